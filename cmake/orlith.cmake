@@ -1,0 +1,37 @@
+# Shared build rules for the project's libraries, tests and benchmarks.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(ORLITH_WARNINGS -Wall -Wextra -Werror)
+if(ORLITH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  # Tests and benchmarks run optimised; keep asserts off like a release.
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+endif()
+
+# orlith_library(NAME <short> [DEPS <targets>...])
+# A static library from libs/<short>/src/*.cpp with public headers in include/,
+# plus one test executable from tests/*.cpp when there are any.
+function(orlith_library short)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  set(target orlith_${short})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                         PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${ORLITH_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    add_executable(${target}_tests ${tests})
+    target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_compile_options(${target}_tests PRIVATE ${ORLITH_WARNINGS})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
