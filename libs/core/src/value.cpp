@@ -1,5 +1,6 @@
 #include "orlith_core/value.h"
 
+#include "orlith_core/number_text.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::value {
@@ -49,6 +50,30 @@ ErrorOr<bool> Value::scalar_to_bool() const {
     case Kind::Array: break;
     }
     return CellError::Value;
+}
+
+ErrorOr<std::string> Value::to_text() const {
+    const Value* v = first_non_array();
+    if (!v) return std::string();
+    return v->scalar_to_text();
+}
+
+ErrorOr<std::string> Value::scalar_to_text() const {
+    switch (kind_) {
+    case Kind::Empty: return std::string();
+    case Kind::Number: return number_to_text(number_);
+    case Kind::Text: return text_.str();
+    case Kind::Bool: return std::string(bool_ ? "TRUE" : "FALSE");
+    case Kind::Error: return error_;
+    case Kind::Array: break;
+    }
+    return CellError::Value;
+}
+
+std::string Value::display() const {
+    if (kind_ == Kind::Error) return std::string(error_.literal());
+    ErrorOr<std::string> text = to_text();
+    return text ? std::move(text).value() : std::string();
 }
 
 Value Value::scalar() const {

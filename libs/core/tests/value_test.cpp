@@ -137,3 +137,26 @@ TEST(Value, ScalarTakesOnlyTheFirstElement) {
     EXPECT_EQ(nested(inner).scalar(), inner);
     EXPECT_TRUE(Value::from(Array{1, 1, {}}).scalar().is_empty());
 }
+
+TEST(Value, ToTextAndDisplay) {
+    struct Case {
+        Value value;
+        ErrorOr<std::string> text;
+        std::string display;
+    };
+    const Case cases[] = {
+        {Value(), std::string(), ""},
+        {Value::number(1e15), std::string("1E+15"), "1E+15"},
+        {Value::number(0.1 + 0.2), std::string("0.3"), "0.3"},
+        {Value::boolean(false), std::string("FALSE"), "FALSE"},
+        {Value::from(" a "), std::string(" a "), " a "},
+        {Value::error(CellError::Div0), CellError::Div0, "#DIV/0!"},
+        {Value::from(Array{1, 1, {}}), std::string(), ""},
+        {nested(Value::error(CellError::NA)), CellError::NA, ""},
+        {nested(nested(Value::boolean(true))), std::string("TRUE"), "TRUE"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.to_text(), c.text);
+        EXPECT_EQ(c.value.display(), c.display);
+    }
+}

@@ -84,9 +84,12 @@ public:
     const Array& as_array() const noexcept { assert(is_array()); return *array_; }
 
     // Coercions: an error operand passes through; unreadable text gives #VALUE!.
+    ErrorOr<std::string> to_text() const;
     ErrorOr<bool> to_bool() const;
     // The first element of an array (not reduced further), else a copy.
     Value scalar() const;
+    // The text shown when no number format applies; errors show their literal.
+    std::string display() const;
 
     // Exact equality: same variant, IEEE numbers, byte-equal texts, arrays element by element.
     friend bool operator==(const Value& a, const Value& b) noexcept;
@@ -101,6 +104,7 @@ private:
     // Follows first elements through nested arrays; null at an array with no data.
     const Value* first_non_array() const noexcept;
     ErrorOr<bool> scalar_to_bool() const;
+    ErrorOr<std::string> scalar_to_text() const;
 
     void destroy() noexcept;
     void copy_from(const Value& other) noexcept;
