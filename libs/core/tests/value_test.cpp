@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "orlith_core/date.h"
 #include "orlith_core/value.h"
 
 using namespace orlith_core;
@@ -159,4 +160,33 @@ TEST(Value, ToTextAndDisplay) {
         EXPECT_EQ(c.value.to_text(), c.text);
         EXPECT_EQ(c.value.display(), c.display);
     }
+}
+
+TEST(Value, ToNumber) {
+    struct Case {
+        Value value;
+        ErrorOr<double> number;
+    };
+    const Case cases[] = {
+        {Value(), 0.0},
+        {Value::number(-2.5), -2.5},
+        {Value::boolean(true), 1.0},
+        {Value::error(CellError::Div0), CellError::Div0},
+        {Value::from("  12  "), 12.0},
+        {Value::from("\u00a012%\t"), 0.12},  // Unicode white space is trimmed
+        {Value::from("1/5/2024"), 45296.0},
+        {Value::from(""), CellError::Value},
+        {Value::from("abc"), CellError::Value},
+        {Value::from("nan:00"), CellError::Num},
+        {Value::from("1 inf/2"), CellError::Num},
+        {nested(Value::from("abc")), CellError::Value},
+        {nested(nested(Value::number(7))), 7.0},
+        {Value::from(Array{1, 1, {}}), 0.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.to_number(), c.number) << c.value.display();
+}
+
+TEST(Value, ToNumberInReadsDatesInTheGivenSystem) {
+    EXPECT_EQ(Value::from("1/5/2024").to_number_in(date::DateSystem::D1904), 43834.0);
+    EXPECT_EQ(Value::from("1/1/1900").to_number_in(date::DateSystem::D1904), CellError::Value);
 }

@@ -84,6 +84,10 @@ public:
     const Array& as_array() const noexcept { assert(is_array()); return *array_; }
 
     // Coercions: an error operand passes through; unreadable text gives #VALUE!.
+    // Text is trimmed and read like typed input, under D1900 unless a system is
+    // given; a reading that is not finite (the word nan in a time) gives #NUM!.
+    ErrorOr<double> to_number() const;
+    ErrorOr<double> to_number_in(date::DateSystem system) const;
     ErrorOr<std::string> to_text() const;
     ErrorOr<bool> to_bool() const;
     // The first element of an array (not reduced further), else a copy.
@@ -103,6 +107,7 @@ private:
 
     // Follows first elements through nested arrays; null at an array with no data.
     const Value* first_non_array() const noexcept;
+    ErrorOr<double> scalar_to_number(date::DateSystem system) const;
     ErrorOr<bool> scalar_to_bool() const;
     ErrorOr<std::string> scalar_to_text() const;
 
