@@ -2,21 +2,36 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace orlith_model::style {
 
 namespace {
 
 // Word-at-a-time mixing with a strong final avalanche, so the low bits suit a
-// power-of-two index.
+// power-of-two index. Records pack their small fields into few words, and a
+// style hashes its parts in separate chains that the processor overlaps.
 class Hasher {
 public:
     void add(std::uint64_t word) noexcept { state_ = (std::rotl(state_, 5) ^ word) * 0x9E3779B97F4A7C15ull; }
-    void add(std::string_view text) noexcept { add(std::hash<std::string_view>{}(text)); }
+    void add(std::string_view text) noexcept {
+        add(std::uint64_t(text.size()));
+        std::uint64_t word;
+        for (; text.size() >= 8; text.remove_prefix(8)) {
+            std::memcpy(&word, text.data(), 8);
+            add(word);
+        }
+        if (!text.empty()) {
+            word = 0;
+            std::memcpy(&word, text.data(), text.size());
+            add(word);
+        }
+    }
     void add(Color c) noexcept {
         add(std::uint64_t(c.kind()) | std::uint64_t(c.theme_index()) << 8 |
             std::uint64_t(std::uint16_t(c.tint())) << 16 | std::uint64_t(c.rgb()) << 32);
     }
+    std::uint64_t state() const noexcept { return state_; }
     std::size_t finish() const noexcept {
         std::uint64_t h = state_;
         h ^= h >> 33;
@@ -33,10 +48,10 @@ private:
 
 void add_font(Hasher& h, const Font& f) noexcept {
     h.add(f.name.view());
-    h.add(std::bit_cast<std::uint32_t>(normalized_font_size(f.size)));
-    h.add(std::uint64_t(f.bold) | std::uint64_t(f.italic) << 8 | std::uint64_t(f.underline) << 16 |
-          std::uint64_t(f.strike) << 24 | std::uint64_t(f.vert) << 32);
+    h.add(std::uint64_t(std::bit_cast<std::uint32_t>(normalized_font_size(f.size))) | std::uint64_t(f.bold) << 32 |
+          std::uint64_t(f.italic) << 40 | std::uint64_t(f.underline) << 48 | std::uint64_t(f.strike) << 56);
     h.add(f.color);
+    h.add(std::uint64_t(f.vert));
 }
 
 void add_fill(Hasher& h, const Fill& f) noexcept {
@@ -46,10 +61,13 @@ void add_fill(Hasher& h, const Fill& f) noexcept {
 }
 
 void add_borders(Hasher& h, const Borders& b) noexcept {
-    for (const BorderLine* line : {&b.left, &b.right, &b.top, &b.bottom, &b.diag_down, &b.diag_up}) {
-        h.add(std::uint64_t(line->style));
+    const BorderLine* lines[] = {&b.left, &b.right, &b.top, &b.bottom, &b.diag_down, &b.diag_up};
+    std::uint64_t line_styles = 0;
+    for (const BorderLine* line : lines) {
+        line_styles = line_styles << 8 | std::uint64_t(line->style);
         h.add(line->color);
     }
+    h.add(line_styles);
 }
 
 }  // namespace
@@ -99,16 +117,21 @@ std::size_t hash_value(const Borders& borders) noexcept {
 }
 
 std::size_t hash_value(const Style& style) noexcept {
-    Hasher h;
-    add_font(h, style.font);
-    add_fill(h, style.fill);
-    add_borders(h, style.borders);
+    Hasher font, fill_and_borders, rest;
+    add_font(font, style.font);
+    add_fill(fill_and_borders, style.fill);
+    add_borders(fill_and_borders, style.borders);
     const Alignment& a = style.align;
-    h.add(std::uint64_t(a.h) | std::uint64_t(a.v) << 8 | std::uint64_t(a.wrap) << 16 | std::uint64_t(a.shrink) << 24 |
-          std::uint64_t(a.indent) << 32 | std::uint64_t(std::uint16_t(a.rotation)) << 40);
-    h.add(style.num_fmt.code());
-    h.add(std::uint64_t(style.protection.locked) | std::uint64_t(style.protection.hidden) << 8);
-    return h.finish();
+    rest.add(std::uint64_t(a.h) | std::uint64_t(a.v) << 8 | std::uint64_t(a.wrap) << 16 |
+             std::uint64_t(a.shrink) << 24 | std::uint64_t(a.indent) << 32 |
+             std::uint64_t(std::uint16_t(a.rotation)) << 40 | std::uint64_t(style.protection.locked) << 56 |
+             std::uint64_t(style.protection.hidden) << 57);
+    rest.add(style.num_fmt.code());
+    Hasher whole;
+    whole.add(font.state());
+    whole.add(fill_and_borders.state());
+    whole.add(rest.state());
+    return whole.finish();
 }
 
 }  // namespace orlith_model::style

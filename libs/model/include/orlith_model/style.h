@@ -102,8 +102,7 @@ struct Protection {
 class NumFmt {
 public:
     NumFmt();
-    explicit NumFmt(std::string_view code) : code_(code) {}
-    explicit NumFmt(const char* code) : code_(code) {}
+    // Any text converts to the shared string; a shared one is kept, not copied.
     explicit NumFmt(orlith_core::SharedStr code) noexcept : code_(std::move(code)) {}
 
     std::string_view code() const noexcept { return code_.view(); }

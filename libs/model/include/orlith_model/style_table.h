@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,11 @@ public:
     // The style at that id; past the end, style 0; with an empty list, the built-in default.
     const Style& get(StyleId id) const noexcept;
 
-    // The id of an equal style, appending the style when there is none. The font
-    // size is normalised first, so the table never holds a size without a JSON form.
-    StyleId intern(Style style);
+    // The id of an equal style, appending the style when there is none; the
+    // appended copy has its font size normalised, so the table never holds a
+    // size without a JSON form. A style found already is not copied.
+    StyleId intern(const Style& style);
+    StyleId intern(Style&& style);
 
     // The id of get(id) after the change has edited a copy of it.
     template <std::invocable<Style&> Change>
@@ -59,6 +62,9 @@ public:
 private:
     struct Data;
     explicit StyleTable(Data data);
+    // The id of an equal style after building a missing index, with the style's hash tag.
+    std::pair<std::optional<StyleId>, std::uint32_t> lookup(const Style& style);
+    StyleId append(Style style, std::uint32_t tag);
 
     orlith_core::Shared<Data> data_;
 };
