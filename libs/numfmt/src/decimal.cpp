@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace orlith_numfmt::decimal {
 
@@ -12,21 +13,13 @@ constexpr int EXACT_DIGITS = 800;
 constexpr std::size_t MAX_ROUNDED_DECIMALS = 400;
 constexpr std::size_t MAX_ZERO_DECIMALS = 1600;
 
-// The digits of x in scientific notation with n significant digits, written into
-// a caller's buffer without the point; returns the digit count and sets the exponent.
+// The significant digits of x (without the point) and the exponent of the first.
 class SciDigits {
 public:
-    SciDigits(double x, int n) {
-        const auto res = std::to_chars(buf_, buf_ + sizeof buf_, x, std::chars_format::scientific, n - 1);
-        char* const end = res.ptr;
-        char* const e = std::find(buf_, end, 'e');
-        for (char* p = buf_; p != e; ++p) {
-            if (*p != '.') buf_[count_++] = *p;
-        }
-        const char* exp_begin = e + 1;
-        if (exp_begin != end && *exp_begin == '+') ++exp_begin;
-        std::from_chars(exp_begin, end, exponent_);
-    }
+    SciDigits(double x, int n) { split(std::to_chars(buf_, buf_ + sizeof buf_, x, std::chars_format::scientific, n - 1).ptr); }
+    // The shortest digits that read back as x.
+    explicit SciDigits(double x) { split(std::to_chars(buf_, buf_ + sizeof buf_, x, std::chars_format::scientific).ptr); }
+
     int count() const noexcept { return count_; }
     int digit(int i) const noexcept { return buf_[i] - '0'; }
     std::int32_t exponent() const noexcept { return exponent_; }
@@ -41,6 +34,17 @@ public:
     }
 
 private:
+    // Moves the digits to the front of the buffer, dropping the point, and reads the exponent.
+    void split(char* end) {
+        char* const e = std::find(buf_, end, 'e');
+        for (char* p = buf_; p != e; ++p) {
+            if (*p != '.') buf_[count_++] = *p;
+        }
+        const char* exp_begin = e + 1;
+        if (exp_begin != end && *exp_begin == '+') ++exp_begin;
+        std::from_chars(exp_begin, end, exponent_);
+    }
+
     char buf_[EXACT_DIGITS + 32];
     int count_ = 0;
     std::int32_t exponent_ = 0;
@@ -94,6 +98,13 @@ Significant significant_digits(double x, int n) {
 
 Digits decimal_digits(double x) noexcept {
     if (!(x > 0) || !std::isfinite(x)) return {};
+    // When the shortest round-trip text of a normal double has at most 15 digits,
+    // it is the 15-digit rounding: a double's error is below a ninth of a unit in
+    // the fifteenth digit. It is much cheaper than fixed-precision conversion.
+    if (x >= std::numeric_limits<double>::min()) {
+        const SciDigits shortest(x);
+        if (shortest.count() <= 15) return first_fifteen(shortest);
+    }
     const SciDigits sixteen(x, 16);
     Digits r = first_fifteen(sixteen);
     const int next = sixteen.digit(15);

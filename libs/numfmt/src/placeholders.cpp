@@ -2,6 +2,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_numfmt/render.h"
+#include "render_work.h"
 
 namespace orlith_numfmt::render {
 
@@ -9,9 +10,7 @@ using parse::Tok;
 
 std::vector<std::size_t> digit_indices(const std::vector<Tok>& toks, std::size_t start, std::size_t end) {
     std::vector<std::size_t> indices;
-    for (std::size_t i = start; i < end && i < toks.size(); ++i) {
-        if (toks[i].kind == Tok::Digit) indices.push_back(i);
-    }
+    detail::collect_digit_indices(toks, start, end, indices);
     return indices;
 }
 

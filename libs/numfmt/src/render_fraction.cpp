@@ -122,11 +122,11 @@ void render_fraction(const Section& section, double x, Work& work) {
     if (num_end == 0) return;
     std::size_t num_start = num_end - 1;
     while (num_start > 0 && toks[num_start - 1].kind == Tok::Digit) --num_start;
-    const std::vector<std::size_t> whole_places = digit_indices(toks, 0, num_start);
-    const std::vector<std::size_t> num_places = digit_indices(toks, num_start, num_end);
+    auto& [whole_places, num_places, den_places] = work.places;
+    collect_digit_indices(toks, 0, num_start, whole_places);
+    collect_digit_indices(toks, num_start, num_end, num_places);
 
     std::optional<std::uint64_t> fixed_den;
-    std::vector<std::size_t> den_places;
     std::size_t range_end;
     if (slash + 1 < toks.size() && toks[slash + 1].kind == Tok::Denom) {
         fixed_den = read_denominator(toks[slash + 1].text);

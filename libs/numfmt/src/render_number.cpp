@@ -23,12 +23,6 @@ double scaled(const Section& s, double x) {
     return std::isfinite(x) ? x : std::numeric_limits<double>::max();
 }
 
-std::optional<std::size_t> first_of(const std::vector<Tok>& toks, Tok::Kind kind) {
-    const auto it = std::find_if(toks.begin(), toks.end(), [kind](const Tok& t) { return t.kind == kind; });
-    if (it == toks.end()) return std::nullopt;
-    return static_cast<std::size_t>(it - toks.begin());
-}
-
 bool only_zeros(std::string_view s) { return s.find_first_not_of('0') == std::string_view::npos; }
 
 std::string grouped(std::string_view digits) {
@@ -93,7 +87,7 @@ void write_exponent(const std::vector<Tok>& toks, std::size_t exp, const std::ve
         return;
     }
     work.outputs[exp] = letter;
-    work.lead_ins[exp_places.front()] = sign;
+    work.lead_ins.emplace_back(exp_places.front(), sign);
     fill_int(toks, exp_places, digits, false, false, work.outputs);
 }
 
@@ -104,9 +98,13 @@ namespace detail {
 void assemble(const Section& section, const Work& work, Out& out) {
     for (std::size_t i = 0; i < section.toks.size(); ++i) {
         const Tok& t = section.toks[i];
-        out.text += work.lead_ins[i];
+        for (const auto& [at, text] : work.lead_ins) {
+            if (at == i) out.text += text;
+        }
         switch (t.kind) {
-            case Tok::Lit: out.text += work.replacements[i] ? *work.replacements[i] : t.text; break;
+            case Tok::Lit:
+                out.text += section.fraction && work.replacements[i] ? *work.replacements[i] : t.text;
+                break;
             case Tok::Digit:
             case Tok::Point:
             case Tok::Exp:
@@ -126,7 +124,8 @@ void assemble(const Section& section, const Work& work, Out& out) {
 Out render_number(const Section& section, double x) {
     x = scaled(section, x);
     const std::vector<Tok>& toks = section.toks;
-    detail::Work work(toks.size());
+    detail::WorkLease lease(toks.size(), section.fraction);
+    detail::Work& work = lease.get();
     Out out;
     if (section.fraction) {
         detail::render_fraction(section, x, work);
@@ -134,18 +133,22 @@ Out render_number(const Section& section, double x) {
         return out;
     }
 
-    const std::optional<std::size_t> point = first_of(toks, Tok::Point);
-    const std::optional<std::size_t> exp = first_of(toks, Tok::Exp);
+    std::optional<std::size_t> point, exp;
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        if (toks[i].kind == Tok::Point && !point) point = i;
+        if (toks[i].kind == Tok::Exp && !exp) exp = i;
+    }
     const std::size_t int_end = point ? *point : exp ? *exp : toks.size();
-    const std::vector<std::size_t> int_places = digit_indices(toks, 0, int_end);
-    const std::vector<std::size_t> frac_places =
-        point ? digit_indices(toks, *point + 1, exp ? *exp : toks.size()) : std::vector<std::size_t>{};
+    auto& [int_places, frac_places, exp_places] = work.places;
+    detail::collect_digit_indices(toks, 0, int_end, int_places);
+    if (point) detail::collect_digit_indices(toks, *point + 1, exp ? *exp : toks.size(), frac_places);
 
     decimal::Fixed digits;
     if (exp) {
         const Mantissa m = scientific_mantissa(x, int_places.size(), frac_places.size());
         digits = m.digits;
-        write_exponent(toks, *exp, digit_indices(toks, *exp + 1, toks.size()), m.exponent, work);
+        detail::collect_digit_indices(toks, *exp + 1, toks.size(), exp_places);
+        write_exponent(toks, *exp, exp_places, m.exponent, work);
     } else {
         digits = decimal::fixed(x, frac_places.size());
     }
@@ -154,7 +157,7 @@ Out render_number(const Section& section, double x) {
     fill_int(toks, int_places, digits.int_part, section.grouping, false, work.outputs);
     if (int_places.empty() && !digits.int_part.empty() && (point || exp)) {
         // '.00' still shows the integer digits, in front of the point.
-        work.lead_ins[int_end] = section.grouping ? grouped(digits.int_part) : digits.int_part;
+        work.lead_ins.emplace_back(int_end, section.grouping ? grouped(digits.int_part) : digits.int_part);
     }
     fill_fraction(toks, frac_places, digits.frac_part, work.outputs);
     if (point) work.outputs[*point] = ".";

@@ -37,8 +37,8 @@ Out render_general(const parse::Section& section, std::size_t w, double x);
 // A section's literal text with `text` in place of each text placeholder.
 Out render_text(const parse::Section& section, std::string_view text);
 
-// The per-token working state of render_number: each token's output, the text
-// written just before it, and (fraction layout) replacements for literal text.
+// Working state of render_number, by token index: each token's output text, and
+// in fraction layout the replacements for literal text.
 using TokenOutputs = std::vector<std::string>;
 using Replacements = std::vector<std::optional<std::string>>;
 
