@@ -62,23 +62,24 @@ bool is_callable(const Expr& e) {
     return e.is(Expr::Kind::Name) || e.is(Expr::Kind::Call) || e.is(Expr::Kind::Invoke) || e.is(Expr::Kind::Paren);
 }
 
-// A space is the intersection operator only between an operand's end and an operand's start.
-std::vector<Token> filter_spaces(std::vector<Token> tokens) {
-    std::vector<Token> kept;
-    kept.reserve(tokens.size());
+// A space is the intersection operator only between an operand's end and an operand's
+// start; every other space is dropped. Compacts the list in place.
+void filter_spaces(std::vector<Token>& tokens) {
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].tok.kind == Tok::Space) {
-            const bool after_operand =
-                !kept.empty() && (kept.back().tok.kind == Tok::Error || kept.back().tok.kind == Tok::Word ||
-                                  kept.back().tok.kind == Tok::Struct || kept.back().tok.kind == Tok::RParen);
+            const Tok::Kind before = kept > 0 ? tokens[kept - 1].tok.kind : Tok::Eof;
             const Tok::Kind next = i + 1 < tokens.size() ? tokens[i + 1].tok.kind : Tok::Eof;
+            const bool after_operand =
+                before == Tok::Error || before == Tok::Word || before == Tok::Struct || before == Tok::RParen;
             const bool before_operand = next == Tok::Error || next == Tok::Word || next == Tok::Sheet ||
                                         next == Tok::Func || next == Tok::LParen;
             if (!after_operand || !before_operand) continue;
         }
-        kept.push_back(std::move(tokens[i]));
+        if (kept != i) tokens[kept] = std::move(tokens[i]);
+        ++kept;
     }
-    return kept;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
 }
 
 struct DepthGuard {
@@ -88,16 +89,7 @@ struct DepthGuard {
 
 }  // namespace
 
-const Tok& Parser::peek(std::size_t ahead) const noexcept {
-    static const Tok EOF_TOK = Tok::make(Tok::Eof);
-    const std::size_t i = cursor_ + ahead;
-    return i < tokens_.size() ? tokens_[i].tok : EOF_TOK;
-}
-
-Token Parser::take() {
-    if (cursor_ >= tokens_.size()) return Token{Tok::make(Tok::Eof), 0, 0};
-    return std::move(tokens_[cursor_++]);
-}
+const Token& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
 
 ParseError Parser::err(std::string message) const {
     return ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0};
@@ -141,8 +133,7 @@ Parsed<Expr> Parser::expr(int min_power, bool union_comma) {
 }
 
 Parsed<Expr> Parser::prefix(bool union_comma) {
-    Token token = take();
-    Tok& tok = token.tok;
+    const Tok& tok = take().tok;
     switch (tok.kind) {
         case Tok::Number: return Expr::number(tok.number);
         case Tok::Text: return Expr::text(SharedStr(tok.text));
@@ -151,7 +142,7 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
         case Tok::Word: {
             const auto cell = orlith_core::addr::parse_a1_prefix(tok.text);
             if (peek().kind == Tok::Struct && !(cell && cell->rest.empty())) {
-                const Token bracket = take();
+                const Token& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.tok.text);
                 if (!ref) return ParseError{ref.error(), bracket.start};
                 return Expr::structured(std::move(ref).value());
@@ -192,7 +183,7 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
 }
 
 Parsed<Expr> Parser::after_sheet(ast::SheetSel sheet) {
-    const Token token = take();
+    const Token& token = take();
     if (token.tok.kind == Tok::Error && token.tok.error == CellError::Ref) return Expr::error(CellError::Ref);
     if (token.tok.kind == Tok::Word) return reference_from_word(std::move(sheet), token.tok.text);
     return err("expected a reference after the sheet name, found " + describe(token.tok));
@@ -230,7 +221,7 @@ Parsed<std::vector<Expr>> Parser::args() {
             if (!arg) return arg.error();
             list.push_back(std::move(arg).value());
         }
-        const Token sep = take();
+        const Token& sep = take();
         if (sep.tok.kind == Tok::Comma) continue;
         if (sep.tok.kind == Tok::RParen) {
             if (list.size() > MAX_ARGS) return err("too many arguments");
@@ -247,8 +238,7 @@ Parsed<Expr> Parser::array_constant() {
     std::size_t rows = 0;
     bool ragged = false;
     for (;;) {
-        const Token token = take();
-        const Tok& tok = token.tok;
+        const Tok& tok = take().tok;
         switch (tok.kind) {
             case Tok::Number: elements.push_back(Expr::number(tok.number)); break;
             case Tok::Text: elements.push_back(Expr::text(SharedStr(tok.text))); break;
@@ -256,7 +246,7 @@ Parsed<Expr> Parser::array_constant() {
             case Tok::Error: elements.push_back(Expr::error(tok.error)); break;
             default: {
                 if (is_op(tok, "+") || is_op(tok, "-")) {
-                    const Token number = take();
+                    const Token& number = take();
                     if (number.tok.kind != Tok::Number)
                         return err("expected a number in array, found " + describe(number.tok));
                     elements.push_back(Expr::number(tok.text == "-" ? -number.tok.number : number.tok.number));
@@ -268,7 +258,7 @@ Parsed<Expr> Parser::array_constant() {
             }
         }
         ++row_len;
-        const Token sep = take();
+        const Token& sep = take();
         if (sep.tok.kind == Tok::Comma) continue;
         if (sep.tok.kind != Tok::Semicolon && sep.tok.kind != Tok::RBrace)
             return err("expected `,`, `;` or `}`, found " + describe(sep.tok));
@@ -316,7 +306,8 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto tokens = lexer::tokenize_locale(text, locale);
     if (!tokens) return tokens.error();
-    Parser parser(filter_spaces(std::move(tokens).value()), locale);
+    filter_spaces(tokens.value());
+    Parser parser(std::move(tokens).value(), locale);
     auto tree = parser.expr(0, false);
     if (!tree) return tree;
     if (!parser.at_end()) return parser.err("unexpected " + describe(parser.peek()));

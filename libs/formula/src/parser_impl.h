@@ -29,8 +29,12 @@ public:
 
     // A ParseError at the token under the cursor, or at 0 once past the last token.
     ParseError err(std::string message) const;
-    const lexer::Tok& peek(std::size_t ahead = 0) const noexcept;
-    lexer::Token take();
+    const lexer::Tok& peek(std::size_t ahead = 0) const noexcept {
+        const std::size_t i = cursor_ + ahead;
+        return i < tokens_.size() ? tokens_[i].tok : eof_.tok;
+    }
+    // The token under the cursor, then steps past it; Eof once past the end.
+    const lexer::Token& take();
     bool at_end() const noexcept { return peek().kind == lexer::Tok::Eof; }
 
 private:
@@ -39,6 +43,7 @@ private:
     Parsed<ast::Expr> after_sheet(ast::SheetSel sheet);
 
     std::vector<lexer::Token> tokens_;
+    lexer::Token eof_{lexer::Tok::make(lexer::Tok::Eof), 0, 0};  // what reading past the end gives
     std::size_t cursor_ = 0;
     int depth_ = 0;
     bool locale_;
