@@ -279,3 +279,15 @@ TEST(Parser, WordHelpers) {
     EXPECT_FALSE(word_is_row("0"));
     EXPECT_FALSE(word_is_row("99999999999"));
 }
+
+TEST(Parser, CombineFoldsOnlyCellToCellOnTheCurrentSheet) {
+    using namespace orlith_formula::ast;
+    const auto cell = [](std::uint32_t col, SheetSel sheet) {
+        return Expr::ref(Reference{std::move(sheet), RefKind::cell({0, col, false, false})});
+    };
+    EXPECT_EQ(show(combine(BinOp::Range, cell(0, SheetSel::one("S")), cell(1, {}))), "S!A1:B1");
+    EXPECT_EQ(show(combine(BinOp::Range, cell(0, {}), cell(1, SheetSel::one("S")))), "Range(A1, S!B1)");
+    EXPECT_EQ(show(combine(BinOp::Union, cell(0, {}), cell(1, {}))), "Union(A1, B1)");
+    EXPECT_EQ(bin_op_text(BinOp::Intersect), " ");
+    EXPECT_EQ(bin_op_text(BinOp::Ne), "<>");
+}

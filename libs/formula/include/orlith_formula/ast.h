@@ -108,7 +108,6 @@ public:
     // Children in visiting order: array elements row by row, the operand of Unary and
     // Paren, left then right of Binary, the arguments of Call, callee then arguments of Invoke.
     std::span<const Expr> children() const noexcept;
-    std::span<Expr> children() noexcept;
     const Expr& operand() const noexcept { return children()[0]; }  // Unary, Paren
     const Expr& left() const noexcept { return children()[0]; }     // Binary
     const Expr& right() const noexcept { return children()[1]; }    // Binary
@@ -164,6 +163,7 @@ private:
     };
 
     explicit Expr(Kind kind) noexcept : kind_(kind) {}
+    std::span<Expr> children() noexcept;
     // Frees what this node owns, its whole subtree included, without recursing.
     void release() noexcept;
     // Releases this node's own payload; its children must already be gone or moved out.
