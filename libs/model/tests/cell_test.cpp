@@ -13,7 +13,7 @@ using orlith_core::value::CellError;
 using orlith_core::value::Value;
 
 Cell with_formula(std::string text, Value cached = Value()) {
-    return Cell{std::move(cached), FormulaRef(Formula{std::move(text), {}}), 0};
+    return Cell{std::move(cached), FormulaRef(Formula{std::move(text), {}, {}}), 0};
 }
 
 TEST(Cell, BlankAndContent) {
@@ -80,8 +80,19 @@ TEST(Cell, EqualityFollowsValueFormulaAndStyle) {
     EXPECT_NE(with_formula("A1"), Cell{});
 }
 
+TEST(Formula, EqualityLooksAtTheCachedTree) {
+    using orlith_formula::ast::Expr;
+    auto tree = [](double x) { return orlith_core::Shared<Expr>(Expr::number(x)); };
+    Formula read{"1", {}, {}};
+    Formula built{"1", tree(1), {}};
+    EXPECT_NE(read, built);
+    EXPECT_EQ(built, (Formula{"1", tree(1), {}}));
+    EXPECT_NE(built, (Formula{"1", tree(2), {}}));
+    EXPECT_NE(read, (Formula{"1", {}, orlith_core::addr::RangeRef{{0, 0}, {0, 1}}}));
+}
+
 TEST(FormulaRef, MakeMutCopiesOnlyWhenShared) {
-    FormulaRef a(Formula{"A1", {}});
+    FormulaRef a(Formula{"A1", {}, {}});
     FormulaRef b = a;
     b.make_mut().array = orlith_core::addr::RangeRef{{0, 0}, {1, 1}};
     EXPECT_FALSE(a.ptr_eq(b));

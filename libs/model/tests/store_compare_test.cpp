@@ -56,7 +56,7 @@ TEST(CellStoreDiff, StyleAndFormulaCount) {
     b.get_mut(0, 0)->style = 4;
     EXPECT_EQ(a.diff(b).size(), 1u);
     CellStore c = a;
-    c.get_mut(0, 0)->formula = cell::FormulaRef(cell::Formula{"1", {}});
+    c.get_mut(0, 0)->formula = cell::FormulaRef(cell::Formula{"1", {}, {}});
     EXPECT_EQ(a.diff(c).size(), 1u);
 }
 

@@ -10,17 +10,21 @@
 #include <orlith_core/addr.h>
 #include <orlith_core/shared.h>
 #include <orlith_core/value.h>
+#include <orlith_formula/ast.h>
 #include <orlith_model/style_table.h>
 
 namespace orlith_model::cell {
 
-// A cell's formula: its text without the leading "=" and the array range of a
-// legacy array formula. Immutable while shared.
+// A cell's formula: its text without the leading "=", its parsed tree when it
+// has one, and the range of a legacy array formula. Immutable while shared.
 struct Formula {
     std::string text;
+    // Never filled in after construction: a formula without one parses per use.
+    std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> cached_expr;
     std::optional<orlith_core::addr::RangeRef> array;
 
-    friend bool operator==(const Formula&, const Formula&) = default;
+    // Equal texts and arrays, and both without a tree or both with equal trees.
+    friend bool operator==(const Formula& a, const Formula& b);
 };
 
 // A nullable handle to an immutable shared Formula: one pointer, atomic count.
