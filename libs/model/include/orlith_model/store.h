@@ -206,9 +206,9 @@ public:
     void shift_rows(std::uint32_t at, std::int64_t offset);
     // Moves every cell with column >= at by offset columns.
     void shift_cols(std::uint32_t at, std::int64_t offset);
-    // Moves the cells of columns c1..c2 (either order) from row at down by offset rows.
+    // Moves the cells of columns c1..c2 (either order), from row at to the last row, by offset rows.
     void shift_rows_in_cols(std::uint32_t c1, std::uint32_t c2, std::uint32_t at, std::int64_t offset);
-    // Moves the cells of rows r1..r2 (either order) from column at by offset columns.
+    // Moves the cells of rows r1..r2 (either order), from column at to the last column, by offset columns.
     void shift_cols_in_rows(std::uint32_t r1, std::uint32_t r2, std::uint32_t at, std::int64_t offset);
     // Removes the cells of an ordered range and returns them row-major.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
