@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "orlith_core/json/source.h"
+#include "orlith_core/result.h"
+
+namespace orlith_core::json {
+
+// Reads the document text in place, without building a tree. Keys and strings
+// without escapes are views into the text; others go through one reused buffer.
+class Reader final : public Source {
+public:
+    static constexpr int MAX_DEPTH = 127;
+
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    Kind peek() override;
+    void begin_object() override;
+    bool next_key(std::string_view& key) override;
+    void begin_array() override;
+    bool next_element() override;
+    void end_exact_array() override;
+    bool next_number_key(std::uint64_t max, std::string_view type, std::uint64_t& key) override;
+    std::string_view string() override;
+    Number number() override;
+    bool boolean() override;
+    void null() override;
+    Tag begin_enum() override;
+    void end_enum() override;
+    void skip() override;
+    Captured capture() override;
+    std::unique_ptr<Source> replay(const Captured& captured) const override;
+    ReadError error(std::string message, bool include_peeked) const override;
+
+    // After the outermost value: only whitespace may follow.
+    void finish();
+
+private:
+    Reader(std::string_view text, std::size_t pos, int depth) : text_(text), pos_(pos), depth_(depth) {}
+
+    int skip_ws();  // the next byte, or -1 at the end
+    void enter();
+    void eat_colon_if_pending();
+    std::string_view parse_string(bool keep);
+    void parse_escape(bool keep);
+    void parse_ident(std::string_view rest);
+    Number parse_number();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    bool colon_pending_ = false;
+    // Whether the container at each depth still awaits its first member.
+    bool first_[MAX_DEPTH + 2] = {};
+    std::string scratch_;
+};
+
+// Reads one whole document: `body` reads the outermost value, then only
+// whitespace may follow. A failure comes back as "<message> at line L column C".
+Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body);
+
+}  // namespace orlith_core::json

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orlith_core::json {
+
+// Where a record writes itself: the document text (Writer) or an in-memory
+// value. Keys come before every member of an object.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void begin_object() = 0;
+    virtual void end_object() = 0;
+    virtual void begin_array() = 0;
+    virtual void end_array() = 0;
+    virtual void key(std::string_view key) = 0;
+    virtual void string(std::string_view text) = 0;
+    virtual void uint(std::uint64_t value) = 0;
+    virtual void sint(std::int64_t value) = 0;
+    // Non-finite floats come out as null; records keep them out where a number is required.
+    virtual void f64(double value) = 0;
+    virtual void f32(float value) = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void null() = 0;
+};
+
+}  // namespace orlith_core::json

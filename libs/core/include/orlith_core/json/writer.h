@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orlith_core/json/sink.h"
+
+namespace orlith_core::json {
+
+// Streams pretty-printed JSON into a growing string: two blanks per level, LF
+// line ends, {} and [] for empty containers, no line end after the last bracket.
+class Writer final : public Sink {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void begin_object() override { open('{'); }
+    void end_object() override { close('}'); }
+    void begin_array() override { open('['); }
+    void end_array() override { close(']'); }
+    void key(std::string_view key) override;
+    void string(std::string_view text) override;
+    void uint(std::uint64_t value) override;
+    void sint(std::int64_t value) override;
+    void f64(double value) override;
+    void f32(float value) override;
+    void boolean(bool value) override;
+    void null() override;
+
+private:
+    void before_value();
+    void open(char bracket);
+    void close(char bracket);
+    void newline_and_indent(std::size_t level);
+
+    std::string& out_;
+    // One entry per open container: whether it has a member yet.
+    std::vector<char> has_member_;
+    bool after_key_ = false;
+};
+
+// The text of one float as the document writes it ("2.0", "1e+16", "-0.0").
+// Non-finite values give "null".
+void append_f64(std::string& out, double value);
+void append_f32(std::string& out, float value);
+
+// Appends `text` as a quoted JSON string. Bytes that are not UTF-8 are written
+// as U+FFFD so the reader can always take the text back.
+void append_quoted(std::string& out, std::string_view text);
+
+}  // namespace orlith_core::json

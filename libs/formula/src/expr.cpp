@@ -1,0 +1,305 @@
+#include <new>
+#include <utility>
+
+#include "orlith_formula/ast.h"
+#include "small_stack.h"
+
+namespace orlith_formula::ast {
+
+using orlith_core::SharedStr;
+using orlith_core::value::CellError;
+using detail::SmallStack;
+
+namespace {
+
+// Operand boxes hold exactly one or two nodes; no array cookie, no size field.
+Expr* new_box(std::size_t count) {
+    Expr* box = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    for (std::size_t i = 0; i < count; ++i) new (box + i) Expr();
+    return box;
+}
+
+void free_box(Expr* box, std::size_t count) noexcept {
+    for (std::size_t i = 0; i < count; ++i) box[i].~Expr();
+    ::operator delete(box);
+}
+
+}  // namespace
+
+std::string_view trim_mode_name(TrimMode mode) noexcept {
+    switch (mode) {
+        case TrimMode::Leading: return "Leading";
+        case TrimMode::Trailing: return "Trailing";
+        case TrimMode::All: return "All";
+    }
+    return "";
+}
+
+std::string_view bin_op_text(BinOp op) noexcept {
+    static constexpr std::string_view TEXTS[] = {"+", "-", "*", "/", "^", "&", "=", "<>",
+                                                 "<", ">", "<=", ">=", ":", ",", " "};
+    return TEXTS[static_cast<int>(op)];
+}
+
+Expr Expr::number(double value) noexcept {
+    Expr e(Kind::Number);
+    e.u_.number = value;
+    return e;
+}
+
+Expr Expr::text(SharedStr value) noexcept {
+    Expr e(Kind::Text);
+    new (&e.u_.text) SharedStr(std::move(value));
+    return e;
+}
+
+Expr Expr::boolean(bool value) noexcept {
+    Expr e(Kind::Bool);
+    e.u_.boolean = value;
+    return e;
+}
+
+Expr Expr::error(CellError value) noexcept {
+    Expr e(Kind::Error);
+    e.u_.error = value;
+    return e;
+}
+
+Expr Expr::array(std::vector<Expr> elements, std::uint32_t cols) noexcept {
+    Expr e(Kind::Array);
+    new (&e.u_.array) ArrayData{std::move(elements), cols};
+    return e;
+}
+
+Expr Expr::ref(Reference value) noexcept {
+    Expr e(Kind::Ref);
+    new (&e.u_.ref) Reference(std::move(value));
+    return e;
+}
+
+Expr Expr::name(SharedStr value) noexcept {
+    Expr e(Kind::Name);
+    new (&e.u_.name) SharedStr(std::move(value));
+    return e;
+}
+
+Expr Expr::structured(StructRef value) {
+    Expr e(Kind::Struct);
+    e.u_.structured = new StructRef(std::move(value));
+    return e;
+}
+
+Expr Expr::unary(UnOp op, Expr operand) {
+    Expr e(Kind::Unary);
+    e.u_.unary = UnaryData{op, new_box(1)};
+    e.u_.unary.operand[0] = std::move(operand);
+    return e;
+}
+
+Expr Expr::binary(BinOp op, Expr left, Expr right) {
+    Expr e(Kind::Binary);
+    e.u_.binary = BinaryData{op, new_box(2)};
+    e.u_.binary.operands[0] = std::move(left);
+    e.u_.binary.operands[1] = std::move(right);
+    return e;
+}
+
+Expr Expr::call(SharedStr name, std::vector<Expr> args) noexcept {
+    Expr e(Kind::Call);
+    new (&e.u_.call) CallData{std::move(name), std::move(args)};
+    return e;
+}
+
+Expr Expr::invoke(Expr callee, std::vector<Expr> args) {
+    std::vector<Expr> parts;
+    parts.reserve(args.size() + 1);
+    parts.push_back(std::move(callee));
+    for (Expr& arg : args) parts.push_back(std::move(arg));
+    Expr e(Kind::Invoke);
+    new (&e.u_.invoke) std::vector<Expr>(std::move(parts));
+    return e;
+}
+
+Expr Expr::paren(Expr inner) {
+    Expr e(Kind::Paren);
+    e.u_.paren = new_box(1);
+    e.u_.paren[0] = std::move(inner);
+    return e;
+}
+
+Expr::Expr(Expr&& other) noexcept : kind_(other.kind_) {
+    switch (kind_) {
+        case Kind::Text: new (&u_.text) SharedStr(std::move(other.u_.text)); break;
+        case Kind::Name: new (&u_.name) SharedStr(std::move(other.u_.name)); break;
+        case Kind::Array: new (&u_.array) ArrayData(std::move(other.u_.array)); break;
+        case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
+        case Kind::Call: new (&u_.call) CallData(std::move(other.u_.call)); break;
+        case Kind::Invoke: new (&u_.invoke) std::vector<Expr>(std::move(other.u_.invoke)); break;
+        case Kind::Number: u_.number = other.u_.number; break;
+        case Kind::Bool: u_.boolean = other.u_.boolean; break;
+        case Kind::Error: u_.error = other.u_.error; break;
+        case Kind::Struct: u_.structured = other.u_.structured; break;
+        case Kind::Unary: u_.unary = other.u_.unary; break;
+        case Kind::Binary: u_.binary = other.u_.binary; break;
+        case Kind::Paren: u_.paren = other.u_.paren; break;
+        case Kind::Missing: break;
+    }
+    // A moved-from payload owns nothing, so it may end without its destructor.
+    other.kind_ = Kind::Missing;
+}
+
+Expr& Expr::operator=(Expr&& other) noexcept {
+    if (this != &other) {
+        Expr old(std::move(*this));  // torn down by the non-recursive destructor
+        new (this) Expr(std::move(other));
+    }
+    return *this;
+}
+
+void Expr::release() noexcept {
+    if (!is_branch()) {
+        destroy_payload();
+        kind_ = Kind::Missing;
+        return;
+    }
+    SmallStack<Expr, 8> stack;
+    detach_children(stack);
+    while (!stack.empty()) {
+        Expr node = stack.pop();
+        node.detach_children(stack);
+    }
+}
+
+template <typename Stack>
+void Expr::detach_children(Stack& stack) {
+    for (Expr& child : children())
+        if (child.is_branch()) stack.push(std::move(child));
+    destroy_payload();
+    kind_ = Kind::Missing;
+}
+
+void Expr::destroy_payload() noexcept {
+    switch (kind_) {
+        case Kind::Text: u_.text.~SharedStr(); break;
+        case Kind::Name: u_.name.~SharedStr(); break;
+        case Kind::Array: u_.array.~ArrayData(); break;
+        case Kind::Ref: u_.ref.~Reference(); break;
+        case Kind::Struct: delete u_.structured; break;
+        case Kind::Unary: free_box(u_.unary.operand, 1); break;
+        case Kind::Binary: free_box(u_.binary.operands, 2); break;
+        case Kind::Call: u_.call.~CallData(); break;
+        case Kind::Invoke: u_.invoke.~vector(); break;
+        case Kind::Paren: free_box(u_.paren, 1); break;
+        case Kind::Number:
+        case Kind::Bool:
+        case Kind::Error:
+        case Kind::Missing: break;
+    }
+}
+
+std::span<const Expr> Expr::children() const noexcept {
+    switch (kind_) {
+        case Kind::Array: return u_.array.elements;
+        case Kind::Unary: return {u_.unary.operand, 1};
+        case Kind::Binary: return {u_.binary.operands, 2};
+        case Kind::Call: return u_.call.args;
+        case Kind::Invoke: return u_.invoke;
+        case Kind::Paren: return {u_.paren, 1};
+        default: return {};
+    }
+}
+
+std::span<Expr> Expr::children() noexcept {
+    const std::span<const Expr> kids = std::as_const(*this).children();
+    return {const_cast<Expr*>(kids.data()), kids.size()};
+}
+
+std::span<const Expr> Expr::args() const noexcept {
+    if (kind_ == Kind::Invoke) return std::span<const Expr>(u_.invoke).subspan(1);
+    return u_.call.args;
+}
+
+std::uint32_t Expr::array_rows() const noexcept {
+    return u_.array.cols == 0 ? 0 : static_cast<std::uint32_t>(u_.array.elements.size() / u_.array.cols);
+}
+
+std::span<const Expr> Expr::array_row(std::uint32_t row) const noexcept {
+    return std::span<const Expr>(u_.array.elements).subspan(std::size_t{row} * u_.array.cols, u_.array.cols);
+}
+
+Expr Expr::shallow_copy() const {
+    switch (kind_) {
+        case Kind::Number: return number(u_.number);
+        case Kind::Text: return text(u_.text);
+        case Kind::Bool: return boolean(u_.boolean);
+        case Kind::Error: return error(u_.error);
+        case Kind::Array: return array(std::vector<Expr>(u_.array.elements.size()), u_.array.cols);
+        case Kind::Ref: return ref(u_.ref);
+        case Kind::Name: return name(u_.name);
+        case Kind::Struct: return structured(*u_.structured);
+        case Kind::Unary: return unary(u_.unary.op, Expr());
+        case Kind::Binary: return binary(u_.binary.op, Expr(), Expr());
+        case Kind::Call: return call(u_.call.name, std::vector<Expr>(u_.call.args.size()));
+        case Kind::Invoke: {
+            Expr e(Kind::Invoke);
+            new (&e.u_.invoke) std::vector<Expr>(u_.invoke.size());
+            return e;
+        }
+        case Kind::Missing: return missing();
+        case Kind::Paren: return paren(Expr());
+    }
+    return missing();
+}
+
+Expr Expr::clone() const {
+    Expr root = shallow_copy();
+    SmallStack<std::pair<const Expr*, Expr*>> stack;
+    stack.push({this, &root});
+    while (!stack.empty()) {
+        const auto [source, target] = stack.pop();
+        const std::span<const Expr> from = source->children();
+        const std::span<Expr> to = target->children();
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            to[i] = from[i].shallow_copy();
+            if (!from[i].children().empty()) stack.push({&from[i], &to[i]});
+        }
+    }
+    return root;
+}
+
+bool Expr::same_payload(const Expr& other) const noexcept {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+        case Kind::Number: return u_.number == other.u_.number;
+        case Kind::Text: return u_.text == other.u_.text;
+        case Kind::Bool: return u_.boolean == other.u_.boolean;
+        case Kind::Error: return u_.error == other.u_.error;
+        case Kind::Array: return u_.array.cols == other.u_.array.cols;
+        case Kind::Ref: return u_.ref == other.u_.ref;
+        case Kind::Name: return u_.name == other.u_.name;
+        case Kind::Struct: return *u_.structured == *other.u_.structured;
+        case Kind::Unary: return u_.unary.op == other.u_.unary.op;
+        case Kind::Binary: return u_.binary.op == other.u_.binary.op;
+        case Kind::Call: return u_.call.name == other.u_.call.name;
+        case Kind::Invoke:
+        case Kind::Missing:
+        case Kind::Paren: return true;
+    }
+    return false;
+}
+
+bool operator==(const Expr& a, const Expr& b) {
+    SmallStack<std::pair<const Expr*, const Expr*>> stack;
+    stack.push({&a, &b});
+    while (!stack.empty()) {
+        const auto [x, y] = stack.pop();
+        if (!x->same_payload(*y)) return false;
+        const std::span<const Expr> xs = x->children();
+        const std::span<const Expr> ys = y->children();
+        if (xs.size() != ys.size()) return false;
+        for (std::size_t i = 0; i < xs.size(); ++i) stack.push({&xs[i], &ys[i]});
+    }
+    return true;
+}
+
+}  // namespace orlith_formula::ast

@@ -1,0 +1,119 @@
+#include "orlith_formula/reference.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace orlith_formula::ast {
+
+using orlith_core::SharedStr;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::MAX_COL;
+using orlith_core::addr::MAX_ROW;
+using orlith_core::addr::RangeRef;
+
+struct SheetSel::Names {
+    std::atomic<std::uint32_t> count{1};
+    bool span = false;
+    SharedStr first;
+    SharedStr last;
+};
+
+SheetSel SheetSel::one(SharedStr name) {
+    return SheetSel(new Names{{1}, false, std::move(name), {}});
+}
+
+SheetSel SheetSel::span(SharedStr first, SharedStr last) {
+    return SheetSel(new Names{{1}, true, std::move(first), std::move(last)});
+}
+
+SheetSel::SheetSel(const SheetSel& other) noexcept : names_(other.names_) {
+    if (names_) names_->count.fetch_add(1, std::memory_order_relaxed);
+}
+
+SheetSel& SheetSel::operator=(const SheetSel& other) noexcept {
+    SheetSel copy(other);
+    std::swap(names_, copy.names_);
+    return *this;
+}
+
+SheetSel& SheetSel::operator=(SheetSel&& other) noexcept {
+    std::swap(names_, other.names_);
+    return *this;
+}
+
+SheetSel::~SheetSel() {
+    if (names_ && names_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete names_;
+}
+
+SheetSel::Kind SheetSel::kind() const noexcept {
+    if (!names_) return Current;
+    return names_->span ? Span : One;
+}
+
+std::string_view SheetSel::first() const noexcept { return names_ ? names_->first.view() : std::string_view(); }
+std::string_view SheetSel::last() const noexcept { return names_ ? names_->last.view() : std::string_view(); }
+
+bool operator==(const SheetSel& a, const SheetSel& b) noexcept {
+    if (a.names_ == b.names_) return true;
+    return a.kind() == b.kind() && a.first() == b.first() && a.last() == b.last();
+}
+
+RefKind RefKind::cell(RefAnchor a) noexcept {
+    RefKind k = range(a, a);
+    k.kind_ = Cell;
+    return k;
+}
+
+RefKind RefKind::range(RefAnchor first, RefAnchor second) noexcept {
+    RefKind k;
+    k.kind_ = Range;
+    const RefAnchor corners[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        k.row_[i] = corners[i].row;
+        k.col_[i] = corners[i].col;
+        k.abs_ |= static_cast<std::uint8_t>((corners[i].row_abs ? 1 : 0) << (2 * i));
+        k.abs_ |= static_cast<std::uint8_t>((corners[i].col_abs ? 1 : 0) << (2 * i + 1));
+    }
+    return k;
+}
+
+RefKind RefKind::rows(LineSpan rows) noexcept {
+    RefKind k = range({rows.first, 0, rows.first_abs, false}, {rows.last, 0, rows.last_abs, false});
+    k.kind_ = Rows;
+    return k;
+}
+
+RefKind RefKind::cols(LineSpan cols) noexcept {
+    RefKind k = range({0, cols.first, false, cols.first_abs}, {0, cols.last, false, cols.last_abs});
+    k.kind_ = Cols;
+    return k;
+}
+
+RefAnchor RefKind::anchor(int i) const noexcept {
+    return RefAnchor{row_[i], col_[i], ((abs_ >> (2 * i)) & 1) != 0, ((abs_ >> (2 * i + 1)) & 1) != 0};
+}
+
+LineSpan RefKind::lines() const noexcept {
+    const RefAnchor a = anchor(0);
+    const RefAnchor b = anchor(1);
+    if (kind_ == Cols) return LineSpan{a.col, b.col, a.col_abs, b.col_abs};
+    return LineSpan{a.row, b.row, a.row_abs, b.row_abs};
+}
+
+RangeRef Reference::range() const noexcept {
+    const RefAnchor a = kind.first();
+    const RefAnchor b = kind.second();
+    switch (kind.kind()) {
+        case RefKind::Cell:
+        case RefKind::Range:
+            return RangeRef{CellRef{std::min(a.row, b.row), std::min(a.col, b.col)},
+                            CellRef{std::max(a.row, b.row), std::max(a.col, b.col)}};
+        case RefKind::Rows:
+            return RangeRef{CellRef{std::min(a.row, b.row), 0}, CellRef{std::max(a.row, b.row), MAX_COL}};
+        case RefKind::Cols:
+            return RangeRef{CellRef{0, std::min(a.col, b.col)}, CellRef{MAX_ROW, std::max(a.col, b.col)}};
+    }
+    return RangeRef{};
+}
+
+}  // namespace orlith_formula::ast

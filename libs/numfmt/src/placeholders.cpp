@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "orlith_core/utf8.h"
+#include "orlith_numfmt/render.h"
+#include "render_work.h"
+
+namespace orlith_numfmt::render {
+
+using parse::Tok;
+
+std::vector<std::size_t> digit_indices(const std::vector<Tok>& toks, std::size_t start, std::size_t end) {
+    std::vector<std::size_t> indices;
+    detail::collect_digit_indices(toks, start, end, indices);
+    return indices;
+}
+
+void fill_int(const std::vector<Tok>& toks, const std::vector<std::size_t>& placeholders, std::string_view digits,
+              bool group, bool zero_last, TokenOutputs& outputs) {
+    std::size_t remaining = digits.size();
+    std::size_t count = 0;  // positions emitted so far, for the separators
+    std::string reversed;
+    for (std::size_t k = placeholders.size(); k-- > 0;) {
+        const std::size_t index = placeholders[k];
+        const char32_t placeholder = toks[index].ch;
+        const bool leftmost = k == 0;
+        reversed.clear();
+        const auto emit = [&](char c, char separator) {
+            if (group && count > 0 && count % 3 == 0) reversed.push_back(separator);
+            reversed.push_back(c);
+            ++count;
+        };
+        if (remaining > 0) {
+            const std::size_t take = leftmost ? remaining : 1;
+            for (std::size_t i = 0; i < take; ++i) emit(digits[--remaining], ',');
+        } else if (placeholder == '0' || (k + 1 == placeholders.size() && zero_last)) {
+            emit('0', ',');
+        } else if (placeholder == '?') {
+            emit(' ', ' ');
+        }
+        std::string& out = outputs[index];
+        out.assign(reversed.rbegin(), reversed.rend());
+    }
+}
+
+void blank_range(const std::vector<Tok>& toks, std::size_t first, std::size_t end, bool spaces, TokenOutputs& outputs,
+                 Replacements& replacements) {
+    for (std::size_t i = first; i < end && i < toks.size(); ++i) {
+        const Tok& t = toks[i];
+        switch (t.kind) {
+            case Tok::Digit:
+            case Tok::Slash: outputs[i] = spaces ? " " : ""; break;
+            case Tok::Denom: outputs[i] = spaces ? std::string(t.text.size(), ' ') : std::string(); break;
+            // Blanks stand in for each character of the literal text.
+            case Tok::Lit: {
+                std::string blank;
+                if (spaces) {
+                    for (std::size_t pos = 0; pos < t.text.size();) {
+                        orlith_core::utf8::decode(t.text, pos);
+                        blank.push_back(' ');
+                    }
+                }
+                replacements[i] = std::move(blank);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace orlith_numfmt::render
