@@ -159,8 +159,9 @@ Fixed fixed_from_digits(const Digits& digits, std::int32_t e, std::size_t b) {
         r.frac_part.assign(kept_decimals - kept.size(), '0');
         r.frac_part += kept;
     } else {
-        r.int_part = kept.substr(0, kept.size() - kept_decimals);
-        r.frac_part = kept.substr(kept.size() - kept_decimals);
+        r.frac_part.assign(kept, kept.size() - kept_decimals);
+        kept.resize(kept.size() - kept_decimals);
+        r.int_part = std::move(kept);
     }
     if (b > MAX_ROUNDED_DECIMALS) r.frac_part.append(b - MAX_ROUNDED_DECIMALS, '0');
     return r;
