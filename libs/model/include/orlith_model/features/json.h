@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "orlith_core/json/record.h"
+#include "orlith_model/features/autofilter.h"
 #include "orlith_model/features/lines.h"
 #include "orlith_model/features/table.h"
 
@@ -16,6 +17,12 @@ template <>
 struct Enum<orlith_model::features::TotalsFn> {
     static constexpr std::string_view tags[] = {"None", "Average", "Count",  "CountNums", "Max",
                                                 "Min",  "Sum",     "StdDev", "Var",       "Custom"};
+};
+
+template <>
+struct Codec<orlith_model::features::FilterCriterion> {
+    static void write(Sink& sink, const orlith_model::features::FilterCriterion& criterion);
+    static void read(Source& source, orlith_model::features::FilterCriterion& criterion);
 };
 
 template <>
