@@ -187,4 +187,35 @@ TEST(SortValues, SurvivesTheNonTransitiveBlankCycle) {
     EXPECT_EQ(count(Value::Kind::Number), numbers);
 }
 
+// sort_values answers most comparisons from copies (bare doubles, text prefixes);
+// it must give exactly what sorting the values themselves by compare gives.
+TEST(SortValues, MatchesSortingTheValuesThemselves) {
+    const std::string texts[] = {"abc", "ABC", "abcdefgh", "ABCDEFGHi", "abcdefghI", "ab", "", std::string("a\0b", 3),
+                                 std::string("a\0", 2), "\u212a", "k", "K", "\u0130", "i\u0307", "Stra\u00dfe", "strasse",
+                                 "zzzzzzzzz"};
+    std::mt19937 rng(3);
+    const auto random_value = [&](bool numbers_only) -> Value {
+        const unsigned pick = numbers_only ? 0 : rng() % 6;
+        switch (pick) {
+            case 0: return num(static_cast<double>(rng() % 7) / 10 + (rng() % 2 ? 1e-16 : 0));
+            case 1:
+            case 2: return Value::from(texts[rng() % std::size(texts)]);
+            case 3: return Value::boolean(rng() % 2);
+            case 4: return Value();
+            default: return err(CellError::NA);
+        }
+    };
+    for (const bool numbers_only : {true, false}) {
+        std::vector<Value> values;
+        for (int i = 0; i < 3000; ++i) values.push_back(random_value(numbers_only));
+        std::vector<Value> expected = values;
+        stable_sort_by_compare(std::span<Value>(expected), [](const Value& a, const Value& b) { return compare(a, b); });
+        sort_values(values);
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ASSERT_EQ(values[i], expected[i]) << "at " << i << ": " << values[i].display() << " vs " << expected[i].display();
+        }
+    }
+}
+
 }  // namespace

@@ -49,18 +49,23 @@ void insertion_sort(T* first, T* last, Compare& cmp) {
     }
 }
 
-// Takes from the right run only when it is strictly Less, so equal items keep their order.
+// Merges [first, mid) and [mid, last) in place through `buffer`, which holds the
+// left run. Takes from the right only when it is strictly Less, so equal items
+// keep their order; the output never overtakes the unread right items.
 template <typename T, typename Compare>
-void merge_runs(T* left, T* mid, T* right_end, T* out, Compare& cmp) {
+void merge_runs(T* first, T* mid, T* last, T* buffer, Compare& cmp) {
+    if (cmp(std::as_const(*mid), std::as_const(*(mid - 1))) != Ordering::Less) return;
+    T* const buffer_end = std::move(first, mid, buffer);
+    T* left = buffer;
     T* right = mid;
-    while (left < mid && right < right_end) {
+    T* out = first;
+    while (left < buffer_end && right < last) {
         if (cmp(std::as_const(*right), std::as_const(*left)) == Ordering::Less)
             *out++ = std::move(*right++);
         else
             *out++ = std::move(*left++);
     }
-    out = std::move(left, mid, out);
-    std::move(right, right_end, out);
+    std::move(left, buffer_end, out);
 }
 
 }  // namespace detail
@@ -73,22 +78,19 @@ template <typename T, typename Compare>
 void stable_sort_by_compare(std::span<T> items, Compare cmp) {
     constexpr std::size_t run = 16;
     const std::size_t n = items.size();
-    T* data = items.data();
+    T* const data = items.data();
     for (std::size_t i = 0; i < n; i += run) detail::insertion_sort(data + i, data + std::min(i + run, n), cmp);
     if (n <= run) return;
 
-    std::vector<T> buffer(n);
-    T* from = data;
-    T* to = buffer.data();
+    std::size_t widest = run;
+    while (widest < n - widest) widest *= 2;
+    std::vector<T> buffer(widest);
     for (std::size_t width = run; width < n; width *= 2) {
-        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-            const std::size_t mid = std::min(lo + width, n);
-            const std::size_t hi = std::min(mid + width, n);
-            detail::merge_runs(from + lo, from + mid, from + hi, to + lo, cmp);
+        for (std::size_t lo = 0; lo < n - width; lo += 2 * width) {
+            const std::size_t mid = lo + width;
+            detail::merge_runs(data + lo, data + mid, data + std::min(mid + width, n), buffer.data(), cmp);
         }
-        std::swap(from, to);
     }
-    if (from != data) std::move(from, from + n, data);
 }
 
 // Values in ascending `compare` order, stable.
