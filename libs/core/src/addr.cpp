@@ -12,8 +12,9 @@ namespace {
 bool is_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// 1 to 3 letters naming a column within the sheet, as its index.
-std::optional<std::uint32_t> column_index(std::string_view letters) noexcept {
+}  // namespace
+
+std::optional<std::uint32_t> parse_col_letters(std::string_view letters) noexcept {
     if (letters.empty() || letters.size() > 3) return std::nullopt;
     std::uint32_t number = 0;
     for (char c : letters) {
@@ -24,8 +25,7 @@ std::optional<std::uint32_t> column_index(std::string_view letters) noexcept {
     return number - 1;
 }
 
-// A whole-row side: ASCII digits after at most one '+', fitting 32 bits, 1 to 1048576.
-std::optional<std::uint32_t> row_number_index(std::string_view text) noexcept {
+std::optional<std::uint32_t> parse_row_number(std::string_view text) noexcept {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
     std::uint32_t number = 0;
@@ -34,6 +34,8 @@ std::optional<std::uint32_t> row_number_index(std::string_view text) noexcept {
     if (number < 1 || number > MAX_ROW + 1) return std::nullopt;
     return number - 1;
 }
+
+namespace {
 
 std::string_view drop_dollars(std::string_view text) noexcept {
     while (!text.empty() && text.front() == '$') text.remove_prefix(1);
@@ -81,7 +83,7 @@ std::optional<A1Prefix> parse_a1_prefix(std::string_view text) noexcept {
     }
     const std::size_t letters_at = i;
     while (i < text.size() && i - letters_at <= 3 && is_letter(text[i])) ++i;
-    const auto col = column_index(text.substr(letters_at, i - letters_at));
+    const auto col = parse_col_letters(text.substr(letters_at, i - letters_at));
     if (!col) return std::nullopt;
     out.col = *col;
 
@@ -125,12 +127,12 @@ std::optional<RangeRef> RangeRef::parse(std::string_view text) noexcept {
     const auto b = CellRef::parse(right);
     if (a && b) return span(a->row, a->col, b->row, b->col);
 
-    const auto c0 = column_index(drop_dollars(left));
-    const auto c1 = column_index(drop_dollars(right));
+    const auto c0 = parse_col_letters(drop_dollars(left));
+    const auto c1 = parse_col_letters(drop_dollars(right));
     if (c0 && c1) return span(0, *c0, MAX_ROW, *c1);
 
-    const auto r0 = row_number_index(drop_dollars(left));
-    const auto r1 = row_number_index(drop_dollars(right));
+    const auto r0 = parse_row_number(drop_dollars(left));
+    const auto r1 = parse_row_number(drop_dollars(right));
     if (r0 && r1) return span(*r0, 0, *r1, MAX_COL);
     return std::nullopt;
 }

@@ -144,14 +144,7 @@ Expr::Expr(Expr&& other) noexcept : kind_(other.kind_) {
         case Kind::Paren: u_.paren = other.u_.paren; break;
         case Kind::Missing: break;
     }
-    // The pointer payloads now belong to this node; the moved-from members hold nothing.
-    switch (other.kind_) {
-        case Kind::Struct:
-        case Kind::Unary:
-        case Kind::Binary:
-        case Kind::Paren: break;
-        default: other.destroy_payload();
-    }
+    // A moved-from payload owns nothing, so it may end without its destructor.
     other.kind_ = Kind::Missing;
 }
 
@@ -163,9 +156,10 @@ Expr& Expr::operator=(Expr&& other) noexcept {
     return *this;
 }
 
-Expr::~Expr() {
-    if (children().empty()) {
+void Expr::release() noexcept {
+    if (!is_branch()) {
         destroy_payload();
+        kind_ = Kind::Missing;
         return;
     }
     SmallStack<Expr, 8> stack;
@@ -179,7 +173,7 @@ Expr::~Expr() {
 template <typename Stack>
 void Expr::detach_children(Stack& stack) {
     for (Expr& child : children())
-        if (!child.children().empty()) stack.push(std::move(child));
+        if (child.is_branch()) stack.push(std::move(child));
     destroy_payload();
     kind_ = Kind::Missing;
 }

@@ -26,7 +26,10 @@ constexpr CellError::Kind LITERAL_ERRORS[] = {
 
 class Lexer {
 public:
-    Lexer(std::string_view text, bool locale) : text_(text), locale_(locale) {}
+    Lexer(std::string_view text, bool locale) : text_(text), locale_(locale) {
+        // Enough for ordinary formulas without reserving megabytes for a huge one.
+        tokens_.reserve(std::min<std::size_t>(text.size() + 1, 64));
+    }
 
     Parsed<std::vector<Token>> run() {
         while (pos_ < text_.size()) {
@@ -45,7 +48,7 @@ private:
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
     void push(Tok tok, std::size_t start, std::size_t end) {
-        tokens_.push_back(Token{std::move(tok), start, end});
+        tokens_.emplace_back(std::move(tok), start, end);
         pos_ = end;
     }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "code_text.h"
+#include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_numfmt::parse::detail {
@@ -37,43 +38,6 @@ std::optional<FmtColor> indexed_color(std::string_view t) {
     return FmtColor::indexed(n);
 }
 
-std::size_t skip_digits(std::string_view s, std::size_t i) {
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i;
-}
-
-// A decimal float: sign, digits with an optional point (or a point and digits),
-// an optional exponent. No blanks or separators inside. Non-finite gives none.
-std::optional<double> read_threshold(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t int_end = skip_digits(s, i);
-    std::size_t end = int_end;
-    bool any_digit = int_end > i;
-    if (end < s.size() && s[end] == '.') {
-        const std::size_t frac_end = skip_digits(s, end + 1);
-        any_digit = any_digit || frac_end > end + 1;
-        end = frac_end;
-    }
-    if (!any_digit) return std::nullopt;
-    bool negative_exponent = false;
-    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-        std::size_t j = end + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative_exponent = s[j++] == '-';
-        const std::size_t exp_end = skip_digits(s, j);
-        if (exp_end == j) return std::nullopt;
-        end = exp_end;
-    }
-    if (end != s.size()) return std::nullopt;
-    const std::string_view number = s.starts_with('+') ? s.substr(1) : s;
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    // Out of range: an underflow reads as zero, an overflow as infinity (dropped).
-    if (ec == std::errc::result_out_of_range) return negative_exponent ? std::optional<double>(0.0) : std::nullopt;
-    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::optional<Condition> condition(std::string_view t) {
     if (t.empty() || (t[0] != '=' && t[0] != '<' && t[0] != '>')) return std::nullopt;
     CmpOp op;
@@ -85,8 +49,8 @@ std::optional<Condition> condition(std::string_view t) {
         len = 1;
         op = t[0] == '=' ? CmpOp::Eq : t[0] == '<' ? CmpOp::Lt : CmpOp::Gt;
     }
-    const std::optional<double> threshold = read_threshold(utf8::trim(t.substr(len)));
-    if (!threshold) return std::nullopt;
+    const std::optional<double> threshold = orlith_core::num::read_decimal(utf8::trim(t.substr(len)));
+    if (!threshold || !std::isfinite(*threshold)) return std::nullopt;
     return Condition{op, *threshold};
 }
 

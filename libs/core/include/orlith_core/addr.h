@@ -46,6 +46,11 @@ struct A1Prefix {
 // Reads "$B$3x" as column 1, row 2, both absolute, rest "x". Looks at each byte once.
 std::optional<A1Prefix> parse_a1_prefix(std::string_view text) noexcept;
 
+// 1 to 3 letters in either case naming a sheet column ("xfd"), as its index.
+std::optional<std::uint32_t> parse_col_letters(std::string_view letters) noexcept;
+// A whole-row number: ASCII digits after at most one "+", 1 to 1048576, as its index.
+std::optional<std::uint32_t> parse_row_number(std::string_view text) noexcept;
+
 // The cells of a range, row by row, left to right; lazy and allocation-free.
 // Positions are 64-bit so a range reaching index 4294967295 still ends.
 class CellIter : public std::ranges::view_interface<CellIter> {

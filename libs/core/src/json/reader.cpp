@@ -358,8 +358,6 @@ Number Reader::parse_number() {
 
 Number Reader::number() { return parse_number(); }
 
-void Reader::skip_number() { parse_number(); }
-
 Source::Tag Reader::begin_enum() {
     const Kind kind = peek();
     if (kind == Kind::String) return {parse_string(true), true};
@@ -399,7 +397,7 @@ void Reader::skip() {
             while (next_element()) skip();
             return;
         case Kind::String: parse_string(false); return;
-        case Kind::Number: skip_number(); return;
+        case Kind::Number: parse_number(); return;
         case Kind::Bool: boolean(); return;
         case Kind::Null: null(); return;
         case Kind::End: fail_peek("EOF while parsing a value");

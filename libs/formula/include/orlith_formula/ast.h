@@ -72,13 +72,21 @@ public:
     Expr& operator=(Expr&& other) noexcept;
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
-    ~Expr();
+    ~Expr() {
+        if (kind_ != Kind::Missing && kind_ != Kind::Number && kind_ != Kind::Bool && kind_ != Kind::Error) release();
+    }
 
     // Deep copy; text literals share their payload with this tree.
     Expr clone() const;
 
     Kind kind() const noexcept { return kind_; }
     bool is(Kind k) const noexcept { return kind_ == k; }
+    // Whether the kind holds child nodes (Array, Unary, Binary, Call, Invoke, Paren),
+    // though a list may be empty.
+    bool is_branch() const noexcept {
+        return kind_ == Kind::Array || kind_ == Kind::Unary || kind_ == Kind::Binary || kind_ == Kind::Call ||
+               kind_ == Kind::Invoke || kind_ == Kind::Paren;
+    }
 
     // Payloads; each is valid only for its kind.
     double as_number() const noexcept { return u_.number; }
@@ -100,7 +108,6 @@ public:
     // Children in visiting order: array elements row by row, the operand of Unary and
     // Paren, left then right of Binary, the arguments of Call, callee then arguments of Invoke.
     std::span<const Expr> children() const noexcept;
-    std::span<Expr> children() noexcept;
     const Expr& operand() const noexcept { return children()[0]; }  // Unary, Paren
     const Expr& left() const noexcept { return children()[0]; }     // Binary
     const Expr& right() const noexcept { return children()[1]; }    // Binary
@@ -156,6 +163,9 @@ private:
     };
 
     explicit Expr(Kind kind) noexcept : kind_(kind) {}
+    std::span<Expr> children() noexcept;
+    // Frees what this node owns, its whole subtree included, without recursing.
+    void release() noexcept;
     // Releases this node's own payload; its children must already be gone or moved out.
     void destroy_payload() noexcept;
     // Moves every child that has children of its own onto the stack, destroys the rest

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orlith_core/date.h"
 #include "orlith_core/shared.h"
 #include "orlith_numfmt/format_kind.h"
 #include "orlith_numfmt/parse.h"
@@ -31,6 +32,11 @@ struct Formatted {
     friend bool operator==(const Formatted&, const Formatted&) = default;
 };
 
+struct FormattedNumber {
+    Formatted formatted;
+    bool date_overflow = false;  // not showable as a date or time: the text is "########"
+};
+
 // A shared, immutable parsed number format; copies share one Inner.
 class NumberFormat {
 public:
@@ -38,6 +44,8 @@ public:
     static NumberFormat parse(std::string_view code);
 
     FormatKind kind() const noexcept;
+    // x must be finite; the date system serves date sections.
+    FormattedNumber format_number(double x, orlith_core::date::DateSystem system) const;
     const Inner& inner() const noexcept { return *inner_; }
     std::string_view code() const noexcept { return inner_->code; }
     bool ptr_eq(const NumberFormat& other) const noexcept { return inner_.ptr_eq(other.inner_); }

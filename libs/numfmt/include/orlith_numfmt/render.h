@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orlith_core/date.h"
 #include "orlith_numfmt/parse.h"
 
 namespace orlith_numfmt::render {
@@ -33,6 +34,10 @@ Out render_number(const parse::Section& section, double x);
 
 // A General section: the General text of x in at most w characters.
 Out render_general(const parse::Section& section, std::size_t w, double x);
+
+// A date section's text for serial x; none when x is not a date of the system
+// (negative, not finite, or at or past the end of 9999 once rounded).
+std::optional<Out> render_date(const parse::Section& section, orlith_core::date::DateSystem system, double x);
 
 // A section's literal text with `text` in place of each text placeholder.
 Out render_text(const parse::Section& section, std::string_view text);

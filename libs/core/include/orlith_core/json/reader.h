@@ -47,7 +47,6 @@ private:
     std::string_view parse_string(bool keep);
     void parse_escape(bool keep);
     void parse_ident(std::string_view rest);
-    void skip_number();
     Number parse_number();
 
     std::string_view text_;

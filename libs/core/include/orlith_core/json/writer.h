@@ -36,7 +36,7 @@ private:
 
     std::string& out_;
     // One entry per open container: whether it has a member yet.
-    std::vector<bool> has_member_;
+    std::vector<char> has_member_;
     bool after_key_ = false;
 };
 

@@ -1,0 +1,116 @@
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <optional>
+
+#include <orlith_model/store.h>
+
+namespace {
+
+using orlith_core::value::Value;
+using orlith_model::cell::Cell;
+using orlith_model::store::CellStore;
+
+Cell number(double x) { return Cell{Value::number(x), {}, 0}; }
+
+// rows x cols number cells from the top-left corner, loaded row by row.
+CellStore block(std::uint32_t rows, std::uint32_t cols) {
+    CellStore store;
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c) store.set(r, c, number(r + c));
+    return store;
+}
+
+// 1,000,000 cells as 100,000 rows of 10 columns: 640 cells per band.
+const CellStore& million() {
+    static const CellStore store = block(100000, 10);
+    return store;
+}
+
+void copy_16384_bands(benchmark::State& state) {
+    CellStore store;
+    for (std::uint32_t band = 0; band < 16384; ++band) store.set(band * 64, 0, number(band));
+    for (auto _ : state) {
+        CellStore copy = store;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(copy_16384_bands)->Unit(benchmark::kMicrosecond);
+
+void first_write_into_shared_640_cell_band(benchmark::State& state) {
+    CellStore store = block(64, 10);
+    std::optional<CellStore> copy;
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy.reset();
+        copy.emplace(store);
+        state.ResumeTiming();
+        copy->set(5, 5, number(-1));
+    }
+}
+BENCHMARK(first_write_into_shared_640_cell_band)->Unit(benchmark::kMicrosecond);
+
+void iterate_million(benchmark::State& state) {
+    const CellStore& store = million();
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto [pos, cell] : store.iter()) sum += cell.value.as_number();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(store.len()));
+}
+BENCHMARK(iterate_million)->Unit(benchmark::kMillisecond);
+
+void diff_after_one_edit_of_million(benchmark::State& state) {
+    const CellStore& store = million();
+    CellStore edited = store;
+    edited.set(50000, 5, number(-1));
+    for (auto _ : state) benchmark::DoNotOptimize(edited.diff(store));
+}
+BENCHMARK(diff_after_one_edit_of_million)->Unit(benchmark::kMicrosecond);
+
+void shift_cols_of_full_row(benchmark::State& state) {
+    CellStore full = block(1, 16384);
+    std::optional<CellStore> store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.reset();
+        store.emplace(full);
+        state.ResumeTiming();
+        store->shift_cols(0, 1);
+    }
+}
+BENCHMARK(shift_cols_of_full_row)->Unit(benchmark::kMillisecond);
+
+void shift_rows_of_million(benchmark::State& state) {
+    CellStore store = million();
+    for (auto _ : state) store.shift_rows(0, 1);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(store.len()));
+}
+BENCHMARK(shift_rows_of_million)->Unit(benchmark::kMillisecond);
+
+// Heap bytes in use, chunk overhead included.
+std::size_t heap_in_use() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Resident heap per cell of a million number cells loaded row by row.
+void resident_million(benchmark::State& state) {
+    auto rows = static_cast<std::uint32_t>(state.range(0));
+    auto cols = static_cast<std::uint32_t>(1000000 / rows);
+    double bytes = 0;
+    for (auto _ : state) {
+        std::size_t before = heap_in_use();
+        CellStore store = block(rows, cols);
+        bytes = static_cast<double>(heap_in_use() - before);
+        benchmark::DoNotOptimize(store);
+    }
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["bytes_per_cell"] = bytes / 1e6;
+}
+BENCHMARK(resident_million)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/utf8.h"
+#include "parser_impl.h"
+
+namespace orlith_formula::parser {
+
+using ast::Expr;
+using ast::LineSpan;
+using ast::RefAnchor;
+using ast::RefKind;
+using ast::Reference;
+using ast::SheetSel;
+using lexer::Tok;
+using orlith_core::SharedStr;
+
+namespace {
+
+// The anchor of a word that is exactly one A1 cell.
+std::optional<RefAnchor> exactly_one_cell(std::string_view word) noexcept {
+    const auto cell = orlith_core::addr::parse_a1_prefix(word);
+    if (!cell || !cell->rest.empty()) return std::nullopt;
+    return RefAnchor{cell->row, cell->col, cell->row_absolute, cell->col_absolute};
+}
+
+struct ColumnWord {
+    std::uint32_t col = 0;
+    bool absolute = false;
+};
+
+// "$$B": any number of leading "$", then a column's letters.
+std::optional<ColumnWord> word_is_column(std::string_view word) noexcept {
+    const bool absolute = word.starts_with('$');
+    while (word.starts_with('$')) word.remove_prefix(1);
+    const auto col = orlith_core::addr::parse_col_letters(word);
+    if (!col) return std::nullopt;
+    return ColumnWord{*col, absolute};
+}
+
+// The text after a range marker that may end a column or row range: a word, or a whole
+// number (the 3 of "1:3" reads as a number token).
+std::optional<std::string> range_end_text(const Tok& tok) {
+    if (tok.kind == Tok::Word) return tok.text;
+    if (tok.kind == Tok::Number && tok.number >= 1 && std::isfinite(tok.number) && std::floor(tok.number) == tok.number) {
+        char buf[400];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tok.number, std::chars_format::fixed);
+        if (ec == std::errc()) return std::string(buf, end);
+    }
+    return std::nullopt;
+}
+
+Expr trimmed(std::optional<ast::TrimMode> trim, Expr e) {
+    return trim ? Expr::unary(ast::UnOp::trim(*trim), std::move(e)) : std::move(e);
+}
+
+}  // namespace
+
+std::optional<RowWord> word_is_row(std::string_view word) noexcept {
+    const bool absolute = word.starts_with('$');
+    while (word.starts_with('$')) word.remove_prefix(1);
+    const auto row = orlith_core::addr::parse_row_number(word);
+    if (!row) return std::nullopt;
+    return RowWord{*row, absolute};
+}
+
+Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word) {
+    const Tok& marker = peek();
+    const bool has_marker = marker.kind == Tok::Colon || marker.kind == Tok::Trim;
+    const std::optional<ast::TrimMode> trim =
+        marker.kind == Tok::Trim ? std::optional<ast::TrimMode>(marker.trim) : std::nullopt;
+
+    if (const auto a = exactly_one_cell(word)) {
+        if (has_marker && peek(1).kind == Tok::Word) {
+            if (const auto b = exactly_one_cell(peek(1).text)) {
+                take();
+                take();
+                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));
+            }
+        }
+        Expr cell = Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)});
+        if (peek().kind == Tok::Op && peek().text == "#") {
+            take();
+            return Expr::unary(ast::UnOp::Spill, std::move(cell));
+        }
+        return cell;
+    }
+
+    if (has_marker) {
+        if (const auto second = range_end_text(peek(1))) {
+            const auto c0 = word_is_column(word);
+            const auto c1 = word_is_column(*second);
+            if (c0 && c1) {
+                take();
+                take();
+                const LineSpan cols{c0->col, c1->col, c0->absolute, c1->absolute};
+                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::cols(cols)}));
+            }
+            const auto r0 = word_is_row(word);
+            const auto r1 = word_is_row(*second);
+            if (r0 && r1) {
+                take();
+                take();
+                const LineSpan rows{r0->row, r1->row, r0->absolute, r1->absolute};
+                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::rows(rows)}));
+            }
+        }
+    }
+
+    switch (sheet.kind()) {
+        case SheetSel::One: return Expr::name(SharedStr(std::string(sheet.first()) + "!" + word));
+        case SheetSel::Span: return err("invalid 3-D reference");
+        case SheetSel::Current: break;
+    }
+    if (!word.empty() && word[0] >= '0' && word[0] <= '9') return err("unexpected `" + word + "`");
+    constexpr std::string_view ETA = "_xleta.";
+    if (orlith_core::utf8::eq_ignore_ascii_case(std::string_view(word).substr(0, ETA.size()), ETA))
+        return Expr::name(SharedStr(orlith_core::utf8::ascii_uppercase(std::string_view(word).substr(ETA.size()))));
+    return Expr::name(SharedStr(word));
+}
+
+}  // namespace orlith_formula::parser

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orlith_model::features {
+
+// The chart types. Histogram to BoxWhisker are the extended kinds; Combo draws
+// each series as its own kind.
+enum class ChartKind : std::uint8_t {
+    ColumnClustered,
+    ColumnStacked,
+    ColumnStacked100,
+    BarClustered,
+    BarStacked,
+    BarStacked100,
+    Line,
+    LineMarkers,
+    LineStacked,
+    Pie,
+    Doughnut,
+    Area,
+    AreaStacked,
+    Scatter,
+    ScatterLines,
+    Bubble,
+    Radar,
+    Histogram,
+    Waterfall,
+    Funnel,
+    Treemap,
+    Sunburst,
+    BoxWhisker,
+    Stock,
+    Combo,
+};
+
+}  // namespace orlith_model::features

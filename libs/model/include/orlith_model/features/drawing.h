@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "orlith_model/color.h"
+#include "orlith_model/features/anchor.h"
+#include "orlith_model/features/shared_bytes.h"
+
+namespace orlith_model::features {
+
+// A picture file over the cells, drawn stretched to its anchor's box.
+struct Image {
+    std::uint32_t id = 0;
+    Anchor anchor;
+    SharedBytes data;  // the file whole, in its own format
+    std::string mime;  // "image/png", "image/jpeg", ...
+    std::string alt;
+
+    bool operator==(const Image&) const = default;
+};
+
+enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
+
+enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };
+enum class ShapeTextAnchor : std::uint8_t { Top, Middle, Bottom };
+
+// A shape's text formatting; absent fields take the kind's defaults.
+struct ShapeFormat {
+    bool no_line = false;
+    std::optional<float> font_size;  // points
+    bool bold = false;
+    bool italic = false;
+    std::optional<std::string> font;
+    std::optional<style::Color> text_color;
+    std::optional<std::pair<style::Color, float>> text_outline;  // colour, width in points
+    std::optional<ShapeTextAlign> align;
+    std::optional<ShapeTextAnchor> anchor;
+
+    bool operator==(const ShapeFormat&) const = default;
+};
+
+// A drawn shape, text box, icon or ink stroke.
+struct Shape {
+    std::uint32_t id = 0;
+    ShapeKind kind = ShapeKind::Rectangle;
+    Anchor anchor;
+    style::Color fill;  // Auto: no fill; an icon's colour; ink: pen width in the red channel
+    style::Color line;  // Auto: the default mid-grey outline; ink: pen colour
+    std::string text;   // an icon's name; ink: "x,y;x,y;..." from the box's top-left corner
+    ShapeFormat format;
+
+    bool operator==(const Shape&) const = default;
+};
+
+}  // namespace orlith_model::features

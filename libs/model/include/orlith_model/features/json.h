@@ -1,0 +1,33 @@
+#pragma once
+
+// The document forms of the feature records a sheet embeds, for the document
+// (json::to_text, json::from_text) and for in-memory values (orlith_core/json/value.h).
+// Lists, optionals and index-keyed maps of these go through the engine's own codecs.
+
+#include <string_view>
+
+#include "orlith_core/json/record.h"
+#include "orlith_model/features/lines.h"
+#include "orlith_model/features/table.h"
+
+namespace orlith_core::json {
+
+template <>
+struct Enum<orlith_model::features::TotalsFn> {
+    static constexpr std::string_view tags[] = {"None", "Average", "Count",  "CountNums", "Max",
+                                                "Min",  "Sum",     "StdDev", "Var",       "Custom"};
+};
+
+template <>
+struct Codec<orlith_model::features::TableColumn> {
+    static void write(Sink& sink, const orlith_model::features::TableColumn& column);
+    static void read(Source& source, orlith_model::features::TableColumn& column);
+};
+
+template <>
+struct Codec<orlith_model::features::LineInfo> {
+    static void write(Sink& sink, const orlith_model::features::LineInfo& line);
+    static void read(Source& source, orlith_model::features::LineInfo& line);
+};
+
+}  // namespace orlith_core::json

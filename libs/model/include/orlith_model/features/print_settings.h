@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/addr.h"
+
+namespace orlith_model::features {
+
+enum class Orientation : std::uint8_t { Portrait, Landscape };
+
+// How a sheet prints. PrintSettings{} is the default record of a new sheet.
+struct PrintSettings {
+    Orientation orientation = Orientation::Portrait;
+    std::string paper = "Letter";
+    // Inches: left, right, top, bottom, header, footer.
+    std::array<float, 6> margins = {0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
+    std::optional<orlith_core::addr::RangeRef> print_area;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> title_rows;  // first, last row index
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> title_cols;  // first, last column index
+    std::uint16_t scale = 100;                                          // percent
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;      // pages wide, tall; 0 leaves free
+    bool gridlines = false;
+    bool headings = false;
+    bool center_h = false;
+    bool center_v = false;
+    std::string header;
+    std::string footer;
+    std::vector<std::uint32_t> row_breaks;  // the row that starts a new page
+    std::vector<std::uint32_t> col_breaks;
+    bool different_first = false;
+    bool different_odd_even = false;
+    std::string first_header;
+    std::string first_footer;
+    std::string even_header;
+    std::string even_footer;
+    bool hf_scale_with_doc = true;
+    bool hf_align_with_margins = true;
+
+    bool operator==(const PrintSettings&) const = default;
+};
+
+}  // namespace orlith_model::features

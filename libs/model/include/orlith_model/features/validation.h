@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orlith_core/addr.h"
+#include "orlith_model/features/cf_operator.h"
+
+namespace orlith_model::features {
+
+enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
+
+// What happens to an entry that breaks the rule.
+enum class ErrorStyle : std::uint8_t { Stop, Warning, Information };
+
+struct Validation {
+    std::vector<orlith_core::addr::RangeRef> ranges;  // the first range's start is the anchor
+    ValidationKind kind = ValidationKind::Any;
+    CfOperator op = CfOperator::Between;
+    std::string f1;                 // formula text; a leading "=" is tolerated
+    std::optional<std::string> f2;  // second bound of Between and NotBetween
+    bool allow_blank = false;
+    bool in_cell_dropdown = false;
+    std::string input_title;
+    std::string input_message;
+    bool show_input = false;
+    std::string error_title;
+    std::string error_message;
+    ErrorStyle error_style = ErrorStyle::Stop;
+    bool show_error = false;
+
+    bool operator==(const Validation&) const = default;
+};
+
+}  // namespace orlith_model::features

@@ -1,0 +1,27 @@
+#pragma once
+
+// Field codecs shared by the feature records' field lists.
+
+#include <optional>
+
+#include "orlith_core/json/record.h"
+
+namespace orlith_model::features::json_codecs {
+
+// An optional 32-bit length whose non-finite value is written as null, so it
+// reads back absent; a number too large for a float reads as absent as well.
+struct OptionalF32NullIfNonFinite {
+    static void write(orlith_core::json::Sink& sink, const std::optional<float>& value);
+    static void read(orlith_core::json::Source& source, std::optional<float>& value);
+};
+
+// A one-member payload written as that member alone, as a newtype variant's is.
+template <auto Member>
+struct Unwrapped {
+    using Owner = typename orlith_core::json::detail::member_of<decltype(Member)>::record;
+    using Inner = orlith_core::json::Codec<typename orlith_core::json::detail::member_of<decltype(Member)>::type>;
+    static void write(orlith_core::json::Sink& sink, const Owner& value) { Inner::write(sink, value.*Member); }
+    static void read(orlith_core::json::Source& source, Owner& value) { Inner::read(source, value.*Member); }
+};
+
+}  // namespace orlith_model::features::json_codecs

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orlith_model/features/json.h"
+#include "orlith_model/features/table.h"
+
+namespace orlith_model::features {
+namespace {
+
+Table table_with_columns(std::vector<std::string> names) {
+    Table table;
+    for (auto& name : names) {
+        TableColumn column;
+        column.name = std::move(name);
+        table.columns.push_back(std::move(column));
+    }
+    return table;
+}
+
+TEST(TableColumnIndex, MatchesNamesIgnoringAsciiCaseOnly) {
+    const Table table = table_with_columns({"Region", "Sales", "é", "", "Sales"});
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> index;
+    };
+    const Case cases[] = {
+        {"Sales", 1},
+        {"sales", 1},
+        {"SALES", 1},
+        {"Sales ", std::nullopt},
+        {" Sales", std::nullopt},
+        {"Sale", std::nullopt},
+        {"é", 2},
+        {"É", std::nullopt},
+        {"", 3},
+        {"Missing", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(table.column_index(c.name), c.index) << '"' << c.name << '"';
+}
+
+TEST(TableColumnIndex, NothingInATableWithoutColumns) { EXPECT_EQ(Table{}.column_index(""), std::nullopt); }
+
+}  // namespace
+}  // namespace orlith_model::features
+
+namespace orlith_model::features {
+namespace {
+
+namespace json = orlith_core::json;
+using ::testing::StartsWith;
+
+TEST(TableColumnJson, OptionalKeysReadAbsentAndWriteBackAsNull) {
+    auto column = json::from_text<TableColumn>(R"({"name": "Sales", "totals": {"Sum": null}, "totals_label": null})");
+    ASSERT_TRUE(column) << column.error();
+    EXPECT_EQ(column->totals, TotalsFn::Sum);
+    std::string text;
+    json::to_text(*column, text);
+    EXPECT_EQ(text,
+              "{\n  \"name\": \"Sales\",\n  \"totals\": \"Sum\",\n  \"totals_label\": null,\n  \"formula\": null,\n"
+              "  \"unique_name\": null,\n  \"xml\": null\n}");
+}
+
+TEST(TableColumnJson, RoundTripsAnXmlBinding) {
+    TableColumn column;
+    column.name = "Qty";
+    column.totals = TotalsFn::Custom;
+    column.totals_label = "=SUM([Qty])";
+    column.formula = "";
+    column.unique_name = "Qty1";
+    column.xml = XmlColumnPr{3, "/a/b/@qty", "integer", true};
+    std::string text;
+    json::to_text(column, text);
+    auto back = json::from_text<TableColumn>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, column);
+}
+
+TEST(TableColumnJson, ReadFailures) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "A"})", "missing field `totals`"},
+        {R"({"name": "A", "totals": "sum"})",
+         "unknown variant `sum`, expected one of `None`, `Average`, `Count`, `CountNums`, `Max`, `Min`, `Sum`, "
+         "`StdDev`, `Var`, `Custom`"},
+        {R"({"name": "A", "totals": "CountNumbers"})", "unknown variant `CountNumbers`"},
+        {R"(["A", "None", null])", "invalid length 3, expected struct TableColumn with 6 elements"},
+        {R"({"name": "A", "totals": "None", "xml": {"map_id": 1, "xpath": "/x", "data_type": "string"}})",
+         "missing field `denormalized`"},
+        {R"({"name": "A", "totals": "None", "xml": [1, "/x", "string"]})",
+         "invalid length 3, expected struct XmlColumnPr with 4 elements"},
+    };
+    for (const Case& c : cases) {
+        auto column = json::from_text<TableColumn>(c.text);
+        ASSERT_FALSE(column) << c.text;
+        EXPECT_THAT(column.error(), StartsWith(c.message)) << c.text;
+    }
+}
+
+TEST(TableColumnJson, ArrayFormMayLeaveOffTheLastTwo) {
+    auto column = json::from_text<TableColumn>(R"(["Region", "None", "Total", null])");
+    ASSERT_TRUE(column) << column.error();
+    EXPECT_EQ(column->totals_label, "Total");
+    EXPECT_EQ(column->xml, std::nullopt);
+}
+
+}  // namespace
+}  // namespace orlith_model::features
