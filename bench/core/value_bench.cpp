@@ -4,25 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc_counter.h"
 #include "orlith_core/number_text.h"
 #include "orlith_core/value.h"
 
-// Counts every allocation in this benchmark program.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the replaced operator new with free() and warns, though the pairing is ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -43,14 +28,14 @@ BENCHMARK(BM_NumberToText);
 void BM_CopyValue(benchmark::State& state) {
     const Value values[] = {Value::number(1), Value::from("a text long enough to need the heap"),
                             Value::from(Array::row({Value::number(1), Value::number(2)})), Value::boolean(true)};
-    long before = allocations.load();
+    std::size_t before = orlith_bench::allocations();
     std::size_t i = 0;
     for (auto _ : state) {
         Value copy = values[i++ % std::size(values)];
         benchmark::DoNotOptimize(copy);
     }
     state.counters["allocs_per_copy"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(orlith_bench::allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CopyValue);
 
