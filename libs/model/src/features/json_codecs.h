@@ -2,6 +2,7 @@
 
 // Field codecs shared by the feature records' field lists.
 
+#include <cmath>
 #include <optional>
 
 #include "orlith_core/json/record.h"
@@ -13,6 +14,16 @@ namespace orlith_model::features::json_codecs {
 struct OptionalF32NullIfNonFinite {
     static void write(orlith_core::json::Sink& sink, const std::optional<float>& value);
     static void read(orlith_core::json::Source& source, std::optional<float>& value);
+};
+
+// A number the document needs finite: a non-finite one is written as 0.0, since
+// the null the writer would give reads back as nothing.
+template <typename T>
+struct FiniteOrZero {
+    static void write(orlith_core::json::Sink& sink, T value) {
+        orlith_core::json::Codec<T>::write(sink, std::isfinite(value) ? value : T{0});
+    }
+    static void read(orlith_core::json::Source& source, T& value) { orlith_core::json::Codec<T>::read(source, value); }
 };
 
 // A one-member payload written as that member alone, as a newtype variant's is.
