@@ -28,11 +28,15 @@ struct FiniteOrZero {
 
 // A one-member payload written as that member alone, as a newtype variant's is.
 template <auto Member>
-struct Unwrapped {
-    using Owner = typename orlith_core::json::detail::member_of<decltype(Member)>::record;
-    using Inner = orlith_core::json::Codec<typename orlith_core::json::detail::member_of<decltype(Member)>::type>;
-    static void write(orlith_core::json::Sink& sink, const Owner& value) { Inner::write(sink, value.*Member); }
-    static void read(orlith_core::json::Source& source, Owner& value) { Inner::read(source, value.*Member); }
+struct Unwrapped;
+template <typename Owner, typename Inner, Inner Owner::*Member>
+struct Unwrapped<Member> {
+    static void write(orlith_core::json::Sink& sink, const Owner& value) {
+        orlith_core::json::Codec<Inner>::write(sink, value.*Member);
+    }
+    static void read(orlith_core::json::Source& source, Owner& value) {
+        orlith_core::json::Codec<Inner>::read(source, value.*Member);
+    }
 };
 
 }  // namespace orlith_model::features::json_codecs
