@@ -6,7 +6,9 @@ namespace orlith_core::json {
 
 using orlith_model::features::Anchor;
 
+namespace {
 using Length = orlith_model::features::json_codecs::FiniteOrZero<float>;
+}  // namespace
 
 template <>
 struct Record<Anchor> {
