@@ -101,5 +101,71 @@ TEST(FilterCriterionJson, ReadFailures) {
     }
 }
 
+TEST(AutoFilterJson, WritesTheDocumentLayout) {
+    const char* example =
+        R"({"range": {"start": {"row": 0, "col": 0}, "end": {"row": 19, "col": 2}}, "criteria": [[1, {"Values": {"values": ["East"], "blanks": false}}]]})";
+    auto filter = json::from_text<AutoFilter>(example);
+    ASSERT_TRUE(filter) << filter.error();
+    EXPECT_EQ(text_of(*filter), R"({
+  "range": {
+    "start": {
+      "row": 0,
+      "col": 0
+    },
+    "end": {
+      "row": 19,
+      "col": 2
+    }
+  },
+  "criteria": [
+    [
+      1,
+      {
+        "Values": {
+          "values": [
+            "East"
+          ],
+          "blanks": false
+        }
+      }
+    ]
+  ]
+})");
+}
+
+TEST(AutoFilterJson, KeepsPairsOfOneColumnInOrder) {
+    AutoFilter filter;
+    filter.range = {{0, 0}, {9, 3}};
+    filter.criteria = {{2, FilterCriterion(FilterCriterion::AboveAverage{true})},
+                       {0, FilterCriterion(FilterCriterion::Top10{true, false, 0})},
+                       {2, FilterCriterion(FilterCriterion::Values{{"a", "É"}, true})}};
+    auto back = json::from_text<AutoFilter>(text_of(filter));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, filter);
+    auto empty = json::from_text<AutoFilter>(text_of(AutoFilter{}));
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_EQ(*empty, AutoFilter{});
+}
+
+TEST(AutoFilterJson, ReadFailures) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"range": {"start": {"row": 0, "col": 0}, "end": {"row": 1, "col": 1}}})", "missing field `criteria`"},
+        {R"({"criteria": []})", "missing field `range`"},
+        {R"([{"start": [0, 0], "end": [1, 1]}])", "invalid length 1, expected struct AutoFilter with 2 elements"},
+        {R"({"range": [[0, 0], [1, 1]], "criteria": [[-1, {"AboveAverage": true}]]})",
+         "invalid value: integer `-1`, expected u32"},
+        {R"({"range": [[0, 0], [1, 1]], "criteria": [[0]]})", "invalid length 1, expected a tuple of size 2"},
+    };
+    for (const Case& c : cases) {
+        auto filter = json::from_text<AutoFilter>(c.text);
+        ASSERT_FALSE(filter) << c.text;
+        EXPECT_THAT(filter.error(), StartsWith(c.message)) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace orlith_model::features

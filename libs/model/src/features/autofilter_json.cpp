@@ -1,9 +1,11 @@
 #include "json_codecs.h"
+#include "orlith_core/addr_json.h"
 #include "orlith_model/features/json.h"
 #include "orlith_model/style_json.h"
 
 namespace orlith_core::json {
 
+using orlith_model::features::AutoFilter;
 using orlith_model::features::FilterCriterion;
 namespace json_codecs = orlith_model::features::json_codecs;
 
@@ -70,6 +72,23 @@ void Codec<FilterCriterion>::write(Sink& sink, const FilterCriterion& criterion)
 void Codec<FilterCriterion>::read(Source& source, FilterCriterion& criterion) {
     CriterionStorage& storage = criterion;
     read_variant(source, "FilterCriterion", criterion_alternatives, &storage);
+}
+
+template <>
+struct Record<AutoFilter> {
+    static constexpr std::string_view name = "AutoFilter";
+    static constexpr FieldOps fields[] = {
+        field<&AutoFilter::range>("range"),
+        field<&AutoFilter::criteria>("criteria"),
+    };
+};
+
+void Codec<AutoFilter>::write(Sink& sink, const AutoFilter& filter) {
+    write_record(sink, Record<AutoFilter>::fields, &filter);
+}
+
+void Codec<AutoFilter>::read(Source& source, AutoFilter& filter) {
+    read_record(source, RecordName{"struct ", {}, Record<AutoFilter>::name}, Record<AutoFilter>::fields, &filter);
 }
 
 }  // namespace orlith_core::json
