@@ -1,31 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "orlith_core/compare.h"
 
 using namespace orlith_core::value;
-
-// Counts every heap allocation in this executable, so a benchmark can show that
-// what it measures allocates nothing.
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// Out of line, so the compiler never sees free() paired with a new expression.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,13 +69,13 @@ void BM_BaselineStdStableSortDoubles(benchmark::State& state) {
 BENCHMARK(BM_BaselineStdStableSortDoubles)->Unit(benchmark::kMillisecond);
 
 void compare_pairs(benchmark::State& state, const std::vector<Value>& values) {
-    const std::size_t before = allocations.load();
+    const std::size_t before = allocation_count();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(compare(values[i], values[i + 1]));
         i = (i + 2) % (values.size() - 1);
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(allocation_count() - before);
 }
 
 void BM_CompareNumbers(benchmark::State& state) {
