@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "orlith_core/json/reader.h"
 #include "orlith_core/num.h"
