@@ -1,0 +1,250 @@
+#include <string>
+
+#include "orlith_core/number_text.h"
+#include "orlith_formula/printer.h"
+#include "print_parts.h"
+#include "small_stack.h"
+
+namespace orlith_formula::printer {
+
+using ast::BinOp;
+using ast::Expr;
+using ast::TrimMode;
+using ast::UnOp;
+
+namespace {
+
+// A node to write, or (node null) a fixed text. `range_right` marks what begins the
+// right operand of a range, where a bare sheet name would join the word before ":"
+// into a 3-D prefix and a cell before "#" would fold into the range.
+struct Item {
+    const Expr* node = nullptr;
+    std::string_view text;
+    bool range_right = false;
+};
+
+std::string_view trim_operator(TrimMode mode) noexcept {
+    switch (mode) {
+        case TrimMode::Leading: return ".:";
+        case TrimMode::Trailing: return ":.";
+        case TrimMode::All: return ".:.";
+    }
+    return ":";
+}
+
+// The tail of TRIMRANGE(x,n,n): the same code for rows and columns.
+std::string_view trimrange_tail(TrimMode mode) noexcept {
+    switch (mode) {
+        case TrimMode::Leading: return ",1,1)";
+        case TrimMode::Trailing: return ",2,2)";
+        case TrimMode::All: return ",3,3)";
+    }
+    return ")";
+}
+
+void append_text_literal(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+class Writer {
+public:
+    Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base) : out_(out), base_(base) {}
+
+    void run(const Expr& tree) {
+        stack_.push(Item{&tree, {}, false});
+        while (!stack_.empty()) {
+            const Item item = stack_.pop();
+            if (item.node) {
+                write(*item.node, item.range_right);
+            } else {
+                out_ += item.text;
+            }
+        }
+    }
+
+private:
+    void push(const Expr& node, bool range_right = false) { stack_.push(Item{&node, {}, range_right}); }
+    void push(std::string_view text) { stack_.push(Item{nullptr, text}); }
+
+    // Pushes the elements in reverse with `separator` between them, so they pop in order.
+    void push_list(std::span<const Expr> elements, std::string_view separator) {
+        for (std::size_t i = elements.size(); i-- > 0;) {
+            push(elements[i]);
+            if (i > 0) push(separator);
+        }
+    }
+
+    // Writes what comes first at once and stacks the rest.
+    void write(const Expr& e, bool range_right) {
+        switch (e.kind()) {
+            case Expr::Kind::Number:
+                out_ += orlith_core::value::number_to_text(e.as_number());
+                return;
+            case Expr::Kind::Text:
+                append_text_literal(out_, e.as_text());
+                return;
+            case Expr::Kind::Bool:
+                out_ += e.as_bool() ? "TRUE" : "FALSE";
+                return;
+            case Expr::Kind::Error:
+                out_ += e.as_error().literal();
+                return;
+            case Expr::Kind::Array:
+                write_array(e);
+                return;
+            case Expr::Kind::Ref:
+                detail::append_reference(out_, e.as_ref(), base_, ":", range_right);
+                return;
+            case Expr::Kind::Name:
+                detail::append_name(out_, e.as_name(), range_right);
+                return;
+            case Expr::Kind::Struct:
+                detail::append_struct_ref(out_, e.as_struct(), true);
+                return;
+            case Expr::Kind::Unary:
+                write_unary(e, range_right);
+                return;
+            case Expr::Kind::Binary:
+                write_binary(e, range_right);
+                return;
+            case Expr::Kind::Call:
+                out_ += e.call_name();
+                out_ += '(';
+                push(")");
+                push_list(e.args(), ",");
+                return;
+            case Expr::Kind::Invoke:
+                push(")");
+                push_list(e.args(), ",");
+                push("(");
+                push(e.callee(), range_right);
+                return;
+            case Expr::Kind::Missing:
+                return;
+            case Expr::Kind::Paren:
+                out_ += '(';
+                push(")");
+                push(e.operand());
+                return;
+        }
+    }
+
+    void write_binary(const Expr& e, bool range_right) {
+        const BinOp op = e.binary_op();
+        bool wrap_left = false;
+        bool wrap_right = false;
+        if (op == BinOp::Intersect) {
+            wrap_left = !detail::keeps_intersection_before(e.left());
+            wrap_right = !detail::keeps_intersection_after(e.right());
+        } else if (op == BinOp::Range) {
+            wrap_right = !detail::range_reads_back_after(e.right());
+            wrap_left = !wrap_right && !detail::range_reads_back_before(e.left(), e.right());
+        }
+        if (wrap_right) push(")");
+        push(e.right(), op == BinOp::Range && !wrap_right);
+        if (wrap_right) push("(");
+        push(ast::bin_op_text(op));
+        if (wrap_left) push(")");
+        push(e.left(), range_right && !wrap_left);
+        if (wrap_left) push("(");
+    }
+
+    void write_array(const Expr& e) {
+        out_ += '{';
+        push("}");
+        for (std::uint32_t row = e.array_rows(); row-- > 0;) {
+            push_list(e.array_row(row), ",");
+            if (row > 0) push(";");
+        }
+    }
+
+    void write_unary(const Expr& e, bool range_right) {
+        const UnOp op = e.unary_op();
+        const Expr& operand = e.operand();
+        switch (op.kind) {
+            case UnOp::Neg:
+                out_ += '-';
+                push(operand);
+                return;
+            case UnOp::Plus:
+                out_ += '+';
+                push(operand);
+                return;
+            case UnOp::Single:
+                // "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot.
+                if (operand.is(Expr::Kind::Binary) ||
+                    (operand.is(Expr::Kind::Unary) &&
+                     (operand.unary_op().kind == UnOp::Percent ||
+                      (operand.unary_op().kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator)))) {
+                    out_ += "SINGLE(";
+                    push(")");
+                } else {
+                    out_ += '@';
+                }
+                push(operand);
+                return;
+            case UnOp::Percent:
+                push("%");
+                push(operand, range_right);
+                return;
+            case UnOp::Spill:
+                if (range_right && operand.is(Expr::Kind::Ref) && operand.as_ref().sheet.kind() == ast::SheetSel::Current) {
+                    out_ += "ANCHORARRAY(";
+                    push(")");
+                    push(operand);
+                    return;
+                }
+                // A spill of a destroyed reference is the error alone.
+                if (!operand.is(Expr::Kind::Error)) push("#");
+                push(operand, range_right);
+                return;
+            case UnOp::Trim:
+                write_trim(op.mode, operand, range_right);
+                return;
+        }
+    }
+
+    void write_trim(TrimMode mode, const Expr& operand, bool range_right) {
+        switch (detail::trim_form(operand)) {
+            case detail::TrimForm::ErrorAlone:
+                out_ += operand.as_error().literal();
+                return;
+            case detail::TrimForm::Reference:
+                detail::append_reference(out_, operand.as_ref(), base_, trim_operator(mode), range_right);
+                return;
+            case detail::TrimForm::Operator:
+                push(operand.right(), true);
+                push(trim_operator(mode));
+                push(operand.left(), range_right);
+                return;
+            case detail::TrimForm::Function:
+                out_ += "TRIMRANGE(";
+                push(trimrange_tail(mode));
+                push(operand);
+                return;
+        }
+    }
+
+    std::string& out_;
+    const std::optional<orlith_core::addr::CellRef>& base_;
+    orlith_formula::detail::SmallStack<Item, 32> stack_;
+};
+
+}  // namespace
+
+void write_expr(std::string& out, const Expr& tree, std::optional<orlith_core::addr::CellRef> base) {
+    Writer(out, base).run(tree);
+}
+
+std::string print(const Expr& tree) {
+    std::string out;
+    write_expr(out, tree);
+    return out;
+}
+
+}  // namespace orlith_formula::printer
