@@ -1,3 +1,6 @@
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "orlith_core/number_text.h"
@@ -42,6 +45,17 @@ std::string_view trimrange_tail(TrimMode mode) noexcept {
     return ")";
 }
 
+// Whole numbers, the common literal, skip the general number text (same digits).
+void append_number(std::string& out, double x) {
+    if (x > -1e15 && x < 1e15 && x == std::trunc(x)) {
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
+        out.append(buf, end);
+        return;
+    }
+    out += orlith_core::value::number_to_text(x);
+}
+
 void append_text_literal(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -83,7 +97,7 @@ private:
     void write(const Expr& e, bool range_right) {
         switch (e.kind()) {
             case Expr::Kind::Number:
-                out_ += orlith_core::value::number_to_text(e.as_number());
+                append_number(out_, e.as_number());
                 return;
             case Expr::Kind::Text:
                 append_text_literal(out_, e.as_text());
@@ -243,6 +257,7 @@ void write_expr(std::string& out, const Expr& tree, std::optional<orlith_core::a
 
 std::string print(const Expr& tree) {
     std::string out;
+    out.reserve(32);
     write_expr(out, tree);
     return out;
 }
