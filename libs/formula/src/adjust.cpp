@@ -50,9 +50,9 @@ Expr adjust(Expr tree, std::string_view host_sheet, std::string_view edited_shee
     return std::move(tree).map([&](Expr node) {
         if (!node.is(Expr::Kind::Ref)) return node;
         const Reference& ref = node.as_ref();
-        const bool edited = ref.sheet.kind() == SheetSel::Current ? host_edited
-                            : ref.sheet.kind() == SheetSel::One   ? eq_ignore_ascii_case(ref.sheet.first(), edited_sheet)
-                                                                  : false;
+        bool edited = false;  // a 3-D span is never adjusted
+        if (ref.sheet.kind() == SheetSel::Current) edited = host_edited;
+        if (ref.sheet.kind() == SheetSel::One) edited = eq_ignore_ascii_case(ref.sheet.first(), edited_sheet);
         if (!edited) return node;
         auto moved = adjust_ref(ref, edit);
         if (!moved) return destroyed();
@@ -81,7 +81,9 @@ Expr delete_sheet(Expr tree, std::string_view deleted, std::span<const std::stri
 
 Expr rename_sheet(Expr tree, std::string_view old_name, std::string_view new_name) {
     const SharedStr renamed(new_name);
-    const auto rename = [&](std::string_view name) { return eq_ignore_ascii_case(name, old_name) ? renamed : SharedStr(name); };
+    const auto rename = [&](std::string_view name) {
+        return eq_ignore_ascii_case(name, old_name) ? renamed : SharedStr(name);
+    };
     return std::move(tree).map([&](Expr node) {
         if (node.is(Expr::Kind::Name)) {
             // The sheet of Sheet1!Total is all before the last "!", as the printer writes it.

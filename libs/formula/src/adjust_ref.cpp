@@ -197,7 +197,8 @@ std::optional<Reference> adjust_ref(const Reference& ref, const Edit& edit) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, Edit::InsertLines> || std::is_same_v<E, Edit::DeleteLines>) {
                 if (e.count == 0) return ref;
-                return with_kind(ref, apply_lines(ref.kind, LineEdit{e.at, e.count, std::is_same_v<E, Edit::InsertLines>, e.cols}));
+                const LineEdit lines{e.at, e.count, std::is_same_v<E, Edit::InsertLines>, e.cols};
+                return with_kind(ref, apply_lines(ref.kind, lines));
             } else if constexpr (std::is_same_v<E, Edit::InsertCells>) {
                 return with_kind(ref, apply_cells(ref, e.range, e.shift_right, true));
             } else if constexpr (std::is_same_v<E, Edit::DeleteCells>) {

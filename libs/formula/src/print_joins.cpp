@@ -50,7 +50,8 @@ Start start_of(const Expr& operand) noexcept {
                 continue;
             case Expr::Kind::Unary: {
                 const UnOp op = e->unary_op();
-                if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single) return {StartTok::Sign, '-'};
+                if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single)
+                    return {StartTok::Sign, '-'};
                 if (op.kind == UnOp::Trim && !is_trim_of_range(*e) && !e->operand().is(Expr::Kind::Ref) &&
                     !e->operand().is(Expr::Kind::Error))
                     return {StartTok::Func, 'T'};
@@ -112,8 +113,8 @@ EndTok end_of(const Expr& operand) noexcept {
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
                 const std::size_t bang = name.rfind('!');
-                const bool range_end = lexer::is_range_end(bang == std::string_view::npos ? name : name.substr(bang + 1));
-                return range_end ? EndTok::RangeWord : EndTok::Word;
+                const std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
+                return lexer::is_range_end(word) ? EndTok::RangeWord : EndTok::Word;
             }
             case Expr::Kind::Call:
             case Expr::Kind::Invoke:

@@ -148,7 +148,8 @@ bool needs_quotes(std::string_view name) {
     if (name.size() > 1 && name[0] == '.' && is_ascii_digit(name[1])) return true;
     const auto cell = orlith_core::addr::parse_a1_prefix(name);
     if (cell && cell->rest.empty()) return true;
-    return orlith_core::utf8::eq_ignore_ascii_case(name, "TRUE") || orlith_core::utf8::eq_ignore_ascii_case(name, "FALSE");
+    using orlith_core::utf8::eq_ignore_ascii_case;
+    return eq_ignore_ascii_case(name, "TRUE") || eq_ignore_ascii_case(name, "FALSE");
 }
 
 std::string quote_sheet(std::string_view name) {
@@ -181,7 +182,8 @@ std::string range_a1(const Reference& ref, std::string_view separator) {
     return out;
 }
 
-std::string range_r1c1(const Reference& ref, std::uint32_t base_row, std::uint32_t base_col, std::string_view separator) {
+std::string range_r1c1(const Reference& ref, std::uint32_t base_row, std::uint32_t base_col,
+                       std::string_view separator) {
     std::string out;
     detail::append_reference(out, ref, CellRef{base_row, base_col}, separator, false);
     return out;

@@ -56,6 +56,15 @@ void append_number(std::string& out, double x) {
     out += orlith_core::value::number_to_text(x);
 }
 
+// "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot.
+bool needs_single_call(const Expr& operand) noexcept {
+    if (operand.is(Expr::Kind::Binary)) return true;
+    if (!operand.is(Expr::Kind::Unary)) return false;
+    const UnOp op = operand.unary_op();
+    return op.kind == UnOp::Percent ||
+           (op.kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator);
+}
+
 void append_text_literal(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -190,11 +199,7 @@ private:
                 push(operand);
                 return;
             case UnOp::Single:
-                // "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot.
-                if (operand.is(Expr::Kind::Binary) ||
-                    (operand.is(Expr::Kind::Unary) &&
-                     (operand.unary_op().kind == UnOp::Percent ||
-                      (operand.unary_op().kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator)))) {
+                if (needs_single_call(operand)) {
                     out_ += "SINGLE(";
                     push(")");
                 } else {
@@ -207,7 +212,8 @@ private:
                 push(operand, range_right);
                 return;
             case UnOp::Spill:
-                if (range_right && operand.is(Expr::Kind::Ref) && operand.as_ref().sheet.kind() == ast::SheetSel::Current) {
+                if (range_right && operand.is(Expr::Kind::Ref) &&
+                    operand.as_ref().sheet.kind() == ast::SheetSel::Current) {
                     out_ += "ANCHORARRAY(";
                     push(")");
                     push(operand);
