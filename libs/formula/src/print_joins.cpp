@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "orlith_core/addr.h"
 #include "orlith_formula/lexer.h"
 #include "print_parts.h"
 
@@ -21,8 +22,9 @@ struct Start {
 };
 
 // The last token of an operand's text. RangeWord is a word a trim point may follow
-// (B3, C, ABC); Rows is the row number that ends 1:3.
-enum class EndTok { RangeWord, Word, Bool, Number, Rows, Error, RParen, Bracket, Other };
+// (B3, C); ColumnName a name spelt as column letters (SUM), which the reader joins with
+// a column word after ":" into whole columns; Rows is the row number that ends 1:3.
+enum class EndTok { RangeWord, ColumnName, Word, Bool, Number, Rows, Error, RParen, Bracket, Other };
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -69,7 +71,8 @@ Start start_of(const Expr& operand) noexcept {
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
                 if (name.find('!') != std::string_view::npos) return {StartTok::Sheet, '\''};
-                return {name.empty() ? StartTok::Other : StartTok::Word, name.empty() ? '\0' : name.front()};
+                if (name.empty()) return {StartTok::Other, '\0'};
+                return {StartTok::Word, name_needs_prefix(name) ? '_' : name.front()};
             }
             case Expr::Kind::Call:
                 return {StartTok::Func, e->call_name().empty() ? '\0' : e->call_name().front()};
@@ -113,8 +116,11 @@ EndTok end_of(const Expr& operand) noexcept {
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
                 const std::size_t bang = name.rfind('!');
-                const std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
-                return lexer::is_range_end(word) ? EndTok::RangeWord : EndTok::Word;
+                if (bang == std::string_view::npos && name_needs_prefix(name)) return EndTok::Word;
+                std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
+                if (!lexer::is_range_end(word)) return EndTok::Word;
+                while (word.starts_with('$')) word.remove_prefix(1);
+                return orlith_core::addr::parse_col_letters(word) ? EndTok::ColumnName : EndTok::RangeWord;
             }
             case Expr::Kind::Call:
             case Expr::Kind::Invoke:
@@ -141,6 +147,7 @@ bool trim_operator_reads_back(const Expr& left, const Expr& right) noexcept {
     const EndTok end = end_of(left);
     if (end == EndTok::Word || end == EndTok::Bool || end == EndTok::Number || end == EndTok::Rows) return false;
     const Start start = start_of(right);
+    if (end == EndTok::ColumnName && start.tok == StartTok::Word) return false;
     return start.tok != StartTok::Sheet && is_plain_start(start.first);
 }
 
@@ -159,8 +166,8 @@ TrimForm trim_form(const Expr& operand) noexcept {
 // error, a word, a sheet prefix, a call or "(".
 bool keeps_intersection_before(const Expr& left) noexcept {
     const EndTok end = end_of(left);
-    return end == EndTok::RangeWord || end == EndTok::Word || end == EndTok::Error || end == EndTok::RParen ||
-           end == EndTok::Bracket;
+    return end == EndTok::RangeWord || end == EndTok::ColumnName || end == EndTok::Word || end == EndTok::Error ||
+           end == EndTok::RParen || end == EndTok::Bracket;
 }
 
 bool keeps_intersection_after(const Expr& right) noexcept {
@@ -172,11 +179,14 @@ bool keeps_intersection_after(const Expr& right) noexcept {
 // After ":" a point followed by a letter or digit reads as a trim operator.
 bool range_reads_back_after(const Expr& right) noexcept { return start_of(right).first != '.'; }
 
-// A whole number before ":" and a digit (or "$" and a digit) reads as a row range.
+// A whole number before ":" and a digit (or "$" and a digit) reads as a row range, a
+// name spelt as column letters before a word as a column range.
 bool range_reads_back_before(const Expr& left, const Expr& right) noexcept {
-    if (end_of(left) != EndTok::Number) return true;
-    const char first = start_of(right).first;
-    return !is_digit(first) && first != '$';
+    const EndTok end = end_of(left);
+    const Start start = start_of(right);
+    if (end == EndTok::ColumnName) return start.tok != StartTok::Word;
+    if (end != EndTok::Number) return true;
+    return !is_digit(start.first) && start.first != '$';
 }
 
 }  // namespace orlith_formula::printer::detail

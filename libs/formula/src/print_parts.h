@@ -12,7 +12,11 @@ namespace orlith_formula::printer::detail {
 
 // With `force_quotes` every sheet name is quoted, needed or not.
 void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes);
-// A name as stored; the sheet part before its last "!", if any, is written as a sheet name.
+// Whether a name without a sheet must be written with the "_xleta." prefix it was read
+// with: a cell address, a boolean, a leading digit, or that prefix itself.
+bool name_needs_prefix(std::string_view name) noexcept;
+// A name as stored; the sheet part before its last "!", if any, is written as a sheet
+// name, and a name that needs it gets its prefix back.
 void append_name(std::string& out, std::string_view name, bool force_quotes);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,

@@ -214,9 +214,18 @@ void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quo
     out += '!';
 }
 
+bool name_needs_prefix(std::string_view name) noexcept {
+    using orlith_core::utf8::eq_ignore_ascii_case;
+    if (name.empty()) return false;
+    const auto cell = orlith_core::addr::parse_a1_prefix(name);
+    return is_ascii_digit(name.front()) || (cell && cell->rest.empty()) || eq_ignore_ascii_case(name, "TRUE") ||
+           eq_ignore_ascii_case(name, "FALSE") || eq_ignore_ascii_case(name.substr(0, 7), "_xleta.");
+}
+
 void append_name(std::string& out, std::string_view name, bool force_quotes) {
     const std::size_t bang = name.rfind('!');
     if (bang == std::string_view::npos) {
+        if (name_needs_prefix(name)) out += "_xleta.";
         out += name;
         return;
     }

@@ -121,8 +121,9 @@ private:
     static constexpr std::array<std::string_view, 5> texts{"\"\"", "\"a\"", "\"say \"\"hi\"\"\"", "\"é\"", "\"a,b\""};
     static constexpr std::array<std::string_view, 8> literals{
         "TRUE", "false", "#N/A", "#ref!", "#DIV/0!", "#NAME?", "#SPILL!", "#GETTING_DATA"};
-    static constexpr std::array<std::string_view, 10> names{
-        "Total", "x", "_xleta.rate", "'My Sheet'!Total", "Sheet1!Rate", "'a!b'!Total", "ABC", "Data.2024", "tax_rate", ".x"};
+    static constexpr std::array<std::string_view, 13> names{
+        "Total", "x", "_xleta.rate", "'My Sheet'!Total", "Sheet1!Rate", "'a!b'!Total", "ABC", "Data.2024", "tax_rate", ".x", "_xleta.a1",
+        "_xleta.TRUE", "_xleta.sum"};
     static constexpr std::array<std::string_view, 7> columns{"A", "b", "XFD", "AA", "C", "Z", "xe"};
     static constexpr std::array<std::string_view, 6> rows{"1", "5", "10", "1048576", "99", "3"};
     static constexpr std::array<std::string_view, 17> sheets{

@@ -97,6 +97,8 @@ TEST(Printer, SheetNamesQuotedOnlyWhenNeeded) {
         {"='My Sheet'!Total", "'My Sheet'!Total"},
         {"='a!b'!Total", "'a!b'!Total"},
         {"=Total", "Total"},
+        {"=_xleta.rate", "RATE"},
+        {"=_xleta.b2+_xleta.true+_xleta.1x+_xleta._xleta.x", "_xleta.B2+_xleta.TRUE+_xleta.1X+_xleta._XLETA.X"},
     });
     for (std::string_view name : {"a$b", "a?b", "x-y", "false", "xfd1048576", "a b"}) EXPECT_TRUE(needs_quotes(name)) << name;
     for (std::string_view name : {"Sheet1", "Data.2024", "_x", "XFE1", "日本"}) EXPECT_FALSE(needs_quotes(name)) << name;
@@ -154,6 +156,8 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
         {"=1e5:1e308", "(100000):1E+308"},
         {"=1e5:B1", "100000:B1"},
         {"=A1: .x", "A1:(.x)"},
+        {"=_xleta.sum:x", "(SUM):x"},
+        {"=_xleta.sum:INDEX(x,1)", "SUM:INDEX(x,1)"},
     });
 }
 
