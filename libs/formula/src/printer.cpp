@@ -17,13 +17,25 @@ using ast::UnOp;
 
 namespace {
 
-// A node to write, or (node null) a fixed text. `range_right` marks what begins the
-// right operand of a range, where a bare sheet name would join the word before ":"
-// into a 3-D prefix and a cell before "#" would fold into the range.
+// Where a node stands, for the few forms that depend on it (bit flags).
+enum Place : std::uint8_t {
+    Plain = 0,
+    // Begins the right operand of a range, where a bare sheet name would join the word
+    // before ":" into a 3-D prefix and a cell before "#" would fold into the range.
+    RangeRight = 1,
+    // Directly followed by "%", ",", a blank, ":" or a trim operator, which the
+    // reader would take into "@-x".
+    BeforeTight = 2,
+    // Directly followed by ":" or a trim operator, which the reader would fold with the
+    // cell of "@A1" into a range.
+    BeforeRange = 4,
+};
+
+// A node to write, or (node null) a fixed text.
 struct Item {
     const Expr* node = nullptr;
     std::string_view text;
-    bool range_right = false;
+    std::uint8_t place = Plain;
 };
 
 std::string_view trim_operator(TrimMode mode) noexcept {
@@ -56,11 +68,14 @@ void append_number(std::string& out, double x) {
     out += orlith_core::value::number_to_text(x);
 }
 
-// "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot.
-bool needs_single_call(const Expr& operand) noexcept {
+// "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot, and
+// what follows "@x" may be read into x.
+bool needs_single_call(const Expr& operand, std::uint8_t place) noexcept {
     if (operand.is(Expr::Kind::Binary)) return true;
+    if (operand.is(Expr::Kind::Ref)) return (place & BeforeRange) && operand.as_ref().kind.kind() == ast::RefKind::Cell;
     if (!operand.is(Expr::Kind::Unary)) return false;
     const UnOp op = operand.unary_op();
+    if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single) return place & BeforeTight;
     return op.kind == UnOp::Percent ||
            (op.kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator);
 }
@@ -79,11 +94,11 @@ public:
     Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base) : out_(out), base_(base) {}
 
     void run(const Expr& tree) {
-        stack_.push(Item{&tree, {}, false});
+        stack_.push(Item{&tree, {}, Plain});
         while (!stack_.empty()) {
             const Item item = stack_.pop();
             if (item.node) {
-                write(*item.node, item.range_right);
+                write(*item.node, item.place);
             } else {
                 out_ += item.text;
             }
@@ -91,8 +106,8 @@ public:
     }
 
 private:
-    void push(const Expr& node, bool range_right = false) { stack_.push(Item{&node, {}, range_right}); }
-    void push(std::string_view text) { stack_.push(Item{nullptr, text}); }
+    void push(const Expr& node, std::uint8_t place = Plain) { stack_.push(Item{&node, {}, place}); }
+    void push(std::string_view text) { stack_.push(Item{nullptr, text, Plain}); }
 
     // Pushes the elements in reverse with `separator` between them, so they pop in order.
     void push_list(std::span<const Expr> elements, std::string_view separator) {
@@ -103,7 +118,8 @@ private:
     }
 
     // Writes what comes first at once and stacks the rest.
-    void write(const Expr& e, bool range_right) {
+    void write(const Expr& e, std::uint8_t place) {
+        const bool range_right = place & RangeRight;
         switch (e.kind()) {
             case Expr::Kind::Number:
                 append_number(out_, e.as_number());
@@ -130,10 +146,10 @@ private:
                 detail::append_struct_ref(out_, e.as_struct(), true);
                 return;
             case Expr::Kind::Unary:
-                write_unary(e, range_right);
+                write_unary(e, place);
                 return;
             case Expr::Kind::Binary:
-                write_binary(e, range_right);
+                write_binary(e, place);
                 return;
             case Expr::Kind::Call:
                 out_ += e.call_name();
@@ -145,7 +161,7 @@ private:
                 push(")");
                 push_list(e.args(), ",");
                 push("(");
-                push(e.callee(), range_right);
+                push(e.callee(), place & RangeRight);
                 return;
             case Expr::Kind::Missing:
                 return;
@@ -157,7 +173,7 @@ private:
         }
     }
 
-    void write_binary(const Expr& e, bool range_right) {
+    void write_binary(const Expr& e, std::uint8_t place) {
         const BinOp op = e.binary_op();
         bool wrap_left = false;
         bool wrap_right = false;
@@ -168,12 +184,15 @@ private:
             wrap_right = !detail::range_reads_back_after(e.right());
             wrap_left = !wrap_right && !detail::range_reads_back_before(e.left(), e.right());
         }
+        std::uint8_t before = Plain;
+        if (op == BinOp::Union || op == BinOp::Intersect) before = BeforeTight;
+        if (op == BinOp::Range) before = BeforeTight | BeforeRange;
         if (wrap_right) push(")");
-        push(e.right(), op == BinOp::Range && !wrap_right);
+        push(e.right(), wrap_right ? Plain : (op == BinOp::Range ? RangeRight : Plain) | (place & (BeforeTight | BeforeRange)));
         if (wrap_right) push("(");
         push(ast::bin_op_text(op));
         if (wrap_left) push(")");
-        push(e.left(), range_right && !wrap_left);
+        push(e.left(), wrap_left ? Plain : (place & RangeRight) | before);
         if (wrap_left) push("(");
     }
 
@@ -186,33 +205,34 @@ private:
         }
     }
 
-    void write_unary(const Expr& e, bool range_right) {
+    void write_unary(const Expr& e, std::uint8_t place) {
         const UnOp op = e.unary_op();
         const Expr& operand = e.operand();
         switch (op.kind) {
             case UnOp::Neg:
                 out_ += '-';
-                push(operand);
+                push(operand, place & (BeforeTight | BeforeRange));
                 return;
             case UnOp::Plus:
                 out_ += '+';
-                push(operand);
+                push(operand, place & (BeforeTight | BeforeRange));
                 return;
             case UnOp::Single:
-                if (needs_single_call(operand)) {
+                if (needs_single_call(operand, place)) {
                     out_ += "SINGLE(";
                     push(")");
+                    push(operand);
                 } else {
                     out_ += '@';
+                    push(operand, place & (BeforeTight | BeforeRange));
                 }
-                push(operand);
                 return;
             case UnOp::Percent:
                 push("%");
-                push(operand, range_right);
+                push(operand, (place & RangeRight) | BeforeTight);
                 return;
             case UnOp::Spill:
-                if (range_right && operand.is(Expr::Kind::Ref) &&
+                if ((place & RangeRight) && operand.is(Expr::Kind::Ref) &&
                     operand.as_ref().sheet.kind() == ast::SheetSel::Current) {
                     out_ += "ANCHORARRAY(";
                     push(")");
@@ -221,26 +241,29 @@ private:
                 }
                 // A spill of a destroyed reference is the error alone.
                 if (!operand.is(Expr::Kind::Error)) push("#");
-                push(operand, range_right);
+                push(operand, place & RangeRight);
                 return;
             case UnOp::Trim:
-                write_trim(op.mode, operand, range_right);
+                write_trim(op.mode, operand, place);
                 return;
         }
     }
 
-    void write_trim(TrimMode mode, const Expr& operand, bool range_right) {
-        switch (detail::trim_form(operand)) {
+    void write_trim(TrimMode mode, const Expr& operand, std::uint8_t place) {
+        auto form = detail::trim_form(operand);
+        // After ":" the operator form would join the range on its left instead.
+        if (form == detail::TrimForm::Operator && (place & RangeRight)) form = detail::TrimForm::Function;
+        switch (form) {
             case detail::TrimForm::ErrorAlone:
                 out_ += operand.as_error().literal();
                 return;
             case detail::TrimForm::Reference:
-                detail::append_reference(out_, operand.as_ref(), base_, trim_operator(mode), range_right);
+                detail::append_reference(out_, operand.as_ref(), base_, trim_operator(mode), place & RangeRight);
                 return;
             case detail::TrimForm::Operator:
-                push(operand.right(), true);
+                push(operand.right(), RangeRight | (place & (BeforeTight | BeforeRange)));
                 push(trim_operator(mode));
-                push(operand.left(), range_right);
+                push(operand.left(), (place & RangeRight) | BeforeTight | BeforeRange);
                 return;
             case detail::TrimForm::Function:
                 out_ += "TRIMRANGE(";

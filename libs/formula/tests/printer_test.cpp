@@ -5,6 +5,7 @@
 
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
+#include "show_tree.h"
 
 using namespace orlith_formula::ast;
 using namespace orlith_formula::printer;
@@ -145,11 +146,22 @@ TEST(Printer, TrimOperators) {
 // Trees the parser builds from function forms or dropped blanks, whose plain operator
 // text would read back as another formula or not at all.
 TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
-    check({
+    const std::vector<Case> same_tree{
         {"=SINGLE(A1+B1)", "SINGLE(A1+B1)"},
         {"=SINGLE(A1)%", "@A1%"},
+        {"=@x%", "@x%"},
+        {"=SINGLE(A1):B2", "SINGLE(A1):B2"},
+        {"=(SINGLE(-A1),B1)", "(SINGLE(-A1),B1)"},
+        {"=SINGLE(-A1)*B1", "@-A1*B1"},
         {"=A1:ANCHORARRAY(B1)", "A1:ANCHORARRAY(B1)"},
         {"=ANCHORARRAY(A1):B1", "A1#:B1"},
+        {"=_xleta.sum:INDEX(x,1)", "SUM:INDEX(x,1)"},
+    };
+    check(same_tree);
+    for (const auto& [text, want] : same_tree) EXPECT_EQ(show(*parse_syntax(want)), show(*parse_syntax(text)));
+    // Where no spelling keeps the tree, a TRIMRANGE call or parentheses keep the meaning.
+    check({
+        {"=A1:_xlfn._TRO_ALL(B1:Total)", "A1:TRIMRANGE(B1:Total,3,3)"},
         {"=ANCHORARRAY(A1) B1", "(A1#) B1"},
         {"=A1 SINGLE(B1)", "A1 (@B1)"},
         {"=_xlfn._TRO_ALL(1:3) A1", "(1.:.3) A1"},
@@ -157,7 +169,6 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
         {"=1e5:B1", "100000:B1"},
         {"=A1: .x", "A1:(.x)"},
         {"=_xleta.sum:x", "(SUM):x"},
-        {"=_xleta.sum:INDEX(x,1)", "SUM:INDEX(x,1)"},
     });
 }
 
