@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_model/style_json.h"
 #include "orlith_model/style_table.h"
 
 using namespace orlith_model::style;
@@ -69,5 +70,27 @@ void BM_CopyTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyTable);
+
+void BM_WriteTableText(benchmark::State& state) {
+    const StyleTable table = imported_table(10000);
+    for (auto _ : state) {
+        std::string text;
+        orlith_core::json::to_text(table, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_WriteTableText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTableText(benchmark::State& state) {
+    std::string text;
+    orlith_core::json::to_text(imported_table(10000), text);
+    for (auto _ : state) {
+        auto table = orlith_core::json::from_text<StyleTable>(text);
+        benchmark::DoNotOptimize(table.ok());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ReadTableText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,8 +13,14 @@ namespace {
 
 Style built_field_by_field() {
     Style s;
-    s.font = Font{orlith_core::SharedStr(std::string_view("Calibri")), 11, false, false, Underline::None, false,
-                  Color::Auto(), VertAlign::Baseline};
+    s.font.name = orlith_core::SharedStr(std::string_view("Calibri"));
+    s.font.size = 11;
+    s.font.bold = false;
+    s.font.italic = false;
+    s.font.underline = Underline::None;
+    s.font.strike = false;
+    s.font.color = Color::Auto();
+    s.font.vert = VertAlign::Baseline;
     s.fill = Fill{PatternType::None, Color::Auto(), Color::Auto()};
     const BorderLine none{BorderStyle::None, Color::Auto()};
     s.borders = Borders{none, none, none, none, none, none};
@@ -35,6 +41,7 @@ Style with_size(float size) {
 TEST(StyleRecord, DefaultEqualsTheFieldByFieldDefaultsAndHashesAlike) {
     const Style built = built_field_by_field();
     EXPECT_FALSE(built.num_fmt.shared().ptr_eq(Style().num_fmt.shared()));
+    EXPECT_FALSE(built.font.name.ptr_eq(Style().font.name));
     EXPECT_EQ(built, Style());
     EXPECT_EQ(built, default_style());
     EXPECT_EQ(hash_value(built), hash_value(Style()));

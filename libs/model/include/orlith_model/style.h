@@ -37,6 +37,10 @@ float normalized_font_size(float size) noexcept;
 orlith_core::SharedStr default_font_name();
 
 struct Font {
+    // Declared so that Font is no aggregate: g++ 12 misreads aggregate
+    // initialisation of a style as leaving the font name uninitialised.
+    Font() = default;
+
     // Compared byte for byte: "Arial" and "arial" are different fonts.
     orlith_core::SharedStr name = default_font_name();
     float size = DEFAULT_FONT_SIZE;  // points
