@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_count.h"
+#include "alloc_counter.h"
 #include "orlith_core/compare.h"
 
 using namespace orlith_core::value;
@@ -69,13 +69,13 @@ void BM_BaselineStdStableSortDoubles(benchmark::State& state) {
 BENCHMARK(BM_BaselineStdStableSortDoubles)->Unit(benchmark::kMillisecond);
 
 void compare_pairs(benchmark::State& state, const std::vector<Value>& values) {
-    const std::size_t before = allocation_count();
+    const std::size_t before = orlith_bench::allocations();
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(compare(values[i], values[i + 1]));
         i = (i + 2) % (values.size() - 1);
     }
-    state.counters["allocs"] = static_cast<double>(allocation_count() - before);
+    state.counters["allocs"] = static_cast<double>(orlith_bench::allocations() - before);
 }
 
 void BM_CompareNumbers(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "orlith_numfmt/format_value.h"
 #include "orlith_numfmt/number_format.h"
 #include "orlith_numfmt/parse_cache.h"
 #include "orlith_numfmt/render.h"
@@ -31,3 +32,18 @@ static void BM_RenderGroupedNumber(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(render::render_number(section, VALUES[i++ % VALUE_COUNT]));
 }
 BENCHMARK(BM_RenderGroupedNumber);
+
+// What the grid does per visible cell: look the code up, then format the value.
+static void BM_FormatValueCached(benchmark::State& state, const char* code) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const NumberFormat format = parse_cache::get(code);
+        const auto value = orlith_core::value::Value::number(VALUES[i++ % VALUE_COUNT]);
+        benchmark::DoNotOptimize(format_value(value, format, orlith_core::date::DateSystem::D1900));
+    }
+}
+BENCHMARK_CAPTURE(BM_FormatValueCached, grouped, "#,##0.00");
+BENCHMARK_CAPTURE(BM_FormatValueCached, date, "yyyy-mm-dd");
+BENCHMARK_CAPTURE(BM_FormatValueCached, general, "General");
+BENCHMARK_CAPTURE(BM_FormatValueCached, fraction, "# ?/?");
+BENCHMARK_CAPTURE(BM_FormatValueCached, scientific, "0.00E+00");

@@ -128,15 +128,48 @@ std::optional<Numeric> time_of_day(std::string_view text) {
     return Numeric{t->fraction, code};
 }
 
-// "1/5/2024 10:30": a date and a time split at the first space where both read.
-std::optional<Numeric> date_and_time(std::string_view text, DateSystem system) {
-    for (std::size_t space = text.find(' '); space != std::string_view::npos; space = text.find(' ', space + 1)) {
-        auto d = parse_date(text.substr(0, space), system);
-        if (!d) continue;
-        auto t = parse_time(text.substr(space + 1));
-        if (t) return Numeric{d->serial + t->fraction, CODE_DATE_TIME};
+// Calls visit(p, groups_before) for the first space (U+0020) of each run of white
+// space in text, with the number of non-white-space groups before it; returns the
+// number of groups in all.
+template <typename Visit>
+std::size_t for_each_space_run(std::string_view text, Visit&& visit) {
+    std::size_t groups = 0;
+    bool in_group = false;
+    bool run_visited = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const char32_t cp = utf8::decode(text, pos);
+        if (!utf8::is_white_space(cp)) {
+            if (!in_group) ++groups;
+            in_group = true;
+            run_visited = false;
+            continue;
+        }
+        in_group = false;
+        if (cp == U' ' && !run_visited) {
+            run_visited = true;
+            if (!visit(at, groups)) break;
+        }
     }
-    return std::nullopt;
+    return groups;
+}
+
+// "1/5/2024 10:30": a date and a time split at the first space where both read.
+// Spaces within one run of white space split alike (both halves are trimmed), and
+// a time holds at most two groups of non-white-space, so only a few splits are
+// tried: the reading stays linear in the length of the text.
+std::optional<Numeric> date_and_time(std::string_view text, DateSystem system) {
+    constexpr std::size_t MAX_TIME_GROUPS = 2;  // "12:30:15" and "PM"
+    const std::size_t groups = for_each_space_run(text, [](std::size_t, std::size_t) { return true; });
+    std::optional<Numeric> result;
+    for_each_space_run(text, [&](std::size_t space, std::size_t groups_before) {
+        if (groups - groups_before > MAX_TIME_GROUPS) return true;
+        auto d = parse_date(text.substr(0, space), system);
+        auto t = d ? parse_time(text.substr(space + 1)) : std::nullopt;
+        if (t) result = Numeric{d->serial + t->fraction, CODE_DATE_TIME};
+        return !result;
+    });
+    return result;
 }
 
 }  // namespace

@@ -88,13 +88,20 @@ std::string_view trim_start(std::string_view text) noexcept {
 }
 
 std::string_view trim_end(std::string_view text) noexcept {
-    // Walk forward so multi-byte sequences are decoded the same way as trim_start.
-    std::size_t pos = 0, keep = 0;
-    while (pos < text.size()) {
+    // Walks back one code point at a time, so trimming costs only what it removes.
+    // Forward decoding starts a sequence at every byte that is not a continuation
+    // byte, so the last code point starts at the last such byte, or the final byte
+    // is an invalid one (U+FFFD, not white space).
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t pos = start;
         const char32_t cp = decode(text, pos);
-        if (!is_white_space(cp)) keep = pos;
+        if (pos != end || !is_white_space(cp)) break;
+        end = start;
     }
-    return text.substr(0, keep);
+    return text.substr(0, end);
 }
 
 std::string_view trim(std::string_view text) noexcept { return trim_end(trim_start(text)); }

@@ -156,3 +156,11 @@ TEST(ParseNumberText, GivesOnlyFiniteNumbers) {
     EXPECT_FALSE(parse_number_text("nan:00"));
     EXPECT_FALSE(parse_number_text("1 inf/1"));
 }
+
+TEST_F(ParseInput, LongTextsWithManySpacesStayLinear) {
+    std::string words;
+    for (int i = 0; i < 200'000; ++i) words += "1 ";
+    EXPECT_TRUE(parse_input(words, DateSystem::D1900).value.is_text());
+    std::string spaced = "1/5/2024" + std::string(200'000, ' ') + "\t 6 \u00a0 PM";
+    EXPECT_EQ(parse_input(spaced, DateSystem::D1900).value, Value::number(45296.75));
+}

@@ -1,6 +1,49 @@
 #include "orlith_model/cell.h"
 
+#include <orlith_formula/parser.h>
+
 namespace orlith_model::cell {
+
+namespace {
+
+using orlith_formula::ast::Expr;
+
+std::optional<Expr> parse_canonical(std::string_view text) {
+    auto parsed = orlith_formula::parser::parse_syntax(text, false);
+    if (!parsed) return std::nullopt;
+    return std::move(parsed).value();
+}
+
+// The text of a parsed formula. Until the formula printer exists this is the
+// text as written; then it becomes the printed tree.
+std::string canonical_text(const Expr&, std::string_view written) { return std::string(written); }
+
+}  // namespace
+
+Formula Formula::make(std::string_view text) {
+    if (text.starts_with('=')) text.remove_prefix(1);
+    Formula formula;
+    auto tree = parse_canonical(text);
+    if (!tree) {
+        formula.text = std::string(text);
+        return formula;
+    }
+    formula.text = canonical_text(*tree, text);
+    formula.cached_expr = orlith_core::Shared<Expr>(std::move(*tree));
+    return formula;
+}
+
+std::optional<Expr> Formula::expr() const {
+    if (cached_expr) return (*cached_expr)->clone();
+    return parse_canonical(text);
+}
+
+std::optional<orlith_core::Shared<Expr>> Formula::expr_arc() const {
+    if (cached_expr) return cached_expr;
+    auto tree = parse_canonical(text);
+    if (!tree) return std::nullopt;
+    return orlith_core::Shared<Expr>(std::move(*tree));
+}
 
 bool operator==(const Formula& a, const Formula& b) {
     if (a.text != b.text || a.array != b.array || a.cached_expr.has_value() != b.cached_expr.has_value()) return false;

@@ -9,9 +9,18 @@ namespace orlith_model::style {
 
 namespace {
 
-// Recurses only where both sides are objects, so no deeper than the style's own form.
+// A variant with data ({"Rgb": 255}, {"Theme": [4, 0]}) is keyed by its PascalCase
+// tag, record fields by snake_case names. A variant replaces the old value whole:
+// merging {"Rgb": 255} into {"Theme": [4, 0]} would give a two-tag object that reads
+// as nothing, and the command would silently keep the old colour.
+bool is_variant(const nlohmann::json& patch) {
+    return patch.size() == 1 && !patch.begin().key().empty() && patch.begin().key()[0] >= 'A' &&
+           patch.begin().key()[0] <= 'Z';
+}
+
+// Recurses only where both sides are records, so no deeper than the style's own form.
 void merge_into(nlohmann::json& target, const nlohmann::json& patch) {
-    if (!target.is_object() || !patch.is_object()) {
+    if (!target.is_object() || !patch.is_object() || is_variant(patch)) {
         target = patch;
         return;
     }

@@ -17,6 +17,7 @@
 #include "orlith_model/features/lines.h"
 #include "orlith_model/features/pivot.h"
 #include "orlith_model/features/print_settings.h"
+#include "orlith_model/features/protection.h"
 #include "orlith_model/features/series.h"
 #include "orlith_model/features/shared_bytes.h"
 #include "orlith_model/features/slicer.h"

@@ -110,5 +110,114 @@ TEST(TableColumnJson, ArrayFormMayLeaveOffTheLastTwo) {
     EXPECT_EQ(column->xml, std::nullopt);
 }
 
+const char* const table_example =
+    R"({"id": 3, "name": "Table1", "range": {"start": {"row": 0, "col": 0}, "end": {"row": 5, "col": 1}}, "header_row": true, "totals_row": true, "columns": [{"name": "Region", "totals": "None", "totals_label": "Total", "formula": null, "unique_name": null, "xml": null}, {"name": "Sales", "totals": "Sum", "totals_label": null, "formula": null, "unique_name": null, "xml": null}], "style": "TableStyleMedium2", "banded_rows": true, "banded_cols": false, "first_col": false, "last_col": false, "filter_button": true, "filter": [], "table_type": null, "connection_id": null})";
+
+TEST(TableJson, WritesTheDocumentLayout) {
+    auto table = json::from_text<Table>(table_example);
+    ASSERT_TRUE(table) << table.error();
+    std::string text;
+    json::to_text(*table, text);
+    EXPECT_EQ(text, R"({
+  "id": 3,
+  "name": "Table1",
+  "range": {
+    "start": {
+      "row": 0,
+      "col": 0
+    },
+    "end": {
+      "row": 5,
+      "col": 1
+    }
+  },
+  "header_row": true,
+  "totals_row": true,
+  "columns": [
+    {
+      "name": "Region",
+      "totals": "None",
+      "totals_label": "Total",
+      "formula": null,
+      "unique_name": null,
+      "xml": null
+    },
+    {
+      "name": "Sales",
+      "totals": "Sum",
+      "totals_label": null,
+      "formula": null,
+      "unique_name": null,
+      "xml": null
+    }
+  ],
+  "style": "TableStyleMedium2",
+  "banded_rows": true,
+  "banded_cols": false,
+  "first_col": false,
+  "last_col": false,
+  "filter_button": true,
+  "filter": [],
+  "table_type": null,
+  "connection_id": null
+})");
+}
+
+TEST(TableJson, TheLastThreeKeysMayBeMissing) {
+    auto table = json::from_text<Table>(
+        R"({"id": 1, "name": "T", "range": [[0, 0], [3, 0]], "header_row": false, "totals_row": false, "columns": [],
+            "style": "", "banded_rows": false, "banded_cols": false, "first_col": false, "last_col": false,
+            "filter_button": false})");
+    ASSERT_TRUE(table) << table.error();
+    EXPECT_TRUE(table->filter.empty());
+    std::string text;
+    json::to_text(*table, text);
+    EXPECT_THAT(text, ::testing::EndsWith("\"filter\": [],\n  \"table_type\": null,\n  \"connection_id\": null\n}"));
+
+    auto array =
+        json::from_text<Table>(R"([1, "T", [[0, 0], [3, 0]], true, false, [], "", false, false, false, false, true])");
+    ASSERT_TRUE(array) << array.error();
+    EXPECT_EQ(array->table_type, std::nullopt);
+}
+
+TEST(TableJson, RoundTripsFilterAndXmlTable) {
+    Table table;
+    table.id = 4294967295u;
+    table.name = "Orders";
+    table.range = {{2, 1}, {40, 3}};
+    table.columns.resize(2);  // shorter than the range: kept as it is
+    table.columns[0].name = "Id";
+    table.filter = {{1, FilterCriterion(FilterCriterion::Values{{"x"}, false})}};
+    table.table_type = "xml";
+    table.connection_id = 7;
+    std::string text;
+    json::to_text(table, text);
+    auto back = json::from_text<Table>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, table);
+}
+
+TEST(TableJson, ReadFailures) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([1, "T", [[0, 0], [3, 0]], true, false, [], "", false, false, false, false])",
+         "invalid length 11, expected struct Table with 15 elements"},
+        {R"({"id": 1, "name": "T", "range": [[0, 0], [3, 0]], "header_row": false, "totals_row": false,
+             "columns": [], "banded_rows": false, "banded_cols": false, "first_col": false, "last_col": false,
+             "filter_button": false})",
+         "missing field `style`"},
+        {R"({"id": 1.0})", "invalid type: floating point `1.0`, expected u32"},
+        {R"([1, "T", [[0, 0], [3, 0]], true, false, [{"name": "A", "totals": "sum"}]])", "unknown variant `sum`"},
+    };
+    for (const Case& c : cases) {
+        auto table = json::from_text<Table>(c.text);
+        ASSERT_FALSE(table) << c.text;
+        EXPECT_THAT(table.error(), StartsWith(c.message)) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace orlith_model::features

@@ -275,6 +275,11 @@ TEST(StyleJson, PartialStylesMergeIntoTheCurrentStyle) {
     auto back = merge_partial_style(expected, nlohmann::json::parse(R"({"font": {"color": "Auto"}})"));
     EXPECT_EQ(back->font.color, Color::Auto());
 
+    // One colour variant replaces another instead of merging tags.
+    auto recoloured = merge_partial_style(expected, nlohmann::json::parse(R"({"font": {"color": {"Rgb": 255}}})"));
+    ASSERT_TRUE(recoloured) << recoloured.error();
+    EXPECT_EQ(recoloured->font.color, Color::Rgb(255));
+
     EXPECT_EQ(merge_partial_style(current, nlohmann::json::object()).value(), current);
     EXPECT_EQ(merge_partial_style(current, nlohmann::json::parse(R"({"align": {"indent": 300}})")).error(),
               "invalid value: integer `300`, expected u8");

@@ -57,6 +57,18 @@ Digits first_fifteen(const SciDigits& sci) {
     return r;
 }
 
+// Adds one in the fifteenth digit, carrying; all nines become 1 at the next exponent.
+void add_last_place(Digits& r) {
+    int i = 14;
+    while (i >= 0 && r.d[i] == 9) r.d[i--] = 0;
+    if (i >= 0) {
+        ++r.d[i];
+    } else {
+        r.d[0] = 1;
+        ++r.e;
+    }
+}
+
 // Adds one unit in the last place of a digit string; returns false when every
 // digit was 9 (they are then all 0 and the caller puts a 1 in front).
 bool increment_digits(std::string& digits) {
@@ -101,23 +113,24 @@ Digits decimal_digits(double x) noexcept {
     // When the shortest round-trip text of a normal double has at most 15 digits,
     // it is the 15-digit rounding: a double's error is below a ninth of a unit in
     // the fifteenth digit. It is much cheaper than fixed-precision conversion.
+    // Longer shortest text still decides the rounding when its sixteenth and
+    // seventeenth digits keep clear of the midpoint by more than that error.
     if (x >= std::numeric_limits<double>::min()) {
         const SciDigits shortest(x);
         if (shortest.count() <= 15) return first_fifteen(shortest);
+        const int beyond = shortest.digit(15) * 10 + (shortest.count() > 16 ? shortest.digit(16) : 0);
+        if (beyond <= 35 || beyond >= 65) {
+            Digits r = first_fifteen(shortest);
+            if (beyond >= 65) add_last_place(r);
+            return r;
+        }
     }
     const SciDigits sixteen(x, 16);
     Digits r = first_fifteen(sixteen);
     const int next = sixteen.digit(15);
     if (next <= 4) return r;
     if (next >= 6) {
-        int i = 14;
-        while (i >= 0 && r.d[i] == 9) r.d[i--] = 0;
-        if (i >= 0) {
-            ++r.d[i];
-        } else {
-            r.d[0] = 1;
-            ++r.e;
-        }
+        add_last_place(r);
         return r;
     }
     // A sixteenth digit of 5: only an exact tie keeps the digits (toward zero).
@@ -146,8 +159,9 @@ Fixed fixed_from_digits(const Digits& digits, std::int32_t e, std::size_t b) {
         r.frac_part.assign(kept_decimals - kept.size(), '0');
         r.frac_part += kept;
     } else {
-        r.int_part = kept.substr(0, kept.size() - kept_decimals);
-        r.frac_part = kept.substr(kept.size() - kept_decimals);
+        r.frac_part.assign(kept, kept.size() - kept_decimals);
+        kept.resize(kept.size() - kept_decimals);
+        r.int_part = std::move(kept);
     }
     if (b > MAX_ROUNDED_DECIMALS) r.frac_part.append(b - MAX_ROUNDED_DECIMALS, '0');
     return r;

@@ -17,28 +17,27 @@ std::vector<std::size_t> digit_indices(const std::vector<Tok>& toks, std::size_t
 void fill_int(const std::vector<Tok>& toks, const std::vector<std::size_t>& placeholders, std::string_view digits,
               bool group, bool zero_last, TokenOutputs& outputs) {
     std::size_t remaining = digits.size();
-    std::size_t count = 0;  // positions emitted so far, for the separators
-    std::string reversed;
+    std::size_t count = 0;  // positions emitted so far, counted from the right
     for (std::size_t k = placeholders.size(); k-- > 0;) {
         const std::size_t index = placeholders[k];
         const char32_t placeholder = toks[index].ch;
-        const bool leftmost = k == 0;
-        reversed.clear();
-        const auto emit = [&](char c, char separator) {
-            if (group && count > 0 && count % 3 == 0) reversed.push_back(separator);
-            reversed.push_back(c);
-            ++count;
+        std::string& out = outputs[index];
+        out.clear();
+        // A position counted c > 0, c a multiple of 3, has the separator on its right.
+        const auto emit = [&](char c, char separator, std::size_t position) {
+            out.push_back(c);
+            if (group && position > 0 && position % 3 == 0) out.push_back(separator);
         };
         if (remaining > 0) {
-            const std::size_t take = leftmost ? remaining : 1;
-            for (std::size_t i = 0; i < take; ++i) emit(digits[--remaining], ',');
+            const std::size_t take = k == 0 ? remaining : 1;  // the leftmost takes the rest
+            for (std::size_t j = 0; j < take; ++j) emit(digits[remaining - take + j], ',', count + take - 1 - j);
+            remaining -= take;
+            count += take;
         } else if (placeholder == '0' || (k + 1 == placeholders.size() && zero_last)) {
-            emit('0', ',');
+            emit('0', ',', count++);
         } else if (placeholder == '?') {
-            emit(' ', ' ');
+            emit(' ', ' ', count++);
         }
-        std::string& out = outputs[index];
-        out.assign(reversed.rbegin(), reversed.rend());
     }
 }
 
@@ -48,8 +47,8 @@ void blank_range(const std::vector<Tok>& toks, std::size_t first, std::size_t en
         const Tok& t = toks[i];
         switch (t.kind) {
             case Tok::Digit:
-            case Tok::Slash: outputs[i] = spaces ? " " : ""; break;
-            case Tok::Denom: outputs[i] = spaces ? std::string(t.text.size(), ' ') : std::string(); break;
+            case Tok::Slash: outputs[i].assign(spaces ? 1 : 0, ' '); break;
+            case Tok::Denom: outputs[i].assign(spaces ? t.text.size() : 0, ' '); break;
             // Blanks stand in for each character of the literal text.
             case Tok::Lit: {
                 std::string blank;

@@ -35,7 +35,8 @@ void Work::reset(std::size_t n, bool fraction_layout) {
 WorkLease::WorkLease(std::size_t n, bool fraction_layout) {
     ThreadWork* shared = thread_work();
     if (shared && !shared->in_use) {
-        shared->in_use = leased_ = true;
+        shared->in_use = true;
+        in_use_ = &shared->in_use;
         work_ = &shared->work;
     } else {
         work_ = &own_.emplace();
@@ -44,7 +45,7 @@ WorkLease::WorkLease(std::size_t n, bool fraction_layout) {
 }
 
 WorkLease::~WorkLease() {
-    if (leased_) thread_work()->in_use = false;
+    if (in_use_) *in_use_ = false;
 }
 
 void collect_digit_indices(const std::vector<parse::Tok>& toks, std::size_t start, std::size_t end,

@@ -34,7 +34,7 @@ public:
 private:
     std::optional<Work> own_;
     Work* work_ = nullptr;
-    bool leased_ = false;
+    bool* in_use_ = nullptr;  // the thread's flag while its Work is leased
 };
 
 void collect_digit_indices(const std::vector<parse::Tok>& toks, std::size_t start, std::size_t end,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 
 #include "orlith_numfmt/decimal.h"
@@ -13,6 +15,28 @@ std::string digit_text(const Digits& d) {
     std::string s;
     for (auto v : d.d) s.push_back(static_cast<char>('0' + v));
     return s;
+}
+
+// The reduction done the slow way, from correctly rounded digit strings only.
+Digits reference_digits(double x) {
+    const auto take = [](const Significant& s) {
+        Digits r;
+        for (int i = 0; i < 15; ++i) r.d[i] = s.digits[i];
+        r.e = s.exponent;
+        return r;
+    };
+    const Significant sixteen = significant_digits(x, 16);
+    Digits r = take(sixteen);
+    if (sixteen.digits[15] < 5) return r;
+    const auto halfway = [](const Significant& s) {
+        if (s.digits[15] != 5) return false;
+        for (std::size_t i = 16; i < s.digits.size(); ++i) {
+            if (s.digits[i] != 0) return false;
+        }
+        return true;
+    };
+    if (sixteen.digits[15] == 5 && halfway(significant_digits(x, 30)) && halfway(significant_digits(x, 800))) return r;
+    return take(significant_digits(x, 15));
 }
 
 }  // namespace
@@ -54,6 +78,26 @@ TEST(Decimal, DecimalDigitsReduceToFifteenWithExactTiesTowardZero) {
         Digits d = decimal_digits(c.x);
         EXPECT_EQ(digit_text(d), c.digits) << c.x;
         EXPECT_EQ(d.e, c.e) << c.x;
+    }
+}
+
+TEST(Decimal, ShortcutsAgreeWithCorrectlyRoundedDigits) {
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    std::uniform_int_distribution<std::uint64_t> bits(1, 0x7FEF'FFFF'FFFF'FFFF);
+    for (int i = 0; i < 20000; ++i) {
+        const double typed = std::round(mantissa(rng) * 1e4) / 1e4 * std::pow(10.0, exponent(rng) % 20);
+        const double sum = typed + 0.1 * (i % 7);
+        double any;
+        const std::uint64_t b = bits(rng);
+        std::memcpy(&any, &b, sizeof any);
+        for (double x : {typed, sum, any, std::nextafter(typed, 0.0), 1.0 / (i + 3)}) {
+            const Digits fast = decimal_digits(x);
+            const Digits slow = reference_digits(x);
+            ASSERT_EQ(digit_text(fast), digit_text(slow)) << x;
+            ASSERT_EQ(fast.e, slow.e) << x;
+        }
     }
 }
 

@@ -23,6 +23,14 @@ struct Formula {
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> cached_expr;
     std::optional<orlith_core::addr::RangeRef> array;
 
+    // From formula text in canonical syntax, with or without its "=". Text that
+    // does not parse is kept as given, without a tree; this never fails.
+    static Formula make(std::string_view text);
+    // A deep copy of the tree, or a fresh parse; none when the text does not parse.
+    std::optional<orlith_formula::ast::Expr> expr() const;
+    // The cached tree shared, or a fresh parse that is not kept.
+    std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> expr_arc() const;
+
     // Equal texts and arrays, and both without a tree or both with equal trees.
     friend bool operator==(const Formula& a, const Formula& b);
 };

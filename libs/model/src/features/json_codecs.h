@@ -2,6 +2,7 @@
 
 // Field codecs shared by the feature records' field lists.
 
+#include <cmath>
 #include <optional>
 
 #include "orlith_core/json/record.h"
@@ -15,13 +16,27 @@ struct OptionalF32NullIfNonFinite {
     static void read(orlith_core::json::Source& source, std::optional<float>& value);
 };
 
+// A number the document needs finite: a non-finite one is written as 0.0, since
+// the null the writer would give reads back as nothing.
+template <typename T>
+struct FiniteOrZero {
+    static void write(orlith_core::json::Sink& sink, T value) {
+        orlith_core::json::Codec<T>::write(sink, std::isfinite(value) ? value : T{0});
+    }
+    static void read(orlith_core::json::Source& source, T& value) { orlith_core::json::Codec<T>::read(source, value); }
+};
+
 // A one-member payload written as that member alone, as a newtype variant's is.
 template <auto Member>
-struct Unwrapped {
-    using Owner = typename orlith_core::json::detail::member_of<decltype(Member)>::record;
-    using Inner = orlith_core::json::Codec<typename orlith_core::json::detail::member_of<decltype(Member)>::type>;
-    static void write(orlith_core::json::Sink& sink, const Owner& value) { Inner::write(sink, value.*Member); }
-    static void read(orlith_core::json::Source& source, Owner& value) { Inner::read(source, value.*Member); }
+struct Unwrapped;
+template <typename Owner, typename Inner, Inner Owner::*Member>
+struct Unwrapped<Member> {
+    static void write(orlith_core::json::Sink& sink, const Owner& value) {
+        orlith_core::json::Codec<Inner>::write(sink, value.*Member);
+    }
+    static void read(orlith_core::json::Source& source, Owner& value) {
+        orlith_core::json::Codec<Inner>::read(source, value.*Member);
+    }
 };
 
 }  // namespace orlith_model::features::json_codecs

@@ -1,7 +1,9 @@
+#include "orlith_core/addr_json.h"
 #include "orlith_model/features/json.h"
 
 namespace orlith_core::json {
 
+using orlith_model::features::Table;
 using orlith_model::features::TableColumn;
 using orlith_model::features::XmlColumnPr;
 
@@ -35,6 +37,34 @@ void Codec<TableColumn>::write(Sink& sink, const TableColumn& column) {
 
 void Codec<TableColumn>::read(Source& source, TableColumn& column) {
     read_record(source, RecordName{"struct ", {}, Record<TableColumn>::name}, Record<TableColumn>::fields, &column);
+}
+
+template <>
+struct Record<Table> {
+    static constexpr std::string_view name = "Table";
+    static constexpr FieldOps fields[] = {
+        field<&Table::id>("id"),
+        field<&Table::name>("name"),
+        field<&Table::range>("range"),
+        field<&Table::header_row>("header_row"),
+        field<&Table::totals_row>("totals_row"),
+        field<&Table::columns>("columns"),
+        field<&Table::style>("style"),
+        field<&Table::banded_rows>("banded_rows"),
+        field<&Table::banded_cols>("banded_cols"),
+        field<&Table::first_col>("first_col"),
+        field<&Table::last_col>("last_col"),
+        field<&Table::filter_button>("filter_button"),
+        field<&Table::filter>("filter", Missing::Default),
+        field<&Table::table_type>("table_type", Missing::Default),
+        field<&Table::connection_id>("connection_id", Missing::Default),
+    };
+};
+
+void Codec<Table>::write(Sink& sink, const Table& table) { write_record(sink, Record<Table>::fields, &table); }
+
+void Codec<Table>::read(Source& source, Table& table) {
+    read_record(source, RecordName{"struct ", {}, Record<Table>::name}, Record<Table>::fields, &table);
 }
 
 }  // namespace orlith_core::json

@@ -1,20 +1,20 @@
-#include "alloc_count.h"
+#include "alloc_counter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> counter{0};
 }
 
-std::size_t allocation_count() noexcept { return allocations.load(std::memory_order_relaxed); }
+std::size_t orlith_bench::allocations() noexcept { return counter.load(std::memory_order_relaxed); }
 
-// Out of line, so the compiler never sees free() paired with a new expression.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    counter.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+// Out of line, so the compiler never sees free() paired with a new expression.
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <orlith_model/cell.h>
+
+namespace orlith_model::cell {
+namespace {
+
+TEST(Formula, ParsableTextGetsATreeWithOrWithoutItsEquals) {
+    Formula with = Formula::make("=1+2");
+    Formula without = Formula::make("1+2");
+    Formula doubled = Formula::make("==1+2");
+    EXPECT_EQ(with.text, without.text);
+    EXPECT_TRUE(with.cached_expr.has_value());
+    EXPECT_TRUE(without.cached_expr.has_value());
+    EXPECT_TRUE(doubled.cached_expr.has_value());
+    EXPECT_EQ(**with.cached_expr, **doubled.cached_expr);
+    EXPECT_FALSE(with.array.has_value());
+}
+
+TEST(Formula, UnparsableTextIsKeptWithoutATree) {
+    Formula formula = Formula::make("=SUM(");
+    EXPECT_EQ(formula.text, "SUM(");
+    EXPECT_FALSE(formula.cached_expr.has_value());
+    EXPECT_FALSE(formula.expr().has_value());
+    EXPECT_FALSE(formula.expr_arc().has_value());
+    EXPECT_EQ((Cell{{}, FormulaRef(formula), 0}.input_text()), "=SUM(");
+}
+
+TEST(Formula, ExprArcSharesTheCachedTreeOrParsesAfresh) {
+    Formula built = Formula::make("A1*2");
+    auto a = built.expr_arc();
+    auto b = built.expr_arc();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->ptr_eq(*b));
+    EXPECT_TRUE(a->ptr_eq(*built.cached_expr));
+
+    Formula read{"A1*2", {}, {}};
+    auto c = read.expr_arc();
+    auto d = read.expr_arc();
+    ASSERT_TRUE(c && d);
+    EXPECT_FALSE(c->ptr_eq(*d));
+    EXPECT_EQ(**c, **d);
+    EXPECT_EQ(**c, **a);
+    EXPECT_FALSE(read.cached_expr.has_value());
+}
+
+TEST(Formula, ExprGivesTheTreeWhetherCachedOrNot) {
+    Formula built = Formula::make("SUM(A1:B2)");
+    auto tree = built.expr();
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(*tree, **built.cached_expr);
+    Formula read{"SUM(A1:B2)", {}, {}};
+    ASSERT_TRUE(read.expr().has_value());
+    EXPECT_EQ(*read.expr(), *tree);
+}
+
+TEST(Formula, ReadAndBuiltFormulasDifferEvenWithEqualText) {
+    Formula built = Formula::make("A1");
+    EXPECT_NE(built, (Formula{built.text, {}, {}}));
+    EXPECT_EQ(built, Formula::make("=A1"));
+}
+
+}  // namespace
+}  // namespace orlith_model::cell
