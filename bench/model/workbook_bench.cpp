@@ -80,7 +80,7 @@ void build_line_index(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(build_line_index)->RangeMultiplier(10)->Range(1'000, 100'000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(build_line_index)->RangeMultiplier(10)->Range(1'000, 100'000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 void line_index_lookups(benchmark::State& state) {
     const LineIndex index(row_records(static_cast<std::uint32_t>(state.range(0))), ROW_COUNT, 20.0f);
