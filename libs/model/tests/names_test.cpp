@@ -86,5 +86,56 @@ TEST(DefinedNames, WithoutLambdaNamesTheTreeIsUntouched) {
     EXPECT_EQ(tree, parse("rate*sum(1)"));
 }
 
+cell::Cell formula_cell(std::string_view text, style::StyleId style = 0) {
+    return cell::Cell{orlith_core::value::Value::number(4), cell::FormulaRef(cell::Formula::make(text)), style};
+}
+
+const std::string& formula_text(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
+    return book.sheet(sheet)->cells.get(row, col)->formula->text;
+}
+
+TEST(DefinedNames, ApplyingCallCaseRespellsOnlyWhatChanges) {
+    Workbook book;
+    for (const char* name : {"Calls", "Plain"}) book.sheets.emplace_back(Sheet::make(name));
+    book.names = {defined("Double", {}, "LAMBDA(x,2*x)"), defined("Twice", {}, "=double(3)"),
+                  defined("Broken", {}, "double(("), defined("Spaced", {}, "sum( 1 )")};
+    Sheet& calls = *book.sheet_mut(0);
+    calls.cells.set(0, 0, formula_cell("double(2)+sum(1)", 6));
+    calls.cells.set(1, 0, formula_cell("double(("));
+    calls.cells.set(2, 0, formula_cell("sum( 1 )"));
+    cell::Formula array = cell::Formula::make("double(B1:B2)");
+    array.array = *orlith_core::addr::RangeRef::parse("C1:C2");
+    calls.cells.set(3, 0, cell::Cell{{}, cell::FormulaRef(std::move(array)), 0});
+    book.sheet_mut(1)->cells.set(0, 0, formula_cell("sum( 1 )"));
+
+    const Workbook snapshot = book;
+    book.apply_name_call_case();
+
+    EXPECT_EQ(formula_text(book, 0, 0, 0), "Double(2)+SUM(1)");
+    EXPECT_EQ(book.sheet(0)->cells.get(0, 0)->style, 6u);
+    EXPECT_EQ(book.sheet(0)->cells.get(0, 0)->value, orlith_core::value::Value::number(4));
+    ASSERT_TRUE(book.sheet(0)->cells.get(0, 0)->formula->cached_expr);
+    EXPECT_EQ(formula_text(book, 0, 1, 0), "double((");
+    EXPECT_EQ(formula_text(book, 0, 2, 0), "sum( 1 )");
+    EXPECT_EQ(formula_text(book, 0, 3, 0), "Double(B1:B2)");
+    EXPECT_EQ(book.sheet(0)->cells.get(3, 0)->formula->array, orlith_core::addr::RangeRef::parse("C1:C2"));
+    EXPECT_EQ(formula_text(snapshot, 0, 0, 0), "double(2)+sum(1)");
+    EXPECT_TRUE(book.sheet_handle(1)->ptr_eq(*snapshot.sheet_handle(1)));
+
+    EXPECT_EQ(book.names[1].formula, "Double(3)");
+    EXPECT_EQ(book.names[2].formula, "double((");
+    EXPECT_EQ(book.names[3].formula, "sum( 1 )");
+}
+
+TEST(DefinedNames, ApplyingCallCaseWithoutLambdaNamesCopiesNothing) {
+    Workbook book = Workbook::make();
+    book.names = {defined("Rate", {}, "0.2")};
+    book.sheet_mut(0)->cells.set(0, 0, formula_cell("double(2)"));
+    const Workbook snapshot = book;
+    book.apply_name_call_case();
+    EXPECT_TRUE(book.sheet_handle(0)->ptr_eq(*snapshot.sheet_handle(0)));
+    EXPECT_EQ(formula_text(book, 0, 0, 0), "double(2)");
+}
+
 }  // namespace
 }  // namespace orlith_model::workbook
