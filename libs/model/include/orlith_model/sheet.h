@@ -58,6 +58,8 @@ inline constexpr std::uint32_t COL_COUNT = orlith_core::addr::MAX_COL + 1;
 class Sheet {
 public:
     static Sheet make(std::string name);
+    // An unnamed sheet with the defaults, for readers that fill in every field.
+    Sheet() = default;
 
     Sheet(Sheet&&) noexcept = default;
     Sheet& operator=(Sheet&&) noexcept = default;
