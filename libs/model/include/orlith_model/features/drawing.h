@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "orlith_model/color.h"
@@ -23,6 +24,9 @@ struct Image {
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
+
+// The tag, "TextBox"; the selection pane names a shape by it.
+std::string_view debug_text(ShapeKind kind) noexcept;
 
 enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };
 enum class ShapeTextAnchor : std::uint8_t { Top, Middle, Bottom };
