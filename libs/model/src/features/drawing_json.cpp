@@ -1,4 +1,3 @@
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -28,14 +27,18 @@ struct PictureBytes {
     }
 };
 
-// [colour, width in points]; a non-finite width is written as 0.0, since the null
-// the writer would give reads back as nothing.
+// [colour, width in points]; the width needs to read back, so it is never null.
 struct TextOutline {
     using Outline = std::optional<std::pair<orlith_model::style::Color, float>>;
     static void write(Sink& sink, const Outline& outline) {
-        Outline finite = outline;
-        if (finite && !std::isfinite(finite->second)) finite->second = 0.0f;
-        Codec<Outline>::write(sink, finite);
+        if (!outline) {
+            sink.null();
+            return;
+        }
+        sink.begin_array();
+        Codec<orlith_model::style::Color>::write(sink, outline->first);
+        json_codecs::FiniteOrZero<float>::write(sink, outline->second);
+        sink.end_array();
     }
     static void read(Source& source, Outline& outline) { Codec<Outline>::read(source, outline); }
 };
