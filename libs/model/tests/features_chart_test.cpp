@@ -234,9 +234,9 @@ TEST(ChartJson, ReadFailures) {
 }
 
 TEST(ChartDebugText, NamesTheVariant) {
-    EXPECT_EQ(debug_text(ChartKind::ColumnClustered), "ColumnClustered");
-    EXPECT_EQ(debug_text(ChartKind::Combo), "Combo");
-    EXPECT_EQ(debug_text(LegendPos::None), "None");
+    EXPECT_EQ(name(ChartKind::ColumnClustered), "ColumnClustered");
+    EXPECT_EQ(name(ChartKind::Combo), "Combo");
+    EXPECT_EQ(name(LegendPos::None), "None");
     EXPECT_EQ(debug_text(TrendlineKind::Linear{}), "Linear");
     EXPECT_EQ(debug_text(TrendlineKind::Polynomial{3}), "Polynomial(3)");
     EXPECT_EQ(debug_text(TrendlineKind::Polynomial{255}), "Polynomial(255)");

@@ -116,8 +116,8 @@ TEST(ShapeJson, NonFiniteSizesAreWrittenSoTheyReadBack) {
 }
 
 TEST(ShapeJson, DebugTextIsTheTag) {
-    EXPECT_EQ(debug_text(ShapeKind::RoundedRectangle), "RoundedRectangle");
-    EXPECT_EQ(debug_text(ShapeKind::Ink), "Ink");
+    EXPECT_EQ(name(ShapeKind::RoundedRectangle), "RoundedRectangle");
+    EXPECT_EQ(name(ShapeKind::Ink), "Ink");
 }
 
 TEST(ImageJson, BytesRoundTripAsBase64) {

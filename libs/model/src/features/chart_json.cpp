@@ -122,11 +122,11 @@ namespace orlith_model::features {
 
 namespace json = orlith_core::json;
 
-std::string_view debug_text(ChartKind kind) noexcept {
+std::string_view name(ChartKind kind) noexcept {
     return json::Enum<ChartKind>::tags[static_cast<std::size_t>(kind)];
 }
 
-std::string_view debug_text(LegendPos pos) noexcept {
+std::string_view name(LegendPos pos) noexcept {
     return json::Enum<LegendPos>::tags[static_cast<std::size_t>(pos)];
 }
 

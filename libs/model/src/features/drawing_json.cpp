@@ -111,7 +111,7 @@ void Codec<Shape>::read(Source& source, Shape& shape) {
 
 namespace orlith_model::features {
 
-std::string_view debug_text(ShapeKind kind) noexcept {
+std::string_view name(ShapeKind kind) noexcept {
     return orlith_core::json::Enum<ShapeKind>::tags[static_cast<std::size_t>(kind)];
 }
 

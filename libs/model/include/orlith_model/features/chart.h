@@ -14,8 +14,8 @@ namespace orlith_model::features {
 
 enum class LegendPos : std::uint8_t { None, Bottom, Top, Left, Right };
 
-// The variant name, "Bottom".
-std::string_view debug_text(LegendPos pos) noexcept;
+// The debug text: the tag, "Bottom".
+std::string_view name(LegendPos pos) noexcept;
 
 struct Chart {
     std::uint32_t id = 0;

@@ -35,7 +35,7 @@ enum class ChartKind : std::uint8_t {
     Combo,
 };
 
-// The variant name, "ColumnClustered".
-std::string_view debug_text(ChartKind kind) noexcept;
+// The debug text: the tag, "ColumnClustered".
+std::string_view name(ChartKind kind) noexcept;
 
 }  // namespace orlith_model::features

@@ -25,8 +25,8 @@ struct Image {
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
 
-// The tag, "TextBox"; the selection pane names a shape by it.
-std::string_view debug_text(ShapeKind kind) noexcept;
+// The debug text: the tag, "TextBox"; the selection pane names a shape by it.
+std::string_view name(ShapeKind kind) noexcept;
 
 enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };
 enum class ShapeTextAnchor : std::uint8_t { Top, Middle, Bottom };
