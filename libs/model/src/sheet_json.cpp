@@ -123,12 +123,14 @@ struct orlith_core::json::Record<orlith_model::sheet::Sheet> {
 
 namespace orlith_core::json {
 
+using SheetRecord = Record<orlith_model::sheet::Sheet>;
+
 void Codec<orlith_model::sheet::Sheet>::write(Sink& sink, const orlith_model::sheet::Sheet& sheet) {
-    write_record(sink, Record<orlith_model::sheet::Sheet>::fields, &sheet);
+    write_record(sink, SheetRecord::fields, &sheet);
 }
 
 void Codec<orlith_model::sheet::Sheet>::read(Source& source, orlith_model::sheet::Sheet& sheet) {
-    read_record(source, RecordName{"struct ", {}, "Sheet"}, Record<orlith_model::sheet::Sheet>::fields, &sheet);
+    read_record(source, RecordName{"struct ", {}, SheetRecord::name}, SheetRecord::fields, &sheet);
 }
 
 }  // namespace orlith_core::json

@@ -173,7 +173,8 @@ void drop_replaced_bands(RowCollector& c) {
     if (ascending) return;
     std::vector<std::size_t> order(bands.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bands[a].key < bands[b].key; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return bands[a].key < bands[b].key; });
     std::vector<bool> keep(c.rows.size(), true);
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         if (bands[order[i]].key != bands[order[i + 1]].key) continue;

@@ -44,13 +44,14 @@ struct orlith_core::json::Record<orlith_model::workbook::Workbook> {
 
 namespace orlith_core::json {
 
+using WorkbookRecord = Record<orlith_model::workbook::Workbook>;
+
 void Codec<orlith_model::workbook::Workbook>::write(Sink& sink, const orlith_model::workbook::Workbook& book) {
-    write_record(sink, Record<orlith_model::workbook::Workbook>::fields, &book);
+    write_record(sink, WorkbookRecord::fields, &book);
 }
 
 void Codec<orlith_model::workbook::Workbook>::read(Source& source, orlith_model::workbook::Workbook& book) {
-    read_record(source, RecordName{"struct ", {}, "Workbook"}, Record<orlith_model::workbook::Workbook>::fields,
-                &book);
+    read_record(source, RecordName{"struct ", {}, WorkbookRecord::name}, WorkbookRecord::fields, &book);
 }
 
 }  // namespace orlith_core::json

@@ -156,8 +156,8 @@ TEST(StoreJson, ReaderRefilesSortsAndRecountsWhatTheTextMisstates) {
     };
     const Case cases[] = {
         {"row filed under another band", R"({"0": {"rows": {"70": {"2": )" + num(1) + "}}}}", {{{70, 2}, 1}}, {1}},
-        {"rows of one band split over two", R"({"1": {"rows": {"3": {"0": )" + num(1) + R"(}}}, "0": {"rows": {"64": {"0": )" +
-                                                num(2) + "}}}}",
+        {"rows of one band split over two",
+         R"({"1": {"rows": {"3": {"0": )" + num(1) + R"(}}}, "0": {"rows": {"64": {"0": )" + num(2) + "}}}}",
          {{{3, 0}, 1}, {{64, 0}, 2}}, {0, 1}},
         {"columns out of order, the later repeat wins",
          R"({"0": {"rows": {"2": {"9": )" + num(1) + R"(, "3": )" + num(2) + R"(, "9": )" + num(3) + "}}}}",
@@ -200,7 +200,8 @@ TEST(StoreJson, ReaderFailures) {
          "invalid value: integer `1048576`, expected a row below 1048576 at line 1 column 35"},
         {R"({"bands": {"0": {"rows": {"1": {"16384": {}}}}}, "len": 0})",
          "invalid value: integer `16384`, expected a column below 16384 at line 1 column 39"},
-        {R"({"bands": {"x": {}}, "len": 0})", "invalid value: expected key to be a number in quotes at line 1 column 12"},
+        {R"({"bands": {"x": {}}, "len": 0})",
+         "invalid value: expected key to be a number in quotes at line 1 column 12"},
         {R"({"bands": {"0": 5}, "len": 0})", "invalid type: integer `5`, expected struct Band at line 1 column 17"},
         {R"({"bands": {}, "len": -1})", "invalid value: integer `-1`, expected u64 at line 1 column 23"},
     };
