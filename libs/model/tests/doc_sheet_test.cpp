@@ -93,6 +93,25 @@ TEST(SheetJson, RoundTripsPicturesAndKeepsNoSpills) {
     EXPECT_EQ(back->cell_pictures->begin()->second->alt, "dot");
 }
 
+TEST(SheetJson, PicturePairsKeepTheLaterPairForACellAndMustHoldTwoItems) {
+    const std::string base = text_of(Sheet::make("S"));
+    const std::string picture = R"({"data": "AQI=", "mime": "image/png", "alt": ")";
+    const std::string cell = R"({"row": 1, "col": 1})";
+    const auto two = oj::from_text<Sheet>(with_key(
+        base, "cell_pictures", "[[" + cell + "," + picture + "first\"}], [" + cell + "," + picture + "second\"}]]"));
+    ASSERT_TRUE(two) << two.error();
+    ASSERT_EQ(two->cell_pictures->size(), 1u);
+    EXPECT_EQ(two->cell_pictures->at(CellRef{1, 1})->alt, "second");
+
+    const auto short_pair = oj::from_text<Sheet>(with_key(base, "cell_pictures", "[[" + cell + "]]"));
+    ASSERT_FALSE(short_pair);
+    EXPECT_TRUE(short_pair.error().starts_with("invalid length 1, expected a tuple of size 2")) << short_pair.error();
+    const auto long_pair =
+        oj::from_text<Sheet>(with_key(base, "cell_pictures", "[[" + cell + "," + picture + "\"}, 3]]"));
+    ASSERT_FALSE(long_pair);
+    EXPECT_TRUE(long_pair.error().starts_with("trailing characters")) << long_pair.error();
+}
+
 TEST(SheetJson, NonFiniteDefaultSizesAreWrittenAsTheDefaults) {
     Sheet sheet = Sheet::make("S");
     sheet.default_col_width = std::numeric_limits<float>::infinity();
