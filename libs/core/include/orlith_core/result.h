@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cassert>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -14,12 +16,26 @@ struct Failure {
 
 inline Failure fail(std::string message) { return Failure{std::move(message)}; }
 
-// A value, or a failure that carries the user's message.
-template <typename T>
+namespace detail {
+
+// A Failure is read as its message; any other error type as itself.
+template <typename E>
+const auto& error_of(const E& error) {
+    if constexpr (std::is_same_v<E, Failure>) {
+        return error.message;
+    } else {
+        return error;
+    }
+}
+
+}  // namespace detail
+
+// A value, or the error that stopped it (by default a Failure with the user's message).
+template <typename T, typename E = Failure>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const noexcept { return state_.index() == 0; }
     explicit operator bool() const noexcept { return ok(); }
@@ -32,25 +48,24 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
-    const std::string& error() const { assert(!ok()); return std::get<1>(state_).message; }
+    const auto& error() const { assert(!ok()); return detail::error_of(std::get<1>(state_)); }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, E> state_;
 };
 
-// A Result with no value: success, or a failure message.
-template <>
-class [[nodiscard]] Result<void> {
+// A Result with no value: success, or the error.
+template <typename E>
+class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Failure failure) : failure_(std::move(failure)), failed_(true) {}
-    bool ok() const noexcept { return !failed_; }
+    Result(E error) : error_(std::move(error)) {}
+    bool ok() const noexcept { return !error_.has_value(); }
     explicit operator bool() const noexcept { return ok(); }
-    const std::string& error() const { assert(failed_); return failure_.message; }
+    const auto& error() const { assert(!ok()); return detail::error_of(*error_); }
 
 private:
-    Failure failure_;
-    bool failed_ = false;
+    std::optional<E> error_;
 };
 
 }  // namespace orlith_core

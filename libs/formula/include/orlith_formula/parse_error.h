@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "orlith_core/result.h"
 
 namespace orlith_formula::parser {
 
@@ -19,26 +18,6 @@ struct ParseError {
 
 // A value, or the ParseError that stopped reading.
 template <typename T>
-class [[nodiscard]] Parsed {
-public:
-    Parsed(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Parsed(ParseError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-    bool ok() const noexcept { return state_.index() == 0; }
-    explicit operator bool() const noexcept { return ok(); }
-
-    T& value() & { assert(ok()); return std::get<0>(state_); }
-    const T& value() const& { assert(ok()); return std::get<0>(state_); }
-    T&& value() && { assert(ok()); return std::get<0>(std::move(state_)); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-
-    const ParseError& error() const { assert(!ok()); return std::get<1>(state_); }
-
-private:
-    std::variant<T, ParseError> state_;
-};
+using Parsed = orlith_core::Result<T, ParseError>;
 
 }  // namespace orlith_formula::parser
