@@ -68,33 +68,7 @@ void Reader::enter() {
 void Reader::begin_object() { enter(); }
 void Reader::begin_array() { enter(); }
 
-bool Reader::next_key(std::string_view& key) {
-    int c = skip_ws();
-    if (c == '}') {
-        ++pos_;
-        --depth_;
-        return false;
-    }
-    if (c == ',' && !first_[depth_]) {
-        ++pos_;
-        c = skip_ws();
-        if (c == '}') fail_peek("trailing comma");
-    } else if (c < 0) {
-        fail_peek("EOF while parsing an object");
-    } else if (first_[depth_]) {
-        first_[depth_] = false;
-    } else {
-        fail_peek("expected `,` or `}`");
-    }
-    if (c == '"') {
-        key = parse_string(true);
-        colon_pending_ = true;
-        return true;
-    }
-    fail_peek(c < 0 ? "EOF while parsing a value" : "key must be a string");
-}
-
-bool Reader::next_number_key(std::uint64_t max, std::string_view type, std::uint64_t& key) {
+bool Reader::at_next_key() {
     int c = skip_ws();
     if (c == '}') {
         ++pos_;
@@ -113,6 +87,18 @@ bool Reader::next_number_key(std::uint64_t max, std::string_view type, std::uint
         fail_peek("expected `,` or `}`");
     }
     if (c != '"') fail_peek(c < 0 ? "EOF while parsing a value" : "key must be a string");
+    return true;
+}
+
+bool Reader::next_key(std::string_view& key) {
+    if (!at_next_key()) return false;
+    key = parse_string(true);
+    colon_pending_ = true;
+    return true;
+}
+
+bool Reader::next_number_key(std::uint64_t max, std::string_view type, std::uint64_t& key) {
+    if (!at_next_key()) return false;
     ++pos_;
     const int first = pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1;
     if (first != '-' && !is_digit(first)) fail("invalid value: expected key to be a number in quotes");

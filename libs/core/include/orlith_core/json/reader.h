@@ -44,6 +44,9 @@ private:
     int skip_ws();  // the next byte, or -1 at the end
     void enter();
     void eat_colon_if_pending();
+    // Steps over the separator before an object's next key and stops at its
+    // opening quote; false, past the `}`, when the object ends.
+    bool at_next_key();
     std::string_view parse_string(bool keep);
     void parse_escape(bool keep);
     void parse_ident(std::string_view rest);
