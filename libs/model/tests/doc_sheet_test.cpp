@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_forms.h"
 #include "orlith_model/sheet_json.h"
 
 namespace oj = orlith_core::json;
@@ -18,31 +19,16 @@ using orlith_model::cell::CellPicture;
 using orlith_model::sheet::Sheet;
 using orlith_model::sheet::SheetViewMode;
 using orlith_model::sheet::Visibility;
+using orlith_model::testing::text_of;
+using orlith_model::testing::with_key;
 
 namespace {
-
-std::string text_of(const Sheet& sheet) {
-    std::string out;
-    oj::to_text(sheet, out);
-    return out;
-}
 
 std::vector<std::string> keys_of(const std::string& text) {
     const auto doc = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [key, value] : doc.items()) keys.push_back(key);
     return keys;
-}
-
-// The sheet's text with one key's value replaced, or the key removed when
-// `value` is empty.
-std::string with_key(const std::string& text, const std::string& key, const std::string& value) {
-    auto doc = nlohmann::ordered_json::parse(text);
-    if (value.empty())
-        doc.erase(key);
-    else
-        doc[key] = nlohmann::ordered_json::parse(value);
-    return doc.dump();
 }
 
 TEST(SheetJson, NewSheetLeavesOutPicturesAndEditRangesAndReadsBackEqual) {

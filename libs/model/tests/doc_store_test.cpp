@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "json_forms.h"
 #include "orlith_model/store_json.h"
 #include "store_fixture.h"
 
@@ -14,15 +15,10 @@ using orlith_model::cell::Cell;
 using orlith_model::cell::Formula;
 using orlith_model::cell::FormulaRef;
 using orlith_model::store::CellStore;
+using orlith_model::testing::text_of;
 using namespace orlith_model::store::testing;
 
 namespace {
-
-std::string text_of(const CellStore& store) {
-    std::string out;
-    oj::to_text(store, out);
-    return out;
-}
 
 CellStore read_store(const std::string& text) {
     auto read = oj::from_text<CellStore>(text);

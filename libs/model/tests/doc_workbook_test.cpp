@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_forms.h"
 #include "orlith_core/json/value.h"
 #include "orlith_model/workbook_json.h"
 
@@ -20,6 +21,7 @@ using orlith_model::workbook::DefinedName;
 using orlith_model::workbook::DocProps;
 using orlith_model::workbook::Workbook;
 namespace workbook_json = orlith_model::workbook_json;
+using orlith_model::testing::with_key;
 
 namespace {
 
@@ -32,16 +34,6 @@ std::string text_of(const Workbook& book) {
 std::string golden_new_workbook() {
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / "workbook_new.json", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The document with one key's value replaced, or the key removed when `value` is empty.
-std::string with_key(const std::string& text, const std::string& key, const std::string& value) {
-    auto doc = nlohmann::ordered_json::parse(text);
-    if (value.empty())
-        doc.erase(key);
-    else
-        doc[key] = nlohmann::ordered_json::parse(value);
-    return doc.dump();
 }
 
 TEST(WorkbookJson, NewWorkbookMatchesTheGoldenDocumentAndReadsBackEqual) {

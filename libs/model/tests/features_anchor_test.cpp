@@ -4,11 +4,16 @@
 #include <limits>
 #include <string>
 
+#include "json_forms.h"
 #include "orlith_model/features/anchor.h"
 #include "orlith_model/features/json.h"
 
 namespace orlith_model::features {
 namespace {
+
+namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using ::testing::StartsWith;
 
 TEST(AnchorSetters, KeepNonFiniteLengthsOut) {
     const float inf = std::numeric_limits<float>::infinity();
@@ -25,15 +30,6 @@ TEST(AnchorSetters, KeepNonFiniteLengthsOut) {
     EXPECT_EQ(anchor.dx, -3.5f);
     EXPECT_EQ(anchor.width, 144.0f);
 }
-
-}  // namespace
-}  // namespace orlith_model::features
-
-namespace orlith_model::features {
-namespace {
-
-namespace json = orlith_core::json;
-using ::testing::StartsWith;
 
 TEST(AnchorJson, ModeDefaultsToMoveAndSizeAndLengthsKeepAFraction) {
     auto anchor = json::from_text<Anchor>(
@@ -107,9 +103,7 @@ TEST(AnchorJson, ReadFailures) {
         {R"(7)", "invalid type: integer `7`, expected struct Anchor"},
     };
     for (const Case& c : cases) {
-        auto anchor = json::from_text<Anchor>(c.text);
-        ASSERT_FALSE(anchor) << c.text;
-        EXPECT_THAT(anchor.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<Anchor>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 

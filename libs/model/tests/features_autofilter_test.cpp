@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "json_forms.h"
 #include "orlith_model/features/autofilter.h"
 #include "orlith_model/features/json.h"
 
@@ -10,13 +11,9 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using orlith_model::testing::text_of;
 using ::testing::StartsWith;
-
-std::string text_of(const auto& value) {
-    std::string out;
-    json::to_text(value, out);
-    return out;
-}
 
 TEST(FilterCriterionJson, EveryVariantRoundTrips) {
     const FilterCriterion criteria[] = {
@@ -95,9 +92,7 @@ TEST(FilterCriterionJson, ReadFailures) {
         {R"({"Values": {"values": [], "blanks": true, "blanks": false}})", "duplicate field `blanks`"},
     };
     for (const Case& c : cases) {
-        auto criterion = json::from_text<FilterCriterion>(c.text);
-        ASSERT_FALSE(criterion) << c.text;
-        EXPECT_THAT(criterion.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<FilterCriterion>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 
@@ -161,9 +156,7 @@ TEST(AutoFilterJson, ReadFailures) {
         {R"({"range": [[0, 0], [1, 1]], "criteria": [[0]]})", "invalid length 1, expected a tuple of size 2"},
     };
     for (const Case& c : cases) {
-        auto filter = json::from_text<AutoFilter>(c.text);
-        ASSERT_FALSE(filter) << c.text;
-        EXPECT_THAT(filter.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<AutoFilter>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 

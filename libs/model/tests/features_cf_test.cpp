@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_forms.h"
 #include "orlith_core/json/value.h"
 #include "orlith_model/features/cond_format_json.h"
 
@@ -15,13 +16,9 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using orlith_model::testing::text_of;
 using ::testing::StartsWith;
-
-std::string text_of(const auto& value) {
-    std::string out;
-    json::to_text(value, out);
-    return out;
-}
 
 nlohmann::json value_of(const auto& value) {
     nlohmann::json out;
@@ -108,9 +105,7 @@ TEST(CfValueKindJson, ReadFailures) {
         {R"({"Number": 1e400})", "number out of range"},
     };
     for (const Case& c : cases) {
-        auto threshold = json::from_text<CfValueKind>(c.text);
-        ASSERT_FALSE(threshold) << c.text;
-        EXPECT_THAT(threshold.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<CfValueKind>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 
@@ -276,9 +271,7 @@ TEST(CfRuleJson, ReadFailures) {
          "`Less`, `GreaterOrEqual`, `LessOrEqual`"},
     };
     for (const Case& c : cases) {
-        auto rule = json::from_text<CfRule>(c.text);
-        ASSERT_FALSE(rule) << c.text;
-        EXPECT_THAT(rule.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<CfRule>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 
@@ -337,9 +330,7 @@ TEST(CondFormatJson, ReadFailures) {
          "invalid type: integer `1`, expected struct RangeRef"},
     };
     for (const Case& c : cases) {
-        auto format = json::from_text<CondFormat>(c.text);
-        ASSERT_FALSE(format) << c.text;
-        EXPECT_THAT(format.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<CondFormat>(c.text), StartsWith(c.message)) << c.text;
     }
     EXPECT_THAT(json::from_text<std::vector<CondFormat>>("{}").error(),
                 StartsWith("invalid type: map, expected a sequence"));

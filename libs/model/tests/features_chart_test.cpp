@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_forms.h"
 #include "orlith_core/json/value.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/chart_json.h"
@@ -15,6 +16,7 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::text_of;
 using style::Color;
 using ::testing::StartsWith;
 
@@ -28,13 +30,6 @@ std::string chart_text(const std::string& members) {
 std::string trendline_text(const std::string& kind, const std::string& members = "") {
     return R"({"kind": )" + kind +
            R"(, "forward": 0, "backward": 0, "display_equation": false, "display_r_squared": false)" + members + "}";
-}
-
-template <typename T>
-std::string text_of(const T& value) {
-    std::string text;
-    json::to_text(value, text);
-    return text;
 }
 
 Chart full_chart() {

@@ -14,6 +14,7 @@ namespace json = orlith_core::json;
 using orlith_core::addr::CellRef;
 using orlith_model::testing::read_failure;
 using orlith_model::testing::text_of;
+using orlith_model::testing::without_position;
 
 Comment thread() {
     Comment comment{"Ana", "Check the totals", {{"Ben", "Done"}, {"Ana", "Thanks"}}, true, true, false, {}};
@@ -132,7 +133,7 @@ TEST(CommentMapJson, KeysMustBeExactlyOneCell) {
         auto read = json::read_text("{\"" + std::string(key) + "\": " + note + "}",
                                     [&](json::Source& s) { CommentCodec::read(s, map); });
         ASSERT_FALSE(read) << key;
-        EXPECT_EQ(read.error().substr(0, read.error().rfind(" at line ")),
+        EXPECT_EQ(without_position(read.error()),
                   "invalid cell reference `" + std::string(key) + "`");
     }
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "json_forms.h"
 #include "orlith_model/features/json.h"
 #include "orlith_model/features/lines.h"
 
@@ -11,13 +12,9 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using orlith_model::testing::text_of;
 using ::testing::StartsWith;
-
-std::string text_of(const auto& value) {
-    std::string out;
-    json::to_text(value, out);
-    return out;
-}
 
 TEST(LineInfoJson, WritesEveryKeyInDeclarationOrder) {
     LineInfo line;
@@ -91,9 +88,7 @@ TEST(LineInfoJson, ReadFailures) {
         {R"("hidden")", "invalid type: string \"hidden\", expected struct LineInfo"},
     };
     for (const Case& c : cases) {
-        auto line = json::from_text<LineInfo>(c.text);
-        ASSERT_FALSE(line) << c.text;
-        EXPECT_THAT(line.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<LineInfo>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 

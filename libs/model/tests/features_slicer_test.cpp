@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "json_forms.h"
 #include "orlith_model/features/slicer.h"
 #include "orlith_model/features/slicer_json.h"
 
@@ -11,6 +12,8 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using orlith_model::testing::text_of;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -19,12 +22,6 @@ constexpr const char* ANCHOR = R"({"cell": [1, 5], "dx": 0, "dy": 0, "width": 14
 std::string slicer_text(const std::string& members) {
     return std::string(R"({"id": 7, "table": "Sales", "column": "Region", "caption": "", "anchor": )") + ANCHOR +
            members + "}";
-}
-
-std::string text_of(const Slicer& slicer) {
-    std::string text;
-    json::to_text(slicer, text);
-    return text;
 }
 
 TEST(SlicerJson, SelectedIsAbsentOrAPresentListEvenWhenEmpty) {
@@ -90,9 +87,7 @@ TEST(SlicerJson, ReadFailures) {
         {R"(null)", "invalid type: null, expected struct Slicer"},
     };
     for (const Case& c : cases) {
-        auto slicer = json::from_text<Slicer>(c.text);
-        ASSERT_FALSE(slicer) << c.text;
-        EXPECT_THAT(slicer.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<Slicer>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 

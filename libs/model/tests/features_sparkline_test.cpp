@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "json_forms.h"
 #include "orlith_model/features/sparkline.h"
 #include "orlith_model/features/sparkline_json.h"
 
@@ -11,6 +12,7 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
 using style::Color;
 using ::testing::StartsWith;
 
@@ -66,9 +68,7 @@ TEST(SparklineJson, ReadFailures) {
         {R"("A1")", "invalid type: string \"A1\", expected struct Sparkline"},
     };
     for (const Case& c : cases) {
-        auto sparkline = json::from_text<Sparkline>(c.text);
-        ASSERT_FALSE(sparkline) << c.text;
-        EXPECT_THAT(sparkline.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<Sparkline>(c.text), StartsWith(c.message)) << c.text;
     }
     auto list = json::from_text<std::vector<Sparkline>>(R"({"cell": [0, 0]})");
     ASSERT_FALSE(list);

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "json_forms.h"
 #include "orlith_model/features/json.h"
 #include "orlith_model/features/table.h"
 
 namespace orlith_model::features {
 namespace {
+
+namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using ::testing::StartsWith;
 
 Table table_with_columns(std::vector<std::string> names) {
     Table table;
@@ -43,15 +48,6 @@ TEST(TableColumnIndex, MatchesNamesIgnoringAsciiCaseOnly) {
 }
 
 TEST(TableColumnIndex, NothingInATableWithoutColumns) { EXPECT_EQ(Table{}.column_index(""), std::nullopt); }
-
-}  // namespace
-}  // namespace orlith_model::features
-
-namespace orlith_model::features {
-namespace {
-
-namespace json = orlith_core::json;
-using ::testing::StartsWith;
 
 TEST(TableColumnJson, OptionalKeysReadAbsentAndWriteBackAsNull) {
     auto column = json::from_text<TableColumn>(R"({"name": "Sales", "totals": {"Sum": null}, "totals_label": null})");
@@ -97,9 +93,7 @@ TEST(TableColumnJson, ReadFailures) {
          "invalid length 3, expected struct XmlColumnPr with 4 elements"},
     };
     for (const Case& c : cases) {
-        auto column = json::from_text<TableColumn>(c.text);
-        ASSERT_FALSE(column) << c.text;
-        EXPECT_THAT(column.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<TableColumn>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 
@@ -213,9 +207,7 @@ TEST(TableJson, ReadFailures) {
         {R"([1, "T", [[0, 0], [3, 0]], true, false, [{"name": "A", "totals": "sum"}]])", "unknown variant `sum`"},
     };
     for (const Case& c : cases) {
-        auto table = json::from_text<Table>(c.text);
-        ASSERT_FALSE(table) << c.text;
-        EXPECT_THAT(table.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<Table>(c.text), StartsWith(c.message)) << c.text;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_forms.h"
 #include "orlith_core/json/value.h"
 #include "orlith_model/features/validation_json.h"
 
@@ -13,13 +14,9 @@ namespace orlith_model::features {
 namespace {
 
 namespace json = orlith_core::json;
+using orlith_model::testing::read_failure;
+using orlith_model::testing::text_of;
 using ::testing::StartsWith;
-
-std::string text_of(const auto& value) {
-    std::string out;
-    json::to_text(value, out);
-    return out;
-}
 
 Validation list_rule() {
     Validation rule;
@@ -152,9 +149,7 @@ TEST(ValidationJson, ReadFailures) {
         {R"("Validation")", "invalid type: string \"Validation\", expected struct Validation"},
     };
     for (const Case& c : cases) {
-        auto rule = json::from_text<Validation>(c.text);
-        ASSERT_FALSE(rule) << c.text;
-        EXPECT_THAT(rule.error(), StartsWith(c.message)) << c.text;
+        EXPECT_THAT(read_failure<Validation>(c.text), StartsWith(c.message)) << c.text;
     }
     EXPECT_THAT(json::from_text<std::vector<Validation>>(R"({"0": {}})").error(),
                 StartsWith("invalid type: map, expected a sequence"));

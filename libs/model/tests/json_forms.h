@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers for tests of document forms: the text a value writes, and the message
-// of a failed read without its position.
+// Helpers for tests of document forms: the text a value writes, the message
+// of a failed read without its position, and documents edited key by key.
 
 #include <string>
 #include <string_view>
@@ -16,13 +16,19 @@ std::string text_of(const auto& value) {
     return out;
 }
 
+// A read failure's message without its " at line L column C".
+std::string without_position(const std::string& message);
+
 // The failure of reading `text` as a T, "" when it reads.
 template <typename T>
 std::string read_failure(std::string_view text) {
     auto read = orlith_core::json::from_text<T>(text);
     if (read) return "";
-    const std::string& message = read.error();
-    return message.substr(0, message.rfind(" at line "));
+    return without_position(read.error());
 }
+
+// The object `text` with one key's value replaced by the JSON `value`, or the
+// key removed when `value` is empty.
+std::string with_key(const std::string& text, const std::string& key, const std::string& value);
 
 }  // namespace orlith_model::testing
