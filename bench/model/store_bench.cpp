@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include <orlith_model/store.h>
@@ -91,25 +93,50 @@ void shift_rows_of_million(benchmark::State& state) {
 }
 BENCHMARK(shift_rows_of_million)->Unit(benchmark::kMillisecond);
 
+// As an edit does it: an undo snapshot shares every band, so each one is copied first.
+void shift_rows_of_shared_million(benchmark::State& state) {
+    CellStore store = million();
+    for (auto _ : state) {
+        CellStore snapshot = store;
+        store.shift_rows(0, 1);
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+BENCHMARK(shift_rows_of_shared_million)->Unit(benchmark::kMillisecond);
+
 // Heap bytes in use, chunk overhead included.
-std::size_t heap_in_use() {
+double heap_in_use() {
     struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-// Resident heap per cell of a million number cells loaded row by row.
+// Resident bytes of the process, holes in the heap included.
+double resident() {
+    long pages = 0, resident_pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident_pages) != 2) resident_pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Memory per cell of a million number cells loaded row by row. Run it alone
+// (--benchmark_filter=resident) so that the resident figure starts from a small heap.
 void resident_million(benchmark::State& state) {
     auto rows = static_cast<std::uint32_t>(state.range(0));
     auto cols = static_cast<std::uint32_t>(1000000 / rows);
-    double bytes = 0;
+    double heap = 0, rss = 0;
     for (auto _ : state) {
-        std::size_t before = heap_in_use();
+        double heap_before = heap_in_use(), rss_before = resident();
         CellStore store = block(rows, cols);
-        bytes = static_cast<double>(heap_in_use() - before);
+        heap = heap_in_use() - heap_before;
+        rss = resident() - rss_before;
         benchmark::DoNotOptimize(store);
     }
-    state.counters["MB"] = bytes / 1e6;
-    state.counters["bytes_per_cell"] = bytes / 1e6;
+    double cells = double(rows) * cols;
+    state.counters["heap_MB"] = heap / 1e6;
+    state.counters["heap_bytes_per_cell"] = heap / cells;
+    state.counters["rss_MB"] = rss / 1e6;
 }
 BENCHMARK(resident_million)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "orlith_core/json/reader.h"
 #include "orlith_core/num.h"
 
 namespace orlith_core::json {
@@ -32,14 +33,11 @@ std::span<const std::string_view> error_tags() {
 constexpr std::size_t MAX_PADDING = std::size_t{1} << 20;
 
 // A payload given before its tag is kept and read again once the tag is known.
-// Read that way ("kept"), tags are looser: a tag object's unit may be {} as well
-// as null, and a list form's tag may be its variant index.
-struct ReadMode {
-    bool kept = false;
-    int depth = 0;
-};
-
-void read_value(Source& s, Value& out, const ReadMode& mode);
+// Read that way (`kept`), tags are looser: a tag object's unit may be {} as well
+// as null, and a list form's tag may be its variant index. A replay carries on
+// the text reader's depth limit; in-memory objects list "t" before "v", so their
+// payloads are never kept.
+void read_value(Source& s, Value& out, bool kept);
 
 std::size_t find_tag(const Source& s, std::string_view name, std::span<const std::string_view> tags) {
     for (std::size_t i = 0; i < tags.size(); ++i)
@@ -81,10 +79,10 @@ std::size_t read_kept_enum(Source& s, std::span<const std::string_view> tags) {
     }
 }
 
-std::size_t read_list_tag(Source& s, const ReadMode& mode) {
+std::size_t read_list_tag(Source& s, bool kept) {
     const Kind kind = s.peek();
     if (kind == Kind::String) return find_tag(s, s.string(), VALUE_TAGS);
-    if (mode.kept && kind == Kind::Number) {
+    if (kept && kind == Kind::Number) {
         const Number n = s.number();
         if (n.type != Number::PosInt) s.fail("invalid type: " + describe(n) + ", expected variant identifier");
         if (n.u >= std::size(VALUE_TAGS)) s.invalid_value(n, "variant index 0 <= i < 6");
@@ -96,7 +94,7 @@ std::size_t read_list_tag(Source& s, const ReadMode& mode) {
 // The array object's fields as read, before its shape is checked.
 struct Elements {
     std::vector<Value> values;
-    ReadMode mode;
+    bool kept = false;
 };
 
 struct ArrayBody {
@@ -116,7 +114,7 @@ struct ElementsCodec {
     static void read(Source& s, Elements& e) {
         if (s.peek() != Kind::Array) s.invalid_type("a sequence");
         s.begin_array();
-        while (s.next_element()) read_value(s, e.values.emplace_back(), e.mode);
+        while (s.next_element()) read_value(s, e.values.emplace_back(), e.kept);
     }
 };
 
@@ -147,14 +145,14 @@ Array fit_shape(const Source& s, ArrayBody& body) {
     return array;
 }
 
-Array read_array(Source& s, const ReadMode& mode) {
+Array read_array(Source& s, bool kept) {
     ArrayBody body;
-    body.data.mode = mode;
+    body.data.kept = kept;
     read_record(s, RecordName{"struct ", {}, "Array"}, ARRAY_FIELDS, &body);
     return fit_shape(s, body);
 }
 
-Value read_payload(Source& s, Value::Kind kind, const ReadMode& mode) {
+Value read_payload(Source& s, Value::Kind kind, bool kept) {
     switch (kind) {
         case Value::Kind::Empty:
             if (!s.read_null()) s.invalid_type("unit variant Value::Empty");
@@ -163,29 +161,29 @@ Value read_payload(Source& s, Value::Kind kind, const ReadMode& mode) {
         case Value::Kind::Text: return Value::from(s.read_string());
         case Value::Kind::Bool: return Value::boolean(s.read_bool());
         case Value::Kind::Error: {
-            if (!mode.kept) {
+            if (!kept) {
                 CellError error;
                 Codec<CellError>::read(s, error);
                 return Value::error(error);
             }
             return Value::error(CellError(static_cast<CellError::Kind>(read_kept_enum(s, error_tags()))));
         }
-        case Value::Kind::Array: return Value::from(read_array(s, mode));
+        case Value::Kind::Array: return Value::from(read_array(s, kept));
     }
     return Value();
 }
 
 // A kept payload's failure is reported where the tag ended, as if read there.
-Value read_kept_payload(Source& s, const Captured& payload, Value::Kind kind, const ReadMode& mode) {
+Value read_kept_payload(Source& s, const Captured& payload, Value::Kind kind) {
     const auto replayed = s.replay(payload);
     try {
-        return read_payload(*replayed, kind, ReadMode{true, mode.depth});
+        return read_payload(*replayed, kind, true);
     } catch (ReadError& e) {
         s.fail(std::move(e.message));
     }
 }
 
-Value read_object_form(Source& s, const ReadMode& mode) {
+Value read_object_form(Source& s, bool kept) {
     s.begin_object();
     std::optional<Value::Kind> tag;
     std::optional<Captured> early_payload;
@@ -195,13 +193,13 @@ Value read_object_form(Source& s, const ReadMode& mode) {
     while (s.next_key(key)) {
         if (key == "t") {
             if (tag) s.fail("duplicate field `t`");
-            tag = static_cast<Value::Kind>(mode.kept ? read_kept_enum(s, VALUE_TAGS) : read_unit_enum(s, VALUE_TAGS));
-            if (early_payload) result = read_kept_payload(s, *early_payload, *tag, mode);
+            tag = static_cast<Value::Kind>(kept ? read_kept_enum(s, VALUE_TAGS) : read_unit_enum(s, VALUE_TAGS));
+            if (early_payload) result = read_kept_payload(s, *early_payload, *tag);
         } else if (key == "v") {
             if (has_payload) s.fail("duplicate field `v`");
             has_payload = true;
             if (tag)
-                result = read_payload(s, *tag, mode);
+                result = read_payload(s, *tag, kept);
             else
                 early_payload = s.capture();
         } else {
@@ -213,24 +211,21 @@ Value read_object_form(Source& s, const ReadMode& mode) {
     return result;
 }
 
-Value read_list_form(Source& s, const ReadMode& mode) {
+Value read_list_form(Source& s, bool kept) {
     constexpr std::string_view expected = ", expected adjacently tagged enum Value";
     s.begin_array();
     if (!s.next_element()) s.fail("invalid length 0" + std::string(expected));
-    const auto tag = static_cast<Value::Kind>(read_list_tag(s, mode));
+    const auto tag = static_cast<Value::Kind>(read_list_tag(s, kept));
     if (!s.next_element()) s.fail("invalid length 1" + std::string(expected));
-    Value result = read_payload(s, tag, mode);
+    Value result = read_payload(s, tag, kept);
     s.end_exact_array();
     return result;
 }
 
-void read_value(Source& s, Value& out, const ReadMode& mode) {
-    // Bounds the recursion for in-memory values, which have no text depth limit.
-    if (mode.depth >= Reader::MAX_DEPTH) s.fail("recursion limit exceeded");
-    const ReadMode inner{mode.kept, mode.depth + 1};
+void read_value(Source& s, Value& out, bool kept) {
     switch (s.peek()) {
-        case Kind::Object: out = read_object_form(s, inner); return;
-        case Kind::Array: out = read_list_form(s, inner); return;
+        case Kind::Object: out = read_object_form(s, kept); return;
+        case Kind::Array: out = read_list_form(s, kept); return;
         default: s.invalid_type("adjacently tagged enum Value");
     }
 }
@@ -275,6 +270,6 @@ void Codec<Value>::write(Sink& s, const Value& v) {
     s.end_object();
 }
 
-void Codec<Value>::read(Source& source, Value& value) { read_value(source, value, ReadMode{}); }
+void Codec<Value>::read(Source& source, Value& value) { read_value(source, value, false); }
 
 }  // namespace orlith_core::json

@@ -164,27 +164,31 @@ TEST(SortValues, StableSortKeepsEqualItemsInOrderAcrossManyRuns) {
     }
 }
 
-// Blanks, zeros and empty texts form a cycle of Equal and Less; the sort must
-// still finish, keep every value and leave ordered neighbours where it can.
+// Blanks, zeros, FALSE and empty texts form cycles of Equal and Less; the sort
+// must still finish and keep every value, with texts present or not.
 TEST(SortValues, SurvivesTheNonTransitiveBlankCycle) {
-    std::mt19937 rng(11);
-    std::vector<Value> values;
-    for (int i = 0; i < 5000; ++i) {
-        switch (rng() % 5) {
-            case 0: values.push_back(Value()); break;
-            case 1: values.push_back(num(0)); break;
-            case 2: values.push_back(text("")); break;
-            case 3: values.push_back(Value::boolean(false)); break;
-            default: values.push_back(num(std::numeric_limits<double>::quiet_NaN())); break;
+    for (const bool with_text : {true, false}) {
+        std::mt19937 rng(11);
+        std::vector<Value> values;
+        for (int i = 0; i < 5000; ++i) {
+            switch (rng() % 5) {
+                case 0: values.push_back(Value()); break;
+                case 1: values.push_back(num(0)); break;
+                case 2: values.push_back(with_text ? text("") : err(CellError::Ref)); break;
+                case 3: values.push_back(Value::boolean(false)); break;
+                default: values.push_back(num(std::numeric_limits<double>::quiet_NaN())); break;
+            }
         }
+        const auto count = [&](Value::Kind k) {
+            return std::count_if(values.begin(), values.end(), [&](const Value& v) { return v.kind() == k; });
+        };
+        const auto blanks = count(Value::Kind::Empty);
+        const auto numbers = count(Value::Kind::Number);
+        sort_values(values);
+        ASSERT_EQ(values.size(), 5000u);
+        EXPECT_EQ(count(Value::Kind::Empty), blanks);
+        EXPECT_EQ(count(Value::Kind::Number), numbers);
     }
-    const auto count = [&](Value::Kind k) { return std::count_if(values.begin(), values.end(), [&](const Value& v) { return v.kind() == k; }); };
-    const auto blanks = count(Value::Kind::Empty);
-    const auto numbers = count(Value::Kind::Number);
-    sort_values(values);
-    ASSERT_EQ(values.size(), 5000u);
-    EXPECT_EQ(count(Value::Kind::Empty), blanks);
-    EXPECT_EQ(count(Value::Kind::Number), numbers);
 }
 
 // sort_values answers most comparisons from copies (bare doubles, text prefixes);

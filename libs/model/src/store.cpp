@@ -83,7 +83,7 @@ RowCells CellStore::row(std::uint32_t row, std::uint32_t first_col, std::uint32_
     std::size_t first = search::col_at_or_after(*r, first_col);
     std::size_t last = search::col_after(*r, last_col);
     if (first >= last) return {};
-    return RowCells(r->cols.data() + first, r->cells.data() + first, last - first);
+    return RowCells(r->cols.data() + first, r->cells.data() + first, last - first, WriteStamp(writes_));
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {

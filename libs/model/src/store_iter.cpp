@@ -1,15 +1,10 @@
-#include <cassert>
-
 #include "orlith_model/store.h"
 #include "store_search.h"
 
 namespace orlith_model::store {
 
-CellIterator::CellIterator(const CellStore& store, const RangeRef& bounds) noexcept : bounds_(bounds) {
-#ifndef NDEBUG
-    store_ = &store;
-    writes_ = store.writes_;
-#endif
+CellIterator::CellIterator(const CellStore& store, const RangeRef& bounds) noexcept
+    : bounds_(bounds), stamp_(store.writes_) {
     const auto& bands = store.bands_;
     band_ = bands.data() + (search::band_at_or_after(bands, band_key(bounds.start.row)) - bands.begin());
     // Keys are at most 2^26, so the next key cannot overflow.
@@ -46,19 +41,13 @@ void CellIterator::settle() noexcept {
     }
 }
 
-void CellIterator::check_unchanged() const noexcept {
-#ifndef NDEBUG
-    assert(store_->writes_ == writes_ && "cell store written while being iterated");
-#endif
-}
-
 CellEntry CellIterator::operator*() const noexcept {
-    check_unchanged();
+    stamp_.check();
     return CellEntry{CellRef{row_->row, row_->cols[at_]}, row_->cells[at_]};
 }
 
 CellIterator& CellIterator::operator++() noexcept {
-    check_unchanged();
+    stamp_.check();
     ++at_;
     settle();
     return *this;

@@ -77,6 +77,11 @@ TEST(CellStoreIterDeathTest, WritingDuringIterationIsCaught) {
             for (auto entry : store.iter()) store.set(entry.pos.row + 1, 0, number_cell(0));
         },
         "written while being iterated");
+    EXPECT_DEATH(
+        {
+            for (auto entry : store.row(1, 0, 5)) store.remove(1, entry.col);
+        },
+        "written while being iterated");
 }
 #endif
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,8 +23,21 @@ constexpr Ordering reverse(Ordering o) noexcept { return static_cast<Ordering>(-
 // drive std::sort or a std::map; sort with stable_sort_by_compare.
 Ordering compare(const Value& a, const Value& b) noexcept;
 
+namespace detail {
+// Numbers within 1e-13 of each other (or a NaN): their 15-digit texts decide.
+Ordering compare_close_numbers(double a, double b) noexcept;
+}  // namespace detail
+
 // Numbers agreeing to 15 significant digits are Equal; NaN equals every number.
-Ordering compare_numbers(double a, double b) noexcept;
+// Inline: sorts and lookups call it per element.
+inline Ordering compare_numbers(double a, double b) noexcept {
+    if (a == b) return Ordering::Equal;
+    const double fa = std::fabs(a);
+    const double fb = std::fabs(b);
+    const double larger = fa > fb ? fa : fb;
+    if (std::fabs(a - b) > larger * 1e-13) return a < b ? Ordering::Less : Ordering::Greater;
+    return detail::compare_close_numbers(a, b);
+}
 
 // Case-blind: code points of the full lower-case mapping, character by character.
 // No normalisation or collation. Allocates nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -54,6 +55,24 @@ struct RowEntry {
     const Cell& cell;
 };
 
+// Debug builds catch a store written while a sequence over it is alive: the
+// sequence keeps the store's write count from when it began.
+class WriteStamp {
+public:
+    WriteStamp() = default;
+#ifndef NDEBUG
+    explicit WriteStamp(const std::uint64_t& writes) noexcept : writes_(&writes), seen_(writes) {}
+    void check() const noexcept { assert(*writes_ == seen_ && "cell store written while being iterated"); }
+
+private:
+    const std::uint64_t* writes_ = nullptr;
+    std::uint64_t seen_ = 0;
+#else
+    explicit WriteStamp(const std::uint64_t&) noexcept {}
+    void check() const noexcept {}
+#endif
+};
+
 class CellStore;
 
 // The cells of a store inside row and column bounds, row-major. Allocates nothing.
@@ -79,7 +98,6 @@ private:
     void settle() noexcept;
     void enter_band() noexcept;
     void enter_row() noexcept;
-    void check_unchanged() const noexcept;
 
     const BandSlot* band_ = nullptr;
     const BandSlot* band_end_ = nullptr;
@@ -88,10 +106,7 @@ private:
     std::size_t at_ = 0;  // index into the current row's cells
     std::size_t at_end_ = 0;
     RangeRef bounds_;
-#ifndef NDEBUG
-    const CellStore* store_ = nullptr;
-    std::uint64_t writes_ = 0;
-#endif
+    WriteStamp stamp_;
 };
 
 // A lazy row-major sequence of stored cells; borrows the store.
@@ -116,8 +131,12 @@ public:
         using iterator_concept = std::input_iterator_tag;
 
         iterator() = default;
-        RowEntry operator*() const noexcept { return RowEntry{*col_, *cell_}; }
+        RowEntry operator*() const noexcept {
+            stamp_.check();
+            return RowEntry{*col_, *cell_};
+        }
         iterator& operator++() noexcept {
+            stamp_.check();
             ++col_;
             ++cell_;
             return *this;
@@ -127,24 +146,28 @@ public:
 
     private:
         friend class RowCells;
-        iterator(const std::uint32_t* col, const Cell* cell) noexcept : col_(col), cell_(cell) {}
+        iterator(const std::uint32_t* col, const Cell* cell, WriteStamp stamp) noexcept
+            : col_(col), cell_(cell), stamp_(stamp) {}
         const std::uint32_t* col_ = nullptr;
         const Cell* cell_ = nullptr;
+        WriteStamp stamp_;
     };
 
     RowCells() = default;
-    RowCells(const std::uint32_t* cols, const Cell* cells, std::size_t count) noexcept
-        : cols_(cols), cells_(cells), count_(count) {}
 
-    iterator begin() const noexcept { return iterator(cols_, cells_); }
-    iterator end() const noexcept { return iterator(cols_ + count_, cells_ + count_); }
+    iterator begin() const noexcept { return iterator(cols_, cells_, stamp_); }
+    iterator end() const noexcept { return iterator(cols_ + count_, cells_ + count_, stamp_); }
     std::size_t size() const noexcept { return count_; }
     bool empty() const noexcept { return count_ == 0; }
 
 private:
+    friend class CellStore;
+    RowCells(const std::uint32_t* cols, const Cell* cells, std::size_t count, WriteStamp stamp) noexcept
+        : cols_(cols), cells_(cells), count_(count), stamp_(stamp) {}
     const std::uint32_t* cols_ = nullptr;
     const Cell* cells_ = nullptr;
     std::size_t count_ = 0;
+    WriteStamp stamp_;
 };
 
 // The cells of one sheet in 64-row bands. Copies share every band until one side
@@ -183,9 +206,9 @@ public:
     void shift_rows(std::uint32_t at, std::int64_t offset);
     // Moves every cell with column >= at by offset columns.
     void shift_cols(std::uint32_t at, std::int64_t offset);
-    // Moves the cells of columns c1..c2 (either order) from row at down by offset rows.
+    // Moves the cells of columns c1..c2 (either order), from row at to the last row, by offset rows.
     void shift_rows_in_cols(std::uint32_t c1, std::uint32_t c2, std::uint32_t at, std::int64_t offset);
-    // Moves the cells of rows r1..r2 (either order) from column at by offset columns.
+    // Moves the cells of rows r1..r2 (either order), from column at to the last column, by offset columns.
     void shift_cols_in_rows(std::uint32_t r1, std::uint32_t r2, std::uint32_t at, std::int64_t offset);
     // Removes the cells of an ordered range and returns them row-major.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
@@ -213,9 +236,7 @@ private:
 
     std::vector<BandSlot> bands_;
     std::uint64_t len_ = 0;
-#ifndef NDEBUG
-    std::uint64_t writes_ = 0;
-#endif
+    std::uint64_t writes_ = 0;  // counted in debug builds only
 };
 
 }  // namespace orlith_model::store

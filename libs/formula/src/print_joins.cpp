@@ -1,0 +1,192 @@
+#include <string_view>
+
+#include "orlith_core/addr.h"
+#include "orlith_formula/lexer.h"
+#include "print_parts.h"
+
+namespace orlith_formula::printer::detail {
+
+using ast::BinOp;
+using ast::Expr;
+using ast::RefKind;
+using ast::SheetSel;
+using ast::UnOp;
+
+namespace {
+
+// The first token of an operand's text as the tokenizer will read it, and its first character.
+enum class StartTok { Word, Sheet, Func, LParen, Number, Error, Sign, Other };
+struct Start {
+    StartTok tok;
+    char first;
+};
+
+// The last token of an operand's text. RangeWord is a word a trim point may follow
+// (B3, C); ColumnName a name spelt as column letters (SUM), which the reader joins with
+// a column word after ":" into whole columns; Rows is the row number that ends 1:3.
+enum class EndTok { RangeWord, ColumnName, Word, Bool, Number, Rows, Error, RParen, Bracket, Other };
+
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+bool is_plain_start(char c) noexcept {
+    return c == '$' || is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_trim_of_range(const Expr& e) noexcept {
+    return e.is(Expr::Kind::Unary) && e.unary_op().kind == UnOp::Trim && e.operand().is(Expr::Kind::Binary) &&
+           e.operand().binary_op() == BinOp::Range;
+}
+
+// A trim of a range is taken as written with the operator: its range's operands lead
+// and end the text. When it falls back to TRIMRANGE(...) instead, the true first and
+// last tokens (a call, ")") fit every join, so the guess errs only towards caution.
+Start start_of(const Expr& operand) noexcept {
+    const Expr* e = &operand;
+    for (;;) {
+        switch (e->kind()) {
+            case Expr::Kind::Binary:
+                e = &e->left();
+                continue;
+            case Expr::Kind::Invoke:
+                e = &e->callee();
+                continue;
+            case Expr::Kind::Unary: {
+                const UnOp op = e->unary_op();
+                if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single)
+                    return {StartTok::Sign, '-'};
+                if (op.kind == UnOp::Trim && !is_trim_of_range(*e) && !e->operand().is(Expr::Kind::Ref) &&
+                    !e->operand().is(Expr::Kind::Error))
+                    return {StartTok::Func, 'T'};
+                e = is_trim_of_range(*e) ? &e->operand().left() : &e->operand();
+                continue;
+            }
+            case Expr::Kind::Ref: {
+                const ast::Reference& ref = e->as_ref();
+                if (ref.sheet.kind() != SheetSel::Current) return {StartTok::Sheet, '\''};
+                const bool absolute = ref.kind.kind() == RefKind::Rows || ref.kind.kind() == RefKind::Cols
+                                          ? ref.kind.lines().first_abs
+                                          : ref.kind.first().col_abs;
+                return {StartTok::Word, absolute ? '$' : ref.kind.kind() == RefKind::Rows ? '1' : 'A'};
+            }
+            case Expr::Kind::Name: {
+                const std::string_view name = e->as_name();
+                if (name.find('!') != std::string_view::npos) return {StartTok::Sheet, '\''};
+                if (name.empty()) return {StartTok::Other, '\0'};
+                return {StartTok::Word, name_needs_prefix(name) ? '_' : name.front()};
+            }
+            case Expr::Kind::Call:
+                return {StartTok::Func, e->call_name().empty() ? '\0' : e->call_name().front()};
+            case Expr::Kind::Struct: {
+                const std::string_view table = e->as_struct().table;
+                return table.empty() ? Start{StartTok::Other, '['} : Start{StartTok::Word, table.front()};
+            }
+            case Expr::Kind::Number:
+                return e->as_number() < 0 ? Start{StartTok::Sign, '-'} : Start{StartTok::Number, '0'};
+            case Expr::Kind::Error:
+                return {StartTok::Error, '#'};
+            case Expr::Kind::Paren:
+                return {StartTok::LParen, '('};
+            case Expr::Kind::Bool:
+                return {StartTok::Other, 'T'};
+            default:
+                return {StartTok::Other, '\0'};
+        }
+    }
+}
+
+EndTok end_of(const Expr& operand) noexcept {
+    const Expr* e = &operand;
+    for (;;) {
+        switch (e->kind()) {
+            case Expr::Kind::Binary:
+                e = &e->right();
+                continue;
+            case Expr::Kind::Unary: {
+                const UnOp op = e->unary_op();
+                if (op.kind == UnOp::Percent) return EndTok::Other;
+                if (op.kind == UnOp::Spill && !e->operand().is(Expr::Kind::Error)) return EndTok::Other;
+                if (op.kind == UnOp::Trim && !is_trim_of_range(*e) && !e->operand().is(Expr::Kind::Ref) &&
+                    !e->operand().is(Expr::Kind::Error))
+                    return EndTok::RParen;
+                e = is_trim_of_range(*e) ? &e->operand().right() : &e->operand();
+                continue;
+            }
+            case Expr::Kind::Ref:
+                return e->as_ref().kind.kind() == RefKind::Rows ? EndTok::Rows : EndTok::RangeWord;
+            case Expr::Kind::Name: {
+                const std::string_view name = e->as_name();
+                const std::size_t bang = name.rfind('!');
+                if (bang == std::string_view::npos && name_needs_prefix(name)) return EndTok::Word;
+                std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
+                if (!lexer::is_range_end(word)) return EndTok::Word;
+                while (word.starts_with('$')) word.remove_prefix(1);
+                return orlith_core::addr::parse_col_letters(word) ? EndTok::ColumnName : EndTok::RangeWord;
+            }
+            case Expr::Kind::Call:
+            case Expr::Kind::Invoke:
+            case Expr::Kind::Paren:
+                return EndTok::RParen;
+            case Expr::Kind::Struct:
+                return EndTok::Bracket;
+            case Expr::Kind::Number:
+                return EndTok::Number;
+            case Expr::Kind::Bool:
+                return EndTok::Bool;
+            case Expr::Kind::Error:
+                return EndTok::Error;
+            default:
+                return EndTok::Other;
+        }
+    }
+}
+
+// ".:" after a word joins it unless the word may end a range; after a number or the
+// row number of 1:3 the point reads as a decimal point. The operator then needs
+// "$", a letter or a digit after it, and a sheet prefix there would join a 3-D prefix.
+bool trim_operator_reads_back(const Expr& left, const Expr& right) noexcept {
+    const EndTok end = end_of(left);
+    if (end == EndTok::Word || end == EndTok::Bool || end == EndTok::Number || end == EndTok::Rows) return false;
+    const Start start = start_of(right);
+    if (end == EndTok::ColumnName && start.tok == StartTok::Word) return false;
+    return start.tok != StartTok::Sheet && is_plain_start(start.first);
+}
+
+}  // namespace
+
+TrimForm trim_form(const Expr& operand) noexcept {
+    if (operand.is(Expr::Kind::Error)) return TrimForm::ErrorAlone;
+    if (operand.is(Expr::Kind::Ref) && operand.as_ref().kind.kind() != RefKind::Cell) return TrimForm::Reference;
+    if (operand.is(Expr::Kind::Binary) && operand.binary_op() == BinOp::Range &&
+        trim_operator_reads_back(operand.left(), operand.right()))
+        return TrimForm::Operator;
+    return TrimForm::Function;
+}
+
+// Reading keeps a blank only between an error, a word, a bracket part or ")" and an
+// error, a word, a sheet prefix, a call or "(".
+bool keeps_intersection_before(const Expr& left) noexcept {
+    const EndTok end = end_of(left);
+    return end == EndTok::RangeWord || end == EndTok::ColumnName || end == EndTok::Word || end == EndTok::Error ||
+           end == EndTok::RParen || end == EndTok::Bracket;
+}
+
+bool keeps_intersection_after(const Expr& right) noexcept {
+    const StartTok start = start_of(right).tok;
+    return start == StartTok::Word || start == StartTok::Sheet || start == StartTok::Func ||
+           start == StartTok::LParen || start == StartTok::Error;
+}
+
+// After ":" a point followed by a letter or digit reads as a trim operator.
+bool range_reads_back_after(const Expr& right) noexcept { return start_of(right).first != '.'; }
+
+// A whole number before ":" and a digit (or "$" and a digit) reads as a row range, a
+// name spelt as column letters before a word as a column range.
+bool range_reads_back_before(const Expr& left, const Expr& right) noexcept {
+    const EndTok end = end_of(left);
+    const Start start = start_of(right);
+    if (end == EndTok::ColumnName) return start.tok != StartTok::Word;
+    if (end != EndTok::Number) return true;
+    return !is_digit(start.first) && start.first != '$';
+}
+
+}  // namespace orlith_formula::printer::detail

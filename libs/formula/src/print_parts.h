@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "orlith_core/addr.h"
+#include "orlith_formula/ast.h"
+
+// Appending forms of the printer's pieces, shared by the expression writer.
+namespace orlith_formula::printer::detail {
+
+// With `force_quotes` every sheet name is quoted, needed or not.
+void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes);
+// Whether a name without a sheet must be written with the "_xleta." prefix it was read
+// with: a cell address, a boolean, a leading digit, or that prefix itself.
+bool name_needs_prefix(std::string_view name) noexcept;
+// A name as stored; the sheet part before its last "!", if any, is written as a sheet
+// name, and a name that needs it gets its prefix back.
+void append_name(std::string& out, std::string_view name, bool force_quotes);
+// A1 form without a base cell, R1C1 relative to it otherwise.
+void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,
+                      std::string_view separator, bool force_quotes);
+void append_struct_ref(std::string& out, const ast::StructRef& ref, bool short_forms);
+
+// How a trim of `operand` is written: the error alone (a destroyed reference), a
+// reference with the operator in place of ":", the operator between a range's
+// operands, or TRIMRANGE(operand,n,n) where the operator form would read back as
+// something else.
+enum class TrimForm { ErrorAlone, Reference, Operator, Function };
+TrimForm trim_form(const ast::Expr& operand) noexcept;
+
+// Whether a blank after `left`, or before `right`, reads back as the intersection
+// operator; where not, the printer puts that operand in parentheses.
+bool keeps_intersection_before(const ast::Expr& left) noexcept;
+bool keeps_intersection_after(const ast::Expr& right) noexcept;
+// Whether `left:right` reads back as a range of these two operands; where not, the
+// printer puts the offending operand in parentheses.
+bool range_reads_back_before(const ast::Expr& left, const ast::Expr& right) noexcept;
+bool range_reads_back_after(const ast::Expr& right) noexcept;
+
+}  // namespace orlith_formula::printer::detail

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "orlith_formula/parser.h"
+#include "orlith_formula/printer.h"
+
+using orlith_formula::parser::parse_syntax;
+using orlith_formula::printer::print;
+
+namespace {
+
+// Random formula texts in the spellings users and files produce, canonical or not.
+class FormulaGen {
+public:
+    explicit FormulaGen(unsigned seed) : rng_(seed) {}
+
+    std::string formula() { return "=" + expr(3); }
+
+private:
+    template <std::size_t N>
+    std::string_view pick(const std::array<std::string_view, N>& options) {
+        return options[below(N)];
+    }
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
+
+    std::string expr(int depth) {
+        if (depth == 0) return operand(0);
+        switch (below(10)) {
+            case 0:
+            case 1:
+            case 2: return expr(depth - 1) + std::string(pick(binary_ops)) + expr(depth - 1);
+            case 3: return std::string(pick(prefix_ops)) + expr(depth - 1);
+            case 4: return operand(depth) + "%";
+            case 5: return "(" + expr(depth - 1) + (chance(30) ? "," + expr(depth - 1) : "") + ")";
+            case 6: return call(depth);
+            case 7: return reference() + std::string(pick(range_ops)) + operand(depth - 1);
+            default: return operand(depth);
+        }
+    }
+
+    std::string call(int depth) {
+        std::string out(pick(functions));
+        out += '(';
+        const std::size_t args = below(4);
+        for (std::size_t i = 0; i < args; ++i) {
+            if (i > 0) out += ',';
+            if (!chance(15)) out += expr(depth - 1);
+        }
+        out += ')';
+        if (out.starts_with("LAMBDA") && chance(50)) out += "(" + expr(0) + ")";
+        return out;
+    }
+
+    std::string operand(int depth) {
+        switch (below(9)) {
+            case 0: return std::string(pick(numbers));
+            case 1: return std::string(pick(texts));
+            case 2: return std::string(pick(literals));
+            case 3: return array();
+            case 4: return std::string(pick(names));
+            case 5: return structured();
+            case 6: return depth > 0 ? call(depth) : reference();
+            default: return reference();
+        }
+    }
+
+    std::string array() {
+        const std::size_t rows = 1 + below(2);
+        const std::size_t cols = 1 + below(3);
+        std::string out = "{";
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (r > 0) out += ';';
+            for (std::size_t c = 0; c < cols; ++c) {
+                if (c > 0) out += ',';
+                out += chance(20) ? "-" : "";
+                out += chance(70) ? std::string(pick(numbers)) : std::string(pick(literals));
+            }
+        }
+        return out + "}";
+    }
+
+    std::string cell() {
+        std::string out = chance(30) ? "$" : "";
+        out += pick(columns);
+        out += chance(30) ? "$" : "";
+        out += pick(rows);
+        return out;
+    }
+
+    std::string reference() {
+        std::string out = chance(35) ? std::string(pick(sheets)) : "";
+        switch (below(6)) {
+            case 0: return out + cell() + std::string(pick(range_ops)) + cell();
+            case 1: return out + std::string(chance(30) ? "$" : "") + std::string(pick(rows)) +
+                           std::string(pick(range_ops)) + std::string(pick(rows));
+            case 2: return out + std::string(chance(30) ? "$" : "") + std::string(pick(columns)) +
+                           std::string(pick(range_ops)) + std::string(pick(columns));
+            case 3: return out + cell() + "#";
+            default: return out + cell();
+        }
+    }
+
+    std::string structured() {
+        return std::string(pick(tables)) + std::string(pick(struct_bodies));
+    }
+
+    static constexpr std::array<std::string_view, 15> binary_ops{
+        "+", "-", "*", "/", "^", "&", "=", "<>", "<", ">", "<=", ">=", " ", ":", " + "};
+    static constexpr std::array<std::string_view, 4> prefix_ops{"-", "+", "@", "--"};
+    static constexpr std::array<std::string_view, 5> range_ops{":", ":", ".:", ":.", ".:."};
+    static constexpr std::array<std::string_view, 14> functions{
+        "SUM", "sum", "IF", "_xlfn.CONCAT", "INDEX", "NOW", "LAMBDA", "_xludf.myfn",
+        "SINGLE", "ANCHORARRAY", "_xlfn._TRO_ALL", "_xlfn._TRO_LEADING", "_TRO_TRAILING", "TRIMRANGE"};
+    static constexpr std::array<std::string_view, 12> numbers{
+        "0", "1", "2.5", ".5", "1e5", "1E+20", "1e-12", "123456789012345678", "0.1", "3.14159265358979", "1e308", "7"};
+    static constexpr std::array<std::string_view, 5> texts{"\"\"", "\"a\"", "\"say \"\"hi\"\"\"", "\"é\"", "\"a,b\""};
+    static constexpr std::array<std::string_view, 8> literals{
+        "TRUE", "false", "#N/A", "#ref!", "#DIV/0!", "#NAME?", "#SPILL!", "#GETTING_DATA"};
+    static constexpr std::array<std::string_view, 13> names{
+        "Total", "x", "_xleta.rate", "'My Sheet'!Total", "Sheet1!Rate", "'a!b'!Total", "ABC", "Data.2024", "tax_rate", ".x", "_xleta.a1",
+        "_xleta.TRUE", "_xleta.sum"};
+    static constexpr std::array<std::string_view, 7> columns{"A", "b", "XFD", "AA", "C", "Z", "xe"};
+    static constexpr std::array<std::string_view, 6> rows{"1", "5", "10", "1048576", "99", "3"};
+    static constexpr std::array<std::string_view, 17> sheets{
+        "Sheet1!", "'Sheet2'!", "'My Sheet'!", "'2024'!", "'A1'!", "'TRUE'!", "'It''s'!", "''!", "Jan:Mar!",
+        "'Jan:Q 2'!", "'Été'!", "'.5x'!", "R1C1!", "'a$b'!", "'x-y'!", "Sheet1!", "'a:b:c'!"};
+    static constexpr std::array<std::string_view, 4> tables{"Sales", "T_2", "", "Sales "};
+    static constexpr std::array<std::string_view, 22> struct_bodies{
+        "[]", "[@]", "[Amount]", "[@Amount]", "[@[Unit Price]]", "[[#This Row],[Amount]]", "[#Totals]", "[#this row]",
+        "[[#Headers],[#Data]]", "[[#Headers],[Jan]:[Mar]]", "[[Jan],[Mar]]", "[a']b]", "[it''s '#1]", "[[ pad]]",
+        "[ Amount ]", "[[@home]]", "[[]]", "[[#This Row],[]]", "[@[a,b]]", "[[#This Row],Amount]", "[@ Price ]",
+        "[#ThisRow]"};
+
+    std::mt19937 rng_;
+};
+
+}  // namespace
+
+// Printing a parsed formula gives text that parses back to a tree printing the same.
+TEST(PrinterRoundTrip, GeneratedFormulasPrintStably) {
+    FormulaGen gen(20240611);
+    int parsed = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string text = gen.formula();
+        const auto tree = parse_syntax(text);
+        if (!tree) continue;
+        ++parsed;
+        const std::string printed = print(*tree);
+        const auto again = parse_syntax(printed);
+        ASSERT_TRUE(again) << text << " printed " << printed << " fails: " << again.error().message;
+        ASSERT_EQ(print(*again), printed) << text;
+    }
+    // The corpus must be mostly formulas, not mostly parse errors.
+    EXPECT_GT(parsed, 20000);
+}
