@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <orlith_core/addr.h>
+#include <orlith_model/cell.h>
+#include <orlith_model/store.h>
+
+// What clearing a range reads before it changes anything.
+namespace orlith_model::scan {
+
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+
+// The part of a range inside the sheet's used range; none when they do not
+// overlap or the sheet has no used range.
+std::optional<RangeRef> cut_to_used(const RangeRef& range, const std::optional<RangeRef>& used) noexcept;
+
+// A stored cell copied: its value's text or array and its formula are shared.
+struct CellCopy {
+    CellRef pos;
+    cell::Cell cell;
+};
+
+// Every stored cell of a range already cut to the used range, row-major.
+std::vector<CellCopy> cell_copies(const store::CellStore& store, const RangeRef& cut);
+
+}  // namespace orlith_model::scan
