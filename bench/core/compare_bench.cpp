@@ -1,9 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,7 +9,6 @@
 #include "orlith_core/compare.h"
 
 using namespace orlith_core::value;
-
 
 namespace {
 
@@ -86,8 +82,9 @@ void BM_CompareNumbers(benchmark::State& state) {
     // Neighbours within 1e-13 so every call pays for the 15-digit round trip.
     std::vector<Value> values;
     for (int i = 0; i < 1000; ++i) {
-        values.push_back(Value::number(0.1 * i + 0.2));
-        values.push_back(Value::number(0.1 * i + 0.2 + 1e-15));
+        const double x = 0.1 * i + 0.2;
+        values.push_back(Value::number(x));
+        values.push_back(Value::number(x + x * 1e-14));
     }
     compare_pairs(state, values);
 }

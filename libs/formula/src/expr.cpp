@@ -110,6 +110,12 @@ Expr Expr::call(SharedStr name, std::vector<Expr> args) noexcept {
     return e;
 }
 
+Expr Expr::renamed_call(SharedStr name) && noexcept {
+    Expr e = std::move(*this);
+    if (e.kind_ == Kind::Call) e.u_.call.name = std::move(name);
+    return e;
+}
+
 Expr Expr::invoke(Expr callee, std::vector<Expr> args) {
     std::vector<Expr> parts;
     parts.reserve(args.size() + 1);

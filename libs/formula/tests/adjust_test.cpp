@@ -200,3 +200,14 @@ TEST(Adjust, HasRelativeRefs) {
         EXPECT_FALSE(has_relative_refs(parsed(text))) << text;
     for (std::string_view text : {"$A1", "$A$1:$B2", "1:$3", "SUM($A$1,B1)"}) EXPECT_TRUE(has_relative_refs(parsed(text))) << text;
 }
+
+TEST(Adjust, AdjustRefLooksOnlyAtTheKind) {
+    using namespace orlith_formula::ast;
+    const Reference span{SheetSel::span("Jan", "Mar"), RefKind::cell({4, 0, false, false})};
+    const auto moved = adjust_ref(span, Edit::InsertLines{2, 3, false});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->sheet, span.sheet);
+    EXPECT_EQ(moved->kind.first().row, 7u);
+    EXPECT_FALSE(adjust_ref(span, Edit::DeleteLines{4, 1, false}));
+    EXPECT_EQ(adjust_ref(span, Edit::InsertLines{2, 0, false}), span);
+}

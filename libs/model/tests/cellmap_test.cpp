@@ -36,6 +36,12 @@ TEST(CellMap, ReadsKeysInEitherCaseAndWithDollars) {
     const auto same = read_notes("{\"a1\": \"lower\", \"A1\": \"upper\", \"$A$1\": \"dollar\"}");
     ASSERT_TRUE(same);
     EXPECT_EQ(*same, (Notes{{{0, 0}, "lower"}}));
+    const auto reordered = read_notes("{\"a1\": \"lower\", \"$A$1\": \"dollar\", \"A1\": \"upper\", \"A1\": \"again\"}");
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ(*reordered, (Notes{{{0, 0}, "lower"}}));
+    const auto repeated = read_notes("{\"B2\": \"first\", \"$B$2\": \"dollar\", \"B2\": \"second\"}");
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(*repeated, (Notes{{{1, 1}, "second"}}));
 }
 
 TEST(CellMap, RefusesKeysThatAreNotOneCell) {

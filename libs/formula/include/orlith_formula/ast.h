@@ -115,6 +115,9 @@ public:
     // The arguments of Call or Invoke.
     std::span<const Expr> args() const noexcept;
 
+    // A Call under another name, its arguments moved over; other kinds stay as they are.
+    Expr renamed_call(orlith_core::SharedStr name) && noexcept;
+
     // Bottom-up rewrite: children first, then f of the rebuilt node; f's result is not revisited.
     Expr map(const std::function<Expr(Expr)>& f) &&;
     // Pre-order visit in children order.

@@ -4,6 +4,7 @@
 // ("C4"), written in row-major order.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,22 +32,39 @@ void serialize(const std::map<CellRef, V>& map, orlith_core::json::Sink& sink) {
 }
 
 // Reads the whole object first; keys are then taken in byte order, so the bad key
-// reported is the first in that order, and of keys naming one cell the last wins.
+// reported is the first in that order, and of keys naming one cell the last in that
+// order wins (of equal keys, the later one). Keys are parsed once as they come; only
+// keys not in canonical form ("b2", "$B$2") keep their text for that comparison.
 template <typename V, typename C = orlith_core::json::Codec<V>>
 std::map<CellRef, V> deserialize(orlith_core::json::Source& source) {
     namespace oj = orlith_core::json;
     if (source.peek() != oj::Kind::Object) source.invalid_type("a map");
-    std::map<std::string, V, std::less<>> by_text;
+    struct Entry {
+        V value;
+        std::string odd_key;  // empty when the key was the canonical text
+    };
+    std::map<CellRef, Entry> by_cell;
+    std::optional<std::string> first_bad;
     source.begin_object();
     std::string_view key;
     while (source.next_key(key)) {
-        std::string text(key);
+        const auto cell = CellRef::parse(key);
+        std::string odd_key;
+        if (cell && key != key_text(*cell)) odd_key = key;
+        if (!cell && (!first_bad || key < *first_bad)) first_bad = std::string(key);
         V value{};
         C::read(source, value);
-        by_text.insert_or_assign(std::move(text), std::move(value));
+        if (!cell) continue;
+        auto [it, fresh] = by_cell.try_emplace(*cell);
+        if (!fresh) {
+            const auto text_of = [&](const std::string& odd) { return odd.empty() ? key_text(*cell) : odd; };
+            if (text_of(odd_key) < text_of(it->second.odd_key)) continue;
+        }
+        it->second = Entry{std::move(value), std::move(odd_key)};
     }
+    if (first_bad) cell_of_key(source, *first_bad);
     std::map<CellRef, V> map;
-    for (auto& [text, value] : by_text) map.insert_or_assign(cell_of_key(source, text), std::move(value));
+    for (auto& [cell, entry] : by_cell) map.emplace_hint(map.end(), cell, std::move(entry.value));
     return map;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -54,5 +55,10 @@ struct CfValueKind : std::variant<cf_value_kind::Min, cf_value_kind::Max, cf_val
 
 // A colour-scale stop: cells meeting the threshold take the colour.
 using ColorScaleStop = std::pair<CfValueKind, style::Color>;
+
+// The thresholds of an icon set whose own list does not fit: Percent 0, 100/n,
+// ... for the n icons that the set name's leading digit gives (3 to 5; 3 when the
+// name starts with anything but an ASCII digit).
+std::vector<CfValueKind> default_icon_thresholds(std::string_view set);
 
 }  // namespace orlith_model::features

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_model/features/anchor.h"
@@ -12,6 +13,9 @@
 namespace orlith_model::features {
 
 enum class LegendPos : std::uint8_t { None, Bottom, Top, Left, Right };
+
+// The debug text: the tag, "Bottom".
+std::string_view name(LegendPos pos) noexcept;
 
 struct Chart {
     std::uint32_t id = 0;

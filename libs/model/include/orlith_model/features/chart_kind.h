@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace orlith_model::features {
 
@@ -33,5 +34,8 @@ enum class ChartKind : std::uint8_t {
     Stock,
     Combo,
 };
+
+// The debug text: the tag, "ColumnClustered".
+std::string_view name(ChartKind kind) noexcept;
 
 }  // namespace orlith_model::features

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "orlith_model/color.h"
@@ -23,6 +24,9 @@ struct Image {
 };
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
+
+// The debug text: the tag, "TextBox"; the selection pane names a shape by it.
+std::string_view name(ShapeKind kind) noexcept;
 
 enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };
 enum class ShapeTextAnchor : std::uint8_t { Top, Middle, Bottom };
@@ -47,8 +51,10 @@ struct Shape {
     std::uint32_t id = 0;
     ShapeKind kind = ShapeKind::Rectangle;
     Anchor anchor;
-    style::Color fill;  // Auto: no fill; an icon's colour; ink: pen width in the red channel
-    style::Color line;  // Auto: the default mid-grey outline; ink: pen colour
+    // An icon's colour; ink: the pen width in the red channel. Auto: no fill, a
+    // black icon, a pen 2 pixels wide.
+    style::Color fill;
+    style::Color line;  // Auto: the default mid-grey outline (RGB 606060); ink: pen colour
     std::string text;   // an icon's name; ink: "x,y;x,y;..." from the box's top-left corner
     ShapeFormat format;
 

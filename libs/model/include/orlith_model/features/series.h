@@ -52,6 +52,9 @@ struct TrendlineKind : std::variant<trendline_kind::Linear, trendline_kind::Expo
     bool operator==(const TrendlineKind&) const = default;
 };
 
+// The variant name, with an order or period in parentheses: "Polynomial(3)".
+std::string debug_text(const TrendlineKind& kind);
+
 // DrawingML's preset dashes.
 enum class LineDash : std::uint8_t {
     Solid,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_core/addr.h"
@@ -14,6 +15,9 @@ enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time
 
 // What happens to an entry that breaks the rule.
 enum class ErrorStyle : std::uint8_t { Stop, Warning, Information };
+
+// The debug text: the tag, "Warning".
+std::string_view name(ErrorStyle style) noexcept;
 
 struct Validation {
     std::vector<orlith_core::addr::RangeRef> ranges;  // the first range's start is the anchor

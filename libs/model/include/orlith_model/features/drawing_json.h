@@ -1,0 +1,50 @@
+#pragma once
+
+// The document forms of pictures and shapes (json::to_text, json::from_text and
+// the in-memory values of orlith_core/json/value.h). Lists come from the
+// engine's vector codec.
+
+#include <string_view>
+
+#include "orlith_core/json/record.h"
+#include "orlith_model/features/drawing.h"
+
+namespace orlith_core::json {
+
+template <>
+struct Enum<orlith_model::features::ShapeKind> {
+    static constexpr std::string_view tags[] = {"Rectangle", "RoundedRectangle", "Ellipse", "Triangle", "Line",
+                                                "Arrow",     "TextBox",          "Icon",    "Ink"};
+};
+
+template <>
+struct Enum<orlith_model::features::ShapeTextAlign> {
+    static constexpr std::string_view tags[] = {"Left", "Center", "Right"};
+};
+
+template <>
+struct Enum<orlith_model::features::ShapeTextAnchor> {
+    static constexpr std::string_view tags[] = {"Top", "Middle", "Bottom"};
+};
+
+// "data" is base64 text; text that does not decode fails with "invalid base64".
+template <>
+struct Codec<orlith_model::features::Image> {
+    static void write(Sink& sink, const orlith_model::features::Image& image);
+    static void read(Source& source, orlith_model::features::Image& image);
+};
+
+// Every key has a default, so {} and [] read as the default format.
+template <>
+struct Codec<orlith_model::features::ShapeFormat> {
+    static void write(Sink& sink, const orlith_model::features::ShapeFormat& format);
+    static void read(Source& source, orlith_model::features::ShapeFormat& format);
+};
+
+template <>
+struct Codec<orlith_model::features::Shape> {
+    static void write(Sink& sink, const orlith_model::features::Shape& shape);
+    static void read(Source& source, orlith_model::features::Shape& shape);
+};
+
+}  // namespace orlith_core::json

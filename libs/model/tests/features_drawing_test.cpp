@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "orlith_model/features/drawing.h"
+#include "orlith_model/features/drawing_json.h"
+
+namespace orlith_model::features {
+namespace {
+
+namespace json = orlith_core::json;
+using style::Color;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* ANCHOR = R"({"cell": [1, 2], "dx": 0, "dy": 0, "width": 96, "height": 48})";
+
+std::string shape_text(const std::string& members) {
+    return std::string(R"({"id": 4, "kind": "Ellipse", "anchor": )") + ANCHOR +
+           R"(, "fill": "Auto", "line": {"Rgb": 6316128}, "text": "hi")" + members + "}";
+}
+
+std::string format_text(const ShapeFormat& format) {
+    std::string text;
+    json::to_text(format, text);
+    return text;
+}
+
+TEST(ShapeJson, MissingFormatReadsTheDefaultAndWritesAllNineKeys) {
+    auto shape = json::from_text<Shape>(shape_text(""));
+    ASSERT_TRUE(shape) << shape.error();
+    EXPECT_EQ(shape->format, ShapeFormat{});
+    EXPECT_EQ(shape->line, Color::Rgb(0x606060));
+    EXPECT_EQ(format_text(shape->format), R"({
+  "no_line": false,
+  "font_size": null,
+  "bold": false,
+  "italic": false,
+  "font": null,
+  "text_color": null,
+  "text_outline": null,
+  "align": null,
+  "anchor": null
+})");
+
+    for (const char* empty : {R"(, "format": {})", R"(, "format": [])"}) {
+        auto read = json::from_text<Shape>(shape_text(empty));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->format, ShapeFormat{}) << empty;
+    }
+    auto bold = json::from_text<Shape>(shape_text(R"(, "format": {"bold": true})"));
+    ASSERT_TRUE(bold) << bold.error();
+    ShapeFormat only_bold;
+    only_bold.bold = true;
+    EXPECT_EQ(bold->format, only_bold);
+}
+
+TEST(ShapeJson, FormatFieldsReadInEitherForm) {
+    auto outlined = json::from_text<ShapeFormat>(
+        R"({"text_outline": [{"Rgb": 16711680}, 1.5], "align": {"Right": null}, "anchor": "Bottom", "font_size": 12})");
+    ASSERT_TRUE(outlined) << outlined.error();
+    ASSERT_TRUE(outlined->text_outline);
+    EXPECT_EQ(outlined->text_outline->first, Color::Rgb(0xFF0000));
+    EXPECT_EQ(outlined->text_outline->second, 1.5f);
+    EXPECT_EQ(outlined->align, ShapeTextAlign::Right);
+    EXPECT_EQ(outlined->anchor, ShapeTextAnchor::Bottom);
+    EXPECT_EQ(outlined->font_size, 12.0f);
+
+    auto by_position = json::from_text<ShapeFormat>(R"([true, null, false, true, "Calibri"])");
+    ASSERT_TRUE(by_position) << by_position.error();
+    EXPECT_TRUE(by_position->no_line);
+    EXPECT_TRUE(by_position->italic);
+    EXPECT_EQ(by_position->font, "Calibri");
+    EXPECT_FALSE(by_position->text_color);
+}
+
+TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
+    for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(ShapeKind::Ink); ++k) {
+        Shape shape;
+        shape.id = 4294967295u;
+        shape.kind = static_cast<ShapeKind>(k);
+        shape.anchor.cell = {3, 4};
+        shape.anchor.width = 120.5f;
+        shape.fill = Color::Rgb(0x040000);
+        shape.line = Color::Theme(4, -250);
+        shape.text = "0.0,0.0;12.5,3.0 \"quoted\"\n";
+        shape.format.no_line = true;
+        shape.format.font_size = 10.5f;
+        shape.format.font = "Segoe UI";
+        shape.format.text_color = Color::Auto();
+        shape.format.text_outline = {{Color::Theme(1, 0), 0.75f}};
+        shape.format.align = ShapeTextAlign::Center;
+        shape.format.anchor = ShapeTextAnchor::Middle;
+        std::string text;
+        json::to_text(shape, text);
+        auto back = json::from_text<Shape>(text);
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, shape) << text;
+    }
+}
+
+TEST(ShapeJson, NonFiniteSizesAreWrittenSoTheyReadBack) {
+    ShapeFormat format;
+    format.font_size = std::numeric_limits<float>::infinity();
+    format.text_outline = {{Color::Rgb(0xFF0000), std::numeric_limits<float>::quiet_NaN()}};
+    auto back = json::from_text<ShapeFormat>(format_text(format));
+    ASSERT_TRUE(back) << format_text(format) << ": " << back.error();
+    EXPECT_FALSE(back->font_size);
+    ASSERT_TRUE(back->text_outline);
+    EXPECT_EQ(back->text_outline->second, 0.0f);
+    EXPECT_THAT(format_text(format), HasSubstr("    0.0\n"));
+}
+
+TEST(ShapeJson, DebugTextIsTheTag) {
+    EXPECT_EQ(name(ShapeKind::RoundedRectangle), "RoundedRectangle");
+    EXPECT_EQ(name(ShapeKind::Ink), "Ink");
+}
+
+TEST(ImageJson, BytesRoundTripAsBase64) {
+    Image image;
+    image.id = 8;
+    image.data = SharedBytes(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 255});
+    image.mime = "image/png";
+    image.alt = "logo";
+    std::string text;
+    json::to_text(image, text);
+    EXPECT_THAT(text, HasSubstr(R"("data": "iVBORwD/")"));
+    auto back = json::from_text<Image>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, image);
+
+    auto empty = json::from_text<Image>(std::string(R"({"id": 1, "anchor": )") + ANCHOR +
+                                        R"(, "data": "", "mime": "image/png", "alt": ""})");
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_TRUE(empty->data.empty());
+    text.clear();
+    json::to_text(*empty, text);
+    EXPECT_THAT(text, HasSubstr(R"("data": "")"));
+
+    auto spaced = json::from_text<Image>(std::string(R"({"id": 1, "anchor": )") + ANCHOR +
+                                         R"(, "data": "iVBO\nRw =D/\t", "mime": "", "alt": ""})");
+    ASSERT_TRUE(spaced) << spaced.error();
+    EXPECT_EQ(spaced->data, image.data);
+}
+
+TEST(DrawingJson, ReadFailures) {
+    struct Case {
+        std::string text;
+        const char* message;
+        bool image = false;
+    };
+    const std::string image_start = std::string(R"({"id": 1, "anchor": )") + ANCHOR + R"(, "mime": "", "alt": "", )";
+    const Case cases[] = {
+        {image_start + R"("data": "iVBO-w==")", "invalid base64", true},
+        {image_start + R"("data": "iVBO_w==")", "invalid base64", true},
+        {image_start + R"("data": 5)", "invalid type: integer `5`, expected a string", true},
+        {std::string("[1, ") + ANCHOR + R"(, "", ""])", "invalid length 4, expected struct Image with 5 elements", true},
+        {"true", "invalid type: boolean `true`, expected struct Image", true},
+        {R"({"id": 4, "kind": "textBox"})",
+         "unknown variant `textBox`, expected one of `Rectangle`, `RoundedRectangle`, `Ellipse`, `Triangle`, `Line`, "
+         "`Arrow`, `TextBox`, `Icon`, `Ink`"},
+        {std::string(R"([4, "Line", )") + ANCHOR + R"(, "Auto", "Auto"])",
+         "invalid length 5, expected struct Shape with 7 elements"},
+        {std::string(R"({"id": 4, "kind": {"TextBox": null}, "anchor": )") + ANCHOR + R"(, "line": "Auto"})",
+         "missing field `fill`"},
+        {shape_text(R"(, "fill": "Auto")"), "duplicate field `fill`"},
+        {shape_text(R"(, "format": {"text_outline": ["Auto", 1, 2]})"), "trailing characters"},
+        {shape_text(R"(, "format": {"text_outline": ["Auto"]})"), "invalid length 1, expected a tuple of size 2"},
+        {shape_text(R"(, "format": {"align": "center"})"),
+         "unknown variant `center`, expected one of `Left`, `Center`, `Right`"},
+        {shape_text(R"(, "format": [false, null, false, false, null, null, null, null, null, 1])"),
+         "trailing characters"},
+        {shape_text(R"(, "format": 3)"), "invalid type: integer `3`, expected struct ShapeFormat"},
+    };
+    for (const Case& c : cases) {
+        const std::string error =
+            c.image ? json::from_text<Image>(c.text).error() : json::from_text<Shape>(c.text).error();
+        EXPECT_THAT(error, StartsWith(c.message)) << c.text;
+    }
+}
+
+TEST(DrawingJson, ListsKeepTheirOrder) {
+    std::vector<Shape> shapes(3);
+    for (std::uint32_t i = 0; i < shapes.size(); ++i) shapes[i].id = 9 - i;
+    std::string text;
+    json::to_text(shapes, text);
+    auto back = json::from_text<std::vector<Shape>>(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, shapes);
+
+    text.clear();
+    json::to_text(std::vector<Image>{}, text);
+    EXPECT_EQ(text, "[]");
+}
+
+}  // namespace
+}  // namespace orlith_model::features
