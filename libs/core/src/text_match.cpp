@@ -1,6 +1,7 @@
 #include "orlith_core/text_match.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "lower_cursor.h"
@@ -140,6 +141,16 @@ std::string replace_ci(std::string_view text, std::string_view what, std::string
     // The folded text is valid UTF-8, so every hit starts and ends on a character
     // boundary, which the equal widths carry over to the source text.
     return replace_hits(text, folded.text, folded_what, with);
+}
+
+std::optional<Replacement> replace_match(std::string_view text, std::string_view what, std::string_view with,
+                                         bool match_case, bool whole_cell) {
+    if (!matches(text, what, match_case, whole_cell)) return std::nullopt;
+    std::string replaced = whole_cell   ? std::string(with)
+                           : match_case ? replace_exact(text, what, with)
+                                        : replace_ci(text, what, with);
+    const bool changed = replaced != text;
+    return Replacement{std::move(replaced), changed};
 }
 
 }  // namespace orlith_core::text

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 #include "orlith_core/text_match.h"
@@ -107,5 +108,34 @@ TEST(TextReplace, ReplacesEveryOccurrenceLeftToRightWithoutOverlap) {
     for (const Case& c : cases) {
         EXPECT_EQ(text::replace_ci(c.text, c.what, c.with), c.ci) << c.text << " / " << c.what;
         EXPECT_EQ(text::replace_exact(c.text, c.what, c.with), c.exact) << c.text << " / " << c.what;
+    }
+}
+
+TEST(TextReplaceMatch, GivesTheNewTextOfAMatchAndWhetherItChanged) {
+    struct Case {
+        std::string_view text;
+        std::string_view what;
+        std::string_view with;
+        bool match_case;
+        bool whole_cell;
+        std::optional<std::string_view> result;  // none: no match
+        bool changed;
+    };
+    const Case cases[] = {
+        {"AbcAB", "ab", "x", false, false, "xcx", true},
+        {"AbcAB", "ab", "x", true, false, std::nullopt, false},
+        {"Cat food", "cat", "dog", false, false, "dog food", true},
+        {"abc", "a?c", "x", false, false, "abc", false},   // matched through the wildcard only
+        {"abc", "a?c", "x", false, true, "x", true},       // whole cell: the replacement whole
+        {"00123", "*", "x", false, false, "00123", false},
+        {"a", "a", "", false, true, "", true},
+        {"box", "x", "x", false, false, "box", false},
+    };
+    for (const Case& c : cases) {
+        const auto got = text::replace_match(c.text, c.what, c.with, c.match_case, c.whole_cell);
+        ASSERT_EQ(got.has_value(), c.result.has_value()) << c.text << " / " << c.what;
+        if (!got) continue;
+        EXPECT_EQ(got->text, *c.result) << c.text << " / " << c.what;
+        EXPECT_EQ(got->changed, c.changed) << c.text << " / " << c.what;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,17 @@ std::string replace_exact(std::string_view text, std::string_view what, std::str
 // the rest of the text survives. When lower-casing changes the byte width of
 // some character of the text, or `what` is empty, this is replace_exact.
 std::string replace_ci(std::string_view text, std::string_view what, std::string_view with);
+
+// A matched text after replacing: `with` whole under whole_cell, else every
+// literal occurrence of `what` replaced. A text matched only through wildcards
+// comes back unchanged, which `changed` tells apart.
+struct Replacement {
+    std::string text;
+    bool changed = false;
+};
+
+// None when the text does not match `what`.
+std::optional<Replacement> replace_match(std::string_view text, std::string_view what, std::string_view with,
+                                         bool match_case, bool whole_cell);
 
 }  // namespace orlith_core::text
