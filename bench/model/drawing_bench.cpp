@@ -6,6 +6,7 @@
 
 #include "alloc_counter.h"
 #include "orlith_model/b64.h"
+#include "orlith_model/sheet.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/drawing.h"
 #include "orlith_model/features/drawing_json.h"
@@ -60,19 +61,10 @@ void BM_ImageWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageWriteAndRead)->Unit(benchmark::kMillisecond);
 
-// The floating objects and sparklines a sheet holds by value.
-struct SheetObjects {
-    std::vector<Image> images;
-    std::vector<Shape> shapes;
-    std::vector<Chart> charts;
-    std::vector<Sparkline> sparklines;
-    std::vector<Slicer> slicers;
-};
-
-// 1,000 copies of a sheet's objects around a 20 MB picture: the bytes are shared,
-// so a copy costs its small records only.
+// 1,000 copies of a sheet holding a 20 MB picture: the bytes are shared, so a copy
+// costs its small records only.
 void BM_CopySheetWithPicture(benchmark::State& state) {
-    SheetObjects sheet;
+    auto sheet = orlith_model::sheet::Sheet::make("Sheet1");
     Image picture;
     picture.data = SharedBytes(std::vector<std::uint8_t>(20'000'000, 0x5A));
     picture.mime = "image/jpeg";
@@ -86,7 +78,7 @@ void BM_CopySheetWithPicture(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = orlith_bench::allocations();
         for (int i = 0; i < 1000; ++i) {
-            SheetObjects copy = sheet;
+            auto copy = sheet.clone();
             benchmark::DoNotOptimize(copy);
         }
         allocations = orlith_bench::allocations() - before;

@@ -19,7 +19,20 @@ enum class StartTok { Word, Sheet, Func, LParen, Number, Error, Sign, Other };
 struct Start {
     StartTok tok;
     char first;
+    // A word of column letters alone (C, or the table word of Sales[...]), which the
+    // reader joins after a column-like name and ":" into whole columns.
+    bool column_word = false;
+    // A one-character name ".": a point after ":" reads as a trim operator only when
+    // more of the word follows it.
+    bool lone_point = false;
 };
+
+bool is_letters(std::string_view text) noexcept {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
 
 // The last token of an operand's text. RangeWord is a word a trim point may follow
 // (B3, C); ColumnName a name spelt as column letters (SUM), which the reader joins with
@@ -66,19 +79,21 @@ Start start_of(const Expr& operand) noexcept {
                 const bool absolute = ref.kind.kind() == RefKind::Rows || ref.kind.kind() == RefKind::Cols
                                           ? ref.kind.lines().first_abs
                                           : ref.kind.first().col_abs;
-                return {StartTok::Word, absolute ? '$' : ref.kind.kind() == RefKind::Rows ? '1' : 'A'};
+                return {StartTok::Word, absolute ? '$' : ref.kind.kind() == RefKind::Rows ? '1' : 'A',
+                        ref.kind.kind() == RefKind::Cols};
             }
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
                 if (name.find('!') != std::string_view::npos) return {StartTok::Sheet, '\''};
                 if (name.empty()) return {StartTok::Other, '\0'};
-                return {StartTok::Word, name_needs_prefix(name) ? '_' : name.front()};
+                if (name_needs_prefix(name)) return {StartTok::Word, '_'};
+                return {StartTok::Word, name.front(), is_letters(name), name == "."};
             }
             case Expr::Kind::Call:
                 return {StartTok::Func, e->call_name().empty() ? '\0' : e->call_name().front()};
             case Expr::Kind::Struct: {
                 const std::string_view table = e->as_struct().table;
-                return table.empty() ? Start{StartTok::Other, '['} : Start{StartTok::Word, table.front()};
+                return table.empty() ? Start{StartTok::Other, '['} : Start{StartTok::Word, table.front(), is_letters(table)};
             }
             case Expr::Kind::Number:
                 return e->as_number() < 0 ? Start{StartTok::Sign, '-'} : Start{StartTok::Number, '0'};
@@ -177,14 +192,17 @@ bool keeps_intersection_after(const Expr& right) noexcept {
 }
 
 // After ":" a point followed by a letter or digit reads as a trim operator.
-bool range_reads_back_after(const Expr& right) noexcept { return start_of(right).first != '.'; }
+bool range_reads_back_after(const Expr& right) noexcept {
+    const Start start = start_of(right);
+    return start.first != '.' || start.lone_point;
+}
 
 // A whole number before ":" and a digit (or "$" and a digit) reads as a row range, a
 // name spelt as column letters before a word as a column range.
 bool range_reads_back_before(const Expr& left, const Expr& right) noexcept {
     const EndTok end = end_of(left);
     const Start start = start_of(right);
-    if (end == EndTok::ColumnName) return start.tok != StartTok::Word;
+    if (end == EndTok::ColumnName) return !(start.tok == StartTok::Word && start.column_word);
     if (end != EndTok::Number) return true;
     return !is_digit(start.first) && start.first != '$';
 }

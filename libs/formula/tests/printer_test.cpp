@@ -156,6 +156,8 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
         {"=A1:ANCHORARRAY(B1)", "A1:ANCHORARRAY(B1)"},
         {"=ANCHORARRAY(A1):B1", "A1#:B1"},
         {"=_xleta.sum:INDEX(x,1)", "SUM:INDEX(x,1)"},
+        {"=x:B2", "x:B2"},
+        {"=1:.", "1:."},
     };
     check(same_tree);
     for (const auto& [text, want] : same_tree) EXPECT_EQ(show(*parse_syntax(want)), show(*parse_syntax(text)));

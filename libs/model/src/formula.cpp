@@ -1,6 +1,7 @@
 #include "orlith_model/cell.h"
 
 #include <orlith_formula/parser.h>
+#include <orlith_formula/printer.h>
 
 namespace orlith_model::cell {
 
@@ -14,22 +15,23 @@ std::optional<Expr> parse_canonical(std::string_view text) {
     return std::move(parsed).value();
 }
 
-// The text of a parsed formula. Until the formula printer exists this is the
-// text as written; then it becomes the printed tree.
-std::string canonical_text(const Expr&, std::string_view written) { return std::string(written); }
-
 }  // namespace
 
 Formula Formula::make(std::string_view text) {
     if (text.starts_with('=')) text.remove_prefix(1);
-    Formula formula;
     auto tree = parse_canonical(text);
     if (!tree) {
+        Formula formula;
         formula.text = std::string(text);
         return formula;
     }
-    formula.text = canonical_text(*tree, text);
-    formula.cached_expr = orlith_core::Shared<Expr>(std::move(*tree));
+    return from_expr(std::move(*tree));
+}
+
+Formula Formula::from_expr(Expr tree) {
+    Formula formula;
+    formula.text = orlith_formula::printer::print(tree);
+    formula.cached_expr = orlith_core::Shared<Expr>(std::move(tree));
     return formula;
 }
 

@@ -11,7 +11,9 @@ TEST(Formula, ParsableTextGetsATreeWithOrWithoutItsEquals) {
     Formula with = Formula::make("=1+2");
     Formula without = Formula::make("1+2");
     Formula doubled = Formula::make("==1+2");
-    EXPECT_EQ(with.text, without.text);
+    EXPECT_EQ(with.text, "1+2");
+    EXPECT_EQ(without.text, "1+2");
+    EXPECT_EQ(doubled.text, "1+2");
     EXPECT_TRUE(with.cached_expr.has_value());
     EXPECT_TRUE(without.cached_expr.has_value());
     EXPECT_TRUE(doubled.cached_expr.has_value());
@@ -26,6 +28,15 @@ TEST(Formula, UnparsableTextIsKeptWithoutATree) {
     EXPECT_FALSE(formula.expr().has_value());
     EXPECT_FALSE(formula.expr_arc().has_value());
     EXPECT_EQ((Cell{{}, FormulaRef(formula), 0}.input_text()), "=SUM(");
+}
+
+TEST(Formula, ParsedTextIsThePrintedTreeNotTheTyping) {
+    Formula typed = Formula::make("=sum( a1 , $b$2 )");
+    EXPECT_EQ(typed.text, "SUM(A1,$B$2)");
+    Formula rebuilt = Formula::from_expr((*typed.cached_expr)->clone());
+    EXPECT_EQ(rebuilt.text, typed.text);
+    EXPECT_EQ(rebuilt, typed);
+    EXPECT_FALSE(rebuilt.array.has_value());
 }
 
 TEST(Formula, ExprArcSharesTheCachedTreeOrParsesAfresh) {

@@ -86,8 +86,10 @@ TEST(DefinedNames, WithoutLambdaNamesTheTreeIsUntouched) {
     EXPECT_EQ(tree, parse("rate*sum(1)"));
 }
 
+// A formula as a document holds it: the text kept as written, no tree.
 cell::Cell formula_cell(std::string_view text, style::StyleId style = 0) {
-    return cell::Cell{orlith_core::value::Value::number(4), cell::FormulaRef(cell::Formula::make(text)), style};
+    return cell::Cell{orlith_core::value::Value::number(4), cell::FormulaRef(cell::Formula{std::string(text), {}, {}}),
+                      style};
 }
 
 const std::string& formula_text(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {

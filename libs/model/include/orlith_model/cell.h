@@ -26,6 +26,8 @@ struct Formula {
     // From formula text in canonical syntax, with or without its "=". Text that
     // does not parse is kept as given, without a tree; this never fails.
     static Formula make(std::string_view text);
+    // Printed canonical text, with the tree taken over as the cached one.
+    static Formula from_expr(orlith_formula::ast::Expr tree);
     // A deep copy of the tree, or a fresh parse; none when the text does not parse.
     std::optional<orlith_formula::ast::Expr> expr() const;
     // The cached tree shared, or a fresh parse that is not kept.
