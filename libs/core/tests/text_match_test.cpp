@@ -80,7 +80,9 @@ TEST(TextWildcard, MatchesTheWholeTextAndBacktracksToTheLastStar) {
         {"日本語", "??", false},
         {"AB", "ab", false},     // exact as passed
     };
-    for (const Case& c : cases) EXPECT_EQ(text::wildcard(c.text, c.pattern), c.expected) << c.text << " / " << c.pattern;
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::wildcard(c.text, c.pattern), c.expected) << c.text << " / " << c.pattern;
+    }
 }
 
 TEST(TextReplace, ReplacesEveryOccurrenceLeftToRightWithoutOverlap) {

@@ -19,15 +19,16 @@ using orlith_core::addr::MAX_ROW;
 using orlith_core::value::CellError;
 
 TEST(SpillBlocked, OnlyOtherCellsWithContentBlock) {
+    const Cell anchor = formula_cell("SEQUENCE(3)");
     struct Case {
         const char* name;
         CellStore store;
         bool blocked;
     };
     const Case cases[] = {
-        {"style only and empty", store_with({{"A1", formula_cell("SEQUENCE(3)")}, {"A2", value_cell(Value(), 4)}}), false},
-        {"a constant", store_with({{"A1", formula_cell("SEQUENCE(3)")}, {"A3", value_cell(Value::number(7))}}), true},
-        {"a formula showing Empty", store_with({{"A1", formula_cell("SEQUENCE(3)")}, {"A2", formula_cell("Z9")}}), true},
+        {"style only and empty", store_with({{"A1", anchor}, {"A2", value_cell(Value(), 4)}}), false},
+        {"a constant", store_with({{"A1", anchor}, {"A3", value_cell(Value::number(7))}}), true},
+        {"a formula showing Empty", store_with({{"A1", anchor}, {"A2", formula_cell("Z9")}}), true},
         {"the anchor alone", store_with({{"A1", formula_cell("SEQUENCE(3)", Value::number(1))}}), false},
         {"beside the range", store_with({{"B2", value_cell(Value::number(1))}, {"A4", value_cell(Value::number(1))}}),
          false},
@@ -151,7 +152,8 @@ TEST_F(StyledScan, LockedCellInLinesReadsTheCellsOwnStyle) {
 TEST(BottomRowHasContent, AStyleAloneDoesNotCount) {
     CellStore styled = store_with({{"C1048576", value_cell(Value(), 5)}});
     EXPECT_FALSE(bottom_row_has_content(styled, 1, 4));
-    CellStore number = store_with({{"C1048576", value_cell(Value::number(1))}, {"C1048575", value_cell(Value::number(1))}});
+    CellStore number =
+        store_with({{"C1048576", value_cell(Value::number(1))}, {"C1048575", value_cell(Value::number(1))}});
     EXPECT_TRUE(bottom_row_has_content(number, 4, 1));  // either column order
     EXPECT_FALSE(bottom_row_has_content(number, 3, 4));
 }
