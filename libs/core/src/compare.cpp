@@ -5,8 +5,7 @@
 #include <limits>
 #include <system_error>
 
-#include <unicode/uchar.h>
-
+#include "lower_cursor.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::value {
@@ -39,38 +38,6 @@ Ordering blank_against(const Value& other) noexcept {
         default: return order_of(rank(Value::Kind::Empty), rank(other.kind()));
     }
 }
-
-constexpr char32_t CAPITAL_I_WITH_DOT = 0x130;
-constexpr char32_t COMBINING_DOT_ABOVE = 0x307;
-
-// The lower-case characters of a text, one at a time. The only unconditional
-// lower-case mapping to more than one character is U+0130 (i, then U+0307).
-class LowerCursor {
-public:
-    LowerCursor(std::string_view text, std::size_t pos) noexcept : text_(text), pos_(pos) {}
-
-    bool done() const noexcept { return pending_ == 0 && pos_ >= text_.size(); }
-
-    char32_t next() noexcept {
-        if (pending_ != 0) return std::exchange(pending_, 0);
-        const auto byte = static_cast<unsigned char>(text_[pos_]);
-        if (byte < 0x80) {
-            ++pos_;
-            return static_cast<unsigned char>(utf8::ascii_lower(static_cast<char>(byte)));
-        }
-        const char32_t cp = utf8::decode(text_, pos_);
-        if (cp == CAPITAL_I_WITH_DOT) {
-            pending_ = COMBINING_DOT_ABOVE;
-            return U'i';
-        }
-        return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
-    }
-
-private:
-    std::string_view text_;
-    std::size_t pos_;
-    char32_t pending_ = 0;
-};
 
 }  // namespace
 
@@ -105,8 +72,8 @@ Ordering compare_text(std::string_view a, std::string_view b) noexcept {
         const char lb = utf8::ascii_lower(cb);
         if (la != lb) return la < lb ? Ordering::Less : Ordering::Greater;
     }
-    LowerCursor ca(a, i);
-    LowerCursor cb(b, i);
+    orlith_core::detail::LowerCursor ca(a, i);
+    orlith_core::detail::LowerCursor cb(b, i);
     while (!ca.done() && !cb.done()) {
         const char32_t la = ca.next();
         const char32_t lb = cb.next();
