@@ -166,7 +166,8 @@ private:
 
 // The cells of one sheet in 64-row bands. Copies share every band until one side
 // writes into it; that write copies the one band. Blank cells are never stored.
-// Positions are not checked; only the shifts drop cells that leave the sheet.
+// Positions are not checked, but columns must lie inside the sheet; only the
+// shifts drop cells that leave it.
 class CellStore {
 public:
     CellStore() = default;
