@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include <orlith_model/store.h>
 
@@ -43,13 +42,12 @@ BENCHMARK(copy_16384_bands)->Unit(benchmark::kMicrosecond);
 
 void first_write_into_shared_640_cell_band(benchmark::State& state) {
     CellStore store = block(64, 10);
-    std::optional<CellStore> copy;
+    CellStore copy;
     for (auto _ : state) {
         state.PauseTiming();
-        copy.reset();
-        copy.emplace(store);
+        copy = store;
         state.ResumeTiming();
-        copy->set(5, 5, number(-1));
+        copy.set(5, 5, number(-1));
     }
 }
 BENCHMARK(first_write_into_shared_640_cell_band)->Unit(benchmark::kMicrosecond);
@@ -75,13 +73,12 @@ BENCHMARK(diff_after_one_edit_of_million)->Unit(benchmark::kMicrosecond);
 
 void shift_cols_of_full_row(benchmark::State& state) {
     CellStore full = block(1, 16384);
-    std::optional<CellStore> store;
+    CellStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        store.reset();
-        store.emplace(full);
+        store = full;
         state.ResumeTiming();
-        store->shift_cols(0, 1);
+        store.shift_cols(0, 1);
     }
 }
 BENCHMARK(shift_cols_of_full_row)->Unit(benchmark::kMillisecond);

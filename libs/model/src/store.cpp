@@ -20,18 +20,8 @@ std::optional<Location> locate(const std::vector<BandSlot>& bands, std::uint32_t
     auto r = search::row_at_or_after(rows, row);
     if (r == rows.end() || r->row != row) return std::nullopt;
     std::size_t c = search::col_at_or_after(*r, col);
-    if (c == r->cols.size() || r->cols[c] != col) return std::nullopt;
+    if (c == r->size() || r->cols()[c] != col) return std::nullopt;
     return Location{static_cast<std::size_t>(slot - bands.begin()), static_cast<std::size_t>(r - rows.begin()), c};
-}
-
-// Rows grow by an eighth instead of doubling, so a loaded sheet carries little
-// slack; the cost stays amortised constant per insertion.
-void make_room(Row& row) {
-    std::size_t size = row.cells.size();
-    if (size < row.cells.capacity()) return;
-    std::size_t wanted = size + std::max<std::size_t>(1, size / 8);
-    row.cols.reserve(wanted);
-    row.cells.reserve(wanted);
 }
 
 }  // namespace
@@ -39,19 +29,16 @@ void make_room(Row& row) {
 bool Band::put(std::uint32_t row, std::uint32_t col, Cell cell) {
     auto r = search::row_at_or_after(rows, row);
     if (r == rows.end() || r->row != row) {
-        r = rows.insert(r, Row{row, {col}, {}});
-        r->cells.push_back(std::move(cell));
+        r = rows.insert(r, Row(row));
+        r->push_back(col, std::move(cell));
         return true;
     }
     std::size_t c = search::col_at_or_after(*r, col);
-    if (c < r->cols.size() && r->cols[c] == col) {
-        r->cells[c] = std::move(cell);
+    if (c < r->size() && r->cols()[c] == col) {
+        r->cells()[c] = std::move(cell);
         return false;
     }
-    make_room(*r);
-    auto offset = static_cast<std::ptrdiff_t>(c);
-    r->cols.insert(r->cols.begin() + offset, col);
-    r->cells.insert(r->cells.begin() + offset, std::move(cell));
+    r->insert(c, col, std::move(cell));
     return true;
 }
 
@@ -66,7 +53,7 @@ CellStore CellStore::from_bands(std::vector<BandSlot> bands, std::uint64_t len) 
 const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
     auto at = locate(bands_, row, col);
     if (!at) return nullptr;
-    return &bands_[at->slot].band->rows[at->row].cells[at->col];
+    return &bands_[at->slot].band->rows[at->row].cells()[at->col];
 }
 
 bool CellStore::has(std::uint32_t row, std::uint32_t col) const noexcept {
@@ -83,7 +70,7 @@ RowCells CellStore::row(std::uint32_t row, std::uint32_t first_col, std::uint32_
     std::size_t first = search::col_at_or_after(*r, first_col);
     std::size_t last = search::col_after(*r, last_col);
     if (first >= last) return {};
-    return RowCells(r->cols.data() + first, r->cells.data() + first, last - first, WriteStamp(writes_));
+    return RowCells(r->cols().data() + first, r->cells().data() + first, last - first, WriteStamp(writes_));
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
@@ -104,10 +91,9 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     touch();
     Band& band = bands_[at->slot].band.make_mut();
     Row& r = band.rows[at->row];
-    Cell cell = std::move(r.cells[at->col]);
-    r.cols.erase(r.cols.begin() + static_cast<std::ptrdiff_t>(at->col));
-    r.cells.erase(r.cells.begin() + static_cast<std::ptrdiff_t>(at->col));
-    if (r.cells.empty()) band.rows.erase(band.rows.begin() + static_cast<std::ptrdiff_t>(at->row));
+    Cell cell = std::move(r.cells()[at->col]);
+    r.erase(at->col, at->col + 1);
+    if (r.empty()) band.rows.erase(band.rows.begin() + static_cast<std::ptrdiff_t>(at->row));
     if (band.rows.empty()) bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(at->slot));
     --len_;
     return cell;
@@ -117,7 +103,7 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     auto at = locate(bands_, row, col);
     if (!at) return nullptr;
     touch();
-    return &bands_[at->slot].band.make_mut().rows[at->row].cells[at->col];
+    return &bands_[at->slot].band.make_mut().rows[at->row].cells()[at->col];
 }
 
 }  // namespace orlith_model::store

@@ -13,13 +13,13 @@ void append_differences(const Band& a, const Band& b, bool unequal_too, std::vec
     for (const Row& row : a.rows) {
         while (other_row != b.rows.end() && other_row->row < row.row) ++other_row;
         const Row* other = other_row != b.rows.end() && other_row->row == row.row ? &*other_row : nullptr;
+        std::span<const std::uint16_t> cols = row.cols();
+        std::span<const std::uint16_t> other_cols = other ? other->cols() : std::span<const std::uint16_t>();
         std::size_t j = 0;
-        for (std::size_t i = 0; i < row.cols.size(); ++i) {
-            if (other) {
-                while (j < other->cols.size() && other->cols[j] < row.cols[i]) ++j;
-            }
-            bool found = other && j < other->cols.size() && other->cols[j] == row.cols[i];
-            if (!found || (unequal_too && other->cells[j] != row.cells[i])) out.push_back(CellRef{row.row, row.cols[i]});
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            while (j < other_cols.size() && other_cols[j] < cols[i]) ++j;
+            bool found = j < other_cols.size() && other_cols[j] == cols[i];
+            if (!found || (unequal_too && other->cells()[j] != row.cells()[i])) out.push_back(CellRef{row.row, cols[i]});
         }
     }
 }
@@ -62,9 +62,9 @@ std::optional<RangeRef> CellStore::used_range() const noexcept {
     bool any = false;
     for (const BandSlot& slot : bands_) {
         for (const Row& row : slot.band->rows) {
-            if (row.cols.empty()) continue;
-            left = std::min(left, row.cols.front());
-            right = std::max(right, row.cols.back());
+            if (row.empty()) continue;
+            left = std::min<std::uint32_t>(left, row.cols().front());
+            right = std::max<std::uint32_t>(right, row.cols().back());
             any = true;
         }
     }

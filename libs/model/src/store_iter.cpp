@@ -43,7 +43,7 @@ void CellIterator::settle() noexcept {
 
 CellEntry CellIterator::operator*() const noexcept {
     stamp_.check();
-    return CellEntry{CellRef{row_->row, row_->cols[at_]}, row_->cells[at_]};
+    return CellEntry{CellRef{row_->row, row_->cols()[at_]}, row_->cells()[at_]};
 }
 
 CellIterator& CellIterator::operator++() noexcept {

@@ -26,7 +26,7 @@ struct RowCollector {
     };
     std::vector<Row> rows;
     std::vector<BandSpan> bands;
-    // One row's cells as read, before they move into exact-capacity vectors.
+    // One row's cells as read, before they move into an exact-capacity row.
     std::vector<std::uint32_t> cols;
     std::vector<Cell> cells;
 };
@@ -134,14 +134,10 @@ void finish_row(RowCollector& c, std::uint32_t row, bool ascending) {
     if (!ascending) keep_last_by_col(c.cols, c.cells);
     const auto kept = static_cast<std::size_t>(
         std::count_if(c.cells.begin(), c.cells.end(), [](const Cell& cell) { return !cell.is_blank(); }));
-    Row& out = c.rows.emplace_back();
-    out.row = row;
-    out.cols.reserve(kept);
-    out.cells.reserve(kept);
+    Row& out = c.rows.emplace_back(row);
+    out.reserve(kept);
     for (std::size_t i = 0; i < c.cells.size(); ++i) {
-        if (c.cells[i].is_blank()) continue;
-        out.cols.push_back(c.cols[i]);
-        out.cells.push_back(std::move(c.cells[i]));
+        if (!c.cells[i].is_blank()) out.push_back(c.cols[i], std::move(c.cells[i]));
     }
 }
 
@@ -214,13 +210,13 @@ CellStore build_store(RowCollector c) {
         const std::uint32_t key = band_key(row->row);
         auto band_end = std::find_if(row, c.rows.end(), [&](const Row& r) { return band_key(r.row) != key; });
         const auto filled = static_cast<std::size_t>(
-            std::count_if(row, band_end, [](const Row& r) { return !r.cells.empty(); }));
+            std::count_if(row, band_end, [](const Row& r) { return !r.empty(); }));
         if (filled > 0) {
             Band band;
             band.rows.reserve(filled);
             for (; row != band_end; ++row) {
-                if (row->cells.empty()) continue;
-                len += row->cells.size();
+                if (row->empty()) continue;
+                len += row->size();
                 band.rows.push_back(std::move(*row));
             }
             slots.push_back(BandSlot{key, orlith_core::Shared<Band>(std::move(band))});
@@ -245,9 +241,9 @@ void Codec<RowMap>::write(Sink& sink, const RowMap& map) {
     for (const auto& row : *map.written) {
         orlith_model::store::write_number_key(sink, row.row);
         sink.begin_object();
-        for (std::size_t i = 0; i < row.cols.size(); ++i) {
-            orlith_model::store::write_number_key(sink, row.cols[i]);
-            Codec<orlith_model::cell::Cell>::write(sink, row.cells[i]);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            orlith_model::store::write_number_key(sink, row.cols()[i]);
+            Codec<orlith_model::cell::Cell>::write(sink, row.cells()[i]);
         }
         sink.end_object();
     }

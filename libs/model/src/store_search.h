@@ -23,12 +23,14 @@ auto row_at_or_after(Rows& rows, std::uint32_t row) {
 
 // The index of the first column at or after col.
 inline std::size_t col_at_or_after(const Row& row, std::uint32_t col) noexcept {
-    return static_cast<std::size_t>(std::lower_bound(row.cols.begin(), row.cols.end(), col) - row.cols.begin());
+    auto cols = row.cols();
+    return static_cast<std::size_t>(std::lower_bound(cols.begin(), cols.end(), col) - cols.begin());
 }
 
 // The index one past the last column at or before col.
 inline std::size_t col_after(const Row& row, std::uint32_t col) noexcept {
-    return static_cast<std::size_t>(std::upper_bound(row.cols.begin(), row.cols.end(), col) - row.cols.begin());
+    auto cols = row.cols();
+    return static_cast<std::size_t>(std::upper_bound(cols.begin(), cols.end(), col) - cols.begin());
 }
 
 }  // namespace orlith_model::store::search

@@ -28,38 +28,36 @@ bool holds_cells_within(const Band& band, const RangeRef& bounds) noexcept {
 }
 
 void drop_blanks(Row& row) {
+    std::span<Cell> cells = row.cells();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
-        if (row.cells[i].is_blank()) continue;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].is_blank()) continue;
         if (kept != i) {
-            row.cols[kept] = row.cols[i];
-            row.cells[kept] = std::move(row.cells[i]);
+            row.set_col(kept, row.cols()[i]);
+            cells[kept] = std::move(cells[i]);
         }
         ++kept;
     }
-    row.cols.resize(kept);
-    row.cells.resize(kept);
+    row.truncate(kept);
 }
 
 // Lays incoming cells over a row: they replace what is there, and a blank one
 // clears its position.
 void overlay(Row& into, Row& incoming) {
-    Row out{into.row, {}, {}};
-    out.cols.reserve(into.cols.size() + incoming.cols.size());
-    out.cells.reserve(into.cols.size() + incoming.cols.size());
+    Row out(into.row);
+    out.reserve(into.size() + incoming.size());
+    std::span<const std::uint16_t> old_cols = into.cols(), new_cols = incoming.cols();
+    std::span<Cell> old_cells = into.cells(), new_cells = incoming.cells();
     std::size_t i = 0, j = 0;
-    while (i < into.cols.size() || j < incoming.cols.size()) {
-        bool take_old = j == incoming.cols.size() || (i < into.cols.size() && into.cols[i] < incoming.cols[j]);
+    while (i < old_cols.size() || j < new_cols.size()) {
+        bool take_old = j == new_cols.size() || (i < old_cols.size() && old_cols[i] < new_cols[j]);
         if (take_old) {
-            out.cols.push_back(into.cols[i]);
-            out.cells.push_back(std::move(into.cells[i++]));
+            out.push_back(old_cols[i], std::move(old_cells[i]));
+            ++i;
             continue;
         }
-        if (i < into.cols.size() && into.cols[i] == incoming.cols[j]) ++i;
-        if (!incoming.cells[j].is_blank()) {
-            out.cols.push_back(incoming.cols[j]);
-            out.cells.push_back(std::move(incoming.cells[j]));
-        }
+        if (i < old_cols.size() && old_cols[i] == new_cols[j]) ++i;
+        if (!new_cells[j].is_blank()) out.push_back(new_cols[j], std::move(new_cells[j]));
         ++j;
     }
     into = std::move(out);
@@ -74,23 +72,22 @@ void displace(std::vector<Row>& pieces, bool along_rows, std::int64_t offset) {
             if (row && *row >= 0 && *row <= MAX_ROW) {
                 piece.row = static_cast<std::uint32_t>(*row);
             } else {
-                piece.cols.clear();
-                piece.cells.clear();
+                piece.truncate(0);
             }
             continue;
         }
+        std::span<Cell> cells = piece.cells();
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < piece.cols.size(); ++i) {
-            auto col = orlith_core::num::checked_add<std::int64_t>(piece.cols[i], offset);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            auto col = orlith_core::num::checked_add<std::int64_t>(piece.cols()[i], offset);
             if (!col || *col < 0 || *col > MAX_COL) continue;
-            piece.cols[kept] = static_cast<std::uint32_t>(*col);
-            if (kept != i) piece.cells[kept] = std::move(piece.cells[i]);
+            piece.set_col(kept, static_cast<std::uint32_t>(*col));
+            if (kept != i) cells[kept] = std::move(cells[i]);
             ++kept;
         }
-        piece.cols.resize(kept);
-        piece.cells.resize(kept);
+        piece.truncate(kept);
     }
-    std::erase_if(pieces, [](const Row& piece) { return piece.cells.empty(); });
+    std::erase_if(pieces, [](const Row& piece) { return piece.empty(); });
 }
 
 }  // namespace
@@ -111,20 +108,10 @@ std::vector<Row> CellStore::extract(const RangeRef& bounds) {
             std::size_t to = search::col_after(*row, bounds.end.col);
             if (from >= to) continue;
             len_ -= to - from;
-            if (from == 0 && to == row->cols.size()) {
-                pieces.push_back(std::move(*row));
-                row->cols.clear();
-                row->cells.clear();
-                continue;
-            }
-            auto f = static_cast<std::ptrdiff_t>(from), t = static_cast<std::ptrdiff_t>(to);
-            Row& piece = pieces.emplace_back(Row{row->row, {row->cols.begin() + f, row->cols.begin() + t}, {}});
-            piece.cells.assign(std::make_move_iterator(row->cells.begin() + f),
-                               std::make_move_iterator(row->cells.begin() + t));
-            row->cols.erase(row->cols.begin() + f, row->cols.begin() + t);
-            row->cells.erase(row->cells.begin() + f, row->cells.begin() + t);
+            // A whole row moves out as it is, leaving an empty one behind.
+            pieces.push_back(from == 0 && to == row->size() ? std::move(*row) : row->take(from, to));
         }
-        std::erase_if(band.rows, [](const Row& r) { return r.cells.empty(); });
+        std::erase_if(band.rows, [](const Row& r) { return r.empty(); });
         emptied_band |= band.rows.empty();
     }
     if (emptied_band) {
@@ -156,14 +143,14 @@ void CellStore::merge_in(std::vector<Row> pieces) {
             Row row;
             if (existing != band.rows.end() && existing->row == group->row) {
                 row = std::move(*existing++);
-                len_ -= row.cells.size();
+                len_ -= row.size();
                 overlay(row, *group);
             } else {
                 row = std::move(*group);
                 drop_blanks(row);
             }
-            len_ += row.cells.size();
-            if (!row.cells.empty()) rows.push_back(std::move(row));
+            len_ += row.size();
+            if (!row.empty()) rows.push_back(std::move(row));
         }
         std::move(existing, band.rows.end(), std::back_inserter(rows));
         band.rows = std::move(rows);
@@ -201,8 +188,8 @@ std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& rang
     std::vector<Row> pieces = extract(range);
     std::vector<std::pair<CellRef, Cell>> taken;
     for (Row& piece : pieces) {
-        for (std::size_t i = 0; i < piece.cols.size(); ++i)
-            taken.emplace_back(CellRef{piece.row, piece.cols[i]}, std::move(piece.cells[i]));
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            taken.emplace_back(CellRef{piece.row, piece.cols()[i]}, std::move(piece.cells()[i]));
     }
     return taken;
 }

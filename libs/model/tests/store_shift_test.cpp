@@ -157,7 +157,7 @@ TEST(CellStoreShift, AgreesWithOneByOneMovesOnRandomStores) {
         for (const BandSlot& slot : actual.bands()) {
             ASSERT_FALSE(slot.band->rows.empty());
             for (const Row& row : slot.band->rows) {
-                ASSERT_FALSE(row.cells.empty());
+                ASSERT_FALSE(row.empty());
                 ASSERT_EQ(band_key(row.row), slot.key);
             }
         }

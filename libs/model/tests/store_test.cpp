@@ -118,8 +118,7 @@ TEST(CellStore, FirstWriteCopiesBandWithExactCapacity) {
     CellStore copy = original;
     copy.set(1, 0, number_cell(1));
     const Row& row = copy.bands()[0].band->rows[0];
-    EXPECT_EQ(row.cells.capacity(), row.cells.size());
-    EXPECT_EQ(row.cols.capacity(), row.cols.size());
+    EXPECT_EQ(row.capacity(), row.size());
 }
 
 TEST(CellStore, FromBandsKeepsWhatItIsGivenInKeyOrder) {

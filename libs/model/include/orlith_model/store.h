@@ -12,6 +12,7 @@
 #include <orlith_core/addr.h>
 #include <orlith_core/shared.h>
 #include <orlith_model/cell.h>
+#include <orlith_model/store_row.h>
 
 namespace orlith_model::store {
 
@@ -21,13 +22,6 @@ using cell::Cell;
 
 // The key of the band holding a row: 64 rows per band.
 constexpr std::uint32_t band_key(std::uint32_t row) noexcept { return row >> 6; }
-
-// One sheet row of a band: ascending columns and their cells, side by side.
-struct Row {
-    std::uint32_t row = 0;
-    std::vector<std::uint32_t> cols;
-    std::vector<Cell> cells;
-};
 
 // Up to 64 consecutive rows, ascending by row. Row numbers are absolute.
 struct Band {
@@ -146,9 +140,9 @@ public:
 
     private:
         friend class RowCells;
-        iterator(const std::uint32_t* col, const Cell* cell, WriteStamp stamp) noexcept
+        iterator(const std::uint16_t* col, const Cell* cell, WriteStamp stamp) noexcept
             : col_(col), cell_(cell), stamp_(stamp) {}
-        const std::uint32_t* col_ = nullptr;
+        const std::uint16_t* col_ = nullptr;
         const Cell* cell_ = nullptr;
         WriteStamp stamp_;
     };
@@ -162,9 +156,9 @@ public:
 
 private:
     friend class CellStore;
-    RowCells(const std::uint32_t* cols, const Cell* cells, std::size_t count, WriteStamp stamp) noexcept
+    RowCells(const std::uint16_t* cols, const Cell* cells, std::size_t count, WriteStamp stamp) noexcept
         : cols_(cols), cells_(cells), count_(count), stamp_(stamp) {}
-    const std::uint32_t* cols_ = nullptr;
+    const std::uint16_t* cols_ = nullptr;
     const Cell* cells_ = nullptr;
     std::size_t count_ = 0;
     WriteStamp stamp_;
@@ -172,7 +166,8 @@ private:
 
 // The cells of one sheet in 64-row bands. Copies share every band until one side
 // writes into it; that write copies the one band. Blank cells are never stored.
-// Positions are not checked; only the shifts drop cells that leave the sheet.
+// Positions are not checked, but columns must lie inside the sheet; only the
+// shifts drop cells that leave it.
 class CellStore {
 public:
     CellStore() = default;
