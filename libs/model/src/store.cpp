@@ -74,6 +74,9 @@ RowCells CellStore::row(std::uint32_t row, std::uint32_t first_col, std::uint32_
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+    // Rows keep columns in 16 bits: a column past the sheet is dropped rather than
+    // wrapped onto another cell.
+    if (col > orlith_core::addr::MAX_COL) return;
     if (cell.is_blank()) {
         remove(row, col);
         return;

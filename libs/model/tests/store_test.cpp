@@ -30,6 +30,14 @@ TEST(CellStore, BlankCellRemovesAndDropsEmptyRowAndBand) {
     EXPECT_TRUE(store.empty());
 }
 
+TEST(CellStore, ColumnPastTheSheetIsDroppedNotWrapped) {
+    CellStore store = store_of({{3, 5, 1}});
+    store.set(3, 65536 + 5, number_cell(2));
+    store.set(3, 16384, number_cell(3));
+    EXPECT_EQ(store.len(), 1u);
+    EXPECT_EQ(store.get(3, 5)->value, Value::number(1));
+}
+
 TEST(CellStore, StyleOnlyCellIsStoredButHasNoContent) {
     CellStore store;
     store.set(2, 2, style_cell(7));
