@@ -33,6 +33,8 @@ function(orlith_library short)
   if(tests)
     add_executable(${target}_tests ${tests})
     target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    # Test data is found through this, not __FILE__, which ccache may make relative.
+    target_compile_definitions(${target}_tests PRIVATE ORLITH_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_options(${target}_tests PRIVATE ${ORLITH_WARNINGS})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)

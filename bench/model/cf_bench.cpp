@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "orlith_model/features/cond_format_json.h"
+#include "orlith_model/doc/cond_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orlith_model/cellmap.h"
+#include "orlith_model/doc/cellmap.h"
 #include "orlith_model/features/comment.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <orlith_model/workbook_json.h>
+#include <orlith_model/doc/workbook.h>
 
 // The native document of one sheet of a million number cells (100,000 rows of
 // 10 columns), written and read by the model and, for comparison, parsed and

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "orlith_model/b64.h"
-#include "orlith_model/sheet.h"
+#include "orlith_model/doc/b64.h"
+#include "orlith_model/sheet/sheet.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/drawing.h"
-#include "orlith_model/features/drawing_json.h"
+#include "orlith_model/doc/drawing.h"
 #include "orlith_model/features/shared_bytes.h"
 #include "orlith_model/features/slicer.h"
 #include "orlith_model/features/sparkline.h"

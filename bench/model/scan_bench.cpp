@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include <orlith_model/formula_scan.h>
-#include <orlith_model/store_scan.h>
+#include <orlith_model/scan/formula.h>
+#include <orlith_model/scan/store.h>
 
 namespace {
 

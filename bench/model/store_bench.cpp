@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <orlith_model/store.h>
+#include <orlith_model/store/store.h>
 
 namespace {
 

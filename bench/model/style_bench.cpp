@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "orlith_model/style_json.h"
-#include "orlith_model/style_table.h"
+#include "orlith_model/doc/style.h"
+#include "orlith_model/style/table.h"
 
 using namespace orlith_model::style;
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include <orlith_model/geometry.h>
-#include <orlith_model/workbook.h>
+#include <orlith_model/sheet/geometry.h>
+#include <orlith_model/sheet/workbook.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "orlith_model/workbook_json.h"
+#include "orlith_model/doc/workbook.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

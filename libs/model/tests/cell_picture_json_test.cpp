@@ -3,7 +3,7 @@
 #include <string>
 
 #include "orlith_core/addr_json.h"
-#include "orlith_model/cell_picture_json.h"
+#include "orlith_model/doc/cell_picture.h"
 
 namespace oj = orlith_core::json;
 using orlith_core::addr::CellPairs;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include <orlith_model/cell.h>
+#include <orlith_model/store/cell.h>
 
 namespace orlith_model::cell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "orlith_model/cellmap.h"
+#include "orlith_model/doc/cellmap.h"
 
 namespace oj = orlith_core::json;
 namespace cellmap = orlith_model::cellmap;

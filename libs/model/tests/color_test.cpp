@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "orlith_model/color.h"
-#include "orlith_model/theme.h"
+#include "orlith_model/style/color.h"
+#include "orlith_model/style/theme.h"
 
 using namespace orlith_model::style;
 

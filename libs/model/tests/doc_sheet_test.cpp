@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "json_forms.h"
-#include "orlith_model/sheet_json.h"
+#include "orlith_model/doc/sheet.h"
 
 namespace oj = orlith_core::json;
 using orlith_core::Shared;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "json_forms.h"
-#include "orlith_model/store_json.h"
+#include "orlith_model/doc/store.h"
 #include "store_fixture.h"
 
 namespace oj = orlith_core::json;

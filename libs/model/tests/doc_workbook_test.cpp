@@ -11,7 +11,7 @@
 
 #include "json_forms.h"
 #include "orlith_core/json/value.h"
-#include "orlith_model/workbook_json.h"
+#include "orlith_model/doc/workbook.h"
 
 namespace oj = orlith_core::json;
 using orlith_core::value::Value;
@@ -32,7 +32,7 @@ std::string text_of(const Workbook& book) {
 }
 
 std::string golden_new_workbook() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / "workbook_new.json", std::ios::binary);
+    std::ifstream in(std::filesystem::path(ORLITH_TESTS_DIR) / "golden" / "workbook_new.json", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

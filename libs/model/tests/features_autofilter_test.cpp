@@ -5,7 +5,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/autofilter.h"
-#include "orlith_model/features/json.h"
+#include "orlith_model/doc/features.h"
 
 namespace orlith_model::features {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "json_forms.h"
 #include "orlith_core/json/value.h"
-#include "orlith_model/features/cond_format_json.h"
+#include "orlith_model/doc/cond_format.h"
 
 namespace orlith_model::features {
 namespace {

@@ -9,7 +9,7 @@
 #include "json_forms.h"
 #include "orlith_core/json/value.h"
 #include "orlith_model/features/chart.h"
-#include "orlith_model/features/chart_json.h"
+#include "orlith_model/doc/chart.h"
 #include "orlith_model/features/series.h"
 
 namespace orlith_model::features {

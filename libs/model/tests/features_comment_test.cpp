@@ -4,7 +4,7 @@
 #include <string>
 
 #include "json_forms.h"
-#include "orlith_model/cellmap.h"
+#include "orlith_model/doc/cellmap.h"
 #include "orlith_model/features/comment.h"
 
 namespace orlith_model::features {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orlith_model/features/drawing.h"
-#include "orlith_model/features/drawing_json.h"
+#include "orlith_model/doc/drawing.h"
 
 namespace orlith_model::features {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/slicer.h"
-#include "orlith_model/features/slicer_json.h"
+#include "orlith_model/doc/slicer.h"
 
 namespace orlith_model::features {
 namespace {

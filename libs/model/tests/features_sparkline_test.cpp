@@ -6,7 +6,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/sparkline.h"
-#include "orlith_model/features/sparkline_json.h"
+#include "orlith_model/doc/sparkline.h"
 
 namespace orlith_model::features {
 namespace {

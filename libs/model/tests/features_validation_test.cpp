@@ -8,7 +8,7 @@
 
 #include "json_forms.h"
 #include "orlith_core/json/value.h"
-#include "orlith_model/features/validation_json.h"
+#include "orlith_model/doc/validation.h"
 
 namespace orlith_model::features {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <orlith_model/cell.h>
+#include <orlith_model/store/cell.h>
 
 namespace orlith_model::cell {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include <orlith_model/geometry.h>
-#include <orlith_model/sheet.h>
+#include <orlith_model/sheet/geometry.h>
+#include <orlith_model/sheet/sheet.h>
 
 namespace orlith_model::sheet {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <orlith_formula/parser.h>
-#include <orlith_model/workbook.h>
+#include <orlith_model/sheet/workbook.h>
 
 namespace orlith_model::workbook {
 namespace {

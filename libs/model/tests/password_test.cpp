@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "orlith_model/b64.h"
-#include "orlith_model/password.h"
+#include "orlith_model/doc/b64.h"
+#include "orlith_model/features/password.h"
 
 namespace pw = orlith_model::password;
 using pw::PasswordHash;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include <orlith_model/clear_scan.h>
-#include <orlith_model/workbook.h>
+#include <orlith_model/scan/clear.h>
+#include <orlith_model/sheet/workbook.h>
 
 #include "scan_fixture.h"
 

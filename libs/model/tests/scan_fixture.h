@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include <orlith_model/cell.h>
-#include <orlith_model/store.h>
+#include <orlith_model/store/cell.h>
+#include <orlith_model/store/store.h>
 
 #include "store_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <orlith_model/formula_scan.h>
+#include <orlith_model/scan/formula.h>
 
 #include "scan_fixture.h"
 

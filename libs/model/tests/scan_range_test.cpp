@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <orlith_core/cell_error.h>
-#include <orlith_model/range_scan.h>
-#include <orlith_model/style_table.h>
+#include <orlith_model/scan/range.h>
+#include <orlith_model/style/table.h>
 
 #include "scan_fixture.h"
 

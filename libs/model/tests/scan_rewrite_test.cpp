@@ -6,8 +6,8 @@
 #include <vector>
 
 #include <orlith_formula/adjust.h>
-#include <orlith_model/formula_rewrite.h>
-#include <orlith_model/formula_scan.h>
+#include <orlith_model/scan/formula_rewrite.h>
+#include <orlith_model/scan/formula.h>
 
 #include "scan_fixture.h"
 

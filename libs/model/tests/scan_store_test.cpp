@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include <orlith_model/store_scan.h>
+#include <orlith_model/scan/store.h>
 
 #include "scan_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <orlith_model/text_scan.h>
-#include <orlith_model/workbook.h>
+#include <orlith_model/scan/text.h>
+#include <orlith_model/sheet/workbook.h>
 
 #include "scan_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include <orlith_model/sheet.h>
+#include <orlith_model/sheet/sheet.h>
 
 #include "store_fixture.h"
 

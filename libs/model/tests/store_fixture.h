@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <orlith_model/store.h>
+#include <orlith_model/store/store.h>
 
 namespace orlith_core::addr {
 inline void PrintTo(const CellRef& c, std::ostream* os) { *os << '(' << c.row << ", " << c.col << ')'; }

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/json/value.h"
-#include "orlith_model/style_json.h"
-#include "orlith_model/style_merge.h"
+#include "orlith_model/doc/style.h"
+#include "orlith_model/doc/style_merge.h"
 
 using namespace orlith_model::style;
 namespace json = orlith_core::json;

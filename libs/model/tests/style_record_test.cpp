@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "orlith_model/style.h"
+#include "orlith_model/style/style.h"
 
 using namespace orlith_model::style;
 

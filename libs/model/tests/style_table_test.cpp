@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orlith_model/style_table.h"
+#include "orlith_model/style/table.h"
 
 using namespace orlith_model::style;
 

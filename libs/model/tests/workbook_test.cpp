@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include <orlith_model/workbook.h>
+#include <orlith_model/sheet/workbook.h>
 
 namespace orlith_model::workbook {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
-#include "orlith_model/color.h"
+#include "orlith_model/style/color.h"
 
 namespace orlith_model::features {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "orlith_core/shared.h"
-#include "orlith_model/color.h"
+#include "orlith_model/style/color.h"
 #include "orlith_model/features/cf_operator.h"
 #include "orlith_model/features/cf_value.h"
-#include "orlith_model/style.h"
+#include "orlith_model/style/style.h"
 
 namespace orlith_model::features {
 

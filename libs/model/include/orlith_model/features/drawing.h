@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "orlith_model/color.h"
+#include "orlith_model/style/color.h"
 #include "orlith_model/features/anchor.h"
 #include "orlith_model/features/shared_bytes.h"
 

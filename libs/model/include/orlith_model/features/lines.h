@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "orlith_model/style_table.h"
+#include "orlith_model/style/table.h"
 
 namespace orlith_model::features {
 

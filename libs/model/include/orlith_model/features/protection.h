@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
-#include "orlith_model/password.h"
+#include "orlith_model/features/password.h"
 
 namespace orlith_model::features {
 

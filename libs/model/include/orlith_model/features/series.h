@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "orlith_model/color.h"
+#include "orlith_model/style/color.h"
 #include "orlith_model/features/chart_kind.h"
 
 namespace orlith_model::features {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "orlith_core/addr.h"
-#include "orlith_model/color.h"
+#include "orlith_model/style/color.h"
 
 namespace orlith_model::features {
 

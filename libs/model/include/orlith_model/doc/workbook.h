@@ -1,0 +1,78 @@
+#pragma once
+
+// The native document: a whole workbook as one pretty-printed JSON object of
+// fourteen keys, "sheets" first. The style lookup index, the source folder and
+// kept package parts are not written; a workbook read has none of them, so the
+// caller rebuilds the style index before use.
+
+#include <string>
+#include <string_view>
+
+#include "orlith_core/json/record.h"
+#include "orlith_core/result.h"
+#include "orlith_model/sheet/names.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_model::workbook_json {
+
+// Appends the document to `out`, reserving room for all its cells first.
+void write(const workbook::Workbook& book, std::string& out);
+// The workbook of a whole document, or the reader's message with its line and column.
+orlith_core::Result<workbook::Workbook> read(std::string_view text);
+
+// "max_change" must read back: a non-finite one is written as the default 0.001.
+struct MaxChangeCodec {
+    static void write(orlith_core::json::Sink& sink, double value);
+    static void read(orlith_core::json::Source& source, double& value);
+};
+
+}  // namespace orlith_model::workbook_json
+
+template <>
+struct orlith_core::json::Enum<orlith_model::workbook::CalcMode> {
+    static constexpr std::string_view tags[] = {"Automatic", "AutomaticExceptTables", "Manual"};
+};
+
+template <>
+struct orlith_core::json::Record<orlith_model::workbook::CalcSettings> {
+    using C = orlith_model::workbook::CalcSettings;
+    static constexpr std::string_view name = "CalcSettings";
+    static constexpr FieldOps fields[] = {
+        field<&C::mode>("mode"),
+        field<&C::iterative>("iterative"),
+        field<&C::max_iterations>("max_iterations"),
+        field<&C::max_change, orlith_model::workbook_json::MaxChangeCodec>("max_change"),
+        field<&C::precision_as_displayed>("precision_as_displayed"),
+    };
+};
+
+// In memory (json::to_value) its keys come out sorted: "author" first, "title" last.
+template <>
+struct orlith_core::json::Record<orlith_model::workbook::DocProps> {
+    using P = orlith_model::workbook::DocProps;
+    static constexpr std::string_view name = "DocProps";
+    static constexpr FieldOps fields[] = {
+        field<&P::title>("title"),       field<&P::subject>("subject"),   field<&P::author>("author"),
+        field<&P::company>("company"),   field<&P::keywords>("keywords"), field<&P::description>("description"),
+    };
+};
+
+template <>
+struct orlith_core::json::Record<orlith_model::workbook::DefinedName> {
+    using N = orlith_model::workbook::DefinedName;
+    static constexpr std::string_view name = "DefinedName";
+    static constexpr FieldOps fields[] = {
+        field<&N::name>("name"),
+        field<&N::scope>("scope", Missing::Absent),
+        field<&N::formula>("formula"),
+        field<&N::comment>("comment"),
+        field<&N::hidden>("hidden"),
+    };
+};
+
+// The field list lives in workbook_json.cpp, away from the sheet's and styles' headers.
+template <>
+struct orlith_core::json::Codec<orlith_model::workbook::Workbook> {
+    static void write(Sink& sink, const orlith_model::workbook::Workbook& book);
+    static void read(Source& source, orlith_model::workbook::Workbook& book);
+};

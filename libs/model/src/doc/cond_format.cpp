@@ -1,0 +1,27 @@
+#include "orlith_core/addr_json.h"
+#include "orlith_model/doc/cond_format.h"
+
+namespace orlith_core::json {
+
+using orlith_model::features::CondFormat;
+
+template <>
+struct Record<CondFormat> {
+    static constexpr std::string_view name = "CondFormat";
+    static constexpr FieldOps fields[] = {
+        field<&CondFormat::ranges>("ranges"),
+        field<&CondFormat::rule>("rule"),
+        field<&CondFormat::priority>("priority"),
+        field<&CondFormat::stop_if_true>("stop_if_true"),
+    };
+};
+
+void Codec<CondFormat>::write(Sink& sink, const CondFormat& format) {
+    write_record(sink, Record<CondFormat>::fields, &format);
+}
+
+void Codec<CondFormat>::read(Source& source, CondFormat& format) {
+    read_record(source, RecordName{"struct ", {}, Record<CondFormat>::name}, Record<CondFormat>::fields, &format);
+}
+
+}  // namespace orlith_core::json

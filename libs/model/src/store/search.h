@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "orlith_model/store/store.h"
+
+// Binary searches shared by the store's source files.
+namespace orlith_model::store::search {
+
+// The first band slot whose key is at least key.
+template <typename Bands>
+auto band_at_or_after(Bands& bands, std::uint32_t key) {
+    return std::lower_bound(bands.begin(), bands.end(), key,
+                            [](const BandSlot& slot, std::uint32_t k) { return slot.key < k; });
+}
+
+// The first row at or after row.
+template <typename Rows>
+auto row_at_or_after(Rows& rows, std::uint32_t row) {
+    return std::lower_bound(rows.begin(), rows.end(), row, [](const Row& r, std::uint32_t k) { return r.row < k; });
+}
+
+// The index of the first column at or after col.
+inline std::size_t col_at_or_after(const Row& row, std::uint32_t col) noexcept {
+    auto cols = row.cols();
+    return static_cast<std::size_t>(std::lower_bound(cols.begin(), cols.end(), col) - cols.begin());
+}
+
+// The index one past the last column at or before col.
+inline std::size_t col_after(const Row& row, std::uint32_t col) noexcept {
+    auto cols = row.cols();
+    return static_cast<std::size_t>(std::upper_bound(cols.begin(), cols.end(), col) - cols.begin());
+}
+
+}  // namespace orlith_model::store::search
