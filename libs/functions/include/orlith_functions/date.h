@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+
+#include "orlith_functions/fn_spec.h"
+
+namespace orlith_functions::date {
+
+// The date and time family's descriptors, in table order.
+std::span<const FnSpec> specs();
+
+}  // namespace orlith_functions::date

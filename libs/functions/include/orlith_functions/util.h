@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "orlith_core/shared_str.h"
+#include "orlith_core/value.h"
+#include "orlith_functions/fn_spec.h"
+
+// How every function reads its arguments and returns its result. Text read as a
+// number is trimmed and read like typed input in the 1900 date system.
+namespace orlith_functions::util {
+
+using orlith_core::SharedStr;
+using orlith_core::value::Array;
+using orlith_core::value::CellError;
+using orlith_core::value::ErrorOr;
+using orlith_core::value::Value;
+
+// The most cells an array result may hold.
+inline constexpr std::size_t MAX_ARRAY_CELLS = 10'000'000;
+
+// An array's first element, followed through nested arrays; a blank for an array
+// without elements. Any other value is itself.
+const Value& top_left(const Value& value) noexcept;
+
+// Argument i. An absent one is #VALUE!; an array stands for its top-left value.
+ErrorOr<double> num(std::span<const Arg> args, std::size_t i);
+// Whole numbers: not finite or beyond 2^53 in magnitude is #NUM!, else truncated.
+ErrorOr<std::int64_t> int_(std::span<const Arg> args, std::size_t i);
+ErrorOr<bool> boolean(std::span<const Arg> args, std::size_t i);
+// A Text argument is shared as it is; other kinds are converted.
+ErrorOr<SharedStr> text(std::span<const Arg> args, std::size_t i);
+
+// The same, with `fallback` when argument i is absent (a present blank is not absent).
+ErrorOr<double> opt_num(std::span<const Arg> args, std::size_t i, double fallback);
+ErrorOr<std::int64_t> opt_int(std::span<const Arg> args, std::size_t i, std::int64_t fallback);
+ErrorOr<bool> opt_bool(std::span<const Arg> args, std::size_t i, bool fallback);
+
+// The numbers of an aggregate, in argument and row order; the first error met is
+// the result. Text and booleans from cells and inside arrays are skipped by
+// `numbers` and read as 0 (text) or 1/0 (booleans) by `numbers_a`.
+ErrorOr<std::vector<double>> numbers(std::span<const Arg> args);
+ErrorOr<std::vector<double>> numbers_a(std::span<const Arg> args);
+// The numbers of one value: an array gives its number elements (the first error
+// element is the result), a blank nothing, a scalar itself read as a number.
+ErrorOr<std::vector<double>> array_numbers(const Value& value);
+
+// Every argument, an array contributing its elements in row order (one level).
+std::vector<Value> flatten(std::span<const Arg> args);
+
+// An array argument as it is, or any other value as a new 1 x 1 array.
+class ArrayArg {
+public:
+    explicit ArrayArg(const Value& value);
+    const Array& operator*() const noexcept { return owned_ ? *owned_ : *borrowed_; }
+    const Array* operator->() const noexcept { return &**this; }
+
+private:
+    const Array* borrowed_ = nullptr;
+    std::optional<Array> owned_;
+};
+ArrayArg as_array(const Value& value);
+
+// An array value: #NUM! beyond MAX_ARRAY_CELLS, #CALC! for a shape Array::make refuses.
+ErrorOr<Value> array_val(std::size_t rows, std::size_t cols, std::vector<Value> values);
+
+// Every function's result passes through here: an error becomes its value, a
+// number that is not finite #NUM!, -0 becomes 0, and a text over 32,767
+// characters #VALUE!. Arrays pass unchanged.
+Value finish(ErrorOr<Value> result);
+
+// x to `digits` decimal places (clamped to +-400), halves away from zero, on the
+// shortest decimal digits of x: 2.675 gives 2.68.
+double round_half_away(std::int32_t digits, double x) noexcept;
+// x to n significant digits (1 to 31; 0 counts as 1), rounding the exact binary
+// value to nearest, ties to even: 1.005 to 3 digits gives 1.00.
+double to_sig_digits(std::uint32_t n, double x) noexcept;
+
+}  // namespace orlith_functions::util

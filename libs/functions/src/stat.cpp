@@ -1,0 +1,7 @@
+#include "orlith_functions/stat.h"
+
+namespace orlith_functions::stat {
+
+std::span<const FnSpec> specs() { return {}; }
+
+}  // namespace orlith_functions::stat
