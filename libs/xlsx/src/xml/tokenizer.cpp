@@ -12,8 +12,7 @@ using orlith_core::Result;
 
 namespace {
 
-// Bytes asked of a source at a time; more while one token outgrows the buffer, so
-// a long token is rescanned a logarithmic number of times.
+// Bytes asked of a source at a time.
 constexpr std::size_t CHUNK = 64 * 1024;
 
 bool is_space(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -91,16 +90,14 @@ private:
         if (done_) utf16_->finish(out);
     }
 
+    // Reads through a scratch buffer so that a source giving few bytes at a time does
+    // not make `into` grow and shrink by a whole chunk.
     Result<std::size_t, IoError> read_raw(std::string& into, std::size_t want) {
-        const std::size_t old = into.size();
-        into.resize(old + want);
-        auto read = source_.read(std::span<char>(into.data() + old, want));
-        if (!read) {
-            into.resize(old);
-            return read.error();
-        }
+        if (scratch_.size() < want) scratch_.resize(want);
+        auto read = source_.read(std::span<char>(scratch_.data(), want));
+        if (!read) return read.error();
         const std::size_t got = std::min(read.value(), want);
-        into.resize(old + got);
+        into.append(scratch_.data(), got);
         if (got == 0) done_ = true;
         return got;
     }
@@ -110,6 +107,7 @@ private:
     bool done_ = false;
     std::optional<Utf16Decoder> utf16_;
     std::string raw_;
+    std::vector<char> scratch_;
 };
 
 bool RawAttrs::next(RawAttr& out) noexcept {
@@ -195,9 +193,19 @@ Result<void, IoError> Tokenizer::refill() {
     buffer_.erase(0, pos_);
     base_ += pos_;
     pos_ = 0;
-    auto got = input_->pull(buffer_, std::max(CHUNK, buffer_.size()));
-    if (!got) return got.error();
-    if (got.value() == 0) at_end_ = true;
+    // At least as many new bytes as the unfinished token holds, so however few bytes
+    // each read gives, a long token is rescanned only a logarithmic number of times.
+    const std::size_t kept = buffer_.size();
+    std::size_t added = 0;
+    do {
+        auto got = input_->pull(buffer_, std::max(CHUNK, kept));
+        if (!got) return got.error();
+        if (got.value() == 0) {
+            at_end_ = true;
+            break;
+        }
+        added += got.value();
+    } while (added < kept);
     text_ = buffer_;
     return {};
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +15,49 @@ struct Attr {
     std::string value;
 
     friend bool operator==(const Attr&, const Attr&) = default;
+};
+
+struct El;
+
+// The children of an element that have one name, walked lazily in order.
+class Kids {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = El;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const El*;
+        using reference = const El&;
+
+        iterator() = default;
+        iterator(const El* at, const El* end, std::string_view name) : at_(at), end_(end), name_(name) { settle(); }
+        const El& operator*() const noexcept { return *at_; }
+        const El* operator->() const noexcept { return at_; }
+        iterator& operator++() noexcept;
+        iterator operator++(int) noexcept {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.at_ == b.at_; }
+
+    private:
+        void settle() noexcept;
+
+        const El* at_ = nullptr;
+        const El* end_ = nullptr;
+        std::string_view name_;
+    };
+
+    Kids(const El* first, const El* last, std::string_view name) : first_(first), last_(last), name_(name) {}
+    iterator begin() const noexcept { return {first_, last_, name_}; }
+    iterator end() const noexcept { return {last_, last_, name_}; }
+
+private:
+    const El* first_;
+    const El* last_;
+    std::string_view name_;
 };
 
 // One parsed element: local names (prefixes cut, namespace declarations dropped),
@@ -40,12 +83,22 @@ struct El {
     // The first child of each name in turn; the element itself for no names.
     const El* path(std::initializer_list<std::string_view> names) const noexcept;
 
-    // The children with the name, in order, as a lazy view.
-    auto kids(std::string_view name) const {
-        return children | std::views::filter([name](const El& el) { return el.name == name; });
+    // The children with the name, in order, without copying.
+    Kids kids(std::string_view name) const noexcept {
+        return {children.data(), children.data() + children.size(), name};
     }
 
     friend bool operator==(const El&, const El&) = default;
 };
+
+inline Kids::iterator& Kids::iterator::operator++() noexcept {
+    ++at_;
+    settle();
+    return *this;
+}
+
+inline void Kids::iterator::settle() noexcept {
+    while (at_ != end_ && at_->name != name_) ++at_;
+}
 
 }  // namespace orlith_xlsx::xml
