@@ -170,6 +170,30 @@ TEST(ParseStreaming, KeptElementsSurviveTheReuseOfDroppedOnes) {
     }
 }
 
+// Dropped rows leave their slots for the next ones; rows of changing shapes must not
+// keep anything of the row built before them.
+TEST(ParseStreaming, RowsOfChangingShapesReuseSlotsCleanly) {
+    const std::string doc =
+        "<s><row a=\"1\"><c><v>1</v><f>x</f></c><c/><c t=\"s\"><v>2</v></c></row>"
+        "<row><c>t</c></row><other><row/></other>"
+        "<row b=\"2\"><c><v>3</v></c><c><is><t>u</t></is></c></row><tail k=\"v\">end</tail></s>"
+        "<s2><row z=\"9\"/></s2>";
+    std::vector<std::string> seen;
+    const auto root = parse_streaming(doc, {"row"}, [&](El&& row) -> orlith_core::Result<void, IoError> {
+        seen.push_back(show(row));
+        return {};
+    });
+    ASSERT_TRUE(root);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "row(a=\"1\") {c {v \"1\", f \"x\"}, c, c(t=\"s\") {v \"2\"}}",
+                        "row {c \"t\"}",
+                        "row",
+                        "row(b=\"2\") {c {v \"3\"}, c {is {t \"u\"}}}",
+                        "row(z=\"9\")",  // inside a dropped second top-level element
+                    }));
+    EXPECT_EQ(show(*root), "s {other, tail(k=\"v\") \"end\"}");
+}
+
 TEST(ParseStreaming, HandedOutElementsGiveBackTheirBudget) {
     const std::string doc = "<s>" + repeat("<row><c x=\"1\"/></row>", 100) + "</s>";
     const auto drop = [](El&&) -> orlith_core::Result<void, IoError> { return {}; };

@@ -36,15 +36,15 @@ const char* kind_name(EventKind kind) {
 // Every event as "Kind begin-end name|body", up to the end or the error.
 std::vector<std::string> events(Tokenizer& tokens) {
     std::vector<std::string> out;
+    Event ev;
     for (;;) {
-        const auto ev = tokens.next();
-        if (!ev) {
-            out.push_back("error: " + ev.error().detail);
+        if (const auto read = tokens.next(ev); !read) {
+            out.push_back("error: " + read.error().detail);
             return out;
         }
-        out.push_back(std::string(kind_name(ev->kind)) + ' ' + std::to_string(ev->begin) + '-' +
-                      std::to_string(ev->end) + ' ' + std::string(ev->name) + '|' + std::string(ev->body));
-        if (ev->kind == EventKind::Eof) return out;
+        out.push_back(std::string(kind_name(ev.kind)) + ' ' + std::to_string(ev.begin) + '-' + std::to_string(ev.end) +
+                      ' ' + std::string(ev.name) + '|' + std::string(ev.body));
+        if (ev.kind == EventKind::Eof) return out;
     }
 }
 
@@ -86,15 +86,18 @@ TEST(Tokenizer, RawAttributesFlagMalformedOnes) {
 TEST(Tokenizer, SkipElementLandsAfterTheMatchingEnd) {
     const std::string doc = "<a><b><c/>t<b>x</b></b><d/></a>";
     Tokenizer tokens(doc);
-    ASSERT_EQ(tokens.next()->kind, EventKind::Start);
-    ASSERT_EQ(tokens.next()->name, "b");
+    Event ev;
+    ASSERT_TRUE(tokens.next(ev));
+    ASSERT_TRUE(tokens.next(ev));
+    ASSERT_EQ(ev.name, "b");
     const auto end = tokens.skip_element();
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, doc.find("<d/>"));
-    EXPECT_EQ(tokens.next()->name, "d");
+    ASSERT_TRUE(tokens.next(ev));
+    EXPECT_EQ(ev.name, "d");
 
     Tokenizer unclosed("<a><b>text");
-    ASSERT_TRUE(unclosed.next());
+    ASSERT_TRUE(unclosed.next(ev));
     EXPECT_EQ(*unclosed.skip_element(), 10u);
 }
 
@@ -111,18 +114,19 @@ TEST(Namespaces, ResolvePrefixedAndDefaultNamesInScope) {
     Namespaces ns;
     std::vector<std::string> seen;
     const auto text = [](std::optional<std::string_view> uri) { return uri ? std::string(*uri) : std::string("-"); };
-    for (auto ev = tokens.next(); ev && ev->kind != EventKind::Eof; ev = tokens.next()) {
-        if (ev->kind == EventKind::End) {
+    Event ev;
+    while (tokens.next(ev) && ev.kind != EventKind::Eof) {
+        if (ev.kind == EventKind::End) {
             ns.pop();
             continue;
         }
-        ns.push(*ev);
-        std::string line = std::string(ev->name) + " " + text(ns.element_uri(ev->name));
-        RawAttrs attrs = ev->attrs();
+        ns.push(ev);
+        std::string line = std::string(ev.name) + " " + text(ns.element_uri(ev.name));
+        RawAttrs attrs = ev.attrs();
         RawAttr attr;
         while (attrs.next(attr)) line += " " + std::string(attr.key) + ":" + text(ns.attribute_uri(attr.key));
         seen.push_back(line);
-        if (ev->kind == EventKind::Empty) ns.pop();
+        if (ev.kind == EventKind::Empty) ns.pop();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "r urn:main xmlns:- xmlns:x:-",

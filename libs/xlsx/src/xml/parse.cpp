@@ -27,29 +27,34 @@ std::size_t weight(const El& el) noexcept {
     return n;
 }
 
-// The event loop shared by both parsers. Elements the handler does not keep are taken
-// apart into a pool, so a warm stream allocates nothing per element.
+// The event loop shared by both parsers. Each element is built in place, as the last
+// built child of its parent (or in a top-level slot), so an open element never moves:
+// only closed siblings sit before it. A handed-out element the handler did not keep
+// stays behind its siblings as a spare slot, with its own children as spares, and the
+// next sibling is built in it: a warm stream allocates nothing per element. Spares
+// left over when an element ends are dropped.
 class TreeBuilder {
 public:
     TreeBuilder(std::initializer_list<std::string_view> names, const Handler* handler, const ParseOptions& options)
         : names_(names), handler_(handler), options_(options) {}
 
     Result<El, IoError> run(Tokenizer& tokens) {
+        Event ev;
         for (;;) {
-            auto next = tokens.next();
-            if (!next) return next.error();
-            const Event& ev = next.value();
+            if (auto read = tokens.next(ev); !read) return read.error();
             switch (ev.kind) {
                 case EventKind::Start: {
                     if (open_.size() == MAX_DEPTH) return IoError::xml("XML nested too deeply");
-                    open_.push_back(take());
-                    if (auto built = start_el(ev, open_.back()); !built) return built.error();
+                    El& el = open_element();
+                    if (auto built = start_el(ev, el); !built) return built.error();
+                    open_.push_back({&el, 0});
                     break;
                 }
                 case EventKind::Empty: {
-                    El el = take();
+                    El& el = open_element();
                     if (auto built = start_el(ev, el); !built) return built.error();
-                    if (auto done = finish(std::move(el)); !done) return done.error();
+                    el.children.clear();
+                    if (auto done = finish(el); !done) return done.error();
                     break;
                 }
                 case EventKind::End:
@@ -57,24 +62,24 @@ public:
                     break;
                 case EventKind::Text:
                     if (!open_.empty()) {
-                        if (const auto bad = append_text(ev.body, open_.back().text)) {
+                        if (const auto bad = append_text(ev.body, open_.back().el->text)) {
                             return IoError::xml("cannot decode input using UTF-8: invalid byte sequence at byte " +
                                                 std::to_string(ev.begin + *bad));
                         }
                     }
                     break;
                 case EventKind::CData:
-                    if (!open_.empty()) append_lossy(ev.body, open_.back().text);
+                    if (!open_.empty()) append_lossy(ev.body, open_.back().el->text);
                     break;
                 case EventKind::Reference:
-                    if (!open_.empty()) append_reference(ev.name, open_.back().text);
+                    if (!open_.empty()) append_reference(ev.name, open_.back().el->text);
                     break;
                 case EventKind::Eof:
                     while (!open_.empty()) {
                         if (auto done = close_innermost(); !done) return done.error();
                     }
-                    if (!root_) return IoError::xml("no root element");
-                    return std::move(*root_);
+                    if (!has_root_) return IoError::xml("no root element");
+                    return std::move(root_);
                 case EventKind::Declaration:
                 case EventKind::Instruction:
                 case EventKind::Comment:
@@ -93,6 +98,24 @@ private:
         text.push_back('&');
         text.append(name);
         text.push_back(';');
+    }
+
+    // The place of a new element: the next slot among the innermost open element's
+    // children, the root, or once the root is complete a slot for later top-level ones.
+    El& open_element() {
+        El* el = nullptr;
+        if (open_.empty()) {
+            el = has_root_ ? &extra_ : &root_;
+        } else {
+            Open& parent = open_.back();
+            std::vector<El>& siblings = parent.el->children;
+            el = parent.built < siblings.size() ? &siblings[parent.built] : &siblings.emplace_back();
+            ++parent.built;
+        }
+        el->name.clear();
+        el->attrs.clear();
+        el->text.clear();  // the children stay, as spare slots
+        return *el;
     }
 
     Result<void, IoError> start_el(const Event& ev, El& el) {
@@ -115,54 +138,40 @@ private:
 
     Result<void, IoError> close_innermost() {
         if (open_.empty()) return {};
-        El el = std::move(open_.back());
+        const Open innermost = open_.back();
         open_.pop_back();
-        return finish(std::move(el));
+        std::vector<El>& children = innermost.el->children;
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(innermost.built), children.end());
+        return finish(*innermost.el);
     }
 
-    Result<void, IoError> finish(El&& el) {
+    Result<void, IoError> finish(El& el) {
         if (!open_.empty()) {
-            if (std::find(names_.begin(), names_.end(), el.name) == names_.end()) {
-                open_.back().children.push_back(std::move(el));
-                return {};
-            }
+            if (std::find(names_.begin(), names_.end(), el.name) == names_.end()) return {};
             held_ -= weight(el);
             auto handled = (*handler_)(std::move(el));
-            recycle(std::move(el));  // whatever the handler did not take
+            --open_.back().built;  // its slot is a spare again
             return handled;
         }
-        if (!root_) {
-            root_ = std::move(el);
+        if (!has_root_) {
+            has_root_ = true;
         } else {
-            held_ -= weight(el);
-            recycle(std::move(el));
+            held_ -= weight(el);  // a later top-level element is dropped
         }
         return {};
-    }
-
-    El take() {
-        if (pool_.empty()) return El{};
-        El el = std::move(pool_.back());
-        pool_.pop_back();
-        return el;
-    }
-
-    // Keeps the element's buffers (emptied) for the next elements.
-    void recycle(El&& el) {
-        for (El& child : el.children) recycle(std::move(child));
-        el.children.clear();
-        el.attrs.clear();
-        el.name.clear();
-        el.text.clear();
-        pool_.push_back(std::move(el));
     }
 
     std::initializer_list<std::string_view> names_;
     const Handler* handler_;
     const ParseOptions& options_;
-    std::vector<El> open_;
-    std::vector<El> pool_;
-    std::optional<El> root_;
+    struct Open {
+        El* el;
+        std::size_t built;  // children built so far; the slots past them are spares
+    };
+    std::vector<Open> open_;  // innermost last
+    El root_;
+    El extra_;
+    bool has_root_ = false;
     std::size_t held_ = 0;  // elements and attributes in the tree, handed-out ones given back
 };
 

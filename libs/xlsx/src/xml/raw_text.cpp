@@ -73,6 +73,13 @@ std::optional<std::size_t> first_invalid(std::string_view s) noexcept {
     return std::nullopt;
 }
 
+// The length of the leading ASCII run: names and values are short, so a plain loop.
+std::size_t ascii_prefix(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 bool is_hex(char c) noexcept { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -84,7 +91,11 @@ std::string_view local_name(std::string_view raw) noexcept {
 }
 
 void append_lossy(std::string_view raw, std::string& out) {
-    std::size_t i = 0;
+    std::size_t i = ascii_prefix(raw);
+    if (i == raw.size()) {
+        out.append(raw);
+        return;
+    }
     std::size_t run = 0;  // start of the valid run not yet appended
     while (i < raw.size()) {
         std::size_t bad = 0;
@@ -102,7 +113,14 @@ void append_lossy(std::string_view raw, std::string& out) {
 }
 
 std::optional<std::size_t> append_text(std::string_view raw, std::string& out) {
-    if (const auto bad = first_invalid(raw)) return bad;
+    // Most text is a short ASCII run without CR: one loop settles it.
+    std::size_t plain = 0;
+    while (plain < raw.size() && static_cast<unsigned char>(raw[plain]) < 0x80 && raw[plain] != '\r') ++plain;
+    if (plain == raw.size()) {
+        out.append(raw);
+        return std::nullopt;
+    }
+    if (const auto bad = first_invalid(raw.substr(plain))) return plain + *bad;
     std::size_t from = 0;
     while (from < raw.size()) {
         const void* found = std::memchr(raw.data() + from, '\r', raw.size() - from);
@@ -148,12 +166,19 @@ bool append_attr_value(std::string_view raw, std::string& out) {
         append_lossy(raw, out);
         return false;
     };
-    if (first_invalid(raw)) return give_up();
-    if (raw.find_first_of("\t\n\r&") == std::string_view::npos) {
+    std::size_t plain = 0;  // the leading run of ASCII that needs no decoding
+    while (plain < raw.size()) {
+        const auto b = static_cast<unsigned char>(raw[plain]);
+        if (b >= 0x80 || b == '&' || b == '\t' || b == '\n' || b == '\r') break;
+        ++plain;
+    }
+    if (plain == raw.size()) {
         out.append(raw);
         return true;
     }
-    for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (first_invalid(raw.substr(plain))) return give_up();
+    out.append(raw, 0, plain);
+    for (std::size_t i = plain; i < raw.size(); ++i) {
         const char c = raw[i];
         if (c == '\t' || c == '\n') {
             out.push_back(' ');

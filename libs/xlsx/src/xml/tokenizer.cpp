@@ -159,12 +159,11 @@ Tokenizer::Tokenizer(Source& source, TokenizerOptions options)
 
 Tokenizer::~Tokenizer() = default;
 
-Result<Event, IoError> Tokenizer::next() {
+Result<void, IoError> Tokenizer::next(Event& ev) {
     if (error_) return *error_;
-    Event ev;
     for (;;) {
         const Scan scanned = scan(ev);
-        if (scanned == Scan::Ok) return ev;
+        if (scanned == Scan::Ok) return {};
         if (scanned == Scan::Error) return *error_;
         if (auto filled = refill(); !filled) {
             error_ = filled.error();
@@ -175,15 +174,15 @@ Result<Event, IoError> Tokenizer::next() {
 
 Result<std::uint64_t, IoError> Tokenizer::skip_element() {
     std::size_t depth = 1;
+    Event ev;
     for (;;) {
-        auto ev = next();
-        if (!ev) return ev.error();
-        switch (ev->kind) {
+        if (auto read = next(ev); !read) return read.error();
+        switch (ev.kind) {
             case EventKind::Start: ++depth; break;
             case EventKind::End:
-                if (--depth == 0) return ev->end;
+                if (--depth == 0) return ev.end;
                 break;
-            case EventKind::Eof: return ev->end;
+            case EventKind::Eof: return ev.end;
             default: break;
         }
     }
@@ -224,7 +223,8 @@ Tokenizer::Scan Tokenizer::emit(Event& ev, EventKind kind, std::size_t p, std::s
 }
 
 Tokenizer::Scan Tokenizer::scan(Event& ev) {
-    ev = Event{};
+    ev.name = {};
+    ev.body = {};
     const std::size_t p = pos_;
     if (p == text_.size()) return at_end_ ? emit(ev, EventKind::Eof, p, p) : Scan::NeedMore;
     if (text_[p] == '<') return scan_markup(ev, p);
@@ -242,36 +242,36 @@ Tokenizer::Scan Tokenizer::scan(Event& ev) {
 }
 
 Tokenizer::Ref Tokenizer::reference_at(std::size_t p, std::size_t& end) const noexcept {
-    const std::size_t n = text_.size();
+    const std::string_view t = text_;
+    const std::size_t n = t.size();
     std::size_t i = p + 1;
-    if (i < n && text_[i] == '#') ++i;
+    if (i < n && t[i] == '#') ++i;
     std::size_t j = i;
-    while (j < n && is_name_char(text_[j])) ++j;
+    while (j < n && is_name_char(t[j])) ++j;
     if (j == n) return at_end_ ? Ref::No : Ref::NeedMore;
-    if (j == i || text_[j] != ';') return Ref::No;
+    if (j == i || t[j] != ';') return Ref::No;
     end = j + 1;
     return Ref::Yes;
 }
 
 Tokenizer::Scan Tokenizer::scan_text(Event& ev, std::size_t p) {
-    const std::size_t n = text_.size();
-    const std::size_t lt = std::min(find_char(text_, p, '<'), n);
-    std::size_t from = text_[p] == '&' ? p + 1 : p;  // the caller found a bare "&" there
+    // A local view: the compiler must otherwise reload text_ after every byte read.
+    const std::string_view t = text_;
+    const std::size_t n = t.size();
+    std::size_t i = t[p] == '&' ? p + 1 : p;  // the caller found a bare "&" there
+    // Byte loops rather than memchr: most text runs and tags are a few bytes long.
     for (;;) {
-        const std::size_t amp = find_char(text_.substr(0, lt), from, '&');
-        if (amp == std::string_view::npos) break;
+        while (i < n && t[i] != '<' && t[i] != '&') ++i;
+        if (i == n || t[i] == '<') break;
         std::size_t end = 0;
-        const Ref ref = reference_at(amp, end);
+        const Ref ref = reference_at(i, end);
         if (ref == Ref::NeedMore) return Scan::NeedMore;
-        if (ref == Ref::Yes) {
-            ev.body = text_.substr(p, amp - p);
-            return emit(ev, EventKind::Text, p, amp);
-        }
-        from = amp + 1;
+        if (ref == Ref::Yes) break;
+        ++i;
     }
-    if (lt == n && !at_end_) return Scan::NeedMore;  // the text may go on
-    ev.body = text_.substr(p, lt - p);
-    return emit(ev, EventKind::Text, p, lt);
+    if (i == n && !at_end_) return Scan::NeedMore;  // the text may go on
+    ev.body = t.substr(p, i - p);
+    return emit(ev, EventKind::Text, p, i);
 }
 
 Tokenizer::Scan Tokenizer::scan_markup(Event& ev, std::size_t p) {
@@ -311,9 +311,11 @@ Tokenizer::Scan Tokenizer::scan_delimited(Event& ev, std::size_t p, std::size_t 
 }
 
 Tokenizer::Scan Tokenizer::scan_end_tag(Event& ev, std::size_t p) {
-    const std::size_t gt = find_char(text_, p + 2, '>');
-    if (gt == std::string_view::npos) return at_end_ ? fail(p, "unterminated end tag") : Scan::NeedMore;
-    std::string_view name = text_.substr(p + 2, gt - p - 2);
+    const std::string_view t = text_;
+    std::size_t gt = p + 2;
+    while (gt < t.size() && t[gt] != '>') ++gt;
+    if (gt >= t.size()) return at_end_ ? fail(p, "unterminated end tag") : Scan::NeedMore;
+    std::string_view name = t.substr(p + 2, gt - p - 2);
     while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
     if (options_.match_end_tags) {
         if (open_.empty()) return fail(p, "end tag </" + std::string(name) + "> with no element open");
@@ -327,21 +329,21 @@ Tokenizer::Scan Tokenizer::scan_end_tag(Event& ev, std::size_t p) {
 }
 
 Tokenizer::Scan Tokenizer::scan_tag(Event& ev, std::size_t p) {
-    const std::size_t n = text_.size();
+    const std::string_view t = text_;
+    const std::size_t n = t.size();
     std::size_t i = p + 1;
     // The tag ends at the first ">" outside quotes.
     while (i < n) {
-        const char c = text_[i];
+        const char c = t[i];
         if (c == '>') break;
-        if (c == '"' || c == '\'') {
-            const std::size_t close = find_char(text_, i + 1, c);
-            i = close == std::string_view::npos ? n : close + 1;
-            continue;
-        }
         ++i;
+        if (c == '"' || c == '\'') {
+            while (i < n && t[i] != c) ++i;
+            if (i < n) ++i;
+        }
     }
     if (i >= n) return at_end_ ? fail(p, "unterminated tag") : Scan::NeedMore;
-    std::string_view content = text_.substr(p + 1, i - p - 1);
+    std::string_view content = t.substr(p + 1, i - p - 1);
     const bool empty = !content.empty() && content.back() == '/';
     if (empty) content.remove_suffix(1);
     const std::size_t len = name_length(content);

@@ -83,7 +83,8 @@ public:
     Tokenizer(const Tokenizer&) = delete;
     Tokenizer& operator=(const Tokenizer&) = delete;
 
-    orlith_core::Result<Event, IoError> next();
+    // Reads the next event into ev (its views valid until the following call).
+    orlith_core::Result<void, IoError> next(Event& ev);
 
     // After a Start event: reads past the end of that element and gives the offset
     // after its end tag (the end of input when it is never closed).
@@ -94,17 +95,20 @@ private:
     enum class Scan { Ok, NeedMore, Error };
     enum class Ref { Yes, No, NeedMore };
 
-    Scan scan(Event& ev);
+    // The scanners are inlined into next(): a call per token is a large share of the
+    // work when tokens are a few bytes long.
+
+    [[gnu::always_inline]] inline Scan scan(Event& ev);
     Ref reference_at(std::size_t p, std::size_t& end) const noexcept;
-    Scan scan_text(Event& ev, std::size_t p);
-    Scan scan_markup(Event& ev, std::size_t p);
-    Scan scan_tag(Event& ev, std::size_t p);
-    Scan scan_end_tag(Event& ev, std::size_t p);
+    [[gnu::always_inline]] inline Scan scan_text(Event& ev, std::size_t p);
+    [[gnu::always_inline]] inline Scan scan_markup(Event& ev, std::size_t p);
+    [[gnu::always_inline]] inline Scan scan_tag(Event& ev, std::size_t p);
+    [[gnu::always_inline]] inline Scan scan_end_tag(Event& ev, std::size_t p);
     Scan scan_doctype(Event& ev, std::size_t p);
     Scan scan_delimited(Event& ev, std::size_t p, std::size_t open_len, std::string_view close, EventKind kind,
                         const char* unterminated);
     Scan fail(std::size_t p, std::string what);
-    Scan emit(Event& ev, EventKind kind, std::size_t p, std::size_t end);
+    [[gnu::always_inline]] inline Scan emit(Event& ev, EventKind kind, std::size_t p, std::size_t end);
     orlith_core::Result<void, IoError> refill();
 
     std::string_view text_;  // the bytes at hand, starting at global offset base_
