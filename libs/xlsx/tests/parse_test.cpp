@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,26 @@ TEST(Parse, Utf16InputReadsLikeItsUtf8Form) {
     EXPECT_EQ(parsed("\xEF\xBB\xBF<a/>"), "a");
     // A lone surrogate becomes U+FFFD.
     EXPECT_EQ(parsed(std::string("<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18)), "a \"\uFFFD\"");
+}
+
+TEST(Parse, ASourceErrorEndsTheParseUnchanged) {
+    class Failing : public Source {
+    public:
+        orlith_core::Result<std::size_t, IoError> read(std::span<char> buf) override {
+            if (sent_) return IoError::zip("xl/worksheets/sheet1.xml: corrupt deflate stream");
+            sent_ = true;
+            const std::string_view head = "<worksheet><sheetData>";
+            std::copy(head.begin(), head.end(), buf.begin());
+            return head.size();
+        }
+
+    private:
+        bool sent_ = false;
+    };
+    Failing source;
+    const auto root = parse(source);
+    ASSERT_FALSE(root);
+    EXPECT_EQ(root.error(), IoError::zip("xl/worksheets/sheet1.xml: corrupt deflate stream"));
 }
 
 TEST(ParseStreaming, HandsOutListedElementsInDocumentOrderOfTheirEnds) {
