@@ -114,7 +114,7 @@ TEST(Parse, Utf16InputReadsLikeItsUtf8Form) {
     EXPECT_EQ(parsed(encode(true, true) + "\x01"), want);  // an odd last byte is ignored
     EXPECT_EQ(parsed("\xEF\xBB\xBF<a/>"), "a");
     // A lone surrogate becomes U+FFFD.
-    EXPECT_EQ(parsed(std::string("<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18)), "a \"\uFFFD\"");
+    EXPECT_EQ(parsed(std::string("<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 16)), "a \"\uFFFD\"");
 }
 
 TEST(Parse, ASourceErrorEndsTheParseUnchanged) {

@@ -139,7 +139,7 @@ TEST(Namespaces, ResolvePrefixedAndDefaultNamesInScope) {
 // Feeding a document whole or a few bytes at a time must not change anything a
 // reader sees: events with their offsets, trees, errors.
 TEST(Tokenizer, ChunkedInputGivesTheSameEventsTreesAndErrors) {
-    const std::string utf16le("<\0a\0 \0v\0=\0\"\0\xE9\0\"\0>\0=\xD8\0\xDE&\0l\0t\0;\0<\0/\0a\0>\0", 36);
+    const std::string utf16le("<\0a\0 \0v\0=\0\"\0\xE9\0\"\0>\0=\xD8\0\xDE&\0l\0t\0;\0<\0/\0a\0>\0", 38);
     const std::string docs[] = {
         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"]>\"><!-- ' -->]><a x='1>'>t&amp;&e;&&#;<b/></a>",
         "<w><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>12345.678</v></c></row></sheetData></w>",
