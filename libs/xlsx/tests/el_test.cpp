@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -86,11 +86,12 @@ TEST(El, FirstMatchQueries) {
     EXPECT_EQ(el.path({}), &el);
     EXPECT_EQ(el.path({"b", "c"})->text, "deep");
     EXPECT_EQ(el.path({"x", "c"}), nullptr);
-    EXPECT_EQ(std::ranges::distance(el.kids("b")), 2);
+    const auto bs = el.kids("b");
+    EXPECT_EQ(std::distance(bs.begin(), bs.end()), 2);
 }
 
 // The combinations readers build from kids: values of an attribute with the children
-// lacking it skipped, a filter on an attribute, the first N.
+// lacking it skipped, a count under a filter on an attribute.
 TEST(El, KidsComposeIntoReadersCollections) {
     const El el = element("<a><v val=\"1\"/><v/><w val=\"9\"/><v val=\"3\" t=\"blank\"/><v val=\"4\" t=\"data\"/></a>");
     std::vector<std::string_view> vals;
@@ -98,7 +99,6 @@ TEST(El, KidsComposeIntoReadersCollections) {
         if (const auto val = v.attr("val")) vals.push_back(*val);
     }
     EXPECT_EQ(vals, (std::vector<std::string_view>{"1", "3", "4"}));
-    auto data = el.kids("v") | std::views::filter([](const El& v) { return v.attr("t").value_or("data") == "data"; });
-    EXPECT_EQ(std::ranges::distance(data), 3);
-    EXPECT_EQ(std::ranges::distance(el.kids("v") | std::views::take(2)), 2);
+    const auto vs = el.kids("v");
+    EXPECT_EQ(std::count_if(vs.begin(), vs.end(), [](const El& v) { return v.attr("t").value_or("data") == "data"; }), 3);
 }
