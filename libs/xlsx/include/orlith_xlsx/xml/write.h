@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The only ways text and numbers enter written XML.
+namespace orlith_xlsx::xml {
+
+// Text as element content: &, <, > escaped; characters XML 1.0 cannot carry dropped.
+std::string esc(std::string_view text);
+
+// Text for a double-quoted attribute value: also ", tab, LF and CR escaped, the last
+// three as character references so a reader's normalisation keeps them.
+std::string esc_attr(std::string_view text);
+
+// Writes characters XML 1.0 cannot carry, and U+007F to U+009F, as "_xHHHH_", and an
+// underscore that would read as the start of such an escape as "_x005F_". Markup
+// characters are left for esc.
+std::string encode_xstring(std::string_view text);
+
+// A float as number text: integers below 1e15 plainly, otherwise the shortest digits
+// that read back exactly, plain from 1e-4 up to 1e16 and "1.5E300" outside.
+// Infinities, NaN and -0 give "0".
+std::string num(double x);
+
+// A complete t element with the text encoded and escaped; xml:space="preserve" when
+// the text begins or ends with white space or holds a line feed.
+std::string t_el(std::string_view text);
+
+}  // namespace orlith_xlsx::xml
