@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <alloc_counter.h>
+#include <orlith_model/sheet/workbook.h>
+
+namespace {
+
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+using orlith_core::value::Array;
+using orlith_core::value::Value;
+using orlith_model::sheet::Sheet;
+using orlith_model::workbook::Workbook;
+
+Array numbers(std::size_t rows, std::size_t cols) {
+    std::vector<Value> data;
+    data.reserve(rows * cols);
+    for (std::size_t i = 0; i < rows * cols; ++i) data.push_back(Value::number(static_cast<double>(i)));
+    return Array{rows, cols, std::move(data)};
+}
+
+// Replaces the anchor's spill by the array, as recalculation lays one out.
+void respill(Sheet& sheet, CellRef anchor, const Array& values) {
+    auto& spilled = sheet.spill_values.make_mut();
+    auto& ranges = sheet.spill_ranges.make_mut();
+    if (auto old = ranges.find(anchor); old != ranges.end()) {
+        for (std::uint32_t r = old->second.start.row; r <= old->second.end.row; ++r)
+            for (std::uint32_t c = old->second.start.col; c <= old->second.end.col; ++c) spilled.erase(CellRef{r, c});
+        ranges.erase(old);
+    }
+    const auto rows = static_cast<std::uint32_t>(values.rows), cols = static_cast<std::uint32_t>(values.cols);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c)
+            if (r != 0 || c != 0) spilled[CellRef{anchor.row + r, anchor.col + c}] = *values.at(r, c);
+    ranges[anchor] = RangeRef{anchor, {anchor.row + rows - 1, anchor.col + cols - 1}};
+}
+
+// One edit under undo: a snapshot shares the sheet and its 1,000,000-cell spill
+// in A1:A1000000, then a small spill in C1 grows from 3 rows to 5.
+void respill_beside_shared_million_cell_spill(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    Sheet& sheet = *book.sheet_mut(0);
+    respill(sheet, CellRef{0, 0}, numbers(1'000'000, 1));
+    respill(sheet, CellRef{0, 2}, numbers(3, 1));
+    const Array grown = numbers(5, 1);
+    std::optional<Workbook> snapshot;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        snapshot.reset();
+        snapshot.emplace(book);
+        const std::size_t before = orlith_bench::allocations();
+        state.ResumeTiming();
+        respill(*snapshot->sheet_mut(0), CellRef{0, 2}, grown);
+        state.PauseTiming();
+        allocations = orlith_bench::allocations() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(respill_beside_shared_million_cell_spill)->Unit(benchmark::kMicrosecond);
+
+// 1,000 spills: 500 rows of eight cells in A1:H500 and 500 columns of 100 cells
+// in K1:SP100. Reads cycle over spilled cells and empty cells between them.
+void value_among_thousand_spills(benchmark::State& state) {
+    Sheet sheet = Sheet::make("S");
+    const Array row = numbers(1, 8), column = numbers(100, 1);
+    for (std::uint32_t r = 0; r < 500; ++r) respill(sheet, CellRef{r, 0}, row);
+    for (std::uint32_t c = 10; c < 510; ++c) respill(sheet, CellRef{0, c}, column);
+    std::vector<CellRef> reads;
+    for (std::uint32_t i = 0; i < 4096; ++i) reads.push_back(CellRef{(i * 7919u) % 600, (i * 104729u) % 520});
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const CellRef pos = reads[next++ & 4095];
+        benchmark::DoNotOptimize(sheet.value(pos.row, pos.col));
+    }
+}
+BENCHMARK(value_among_thousand_spills);
+
+}  // namespace
