@@ -9,34 +9,23 @@
 
 namespace {
 
+using orlith_core::Shared;
 using orlith_core::addr::CellRef;
-using orlith_core::addr::RangeRef;
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
-Array numbers(std::size_t rows, std::size_t cols) {
+Shared<Array> numbers(std::size_t rows, std::size_t cols) {
     std::vector<Value> data;
     data.reserve(rows * cols);
     for (std::size_t i = 0; i < rows * cols; ++i) data.push_back(Value::number(static_cast<double>(i)));
-    return Array{rows, cols, std::move(data)};
+    return Shared<Array>(Array{rows, cols, std::move(data)});
 }
 
 // Replaces the anchor's spill by the array, as recalculation lays one out.
-void respill(Sheet& sheet, CellRef anchor, const Array& values) {
-    auto& spilled = sheet.spill_values.make_mut();
-    auto& ranges = sheet.spill_ranges.make_mut();
-    if (auto old = ranges.find(anchor); old != ranges.end()) {
-        for (std::uint32_t r = old->second.start.row; r <= old->second.end.row; ++r)
-            for (std::uint32_t c = old->second.start.col; c <= old->second.end.col; ++c) spilled.erase(CellRef{r, c});
-        ranges.erase(old);
-    }
-    const auto rows = static_cast<std::uint32_t>(values.rows), cols = static_cast<std::uint32_t>(values.cols);
-    for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < cols; ++c)
-            if (r != 0 || c != 0) spilled[CellRef{anchor.row + r, anchor.col + c}] = *values.at(r, c);
-    ranges[anchor] = RangeRef{anchor, {anchor.row + rows - 1, anchor.col + cols - 1}};
+void respill(Sheet& sheet, CellRef anchor, const Shared<Array>& values) {
+    sheet.spill_ranges.make_mut().set(anchor, values);
 }
 
 // One edit under undo: a snapshot shares the sheet and its 1,000,000-cell spill
@@ -46,7 +35,7 @@ void respill_beside_shared_million_cell_spill(benchmark::State& state) {
     Sheet& sheet = *book.sheet_mut(0);
     respill(sheet, CellRef{0, 0}, numbers(1'000'000, 1));
     respill(sheet, CellRef{0, 2}, numbers(3, 1));
-    const Array grown = numbers(5, 1);
+    const Shared<Array> grown = numbers(5, 1);
     std::optional<Workbook> snapshot;
     std::size_t allocations = 0;
     for (auto _ : state) {
@@ -68,7 +57,7 @@ BENCHMARK(respill_beside_shared_million_cell_spill)->Unit(benchmark::kMicrosecon
 // in K1:SP100. Reads cycle over spilled cells and empty cells between them.
 void value_among_thousand_spills(benchmark::State& state) {
     Sheet sheet = Sheet::make("S");
-    const Array row = numbers(1, 8), column = numbers(100, 1);
+    const Shared<Array> row = numbers(1, 8), column = numbers(100, 1);
     for (std::uint32_t r = 0; r < 500; ++r) respill(sheet, CellRef{r, 0}, row);
     for (std::uint32_t c = 10; c < 510; ++c) respill(sheet, CellRef{0, c}, column);
     std::vector<CellRef> reads;

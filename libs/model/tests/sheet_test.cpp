@@ -36,6 +36,14 @@ Cell formula_cell(std::string_view text, StyleId style) {
 
 Shared<CellPicture> picture(std::string alt) { return Shared<CellPicture>(CellPicture{{1, 2, 3}, "image/png", std::move(alt)}); }
 
+void spill(Sheet& s, CellRef anchor, orlith_core::value::Array values) {
+    ASSERT_TRUE(s.spill_ranges.make_mut().set(anchor, Shared<orlith_core::value::Array>(std::move(values))));
+}
+
+orlith_core::value::Array array(std::size_t rows, std::size_t cols, std::vector<Value> data) {
+    return orlith_core::value::Array{rows, cols, std::move(data)};
+}
+
 TEST(Sheet, NewSheetHasTheDefaults) {
     Sheet s = Sheet::make("Data");
     EXPECT_EQ(s.name, "Data");
@@ -154,34 +162,15 @@ TEST(Sheet, TakeCellsRemovesPicturesInsideTheRangeOnly) {
 
 TEST(Sheet, ValueFallsBackToSpilledValuesWhereNoCellHasContent) {
     Sheet s = Sheet::make("S");
-    auto& spilled = s.spill_values.make_mut();
-    for (auto pos : {at("A1"), at("A2"), at("A3"), at("A4")}) spilled[pos] = Value::number(9);
-    s.cells.set(0, 0, Cell{Value(), {}, 3});               // only a style
-    s.cells.set(1, 0, formula_cell("SEQUENCE(0)", 0));      // a formula whose value is Empty
-    s.cells.set(2, 0, Cell{Value::number(1), {}, 0});
-    EXPECT_EQ(s.value(0, 0), Value::number(9));
-    EXPECT_TRUE(s.value(1, 0).is_empty());
-    EXPECT_EQ(s.value(2, 0), Value::number(1));
-    EXPECT_EQ(s.value(3, 0), Value::number(9));
-}
-
-// Lays a dynamic-array result out from its anchor as recalculation does: every
-// cell of the range but the anchor shows its element, Empty past the array's data.
-void spill(Sheet& s, CellRef anchor, const orlith_core::value::Array& values) {
-    const RangeRef covered{anchor, {anchor.row + static_cast<std::uint32_t>(values.rows) - 1,
-                                    anchor.col + static_cast<std::uint32_t>(values.cols) - 1}};
-    auto& spilled = s.spill_values.make_mut();
-    for (std::uint32_t r = 0; r < values.rows; ++r)
-        for (std::uint32_t c = 0; c < values.cols; ++c) {
-            if (r == 0 && c == 0) continue;
-            const Value* element = values.at(r, c);
-            spilled[CellRef{anchor.row + r, anchor.col + c}] = element ? *element : Value();
-        }
-    s.spill_ranges.make_mut()[anchor] = covered;
-}
-
-orlith_core::value::Array array(std::size_t rows, std::size_t cols, std::vector<Value> data) {
-    return orlith_core::value::Array{rows, cols, std::move(data)};
+    const Value nine = Value::number(9);
+    spill(s, at("A1"), array(5, 1, {nine, nine, nine, nine, nine}));
+    s.cells.set(1, 0, Cell{Value(), {}, 3});               // only a style
+    s.cells.set(2, 0, formula_cell("SEQUENCE(0)", 0));      // a formula whose value is Empty
+    s.cells.set(3, 0, Cell{Value::number(1), {}, 0});
+    EXPECT_EQ(s.value(1, 0), Value::number(9));
+    EXPECT_TRUE(s.value(2, 0).is_empty());
+    EXPECT_EQ(s.value(3, 0), Value::number(1));
+    EXPECT_EQ(s.value(4, 0), Value::number(9));
 }
 
 // One cell as the grid below writes it: "." for Empty.
@@ -231,12 +220,12 @@ TEST(Sheet, ValueAtEveryPositionAroundSpills) {
 
 TEST(Sheet, UsedRangeWidensOverSpillRanges) {
     Sheet s = Sheet::make("S");
-    s.spill_ranges.make_mut()[at("B2")] = range("B2:C5");
+    spill(s, at("B2"), array(4, 2, {}));
     EXPECT_EQ(s.used_range(), range("B2:C5"));
 
     Sheet t = Sheet::make("T");
     for (std::uint32_t r = 0; r < 3; ++r) t.set_value(r, 0, Value::number(r));
-    t.spill_ranges.make_mut()[at("C2")] = range("C2:D9");
+    spill(t, at("C2"), array(8, 2, {}));
     EXPECT_EQ(t.used_range(), range("A1:D9"));
 }
 
