@@ -70,4 +70,18 @@ void value_among_thousand_spills(benchmark::State& state) {
 }
 BENCHMARK(value_among_thousand_spills);
 
+// A full recalculation of 100,000 rows that each spill eight cells, then the
+// whole column of formulas cleared: every spill laid out, then every one erased.
+void lay_out_then_erase_100k_row_spills(benchmark::State& state) {
+    const Shared<Array> row = numbers(1, 8);
+    for (auto _ : state) {
+        Sheet sheet = Sheet::make("S");
+        auto& spills = sheet.spill_ranges.make_mut();
+        for (std::uint32_t r = 0; r < 100'000; ++r) spills.set(CellRef{r, 1}, row);
+        for (std::uint32_t r = 0; r < 100'000; ++r) spills.erase(CellRef{r, 1});
+        benchmark::DoNotOptimize(spills);
+    }
+}
+BENCHMARK(lay_out_then_erase_100k_row_spills)->Unit(benchmark::kMillisecond);
+
 }  // namespace
