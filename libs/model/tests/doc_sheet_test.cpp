@@ -65,15 +65,14 @@ TEST(SheetJson, RoundTripsPicturesAndKeepsNoSpills) {
     sheet.merges.push_back(RangeRef{{0, 0}, {1, 1}});
     sheet.visibility = Visibility::VeryHidden;
     sheet.view = SheetViewMode::PageBreakPreview;
-    sheet.spill_values.make_mut()[CellRef{5, 5}] = Value::number(1);
-    sheet.spill_ranges.make_mut()[CellRef{5, 5}] = RangeRef{{5, 5}, {6, 5}};
+    const auto spilled = orlith_core::value::Array::column({Value::number(1), Value::number(2)});
+    ASSERT_TRUE(sheet.spill_ranges.make_mut().set(CellRef{5, 5}, Shared<orlith_core::value::Array>(spilled)));
     const std::string text = text_of(sheet);
     EXPECT_EQ(keys_of(text)[2], "cell_pictures");
 
     const auto back = oj::from_text<Sheet>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(text_of(*back), text);
-    EXPECT_TRUE(back->spill_values->empty());
     EXPECT_TRUE(back->spill_ranges->empty());
     ASSERT_EQ(back->cell_pictures->size(), 1u);
     EXPECT_EQ(back->cell_pictures->begin()->second->alt, "dot");

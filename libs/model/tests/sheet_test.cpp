@@ -36,6 +36,14 @@ Cell formula_cell(std::string_view text, StyleId style) {
 
 Shared<CellPicture> picture(std::string alt) { return Shared<CellPicture>(CellPicture{{1, 2, 3}, "image/png", std::move(alt)}); }
 
+void spill(Sheet& s, CellRef anchor, orlith_core::value::Array values) {
+    ASSERT_TRUE(s.spill_ranges.make_mut().set(anchor, Shared<orlith_core::value::Array>(std::move(values))));
+}
+
+orlith_core::value::Array array(std::size_t rows, std::size_t cols, std::vector<Value> data) {
+    return orlith_core::value::Array{rows, cols, std::move(data)};
+}
+
 TEST(Sheet, NewSheetHasTheDefaults) {
     Sheet s = Sheet::make("Data");
     EXPECT_EQ(s.name, "Data");
@@ -154,25 +162,70 @@ TEST(Sheet, TakeCellsRemovesPicturesInsideTheRangeOnly) {
 
 TEST(Sheet, ValueFallsBackToSpilledValuesWhereNoCellHasContent) {
     Sheet s = Sheet::make("S");
-    auto& spilled = s.spill_values.make_mut();
-    for (auto pos : {at("A1"), at("A2"), at("A3"), at("A4")}) spilled[pos] = Value::number(9);
-    s.cells.set(0, 0, Cell{Value(), {}, 3});               // only a style
-    s.cells.set(1, 0, formula_cell("SEQUENCE(0)", 0));      // a formula whose value is Empty
-    s.cells.set(2, 0, Cell{Value::number(1), {}, 0});
-    EXPECT_EQ(s.value(0, 0), Value::number(9));
-    EXPECT_TRUE(s.value(1, 0).is_empty());
-    EXPECT_EQ(s.value(2, 0), Value::number(1));
-    EXPECT_EQ(s.value(3, 0), Value::number(9));
+    const Value nine = Value::number(9);
+    spill(s, at("A1"), array(5, 1, {nine, nine, nine, nine, nine}));
+    s.cells.set(1, 0, Cell{Value(), {}, 3});               // only a style
+    s.cells.set(2, 0, formula_cell("SEQUENCE(0)", 0));      // a formula whose value is Empty
+    s.cells.set(3, 0, Cell{Value::number(1), {}, 0});
+    EXPECT_EQ(s.value(1, 0), Value::number(9));
+    EXPECT_TRUE(s.value(2, 0).is_empty());
+    EXPECT_EQ(s.value(3, 0), Value::number(1));
+    EXPECT_EQ(s.value(4, 0), Value::number(9));
+}
+
+// One cell as the grid below writes it: "." for Empty.
+std::string shown(const Value& v) {
+    if (v.is_empty()) return ".";
+    if (v.is_text()) return "'" + v.display();
+    return v.display();
+}
+
+TEST(Sheet, ValueAtEveryPositionAroundSpills) {
+    const auto n = [](double x) { return Value::number(x); };
+    Sheet s = Sheet::make("S");
+    // B2:C4 beside a tall A5:A10, a short row B6:D6 under it, and E2:F3 whose
+    // array holds three elements for four cells.
+    spill(s, at("B2"), array(3, 2, {n(1), n(2), n(3), n(4), n(5), n(6)}));
+    spill(s, at("A5"), array(6, 1, {n(10), n(11), n(12), n(13), n(14), n(15)}));
+    spill(s, at("B6"), array(1, 3, {n(20), n(21), n(22)}));
+    spill(s, at("E2"), array(2, 2, {n(30), Value::from("x"), Value::boolean(true)}));
+    // E2 holds no cell: an anchor never shows a spilled value of its own.
+    for (auto pos : {at("B2"), at("A5"), at("B6")})
+        s.cells.set(pos.row, pos.col, Cell{n(0), cell::FormulaRef(cell::Formula::make("SEQUENCE(9)")), 0});
+    s.cells.set(2, 1, Cell{Value(), {}, 4});                        // B3: only a style
+    s.cells.set(2, 2, formula_cell("Z1", 0));                       // C3: a formula whose value is Empty
+    s.cells.set(3, 1, Cell{Value::error(CellError::NA), {}, 0});    // B4: a value typed over the spill
+    s.cells.set(6, 0, Cell{Value(), {}, 2});                        // A7: only a style
+    s.cells.set(7, 6, Cell{n(99), {}, 0});                          // G8: outside every spill
+
+    const std::vector<std::string> expected = {
+        ". . . . . . .",
+        ". 0 2 . . 'x .",
+        ". 3 . . TRUE . .",
+        ". #N/A 6 . . . .",
+        "0 . . . . . .",
+        "11 0 21 22 . . .",
+        "12 . . . . . .",
+        "13 . . . . . 99",
+        "14 . . . . . .",
+        "15 . . . . . .",
+        ". . . . . . .",
+    };
+    for (std::uint32_t row = 0; row < expected.size(); ++row) {
+        std::string line;
+        for (std::uint32_t col = 0; col < 7; ++col) line += (col ? " " : "") + shown(s.value(row, col));
+        EXPECT_EQ(line, expected[row]) << "row " << row + 1;
+    }
 }
 
 TEST(Sheet, UsedRangeWidensOverSpillRanges) {
     Sheet s = Sheet::make("S");
-    s.spill_ranges.make_mut()[at("B2")] = range("B2:C5");
+    spill(s, at("B2"), array(4, 2, {}));
     EXPECT_EQ(s.used_range(), range("B2:C5"));
 
     Sheet t = Sheet::make("T");
     for (std::uint32_t r = 0; r < 3; ++r) t.set_value(r, 0, Value::number(r));
-    t.spill_ranges.make_mut()[at("C2")] = range("C2:D9");
+    spill(t, at("C2"), array(8, 2, {}));
     EXPECT_EQ(t.used_range(), range("A1:D9"));
 }
 

@@ -43,8 +43,8 @@ Value Sheet::value(std::uint32_t row, std::uint32_t col) const {
         if (!cell->value.is_empty()) return cell->value;
         if (cell->formula) return Value();
     }
-    auto spilled = spill_values->find(CellRef{row, col});
-    return spilled == spill_values->end() ? Value() : spilled->second;
+    const Value* spilled = spill_ranges->value_at(row, col);
+    return spilled ? *spilled : Value();
 }
 
 StyleId Sheet::style_id(std::uint32_t row, std::uint32_t col) const noexcept {

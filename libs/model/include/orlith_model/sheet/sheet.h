@@ -26,6 +26,7 @@
 #include "orlith_model/features/table.h"
 #include "orlith_model/features/validation.h"
 #include "orlith_model/sheet/preserved.h"
+#include "orlith_model/sheet/spill_ranges.h"
 #include "orlith_model/store/store.h"
 
 namespace orlith_model::sheet {
@@ -42,9 +43,6 @@ enum class Visibility : std::uint8_t { Visible, Hidden, VeryHidden };
 enum class SheetViewMode : std::uint8_t { Normal, PageLayout, PageBreakPreview };
 
 using PictureMap = std::map<CellRef, orlith_core::Shared<CellPicture>>;
-using SpillValues = std::map<CellRef, Value>;
-// Keyed by the spilling formula's own cell.
-using SpillRanges = std::map<CellRef, RangeRef>;
 
 // Row counts and column counts of every sheet.
 inline constexpr std::uint32_t ROW_COUNT = orlith_core::addr::MAX_ROW + 1;
@@ -72,7 +70,6 @@ public:
     store::CellStore cells;
     orlith_core::Shared<PictureMap> cell_pictures;
     // Written by recalculation only; never saved.
-    orlith_core::Shared<SpillValues> spill_values;
     orlith_core::Shared<SpillRanges> spill_ranges;
     orlith_core::Shared<LineMap> cols;
     orlith_core::Shared<LineMap> rows;
