@@ -18,15 +18,24 @@ using orlith_core::value::Value;
 // Element positions worth visiting: past every array's data all elements are blank.
 std::size_t visited(std::size_t count, std::size_t longest_data) { return std::min(count, longest_data); }
 
+// One argument of SUMPRODUCT: its elements and whether it was an array at all.
+struct Factor {
+    const Value* data;
+    std::size_t size;
+    bool array;
+};
+
 ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     if (args.empty()) return CellError::Value;
     std::vector<util::ArrayArg> arrays;
+    std::vector<Factor> factors;
     arrays.reserve(args.size());
+    factors.reserve(args.size());
     std::size_t longest = 0;
     for (const Arg& arg : args) {
-        arrays.emplace_back(arg.value);
-        const Array& a = *arrays.back();
+        const Array& a = *arrays.emplace_back(arg.value);
         if (a.rows != arrays.front()->rows || a.cols != arrays.front()->cols) return CellError::Value;
+        factors.push_back({a.data.data(), a.data.size(), arg.value.is_array()});
         longest = std::max(longest, a.data.size());
     }
 
@@ -35,17 +44,17 @@ ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     for (std::size_t k = 0; k < count; ++k) {
         double product = 1;
         // A zero product still meets the later arguments: their errors and scalar texts count.
-        for (std::size_t i = 0; i < arrays.size(); ++i) {
-            const Value& e = element(*arrays[i], k);
-            switch (e.kind()) {
-            case Value::Kind::Number: product *= e.as_number(); break;
-            case Value::Kind::Error: return e.as_error();
-            case Value::Kind::Text:
-                if (!args[i].value.is_array()) return CellError::Value;
-                product = 0;
-                break;
-            default: product = 0; break;
+        for (const Factor& f : factors) {
+            if (k < f.size) {
+                const Value& e = f.data[k];
+                if (e.is_number()) {
+                    product *= e.as_number();
+                    continue;
+                }
+                if (e.is_error()) return e.as_error();
+                if (e.is_text() && !f.array) return CellError::Value;
             }
+            product = 0;  // text in an array, a boolean, a blank, or past a malformed array's data
         }
         sum += product;
     }

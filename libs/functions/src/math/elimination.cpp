@@ -101,13 +101,14 @@ ErrorOr<Value> inverse(const Value& argument) {
         swap_rows(w, width, col, pivot.row);
         double* top = w.data() + col * width;
         const double divisor = top[col];
-        for (std::size_t c = 0; c < width; ++c) top[c] /= divisor;
+        // The matrix's columns before `col` are never read again, so they are left as they are.
+        for (std::size_t c = col; c < width; ++c) top[c] /= divisor;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == col) continue;
             double* row = w.data() + j * width;
             const double f = row[col];
             if (f == 0) continue;
-            for (std::size_t c = 0; c < width; ++c) row[c] -= f * top[c];
+            for (std::size_t c = col; c < width; ++c) row[c] -= f * top[c];
         }
     }
 
