@@ -27,6 +27,7 @@ struct Factor {
 
 ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     if (args.empty()) return CellError::Value;
+    // Reserved up front: factors point into the arrays that scalar arguments own.
     std::vector<util::ArrayArg> arrays;
     std::vector<Factor> factors;
     arrays.reserve(args.size());
