@@ -1,0 +1,113 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "lentz.h"
+#include "orlith_functions/special.h"
+
+namespace orlith_functions::special {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double LN_SQRT_2PI = 0.9189385332046727;
+constexpr int MAX_STEPS = 10'000;
+
+// Γ has poles at 0, −1, −2, ...
+bool at_pole(double x) noexcept { return !std::isfinite(x) || (x <= 0 && x == std::floor(x)); }
+
+// 2 · 3 · ... · (n − 1) for a whole n ≥ 1, multiplied in ascending order.
+double factorial_below(double n) noexcept {
+    double product = 1;
+    for (double f = 2; f < n; ++f) product *= f;
+    return product;
+}
+
+// Lanczos with g = 7 and nine coefficients.
+double lanczos_ln_gamma(double x) noexcept {
+    const double z = x - 1;
+    const double t = z + 7.5;
+    const double s = 0.99999999999980993 + 676.5203681218851 / (z + 1) - 1259.1392167224028 / (z + 2) +
+                     771.32342877765313 / (z + 3) - 176.61502916214059 / (z + 4) + 12.507343278686905 / (z + 5) -
+                     0.13857109526572012 / (z + 6) + 9.9843695780195716e-6 / (z + 7) +
+                     1.5056327351493116e-7 / (z + 8);
+    return std::log(s) + LN_SQRT_2PI + (z + 0.5) * std::log(t) - t;
+}
+
+// exp(a ln x − x − ln Γ(a)), the factor both incomplete gamma forms share.
+double gamma_prefactor(double a, double x) noexcept { return std::exp(a * std::log(x) - x - ln_gamma(a)); }
+
+// The series of P(a, x) without its prefactor.
+double lower_series(double a, double x) noexcept {
+    double ap = a;
+    double term = 1 / a;
+    double sum = term;
+    for (int n = 0; n < MAX_STEPS; ++n) {
+        ap += 1;
+        term *= x / ap;
+        sum += term;
+        if (std::fabs(term) < std::fabs(sum) * 1e-17) break;
+    }
+    return sum;
+}
+
+// The continued fraction of Q(a, x) without its prefactor.
+double upper_fraction(double a, double x) noexcept {
+    double b = x + 1 - a;
+    double c = 1 / FPMIN;
+    double d = 1 / b;
+    double h = d;
+    for (int i = 1; i <= MAX_STEPS; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = away_from_zero(an * d + b);
+        c = away_from_zero(b + an / c);
+        d = 1 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1) < 1e-17) break;
+    }
+    return h;
+}
+
+struct PQ {
+    double p;
+    double q;
+};
+
+PQ incomplete_gamma(double a, double x) noexcept {
+    if (!(a > 0) || !std::isfinite(a) || !(x >= 0)) return {NaN, NaN};
+    if (x == 0) return {0, 1};
+    if (std::isinf(x)) return {1, 0};
+    const double f = gamma_prefactor(a, x);
+    if (x < a + 1) {
+        const double p = lower_series(a, x) * f;
+        return {p, 1 - p};
+    }
+    const double q = upper_fraction(a, x) * f;
+    return {1 - q, q};
+}
+
+}  // namespace
+
+double ln_gamma(double x) noexcept {
+    if (at_pole(x)) return NaN;
+    if (x < 0.5) return std::log(std::numbers::pi / std::fabs(std::sin(std::numbers::pi * x))) - ln_gamma(1 - x);
+    if (x == std::floor(x) && x < 15) return x <= 2 ? 0 : std::log(factorial_below(x));
+    return lanczos_ln_gamma(x);
+}
+
+double gamma(double x) noexcept {
+    if (at_pole(x)) return NaN;
+    if (x == std::floor(x) && x <= 171) return factorial_below(x);
+    if (x < 0.5) return std::numbers::pi / (gamma(1 - x) * std::sin(std::numbers::pi * x));
+    if (x > 171.7) return std::numeric_limits<double>::infinity();
+    return std::exp(ln_gamma(x));
+}
+
+double ln_beta(double a, double b) noexcept { return ln_gamma(a) + ln_gamma(b) - ln_gamma(a + b); }
+
+double reg_gamma_p(double a, double x) noexcept { return incomplete_gamma(a, x).p; }
+
+double reg_gamma_q(double a, double x) noexcept { return incomplete_gamma(a, x).q; }
+
+}  // namespace orlith_functions::special

@@ -1,0 +1,75 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "orlith_functions/special.h"
+
+namespace orlith_functions::special {
+namespace {
+
+constexpr double SQRT_2PI = 2.5066282746310002;
+
+// erf(z) for |z| < 0.5 by its Maclaurin series.
+double erf_series(double z) noexcept {
+    const double z2 = z * z;
+    double power = z;  // (−1)^n z^(2n+1) / n!
+    double sum = 0;
+    for (int n = 0; n < 60; ++n) {
+        const double term = power / (2 * n + 1);
+        sum += term;
+        if (std::fabs(term) < std::fabs(sum) * 1e-18) break;
+        power *= -z2 / (n + 1);
+    }
+    return 2 / std::sqrt(std::numbers::pi) * sum;
+}
+
+// Acklam's rational approximation of the inverse normal distribution function.
+double acklam(double p) noexcept {
+    static constexpr double A[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+                                   1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+    static constexpr double B[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                                   6.680131188771972e+01, -1.328068155288572e+01};
+    static constexpr double C[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                                   -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+    static constexpr double D[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                                   3.754408661907416e+00};
+    constexpr double LOW = 0.02425;
+    constexpr double HIGH = 0.97575;
+
+    // The tails share one fraction in q; the upper one reverses its sign.
+    const auto tail = [](double q) {
+        return (((((C[0] * q + C[1]) * q + C[2]) * q + C[3]) * q + C[4]) * q + C[5]) /
+               ((((D[0] * q + D[1]) * q + D[2]) * q + D[3]) * q + 1);
+    };
+    if (p < LOW) return tail(std::sqrt(-2 * std::log(p)));
+    if (p > HIGH) return -tail(std::sqrt(-2 * std::log(1 - p)));
+    const double q = p - 0.5;
+    const double r = q * q;
+    return (((((A[0] * r + A[1]) * r + A[2]) * r + A[3]) * r + A[4]) * r + A[5]) * q /
+           (((((B[0] * r + B[1]) * r + B[2]) * r + B[3]) * r + B[4]) * r + 1);
+}
+
+}  // namespace
+
+double norm_cdf(double x) noexcept {
+    const double z = -x / std::numbers::sqrt2;
+    if (std::isnan(z)) return std::numeric_limits<double>::quiet_NaN();
+    if (z == 0) return 0.5;
+    if (std::fabs(z) < 0.5) return (1 - erf_series(z)) / 2;
+    if (z >= 0.5) return reg_gamma_q(0.5, z * z) / 2;
+    return (1 + reg_gamma_p(0.5, z * z)) / 2;
+}
+
+double norm_inv(double p) noexcept {
+    if (!(p > 0 && p < 1)) return std::numeric_limits<double>::quiet_NaN();
+    double x = acklam(p);
+    for (int i = 0; i < 2; ++i) {
+        const double u = (norm_cdf(x) - p) * SQRT_2PI * std::exp(x * x / 2);
+        const double next = x - u / (1 + x * u / 2);
+        if (!std::isfinite(next)) break;
+        x = next;
+    }
+    return x;
+}
+
+}  // namespace orlith_functions::special

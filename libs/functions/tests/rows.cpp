@@ -1,0 +1,28 @@
+#include "rows.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+Value grid(std::size_t rows, std::size_t cols, std::initializer_list<double> numbers) {
+    std::vector<Value> data;
+    for (const double x : numbers) data.push_back(number(x));
+    return arr(rows, cols, std::move(data));
+}
+
+std::string run_row(orlith_functions::Fn fn, std::vector<Arg> args) {
+    Ctx ctx;
+    return show(fn(args, ctx));
+}
+
+std::string run_written(orlith_functions::Fn fn, std::vector<Value> args) {
+    std::vector<Arg> written_args;
+    for (Value& v : args) written_args.push_back(written(std::move(v)));
+    return run_row(fn, std::move(written_args));
+}
+
+void expect_outcomes(const std::vector<Outcome>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+}  // namespace test

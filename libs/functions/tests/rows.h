@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "orlith_functions/fn_spec.h"
+#include "values.h"
+
+// Tables of calls to function rows, one printed result against one expectation per line.
+namespace test {
+
+// A rows x cols array of numbers in row order.
+Value grid(std::size_t rows, std::size_t cols, std::initializer_list<double> numbers);
+
+// The printed result of a row called with these arguments.
+std::string run_row(orlith_functions::Fn fn, std::vector<Arg> args);
+// The same with every argument written in the formula.
+std::string run_written(orlith_functions::Fn fn, std::vector<Value> args);
+
+struct Outcome {
+    std::string got;
+    std::string want;
+};
+void expect_outcomes(const std::vector<Outcome>& cases);
+
+}  // namespace test
