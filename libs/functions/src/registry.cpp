@@ -7,6 +7,7 @@
 #include "orlith_functions/engineering.h"
 #include "orlith_functions/ets.h"
 #include "orlith_functions/financial.h"
+#include "orlith_functions/info.h"
 #include "orlith_functions/lift.h"
 #include "orlith_functions/stat.h"
 #include "orlith_functions/text.h"
@@ -83,7 +84,7 @@ const Registry& registry() {
     // Families in list order: math, stat, ets, text, date, lookup, dynamic,
     // financial, info, engineering, database; each joins at its place.
     static const Registry all{stat::specs(), ets::specs(), text::specs(), date::specs(), financial::specs(),
-                              engineering::specs()};
+                              info::specs(), engineering::specs()};
     return all;
 }
 

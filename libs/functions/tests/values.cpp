@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "orlith_functions/registry.h"
+
 namespace test {
 
 std::string show(double x) {
@@ -37,6 +39,13 @@ std::string show(const Value& v) {
     }
     }
     return "?";
+}
+
+Value run(std::string_view name, std::span<const Arg> args, bool direct) {
+    const orlith_functions::FnSpec* spec = orlith_functions::lookup(name);
+    if (!spec) return err(CellError::Name);
+    Ctx ctx;
+    return direct ? spec->func(args, ctx) : orlith_functions::call(*spec, args, ctx);
 }
 
 }  // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,16 @@ inline Value arr(std::size_t rows, std::size_t cols, std::vector<Value> data) {
 inline Arg written(Value v) { return Arg{std::move(v), false}; }
 inline Arg from_cells(Value v) { return Arg{std::move(v), true}; }
 
+// Arguments as written in a formula, and arrays by row or column.
+namespace given {
+inline Arg n(double x) { return written(number(x)); }
+inline Arg s(std::string_view x) { return written(txt(x)); }
+inline Arg b(bool x) { return written(logical(x)); }
+inline Arg e(CellError::Kind x) { return written(err(x)); }
+inline Value row(std::vector<Value> data) { return Value::from(Array::row(std::move(data))); }
+inline Value col(std::vector<Value> data) { return Value::from(Array::column(std::move(data))); }
+}  // namespace given
+
 // 1.5, "x", TRUE, #N/A, _ for a blank, {1,2;3,4} for arrays; [1 2] for lists.
 std::string show(const Value& v);
 std::string show(double x);
@@ -49,5 +60,10 @@ struct Ctx : orlith_functions::Ctx {
     double now_serial() override { return 0; }
     double random() override { return 0.5; }
 };
+
+// The registered function `name` run through `call`, or its implementation
+// called directly when `direct`, so an array reaches a lifted position whole;
+// #NAME? when nothing of that name is registered.
+Value run(std::string_view name, std::span<const Arg> args, bool direct = false);
 
 }  // namespace test
