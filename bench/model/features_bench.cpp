@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/lines.h"
 #include "orlith_model/features/lines.h"
 
 namespace {

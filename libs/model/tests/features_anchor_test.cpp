@@ -6,7 +6,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/anchor.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/anchor.h"
 
 namespace orlith_model::features {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "json_forms.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/table.h"
 #include "orlith_model/features/table.h"
 
 namespace orlith_model::features {

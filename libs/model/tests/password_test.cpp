@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "orlith_model/doc/b64.h"
-#include "orlith_model/features/password.h"
+#include "orlith_model/doc/password.h"
 
 namespace pw = orlith_model::password;
 using pw::PasswordHash;

@@ -4,6 +4,7 @@
 
 #include "orlith_core/b64.h"
 #include "orlith_core/date_json.h"
+#include "orlith_model/doc/password.h"
 #include "orlith_model/doc/sheet.h"
 #include "orlith_model/doc/style.h"
 

@@ -70,7 +70,7 @@ struct orlith_core::json::Record<orlith_model::workbook::DefinedName> {
     };
 };
 
-// The field list lives in workbook_json.cpp, away from the sheet's and styles' headers.
+// The field list lives in src/doc/workbook.cpp, out of every includer's way.
 template <>
 struct orlith_core::json::Codec<orlith_model::workbook::Workbook> {
     static void write(Sink& sink, const orlith_model::workbook::Workbook& book);
