@@ -37,7 +37,7 @@ const Workbook& million_book() {
 const std::string& million_text() {
     static const std::string text = [] {
         std::string out;
-        workbook_json::write(million_book(), out);
+        (void)workbook_json::write(million_book(), out);  // the readers report a text that is not whole
         return out;
     }();
     return text;
@@ -74,7 +74,7 @@ void write_million(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out;
-        workbook_json::write(million_book(), out);
+        if (!workbook_json::write(million_book(), out)) state.SkipWithError("the document did not write");
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }

@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     }
     book->styles.rebuild_index();
     std::string out;
-    orlith_model::workbook_json::write(*book, out);
+    if (auto written = orlith_model::workbook_json::write(*book, out); !written) {
+        std::printf("%s\n", written.error().c_str());
+        return 1;
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

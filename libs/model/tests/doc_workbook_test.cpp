@@ -27,7 +27,7 @@ namespace {
 
 std::string text_of(const Workbook& book) {
     std::string out;
-    workbook_json::write(book, out);
+    EXPECT_TRUE(workbook_json::write(book, out));
     return out;
 }
 
@@ -90,6 +90,16 @@ TEST(WorkbookJson, NonFiniteMaxChangeIsWrittenAsTheDefault) {
     const auto back = workbook_json::read(text_of(book));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(back->calc.max_change, 0.001);
+}
+
+TEST(WorkbookJson, AValueWithoutATagFailsTheWriteAndLeavesTheBufferAlone) {
+    Workbook book = Workbook::make();
+    book.calc.mode = static_cast<CalcMode>(3);
+    std::string out = "kept";
+    const auto written = workbook_json::write(book, out);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "enumerator 3 has no tag");
+    EXPECT_EQ(out, "kept");
 }
 
 TEST(WorkbookJson, ReadsAbsentOptionalKeysAndArrayForms) {
@@ -172,7 +182,7 @@ TEST(WorkbookJson, ReaderFailures) {
 
 TEST(WorkbookJson, DocPropsValueKeysAreSorted) {
     nlohmann::json value;
-    oj::to_value(DocProps{"T", "S", "A", "C", "K", "D"}, value);
+    ASSERT_TRUE(oj::to_value(DocProps{"T", "S", "A", "C", "K", "D"}, value));
     EXPECT_EQ(value.dump(),
               R"({"author":"A","company":"C","description":"D","keywords":"K","subject":"S","title":"T"})");
 }

@@ -11,7 +11,8 @@ namespace orlith_model::doc {
 template <typename T>
 orlith_core::Result<nlohmann::json> value_form(const T& record) {
     nlohmann::json out;
-    orlith_core::json::to_value(record, out);
+    auto written = orlith_core::json::to_value(record, out);
+    if (!written) return orlith_core::fail(written.error());
     return out;
 }
 

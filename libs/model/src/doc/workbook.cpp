@@ -62,11 +62,11 @@ namespace orlith_model::workbook_json {
 // Roughly what one stored cell takes as text, so the buffer is never re-copied.
 constexpr std::size_t BYTES_PER_CELL = 256;
 
-void write(const Workbook& book, std::string& out) {
+orlith_core::Result<void> write(const Workbook& book, std::string& out) {
     std::size_t cells = 0;
     for (const auto& sheet : book.sheets) cells += static_cast<std::size_t>(sheet->cells.len());
     out.reserve(out.size() + 4096 + cells * BYTES_PER_CELL);
-    oj::to_text(book, out);
+    return oj::to_text(book, out);
 }
 
 orlith_core::Result<Workbook> read(std::string_view text) { return oj::from_text<Workbook>(text); }

@@ -15,8 +15,9 @@
 
 namespace orlith_model::workbook_json {
 
-// Appends the document to `out`, reserving room for all its cells first.
-void write(const workbook::Workbook& book, std::string& out);
+// Appends the document to `out`, reserving room for all its cells first. Fails
+// only on a value without a written form, and then leaves `out` as it was.
+orlith_core::Result<void> write(const workbook::Workbook& book, std::string& out);
 // The workbook of a whole document, or the reader's message with its line and column.
 orlith_core::Result<workbook::Workbook> read(std::string_view text);
 
