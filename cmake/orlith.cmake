@@ -13,13 +13,17 @@ if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
 endif()
 
-# orlith_library(NAME <short> [DEPS <targets>...])
-# A static library from libs/<short>/src/*.cpp with public headers in include/,
-# plus one test executable from tests/*.cpp when there are any.
+# orlith_library(NAME <short> [DEPS <targets>...] [TEST_DEPS <targets>...] [EXCLUDE <folders>...])
+# A static library from libs/<short>/src/**/*.cpp, but for the EXCLUDE folders
+# of src/, with public headers in include/, plus one test executable from
+# tests/*.cpp when there are any.
 function(orlith_library short)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   set(target orlith_${short})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/")
+  endforeach()
   if(NOT sources)
     return()  # the library has no code yet
   endif()

@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (auto doc = oj::from_text<Doc>(text)) {
         std::string again;
-        oj::to_text(*doc, again);
-        if (!oj::from_text<Doc>(again)) __builtin_trap();  // what the writer writes must read back
+        // What was read writes, and what the writer writes must read back.
+        if (!oj::to_text(*doc, again) || !oj::from_text<Doc>(again)) __builtin_trap();
     }
     (void)orlith_core::b64::decode(text);
     return 0;

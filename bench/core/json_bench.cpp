@@ -57,7 +57,7 @@ const BenchSheet& sheet() {
 const std::string& document() {
     static const std::string text = [] {
         std::string out;
-        oj::to_text(sheet(), out);
+        (void)oj::to_text(sheet(), out);  // the write benchmark reports a failure
         return out;
     }();
     return text;
@@ -69,7 +69,7 @@ void BM_WriteDocument(benchmark::State& state) {
     for (auto _ : state) {
         out.clear();
         out.reserve(document().size());
-        oj::to_text(sheet(), out);
+        if (!oj::to_text(sheet(), out)) state.SkipWithError("the document did not write");
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));

@@ -55,7 +55,7 @@ void BM_CondFormatsWriteAndRead(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
         text.clear();
-        json::to_text(formats, text);
+        if (!json::to_text(formats, text)) state.SkipWithError("the formats did not write");
         auto back = json::from_text<std::vector<CondFormat>>(text);
         if (!back || back->size() != formats.size()) state.SkipWithError("the formats did not read back");
         benchmark::DoNotOptimize(back);

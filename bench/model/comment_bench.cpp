@@ -4,7 +4,7 @@
 #include <string>
 
 #include "orlith_model/doc/cellmap.h"
-#include "orlith_model/features/comment.h"
+#include "orlith_model/doc/comment.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ namespace {
 using orlith_core::value::Value;
 using orlith_model::cell::Cell;
 using orlith_model::workbook::Workbook;
-namespace workbook_json = orlith_model::workbook_json;
+namespace doc = orlith_model::doc;
 
 const Workbook& million_book() {
     static const Workbook book = [] {
@@ -37,7 +37,7 @@ const Workbook& million_book() {
 const std::string& million_text() {
     static const std::string text = [] {
         std::string out;
-        workbook_json::write(million_book(), out);
+        (void)doc::write(million_book(), out);  // the readers report a text that is not whole
         return out;
     }();
     return text;
@@ -74,7 +74,7 @@ void write_million(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out;
-        workbook_json::write(million_book(), out);
+        if (!doc::write(million_book(), out)) state.SkipWithError("the document did not write");
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -85,7 +85,7 @@ BENCHMARK(write_million)->Unit(benchmark::kMillisecond)->Iterations(3);
 void read_million(benchmark::State& state) {
     const std::string& text = million_text();
     for (auto _ : state) {
-        auto book = workbook_json::read(text);
+        auto book = doc::read(text);
         if (!book || book->sheets[0]->cells.len() != 1000000) state.SkipWithError("document did not read back");
         benchmark::DoNotOptimize(book);
     }
@@ -101,7 +101,7 @@ void peak_read_million(benchmark::State& state) {
         const double heap_before = heap_in_use();
         const double rss_before = status_bytes("VmRSS:");
         reset_peak();
-        auto book = workbook_json::read(text);
+        auto book = doc::read(text);
         state.counters["peak_growth_MB"] = (status_bytes("VmHWM:") - rss_before) / 1e6;
         state.counters["model_MB"] = (heap_in_use() - heap_before) / 1e6;
         benchmark::DoNotOptimize(book);

@@ -53,7 +53,7 @@ void BM_ImageWriteAndRead(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
         text.clear();
-        json::to_text(image, text);
+        if (!json::to_text(image, text)) state.SkipWithError("the image did not write");
         auto back = json::from_text<Image>(text);
         if (!back || back->data.size() != image.data.size()) state.SkipWithError("the image did not read back");
         benchmark::DoNotOptimize(back);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/lines.h"
 #include "orlith_model/features/lines.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BM_RowRecordsWriteAndRead(benchmark::State& state) {
     std::string text;
     for (auto _ : state) {
         text.clear();
-        json::to_text(rows, text);
+        if (!json::to_text(rows, text)) state.SkipWithError("the records did not write");
         auto back = json::from_text<LineMap>(text);
         if (!back || back->size() != rows.size()) state.SkipWithError("the records did not read back");
         benchmark::DoNotOptimize(back);

@@ -75,7 +75,7 @@ void BM_WriteTableText(benchmark::State& state) {
     const StyleTable table = imported_table(10000);
     for (auto _ : state) {
         std::string text;
-        orlith_core::json::to_text(table, text);
+        if (!orlith_core::json::to_text(table, text)) state.SkipWithError("the table did not write");
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations() * 10000);
@@ -84,7 +84,7 @@ BENCHMARK(BM_WriteTableText)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTableText(benchmark::State& state) {
     std::string text;
-    orlith_core::json::to_text(imported_table(10000), text);
+    if (!orlith_core::json::to_text(imported_table(10000), text)) state.SkipWithError("the table did not write");
     for (auto _ : state) {
         auto table = orlith_core::json::from_text<StyleTable>(text);
         benchmark::DoNotOptimize(table.ok());

@@ -19,14 +19,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto book = orlith_model::workbook_json::read(text);
+    auto book = orlith_model::doc::open(text);
     if (!book) {
         std::printf("%s\n", book.error().c_str());
         return 1;
     }
-    book->styles.rebuild_index();
     std::string out;
-    orlith_model::workbook_json::write(*book, out);
+    if (auto written = orlith_model::doc::write(*book, out); !written) {
+        std::printf("%s\n", written.error().c_str());
+        return 1;
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

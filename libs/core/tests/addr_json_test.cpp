@@ -25,7 +25,7 @@ std::string failure(std::string_view text) {
 template <typename T>
 std::string to_text(const T& v) {
     std::string out;
-    oj::to_text(v, out);
+    EXPECT_TRUE(oj::to_text(v, out));
     return out;
 }
 
@@ -95,7 +95,7 @@ TEST(AddrJson, ListsOptionalsAndCellPairsRoundTrip) {
 
     const CellPairs<std::string> pairs = {{{0, 1}, "a"}, {{7, 0}, "b"}};
     nlohmann::json memory;
-    oj::to_value(pairs, memory);
+    ASSERT_TRUE(oj::to_value(pairs, memory));
     EXPECT_EQ(memory.dump(), R"([[{"col":1,"row":0},"a"],[{"col":0,"row":7},"b"]])");
     const auto from_memory = oj::from_value<CellPairs<std::string>>(memory);
     ASSERT_TRUE(from_memory) << from_memory.error();

@@ -18,7 +18,7 @@ TEST(DateJson, ReadsNameOrUnitObject) {
         EXPECT_EQ(*r, expected);
     }
     std::string out;
-    oj::to_text(DateSystem::D1904, out);
+    ASSERT_TRUE(oj::to_text(DateSystem::D1904, out));
     EXPECT_EQ(out, R"("D1904")");
 }
 

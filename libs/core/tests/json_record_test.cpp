@@ -43,6 +43,23 @@ struct Fill : FillStorage {
     using FillStorage::FillStorage;
 };
 
+// Made from an int, it throws, so a variant emplacing it that way is left without
+// a value (the text keeps the library from building it aside first).
+struct Fragile {
+    std::string text;
+    Fragile() = default;
+    explicit Fragile(int) { throw 0; }
+};
+using ShelfStorage = std::variant<std::monostate, Fragile>;
+struct Shelf : ShelfStorage {
+    using ShelfStorage::ShelfStorage;
+};
+
+// Names that end in digits, and a gap after the last contiguous value.
+enum class Grade : std::uint8_t { A, Top10, B9, Far = 7 };
+static_assert(oj::detail::enumerator_count<Grade>() == 3);
+static_assert(oj::detail::enumerator_count<CalcMode>() == 3);
+
 }  // namespace
 
 template <>
@@ -90,6 +107,12 @@ struct oj::Variant<Fill> {
         struct_alt<Storage, 2>("Pattern"),
     };
 };
+template <>
+struct oj::Variant<Shelf> {
+    using Storage = ShelfStorage;
+    static constexpr std::string_view name = "Shelf";
+    static constexpr AltOps alternatives[] = {unit_alt<Storage, 0>("Empty"), unit_alt<Storage, 1>("Fragile")};
+};
 
 namespace {
 
@@ -103,7 +126,7 @@ TEST(JsonRecord, WritesFieldsInDeclaredOrderAndOmitsByPolicy) {
     Book book;
     book.sheets.push_back({1, 2});
     std::string out;
-    oj::to_text(book, out);
+    ASSERT_TRUE(oj::to_text(book, out));
     EXPECT_EQ(out,
               "{\n"
               "  \"sheets\": [\n"
@@ -119,7 +142,7 @@ TEST(JsonRecord, WritesFieldsInDeclaredOrderAndOmitsByPolicy) {
     book.title = "T";
     book.widths = {{10, 2.5}, {2, 1.0}};
     out.clear();
-    oj::to_text(book, out);
+    ASSERT_TRUE(oj::to_text(book, out));
     EXPECT_NE(out.find("\"title\": \"T\",\n  \"calc\""), std::string::npos);
     EXPECT_NE(out.find("\"widths\": {\n    \"2\": 1.0,\n    \"10\": 2.5\n  },"), std::string::npos);
 }
@@ -135,13 +158,13 @@ TEST(JsonRecord, RoundTripsThroughTextAndInMemoryValues) {
     book.level = 255;
 
     std::string text;
-    oj::to_text(book, text);
+    ASSERT_TRUE(oj::to_text(book, text));
     const auto from_text = oj::from_text<Book>(text);
     ASSERT_TRUE(from_text) << from_text.error();
     EXPECT_EQ(*from_text, book);
 
     nlohmann::json value;
-    oj::to_value(book, value);
+    ASSERT_TRUE(oj::to_value(book, value));
     EXPECT_EQ(value.dump(),
               "{\"calc\":\"Manual\",\"level\":255,\"sheets\":[{\"col\":2,\"row\":1},{\"col\":4,\"row\":3}],"
               "\"title\":\"Q\\\"1\\\"\",\"widths\":{\"0\":0.1,\"7\":-1e+300},\"zoom\":0.10000000149011612}");
@@ -216,7 +239,7 @@ TEST(JsonRecord, VariantsReadTheirThreeShapes) {
         ASSERT_TRUE(r) << c.text << ": " << r.error();
         EXPECT_EQ(static_cast<const FillStorage&>(*r), static_cast<const FillStorage&>(c.value)) << c.text;
         std::string text;
-        oj::to_text(*r, text);
+        ASSERT_TRUE(oj::to_text(*r, text));
         EXPECT_EQ(static_cast<const FillStorage&>(*oj::from_text<Fill>(text)), static_cast<const FillStorage&>(c.value));
     }
     const struct {
@@ -233,6 +256,29 @@ TEST(JsonRecord, VariantsReadTheirThreeShapes) {
     };
     for (const auto& c : failures) EXPECT_EQ(failure<Fill>(c.text), c.message) << c.text;
     EXPECT_EQ(failure<Side>("\"Up\""), "unknown variant `Up`, expected `Left` or `Right` at line 1 column 4");
+}
+
+TEST(JsonRecord, ValuesWithoutAWrittenFormFailAndLeaveTheOutputAlone) {
+    Book book;
+    book.calc = static_cast<CalcMode>(3);
+    std::string text = "kept";
+    const auto to_text = oj::to_text(book, text);
+    ASSERT_FALSE(to_text);
+    EXPECT_EQ(to_text.error(), "enumerator 3 has no tag");
+    EXPECT_EQ(text, "kept");
+    nlohmann::json value = "kept";
+    const auto to_value = oj::to_value(book, value);
+    ASSERT_FALSE(to_value);
+    EXPECT_EQ(to_value.error(), "enumerator 3 has no tag");
+    EXPECT_EQ(value, "kept");
+
+    Shelf shelf;
+    EXPECT_THROW(shelf.emplace<1>(0), int);
+    ASSERT_TRUE(shelf.valueless_by_exception());
+    const auto valueless = oj::to_text(std::vector<Shelf>{Shelf{}, shelf}, text);
+    ASSERT_FALSE(valueless);
+    EXPECT_EQ(valueless.error(), "variant `Shelf` holds no value");
+    EXPECT_EQ(text, "kept");
 }
 
 TEST(JsonRecord, InMemoryFailuresCarryNoPosition) {

@@ -18,7 +18,7 @@ Value num(double x) { return Value::number(x); }
 
 std::string to_text(const Value& v) {
     std::string out;
-    oj::to_text(v, out);
+    EXPECT_TRUE(oj::to_text(v, out));
     return out;
 }
 
@@ -192,7 +192,7 @@ TEST(ValueJson, WritesNonFiniteNumbersAsNumError) {
                      std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_EQ(to_text(num(x)), num_error);
         nlohmann::json memory;
-        oj::to_value(num(x), memory);
+        ASSERT_TRUE(oj::to_value(num(x), memory));
         EXPECT_EQ(memory, nlohmann::json::parse(R"({"t": "Error", "v": "Num"})"));
     }
 }
@@ -215,7 +215,7 @@ TEST(ValueJson, RoundTripsThroughTextAndMemory) {
         ASSERT_TRUE(back) << to_text(v) << ": " << back.error();
         EXPECT_EQ(*back, v) << to_text(v);
         nlohmann::json memory;
-        oj::to_value(v, memory);
+        ASSERT_TRUE(oj::to_value(v, memory));
         const auto from_memory = oj::from_value<Value>(memory);
         ASSERT_TRUE(from_memory) << memory.dump() << ": " << from_memory.error();
         EXPECT_EQ(*from_memory, v) << memory.dump();
@@ -228,7 +228,7 @@ TEST(ValueJson, RoundTripsThroughTextAndMemory) {
 
 TEST(ValueJson, InMemoryValuesSortKeysAndFailWithoutPosition) {
     nlohmann::json memory;
-    oj::to_value(Value::from(*Array::make(1, 1, {num(2)})), memory);
+    ASSERT_TRUE(oj::to_value(Value::from(*Array::make(1, 1, {num(2)})), memory));
     EXPECT_EQ(memory.dump(), R"({"t":"Array","v":{"cols":1,"data":[{"t":"Number","v":2.0}],"rows":1}})");
 
     const auto bad = oj::from_value<Value>(nlohmann::json::parse(R"({"t": "Error", "v": 6})"));

@@ -16,7 +16,7 @@ const CellPicture logo{{0x89, 'P', 'N', 'G', 0}, "image/png", "Logo"};
 TEST(CellPictureJson, WritesDataMimeAltAsMembersOfTheCellPairList) {
     const CellPairs<CellPicture> pictures = {{{1, 2}, logo}};
     std::string out;
-    oj::to_text(pictures, out);
+    ASSERT_TRUE(oj::to_text(pictures, out));
     EXPECT_EQ(out,
               "[\n"
               "  [\n"

@@ -20,14 +20,14 @@ using orlith_model::workbook::CalcMode;
 using orlith_model::workbook::DefinedName;
 using orlith_model::workbook::DocProps;
 using orlith_model::workbook::Workbook;
-namespace workbook_json = orlith_model::workbook_json;
+namespace doc = orlith_model::doc;
 using orlith_model::testing::with_key;
 
 namespace {
 
 std::string text_of(const Workbook& book) {
     std::string out;
-    workbook_json::write(book, out);
+    EXPECT_TRUE(doc::write(book, out));
     return out;
 }
 
@@ -46,9 +46,8 @@ TEST(WorkbookJson, NewWorkbookMatchesTheGoldenDocumentAndReadsBackEqual) {
     EXPECT_EQ(text.find("structure_password"), std::string::npos);
     EXPECT_EQ(text.find("csv_delimiter"), std::string::npos);
 
-    auto back = workbook_json::read(text);
+    auto back = doc::open(text);
     ASSERT_TRUE(back) << back.error();
-    back->styles.rebuild_index();
     EXPECT_EQ(text_of(*back), text);
     EXPECT_EQ(back->styles, Workbook::make().styles);
     EXPECT_FALSE(back->source_dir.has_value());
@@ -75,7 +74,7 @@ TEST(WorkbookJson, RoundTripsByteForByte) {
     EXPECT_LT(text.find("\"protected_structure\""), structure);
     EXPECT_LT(structure, text.find("\"custom_lists\""));
 
-    auto back = workbook_json::read(text);
+    auto back = doc::read(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(text_of(*back), text);
     EXPECT_EQ(back->names, book.names);
@@ -87,14 +86,24 @@ TEST(WorkbookJson, RoundTripsByteForByte) {
 TEST(WorkbookJson, NonFiniteMaxChangeIsWrittenAsTheDefault) {
     Workbook book = Workbook::make();
     book.calc.max_change = std::numeric_limits<double>::quiet_NaN();
-    const auto back = workbook_json::read(text_of(book));
+    const auto back = doc::read(text_of(book));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(back->calc.max_change, 0.001);
 }
 
+TEST(WorkbookJson, AValueWithoutATagFailsTheWriteAndLeavesTheBufferAlone) {
+    Workbook book = Workbook::make();
+    book.calc.mode = static_cast<CalcMode>(3);
+    std::string out = "kept";
+    const auto written = doc::write(book, out);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "enumerator 3 has no tag");
+    EXPECT_EQ(out, "kept");
+}
+
 TEST(WorkbookJson, ReadsAbsentOptionalKeysAndArrayForms) {
     const std::string golden = golden_new_workbook();
-    const auto nulls = workbook_json::read(
+    const auto nulls = doc::read(
         with_key(with_key(golden, "vba_project", "null"), "csv_delimiter", "null"));
     ASSERT_TRUE(nulls) << nulls.error();
     EXPECT_FALSE(nulls->vba_project.has_value());
@@ -107,20 +116,32 @@ TEST(WorkbookJson, ReadsAbsentOptionalKeysAndArrayForms) {
         if (key == "protected_structure") values.push_back(nullptr);  // structure_password
     }
     ASSERT_EQ(values.size(), 13u);
-    const auto listed = workbook_json::read(values.dump());
+    const auto listed = doc::read(values.dump());
     ASSERT_TRUE(listed) << listed.error();
     EXPECT_EQ(listed->active_sheet, 7u);
     EXPECT_EQ(listed->sheets.size(), 1u);
 
-    const auto manual = workbook_json::read(with_key(golden, "calc", R"({"mode": {"Manual": null}, "iterative": false,
+    const auto manual = doc::read(with_key(golden, "calc", R"({"mode": {"Manual": null}, "iterative": false,
         "max_iterations": 1, "max_change": 1, "precision_as_displayed": false})"));
     ASSERT_TRUE(manual) << manual.error();
     EXPECT_EQ(manual->calc.mode, CalcMode::Manual);
     EXPECT_EQ(manual->calc.max_change, 1.0);
 
-    const auto empty = workbook_json::read(with_key(golden, "sheets", "[]"));
+    const auto empty = doc::read(with_key(golden, "sheets", "[]"));
     ASSERT_TRUE(empty) << empty.error();
     EXPECT_TRUE(empty->sheets.empty());
+}
+
+TEST(WorkbookJson, OpenGivesADocumentWithoutSheetsANewWorkbook) {
+    const std::string golden = golden_new_workbook();
+    const auto sheetless = doc::open(with_key(with_key(golden, "sheets", "[]"), "active_sheet", "7"));
+    ASSERT_TRUE(sheetless) << sheetless.error();
+    EXPECT_EQ(text_of(*sheetless), golden);
+    EXPECT_EQ(sheetless->styles, Workbook::make().styles);
+
+    const auto failed = doc::open("{}");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "missing field `sheets` at line 1 column 2");
 }
 
 TEST(WorkbookJson, ReaderFailures) {
@@ -164,7 +185,7 @@ TEST(WorkbookJson, ReaderFailures) {
         {"true", "invalid type: boolean `true`, expected struct Workbook"},
     };
     for (const auto& c : cases) {
-        const auto read = workbook_json::read(c.text);
+        const auto read = doc::read(c.text);
         ASSERT_FALSE(read) << c.message;
         EXPECT_TRUE(read.error().starts_with(c.message)) << c.message << " / " << read.error();
     }
@@ -172,7 +193,7 @@ TEST(WorkbookJson, ReaderFailures) {
 
 TEST(WorkbookJson, DocPropsValueKeysAreSorted) {
     nlohmann::json value;
-    oj::to_value(DocProps{"T", "S", "A", "C", "K", "D"}, value);
+    ASSERT_TRUE(oj::to_value(DocProps{"T", "S", "A", "C", "K", "D"}, value));
     EXPECT_EQ(value.dump(),
               R"({"author":"A","company":"C","description":"D","keywords":"K","subject":"S","title":"T"})");
 }

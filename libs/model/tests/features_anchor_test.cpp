@@ -6,7 +6,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/anchor.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/anchor.h"
 
 namespace orlith_model::features {
 namespace {
@@ -37,7 +37,7 @@ TEST(AnchorJson, ModeDefaultsToMoveAndSizeAndLengthsKeepAFraction) {
     ASSERT_TRUE(anchor) << anchor.error();
     EXPECT_EQ(anchor->mode, AnchorMode::MoveAndSize);
     std::string text;
-    json::to_text(*anchor, text);
+    ASSERT_TRUE(json::to_text(*anchor, text));
     EXPECT_EQ(text, R"({
   "cell": {
     "row": 2,
@@ -61,7 +61,7 @@ TEST(AnchorJson, RoundTripsEveryMode) {
         anchor.height = 3.4028235e38f;
         anchor.mode = mode;
         std::string text;
-        json::to_text(anchor, text);
+        ASSERT_TRUE(json::to_text(anchor, text));
         auto back = json::from_text<Anchor>(text);
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(*back, anchor);
@@ -78,7 +78,7 @@ TEST(AnchorJson, NonFiniteLengthsAreWrittenAsZero) {
     anchor.width = -std::numeric_limits<float>::infinity();
     anchor.height = std::numeric_limits<float>::quiet_NaN();
     std::string text;
-    json::to_text(anchor, text);
+    ASSERT_TRUE(json::to_text(anchor, text));
     auto back = json::from_text<Anchor>(text);
     ASSERT_TRUE(back) << text << ": " << back.error();
     EXPECT_EQ(*back, Anchor{});

@@ -5,7 +5,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/features/autofilter.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/autofilter.h"
 
 namespace orlith_model::features {
 namespace {

@@ -22,7 +22,7 @@ using ::testing::StartsWith;
 
 nlohmann::json value_of(const auto& value) {
     nlohmann::json out;
-    json::to_value(value, out);
+    EXPECT_TRUE(json::to_value(value, out));
     return out;
 }
 

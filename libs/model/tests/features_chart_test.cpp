@@ -84,7 +84,7 @@ TEST(ChartJson, RoundTripsFieldByField) {
     EXPECT_EQ(back->title, "");
 
     nlohmann::json value;
-    json::to_value(chart, value);
+    ASSERT_TRUE(json::to_value(chart, value));
     auto from_value = json::from_value<Chart>(value);
     ASSERT_TRUE(from_value) << from_value.error();
     EXPECT_EQ(*from_value, chart);
@@ -133,7 +133,7 @@ TEST(TrendlineJson, KindsWithDataAreObjects) {
     Trendline trendline;
     trendline.kind = TrendlineKind::Polynomial{3};
     nlohmann::json value;
-    json::to_value(trendline, value);
+    ASSERT_TRUE(json::to_value(trendline, value));
     EXPECT_EQ(value["kind"], nlohmann::json({{"Polynomial", 3}}));
 
     trendline.kind = TrendlineKind::MovingAverage{1000};
@@ -232,6 +232,7 @@ TEST(ChartDebugText, NamesTheVariant) {
     EXPECT_EQ(name(ChartKind::ColumnClustered), "ColumnClustered");
     EXPECT_EQ(name(ChartKind::Combo), "Combo");
     EXPECT_EQ(name(LegendPos::None), "None");
+    EXPECT_EQ(name(static_cast<ChartKind>(25)), "");  // outside the enumeration: no name, no read past the table
     EXPECT_EQ(debug_text(TrendlineKind::Linear{}), "Linear");
     EXPECT_EQ(debug_text(TrendlineKind::Polynomial{3}), "Polynomial(3)");
     EXPECT_EQ(debug_text(TrendlineKind::Polynomial{255}), "Polynomial(255)");

@@ -5,7 +5,7 @@
 
 #include "json_forms.h"
 #include "orlith_model/doc/cellmap.h"
-#include "orlith_model/features/comment.h"
+#include "orlith_model/doc/comment.h"
 
 namespace orlith_model::features {
 namespace {
@@ -69,12 +69,15 @@ TEST(CommentJson, ReadFailures) {
 }
 
 TEST(CommentJson, InMemoryValueSortsItsKeys) {
-    const nlohmann::json value = thread().serialize();
+    const auto value = orlith_model::doc::serialize(thread());
+    ASSERT_TRUE(value) << value.error();
     std::string keys;
-    for (const auto& [key, member] : value.items()) keys += key + " ";
+    for (const auto& [key, member] : value->items()) keys += key + " ";
     EXPECT_EQ(keys, "author dates replies resolved text threaded visible ");
-    EXPECT_EQ(value["replies"][1], nlohmann::json::array({"Ana", "Thanks"}));
-    EXPECT_FALSE(Comment{}.serialize().contains("dates"));
+    EXPECT_EQ((*value)["replies"][1], nlohmann::json::array({"Ana", "Thanks"}));
+    const auto plain = orlith_model::doc::serialize(Comment{});
+    ASSERT_TRUE(plain) << plain.error();
+    EXPECT_FALSE(plain->contains("dates"));
 }
 
 TEST(HyperlinkJson, OnlyTheTargetIsRequired) {
@@ -83,8 +86,9 @@ TEST(HyperlinkJson, OnlyTheTargetIsRequired) {
     EXPECT_EQ(*link, (Hyperlink{"https://example.com", std::nullopt, false}));
     EXPECT_EQ(text_of(*link),
               "{\n  \"target\": \"https://example.com\",\n  \"tooltip\": null,\n  \"external\": false\n}");
-    EXPECT_EQ(link->serialize(), nlohmann::json::parse(R"({"external": false, "target": "https://example.com",
-                                                           "tooltip": null})"));
+    const auto value = orlith_model::doc::serialize(*link);
+    ASSERT_TRUE(value) << value.error();
+    EXPECT_EQ(*value, nlohmann::json::parse(R"({"external": false, "target": "https://example.com", "tooltip": null})"));
 
     const Hyperlink full{"Book.xlsx", "Open the book", true};
     auto back = json::from_text<Hyperlink>(text_of(full));

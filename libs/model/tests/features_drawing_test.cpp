@@ -26,7 +26,7 @@ std::string shape_text(const std::string& members) {
 
 std::string format_text(const ShapeFormat& format) {
     std::string text;
-    json::to_text(format, text);
+    EXPECT_TRUE(json::to_text(format, text));
     return text;
 }
 
@@ -96,7 +96,7 @@ TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
         shape.format.align = ShapeTextAlign::Center;
         shape.format.anchor = ShapeTextAnchor::Middle;
         std::string text;
-        json::to_text(shape, text);
+        ASSERT_TRUE(json::to_text(shape, text));
         auto back = json::from_text<Shape>(text);
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(*back, shape) << text;
@@ -127,7 +127,7 @@ TEST(ImageJson, BytesRoundTripAsBase64) {
     image.mime = "image/png";
     image.alt = "logo";
     std::string text;
-    json::to_text(image, text);
+    ASSERT_TRUE(json::to_text(image, text));
     EXPECT_THAT(text, HasSubstr(R"("data": "iVBORwD/")"));
     auto back = json::from_text<Image>(text);
     ASSERT_TRUE(back) << back.error();
@@ -138,7 +138,7 @@ TEST(ImageJson, BytesRoundTripAsBase64) {
     ASSERT_TRUE(empty) << empty.error();
     EXPECT_TRUE(empty->data.empty());
     text.clear();
-    json::to_text(*empty, text);
+    ASSERT_TRUE(json::to_text(*empty, text));
     EXPECT_THAT(text, HasSubstr(R"("data": "")"));
 
     auto spaced = json::from_text<Image>(std::string(R"({"id": 1, "anchor": )") + ANCHOR +
@@ -187,13 +187,13 @@ TEST(DrawingJson, ListsKeepTheirOrder) {
     std::vector<Shape> shapes(3);
     for (std::uint32_t i = 0; i < shapes.size(); ++i) shapes[i].id = 9 - i;
     std::string text;
-    json::to_text(shapes, text);
+    ASSERT_TRUE(json::to_text(shapes, text));
     auto back = json::from_text<std::vector<Shape>>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, shapes);
 
     text.clear();
-    json::to_text(std::vector<Image>{}, text);
+    ASSERT_TRUE(json::to_text(std::vector<Image>{}, text));
     EXPECT_EQ(text, "[]");
 }
 

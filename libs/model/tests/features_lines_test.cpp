@@ -5,7 +5,7 @@
 #include <string>
 
 #include "json_forms.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/lines.h"
 #include "orlith_model/features/lines.h"
 
 namespace orlith_model::features {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "json_forms.h"
-#include "orlith_model/features/pivot.h"
+#include "orlith_model/doc/pivot.h"
 
 namespace orlith_model::features {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "json_forms.h"
 #include "orlith_core/json/value.h"
-#include "orlith_model/features/print_settings.h"
+#include "orlith_model/doc/print_settings.h"
 
 namespace orlith_model::features {
 namespace {
@@ -145,7 +145,9 @@ TEST(PrintSettingsJson, ANonFiniteMarginIsWrittenAsZero) {
 }
 
 TEST(PrintSettingsJson, InMemoryValueWidensTheMargins) {
-    const nlohmann::json value = PrintSettings{}.serialize();
+    const auto serialized = orlith_model::doc::serialize(PrintSettings{});
+    ASSERT_TRUE(serialized) << serialized.error();
+    const nlohmann::json& value = *serialized;
     EXPECT_EQ(value.size(), 24u);
     EXPECT_EQ(value.begin().key(), "center_h");
     EXPECT_EQ(value["scale"], 100);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "json_forms.h"
-#include "orlith_model/features/protection.h"
+#include "orlith_model/doc/protection.h"
 
 namespace orlith_model::features {
 namespace {

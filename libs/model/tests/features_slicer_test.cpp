@@ -57,13 +57,13 @@ TEST(SlicerJson, ListsKeepOrderAndRepeatedIds) {
     twin.selected.reset();
     const std::vector<Slicer> slicers = {east, twin};
     std::string text;
-    json::to_text(slicers, text);
+    ASSERT_TRUE(json::to_text(slicers, text));
     auto back = json::from_text<std::vector<Slicer>>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, slicers);
 
     text.clear();
-    json::to_text(std::vector<Slicer>{}, text);
+    ASSERT_TRUE(json::to_text(std::vector<Slicer>{}, text));
     EXPECT_EQ(text, "[]");
 }
 

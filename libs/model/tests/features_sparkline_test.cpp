@@ -22,13 +22,13 @@ TEST(SparklineJson, ListsRoundTripInOrderWithTwoInOneCell) {
     Sparkline column{{0, 0}, "A2:A9", SparklineKind::Column, Color::Rgb(0x00FF00), false};
     const std::vector<Sparkline> sparklines = {line, win_loss, column};
     std::string text;
-    json::to_text(sparklines, text);
+    ASSERT_TRUE(json::to_text(sparklines, text));
     auto back = json::from_text<std::vector<Sparkline>>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, sparklines);
 
     text.clear();
-    json::to_text(std::vector<Sparkline>{}, text);
+    ASSERT_TRUE(json::to_text(std::vector<Sparkline>{}, text));
     EXPECT_EQ(text, "[]");
     auto empty = json::from_text<std::vector<Sparkline>>(text);
     ASSERT_TRUE(empty) << empty.error();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "json_forms.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/table.h"
 #include "orlith_model/features/table.h"
 
 namespace orlith_model::features {
@@ -54,7 +54,7 @@ TEST(TableColumnJson, OptionalKeysReadAbsentAndWriteBackAsNull) {
     ASSERT_TRUE(column) << column.error();
     EXPECT_EQ(column->totals, TotalsFn::Sum);
     std::string text;
-    json::to_text(*column, text);
+    ASSERT_TRUE(json::to_text(*column, text));
     EXPECT_EQ(text,
               "{\n  \"name\": \"Sales\",\n  \"totals\": \"Sum\",\n  \"totals_label\": null,\n  \"formula\": null,\n"
               "  \"unique_name\": null,\n  \"xml\": null\n}");
@@ -69,7 +69,7 @@ TEST(TableColumnJson, RoundTripsAnXmlBinding) {
     column.unique_name = "Qty1";
     column.xml = XmlColumnPr{3, "/a/b/@qty", "integer", true};
     std::string text;
-    json::to_text(column, text);
+    ASSERT_TRUE(json::to_text(column, text));
     auto back = json::from_text<TableColumn>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, column);
@@ -111,7 +111,7 @@ TEST(TableJson, WritesTheDocumentLayout) {
     auto table = json::from_text<Table>(table_example);
     ASSERT_TRUE(table) << table.error();
     std::string text;
-    json::to_text(*table, text);
+    ASSERT_TRUE(json::to_text(*table, text));
     EXPECT_EQ(text, R"({
   "id": 3,
   "name": "Table1",
@@ -165,7 +165,7 @@ TEST(TableJson, TheLastThreeKeysMayBeMissing) {
     ASSERT_TRUE(table) << table.error();
     EXPECT_TRUE(table->filter.empty());
     std::string text;
-    json::to_text(*table, text);
+    ASSERT_TRUE(json::to_text(*table, text));
     EXPECT_THAT(text, ::testing::EndsWith("\"filter\": [],\n  \"table_type\": null,\n  \"connection_id\": null\n}"));
 
     auto array =
@@ -185,7 +185,7 @@ TEST(TableJson, RoundTripsFilterAndXmlTable) {
     table.table_type = "xml";
     table.connection_id = 7;
     std::string text;
-    json::to_text(table, text);
+    ASSERT_TRUE(json::to_text(table, text));
     auto back = json::from_text<Table>(text);
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, table);

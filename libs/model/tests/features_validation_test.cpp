@@ -84,7 +84,7 @@ TEST(ValidationJson, RoundTripsKeepingAbsentAndEmptySecondBoundsApart) {
 
     auto memory = json::from_value<Validation>([&] {
         nlohmann::json out;
-        json::to_value(between, out);
+        EXPECT_TRUE(json::to_value(between, out));
         return out;
     }());
     ASSERT_TRUE(memory) << memory.error();
@@ -157,9 +157,9 @@ TEST(ValidationJson, ReadFailures) {
 
 TEST(ValidationJson, EnumerationsAreTheirTagsInMemory) {
     nlohmann::json value;
-    json::to_value(ValidationKind::TextLength, value);
+    ASSERT_TRUE(json::to_value(ValidationKind::TextLength, value));
     EXPECT_EQ(value, "TextLength");
-    json::to_value(ErrorStyle::Stop, value);
+    ASSERT_TRUE(json::to_value(ErrorStyle::Stop, value));
     EXPECT_EQ(value, "Stop");
     EXPECT_EQ(json::from_value<ErrorStyle>(nlohmann::json("Information")).value(), ErrorStyle::Information);
     EXPECT_EQ(name(ErrorStyle::Warning), "Warning");

@@ -3,6 +3,8 @@
 // Helpers for tests of document forms: the text a value writes, the message
 // of a failed read without its position, and documents edited key by key.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,7 @@ namespace orlith_model::testing {
 
 std::string text_of(const auto& value) {
     std::string out;
-    orlith_core::json::to_text(value, out);
+    EXPECT_TRUE(orlith_core::json::to_text(value, out));
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "orlith_model/doc/b64.h"
-#include "orlith_model/features/password.h"
+#include "orlith_model/doc/password.h"
 
 namespace pw = orlith_model::password;
 using pw::PasswordHash;
@@ -73,13 +73,13 @@ TEST(Password, JsonFormRoundTripsAndNamesItsVariants) {
     namespace oj = orlith_core::json;
     for (const PasswordHash& hash : {PasswordHash(std::uint16_t{0x83AF}), PasswordHash(pw::Iterated{"SHA-512", "aGFzaA==", "c2FsdA==", 7})}) {
         std::string text;
-        oj::to_text(hash, text);
+        ASSERT_TRUE(oj::to_text(hash, text));
         const auto back = oj::from_text<PasswordHash>(text);
         ASSERT_TRUE(back) << back.error();
         EXPECT_TRUE(*back == hash);
     }
     std::string text;
-    oj::to_text(PasswordHash(std::uint16_t{5}), text);
+    ASSERT_TRUE(oj::to_text(PasswordHash(std::uint16_t{5}), text));
     EXPECT_EQ(text, "{\n  \"Legacy\": 5\n}");
 
     const struct {

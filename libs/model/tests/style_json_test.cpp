@@ -19,7 +19,7 @@ namespace {
 template <typename T>
 std::string write(const T& value) {
     std::string out;
-    json::to_text(value, out);
+    EXPECT_TRUE(json::to_text(value, out));
     return out;
 }
 
@@ -241,7 +241,7 @@ TEST(StyleJson, InMemoryValuesSortKeysAndWidenTheSize) {
     Style s;
     s.font.size = 10.1f;
     nlohmann::json value;
-    json::to_value(s, value);
+    ASSERT_TRUE(json::to_value(s, value));
     std::vector<std::string> keys;
     for (const auto& [key, _] : value.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"align", "borders", "fill", "font", "num_fmt", "protection"}));

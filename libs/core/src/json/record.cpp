@@ -80,7 +80,21 @@ void read_record(Source& source, const RecordName& name, std::span<const FieldOp
     source.end_exact_array();
 }
 
+Result<void> write_to(Sink& sink, const std::function<void(Sink&)>& body) {
+    try {
+        body(sink);
+        return {};
+    } catch (const WriteError& e) {
+        return fail(e.message);
+    }
+}
+
 void write_tag(Sink& sink, std::string_view tag) { sink.string(tag); }
+
+void write_unit_enum(Sink& sink, std::span<const std::string_view> tags, std::size_t index) {
+    if (index >= tags.size()) throw WriteError{"enumerator " + std::to_string(index) + " has no tag"};
+    sink.string(tags[index]);
+}
 
 std::size_t read_unit_enum(Source& source, std::span<const std::string_view> tags) {
     const Source::Tag tag = source.begin_enum();
@@ -95,7 +109,9 @@ std::size_t read_unit_enum(Source& source, std::span<const std::string_view> tag
     return i;
 }
 
-void write_variant(Sink& sink, std::span<const AltOps> alternatives, std::size_t index, const void* storage) {
+void write_variant(Sink& sink, std::string_view name, std::span<const AltOps> alternatives, std::size_t index,
+                   const void* storage) {
+    if (index >= alternatives.size()) throw WriteError{"variant `" + std::string(name) + "` holds no value"};
     const AltOps& alt = alternatives[index];
     if (alt.kind == AltKind::Unit) {
         sink.string(alt.tag);

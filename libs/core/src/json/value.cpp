@@ -206,9 +206,12 @@ Result<void> read_value(const json& value, const std::function<void(Source&)>& b
     }
 }
 
-void write_value(json& out, const std::function<void(Sink&)>& body) {
-    ValueBuilder builder(out);
-    body(builder);
+Result<void> write_value(json& out, const std::function<void(Sink&)>& body) {
+    json built;
+    ValueBuilder builder(built);
+    auto written = write_to(builder, body);
+    if (written) out = std::move(built);
+    return written;
 }
 
 }  // namespace orlith_core::json

@@ -1,13 +1,14 @@
-#include "doc/codecs.h"
+#include "orlith_model/doc/anchor.h"
+
 #include "orlith_core/addr_json.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/codecs.h"
 
 namespace orlith_core::json {
 
 using orlith_model::features::Anchor;
 
 namespace {
-using Length = orlith_model::features::json_codecs::FiniteOrZero<float>;
+using Length = orlith_model::doc::FiniteOrZero<float>;
 }  // namespace
 
 template <>

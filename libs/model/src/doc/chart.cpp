@@ -1,9 +1,6 @@
-#include <charconv>
-#include <string>
-
-#include "doc/codecs.h"
 #include "orlith_model/doc/chart.h"
-#include "orlith_model/doc/features.h"
+
+#include "orlith_model/doc/anchor.h"
 #include "orlith_model/doc/style.h"
 
 namespace orlith_core::json {
@@ -11,36 +8,10 @@ namespace orlith_core::json {
 using orlith_model::features::Chart;
 using orlith_model::features::Series;
 using orlith_model::features::Trendline;
-using orlith_model::features::TrendlineKind;
-namespace json_codecs = orlith_model::features::json_codecs;
 
 namespace {
-
-using TrendlineKindStorage = TrendlineKind::variant;
-
-constexpr AltOps trendline_kind_alternatives[] = {
-    unit_alt<TrendlineKindStorage, 0>("Linear"),
-    unit_alt<TrendlineKindStorage, 1>("Exponential"),
-    unit_alt<TrendlineKindStorage, 2>("Logarithmic"),
-    newtype_alt<TrendlineKindStorage, 3, json_codecs::Unwrapped<&TrendlineKind::Polynomial::order>>("Polynomial"),
-    unit_alt<TrendlineKindStorage, 4>("Power"),
-    newtype_alt<TrendlineKindStorage, 5, json_codecs::Unwrapped<&TrendlineKind::MovingAverage::period>>(
-        "MovingAverage"),
-};
-
-using Extension = json_codecs::FiniteOrZero<double>;
-
+using Extension = orlith_model::doc::FiniteOrZero<double>;
 }  // namespace
-
-void Codec<TrendlineKind>::write(Sink& sink, const TrendlineKind& kind) {
-    const TrendlineKindStorage& storage = kind;
-    write_variant(sink, trendline_kind_alternatives, storage.index(), &storage);
-}
-
-void Codec<TrendlineKind>::read(Source& source, TrendlineKind& kind) {
-    TrendlineKindStorage& storage = kind;
-    read_variant(source, "TrendlineKind", trendline_kind_alternatives, &storage);
-}
 
 template <>
 struct Record<Trendline> {
@@ -117,33 +88,3 @@ void Codec<Chart>::read(Source& source, Chart& chart) {
 }
 
 }  // namespace orlith_core::json
-
-namespace orlith_model::features {
-
-namespace json = orlith_core::json;
-
-std::string_view name(ChartKind kind) noexcept {
-    return json::Enum<ChartKind>::tags[static_cast<std::size_t>(kind)];
-}
-
-std::string_view name(LegendPos pos) noexcept {
-    return json::Enum<LegendPos>::tags[static_cast<std::size_t>(pos)];
-}
-
-std::string debug_text(const TrendlineKind& kind) {
-    const TrendlineKind::variant& storage = kind;
-    std::string text(json::trendline_kind_alternatives[storage.index()].tag);
-    auto append_count = [&text](auto count) {
-        char digits[16];
-        text += '(';
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
-        text += ')';
-    };
-    if (const auto* polynomial = std::get_if<TrendlineKind::Polynomial>(&storage))
-        append_count(unsigned{polynomial->order});
-    else if (const auto* average = std::get_if<TrendlineKind::MovingAverage>(&storage))
-        append_count(average->period);
-    return text;
-}
-
-}  // namespace orlith_model::features

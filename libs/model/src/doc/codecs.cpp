@@ -1,9 +1,9 @@
-#include "doc/codecs.h"
+#include "orlith_model/doc/codecs.h"
 
 #include <cmath>
 #include <limits>
 
-namespace orlith_model::features::json_codecs {
+namespace orlith_model::doc {
 
 namespace json = orlith_core::json;
 
@@ -29,4 +29,4 @@ void OptionalF32NullIfNonFinite::read(json::Source& source, std::optional<float>
     value = std::fabs(number) > largest ? (std::signbit(number) ? -largest : largest) : static_cast<float>(number);
 }
 
-}  // namespace orlith_model::features::json_codecs
+}  // namespace orlith_model::doc

@@ -1,7 +1,6 @@
-#include <nlohmann/json.hpp>
+#include "orlith_model/doc/comment.h"
 
-#include "orlith_core/json/value.h"
-#include "orlith_model/features/comment.h"
+#include "doc/value_form.h"
 
 namespace orlith_core::json {
 
@@ -50,18 +49,10 @@ void Codec<Hyperlink>::read(Source& source, Hyperlink& link) {
 
 }  // namespace orlith_core::json
 
-namespace orlith_model::features {
+namespace orlith_model::doc {
 
-nlohmann::json Comment::serialize() const {
-    nlohmann::json out;
-    orlith_core::json::to_value(*this, out);
-    return out;
-}
+orlith_core::Result<nlohmann::json> serialize(const features::Comment& comment) { return value_form(comment); }
 
-nlohmann::json Hyperlink::serialize() const {
-    nlohmann::json out;
-    orlith_core::json::to_value(*this, out);
-    return out;
-}
+orlith_core::Result<nlohmann::json> serialize(const features::Hyperlink& link) { return value_form(link); }
 
-}  // namespace orlith_model::features
+}  // namespace orlith_model::doc

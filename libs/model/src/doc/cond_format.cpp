@@ -1,5 +1,22 @@
-#include "orlith_core/addr_json.h"
 #include "orlith_model/doc/cond_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "orlith_core/addr_json.h"
+
+namespace orlith_model::doc {
+
+double read_finite_threshold(orlith_core::json::Source& source) {
+    const double value = source.read_f64();
+    if (std::isfinite(value)) return value;
+    char buf[8];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    source.fail("invalid value: floating point `" + std::string(buf, end) + "`, expected a finite f64");
+}
+
+}  // namespace orlith_model::doc
 
 namespace orlith_core::json {
 

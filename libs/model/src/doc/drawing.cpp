@@ -1,10 +1,11 @@
+#include "orlith_model/doc/drawing.h"
+
 #include <optional>
 #include <utility>
 
-#include "doc/codecs.h"
+#include "orlith_model/doc/anchor.h"
 #include "orlith_model/doc/b64.h"
-#include "orlith_model/doc/drawing.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/codecs.h"
 #include "orlith_model/doc/style.h"
 
 namespace orlith_core::json {
@@ -13,7 +14,7 @@ using orlith_model::features::Image;
 using orlith_model::features::Shape;
 using orlith_model::features::ShapeFormat;
 using orlith_model::features::SharedBytes;
-namespace json_codecs = orlith_model::features::json_codecs;
+namespace doc = orlith_model::doc;
 
 namespace {
 
@@ -37,7 +38,7 @@ struct TextOutline {
         }
         sink.begin_array();
         Codec<orlith_model::style::Color>::write(sink, outline->first);
-        json_codecs::FiniteOrZero<float>::write(sink, outline->second);
+        doc::FiniteOrZero<float>::write(sink, outline->second);
         sink.end_array();
     }
     static void read(Source& source, Outline& outline) { Codec<Outline>::read(source, outline); }
@@ -68,7 +69,7 @@ struct Record<ShapeFormat> {
     static constexpr std::string_view name = "ShapeFormat";
     static constexpr FieldOps fields[] = {
         field<&ShapeFormat::no_line>("no_line", Missing::Default),
-        field<&ShapeFormat::font_size, json_codecs::OptionalF32NullIfNonFinite>("font_size", Missing::Default),
+        field<&ShapeFormat::font_size, doc::OptionalF32NullIfNonFinite>("font_size", Missing::Default),
         field<&ShapeFormat::bold>("bold", Missing::Default),
         field<&ShapeFormat::italic>("italic", Missing::Default),
         field<&ShapeFormat::font>("font", Missing::Default),
@@ -108,11 +109,3 @@ void Codec<Shape>::read(Source& source, Shape& shape) {
 }
 
 }  // namespace orlith_core::json
-
-namespace orlith_model::features {
-
-std::string_view name(ShapeKind kind) noexcept {
-    return orlith_core::json::Enum<ShapeKind>::tags[static_cast<std::size_t>(kind)];
-}
-
-}  // namespace orlith_model::features

@@ -1,5 +1,6 @@
-#include "doc/codecs.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/lines.h"
+
+#include "orlith_model/doc/codecs.h"
 
 namespace orlith_core::json {
 
@@ -9,8 +10,7 @@ template <>
 struct Record<LineInfo> {
     static constexpr std::string_view name = "LineInfo";
     static constexpr FieldOps fields[] = {
-        field<&LineInfo::size, orlith_model::features::json_codecs::OptionalF32NullIfNonFinite>("size",
-                                                                                                Missing::Absent),
+        field<&LineInfo::size, orlith_model::doc::OptionalF32NullIfNonFinite>("size", Missing::Absent),
         field<&LineInfo::hidden>("hidden"),
         field<&LineInfo::outline>("outline"),
         field<&LineInfo::collapsed>("collapsed"),

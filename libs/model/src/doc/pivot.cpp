@@ -1,5 +1,6 @@
+#include "orlith_model/doc/pivot.h"
+
 #include "orlith_core/addr_json.h"
-#include "orlith_model/features/pivot.h"
 
 namespace orlith_core::json {
 

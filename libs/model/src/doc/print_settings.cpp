@@ -1,10 +1,10 @@
-#include <nlohmann/json.hpp>
+#include "orlith_model/doc/print_settings.h"
+
 #include <string>
 
-#include "doc/codecs.h"
+#include "doc/value_form.h"
 #include "orlith_core/addr_json.h"
-#include "orlith_core/json/value.h"
-#include "orlith_model/features/print_settings.h"
+#include "orlith_model/doc/codecs.h"
 
 namespace orlith_core::json {
 
@@ -12,7 +12,7 @@ using orlith_model::features::PrintSettings;
 
 namespace {
 
-using FiniteMargin = orlith_model::features::json_codecs::FiniteOrZero<float>;
+using FiniteMargin = orlith_model::doc::FiniteOrZero<float>;
 
 // Exactly six margins. A non-finite one (only code can make it) is written as
 // 0.0, since null would not read back.
@@ -82,12 +82,10 @@ void Codec<PrintSettings>::read(Source& source, PrintSettings& settings) {
 
 }  // namespace orlith_core::json
 
-namespace orlith_model::features {
+namespace orlith_model::doc {
 
-nlohmann::json PrintSettings::serialize() const {
-    nlohmann::json out;
-    orlith_core::json::to_value(*this, out);
-    return out;
+orlith_core::Result<nlohmann::json> serialize(const features::PrintSettings& settings) {
+    return value_form(settings);
 }
 
-}  // namespace orlith_model::features
+}  // namespace orlith_model::doc

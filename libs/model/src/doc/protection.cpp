@@ -1,5 +1,6 @@
+#include "orlith_model/doc/protection.h"
+
 #include "orlith_core/addr_json.h"
-#include "orlith_model/features/protection.h"
 
 namespace orlith_core::json {
 

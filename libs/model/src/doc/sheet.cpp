@@ -5,21 +5,24 @@
 #include <vector>
 
 #include "orlith_core/addr_json.h"
+#include "orlith_model/doc/anchor.h"
+#include "orlith_model/doc/autofilter.h"
 #include "orlith_model/doc/cell_picture.h"
 #include "orlith_model/doc/cellmap.h"
 #include "orlith_model/doc/chart.h"
-#include "orlith_model/features/comment.h"
+#include "orlith_model/doc/comment.h"
 #include "orlith_model/doc/cond_format.h"
 #include "orlith_model/doc/drawing.h"
-#include "orlith_model/doc/features.h"
-#include "orlith_model/features/pivot.h"
-#include "orlith_model/features/print_settings.h"
-#include "orlith_model/features/protection.h"
+#include "orlith_model/doc/lines.h"
+#include "orlith_model/doc/pivot.h"
+#include "orlith_model/doc/print_settings.h"
+#include "orlith_model/doc/protection.h"
 #include "orlith_model/doc/slicer.h"
 #include "orlith_model/doc/sparkline.h"
-#include "orlith_model/doc/validation.h"
 #include "orlith_model/doc/store.h"
 #include "orlith_model/doc/style.h"
+#include "orlith_model/doc/table.h"
+#include "orlith_model/doc/validation.h"
 
 namespace orlith_model::sheet_json {
 namespace {
@@ -60,9 +63,9 @@ struct PictureListCodec {
     }
 };
 
-using LinesCodec = SharedCodec<features::LineMap>;
-using CommentsCodec = SharedCodec<features::CommentMap, cellmap::Codec<features::Comment>>;
-using HyperlinksCodec = SharedCodec<features::HyperlinkMap, cellmap::Codec<features::Hyperlink>>;
+using LinesCodec = doc::SharedCodec<features::LineMap>;
+using CommentsCodec = doc::SharedCodec<features::CommentMap, cellmap::Codec<features::Comment>>;
+using HyperlinksCodec = doc::SharedCodec<features::HyperlinkMap, cellmap::Codec<features::Hyperlink>>;
 
 // The in-cell pictures sit behind a handle, so the engine cannot see that they are empty.
 constexpr oj::FieldOps pictures_field() {

@@ -1,5 +1,6 @@
-#include "orlith_model/doc/features.h"
 #include "orlith_model/doc/slicer.h"
+
+#include "orlith_model/doc/anchor.h"
 
 namespace orlith_core::json {
 

@@ -1,5 +1,6 @@
-#include "orlith_core/addr_json.h"
 #include "orlith_model/doc/sparkline.h"
+
+#include "orlith_core/addr_json.h"
 #include "orlith_model/doc/style.h"
 
 namespace orlith_core::json {

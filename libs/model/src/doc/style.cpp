@@ -3,9 +3,12 @@
 #include <string>
 #include <variant>
 
-namespace orlith_model::style::json_forms {
-
+namespace orlith_model::doc {
 namespace {
+
+namespace json = orlith_core::json;
+using style::Color;
+using style::NumFmt;
 
 struct ThemeRef {
     std::uint8_t index = 0;
@@ -43,20 +46,20 @@ struct ColorForm : ColorStorage {
 
 }  // namespace
 
-}  // namespace orlith_model::style::json_forms
+}  // namespace orlith_model::doc
 
 template <>
-struct orlith_core::json::Variant<orlith_model::style::json_forms::ColorForm> {
-    using Storage = orlith_model::style::json_forms::ColorStorage;
+struct orlith_core::json::Variant<orlith_model::doc::ColorForm> {
+    using Storage = orlith_model::doc::ColorStorage;
     static constexpr std::string_view name = "Color";
     static constexpr AltOps alternatives[] = {
         unit_alt<Storage, 0>("Auto"),
         newtype_alt<Storage, 1>("Rgb"),
-        newtype_alt<Storage, 2, orlith_model::style::json_forms::ThemeRefCodec>("Theme"),
+        newtype_alt<Storage, 2, orlith_model::doc::ThemeRefCodec>("Theme"),
     };
 };
 
-namespace orlith_model::style::json_forms {
+namespace orlith_model::doc {
 
 void ColorCodec::write(json::Sink& s, Color c) {
     ColorForm form;
@@ -78,9 +81,9 @@ void ColorCodec::read(json::Source& s, Color& c) {
     }
 }
 
-void FontSizeCodec::write(json::Sink& s, float size) { s.f32(normalized_font_size(size)); }
+void FontSizeCodec::write(json::Sink& s, float size) { s.f32(style::normalized_font_size(size)); }
 
-void FontSizeCodec::read(json::Source& s, float& size) { size = normalized_font_size(s.read_f32()); }
+void FontSizeCodec::read(json::Source& s, float& size) { size = style::normalized_font_size(s.read_f32()); }
 
 void NumFmtCodec::write(json::Sink& s, const NumFmt& f) { s.string(f.code()); }
 
@@ -90,13 +93,13 @@ void NumFmtCodec::read(json::Source& s, NumFmt& f) {
     f = code == NumFmt().code() ? NumFmt() : NumFmt(code);
 }
 
-void ThemeColorsCodec::write(json::Sink& s, const std::array<std::uint32_t, Theme::COLOR_COUNT>& colors) {
+void ThemeColorsCodec::write(json::Sink& s, const Colors& colors) {
     s.begin_array();
     for (std::uint32_t c : colors) s.uint(c);
     s.end_array();
 }
 
-void ThemeColorsCodec::read(json::Source& s, std::array<std::uint32_t, Theme::COLOR_COUNT>& colors) {
+void ThemeColorsCodec::read(json::Source& s, Colors& colors) {
     static constexpr std::string_view EXPECTED = "an array of length 12";
     if (s.peek() != json::Kind::Array) s.invalid_type(EXPECTED);
     s.begin_array();
@@ -108,20 +111,20 @@ void ThemeColorsCodec::read(json::Source& s, std::array<std::uint32_t, Theme::CO
     s.end_exact_array();
 }
 
-}  // namespace orlith_model::style::json_forms
+}  // namespace orlith_model::doc
 
 namespace orlith_core::json {
 
 void Codec<orlith_model::style::StyleTable>::write(Sink& s, const orlith_model::style::StyleTable& table) {
     s.begin_object();
-    s.key(orlith_model::style::json_forms::STYLES_KEY);
+    s.key(orlith_model::doc::STYLES_KEY);
     Codec<std::vector<orlith_model::style::Style>>::write(s, table.styles());
     s.end_object();
 }
 
 void Codec<orlith_model::style::StyleTable>::read(Source& s, orlith_model::style::StyleTable& table) {
-    orlith_model::style::json_forms::StyleList list;
-    Codec<orlith_model::style::json_forms::StyleList>::read(s, list);
+    orlith_model::doc::StyleList list;
+    Codec<orlith_model::doc::StyleList>::read(s, list);
     table = orlith_model::style::StyleTable::from_list(std::move(list.styles));
 }
 

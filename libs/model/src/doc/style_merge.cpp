@@ -31,7 +31,8 @@ void merge_into(nlohmann::json& target, const nlohmann::json& patch) {
 
 orlith_core::Result<Style> merge_partial_style(const Style& current, const nlohmann::json& partial) {
     nlohmann::json merged;
-    orlith_core::json::to_value(current, merged);
+    auto written = orlith_core::json::to_value(current, merged);
+    if (!written) return orlith_core::fail(written.error());
     merge_into(merged, partial);
     Style style;
     auto read = orlith_core::json::read_value(merged, [&](orlith_core::json::Source& s) {

@@ -1,5 +1,7 @@
+#include "orlith_model/doc/table.h"
+
 #include "orlith_core/addr_json.h"
-#include "orlith_model/doc/features.h"
+#include "orlith_model/doc/autofilter.h"
 
 namespace orlith_core::json {
 

@@ -1,14 +1,6 @@
-#include "orlith_core/addr_json.h"
 #include "orlith_model/doc/validation.h"
 
-namespace orlith_model::features {
-
-// The debug text is the document's tag.
-std::string_view name(ErrorStyle style) noexcept {
-    return orlith_core::json::Enum<ErrorStyle>::tags[static_cast<std::size_t>(style)];
-}
-
-}  // namespace orlith_model::features
+#include "orlith_core/addr_json.h"
 
 namespace orlith_core::json {
 

@@ -4,10 +4,11 @@
 
 #include "orlith_core/b64.h"
 #include "orlith_core/date_json.h"
+#include "orlith_model/doc/password.h"
 #include "orlith_model/doc/sheet.h"
 #include "orlith_model/doc/style.h"
 
-namespace orlith_model::workbook_json {
+namespace orlith_model::doc {
 
 namespace oj = orlith_core::json;
 using workbook::Workbook;
@@ -18,7 +19,7 @@ void MaxChangeCodec::write(oj::Sink& sink, double value) {
 
 void MaxChangeCodec::read(oj::Source& source, double& value) { value = source.read_f64(); }
 
-}  // namespace orlith_model::workbook_json
+}  // namespace orlith_model::doc
 
 template <>
 struct orlith_core::json::Record<orlith_model::workbook::Workbook> {
@@ -56,18 +57,26 @@ void Codec<orlith_model::workbook::Workbook>::read(Source& source, orlith_model:
 
 }  // namespace orlith_core::json
 
-namespace orlith_model::workbook_json {
+namespace orlith_model::doc {
 
 // Roughly what one stored cell takes as text, so the buffer is never re-copied.
 constexpr std::size_t BYTES_PER_CELL = 256;
 
-void write(const Workbook& book, std::string& out) {
+orlith_core::Result<void> write(const Workbook& book, std::string& out) {
     std::size_t cells = 0;
     for (const auto& sheet : book.sheets) cells += static_cast<std::size_t>(sheet->cells.len());
     out.reserve(out.size() + 4096 + cells * BYTES_PER_CELL);
-    oj::to_text(book, out);
+    return oj::to_text(book, out);
 }
 
 orlith_core::Result<Workbook> read(std::string_view text) { return oj::from_text<Workbook>(text); }
 
-}  // namespace orlith_model::workbook_json
+orlith_core::Result<Workbook> open(std::string_view text) {
+    auto book = read(text);
+    if (!book) return book;
+    if (book->sheets.empty()) return Workbook::make();
+    book->styles.rebuild_index();
+    return book;
+}
+
+}  // namespace orlith_model::doc

@@ -12,7 +12,9 @@
 //   };
 //
 // Unit enums specialize Enum<E> with `tags` (in value order); tagged unions
-// specialize Variant<T> with `name` and `alternatives`.
+// specialize Variant<T> with `name` and `alternatives`. Both tables are checked
+// against the type when its codec is built: one tag per enumerator, one
+// alternative per variant member.
 
 #include <charconv>
 #include <cstddef>
@@ -54,7 +56,8 @@ struct Codec;
 // Specialize with `name` and `fields` to make T a record.
 template <typename T>
 struct Record {};
-// Specialize with `tags`, one per enumerator from 0 up, to make an enum a unit enum.
+// Specialize with `tags`, one per enumerator from 0 up, to make an enum a unit enum
+// (`tags` may also be a reference to a names table kept beside the enum).
 template <typename T>
 struct Enum {};
 // Specialize with `name` and `alternatives` (one per std::variant alternative, in
@@ -93,8 +96,12 @@ struct RecordName {
 void write_record(Sink& sink, std::span<const FieldOps> fields, const void* record);
 void read_record(Source& source, const RecordName& name, std::span<const FieldOps> fields, void* record);
 void write_tag(Sink& sink, std::string_view tag);
+// An index past the tags (a value cast from outside the enumeration) throws WriteError.
+void write_unit_enum(Sink& sink, std::span<const std::string_view> tags, std::size_t index);
 std::size_t read_unit_enum(Source& source, std::span<const std::string_view> tags);
-void write_variant(Sink& sink, std::span<const AltOps> alternatives, std::size_t index, const void* storage);
+// An index past the alternatives (a valueless variant) throws WriteError.
+void write_variant(Sink& sink, std::string_view name, std::span<const AltOps> alternatives, std::size_t index,
+                   const void* storage);
 void read_variant(Source& source, std::string_view name, std::span<const AltOps> alternatives, void* storage);
 
 namespace detail {
@@ -126,6 +133,26 @@ template <typename T>
 concept HasEnum = std::is_enum_v<T> && requires { Enum<T>::tags; };
 template <typename T>
 concept HasVariant = requires { Variant<T>::alternatives; };
+
+// Whether V is a named enumerator. g++ and clang spell a value without a name
+// as a cast, "(E)7"; a name never has ")" before its trailing digits ("Top10").
+template <auto V>
+constexpr bool is_enumerator() {
+    constexpr std::string_view text = __PRETTY_FUNCTION__;
+    const std::size_t end = text.rfind(']');
+    std::size_t digits = end;
+    while (digits > 0 && text[digits - 1] >= '0' && text[digits - 1] <= '9') --digits;
+    return digits == end || text[digits - 1] != ')';
+}
+
+// How many of E's values 0, 1, 2, ... are named, counting up to the first that is not.
+template <typename E, std::size_t N = 0>
+constexpr std::size_t enumerator_count() {
+    if constexpr (N < 256) {
+        if constexpr (is_enumerator<static_cast<E>(N)>()) return enumerator_count<E, N + 1>();
+    }
+    return N;
+}
 
 }  // namespace detail
 
@@ -304,7 +331,8 @@ struct Codec<std::map<K, V>, std::enable_if_t<std::is_unsigned_v<K>>> {
 
 template <detail::HasEnum T>
 struct Codec<T> {
-    static void write(Sink& s, T v) { write_tag(s, Enum<T>::tags[static_cast<std::size_t>(v)]); }
+    static_assert(std::size(Enum<T>::tags) == detail::enumerator_count<T>(), "one tag per enumerator, in value order");
+    static void write(Sink& s, T v) { write_unit_enum(s, Enum<T>::tags, static_cast<std::size_t>(v)); }
     static void read(Source& s, T& v) { v = static_cast<T>(read_unit_enum(s, Enum<T>::tags)); }
 };
 
@@ -318,9 +346,11 @@ struct Codec<T> {
 template <detail::HasVariant T>
 struct Codec<T> {
     using Storage = typename Variant<T>::Storage;
+    static_assert(std::size(Variant<T>::alternatives) == std::variant_size_v<Storage>,
+                  "one alternative per variant member, in order");
     static void write(Sink& s, const T& v) {
         const Storage& storage = v;
-        write_variant(s, Variant<T>::alternatives, storage.index(), &storage);
+        write_variant(s, Variant<T>::name, Variant<T>::alternatives, storage.index(), &storage);
     }
     static void read(Source& s, T& v) {
         Storage& storage = v;
@@ -330,10 +360,14 @@ struct Codec<T> {
 
 // --- Entry points ---
 
+// Appends the value's text to `out`; a failure leaves `out` as it was.
 template <typename T>
-void to_text(const T& value, std::string& out) {
+Result<void> to_text(const T& value, std::string& out) {
+    const std::size_t start = out.size();
     Writer writer(out);
-    Codec<T>::write(writer, value);
+    auto written = write_to(writer, [&](Sink& s) { Codec<T>::write(s, value); });
+    if (!written) out.resize(start);
+    return written;
 }
 
 template <typename T>

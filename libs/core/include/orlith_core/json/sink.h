@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "orlith_core/result.h"
 
 namespace orlith_core::json {
 
@@ -24,5 +28,15 @@ public:
     virtual void boolean(bool value) = 0;
     virtual void null() = 0;
 };
+
+// A value that has no written form: an enumerator without a tag, a variant
+// without a value (only code can make either). Thrown inside writers only;
+// write_to returns it as the failure.
+struct WriteError {
+    std::string message;
+};
+
+// Runs `body` over `sink`. What the sink holds after a failure is unspecified.
+Result<void> write_to(Sink& sink, const std::function<void(Sink&)>& body);
 
 }  // namespace orlith_core::json

@@ -14,8 +14,8 @@ namespace orlith_core::json {
 
 // Runs `body` over the value; a failure comes back with the bare message.
 Result<void> read_value(const nlohmann::json& value, const std::function<void(Source&)>& body);
-// Replaces `out` with what `body` writes.
-void write_value(nlohmann::json& out, const std::function<void(Sink&)>& body);
+// Replaces `out` with what `body` writes; a failure leaves `out` as it was.
+Result<void> write_value(nlohmann::json& out, const std::function<void(Sink&)>& body);
 
 template <typename T>
 Result<T> from_value(const nlohmann::json& value) {
@@ -26,8 +26,8 @@ Result<T> from_value(const nlohmann::json& value) {
 }
 
 template <typename T>
-void to_value(const T& value, nlohmann::json& out) {
-    write_value(out, [&](Sink& s) { Codec<T>::write(s, value); });
+Result<void> to_value(const T& value, nlohmann::json& out) {
+    return write_value(out, [&](Sink& s) { Codec<T>::write(s, value); });
 }
 
 }  // namespace orlith_core::json

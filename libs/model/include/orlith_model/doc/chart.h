@@ -6,26 +6,22 @@
 #include <string_view>
 
 #include "orlith_core/json/record.h"
+#include "orlith_model/doc/codecs.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/chart_kind.h"
 #include "orlith_model/features/series.h"
 
 namespace orlith_core::json {
 
+// Kinds and legend positions are tagged by their names.
 template <>
 struct Enum<orlith_model::features::ChartKind> {
-    static constexpr std::string_view tags[] = {
-        "ColumnClustered", "ColumnStacked", "ColumnStacked100", "BarClustered", "BarStacked",
-        "BarStacked100",   "Line",          "LineMarkers",      "LineStacked",  "Pie",
-        "Doughnut",        "Area",          "AreaStacked",      "Scatter",      "ScatterLines",
-        "Bubble",          "Radar",         "Histogram",        "Waterfall",    "Funnel",
-        "Treemap",         "Sunburst",      "BoxWhisker",       "Stock",        "Combo",
-    };
+    static constexpr const auto& tags = orlith_model::features::CHART_KIND_NAMES;
 };
 
 template <>
 struct Enum<orlith_model::features::LegendPos> {
-    static constexpr std::string_view tags[] = {"None", "Bottom", "Top", "Left", "Right"};
+    static constexpr const auto& tags = orlith_model::features::LEGEND_POS_NAMES;
 };
 
 template <>
@@ -36,11 +32,22 @@ struct Enum<orlith_model::features::LineDash> {
     };
 };
 
-// "Linear", ... or {"Polynomial": order} and {"MovingAverage": period}.
+// "Linear", ... or {"Polynomial": order} and {"MovingAverage": period}; the tags
+// are the kinds' names.
 template <>
-struct Codec<orlith_model::features::TrendlineKind> {
-    static void write(Sink& sink, const orlith_model::features::TrendlineKind& kind);
-    static void read(Source& source, orlith_model::features::TrendlineKind& kind);
+struct Variant<orlith_model::features::TrendlineKind> {
+    using K = orlith_model::features::TrendlineKind;
+    using Storage = K::variant;
+    static constexpr std::string_view name = "TrendlineKind";
+    static constexpr const auto& tags = orlith_model::features::TRENDLINE_KIND_NAMES;
+    static constexpr AltOps alternatives[] = {
+        unit_alt<Storage, 0>(tags[0]),
+        unit_alt<Storage, 1>(tags[1]),
+        unit_alt<Storage, 2>(tags[2]),
+        newtype_alt<Storage, 3, orlith_model::doc::Unwrapped<&K::Polynomial::order>>(tags[3]),
+        unit_alt<Storage, 4>(tags[4]),
+        newtype_alt<Storage, 5, orlith_model::doc::Unwrapped<&K::MovingAverage::period>>(tags[5]),
+    };
 };
 
 // A non-finite forward or backward extension is written as 0.0.

@@ -11,10 +11,10 @@
 
 namespace orlith_core::json {
 
+// Shape kinds are tagged by their names.
 template <>
 struct Enum<orlith_model::features::ShapeKind> {
-    static constexpr std::string_view tags[] = {"Rectangle", "RoundedRectangle", "Ellipse", "Triangle", "Line",
-                                                "Arrow",     "TextBox",          "Icon",    "Ink"};
+    static constexpr const auto& tags = orlith_model::features::SHAPE_KIND_NAMES;
 };
 
 template <>

@@ -12,47 +12,46 @@
 #include "orlith_model/style/table.h"
 #include "orlith_model/style/theme.h"
 
-namespace orlith_model::style::json_forms {
-
-namespace json = orlith_core::json;
+namespace orlith_model::doc {
 
 // "Auto", {"Rgb": n} or {"Theme": [index, tint]}; {"Auto": null} also reads.
 struct ColorCodec {
-    static void write(json::Sink& s, Color c);
-    static void read(json::Source& s, Color& c);
+    static void write(orlith_core::json::Sink& s, style::Color c);
+    static void read(orlith_core::json::Source& s, style::Color& c);
 };
 
 // A size that is not finite is written as the default size; -0 reads as +0.
 struct FontSizeCodec {
-    static void write(json::Sink& s, float size);
-    static void read(json::Source& s, float& size);
+    static void write(orlith_core::json::Sink& s, float size);
+    static void read(orlith_core::json::Source& s, float& size);
 };
 
 struct NumFmtCodec {
-    static void write(json::Sink& s, const NumFmt& f);
-    static void read(json::Source& s, NumFmt& f);
+    static void write(orlith_core::json::Sink& s, const style::NumFmt& f);
+    static void read(orlith_core::json::Source& s, style::NumFmt& f);
 };
 
 // Exactly twelve integers.
 struct ThemeColorsCodec {
-    static void write(json::Sink& s, const std::array<std::uint32_t, Theme::COLOR_COUNT>& colors);
-    static void read(json::Source& s, std::array<std::uint32_t, Theme::COLOR_COUNT>& colors);
+    using Colors = std::array<std::uint32_t, style::Theme::COLOR_COUNT>;
+    static void write(orlith_core::json::Sink& s, const Colors& colors);
+    static void read(orlith_core::json::Source& s, Colors& colors);
 };
 
 // How a style table reads: its list, indexed later by whoever reads the document.
 struct StyleList {
-    std::vector<Style> styles;
+    std::vector<style::Style> styles;
 };
 inline constexpr std::string_view STYLES_KEY = "styles";
 
-}  // namespace orlith_model::style::json_forms
+}  // namespace orlith_model::doc
 
 namespace orlith_core::json {
 
 template <>
-struct Codec<orlith_model::style::Color> : orlith_model::style::json_forms::ColorCodec {};
+struct Codec<orlith_model::style::Color> : orlith_model::doc::ColorCodec {};
 template <>
-struct Codec<orlith_model::style::NumFmt> : orlith_model::style::json_forms::NumFmtCodec {};
+struct Codec<orlith_model::style::NumFmt> : orlith_model::doc::NumFmtCodec {};
 
 template <>
 struct Enum<orlith_model::style::Underline> {
@@ -92,7 +91,7 @@ struct Record<orlith_model::style::Font> {
     static constexpr std::string_view name = "Font";
     static constexpr FieldOps fields[] = {
         field<&orlith_model::style::Font::name>("name"),
-        field<&orlith_model::style::Font::size, orlith_model::style::json_forms::FontSizeCodec>("size"),
+        field<&orlith_model::style::Font::size, orlith_model::doc::FontSizeCodec>("size"),
         field<&orlith_model::style::Font::bold>("bold"),
         field<&orlith_model::style::Font::italic>("italic"),
         field<&orlith_model::style::Font::underline>("underline"),
@@ -165,17 +164,17 @@ struct Record<orlith_model::style::Theme> {
     static constexpr std::string_view name = "Theme";
     static constexpr FieldOps fields[] = {
         field<&orlith_model::style::Theme::name>("name"),
-        field<&orlith_model::style::Theme::colors, orlith_model::style::json_forms::ThemeColorsCodec>("colors"),
+        field<&orlith_model::style::Theme::colors, orlith_model::doc::ThemeColorsCodec>("colors"),
         field<&orlith_model::style::Theme::major_font>("major_font"),
         field<&orlith_model::style::Theme::minor_font>("minor_font"),
     };
 };
 
 template <>
-struct Record<orlith_model::style::json_forms::StyleList> {
+struct Record<orlith_model::doc::StyleList> {
     static constexpr std::string_view name = "StyleTable";
     static constexpr FieldOps fields[] = {
-        field<&orlith_model::style::json_forms::StyleList::styles>(orlith_model::style::json_forms::STYLES_KEY),
+        field<&orlith_model::doc::StyleList::styles>(orlith_model::doc::STYLES_KEY),
     };
 };
 

@@ -18,9 +18,10 @@ struct Enum<orlith_model::features::ValidationKind> {
                                                 "Date", "Time", "TextLength", "Custom"};
 };
 
+// Error styles are tagged by their names.
 template <>
 struct Enum<orlith_model::features::ErrorStyle> {
-    static constexpr std::string_view tags[] = {"Stop", "Warning", "Information"};
+    static constexpr const auto& tags = orlith_model::features::ERROR_STYLE_NAMES;
 };
 
 // Every one of the fourteen keys is written; all but "f2" are required on read.

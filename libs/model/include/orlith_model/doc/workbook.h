@@ -2,8 +2,8 @@
 
 // The native document: a whole workbook as one pretty-printed JSON object of
 // fourteen keys, "sheets" first. The style lookup index, the source folder and
-// kept package parts are not written; a workbook read has none of them, so the
-// caller rebuilds the style index before use.
+// kept package parts are not written; a workbook read has none of them. Open
+// paths call open, which builds the style index that read leaves out.
 
 #include <string>
 #include <string_view>
@@ -13,12 +13,17 @@
 #include "orlith_model/sheet/names.h"
 #include "orlith_model/sheet/workbook.h"
 
-namespace orlith_model::workbook_json {
+namespace orlith_model::doc {
 
-// Appends the document to `out`, reserving room for all its cells first.
-void write(const workbook::Workbook& book, std::string& out);
-// The workbook of a whole document, or the reader's message with its line and column.
+// Appends the document to `out`, reserving room for all its cells first. Fails
+// only on a value without a written form, and then leaves `out` as it was.
+orlith_core::Result<void> write(const workbook::Workbook& book, std::string& out);
+// The workbook of a whole document as it stands, or the reader's message with
+// its line and column.
 orlith_core::Result<workbook::Workbook> read(std::string_view text);
+// A document ready for use: read, its style index built, and a workbook
+// without sheets replaced by Workbook::make().
+orlith_core::Result<workbook::Workbook> open(std::string_view text);
 
 // "max_change" must read back: a non-finite one is written as the default 0.001.
 struct MaxChangeCodec {
@@ -26,7 +31,7 @@ struct MaxChangeCodec {
     static void read(orlith_core::json::Source& source, double& value);
 };
 
-}  // namespace orlith_model::workbook_json
+}  // namespace orlith_model::doc
 
 template <>
 struct orlith_core::json::Enum<orlith_model::workbook::CalcMode> {
@@ -41,7 +46,7 @@ struct orlith_core::json::Record<orlith_model::workbook::CalcSettings> {
         field<&C::mode>("mode"),
         field<&C::iterative>("iterative"),
         field<&C::max_iterations>("max_iterations"),
-        field<&C::max_change, orlith_model::workbook_json::MaxChangeCodec>("max_change"),
+        field<&C::max_change, orlith_model::doc::MaxChangeCodec>("max_change"),
         field<&C::precision_as_displayed>("precision_as_displayed"),
     };
 };
@@ -70,7 +75,7 @@ struct orlith_core::json::Record<orlith_model::workbook::DefinedName> {
     };
 };
 
-// The field list lives in workbook_json.cpp, away from the sheet's and styles' headers.
+// The field list lives in src/doc/workbook.cpp, out of every includer's way.
 template <>
 struct orlith_core::json::Codec<orlith_model::workbook::Workbook> {
     static void write(Sink& sink, const orlith_model::workbook::Workbook& book);

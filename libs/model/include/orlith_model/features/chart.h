@@ -14,7 +14,10 @@ namespace orlith_model::features {
 
 enum class LegendPos : std::uint8_t { None, Bottom, Top, Left, Right };
 
-// The debug text: the tag, "Bottom".
+// The positions' names in value order; the document writes them as tags.
+inline constexpr std::string_view LEGEND_POS_NAMES[] = {"None", "Bottom", "Top", "Left", "Right"};
+
+// The debug text: the name, "Bottom"; empty for a value outside the enumeration.
 std::string_view name(LegendPos pos) noexcept;
 
 struct Chart {

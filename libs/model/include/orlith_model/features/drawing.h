@@ -25,7 +25,13 @@ struct Image {
 
 enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
 
-// The debug text: the tag, "TextBox"; the selection pane names a shape by it.
+// The kinds' names in value order; the document writes them as tags.
+inline constexpr std::string_view SHAPE_KIND_NAMES[] = {"Rectangle", "RoundedRectangle", "Ellipse",
+                                                        "Triangle",  "Line",             "Arrow",
+                                                        "TextBox",   "Icon",             "Ink"};
+
+// The debug text: the name, "TextBox"; the selection pane names a shape by it.
+// Empty for a value outside the enumeration.
 std::string_view name(ShapeKind kind) noexcept;
 
 enum class ShapeTextAlign : std::uint8_t { Left, Center, Right };

@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "orlith_core/json/record.h"
 #include "orlith_core/result.h"
 
 namespace orlith_model::password {
@@ -51,25 +50,3 @@ std::vector<std::uint8_t> iterated(Digest digest, std::string_view password, std
 std::uint16_t legacy_hash(std::string_view password);
 
 }  // namespace orlith_model::password
-
-template <>
-struct orlith_core::json::Record<orlith_model::password::Iterated> {
-    using I = orlith_model::password::Iterated;
-    static constexpr std::string_view name = "Iterated";
-    static constexpr FieldOps fields[] = {
-        field<&I::algorithm>("algorithm"),
-        field<&I::hash>("hash"),
-        field<&I::salt>("salt"),
-        field<&I::spin_count>("spin_count"),
-    };
-};
-
-template <>
-struct orlith_core::json::Variant<orlith_model::password::PasswordHash> {
-    using Storage = std::variant<std::uint16_t, orlith_model::password::Iterated>;
-    static constexpr std::string_view name = "PasswordHash";
-    static constexpr AltOps alternatives[] = {
-        newtype_alt<Storage, 0>("Legacy"),
-        struct_alt<Storage, 1>("Iterated"),
-    };
-};

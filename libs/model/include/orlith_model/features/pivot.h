@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
-#include "orlith_core/json/record.h"
 
 namespace orlith_model::features {
 
@@ -95,63 +94,3 @@ struct PivotTable {
 };
 
 }  // namespace orlith_model::features
-
-template <>
-struct orlith_core::json::Enum<orlith_model::features::PivotSort> {
-    static constexpr std::string_view tags[] = {"Asc", "Desc", "None"};
-};
-
-template <>
-struct orlith_core::json::Enum<orlith_model::features::PivotDateGroup> {
-    static constexpr std::string_view tags[] = {"None", "Years", "Quarters", "Months", "Days"};
-};
-
-// Pivots spell CountNumbers; a table's totals row spells CountNums.
-template <>
-struct orlith_core::json::Enum<orlith_model::features::PivotFunc> {
-    static constexpr std::string_view tags[] = {"Sum",          "Count",  "Average", "Max", "Min",  "Product",
-                                                "CountNumbers", "StdDev", "StdDevP", "Var", "VarP"};
-};
-
-template <>
-struct orlith_core::json::Enum<orlith_model::features::PivotShowAs> {
-    static constexpr std::string_view tags[] = {"Normal",           "PercentOfGrandTotal", "PercentOfColumnTotal",
-                                                "PercentOfRowTotal", "RunningTotal",        "Rank"};
-};
-
-template <>
-struct orlith_core::json::Enum<orlith_model::features::PivotLayout> {
-    static constexpr std::string_view tags[] = {"Compact", "Outline", "Tabular"};
-};
-
-// Document forms: every key written, every key optional on read (a missing one
-// keeps the default record's value), in the object or the array form.
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PivotField> {
-    static void write(Sink& sink, const orlith_model::features::PivotField& field);
-    static void read(Source& source, orlith_model::features::PivotField& field);
-};
-
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PivotValue> {
-    static void write(Sink& sink, const orlith_model::features::PivotValue& value);
-    static void read(Source& source, orlith_model::features::PivotValue& value);
-};
-
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PivotFilter> {
-    static void write(Sink& sink, const orlith_model::features::PivotFilter& filter);
-    static void read(Source& source, orlith_model::features::PivotFilter& filter);
-};
-
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PivotCalcField> {
-    static void write(Sink& sink, const orlith_model::features::PivotCalcField& field);
-    static void read(Source& source, orlith_model::features::PivotCalcField& field);
-};
-
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PivotTable> {
-    static void write(Sink& sink, const orlith_model::features::PivotTable& table);
-    static void read(Source& source, orlith_model::features::PivotTable& table);
-};

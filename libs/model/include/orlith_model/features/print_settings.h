@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "orlith_core/addr.h"
-#include "orlith_core/json/record.h"
 
 namespace orlith_model::features {
 
@@ -44,24 +41,7 @@ struct PrintSettings {
     bool hf_scale_with_doc = true;
     bool hf_align_with_margins = true;
 
-    // The in-memory form a command answers with: keys sorted, margins widened to
-    // the doubles equal to the floats.
-    nlohmann::json serialize() const;
-
     bool operator==(const PrintSettings&) const = default;
 };
 
 }  // namespace orlith_model::features
-
-template <>
-struct orlith_core::json::Enum<orlith_model::features::Orientation> {
-    static constexpr std::string_view tags[] = {"Portrait", "Landscape"};
-};
-
-// Document form: all 24 keys; each margin written from the float itself ("0.7").
-// A margin too large for a float is refused on read.
-template <>
-struct orlith_core::json::Codec<orlith_model::features::PrintSettings> {
-    static void write(Sink& sink, const orlith_model::features::PrintSettings& settings);
-    static void read(Source& source, orlith_model::features::PrintSettings& settings);
-};

@@ -40,17 +40,3 @@ struct EditRange {
 };
 
 }  // namespace orlith_model::features
-
-// Document forms: object or array on read; SheetProtection leaves out absent
-// passwords, EditRange an absent security descriptor.
-template <>
-struct orlith_core::json::Codec<orlith_model::features::SheetProtection> {
-    static void write(Sink& sink, const orlith_model::features::SheetProtection& protection);
-    static void read(Source& source, orlith_model::features::SheetProtection& protection);
-};
-
-template <>
-struct orlith_core::json::Codec<orlith_model::features::EditRange> {
-    static void write(Sink& sink, const orlith_model::features::EditRange& range);
-    static void read(Source& source, orlith_model::features::EditRange& range);
-};

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -52,7 +54,12 @@ struct TrendlineKind : std::variant<trendline_kind::Linear, trendline_kind::Expo
     bool operator==(const TrendlineKind&) const = default;
 };
 
-// The variant name, with an order or period in parentheses: "Polynomial(3)".
+// The kinds' names in member order; the document writes them as tags.
+inline constexpr std::string_view TRENDLINE_KIND_NAMES[] = {"Linear",     "Exponential", "Logarithmic",
+                                                            "Polynomial", "Power",       "MovingAverage"};
+static_assert(std::size(TRENDLINE_KIND_NAMES) == std::variant_size_v<TrendlineKind::variant>);
+
+// The kind's name, with an order or period in parentheses: "Polynomial(3)".
 std::string debug_text(const TrendlineKind& kind);
 
 // DrawingML's preset dashes.

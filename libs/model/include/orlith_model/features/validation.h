@@ -16,7 +16,10 @@ enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time
 // What happens to an entry that breaks the rule.
 enum class ErrorStyle : std::uint8_t { Stop, Warning, Information };
 
-// The debug text: the tag, "Warning".
+// The styles' names in value order; the document writes them as tags.
+inline constexpr std::string_view ERROR_STYLE_NAMES[] = {"Stop", "Warning", "Information"};
+
+// The debug text: the name, "Warning"; empty for a value outside the enumeration.
 std::string_view name(ErrorStyle style) noexcept;
 
 struct Validation {

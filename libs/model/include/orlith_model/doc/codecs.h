@@ -1,13 +1,15 @@
 #pragma once
 
-// Field codecs shared by the feature records' field lists.
+// Field codecs shared by the document forms' field lists and variants.
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "orlith_core/json/record.h"
+#include "orlith_core/shared.h"
 
-namespace orlith_model::features::json_codecs {
+namespace orlith_model::doc {
 
 // An optional 32-bit length whose non-finite value is written as null, so it
 // reads back absent; a number too large for a float reads as absent as well.
@@ -39,4 +41,15 @@ struct Unwrapped<Member> {
     }
 };
 
-}  // namespace orlith_model::features::json_codecs
+// A copy-on-write handle written as the value it holds; each read makes a new one.
+template <typename T, typename C = orlith_core::json::Codec<T>>
+struct SharedCodec {
+    static void write(orlith_core::json::Sink& sink, const orlith_core::Shared<T>& handle) { C::write(sink, *handle); }
+    static void read(orlith_core::json::Source& source, orlith_core::Shared<T>& handle) {
+        T value{};
+        C::read(source, value);
+        handle = orlith_core::Shared<T>(std::move(value));
+    }
+};
+
+}  // namespace orlith_model::doc
