@@ -9,7 +9,7 @@
 
 #include "orlith_xlsx/package/names.h"
 #include "orlith_xlsx/xml/parse.h"
-#include "package/zip_text.h"
+#include "zip_text.h"
 
 namespace orlith_xlsx::package {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "package/zip_text.h"
+#include "zip_text.h"
 
 namespace orlith_xlsx::package {
 
