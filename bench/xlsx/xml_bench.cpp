@@ -4,36 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
-#include <sstream>
 #include <string>
 
 #include "alloc_counter.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "orlith_xlsx/xml/tokenizer.h"
+#include "workbooks.h"
 
 namespace ox = orlith_xlsx::xml;
 
 namespace {
 
-// The inflated sheet part, made by bench/xlsx/make_workbooks.py on first use.
+// The inflated sheet part of values_1m.xlsx.
 const std::string& sheet_part() {
-    static const std::string text = [] {
-        const std::string dir = ORLITH_BENCH_DATA_DIR;
-        const std::string path = dir + "/values_1m_sheet1.xml";
-        if (!std::ifstream(path)) {
-            // Debian's python3 holds python3-xlsxwriter.
-            const std::string command =
-                "/usr/bin/python3 " ORLITH_SOURCE_DIR "/bench/xlsx/make_workbooks.py '" + dir + "'";
-            if (std::system(command.c_str()) != 0) std::abort();
-        }
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    static const std::string text = orlith_bench::workbook_file("values_1m_sheet1.xml");
     return text;
 }
 

@@ -6,6 +6,9 @@
 // The only ways text and numbers enter written XML.
 namespace orlith_xlsx::xml {
 
+// The first line of every written part.
+inline constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
 // Text as element content: &, <, > escaped; characters XML 1.0 cannot carry dropped.
 std::string esc(std::string_view text);
 

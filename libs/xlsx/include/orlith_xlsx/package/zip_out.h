@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "orlith_core/result.h"
+#include "orlith_xlsx/io_error.h"
+
+struct zip;
+struct zip_source;
+
+namespace orlith_xlsx::package {
+
+// An archive written in memory. Every entry is deflated at level 6, dated 1980-01-01
+// 00:00:00 and marked a regular Unix file with mode 0644, so one input always gives
+// the same bytes. The first failure is kept and ends the archive.
+class ZipOut {
+public:
+    static ZipOut make();
+
+    ZipOut(ZipOut&& other) noexcept;
+    ZipOut& operator=(ZipOut&&) = delete;
+    ~ZipOut();
+
+    // Stores one entry named exactly `name`. The bytes are borrowed until finish, which
+    // compresses them; a name already stored fails.
+    orlith_core::Result<void, IoError> add(std::string_view name, std::string_view bytes);
+
+    // The whole archive with its central directory.
+    orlith_core::Result<std::vector<std::uint8_t>, IoError> finish() &&;
+
+private:
+    ZipOut() = default;
+    IoError fail(IoError error);
+
+    zip* archive_ = nullptr;
+    zip_source* buffer_ = nullptr;  // the archive's bytes, kept past closing the archive
+    std::optional<IoError> error_;
+};
+
+}  // namespace orlith_xlsx::package

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// Namespace and relationship-type URIs of written packages.
+namespace orlith_xlsx::write::uri {
+
+// Also the prefix of the officeDocument relationship types.
+inline constexpr std::string_view RELATIONSHIPS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view PACKAGE_RELATIONSHIPS = "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr std::string_view CONTENT_TYPES = "http://schemas.openxmlformats.org/package/2006/content-types";
+
+inline constexpr std::string_view CORE_PROPERTIES_REL =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+inline constexpr std::string_view VBA_PROJECT_REL = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+
+}  // namespace orlith_xlsx::write::uri

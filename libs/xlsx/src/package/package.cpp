@@ -1,0 +1,132 @@
+#include "orlith_xlsx/package/package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+#include "orlith_xlsx/package/names.h"
+#include "orlith_xlsx/xml/parse.h"
+#include "zip_text.h"
+
+namespace orlith_xlsx::package {
+
+using orlith_core::Result;
+
+struct Package::State {
+    zip_t* zip = nullptr;  // owns the source over the borrowed bytes
+    std::unordered_map<std::string, std::uint64_t> index;  // lookup key → entry position
+    std::uint64_t read_total = 0;
+    Limits limits;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (zip != nullptr) zip_discard(zip);
+    }
+};
+
+Package::Package(std::unique_ptr<State> state) noexcept : state_(std::move(state)) {}
+Package::Package(Package&&) noexcept = default;
+Package& Package::operator=(Package&&) noexcept = default;
+Package::~Package() = default;
+
+Result<Package, IoError> Package::open(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source == nullptr) return IoError::zip(take_text(error));
+    // Not ZIP_CHECKCONS: it refuses duplicate names, which the index must tolerate.
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        return IoError::zip(take_text(error));
+    }
+    zip_error_fini(&error);
+
+    auto state = std::make_unique<State>();
+    state->zip = archive;
+    state->limits = limits;
+    const auto entries = static_cast<std::uint64_t>(std::max<zip_int64_t>(zip_get_num_entries(archive, 0), 0));
+    if (entries > limits.entries) return IoError::too_large(std::to_string(entries) + " zip entries");
+    state->index.reserve(static_cast<std::size_t>(entries));
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive, i, ZIP_FL_ENC_GUESS);
+        if (name != nullptr) state->index.try_emplace(normalize(name), i);
+    }
+    return Package(std::move(state));
+}
+
+bool Package::has(std::string_view name) const { return state_->index.contains(normalize(name)); }
+
+std::uint64_t Package::read_total() const noexcept { return state_->read_total; }
+
+Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view name, std::uint64_t limit) {
+    State& s = *state_;
+    const std::uint64_t cap = std::min(limit, s.limits.part);
+    const auto found = s.index.find(normalize(name));
+    if (found == s.index.end()) return std::optional<PartReader>();
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(s.zip, found->second, 0, &stat) != 0) {
+        return IoError::zip(std::string(name) + ": " + zip_strerror(s.zip));
+    }
+    // Refused before anything is inflated.
+    const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+    if (declared > cap) {
+        return IoError::too_large(std::string(name) + " expands to " + std::to_string(declared) + " bytes");
+    }
+    zip_file_t* file = zip_fopen_index(s.zip, found->second, 0);
+    if (file == nullptr) return IoError::zip(std::string(name) + ": " + zip_strerror(s.zip));
+
+    const std::uint64_t remaining = s.read_total > s.limits.package ? 0 : s.limits.package - s.read_total;
+    return std::optional<PartReader>(PartReader(file, std::string(name), cap, remaining, declared, s.read_total));
+}
+
+Result<std::optional<std::string>, IoError> Package::read_limited(std::string_view name, std::uint64_t limit) {
+    auto opened = read_stream(name, limit);
+    if (!opened) return opened.error();
+    if (!*opened) return std::optional<std::string>();
+    PartReader& reader = **opened;
+
+    // A false declared size cannot reserve more than this ahead of the data.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min(reader.declared_, state_->limits.reserve)));
+    while (true) {
+        const std::size_t at = bytes.size();
+        if (bytes.capacity() == at) {
+            // Full: a small read tells the end from more data without growing the buffer.
+            std::array<char, 4096> probe;
+            auto n = reader.read(probe);
+            if (!n) return n.error();
+            if (*n == 0) break;
+            bytes.append(probe.data(), *n);
+            continue;
+        }
+        bytes.resize(at + std::min(bytes.capacity() - at, PartReader::CHUNK));
+        auto n = reader.read(std::span<char>(bytes.data() + at, bytes.size() - at));
+        if (!n) return n.error();
+        bytes.resize(at + *n);
+        if (*n == 0) break;
+    }
+    return std::optional<std::string>(std::move(bytes));
+}
+
+Result<std::optional<xml::El>, IoError> Package::read_xml(std::string_view name) {
+    auto bytes = read_limited(name, MAX_PART);
+    if (!bytes) return bytes.error();
+    if (!*bytes) return std::optional<xml::El>();
+    auto root = xml::parse(**bytes, {.part_name = name});
+    if (!root) {
+        IoError error = root.error();
+        if (error.kind == IoError::Kind::Xml) error.detail = std::string(name) + ": " + error.detail;
+        return error;
+    }
+    return std::optional<xml::El>(std::move(*root));
+}
+
+}  // namespace orlith_xlsx::package
