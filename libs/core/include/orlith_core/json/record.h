@@ -336,6 +336,14 @@ void to_text(const T& value, std::string& out) {
     Codec<T>::write(writer, value);
 }
 
+// The same text as to_text, handed to `out` a buffer at a time.
+template <typename T>
+void to_stream(const T& value, ByteSink& out) {
+    Writer writer(out);
+    Codec<T>::write(writer, value);
+    writer.flush();
+}
+
 template <typename T>
 Result<T> from_text(std::string_view text) {
     T value{};
