@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "orlith_core/utf8.h"
 
@@ -22,6 +23,17 @@ int hex_value(char c) {
 
 ReadError Reader::error(std::string message, bool include_peeked) const {
     return ReadError{std::move(message), include_peeked ? std::min(pos_ + 1, text_.size()) : pos_};
+}
+
+Reader::Reader(std::string_view text, Progress progress)
+    : text_(text), progress_(std::move(progress)) {
+    if (progress_.passed) report_at_ = progress_.step;
+}
+
+void Reader::report_progress_now() {
+    progress_.passed(pos_);
+    const std::size_t step = std::max<std::size_t>(progress_.step, 1);
+    report_at_ = step > text_.size() - pos_ ? std::numeric_limits<std::size_t>::max() : pos_ + step;
 }
 
 int Reader::skip_ws() {
@@ -59,6 +71,7 @@ Kind Reader::peek() {
 }
 
 void Reader::enter() {
+    report_progress();
     if (depth_ >= MAX_DEPTH) fail_peek("recursion limit exceeded");
     ++depth_;
     first_[depth_] = true;
@@ -409,9 +422,10 @@ void Reader::finish() {
     if (skip_ws() >= 0) fail_peek("trailing characters");
 }
 
-Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body) {
+Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body,
+                       const Progress& progress) {
     try {
-        Reader reader(text);
+        Reader reader(text, progress);
         body(reader);
         reader.finish();
         return {};

@@ -345,9 +345,9 @@ void to_stream(const T& value, ByteSink& out) {
 }
 
 template <typename T>
-Result<T> from_text(std::string_view text) {
+Result<T> from_text(std::string_view text, const Progress& progress = {}) {
     T value{};
-    auto read = read_text(text, [&](Source& s) { Codec<T>::read(s, value); });
+    auto read = read_text(text, [&](Source& s) { Codec<T>::read(s, value); }, progress);
     if (!read) return fail(read.error());
     return value;
 }
