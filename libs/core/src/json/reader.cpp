@@ -37,12 +37,18 @@ void Reader::report_progress_now() {
 }
 
 int Reader::skip_ws() {
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
-        ++pos_;
+    // Every line's indentation passes here: keep the position in a register.
+    std::size_t pos = pos_;
+    int next = -1;
+    for (; pos < text_.size(); ++pos) {
+        const char c = text_[pos];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            next = static_cast<unsigned char>(c);
+            break;
+        }
     }
-    return -1;
+    pos_ = pos;
+    return next;
 }
 
 void Reader::eat_colon_if_pending() {
