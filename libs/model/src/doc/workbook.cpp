@@ -68,6 +68,10 @@ void write(const Workbook& book, std::string& out) {
     oj::to_text(book, out);
 }
 
-orlith_core::Result<Workbook> read(std::string_view text) { return oj::from_text<Workbook>(text); }
+void write(const Workbook& book, orlith_core::ByteSink& out) { oj::to_stream(book, out); }
+
+orlith_core::Result<Workbook> read(std::string_view text, const oj::Progress& progress) {
+    return oj::from_text<Workbook>(text, progress);
+}
 
 }  // namespace orlith_model::workbook_json

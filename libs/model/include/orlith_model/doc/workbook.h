@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "orlith_core/byte_sink.h"
 #include "orlith_core/json/record.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/names.h"
@@ -17,8 +18,10 @@ namespace orlith_model::workbook_json {
 
 // Appends the document to `out`, reserving room for all its cells first.
 void write(const workbook::Workbook& book, std::string& out);
+// The same text handed to `out` a buffer at a time; `out` keeps any write failure.
+void write(const workbook::Workbook& book, orlith_core::ByteSink& out);
 // The workbook of a whole document, or the reader's message with its line and column.
-orlith_core::Result<workbook::Workbook> read(std::string_view text);
+orlith_core::Result<workbook::Workbook> read(std::string_view text, const orlith_core::json::Progress& progress = {});
 
 // "max_change" must read back: a non-finite one is written as the default 0.001.
 struct MaxChangeCodec {
