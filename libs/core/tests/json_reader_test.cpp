@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orlith_core/json/reader.h"
 
@@ -150,6 +152,49 @@ TEST(JsonReader, CapturedValueReadsAgainWithDocumentPositions) {
         again->read_uint(9, "u8");
     });
     EXPECT_EQ(r.error(), "invalid type: string \"x\", expected u8 at line 2 column 4");
+}
+
+// Reads any one value and writes down what it read.
+std::string describe_all(oj::Source& s) {
+    std::string out;
+    switch (s.peek()) {
+        case oj::Kind::Object: {
+            s.begin_object();
+            std::string_view key;
+            out = "{";
+            while (s.next_key(key)) out += std::string(key) + ":" + describe_all(s) + ",";
+            return out + "}";
+        }
+        case oj::Kind::Array:
+            s.begin_array();
+            out = "[";
+            while (s.next_element()) out += describe_all(s) + ",";
+            return out + "]";
+        case oj::Kind::String: return oj::describe_string(s.string());
+        case oj::Kind::Number: return oj::describe(s.number());
+        case oj::Kind::Bool: return s.boolean() ? "true" : "false";
+        case oj::Kind::Null: s.null(); return "null";
+        default: s.fail("unexpected");
+    }
+}
+
+TEST(JsonReader, ProgressReportsEachStepPassedAndReadsTheSame) {
+    const std::string text = "{\"a\": [1, 2, 3, 4],\n \"bb\": {\"c\": \"x\", \"d\": [[], {}]}, \"e\": null}";
+    std::string plain;
+    ASSERT_TRUE(oj::read_text(text, [&](oj::Source& s) { plain = describe_all(s); }));
+    for (const std::size_t step : {0, 1, 9, 30}) {
+        SCOPED_TRACE(step);
+        std::vector<std::size_t> passed;
+        std::string seen;
+        const oj::Progress progress{step, [&](std::size_t offset) { passed.push_back(offset); }};
+        ASSERT_TRUE(oj::read_text(text, [&](oj::Source& s) { seen = describe_all(s); }, progress));
+        EXPECT_EQ(seen, plain);
+        ASSERT_FALSE(passed.empty());
+        EXPECT_GE(passed.front(), step);
+        for (std::size_t i = 1; i < passed.size(); ++i)
+            EXPECT_GE(passed[i] - passed[i - 1], std::max<std::size_t>(step, 1));
+        EXPECT_LE(passed.back(), text.size());
+    }
 }
 
 }  // namespace

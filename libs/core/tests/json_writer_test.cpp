@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "orlith_core/byte_sink.h"
+#include "orlith_core/json/record.h"
 #include "orlith_core/json/writer.h"
 
 namespace oj = orlith_core::json;
@@ -109,6 +114,42 @@ TEST(JsonWriter, LaysOutNestedContainersTwoBlanksPerLevel) {
               "  \"b\": true,\n"
               "  \"f\": 64.0\n"
               "}");
+}
+
+// Keeps each chunk a streaming writer hands on.
+struct Chunks final : orlith_core::ByteSink {
+    std::vector<std::string> parts;
+    void write(std::string_view bytes) override { parts.emplace_back(bytes); }
+};
+
+TEST(JsonWriter, StreamsTheSameTextThroughABoundedBuffer) {
+    std::vector<std::pair<std::string, double>> rows;
+    for (int i = 0; i < 300; ++i) rows.emplace_back("row \"" + std::to_string(i) + "\"", i * 0.37);
+    std::string whole;
+    ASSERT_TRUE(oj::to_text(rows, whole));
+
+    // A text longer than the buffer may pass it by one value: no value here is longer than this.
+    constexpr std::size_t longest_value = 40;
+    for (const std::size_t buffer : {0, 1, 7, 64, 4096}) {
+        SCOPED_TRACE(buffer);
+        Chunks chunks;
+        oj::Writer writer(chunks, buffer);
+        oj::Codec<decltype(rows)>::write(writer, rows);
+        writer.flush();
+        std::string joined;
+        for (const auto& part : chunks.parts) joined += part;
+        EXPECT_EQ(joined, whole);
+        ASSERT_GT(chunks.parts.size(), 1u);
+        for (std::size_t i = 0; i + 1 < chunks.parts.size(); ++i) {
+            EXPECT_GE(chunks.parts[i].size(), buffer);
+            EXPECT_LE(chunks.parts[i].size(), buffer + longest_value);
+        }
+    }
+
+    Chunks at_once;
+    ASSERT_TRUE(oj::to_stream(rows, at_once));
+    ASSERT_EQ(at_once.parts.size(), 1u);
+    EXPECT_EQ(at_once.parts[0], whole);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "orlith_core/utf8.h"
 
@@ -24,13 +25,30 @@ ReadError Reader::error(std::string message, bool include_peeked) const {
     return ReadError{std::move(message), include_peeked ? std::min(pos_ + 1, text_.size()) : pos_};
 }
 
+Reader::Reader(std::string_view text, Progress progress)
+    : text_(text), progress_(std::move(progress)) {
+    if (progress_.passed) report_at_ = progress_.step;
+}
+
+void Reader::report_progress_now() {
+    progress_.passed(pos_);
+    const std::size_t step = std::max<std::size_t>(progress_.step, 1);
+    report_at_ = step > text_.size() - pos_ ? std::numeric_limits<std::size_t>::max() : pos_ + step;
+}
+
 int Reader::skip_ws() {
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
-        ++pos_;
+    // Every line's indentation passes here: keep the position in a register.
+    std::size_t pos = pos_;
+    int next = -1;
+    for (; pos < text_.size(); ++pos) {
+        const char c = text_[pos];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            next = static_cast<unsigned char>(c);
+            break;
+        }
     }
-    return -1;
+    pos_ = pos;
+    return next;
 }
 
 void Reader::eat_colon_if_pending() {
@@ -59,6 +77,7 @@ Kind Reader::peek() {
 }
 
 void Reader::enter() {
+    report_progress();
     if (depth_ >= MAX_DEPTH) fail_peek("recursion limit exceeded");
     ++depth_;
     first_[depth_] = true;
@@ -409,9 +428,10 @@ void Reader::finish() {
     if (skip_ws() >= 0) fail_peek("trailing characters");
 }
 
-Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body) {
+Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body,
+                       const Progress& progress) {
     try {
-        Reader reader(text);
+        Reader reader(text, progress);
         body(reader);
         reader.finish();
         return {};

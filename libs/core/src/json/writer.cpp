@@ -53,16 +53,28 @@ void append_quoted(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+Writer::Writer(ByteSink& sink, std::size_t buffer) : out_(own_), sink_(&sink), drain_at_(buffer) {
+    // Room for a full buffer and the value that tips it over, so it rarely grows.
+    own_.reserve(buffer + buffer / 4);
+}
+
+void Writer::flush() {
+    if (sink_ == nullptr || out_.empty()) return;
+    sink_->write(out_);
+    out_.clear();
+}
+
 void Writer::newline_and_indent(std::size_t level) {
     out_.push_back('\n');
     out_.append(2 * level, ' ');
 }
 
 void Writer::before_value() {
-    if (after_key_) {
+    if (after_key_) {  // the key before it was checked
         after_key_ = false;
         return;
     }
+    drain_if_full();
     if (has_member_.empty()) return;
     if (has_member_.back()) out_.push_back(',');
     has_member_.back() = true;
@@ -76,6 +88,7 @@ void Writer::open(char bracket) {
 }
 
 void Writer::close(char bracket) {
+    drain_if_full();
     const bool had_member = has_member_.back();
     has_member_.pop_back();
     if (had_member) newline_and_indent(has_member_.size());

@@ -69,10 +69,14 @@ orlith_core::Result<void> write(const Workbook& book, std::string& out) {
     return oj::to_text(book, out);
 }
 
-orlith_core::Result<Workbook> read(std::string_view text) { return oj::from_text<Workbook>(text); }
+orlith_core::Result<void> write(const Workbook& book, orlith_core::ByteSink& out) { return oj::to_stream(book, out); }
 
-orlith_core::Result<Workbook> open(std::string_view text) {
-    auto book = read(text);
+orlith_core::Result<Workbook> read(std::string_view text, const oj::Progress& progress) {
+    return oj::from_text<Workbook>(text, progress);
+}
+
+orlith_core::Result<Workbook> open(std::string_view text, const oj::Progress& progress) {
+    auto book = read(text, progress);
     if (!book) return book;
     if (book->sheets.empty()) return Workbook::make();
     book->styles.rebuild_index();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,15 @@
 
 namespace orlith_core::json {
 
+// Tells the text's owner how far the reader has come, at the first object or
+// list that begins past each `step` bytes, so it may let go of the memory behind
+// (a mapped file's pages). The text must stay readable: a captured value or an
+// error's line and column reads it again.
+struct Progress {
+    std::size_t step = 0;
+    std::function<void(std::size_t offset)> passed;
+};
+
 // Reads the document text in place, without building a tree. Keys and strings
 // without escapes are views into the text; others go through one reused buffer.
 class Reader final : public Source {
@@ -16,6 +27,7 @@ public:
     static constexpr int MAX_DEPTH = 127;
 
     explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, Progress progress);
 
     Kind peek() override;
     void begin_object() override;
@@ -41,6 +53,12 @@ public:
 private:
     Reader(std::string_view text, std::size_t pos, int depth) : text_(text), pos_(pos), depth_(depth) {}
 
+    // Checked as each object or list begins: cheap when nobody listens.
+    void report_progress() {
+        if (pos_ >= report_at_) [[unlikely]]
+            report_progress_now();
+    }
+    void report_progress_now();
     int skip_ws();  // the next byte, or -1 at the end
     void enter();
     void eat_colon_if_pending();
@@ -59,10 +77,13 @@ private:
     // Whether the container at each depth still awaits its first member.
     bool first_[MAX_DEPTH + 2] = {};
     std::string scratch_;
+    Progress progress_;
+    std::size_t report_at_ = std::numeric_limits<std::size_t>::max();
 };
 
 // Reads one whole document: `body` reads the outermost value, then only
 // whitespace may follow. A failure comes back as "<message> at line L column C".
-Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body);
+Result<void> read_text(std::string_view text, const std::function<void(Source&)>& body,
+                       const Progress& progress = {});
 
 }  // namespace orlith_core::json

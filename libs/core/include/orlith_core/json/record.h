@@ -370,10 +370,20 @@ Result<void> to_text(const T& value, std::string& out) {
     return written;
 }
 
+// The same text as to_text, handed to `out` a buffer at a time. A failure stops
+// the text short: the caller discards what `out` received.
 template <typename T>
-Result<T> from_text(std::string_view text) {
+Result<void> to_stream(const T& value, ByteSink& out) {
+    Writer writer(out);
+    auto written = write_to(writer, [&](Sink& s) { Codec<T>::write(s, value); });
+    if (written) writer.flush();
+    return written;
+}
+
+template <typename T>
+Result<T> from_text(std::string_view text, const Progress& progress = {}) {
     T value{};
-    auto read = read_text(text, [&](Source& s) { Codec<T>::read(s, value); });
+    auto read = read_text(text, [&](Source& s) { Codec<T>::read(s, value); }, progress);
     if (!read) return fail(read.error());
     return value;
 }

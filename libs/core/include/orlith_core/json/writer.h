@@ -1,19 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "orlith_core/byte_sink.h"
 #include "orlith_core/json/sink.h"
 
 namespace orlith_core::json {
 
 // Streams pretty-printed JSON into a growing string: two blanks per level, LF
 // line ends, {} and [] for empty containers, no line end after the last bracket.
+// Given a ByteSink instead, it writes into a buffer of its own and hands it on
+// whenever it holds `buffer` bytes or more before the next value (so one long
+// text may pass the bound); flush() hands on the rest at the end.
 class Writer final : public Sink {
 public:
+    static constexpr std::size_t DEFAULT_BUFFER = std::size_t{256} << 10;
+
     explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(ByteSink& sink, std::size_t buffer = DEFAULT_BUFFER);
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void flush();
 
     void begin_object() override { open('{'); }
     void end_object() override { close('}'); }
@@ -29,12 +42,19 @@ public:
     void null() override;
 
 private:
+    void drain_if_full() {
+        if (out_.size() >= drain_at_) [[unlikely]]
+            flush();
+    }
     void before_value();
     void open(char bracket);
     void close(char bracket);
     void newline_and_indent(std::size_t level);
 
+    std::string own_;  // the buffer when streaming to a sink
     std::string& out_;
+    ByteSink* sink_ = nullptr;
+    std::size_t drain_at_ = std::numeric_limits<std::size_t>::max();
     // One entry per open container: whether it has a member yet.
     std::vector<char> has_member_;
     bool after_key_ = false;

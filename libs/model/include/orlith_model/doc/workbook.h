@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "orlith_core/byte_sink.h"
 #include "orlith_core/json/record.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/names.h"
@@ -18,12 +19,15 @@ namespace orlith_model::doc {
 // Appends the document to `out`, reserving room for all its cells first. Fails
 // only on a value without a written form, and then leaves `out` as it was.
 orlith_core::Result<void> write(const workbook::Workbook& book, std::string& out);
+// The same text handed to `out` a buffer at a time; `out` keeps any write failure
+// of its own, and a value without a written form stops the text short.
+orlith_core::Result<void> write(const workbook::Workbook& book, orlith_core::ByteSink& out);
 // The workbook of a whole document as it stands, or the reader's message with
 // its line and column.
-orlith_core::Result<workbook::Workbook> read(std::string_view text);
+orlith_core::Result<workbook::Workbook> read(std::string_view text, const orlith_core::json::Progress& progress = {});
 // A document ready for use: read, its style index built, and a workbook
 // without sheets replaced by Workbook::make().
-orlith_core::Result<workbook::Workbook> open(std::string_view text);
+orlith_core::Result<workbook::Workbook> open(std::string_view text, const orlith_core::json::Progress& progress = {});
 
 // "max_change" must read back: a non-finite one is written as the default 0.001.
 struct MaxChangeCodec {

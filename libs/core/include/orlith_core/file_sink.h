@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "orlith_core/byte_sink.h"
+#include "orlith_core/result.h"
+
+namespace orlith_core {
+
+// Writes to a descriptor that the caller keeps open (standard output).
+class DescriptorSink final : public ByteSink {
+public:
+    // `name` stands for the file in messages.
+    DescriptorSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    void write(std::string_view bytes) override;
+    // Success, or "<name>: <the system's error text>" of the first failed write.
+    Result<void> status() const;
+
+private:
+    int fd_;
+    std::string name_;
+    int error_ = 0;
+};
+
+// Replaces the file at `path` whole. The bytes go to "<path>.vqtmp" beside it,
+// which commit() puts on disk and renames over the target, so until then, and
+// after any failure, the target keeps its old content. A sink dropped without a
+// successful commit removes the temporary.
+class ReplacingFileSink final : public ByteSink {
+public:
+    explicit ReplacingFileSink(std::filesystem::path path);
+    ReplacingFileSink(const ReplacingFileSink&) = delete;
+    ReplacingFileSink& operator=(const ReplacingFileSink&) = delete;
+    ~ReplacingFileSink() override;
+
+    void write(std::string_view bytes) override;
+    // Once, after the last write: success, or "<path>: <the system's error text>"
+    // of the first step that failed.
+    Result<void> commit();
+
+private:
+    void remove_temp();
+
+    std::filesystem::path path_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+}  // namespace orlith_core

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "orlith_core/file_sink.h"
+#include "orlith_core/mapped_file.h"
+
+namespace fs = std::filesystem;
+using orlith_core::DescriptorSink;
+using orlith_core::MappedFile;
+using orlith_core::ReplacingFileSink;
+
+namespace {
+
+// A fresh folder for each test, removed with all it holds.
+class FileIo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "orlith-file-io-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir_;
+};
+
+std::string pattern(std::size_t size) {
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>('a' + i % 23);
+    return out;
+}
+
+TEST_F(FileIo, MappedFileReadsTheWholeFileEvenAfterLettingPagesGo) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, page - 1, page, 3 * page + 5}) {
+        SCOPED_TRACE(size);
+        const std::string bytes = pattern(size);
+        put(dir_ / "f", bytes);
+        auto file = MappedFile::open(dir_ / "f");
+        ASSERT_TRUE(file) << file.error();
+        EXPECT_EQ(file->text(), bytes);
+        file->release_before(size / 2);
+        file->release_before(size + page);
+        EXPECT_EQ(file->text(), bytes);
+
+        MappedFile moved = std::move(*file);
+        EXPECT_EQ(moved.text(), bytes);
+        EXPECT_TRUE(file->text().empty());
+    }
+}
+
+TEST_F(FileIo, MappedFileFailuresNameTheFile) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {dir_ / "missing.json", "No such file or directory"},
+        {dir_, "Is a directory"},
+        {dir_ / "pipe", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const auto file = MappedFile::open(c.path);
+        ASSERT_FALSE(file);
+        EXPECT_EQ(file.error(), c.path.string() + ": " + c.reason);
+    }
+}
+
+TEST_F(FileIo, ReplacingSinkSwapsInTheWholeFileAndKeepsItsPermissions) {
+    const fs::path target = dir_ / "book.json";
+    put(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    put(dir_ / "book.json.vqtmp", "left over from a crash, and longer than what replaces it");
+    {
+        ReplacingFileSink sink(target);
+        sink.write("new ");
+        sink.write("text");
+        EXPECT_EQ(get(target), "old");
+        ASSERT_TRUE(sink.commit());
+    }
+    EXPECT_EQ(get(target), "new text");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_FALSE(fs::exists(dir_ / "book.json.vqtmp"));
+
+    ReplacingFileSink fresh(dir_ / "fresh.json");
+    fresh.write("{}");
+    ASSERT_TRUE(fresh.commit());
+    EXPECT_EQ(get(dir_ / "fresh.json"), "{}");
+}
+
+// Files may grow to `bytes` only; a write past it fails with EFBIG instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(FileIo, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
+    const fs::path target = dir_ / "book.json";
+    const fs::path temp = dir_ / "book.json.vqtmp";
+    put(target, "old");
+
+    {  // the disk fills up halfway
+        ReplacingFileSink sink(target);
+        {
+            const FileSizeLimit limit(8);
+            sink.write("0123456789");
+        }
+        sink.write("more");
+        const auto saved = sink.commit();
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), target.string() + ": File too large");
+    }
+    EXPECT_EQ(get(target), "old");
+    EXPECT_FALSE(fs::exists(temp));
+
+    {  // dropped before its commit
+        ReplacingFileSink sink(target);
+        sink.write("new");
+    }
+    EXPECT_EQ(get(target), "old");
+    EXPECT_FALSE(fs::exists(temp));
+
+    const fs::path missing_folder = dir_ / "gone" / "book.json";
+    ReplacingFileSink nowhere(missing_folder);
+    nowhere.write("new");
+    const auto saved = nowhere.commit();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), missing_folder.string() + ": No such file or directory");
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+
+    // The rename fails: a folder stands at the target.
+    fs::create_directory(dir_ / "folder");
+    put(dir_ / "folder" / "inside", "kept");
+    ReplacingFileSink onto_folder(dir_ / "folder");
+    onto_folder.write("new");
+    const auto renamed = onto_folder.commit();
+    ASSERT_FALSE(renamed);
+    EXPECT_EQ(renamed.error(), (dir_ / "folder").string() + ": Is a directory");
+    EXPECT_EQ(get(dir_ / "folder" / "inside"), "kept");
+    EXPECT_FALSE(fs::exists(dir_ / "folder.vqtmp"));
+}
+
+TEST_F(FileIo, DescriptorSinkWritesEverythingOrKeepsTheFirstFailure) {
+    const fs::path path = dir_ / "out";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    DescriptorSink sink(fd, "out");
+    sink.write(pattern(100000));
+    sink.write("a");
+    ::close(fd);
+    EXPECT_TRUE(sink.status());
+    EXPECT_EQ(get(path), pattern(100000) + "a");
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    DescriptorSink failing(full, "standard output");
+    failing.write("x");
+    failing.write("y");
+    ::close(full);
+    const auto status = failing.status();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "standard output: No space left on device");
+}
+
+}  // namespace
