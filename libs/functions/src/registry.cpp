@@ -8,6 +8,7 @@
 #include "orlith_functions/ets.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/lift.h"
+#include "orlith_functions/math.h"
 #include "orlith_functions/stat.h"
 #include "orlith_functions/text.h"
 
@@ -82,8 +83,8 @@ const FnSpec* Registry::lookup(std::string_view name) const noexcept {
 const Registry& registry() {
     // Families in list order: math, stat, ets, text, date, lookup, dynamic,
     // financial, info, engineering, database; each joins at its place.
-    static const Registry all{stat::specs(), ets::specs(), text::specs(), date::specs(), financial::specs(),
-                              engineering::specs()};
+    static const Registry all{math::specs(), stat::specs(), ets::specs(), text::specs(), date::specs(),
+                              financial::specs(), engineering::specs()};
     return all;
 }
 
