@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "orlith_core/num.h"
 #include "orlith_functions/criterion.h"
 #include "orlith_functions/util.h"
 #include "rows.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orlith_core/num.h"
 #include "orlith_functions/util.h"
 #include "rows.h"
 
@@ -35,8 +36,8 @@ double ten_to(std::int32_t n) noexcept {
 ErrorOr<std::int32_t> digit_count(std::span<const Arg> args) {
     const ErrorOr<double> d = util::opt_num(args, 1, 0);
     if (!d) return d.error();
-    if (std::isnan(d.value())) return 0;
-    return static_cast<std::int32_t>(std::clamp(std::trunc(d.value()), -400.0, 400.0));
+    const double limit = MAX_DIGITS;
+    return orlith_core::num::saturating_cast<std::int32_t>(std::clamp(std::trunc(d.value()), -limit, limit));
 }
 
 ErrorOr<double> to_digits(std::span<const Arg> args, bool away) {
