@@ -9,6 +9,7 @@
 #include "orlith_functions/financial.h"
 #include "orlith_functions/info.h"
 #include "orlith_functions/lift.h"
+#include "orlith_functions/math.h"
 #include "orlith_functions/stat.h"
 #include "orlith_functions/text.h"
 
@@ -83,8 +84,17 @@ const FnSpec* Registry::lookup(std::string_view name) const noexcept {
 const Registry& registry() {
     // Families in list order: math, stat, ets, text, date, lookup, dynamic,
     // financial, info, engineering, database; each joins at its place.
-    static const Registry all{stat::specs(), ets::specs(), text::specs(), date::specs(), financial::specs(),
-                              info::specs(), engineering::specs()};
+    // One family a line, so families join without touching each other's lines.
+    static const Registry all{
+        math::specs(),
+        stat::specs(),
+        ets::specs(),
+        text::specs(),
+        date::specs(),
+        financial::specs(),
+        info::specs(),
+        engineering::specs(),
+    };
     return all;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orlith_functions/registry.h"
+
 namespace test {
 
 Value grid(std::size_t rows, std::size_t cols, std::initializer_list<double> numbers) {
@@ -19,6 +21,19 @@ std::string run_written(orlith_functions::Fn fn, std::vector<Value> args) {
     std::vector<Arg> written_args;
     for (Value& v : args) written_args.push_back(written(std::move(v)));
     return run_row(fn, std::move(written_args));
+}
+
+std::string call_named(std::string_view name, std::vector<Arg> args) {
+    const orlith_functions::FnSpec* spec = orlith_functions::lookup(name);
+    if (!spec) return "unknown " + std::string(name);
+    Ctx ctx;
+    return show(orlith_functions::call(*spec, args, ctx));
+}
+
+std::string call_written(std::string_view name, std::vector<Value> args) {
+    std::vector<Arg> written_args;
+    for (Value& v : args) written_args.push_back(written(std::move(v)));
+    return call_named(name, std::move(written_args));
 }
 
 void expect_outcomes(const std::vector<Outcome>& cases) {

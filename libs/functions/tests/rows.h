@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_functions/fn_spec.h"
@@ -18,6 +19,11 @@ Value grid(std::size_t rows, std::size_t cols, std::initializer_list<double> num
 std::string run_row(orlith_functions::Fn fn, std::vector<Arg> args);
 // The same with every argument written in the formula.
 std::string run_written(orlith_functions::Fn fn, std::vector<Value> args);
+
+// The printed result of the registered function `name` called through the registry.
+std::string call_named(std::string_view name, std::vector<Arg> args);
+// The same with every argument written in the formula.
+std::string call_written(std::string_view name, std::vector<Value> args);
 
 struct Outcome {
     std::string got;

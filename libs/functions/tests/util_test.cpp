@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -200,5 +204,70 @@ TEST(Util, RoundingAgreesWithDecimalArithmetic) {
         const double got = r.op == 'a' ? round_half_away(static_cast<std::int32_t>(r.arg), r.x)
                                        : to_sig_digits(static_cast<std::uint32_t>(r.arg), r.x);
         EXPECT_EQ(got, r.want) << r.op << " " << r.arg << " " << show(r.x);
+    }
+}
+
+// Up to 15 digits to_sig_digits works in integers; its text form is the reference.
+TEST(Util, SigDigitsWithoutTextAgreesWithText) {
+    auto by_text = [](std::uint32_t n, double x) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific,
+                                           static_cast<int>(n) - 1);
+        double back = 0;
+        std::from_chars(text, written.ptr, back);
+        return back;
+    };
+    std::mt19937_64 rng(15);
+    std::size_t checked = 0;
+    auto check_one = [&](double x) {
+        for (std::uint32_t n = 1; n <= 15; ++n) {
+            const double want = by_text(n, x);
+            if (!std::isfinite(want)) continue;
+            ASSERT_EQ(to_sig_digits(n, x), want) << n << " digits of " << show(x);
+            ++checked;
+        }
+    };
+    for (int i = 0; i < 20'000; ++i) {
+        const double bits = std::bit_cast<double>(rng());
+        if (std::isfinite(bits) && bits != 0) check_one(bits);
+        // Whole numbers and short binary fractions land exactly on ties.
+        check_one(static_cast<double>(rng() >> (11 + rng() % 50)) + 0.5);
+        check_one(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 80)));
+        check_one(std::ldexp(static_cast<double>(rng() % 1000 + 1), static_cast<int>(rng() % 120)));
+    }
+    EXPECT_GT(checked, 1'000'000u);
+}
+
+// round_half_away mostly decides from the exact binary value; the shortest digits
+// rounded as text are the reference.
+TEST(Util, HalfAwayWithoutTextAgreesWithText) {
+    auto by_text = [](int digits, double x) {
+        char buf[64];
+        const auto w = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed);
+        const std::string s(buf, w.ptr);
+        const std::size_t point = std::min(s.find('.'), s.size());
+        const std::string all = s.substr(0, point) + (point < s.size() ? s.substr(point + 1) : "") + std::string(64, '0');
+        const long keep = static_cast<long>(point) + digits;
+        if (keep < 0) return 0.0;
+        std::string kept = "0" + all.substr(0, static_cast<std::size_t>(keep));
+        if (all[static_cast<std::size_t>(keep)] >= '5') {
+            std::size_t i = kept.size() - 1;
+            while (kept[i] == '9') kept[i--] = '0';
+            ++kept[i];
+        }
+        const std::string text = kept + "e" + std::to_string(static_cast<long>(point) - keep);
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        return back == 0 ? 0.0 : std::copysign(back, x);
+    };
+    std::mt19937_64 rng(16);
+    for (int i = 0; i < 200'000; ++i) {
+        const double unit = static_cast<double>(rng() >> 11) / 9007199254740992.0;
+        double x = unit * std::pow(10.0, static_cast<double>(rng() % 26) - 9);
+        // Every other number has few digits, so that halves are common.
+        if (i % 2 == 0) x = static_cast<double>(rng() % 100'000) / std::pow(10.0, static_cast<double>(rng() % 8));
+        if (rng() % 2 == 0) x = -x;
+        const int digits = static_cast<int>(rng() % 40) - 17;
+        ASSERT_EQ(round_half_away(digits, x), by_text(digits, x)) << show(x) << " to " << digits;
     }
 }

@@ -45,6 +45,10 @@ ErrorOr<bool> opt_bool(std::span<const Arg> args, std::size_t i, bool fallback);
 // `numbers` and read as 0 (text) or 1/0 (booleans) by `numbers_a`.
 ErrorOr<std::vector<double>> numbers(std::span<const Arg> args);
 ErrorOr<std::vector<double>> numbers_a(std::span<const Arg> args);
+// Calls f(x) for every number `numbers` collects, in the same order, without
+// building the list: the count of numbers, or the first error met.
+template <typename F>
+ErrorOr<std::size_t> each_number(std::span<const Arg> args, F&& f);
 // The numbers of one value: an array gives its number elements (the first error
 // element is the result), a blank nothing, a scalar itself read as a number.
 ErrorOr<std::vector<double>> array_numbers(const Value& value);
@@ -79,5 +83,69 @@ double round_half_away(std::int32_t digits, double x) noexcept;
 // x to n significant digits (1 to 31; 0 counts as 1), rounding the exact binary
 // value to nearest, ties to even: 1.005 to 3 digits gives 1.00.
 double to_sig_digits(std::uint32_t n, double x) noexcept;
+
+namespace detail {
+
+// What `numbers` (ALL false) or `numbers_a` (ALL true) takes from one element of
+// an array; false for an error element, which is the result.
+template <bool ALL, typename F>
+bool each_element_number(const Value& e, F& f) {
+    switch (e.kind()) {
+    case Value::Kind::Number: f(e.as_number()); return true;
+    case Value::Kind::Error: return false;
+    case Value::Kind::Text:
+        if constexpr (ALL) f(0.0);
+        return true;
+    case Value::Kind::Bool:
+        if constexpr (ALL) f(e.as_bool() ? 1.0 : 0.0);
+        return true;
+    case Value::Kind::Empty:
+    case Value::Kind::Array: return true;
+    }
+    return true;
+}
+
+// The walk behind `numbers` and `numbers_a`: text and booleans written in the
+// formula are read as numbers; from cells they are skipped unless ALL.
+template <bool ALL, typename F>
+ErrorOr<std::size_t> each_argument_number(std::span<const Arg> args, F& f) {
+    std::size_t count = 0;
+    auto take = [&](double x) {
+        ++count;
+        f(x);
+    };
+    for (const Arg& arg : args) {
+        const Value& v = arg.value;
+        switch (v.kind()) {
+        case Value::Kind::Empty: break;
+        case Value::Kind::Number: take(v.as_number()); break;
+        case Value::Kind::Error: return v.as_error();
+        case Value::Kind::Text:
+            if (!arg.from_ref) {
+                const ErrorOr<double> n = v.to_number();
+                if (!n) return n.error();
+                take(n.value());
+            } else if constexpr (ALL) {
+                take(0.0);
+            }
+            break;
+        case Value::Kind::Bool:
+            if (!arg.from_ref || ALL) take(v.as_bool() ? 1.0 : 0.0);
+            break;
+        case Value::Kind::Array:
+            for (const Value& e : v.as_array().data)
+                if (!each_element_number<ALL>(e, take)) return e.as_error();
+            break;
+        }
+    }
+    return count;
+}
+
+}  // namespace detail
+
+template <typename F>
+ErrorOr<std::size_t> each_number(std::span<const Arg> args, F&& f) {
+    return detail::each_argument_number<false>(args, f);
+}
 
 }  // namespace orlith_functions::util
