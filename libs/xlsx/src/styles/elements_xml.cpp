@@ -9,8 +9,42 @@ namespace st = orlith_model::style;
 
 namespace {
 
+void append_color_attrs(std::string& out, st::Color color) {
+    switch (color.kind()) {
+    case st::Color::Kind::Rgb:
+        out += "rgb=\"FF";
+        out += xml::hex_rgb(color.rgb());
+        out += '"';
+        return;
+    case st::Color::Kind::Theme:
+        out += "theme=\"";
+        out += std::to_string(color.theme_index());
+        out += '"';
+        if (color.tint() != 0) {
+            out += " tint=\"";
+            out += xml::num(color.tint() / 1000.0);
+            out += '"';
+        }
+        return;
+    case st::Color::Kind::Auto:
+        break;
+    }
+    out += "auto=\"1\"";
+}
+
+// Appends <name attrs/>.
+void append_color_el(std::string& out, std::string_view name, st::Color color) {
+    out += '<';
+    out += name;
+    out += ' ';
+    append_color_attrs(out, color);
+    out += "/>";
+}
+
 std::string color_el(std::string_view name, st::Color color) {
-    return "<" + std::string(name) + " " + color_attrs(color) + "/>";
+    std::string out;
+    append_color_el(out, name, color);
+    return out;
 }
 
 // Degrees as the file counts them: clockwise rotations become 91 to 180.
@@ -24,18 +58,9 @@ std::optional<int> file_rotation(std::int16_t rotation) {
 }  // namespace
 
 std::string color_attrs(st::Color color) {
-    switch (color.kind()) {
-    case st::Color::Kind::Rgb:
-        return "rgb=\"FF" + xml::hex_rgb(color.rgb()) + "\"";
-    case st::Color::Kind::Theme: {
-        std::string out = "theme=\"" + std::to_string(color.theme_index()) + "\"";
-        if (color.tint() != 0) out += " tint=\"" + xml::num(color.tint() / 1000.0) + "\"";
-        return out;
-    }
-    case st::Color::Kind::Auto:
-        break;
-    }
-    return "auto=\"1\"";
+    std::string out;
+    append_color_attrs(out, color);
+    return out;
 }
 
 std::string font_xml(const st::Font& font, bool differential, bool theme_minor) {
@@ -69,14 +94,21 @@ std::string fill_xml(const st::Fill& fill, bool differential) {
         return "<fill><patternFill patternType=\"solid\">" + color_el("fgColor", fill.fg) + color_el("bgColor", fill.fg) +
                "</patternFill></fill>";
     }
-    std::string out = "<fill><patternFill patternType=\"" + std::string(words::of(words::PATTERN, fill.pattern)) + "\">";
+    std::string out = "<fill><patternFill patternType=\"";
+    out += words::of(words::PATTERN, fill.pattern);
+    out += "\">";
     if (fill.fg != st::Color::Auto()) {
-        out += color_el("fgColor", fill.fg);
+        append_color_el(out, "fgColor", fill.fg);
     } else if (fill.pattern != st::PatternType::Gray125) {
         out += "<fgColor indexed=\"64\"/>";
     }
-    out += fill.bg != st::Color::Auto() ? color_el("bgColor", fill.bg) : std::string("<bgColor indexed=\"64\"/>");
-    return out + "</patternFill></fill>";
+    if (fill.bg != st::Color::Auto()) {
+        append_color_el(out, "bgColor", fill.bg);
+    } else {
+        out += "<bgColor indexed=\"64\"/>";
+    }
+    out += "</patternFill></fill>";
+    return out;
 }
 
 std::string line_xml(std::string_view edge, const st::BorderLine& line) {

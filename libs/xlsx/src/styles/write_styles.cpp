@@ -1,5 +1,7 @@
 #include "orlith_xlsx/styles/write.h"
 
+#include <charconv>
+
 #include "orlith_xlsx/feature_bags/checkbox.h"
 #include "orlith_xlsx/styles/elements_xml.h"
 #include "orlith_xlsx/styles/intern.h"
@@ -29,8 +31,21 @@ struct Ids {
     }
 };
 
+// Appends ` name="value"`.
+void attr(std::string& out, std::string_view name, std::uint32_t value) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out.append(digits, end);
+    out += '"';
+}
+
 std::string attr(std::string_view name, std::uint32_t value) {
-    return " " + std::string(name) + "=\"" + std::to_string(value) + "\"";
+    std::string out;
+    attr(out, name, value);
+    return out;
 }
 
 // Empty for a locked cell whose formula shows, the default.
@@ -40,15 +55,19 @@ std::string protection_xml(const st::Protection& protection) {
            (protection.hidden ? "1" : "0") + "\"/>";
 }
 
-// The cell format of one style: its id is its StyleId.
-std::string cell_xf(const st::Style& style, Ids& ids) {
+// Appends the cell format of one style: its position is its StyleId.
+void cell_xf(const st::Style& style, Ids& ids, std::string& out) {
     const std::uint32_t font = intern(ids.fonts, style.font);
     const std::uint32_t fill = intern(ids.fills, style.fill);
     const std::uint32_t border = intern(ids.borders, style.borders);
     const bool checkbox = style.num_fmt.code() == CHECKBOX_CODE;
     const std::uint32_t num_fmt = checkbox ? 0 : ids.num_fmts.id(style.num_fmt.code());
-    std::string out = "<xf" + attr("numFmtId", num_fmt) + attr("fontId", font) + attr("fillId", fill) +
-                      attr("borderId", border) + " xfId=\"0\"";
+    out += "<xf";
+    attr(out, "numFmtId", num_fmt);
+    attr(out, "fontId", font);
+    attr(out, "fillId", fill);
+    attr(out, "borderId", border);
+    out += " xfId=\"0\"";
     if (num_fmt != 0) out += " applyNumberFormat=\"1\"";
     if (font != 0) out += " applyFont=\"1\"";
     if (fill != 0) out += " applyFill=\"1\"";
@@ -57,8 +76,13 @@ std::string cell_xf(const st::Style& style, Ids& ids) {
     const std::string protection = protection_xml(style.protection);
     if (!align.empty()) out += " applyAlignment=\"1\"";
     if (!protection.empty()) out += " applyProtection=\"1\"";
-    if (align.empty() && protection.empty() && !checkbox) return out + "/>";
-    out += ">" + align + protection;
+    if (align.empty() && protection.empty() && !checkbox) {
+        out += "/>";
+        return;
+    }
+    out += ">";
+    out += align;
+    out += protection;
     if (checkbox) {
         out += "<extLst><ext uri=\"";
         out += feature_bags::XF_COMPLEMENT_URI;
@@ -66,7 +90,7 @@ std::string cell_xf(const st::Style& style, Ids& ids) {
         out += write::uri::FEATURE_PROPERTY_BAG;
         out += "\"><xfpb:xfComplement i=\"0\"/></ext></extLst>";
     }
-    return out + "</xf>";
+    out += "</xf>";
 }
 
 // The cell style format of a named style: no xfId, no apply attributes, no checkbox rule.
@@ -100,11 +124,17 @@ std::string dxf(const st::Style& style, NumFmts& num_fmts) {
     return out + "</dxf>";
 }
 
+// Appends <name count="n">, every item written, </name>.
 template <typename T, typename Write>
-std::string section(std::string_view name, const std::vector<T>& items, Write write) {
-    std::string out = "<" + std::string(name) + attr("count", static_cast<std::uint32_t>(items.size())) + ">";
+void section(std::string& out, std::string_view name, const std::vector<T>& items, Write write) {
+    out += "<";
+    out += name;
+    attr(out, "count", static_cast<std::uint32_t>(items.size()));
+    out += ">";
     for (std::size_t i = 0; i < items.size(); ++i) out += write(items[i], i);
-    return out + "</" + std::string(name) + ">";
+    out += "</";
+    out += name;
+    out += ">";
 }
 
 }  // namespace
@@ -112,9 +142,13 @@ std::string section(std::string_view name, const std::vector<T>& items, Write wr
 StylesOut write_styles(const orlith_model::workbook::Workbook& book, std::span<const st::Style> dxfs,
                        std::span<const std::string> extra_codes) {
     Ids ids;
+    const auto& styles = book.styles.styles();
+    ids.fonts.index.reserve(styles.size());
+    ids.fills.index.reserve(styles.size());
     intern(ids.fonts, book.styles.get(0).font);
-    std::vector<std::string> cell_xfs;
-    for (const st::Style& style : book.styles.styles()) cell_xfs.push_back(cell_xf(style, ids));
+    std::string cell_xfs;
+    cell_xfs.reserve(styles.size() * 80);
+    for (const st::Style& style : styles) cell_xf(style, ids, cell_xfs);
 
     std::vector<std::string> style_xfs = {"<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"};
     std::vector<std::string> cell_styles = {"<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"};
@@ -130,25 +164,30 @@ StylesOut write_styles(const orlith_model::workbook::Workbook& book, std::span<c
     for (const st::Style& style : dxfs) dxf_texts.push_back(dxf(style, ids.num_fmts));
     for (const std::string& code : extra_codes) ids.num_fmts.id(code);
 
-    const auto text = [](const std::string& s, std::size_t) { return s; };
+    const auto text = [](const std::string& s, std::size_t) -> const std::string& { return s; };
     std::string out(xml::DECLARATION);
+    out.reserve(cell_xfs.size() + ids.fills.items.size() * 120 + 4096);
     out += "<styleSheet xmlns=\"";
     out += write::uri::SPREADSHEET_MAIN;
     out += "\">";
     if (!ids.num_fmts.customs().empty()) {
-        out += section("numFmts", ids.num_fmts.customs(), [](const auto& custom, std::size_t) {
+        section(out, "numFmts", ids.num_fmts.customs(), [](const auto& custom, std::size_t) {
             return "<numFmt" + attr("numFmtId", custom.first) + " formatCode=\"" + xml::esc_attr(custom.second) + "\"/>";
         });
     }
-    out += section("fonts", ids.fonts.items, [&](const st::Font& font, std::size_t i) {
+    section(out, "fonts", ids.fonts.items, [&](const st::Font& font, std::size_t i) {
         return font_xml(font, false, i == 0 && font.name == book.theme.minor_font);
     });
-    out += section("fills", ids.fills.items, [](const st::Fill& fill, std::size_t) { return fill_xml(fill, false); });
-    out += section("borders", ids.borders.items, [](const st::Borders& b, std::size_t) { return border_xml(b); });
-    out += section("cellStyleXfs", style_xfs, text);
-    out += section("cellXfs", cell_xfs, text);
-    out += section("cellStyles", cell_styles, text);
-    out += section("dxfs", dxf_texts, text);
+    section(out, "fills", ids.fills.items, [](const st::Fill& fill, std::size_t) { return fill_xml(fill, false); });
+    section(out, "borders", ids.borders.items, [](const st::Borders& b, std::size_t) { return border_xml(b); });
+    section(out, "cellStyleXfs", style_xfs, text);
+    out += "<cellXfs";
+    attr(out, "count", static_cast<std::uint32_t>(styles.size()));
+    out += ">";
+    out += cell_xfs;
+    out += "</cellXfs>";
+    section(out, "cellStyles", cell_styles, text);
+    section(out, "dxfs", dxf_texts, text);
     out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" defaultPivotStyle=\"PivotStyleLight16\"/>";
     out += "</styleSheet>";
     return {std::move(out), ids.num_fmts.map()};
