@@ -34,6 +34,10 @@ std::optional<T> read_integer(std::string_view s) noexcept {
 
 }  // namespace
 
+std::optional<std::uint32_t> read_u32(std::string_view text) noexcept {
+    return read_integer<std::uint32_t>(orlith_core::utf8::trim(text));
+}
+
 std::optional<std::string_view> El::attr(std::string_view key) const noexcept {
     for (const Attr& a : attrs) {
         if (a.name == key) return std::string_view(a.value);
@@ -53,7 +57,7 @@ std::optional<bool> El::attr_bool(std::string_view key) const noexcept {
 std::optional<std::uint32_t> El::attr_u32(std::string_view key) const noexcept {
     const auto raw = attr(key);
     if (!raw) return std::nullopt;
-    return read_integer<std::uint32_t>(orlith_core::utf8::trim(*raw));
+    return read_u32(*raw);
 }
 
 std::optional<std::int64_t> El::attr_i64(std::string_view key) const noexcept {

@@ -139,6 +139,13 @@ std::string num(double x) {
     return out;
 }
 
+std::string hex_rgb(std::uint32_t rgb) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string out(6, '0');
+    for (std::size_t i = 6; i-- > 0; rgb >>= 4) out[i] = DIGITS[rgb & 0xF];
+    return out;
+}
+
 std::string t_el(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const bool preserve = !text.empty() && (is_space(text.front()) || is_space(text.back()) ||

@@ -19,6 +19,9 @@ struct Attr {
 
 struct El;
 
+// Text trimmed of white space, then an optional "+" and ASCII digits within range.
+std::optional<std::uint32_t> read_u32(std::string_view text) noexcept;
+
 // The children of an element that have one name, walked lazily in order.
 class Kids {
 public:

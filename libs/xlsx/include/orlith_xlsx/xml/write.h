@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ std::string encode_xstring(std::string_view text);
 // that read back exactly, plain from 1e-4 up to 1e16 and "1.5E300" outside.
 // Infinities, NaN and -0 give "0".
 std::string num(double x);
+
+// The low 24 bits of a colour as six upper-case hexadecimal digits, "RRGGBB".
+std::string hex_rgb(std::uint32_t rgb);
 
 // A complete t element with the text encoded and escaped; xml:space="preserve" when
 // the text begins or ends with white space or holds a line feed.
