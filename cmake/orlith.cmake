@@ -9,8 +9,9 @@ if(ORLITH_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-  # Tests and benchmarks run optimised; keep asserts off like a release.
-  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+  # Tests and benchmarks run optimised with assertions on: a check compiled out
+  # of the test build is a check nothing runs.
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
 endif()
 
 # orlith_library(NAME <short> [DEPS <targets>...])
