@@ -3,7 +3,10 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-set(ORLITH_WARNINGS -Wall -Wextra -Werror)
+set(ORLITH_WARNINGS -Wall -Wextra)
+if(ORLITH_WERROR)
+  list(APPEND ORLITH_WARNINGS -Werror)
+endif()
 if(ORLITH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
