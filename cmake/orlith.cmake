@@ -3,6 +3,15 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Results must not depend on fused multiply-add or on the machine that built them.
+add_compile_options(-ffp-contract=off)
+get_cmake_property(orlith_variables VARIABLES)
+foreach(var IN LISTS orlith_variables)
+  if(var MATCHES "^CMAKE_CXX_FLAGS" AND "${${var}}" MATCHES "-march=native")
+    message(FATAL_ERROR "${var} contains -march=native: results would depend on the build machine.")
+  endif()
+endforeach()
+
 set(ORLITH_WARNINGS -Wall -Wextra)
 if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
