@@ -17,8 +17,10 @@ if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
 endif()
 if(ORLITH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Any report stops the test: undefined behaviour is a fault, not a warning.
+  set(orlith_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+  add_compile_options(${orlith_sanitizers} -fno-omit-frame-pointer)
+  add_link_options(${orlith_sanitizers})
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   # Tests and benchmarks run optimised with assertions on: a check compiled out
