@@ -56,7 +56,6 @@ function(orlith_library short)
     target_compile_definitions(${target}_tests PRIVATE ORLITH_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_options(${target}_tests PRIVATE ${ORLITH_WARNINGS})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
-    # From the build root, where a source path that ccache made relative (__FILE__) resolves.
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
