@@ -315,6 +315,37 @@ TEST(DateFamily, Days360AndYearfrac) {
 TEST(DateFamily, Feb29Between) {
     const double feb29_2024 = serial(DateSystem::D1900, 2024, 2, 29);
     EXPECT_TRUE(orlith_functions::date::feb29_between(DateSystem::D1900, feb29_2024, feb29_2024, 2024, 2024));
-    EXPECT_FALSE(orlith_functions::date::feb29_between(DateSystem::D1900, feb29_2024 + 1, feb29_2024 + 400, 2024, 2025));
+    EXPECT_FALSE(
+        orlith_functions::date::feb29_between(DateSystem::D1900, feb29_2024 + 1, feb29_2024 + 400, 2024, 2025));
     EXPECT_FALSE(orlith_functions::date::feb29_between(DateSystem::D1900, 0, 100, 1900, 1900));
+}
+
+// Expectations from Python's datetime and Gnumeric (tools/date_golden.py).
+TEST(DateFamily, AgreesWithOutsideOracles) {
+    const auto N = [](double x) { return n(x); };
+    [[maybe_unused]] const auto T = [](std::string_view x) { return s(x); };
+    const auto B = [](bool x) { return b(x); };
+    struct Row {
+        int system;
+        std::string_view fn;
+        std::vector<Arg> args;
+        double want;
+    };
+    const Row rows[] = {
+#include "golden/date.inc"
+    };
+    for (const Row& r : rows) {
+        DateCtx ctx;
+        ctx.system = r.system == 1900 ? DateSystem::D1900 : DateSystem::D1904;
+        const Value got = orlith_functions::call(*orlith_functions::lookup(r.fn), r.args, ctx);
+        std::string call = std::string(r.fn) + "(";
+        for (const Arg& a : r.args) call += show(a.value) + (&a == &r.args.back() ? ")" : ", ");
+        if (std::isnan(r.want)) {
+            EXPECT_EQ(show(got), "#NUM!") << call << " in " << r.system;
+        } else {
+            ASSERT_TRUE(got.is_number()) << call << " in " << r.system << " gave " << show(got);
+            EXPECT_NEAR(got.as_number(), r.want, 1e-14 * std::max(1.0, std::fabs(r.want)))
+                << call << " in " << r.system;
+        }
+    }
 }

@@ -123,7 +123,8 @@ double actual_year_length(DateSystem system, const Dated& lo, const Dated& hi) {
     }
     std::optional<double> after = orlith_core::date::serial_from_ymd(system, q.year + 1, 1, 1);
     std::optional<double> first = orlith_core::date::serial_from_ymd(system, p.year, 1, 1);
-    const double span = after.value_or(static_cast<double>(hi.serial + 1)) - first.value_or(static_cast<double>(lo.serial));
+    const double span =
+        after.value_or(static_cast<double>(hi.serial + 1)) - first.value_or(static_cast<double>(lo.serial));
     return span / static_cast<double>(q.year - p.year + 1);
 }
 

@@ -161,7 +161,9 @@ Value networkdays_row(std::span<const Arg> args, Ctx& ctx) {
     return networkdays_core(args, ctx, SATURDAY_SUNDAY, arg_at(args, 2));
 }
 Value networkdays_intl_row(std::span<const Arg> args, Ctx& ctx) { return intl<networkdays_core>(args, ctx); }
-Value workday_row(std::span<const Arg> args, Ctx& ctx) { return workday_core(args, ctx, SATURDAY_SUNDAY, arg_at(args, 2)); }
+Value workday_row(std::span<const Arg> args, Ctx& ctx) {
+    return workday_core(args, ctx, SATURDAY_SUNDAY, arg_at(args, 2));
+}
 Value workday_intl_row(std::span<const Arg> args, Ctx& ctx) { return intl<workday_core>(args, ctx); }
 
 }  // namespace orlith_functions::date
