@@ -3,12 +3,14 @@
 #include <bit>
 
 #include "orlith_core/utf8.h"
+#include "orlith_functions/database.h"
 #include "orlith_functions/date.h"
 #include "orlith_functions/engineering.h"
 #include "orlith_functions/ets.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/info.h"
 #include "orlith_functions/lift.h"
+#include "orlith_functions/lookup_family.h"
 #include "orlith_functions/stat.h"
 #include "orlith_functions/text.h"
 
@@ -83,8 +85,8 @@ const FnSpec* Registry::lookup(std::string_view name) const noexcept {
 const Registry& registry() {
     // Families in list order: math, stat, ets, text, date, lookup, dynamic,
     // financial, info, engineering, database; each joins at its place.
-    static const Registry all{stat::specs(), ets::specs(), text::specs(), date::specs(), financial::specs(),
-                              info::specs(), engineering::specs()};
+    static const Registry all{stat::specs(), ets::specs(), text::specs(), date::specs(), lookup_family::specs(),
+                              financial::specs(), info::specs(), engineering::specs(), database::specs()};
     return all;
 }
 
