@@ -122,6 +122,14 @@ TEST(Lookup, SearchRoutines) {
     // A blank fails both tests, ending the partition.
     EXPECT_EQ(lf::bsearch_first(number(5), std::vector<Value>{number(1), blank(), number(3)}, false), 1u);
     EXPECT_EQ(lf::find_exact(txt("A?"), std::vector<Value>{txt("a"), txt("ab")}), 1u);
+    // Case-blind text equality, by whole words of ASCII and through Unicode lower-casing.
+    const std::vector<Value> texts = {txt("ab"),          txt("abcd"),  txt("KEY-abcdefgh2"), txt("key-ABCDEFGH1"),
+                                      txt("\u212A"), txt("STRASSE"), txt("Äpfel"),          txt("ABC")};
+    EXPECT_EQ(lf::find_exact(txt("Key-AbcdefgH1"), texts), 3u);
+    EXPECT_EQ(lf::find_exact(txt("abc"), texts), 7u);
+    EXPECT_EQ(lf::find_exact(txt("k"), texts), 4u);
+    EXPECT_EQ(lf::find_exact(txt("äPFEL"), texts), 6u);
+    EXPECT_EQ(lf::find_exact(txt(""), texts), std::nullopt);
     // Error values are ordinary data, never matched by a key.
     EXPECT_EQ(lf::find_exact(number(1), std::vector<Value>{err(CellError::NA), number(1)}), 1u);
 }

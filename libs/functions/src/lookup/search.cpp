@@ -1,6 +1,8 @@
+#include <cstring>
 #include <vector>
 
 #include "orlith_core/compare.h"
+#include "orlith_core/utf8.h"
 #include "orlith_functions/lookup_family.h"
 #include "orlith_functions/wildcard.h"
 
@@ -12,14 +14,58 @@ using orlith_core::value::Ordering;
 
 bool searchable(const Value& key) noexcept { return key.is_number() || key.is_text() || key.is_bool(); }
 
+bool is_ascii(std::string_view text) noexcept {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+constexpr std::uint64_t BYTES(std::uint8_t b) { return 0x0101010101010101ULL * b; }
+
+// Eight ASCII bytes with A-Z lowered; no byte carries into the next.
+std::uint64_t lower8(std::uint64_t w) noexcept {
+    const std::uint64_t at_least_a = w + BYTES(0x80 - 'A');
+    const std::uint64_t beyond_z = w + BYTES(0x80 - 'Z' - 1);
+    return w | (((at_least_a & ~beyond_z) & BYTES(0x80)) >> 2);
+}
+
+std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Case-blind equality to an ASCII key. Lower-casing maps each character to one
+// character (the extra mark of a dotted capital I is not ASCII), so a value with
+// fewer bytes never equals the key, and a value of only ASCII bytes equals it only
+// at the same length; other values go to compare_text.
+bool equals_ascii_key(std::string_view key, std::string_view value) noexcept {
+    if (value.size() < key.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        const std::uint64_t v = load8(value.data() + i);
+        if (v & BYTES(0x80)) break;
+        if (lower8(v) != lower8(load8(key.data() + i))) return false;
+    }
+    for (; i < key.size(); ++i) {
+        const char c = value[i];
+        if (static_cast<unsigned char>(c) >= 0x80) break;
+        if (orlith_core::utf8::ascii_lower(c) != orlith_core::utf8::ascii_lower(key[i])) return false;
+    }
+    if (i == key.size() && value.size() == key.size()) return true;
+    return orlith_core::value::compare_text(key, value) == Ordering::Equal;
+}
+
 // Exact equality to one key; a wildcard pattern is read once, not per value.
 class Matcher {
 public:
     Matcher(const Value& key, bool wildcards) : key_(key), wildcards_(wildcards && key.is_text()) {
         if (wildcards_) tokens_ = criteria::tokenize(key.as_text().view());
+        ascii_text_ = key.is_text() && !wildcards_ && is_ascii(key.as_text().view());
     }
 
     bool operator()(const Value& v) const {
+        if (ascii_text_) return v.is_text() && equals_ascii_key(key_.as_text().view(), v.as_text().view());
         if (wildcards_) return v.is_text() && criteria::wildcard_match(tokens_, v.as_text().view());
         return criteria::lookup_equal(key_, v, false);
     }
@@ -27,6 +73,7 @@ public:
 private:
     const Value& key_;
     bool wildcards_;
+    bool ascii_text_ = false;
     std::vector<criteria::Tok> tokens_;
 };
 
