@@ -197,3 +197,22 @@ TEST(Position, QuoteSheet) {
     };
     for (const auto& c : cases) EXPECT_EQ(lf::quote_sheet(c.name), c.quoted) << c.name;
 }
+
+// Expectations from Gnumeric (tools/lookup_golden.py); rows where it differs say so.
+TEST(Lookup, AgreesWithGnumeric) {
+    const auto N = [](double x) { return n(x); };
+    const auto T = [](std::string_view x) { return s(x); };
+    const auto B = [](bool x) { return b(x); };
+    const auto R = [](std::size_t rows, std::size_t cols, std::vector<Value> cells) {
+        return from_cells(arr(rows, cols, std::move(cells)));
+    };
+    struct Row {
+        std::string_view fn;
+        std::vector<Arg> args;
+        std::string_view want;
+    };
+    const Row rows[] = {
+#include "golden/lookup.inc"
+    };
+    for (const Row& r : rows) EXPECT_EQ(show(run(r.fn, r.args)), r.want) << r.fn << " " << &r - rows;
+}
