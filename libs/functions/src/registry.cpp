@@ -3,12 +3,14 @@
 #include <bit>
 
 #include "orlith_core/utf8.h"
+#include "orlith_functions/database.h"
 #include "orlith_functions/date.h"
 #include "orlith_functions/engineering.h"
 #include "orlith_functions/ets.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/info.h"
 #include "orlith_functions/lift.h"
+#include "orlith_functions/lookup_family.h"
 #include "orlith_functions/math.h"
 #include "orlith_functions/stat.h"
 #include "orlith_functions/text.h"
@@ -91,9 +93,11 @@ const Registry& registry() {
         ets::specs(),
         text::specs(),
         date::specs(),
+        lookup_family::specs(),
         financial::specs(),
         info::specs(),
         engineering::specs(),
+        database::specs(),
     };
     return all;
 }
