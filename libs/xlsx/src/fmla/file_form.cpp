@@ -66,7 +66,36 @@ bool has_binder(const Expr& tree) {
     return false;
 }
 
-std::string tree_to_file(const Expr& tree) { return print_file_tree(expr_to_file(tree)); }
+// Most formulas read the same in both forms; they are printed without a copy.
+bool same_in_file_form(const Expr& tree) {
+    bool same = true;
+    tree.walk([&](const Expr& e) {
+        if (!same) return;
+        if (e.is(Expr::Kind::Struct)) {
+            same = false;
+        } else if (e.is(Expr::Kind::Unary)) {
+            const UnOp::Kind k = e.unary_op().kind;
+            same = k != UnOp::Single && k != UnOp::Spill && k != UnOp::Trim;
+        } else if (e.is(Expr::Kind::Call)) {
+            same = !tables::file_function_name(e.call_name());
+        }
+    });
+    return same;
+}
+
+std::string tree_to_file(const Expr& tree) {
+    if (same_in_file_form(tree)) return orlith_formula::printer::print(tree);
+    return print_file_tree(expr_to_file(tree));
+}
+
+bool has_param_prefix(const Expr& tree) {
+    bool found = false;
+    tree.walk([&](const Expr& e) {
+        if (e.is(Expr::Kind::Name)) found |= strip_param_prefix(e.as_name()).size() != e.as_name().size();
+        if (e.is(Expr::Kind::Call)) found |= strip_param_prefix(e.call_name()).size() != e.call_name().size();
+    });
+    return found;
+}
 
 }  // namespace
 
@@ -90,6 +119,7 @@ std::string text_to_file(std::string_view text) {
 std::optional<Expr> from_file_tree(std::string_view text) {
     auto parsed = orlith_formula::parser::parse_syntax(without_equals(text));
     if (!parsed) return std::nullopt;
+    if (!has_param_prefix(*parsed)) return std::move(*parsed);
     return std::move(*parsed).map([](Expr e) {
         if (e.is(Expr::Kind::Name)) {
             const std::string_view plain = strip_param_prefix(e.as_name());
