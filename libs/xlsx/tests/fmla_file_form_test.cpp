@@ -47,6 +47,8 @@ constexpr Pair BOTH_WAYS[] = {
     {"Tbl[Hi!]", "Tbl[Hi!]"},
     {"Tbl[@Hi!]+1", "Tbl[[#This Row],[Hi!]]+1"},
     {"\"A1#\"&Tbl[@X]", "\"A1#\"&Tbl[[#This Row],[X]]"},
+    // Bytes no UTF-8 text holds must survive the long-form printing.
+    {"\"\xFF\xFE\"&Tbl[@X]", "\"\xFF\xFE\"&Tbl[[#This Row],[X]]"},
     {"1+", "1+"},
 };
 
