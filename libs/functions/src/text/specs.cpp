@@ -1,14 +1,20 @@
 #include <cstdint>
 
 #include "orlith_functions/text.h"
+#include "orlith_functions/text/case.h"
+#include "orlith_functions/text/clean.h"
+#include "orlith_functions/text/codes.h"
 #include "orlith_functions/text/extract.h"
+#include "orlith_functions/text/join.h"
 #include "orlith_functions/text/helpers.h"
 #include "text/rows.h"
 
 namespace orlith_functions::text {
 namespace {
 
+constexpr std::uint8_t K0[] = {WHOLE};
 constexpr std::uint8_t K1[] = {LIFTED};
+constexpr std::uint8_t K_JOIN[] = {WHOLE, LIFTED, WHOLE};
 constexpr std::uint64_t OPEN = UINT64_MAX;
 constexpr Category TXT = Category::Text;
 
@@ -16,6 +22,13 @@ Result find_exact(std::span<const Arg> args) { return find_impl(args, false); }
 Result search_wild(std::span<const Arg> args) { return find_impl(args, true); }
 
 constexpr FnSpec SPECS[] = {
+    {"CONCATENATE", K1, "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, OPEN,
+     finished<concatenate>, TXT},
+    {"CONCAT", K0, "CONCAT(text1, [text2], ...)",
+     "Joins text from values and every cell of ranges, without a separator.", 1, OPEN, finished<concat>, TXT},
+    {"TEXTJOIN", K_JOIN, "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)",
+     "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, OPEN,
+     finished<textjoin>, TXT},
     {"LEFT", K1, "LEFT(text, [num_chars])", "Returns the first characters of a text.", 1, 2, finished<left>, TXT},
     {"LEFTB", K1, "LEFTB(text, [num_bytes])", "Byte version of LEFT (same as LEFT for single-byte text).", 1, 2,
      finished<left>, TXT},
@@ -28,6 +41,13 @@ constexpr FnSpec SPECS[] = {
      finished<mid>, TXT},
     {"LEN", K1, "LEN(text)", "Counts the characters in a text.", 1, 1, finished<len>, TXT},
     {"LENB", K1, "LENB(text)", "Byte version of LEN (same as LEN for single-byte text).", 1, 1, finished<len>, TXT},
+    {"LOWER", K1, "LOWER(text)", "Converts text to lower case.", 1, 1, finished<lower>, TXT},
+    {"UPPER", K1, "UPPER(text)", "Converts text to upper case.", 1, 1, finished<upper>, TXT},
+    {"PROPER", K1, "PROPER(text)", "Capitalises the first letter of each word and lower-cases the rest.", 1, 1,
+     finished<proper>, TXT},
+    {"TRIM", K1, "TRIM(text)", "Removes leading and trailing spaces and collapses runs of spaces to one.", 1, 1,
+     finished<trim>, TXT},
+    {"CLEAN", K1, "CLEAN(text)", "Removes non-printable control characters from text.", 1, 1, finished<clean>, TXT},
     {"SUBSTITUTE", K1, "SUBSTITUTE(text, old_text, new_text, [instance_num])",
      "Replaces occurrences of one text with another, optionally only a given occurrence.", 3, 4,
      finished<substitute>, TXT},
@@ -35,6 +55,7 @@ constexpr FnSpec SPECS[] = {
      finished<replace>, TXT},
     {"REPLACEB", K1, "REPLACEB(old_text, start_num, num_bytes, new_text)", "Byte version of REPLACE.", 4, 4,
      finished<replace>, TXT},
+    {"REPT", K1, "REPT(text, number_times)", "Repeats a text a given number of times.", 2, 2, finished<rept>, TXT},
     {"FIND", K1, "FIND(find_text, within_text, [start_num])",
      "Finds the position of one text in another (case-sensitive).", 2, 3, finished<find_exact>, TXT},
     {"FINDB", K1, "FINDB(find_text, within_text, [start_num])", "Byte version of FIND.", 2, 3, finished<find_exact>,
@@ -46,6 +67,23 @@ constexpr FnSpec SPECS[] = {
      finished<search_wild>, TXT},
     {"EXACT", K1, "EXACT(text1, text2)", "TRUE when two texts are identical, including case.", 2, 2,
      finished<exact>, TXT},
+    {"CHAR", K1, "CHAR(number)", "Returns the character for a code from the Windows-1252 character set.", 1, 1,
+     finished<char_>, TXT},
+    {"CODE", K1, "CODE(text)", "Returns the Windows-1252 code of the first character of a text.", 1, 1,
+     finished<code>, TXT},
+    {"UNICHAR", K1, "UNICHAR(number)", "Returns the character for a Unicode code point.", 1, 1, finished<unichar>,
+     TXT},
+    {"UNICODE", K1, "UNICODE(text)", "Returns the Unicode code point of the first character of a text.", 1, 1,
+     finished<unicode>, TXT},
+    {"T", K1, "T(value)", "Returns the value if it is text, otherwise empty text.", 1, 1, finished<t>, TXT},
+    {"ASC", K1, "ASC(text)", "Converts full-width characters to half-width (no change for single-byte text).", 1, 1,
+     finished<identity>, TXT},
+    {"DBCS", K1, "DBCS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1,
+     finished<identity>, TXT},
+    {"JIS", K1, "JIS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1,
+     finished<identity>, TXT},
+    {"PHONETIC", K1, "PHONETIC(reference)", "Returns the phonetic (furigana) text; here the text itself.", 1, 1,
+     finished<identity>, TXT},
 };
 
 }  // namespace
