@@ -4,6 +4,7 @@
 #include "orlith_functions/text/case.h"
 #include "orlith_functions/text/clean.h"
 #include "orlith_functions/text/codes.h"
+#include "orlith_functions/text/convert.h"
 #include "orlith_functions/text/extract.h"
 #include "orlith_functions/text/join.h"
 #include "orlith_functions/text/helpers.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr std::uint8_t K0[] = {WHOLE};
 constexpr std::uint8_t K1[] = {LIFTED};
 constexpr std::uint8_t K_JOIN[] = {WHOLE, LIFTED, WHOLE};
+constexpr std::uint8_t K_ARRAY[] = {WHOLE, LIFTED};
 constexpr std::uint64_t OPEN = UINT64_MAX;
 constexpr Category TXT = Category::Text;
 
@@ -75,7 +77,24 @@ constexpr FnSpec SPECS[] = {
      TXT},
     {"UNICODE", K1, "UNICODE(text)", "Returns the Unicode code point of the first character of a text.", 1, 1,
      finished<unicode>, TXT},
+    {"VALUE", K1, "VALUE(text)", "Converts text that looks like a number, date or time into a number.", 1, 1,
+     finished<value>, TXT},
+    {"NUMBERVALUE", K1, "NUMBERVALUE(text, [decimal_separator], [group_separator])",
+     "Converts text to a number using the given decimal and group separators.", 1, 3, finished<numbervalue>, TXT},
+    {"FIXED", K1, "FIXED(number, [decimals], [no_commas])",
+     "Rounds a number and formats it as text with fixed decimals and optional thousands separators.", 1, 3,
+     finished<fixed>, TXT},
+    {"DOLLAR", K1, "DOLLAR(number, [decimals])", "Formats a number as currency text.", 1, 2, finished<dollar>, TXT},
+    {"USDOLLAR", K1, "USDOLLAR(number, [decimals])", "Formats a number as currency text, like DOLLAR.", 1, 2,
+     finished<dollar>, Category::Compatibility},
+    {"BAHTTEXT", K1, "BAHTTEXT(number)", "Spells out a number in Thai words with Baht.", 1, 1, finished<bahttext>,
+     TXT},
     {"T", K1, "T(value)", "Returns the value if it is text, otherwise empty text.", 1, 1, finished<t>, TXT},
+    {"VALUETOTEXT", K1, "VALUETOTEXT(value, [format])",
+     "Converts any value to text, optionally in strict (quoted) form.", 1, 2, finished<valuetotext>, TXT},
+    {"ARRAYTOTEXT", K_ARRAY, "ARRAYTOTEXT(array, [format])",
+     "Converts an array to text, either as a comma list or as a strict array constant.", 1, 2,
+     finished<arraytotext>, TXT},
     {"ASC", K1, "ASC(text)", "Converts full-width characters to half-width (no change for single-byte text).", 1, 1,
      finished<identity>, TXT},
     {"DBCS", K1, "DBCS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1,
