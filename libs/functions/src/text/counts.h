@@ -22,7 +22,11 @@ inline std::size_t clamped_count(double x) noexcept {
 inline std::size_t advance(std::string_view text, std::size_t& pos, std::size_t n) noexcept {
     std::size_t passed = 0;
     while (passed < n && pos < text.size()) {
-        orlith_core::utf8::decode(text, pos);
+        // ASCII needs no call to the decoder.
+        if (static_cast<unsigned char>(text[pos]) < 0x80)
+            ++pos;
+        else
+            orlith_core::utf8::decode(text, pos);
         ++passed;
     }
     return passed;

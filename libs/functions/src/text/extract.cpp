@@ -68,7 +68,8 @@ Result mid(std::span<const Arg> args) {
 Result len(std::span<const Arg> args) {
     const ErrorOr<SharedStr> text = util::text(args, 0);
     if (!text) return text.error();
-    return Value::number(static_cast<double>(orlith_core::utf8::count_chars(text.value())));
+    std::size_t end = 0;
+    return Value::number(static_cast<double>(advance(text.value(), end, SIZE_MAX)));
 }
 
 Result replace(std::span<const Arg> args) {
