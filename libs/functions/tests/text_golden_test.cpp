@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "orlith_core/utf8.h"
 #include "orlith_functions/text/convert.h"
+#include "rows.h"
 #include "values.h"
 
 using namespace test;
@@ -32,7 +34,24 @@ constexpr FixedRow FIXED_ROWS[] = {
 #include "golden/text_fixed.inc"
 };
 
+Value N(double x) { return number(x); }
+Value T(const char* s) { return txt(s); }
+Value B(bool b) { return logical(b); }
+
+struct GnumericRow {
+    const char* fn;
+    std::vector<Value> args;
+    const char* want;
+};
+
 }  // namespace
+
+TEST(TextGolden, RowsAgreeWithGnumeric) {
+    const GnumericRow rows[] = {
+#include "golden/text_gnumeric.inc"
+    };
+    for (const GnumericRow& row : rows) EXPECT_EQ(call_written(row.fn, row.args), row.want) << row.fn;
+}
 
 TEST(TextGolden, CaseMappingsOfSingleCharactersMatchPython) {
     for (const CaseRow& row : CASE_ROWS) {
