@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "orlith_core/num.h"
 #include "orlith_functions/text/convert.h"
 #include "orlith_functions/util.h"
 
@@ -23,7 +24,7 @@ ErrorOr<std::int32_t> read_decimals(std::span<const Arg> args) {
     if (!d) return d.error();
     const double places = std::trunc(d.value());
     if (places > 127) return CellError::Value;
-    return static_cast<std::int32_t>(std::max(places, -308.0));
+    return orlith_core::num::saturating_cast<std::int32_t>(std::max(places, -308.0));
 }
 
 struct Rounded {

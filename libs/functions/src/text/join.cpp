@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_functions/text/helpers.h"
 #include "orlith_functions/util.h"
@@ -94,7 +95,7 @@ Result rept(std::span<const Arg> args) {
     // Sized in double first: a huge count must not reach the allocation.
     if (static_cast<double>(orlith_core::utf8::count_chars(piece)) * times > static_cast<double>(MAX_CHARS))
         return CellError::Value;
-    const auto count = static_cast<std::size_t>(times);
+    const auto count = orlith_core::num::saturating_cast<std::size_t>(times);
     std::string out;
     out.reserve(piece.size() * count);
     for (std::size_t i = 0; i < count; ++i) out.append(piece);

@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "orlith_functions/text/extract.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 // Letter case through ICU's root locale, never the process locale.
 namespace orlith_functions::text {

@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "orlith_functions/text/extract.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 namespace orlith_functions::text {
 

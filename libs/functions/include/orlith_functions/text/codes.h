@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "orlith_functions/text/extract.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 // Characters and their codes: Windows-1252 for CHAR and CODE, Unicode for
 // UNICHAR and UNICODE.

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "orlith_functions/ctx.h"
-#include "orlith_functions/text/extract.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 // Numbers read from text and values written as text.
 namespace orlith_functions::text {

@@ -2,15 +2,13 @@
 
 #include <span>
 
-#include "orlith_core/value.h"
 #include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 // Taking, measuring, finding and replacing parts of texts. Positions and counts
 // are characters; the B rows share these bodies. Each returns its value before
 // `util::finish`.
 namespace orlith_functions::text {
-
-using Result = orlith_core::value::ErrorOr<orlith_core::value::Value>;
 
 Result left(std::span<const Arg> args);
 Result right(std::span<const Arg> args);

@@ -11,6 +11,9 @@
 // one-character case rule of case-blind matching.
 namespace orlith_functions::text {
 
+// A row's value before `util::finish`.
+using Result = orlith_core::value::ErrorOr<orlith_core::value::Value>;
+
 // The most characters a text result holds.
 inline constexpr std::size_t MAX_CHARS = 32'767;
 // Four bytes for each of MAX_CHARS: a join that grows past this stops at once.
@@ -18,10 +21,10 @@ inline constexpr std::size_t MAX_JOIN_BYTES = 131'068;
 
 // The text as a value, or #VALUE! above MAX_CHARS characters (counted only
 // when the bytes exceed that).
-orlith_core::value::ErrorOr<orlith_core::value::Value> check_len(std::string text);
+Result check_len(std::string text);
 
 // Argument 0 as a text value: ASC, DBCS, JIS and PHONETIC.
-orlith_core::value::ErrorOr<orlith_core::value::Value> identity(std::span<const Arg> args);
+Result identity(std::span<const Arg> args);
 
 // Each character lower-cased by `criteria::lower_char`, one for one, so positions
 // in the result are positions in the input.

@@ -2,7 +2,8 @@
 
 #include <span>
 
-#include "orlith_functions/text/extract.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/text/helpers.h"
 
 // Joining and repeating texts. A join stops with #VALUE! once it passes
 // MAX_JOIN_BYTES, before reading further arguments.
