@@ -1,0 +1,37 @@
+#include "orlith_functions/text/helpers.h"
+
+#include "orlith_core/utf8.h"
+#include "orlith_functions/util.h"
+#include "orlith_functions/wildcard.h"
+
+namespace orlith_functions::text {
+
+using orlith_core::value::CellError;
+using orlith_core::value::ErrorOr;
+using orlith_core::value::Value;
+
+ErrorOr<Value> check_len(std::string text) {
+    if (text.size() > MAX_CHARS && orlith_core::utf8::count_chars(text) > MAX_CHARS) return CellError::Value;
+    return Value::from(text);
+}
+
+ErrorOr<Value> identity(std::span<const Arg> args) {
+    ErrorOr<orlith_core::SharedStr> t = util::text(args, 0);
+    if (!t) return t.error();
+    return Value::from(std::move(t).value());
+}
+
+std::u32string fold(std::u32string_view chars) {
+    std::u32string out(chars.size(), U'\0');
+    for (std::size_t i = 0; i < chars.size(); ++i) out[i] = criteria::lower_char(chars[i]);
+    return out;
+}
+
+std::u32string decode_all(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(orlith_core::utf8::decode(text, pos));
+    return out;
+}
+
+}  // namespace orlith_functions::text
