@@ -101,6 +101,14 @@ void shift_rows_of_shared_million(benchmark::State& state) {
 }
 BENCHMARK(shift_rows_of_shared_million)->Unit(benchmark::kMillisecond);
 
+// A million cells as range(0) rows; one column is the most bands.
+void used_range_million(benchmark::State& state) {
+    auto rows = static_cast<std::uint32_t>(state.range(0));
+    const CellStore store = block(rows, 1000000 / rows);
+    for (auto _ : state) benchmark::DoNotOptimize(store.used_range());
+}
+BENCHMARK(used_range_million)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // Heap bytes in use, chunk overhead included.
 double heap_in_use() {
     struct mallinfo2 info = mallinfo2();

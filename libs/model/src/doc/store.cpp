@@ -24,7 +24,7 @@ struct RowCollector {
         std::size_t begin;
         std::size_t end;
     };
-    std::vector<Row> rows;
+    std::vector<RowPiece> rows;
     std::vector<BandSpan> bands;
     // One row's cells as read, before they move into an exact-capacity row.
     std::vector<std::uint32_t> cols;
@@ -33,6 +33,7 @@ struct RowCollector {
 
 // The "rows" of a band: written from `written`, read into `collector`.
 struct RowMap {
+    std::uint32_t key = 0;
     const std::vector<Row>* written = nullptr;
     RowCollector* collector = nullptr;
 };
@@ -134,7 +135,7 @@ void finish_row(RowCollector& c, std::uint32_t row, bool ascending) {
     if (!ascending) keep_last_by_col(c.cols, c.cells);
     const auto kept = static_cast<std::size_t>(
         std::count_if(c.cells.begin(), c.cells.end(), [](const Cell& cell) { return !cell.is_blank(); }));
-    Row& out = c.rows.emplace_back(row);
+    Row& out = c.rows.emplace_back(RowPiece{row, Row(row)}).cells;
     out.reserve(kept);
     for (std::size_t i = 0; i < c.cells.size(); ++i) {
         if (!c.cells[i].is_blank()) out.push_back(c.cols[i], std::move(c.cells[i]));
@@ -156,7 +157,7 @@ void read_row(oj::Source& source, RowCollector& c, std::uint32_t row) {
 }
 
 // Compacting in place: a vector moved onto itself would come out empty.
-void move_down(std::vector<Row>& rows, std::size_t from, std::size_t to) {
+void move_down(std::vector<RowPiece>& rows, std::size_t from, std::size_t to) {
     if (from != to) rows[to] = std::move(rows[from]);
 }
 
@@ -185,12 +186,12 @@ void drop_replaced_bands(RowCollector& c) {
 }
 
 // Rows in ascending order, the last given of each row number kept.
-void order_rows(std::vector<Row>& rows) {
-    const bool ascending = std::adjacent_find(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+void order_rows(std::vector<RowPiece>& rows) {
+    const bool ascending = std::adjacent_find(rows.begin(), rows.end(), [](const RowPiece& a, const RowPiece& b) {
                                return a.row >= b.row;
                            }) == rows.end();
     if (ascending) return;
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
+    std::stable_sort(rows.begin(), rows.end(), [](const RowPiece& a, const RowPiece& b) { return a.row < b.row; });
     std::size_t out = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + 1 < rows.size() && rows[i + 1].row == rows[i].row) continue;
@@ -208,16 +209,16 @@ CellStore build_store(RowCollector c) {
     auto row = c.rows.begin();
     while (row != c.rows.end()) {
         const std::uint32_t key = band_key(row->row);
-        auto band_end = std::find_if(row, c.rows.end(), [&](const Row& r) { return band_key(r.row) != key; });
+        auto band_end = std::find_if(row, c.rows.end(), [&](const RowPiece& r) { return band_key(r.row) != key; });
         const auto filled = static_cast<std::size_t>(
-            std::count_if(row, band_end, [](const Row& r) { return !r.empty(); }));
+            std::count_if(row, band_end, [](const RowPiece& r) { return !r.cells.empty(); }));
         if (filled > 0) {
             Band band;
             band.rows.reserve(filled);
             for (; row != band_end; ++row) {
-                if (row->empty()) continue;
-                len += row->size();
-                band.rows.push_back(std::move(*row));
+                if (row->cells.empty()) continue;
+                len += row->cells.size();
+                band.rows.push_back(std::move(row->cells));
             }
             slots.push_back(BandSlot{key, orlith_core::Shared<Band>(std::move(band))});
         }
@@ -239,11 +240,13 @@ using orlith_model::store::StoreForm;
 void Codec<RowMap>::write(Sink& sink, const RowMap& map) {
     sink.begin_object();
     for (const auto& row : *map.written) {
-        orlith_model::store::write_number_key(sink, row.row);
+        orlith_model::store::write_number_key(sink, orlith_model::store::sheet_row(map.key, row.place()));
         sink.begin_object();
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            orlith_model::store::write_number_key(sink, row.cols()[i]);
-            Codec<orlith_model::cell::Cell>::write(sink, row.cells()[i]);
+        const auto cols = row.cols();
+        const auto cells = row.cells();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            orlith_model::store::write_number_key(sink, cols[i]);
+            Codec<orlith_model::cell::Cell>::write(sink, cells[i]);
         }
         sink.end_object();
     }
@@ -261,7 +264,7 @@ void Codec<BandMap>::write(Sink& sink, const BandMap& map) {
     sink.begin_object();
     for (const auto& slot : map.written) {
         orlith_model::store::write_number_key(sink, slot.key);
-        Codec<BandForm>::write(sink, BandForm{RowMap{&slot.band->rows, nullptr}});
+        Codec<BandForm>::write(sink, BandForm{RowMap{slot.key, &slot.band->rows, nullptr}});
     }
     sink.end_object();
 }
@@ -272,7 +275,7 @@ void Codec<BandMap>::read(Source& source, BandMap& map) {
     std::uint64_t key = 0;
     while (source.next_number_key(std::numeric_limits<std::uint32_t>::max(), "u32", key)) {
         const std::size_t begin = collector.rows.size();
-        BandForm band{RowMap{nullptr, &collector}};
+        BandForm band{RowMap{0, nullptr, &collector}};
         Codec<BandForm>::read(source, band);
         collector.bands.push_back({key, begin, collector.rows.size()});
     }
