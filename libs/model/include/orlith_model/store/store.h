@@ -59,7 +59,8 @@ struct BandSlot {
     orlith_core::Shared<Band> band;
 };
 
-// The cells of one sheet row on their way between places, as the shifts move them.
+// The cells of one sheet row on their way between places, as the shifts and
+// the builder move them.
 struct RowPiece {
     std::uint32_t row;
     Row cells;
@@ -202,6 +203,8 @@ private:
 // shifts drop cells that leave it.
 class CellStore {
 public:
+    class Builder;
+
     CellStore() = default;
 
     // A store as a document holds it, kept as is; the bands are put in key order.
@@ -265,6 +268,42 @@ private:
     std::vector<BandSlot> bands_;
     std::uint64_t len_ = 0;
     std::uint64_t writes_ = 0;  // counted in debug builds only
+};
+
+// Loads a store from cells in any order, as importers list them: the result is
+// the store that set() of each appended cell, in order, would give. Rows
+// appended in ascending order stream into bands as they close, so only one
+// band is in flight; a cell behind the rows already seen is kept aside and
+// sorted in at the end. A row's cells may come in any column order.
+class CellStore::Builder {
+public:
+    // False, and nothing kept, for a position past the sheet.
+    bool append(std::uint32_t row, std::uint32_t col, Cell cell);
+    // The store, with exact capacities; the builder is left empty.
+    CellStore finish();
+
+private:
+    struct Aside {
+        std::uint32_t row;
+        std::uint32_t col;
+        Cell cell;
+    };
+    void close_row();
+    void close_band();
+    void merge_aside(CellStore& store);
+
+    std::vector<BandSlot> bands_;
+    std::vector<Row> band_rows_;  // the band in flight, and the columns of its outer cells
+    std::uint16_t first_col_ = BandSlot::NO_COL;
+    std::uint16_t last_col_ = 0;
+    bool open_ = false;           // a row is in flight
+    std::uint32_t row_ = 0;
+    std::vector<std::uint16_t> cols_;
+    std::vector<Cell> cells_;
+    bool cols_ascending_ = true;
+    std::size_t blanks_ = 0;  // blank cells in the row in flight
+    std::vector<std::vector<Aside>> aside_;  // cells behind the stream, by band key
+    std::uint64_t len_ = 0;
 };
 
 }  // namespace orlith_model::store
