@@ -62,6 +62,7 @@ TEST(CellStoreBuilder, GivesTheStoreThatSetGivesOneByOne) {
         {"descending", reversed(grid(150, 4))},
         {"shuffled, with repeats", shuffled(concat(grid(200, 5), grid(30, 5, 40)))},
         {"one cell per row", grid(300, 1)},
+        {"a band of thousands of cells, shuffled, with repeats", shuffled(concat(grid(64, 40), grid(10, 40, 5)))},
         {"a row listed backwards", reversed(grid(1, 300, 5))},
         {"rows ascending, each row's columns backwards",
          concat(reversed(grid(1, 40, 1)), concat(reversed(grid(1, 40, 2)), reversed(grid(1, 40, 70))))},

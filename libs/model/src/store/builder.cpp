@@ -28,6 +28,21 @@ void keep_last_by_col(std::vector<std::uint16_t>& cols, std::vector<Cell>& cells
     cells = std::move(kept_cells);
 }
 
+// Sorts keys by the 20 bits above `shift`, keeping the order of keys equal
+// there: two stable counting passes of 10 bits, through `spare`.
+void sort_by_top_bits(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, unsigned shift) {
+    constexpr unsigned DIGIT = 10;
+    constexpr std::size_t BUCKETS = std::size_t{1} << DIGIT;
+    spare.resize(keys.size());
+    for (unsigned at = shift; at < shift + 2 * DIGIT; at += DIGIT) {
+        std::size_t starts[BUCKETS + 1] = {};
+        for (std::uint64_t key : keys) ++starts[(key >> at & (BUCKETS - 1)) + 1];
+        std::partial_sum(starts, starts + BUCKETS + 1, starts);
+        for (std::uint64_t key : keys) spare[starts[key >> at & (BUCKETS - 1)]++] = key;
+        keys.swap(spare);
+    }
+}
+
 }  // namespace
 
 bool CellStore::Builder::append(std::uint32_t row, std::uint32_t col, Cell cell) {
@@ -99,26 +114,32 @@ void CellStore::Builder::merge_aside(CellStore& store) {
     std::vector<BandSlot> built;
     std::vector<RowPiece> over;
     auto streamed = store.bands_.begin();
-    // A cell's place and column above its index in the band's list (which
-    // cannot reach 2^44 cells), so that sorting keeps repeats in the order given.
-    constexpr unsigned INDEX_BITS = 44;
-    std::vector<std::uint64_t> order;
+    // A cell's place and column, its index in the band's list (which cannot
+    // reach 2^43 cells) so that sorting keeps repeats in the order given, and
+    // a bit for a blank cell so that choosing the cells to keep reads none.
+    constexpr unsigned POSITION_SHIFT = 44;
+    constexpr std::uint64_t INDEX_MASK = (std::uint64_t{1} << 43) - 1;
+    std::vector<std::uint64_t> order, spare;
     for (std::uint32_t key = 0; key < aside_.size(); ++key) {
         std::vector<Aside>& cells = aside_[key];
         if (cells.empty()) continue;
         order.resize(cells.size());
         for (std::size_t i = 0; i < cells.size(); ++i)
-            order[i] = std::uint64_t{(cells[i].row & 63) << 14 | cells[i].col} << INDEX_BITS | i;
-        std::sort(order.begin(), order.end());
-        auto position = [&](std::size_t i) { return order[i] >> INDEX_BITS; };
-        auto cell_at = [&](std::size_t i) -> Cell& {
-            return cells[order[i] & ((std::uint64_t{1} << INDEX_BITS) - 1)].cell;
-        };
+            order[i] = std::uint64_t{(cells[i].row & 63) << 14 | cells[i].col} << POSITION_SHIFT |
+                       std::uint64_t{i} << 1 | cells[i].cell.is_blank();
+        // Built in index order, so a stable sort by position alone sorts them
+        // whole; short lists sort faster by comparison.
+        if (order.size() < 512)
+            std::sort(order.begin(), order.end());
+        else
+            sort_by_top_bits(order, spare, POSITION_SHIFT);
+        auto position = [&](std::size_t i) { return order[i] >> POSITION_SHIFT; };
+        auto cell_at = [&](std::size_t i) -> Cell& { return cells[order[i] >> 1 & INDEX_MASK].cell; };
         while (streamed != store.bands_.end() && streamed->key < key) ++streamed;
         const bool laid_over = streamed != store.bands_.end() && streamed->key == key;
         // The last given of each position; a blank one only where it clears something.
         auto kept = [&](std::size_t i) {
-            return (i + 1 == order.size() || position(i + 1) != position(i)) && (laid_over || !cell_at(i).is_blank());
+            return (i + 1 == order.size() || position(i + 1) != position(i)) && (laid_over || !(order[i] & 1));
         };
         std::size_t places = 0;
         for (std::size_t i = 0; i < order.size(); ++i) places += i == 0 || position(i) >> 14 != position(i - 1) >> 14;
