@@ -207,7 +207,8 @@ public:
 
     CellStore() = default;
 
-    // A store as a document holds it, kept as is; the bands are put in key order.
+    // A store of the given bands and count, kept as is (blank entries too); the
+    // bands are put in key order and their column extents measured.
     static CellStore from_bands(std::vector<BandSlot> bands, std::uint64_t len);
 
     std::span<const BandSlot> bands() const noexcept { return bands_; }
