@@ -3,8 +3,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include <orlith_model/store/store.h>
 
@@ -22,6 +25,27 @@ CellStore block(std::uint32_t rows, std::uint32_t cols) {
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t c = 0; c < cols; ++c) store.set(r, c, number(r + c));
     return store;
+}
+
+struct Entry {
+    std::uint32_t row;
+    std::uint32_t col;
+    Cell cell;
+};
+
+// rows x cols number cells from the top-left corner, row-major.
+std::vector<Entry> entries(std::uint32_t rows, std::uint32_t cols) {
+    std::vector<Entry> out;
+    out.reserve(std::size_t{rows} * cols);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c) out.push_back({r, c, number(r + c)});
+    return out;
+}
+
+CellStore build(const std::vector<Entry>& cells) {
+    CellStore::Builder builder;
+    for (const Entry& e : cells) builder.append(e.row, e.col, e.cell);
+    return builder.finish();
 }
 
 // 1,000,000 cells as 100,000 rows of 10 columns: 640 cells per band.
@@ -101,6 +125,31 @@ void shift_rows_of_shared_million(benchmark::State& state) {
 }
 BENCHMARK(shift_rows_of_shared_million)->Unit(benchmark::kMillisecond);
 
+// A million cells as importers hand them over: range(0) rows, in row order or shuffled.
+void builder_million(benchmark::State& state, bool shuffled) {
+    auto rows = static_cast<std::uint32_t>(state.range(0));
+    std::vector<Entry> cells = entries(rows, 1000000 / rows);
+    if (shuffled) std::shuffle(cells.begin(), cells.end(), std::mt19937(5));
+    for (auto _ : state) {
+        CellStore store = build(cells);
+        benchmark::DoNotOptimize(store);
+        state.PauseTiming();
+        store = CellStore();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells.size()));
+}
+BENCHMARK_CAPTURE(builder_million, ascending, false)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(builder_million, shuffled, true)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A million cells as range(0) rows; one column is the most bands.
+void used_range_million(benchmark::State& state) {
+    auto rows = static_cast<std::uint32_t>(state.range(0));
+    const CellStore store = block(rows, 1000000 / rows);
+    for (auto _ : state) benchmark::DoNotOptimize(store.used_range());
+}
+BENCHMARK(used_range_million)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 // Heap bytes in use, chunk overhead included.
 double heap_in_use() {
     struct mallinfo2 info = mallinfo2();
@@ -117,24 +166,30 @@ double resident() {
     return static_cast<double>(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// Memory per cell of a million number cells loaded row by row. Run it alone
+// Memory per cell of a million number cells as range(0) rows, stored one by one
+// with set() (range(1) = 0) or through the builder (1). Run it alone
 // (--benchmark_filter=resident) so that the resident figure starts from a small heap.
 void resident_million(benchmark::State& state) {
     auto rows = static_cast<std::uint32_t>(state.range(0));
     auto cols = static_cast<std::uint32_t>(1000000 / rows);
+    const bool built = state.range(1) == 1;
+    const std::vector<Entry> cells = built ? entries(rows, cols) : std::vector<Entry>();
     double heap = 0, rss = 0;
     for (auto _ : state) {
         double heap_before = heap_in_use(), rss_before = resident();
-        CellStore store = block(rows, cols);
+        CellStore store = built ? build(cells) : block(rows, cols);
         heap = heap_in_use() - heap_before;
         rss = resident() - rss_before;
         benchmark::DoNotOptimize(store);
     }
-    double cells = double(rows) * cols;
+    double count = double(rows) * cols;
     state.counters["heap_MB"] = heap / 1e6;
-    state.counters["heap_bytes_per_cell"] = heap / cells;
+    state.counters["heap_bytes_per_cell"] = heap / count;
     state.counters["rss_MB"] = rss / 1e6;
 }
-BENCHMARK(resident_million)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(resident_million)
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -165,6 +165,14 @@ TEST(StoreJson, ReaderRefilesSortsAndRecountsWhatTheTextMisstates) {
          R"({"0": {"rows": {"1": {"1": )" + num(1) + R"(}}}, "3": {"rows": {}}, "0": {"rows": {"2": {"2": )" + num(2) +
              "}}}}",
          {{{2, 2}, 2}}, {0}},
+        {"a row out of order after rows read in order",
+         R"({"0": {"rows": {"1": {"0": )" + num(1) + R"(}, "5": {"0": )" + num(2) + R"(}, "3": {"0": )" + num(3) +
+             "}}}}",
+         {{{1, 0}, 1}, {{3, 0}, 3}, {{5, 0}, 2}}, {0}},
+        {"a row repeated in a band that is itself replaced",
+         R"({"0": {"rows": {"2": {"1": )" + num(1) + R"(}}}, "1": {"rows": {"2": {"5": )" + num(2) +
+             R"(}}}, "1": {"rows": {}}})",
+         {{{2, 1}, 1}}, {0}},
         {"an emptied repeat removes the row", R"({"0": {"rows": {"4": {"1": )" + num(1) + R"(}, "4": {}}}})", {}, {}},
         {"blank cells and empty bands are dropped",
          R"({"0": {"rows": {"4": {"1": {"value": {"t": "Empty"}, "style": 0}}}}, "7": {"rows": {}}})", {}, {}},

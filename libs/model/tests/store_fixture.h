@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -43,6 +45,19 @@ inline std::vector<CellRef> positions(const CellStore& store) {
     std::vector<CellRef> out;
     for (auto entry : store.iter()) out.push_back(entry.pos);
     return out;
+}
+
+// The smallest range holding the positions, worked out the long way.
+inline std::optional<RangeRef> used_range_of(const std::vector<CellRef>& positions) {
+    if (positions.empty()) return std::nullopt;
+    RangeRef range{positions.front(), positions.front()};
+    for (CellRef pos : positions) {
+        range.start.row = std::min(range.start.row, pos.row);
+        range.start.col = std::min(range.start.col, pos.col);
+        range.end.row = std::max(range.end.row, pos.row);
+        range.end.col = std::max(range.end.col, pos.col);
+    }
+    return range;
 }
 
 }  // namespace orlith_model::store::testing

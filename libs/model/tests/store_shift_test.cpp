@@ -154,12 +154,14 @@ TEST(CellStoreShift, AgreesWithOneByOneMovesOnRandomStores) {
         ASSERT_EQ(actual.len(), expected.len()) << "round " << round;
         ASSERT_TRUE(actual.diff(expected).empty()) << "round " << round;
         ASSERT_EQ(positions(actual), positions(expected)) << "round " << round;
+        ASSERT_EQ(actual.used_range(), used_range_of(positions(actual))) << "round " << round;
+        ASSERT_EQ(expected.used_range(), used_range_of(positions(expected))) << "round " << round;
         for (const BandSlot& slot : actual.bands()) {
             ASSERT_FALSE(slot.band->rows.empty());
-            for (const Row& row : slot.band->rows) {
-                ASSERT_FALSE(row.empty());
-                ASSERT_EQ(band_key(row.row), slot.key);
-            }
+            const auto& rows = slot.band->rows;
+            ASSERT_TRUE(std::all_of(rows.begin(), rows.end(), [](const Row& row) { return !row.empty(); }));
+            ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                                       [](const Row& a, const Row& b) { return a.place() <= b.place(); }));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,35 +17,51 @@ namespace oj = orlith_core::json;
 constexpr std::uint32_t ROW_COUNT = 1048576;
 constexpr std::uint32_t COL_COUNT = 16384;
 
-// What one store read gathers: every row in text order and each band's share
-// of them. Rows are filed into bands only once all are read.
-struct RowCollector {
-    struct BandSpan {
-        std::uint64_t key;
+// Reads the cells of one store. Rows stream into the builder while band and row
+// keys ascend, as the writer lists them. A key out of order may repeat an
+// earlier one, and a repeated band or row replaces the earlier one whole: from
+// the first such key on, rows are listed until the end shows which remain.
+class StoreReader {
+public:
+    void begin_band(std::uint64_t key);
+    void begin_row(std::uint32_t row);
+    void add(std::uint32_t col, Cell cell);
+    CellStore finish();
+
+private:
+    // A row as listed: its cells are cells_[begin] up to the next row's begin.
+    struct Listed {
+        std::uint32_t row;
+        std::size_t band;  // index into band_keys_
         std::size_t begin;
-        std::size_t end;
     };
-    std::vector<Row> rows;
-    std::vector<BandSpan> bands;
-    // One row's cells as read, before they move into an exact-capacity row.
-    std::vector<std::uint32_t> cols;
-    std::vector<Cell> cells;
+    void start_listing();
+    std::size_t listed_end(std::size_t i) const { return i + 1 < rows_.size() ? rows_[i + 1].begin : cells_.size(); }
+
+    CellStore::Builder builder_;
+    std::optional<std::uint32_t> row_;         // the row being read
+    std::vector<std::uint64_t> band_keys_;     // every band as read
+    std::vector<std::uint64_t> band_row_ends_;  // while in order: one past each band's last row
+    bool listing_ = false;
+    std::vector<Listed> rows_;
+    std::vector<std::pair<std::uint32_t, Cell>> cells_;
 };
 
-// The "rows" of a band: written from `written`, read into `collector`.
+// The "rows" of a band: written from `written`, read into `reader`.
 struct RowMap {
+    std::uint32_t key = 0;
     const std::vector<Row>* written = nullptr;
-    RowCollector* collector = nullptr;
+    StoreReader* reader = nullptr;
 };
 
 struct BandForm {
     RowMap rows;
 };
 
-// The "bands" of a store: written from `written`, read into `collector`.
+// The "bands" of a store: written from `written`, read into `reader`.
 struct BandMap {
     std::span<const BandSlot> written;
-    RowCollector* collector = nullptr;
+    StoreReader* reader = nullptr;
 };
 
 struct StoreForm {
@@ -111,119 +128,76 @@ void expect_map(oj::Source& source) {
     source.begin_object();
 }
 
-// Of cells read with repeated or descending columns, the last one given for
-// each column, in column order.
-void keep_last_by_col(std::vector<std::uint32_t>& cols, std::vector<Cell>& cells) {
-    std::vector<std::size_t> order(cols.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cols[a] < cols[b]; });
-    std::vector<std::uint32_t> kept_cols;
-    std::vector<Cell> kept_cells;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + 1 < order.size() && cols[order[i + 1]] == cols[order[i]]) continue;
-        kept_cols.push_back(cols[order[i]]);
-        kept_cells.push_back(std::move(cells[order[i]]));
-    }
-    cols = std::move(kept_cols);
-    cells = std::move(kept_cells);
-}
-
-// Moves the row just read into the collector with exact capacity, blank cells
-// left out. An emptied row is kept for now: it still replaces an earlier one.
-void finish_row(RowCollector& c, std::uint32_t row, bool ascending) {
-    if (!ascending) keep_last_by_col(c.cols, c.cells);
-    const auto kept = static_cast<std::size_t>(
-        std::count_if(c.cells.begin(), c.cells.end(), [](const Cell& cell) { return !cell.is_blank(); }));
-    Row& out = c.rows.emplace_back(row);
-    out.reserve(kept);
-    for (std::size_t i = 0; i < c.cells.size(); ++i) {
-        if (!c.cells[i].is_blank()) out.push_back(c.cols[i], std::move(c.cells[i]));
-    }
-}
-
-void read_row(oj::Source& source, RowCollector& c, std::uint32_t row) {
+void read_row(oj::Source& source, StoreReader& reader) {
     expect_map(source);
-    c.cols.clear();
-    c.cells.clear();
-    bool ascending = true;
     std::uint32_t col = 0;
     while (next_position_key(source, COL_COUNT, "a column", col)) {
-        if (!c.cols.empty() && col <= c.cols.back()) ascending = false;
-        c.cols.push_back(col);
-        oj::Codec<Cell>::read(source, c.cells.emplace_back());
+        Cell cell;
+        oj::Codec<Cell>::read(source, cell);
+        reader.add(col, std::move(cell));
     }
-    finish_row(c, row, ascending);
 }
 
-// Compacting in place: a vector moved onto itself would come out empty.
-void move_down(std::vector<Row>& rows, std::size_t from, std::size_t to) {
-    if (from != to) rows[to] = std::move(rows[from]);
+void StoreReader::begin_band(std::uint64_t key) {
+    if (!listing_ && !band_keys_.empty() && key <= band_keys_.back()) start_listing();
+    band_keys_.push_back(key);
+    if (!listing_) band_row_ends_.push_back(band_row_ends_.empty() ? 0 : band_row_ends_.back());
 }
 
-// Of bands given more than once, the rows of all but the last are dropped.
-void drop_replaced_bands(RowCollector& c) {
-    const auto& bands = c.bands;
-    const bool ascending =
-        std::adjacent_find(bands.begin(), bands.end(), [](const auto& a, const auto& b) { return a.key >= b.key; }) ==
-        bands.end();
-    if (ascending) return;
-    std::vector<std::size_t> order(bands.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return bands[a].key < bands[b].key; });
-    std::vector<bool> keep(c.rows.size(), true);
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        if (bands[order[i]].key != bands[order[i + 1]].key) continue;
-        const auto& replaced = bands[order[i]];
-        std::fill(keep.begin() + static_cast<std::ptrdiff_t>(replaced.begin),
-                  keep.begin() + static_cast<std::ptrdiff_t>(replaced.end), false);
-    }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < c.rows.size(); ++i)
-        if (keep[i]) move_down(c.rows, i, out++);
-    c.rows.resize(out);
+void StoreReader::begin_row(std::uint32_t row) {
+    if (!listing_ && row_ && row <= *row_) start_listing();
+    row_ = row;
+    if (listing_)
+        rows_.push_back(Listed{row, band_keys_.size() - 1, cells_.size()});
+    else
+        band_row_ends_.back() = std::uint64_t{row} + 1;
 }
 
-// Rows in ascending order, the last given of each row number kept.
-void order_rows(std::vector<Row>& rows) {
-    const bool ascending = std::adjacent_find(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-                               return a.row >= b.row;
-                           }) == rows.end();
-    if (ascending) return;
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i + 1 < rows.size() && rows[i + 1].row == rows[i].row) continue;
-        move_down(rows, i, out++);
-    }
-    rows.resize(out);
+void StoreReader::add(std::uint32_t col, Cell cell) {
+    if (listing_)
+        cells_.emplace_back(col, std::move(cell));
+    else
+        builder_.append(*row_, col, std::move(cell));
 }
 
-// Files the rows under their bands, leaving out empty rows, and counts the cells.
-CellStore build_store(RowCollector c) {
-    drop_replaced_bands(c);
-    order_rows(c.rows);
-    std::vector<BandSlot> slots;
-    std::uint64_t len = 0;
-    auto row = c.rows.begin();
-    while (row != c.rows.end()) {
-        const std::uint32_t key = band_key(row->row);
-        auto band_end = std::find_if(row, c.rows.end(), [&](const Row& r) { return band_key(r.row) != key; });
-        const auto filled = static_cast<std::size_t>(
-            std::count_if(row, band_end, [](const Row& r) { return !r.empty(); }));
-        if (filled > 0) {
-            Band band;
-            band.rows.reserve(filled);
-            for (; row != band_end; ++row) {
-                if (row->empty()) continue;
-                len += row->size();
-                band.rows.push_back(std::move(*row));
-            }
-            slots.push_back(BandSlot{key, orlith_core::Shared<Band>(std::move(band))});
+// Lists the rows streamed so far under the bands they came in; what the
+// builder made of them is what each listed: the last of each column, no blanks.
+void StoreReader::start_listing() {
+    listing_ = true;
+    const CellStore streamed = builder_.finish();
+    std::size_t band = 0;
+    for (auto [pos, cell] : streamed.iter()) {
+        if (rows_.empty() || rows_.back().row != pos.row) {
+            while (pos.row >= band_row_ends_[band]) ++band;
+            rows_.push_back(Listed{pos.row, band, cells_.size()});
         }
-        row = band_end;
+        cells_.emplace_back(pos.col, cell);
     }
-    return CellStore::from_bands(std::move(slots), len);
+    band_row_ends_ = {};
+}
+
+CellStore StoreReader::finish() {
+    if (!listing_) return builder_.finish();
+    // A band listed again later drops every row it listed.
+    std::vector<std::size_t> bands(band_keys_.size());
+    std::iota(bands.begin(), bands.end(), std::size_t{0});
+    std::stable_sort(bands.begin(), bands.end(),
+                     [&](std::size_t a, std::size_t b) { return band_keys_[a] < band_keys_[b]; });
+    std::vector<bool> replaced(band_keys_.size(), false);
+    for (std::size_t i = 0; i + 1 < bands.size(); ++i)
+        replaced[bands[i]] = band_keys_[bands[i]] == band_keys_[bands[i + 1]];
+    // Of the rows left, the last listed of each row number, in row order.
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (!replaced[rows_[i].band]) rows.push_back(i);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](std::size_t a, std::size_t b) { return rows_[a].row < rows_[b].row; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + 1 < rows.size() && rows_[rows[i + 1]].row == rows_[rows[i]].row) continue;
+        for (std::size_t c = rows_[rows[i]].begin; c < listed_end(rows[i]); ++c)
+            builder_.append(rows_[rows[i]].row, cells_[c].first, std::move(cells_[c].second));
+    }
+    return builder_.finish();
 }
 
 }  // namespace
@@ -239,11 +213,13 @@ using orlith_model::store::StoreForm;
 void Codec<RowMap>::write(Sink& sink, const RowMap& map) {
     sink.begin_object();
     for (const auto& row : *map.written) {
-        orlith_model::store::write_number_key(sink, row.row);
+        orlith_model::store::write_number_key(sink, orlith_model::store::sheet_row(map.key, row.place()));
         sink.begin_object();
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            orlith_model::store::write_number_key(sink, row.cols()[i]);
-            Codec<orlith_model::cell::Cell>::write(sink, row.cells()[i]);
+        const auto cols = row.cols();
+        const auto cells = row.cells();
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            orlith_model::store::write_number_key(sink, cols[i]);
+            Codec<orlith_model::cell::Cell>::write(sink, cells[i]);
         }
         sink.end_object();
     }
@@ -253,28 +229,28 @@ void Codec<RowMap>::write(Sink& sink, const RowMap& map) {
 void Codec<RowMap>::read(Source& source, RowMap& map) {
     orlith_model::store::expect_map(source);
     std::uint32_t row = 0;
-    while (orlith_model::store::next_position_key(source, orlith_model::store::ROW_COUNT, "a row", row))
-        orlith_model::store::read_row(source, *map.collector, row);
+    while (orlith_model::store::next_position_key(source, orlith_model::store::ROW_COUNT, "a row", row)) {
+        map.reader->begin_row(row);
+        orlith_model::store::read_row(source, *map.reader);
+    }
 }
 
 void Codec<BandMap>::write(Sink& sink, const BandMap& map) {
     sink.begin_object();
     for (const auto& slot : map.written) {
         orlith_model::store::write_number_key(sink, slot.key);
-        Codec<BandForm>::write(sink, BandForm{RowMap{&slot.band->rows, nullptr}});
+        Codec<BandForm>::write(sink, BandForm{RowMap{slot.key, &slot.band->rows, nullptr}});
     }
     sink.end_object();
 }
 
 void Codec<BandMap>::read(Source& source, BandMap& map) {
     orlith_model::store::expect_map(source);
-    auto& collector = *map.collector;
     std::uint64_t key = 0;
     while (source.next_number_key(std::numeric_limits<std::uint32_t>::max(), "u32", key)) {
-        const std::size_t begin = collector.rows.size();
-        BandForm band{RowMap{nullptr, &collector}};
+        map.reader->begin_band(key);
+        BandForm band{RowMap{0, nullptr, map.reader}};
         Codec<BandForm>::read(source, band);
-        collector.bands.push_back({key, begin, collector.rows.size()});
     }
 }
 
@@ -300,10 +276,10 @@ void Codec<orlith_model::store::CellStore>::write(Sink& sink, const orlith_model
 }
 
 void Codec<orlith_model::store::CellStore>::read(Source& source, orlith_model::store::CellStore& store) {
-    orlith_model::store::RowCollector collector;
-    StoreForm form{BandMap{{}, &collector}, 0};
+    orlith_model::store::StoreReader reader;
+    StoreForm form{BandMap{{}, &reader}, 0};
     Codec<StoreForm>::read(source, form);
-    store = orlith_model::store::build_store(std::move(collector));
+    store = reader.finish();
 }
 
 }  // namespace orlith_core::json

@@ -10,23 +10,6 @@ FormulaRef& FormulaRef::operator=(const FormulaRef& other) noexcept {
     return *this;
 }
 
-FormulaRef& FormulaRef::operator=(FormulaRef&& other) noexcept {
-    if (this != &other) {
-        release();
-        block_ = std::exchange(other.block_, nullptr);
-    }
-    return *this;
-}
-
-void FormulaRef::retain() noexcept {
-    if (block_) block_->count.fetch_add(1, std::memory_order_relaxed);
-}
-
-void FormulaRef::release() noexcept {
-    if (block_ && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
-    block_ = nullptr;
-}
-
 Formula& FormulaRef::make_mut() {
     // Acquire pairs with the release in other handles' destructors.
     if (block_->count.load(std::memory_order_acquire) != 1) *this = FormulaRef(block_->formula);
@@ -42,10 +25,6 @@ bool operator==(const FormulaRef& a, const FormulaRef& b) noexcept {
     if (!a || !b) return false;
     return *a == *b;
 }
-
-bool Cell::is_blank() const noexcept { return value.is_empty() && !formula && style == 0; }
-
-bool Cell::has_content() const noexcept { return !value.is_empty() || formula; }
 
 std::string Cell::input_text() const {
     if (formula) return "=" + formula->text;

@@ -19,16 +19,19 @@ CellIterator::CellIterator(const CellStore& store, const RangeRef& bounds) noexc
 
 void CellIterator::enter_band() noexcept {
     const auto& rows = band_->band->rows;
-    row_ = rows.data() + (search::row_at_or_after(rows, bounds_.start.row) - rows.begin());
-    row_end_ = bounds_.end.row == UINT32_MAX
-                   ? rows.data() + rows.size()
-                   : rows.data() + (search::row_at_or_after(rows, bounds_.end.row + 1) - rows.begin());
+    const std::uint32_t first = search::place_at_or_after(band_->key, bounds_.start.row);
+    const std::uint32_t end = search::place_after(band_->key, bounds_.end.row);
+    row_ = rows.data() + (search::row_at_or_after(rows, first) - rows.begin());
+    row_end_ = rows.data() + (search::row_at_or_after(rows, end) - rows.begin());
     if (row_ < row_end_) enter_row();
 }
 
 void CellIterator::enter_row() noexcept {
     at_ = search::col_at_or_after(*row_, bounds_.start.col);
     at_end_ = search::col_after(*row_, bounds_.end.col);
+    row_number_ = sheet_row(band_->key, row_->place());
+    cols_ = row_->cols().data();
+    cells_ = row_->cells().data();
 }
 
 void CellIterator::settle() noexcept {
@@ -43,7 +46,7 @@ void CellIterator::settle() noexcept {
 
 CellEntry CellIterator::operator*() const noexcept {
     stamp_.check();
-    return CellEntry{CellRef{row_->row, row_->cols()[at_]}, row_->cells()[at_]};
+    return CellEntry{CellRef{row_number_, cols_[at_]}, cells_[at_]};
 }
 
 CellIterator& CellIterator::operator++() noexcept {

@@ -15,10 +15,24 @@ auto band_at_or_after(Bands& bands, std::uint32_t key) {
                             [](const BandSlot& slot, std::uint32_t k) { return slot.key < k; });
 }
 
-// The first row at or after row.
+// The first row of a band at or after a place; a place of 64 gives the end.
 template <typename Rows>
-auto row_at_or_after(Rows& rows, std::uint32_t row) {
-    return std::lower_bound(rows.begin(), rows.end(), row, [](const Row& r, std::uint32_t k) { return r.row < k; });
+auto row_at_or_after(Rows& rows, std::uint32_t place) {
+    return std::lower_bound(rows.begin(), rows.end(), place,
+                            [](const Row& r, std::uint32_t p) { return r.place() < p; });
+}
+
+// The first place in the band under key at or after sheet row `row`: 0 when
+// the row lies before the band, 64 when after it.
+constexpr std::uint32_t place_at_or_after(std::uint32_t key, std::uint32_t row) noexcept {
+    if (band_key(row) != key) return band_key(row) < key ? 0 : 64;
+    return row & 63;
+}
+
+// The place in the band under key just after sheet row `row`.
+constexpr std::uint32_t place_after(std::uint32_t key, std::uint32_t row) noexcept {
+    if (band_key(row) != key) return band_key(row) < key ? 0 : 64;
+    return (row & 63) + 1;
 }
 
 // The index of the first column at or after col.

@@ -17,8 +17,8 @@ std::optional<Location> locate(const std::vector<BandSlot>& bands, std::uint32_t
     auto slot = search::band_at_or_after(bands, band_key(row));
     if (slot == bands.end() || slot->key != band_key(row)) return std::nullopt;
     const auto& rows = slot->band->rows;
-    auto r = search::row_at_or_after(rows, row);
-    if (r == rows.end() || r->row != row) return std::nullopt;
+    auto r = search::row_at_or_after(rows, row & 63);
+    if (r == rows.end() || r->place() != (row & 63)) return std::nullopt;
     std::size_t c = search::col_at_or_after(*r, col);
     if (c == r->size() || r->cols()[c] != col) return std::nullopt;
     return Location{static_cast<std::size_t>(slot - bands.begin()), static_cast<std::size_t>(r - rows.begin()), c};
@@ -27,8 +27,8 @@ std::optional<Location> locate(const std::vector<BandSlot>& bands, std::uint32_t
 }  // namespace
 
 bool Band::put(std::uint32_t row, std::uint32_t col, Cell cell) {
-    auto r = search::row_at_or_after(rows, row);
-    if (r == rows.end() || r->row != row) {
+    auto r = search::row_at_or_after(rows, row & 63);
+    if (r == rows.end() || r->place() != (row & 63)) {
         r = rows.insert(r, Row(row));
         r->push_back(col, std::move(cell));
         return true;
@@ -42,8 +42,19 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell cell) {
     return true;
 }
 
+void BandSlot::measure() noexcept {
+    first_col = NO_COL;
+    last_col = 0;
+    for (const Row& row : band->rows) {
+        if (row.empty()) continue;
+        widen(row.cols().front());
+        widen(row.cols().back());
+    }
+}
+
 CellStore CellStore::from_bands(std::vector<BandSlot> bands, std::uint64_t len) {
     std::stable_sort(bands.begin(), bands.end(), [](const BandSlot& a, const BandSlot& b) { return a.key < b.key; });
+    for (BandSlot& slot : bands) slot.measure();
     CellStore store;
     store.bands_ = std::move(bands);
     store.len_ = len;
@@ -65,8 +76,8 @@ RowCells CellStore::row(std::uint32_t row, std::uint32_t first_col, std::uint32_
     auto slot = search::band_at_or_after(bands_, band_key(row));
     if (slot == bands_.end() || slot->key != band_key(row) || first_col > last_col) return {};
     const auto& rows = slot->band->rows;
-    auto r = search::row_at_or_after(rows, row);
-    if (r == rows.end() || r->row != row) return {};
+    auto r = search::row_at_or_after(rows, row & 63);
+    if (r == rows.end() || r->place() != (row & 63)) return {};
     std::size_t first = search::col_at_or_after(*r, first_col);
     std::size_t last = search::col_after(*r, last_col);
     if (first >= last) return {};
@@ -86,18 +97,24 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     auto slot = search::band_at_or_after(bands_, key);
     if (slot == bands_.end() || slot->key != key) slot = bands_.insert(slot, BandSlot{key, {}});
     if (slot->band.make_mut().put(row, col, std::move(cell))) ++len_;
+    slot->widen(col);
 }
 
 std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     auto at = locate(bands_, row, col);
     if (!at) return std::nullopt;
     touch();
-    Band& band = bands_[at->slot].band.make_mut();
+    BandSlot& slot = bands_[at->slot];
+    Band& band = slot.band.make_mut();
     Row& r = band.rows[at->row];
     Cell cell = std::move(r.cells()[at->col]);
     r.erase(at->col, at->col + 1);
     if (r.empty()) band.rows.erase(band.rows.begin() + static_cast<std::ptrdiff_t>(at->row));
-    if (band.rows.empty()) bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(at->slot));
+    if (band.rows.empty()) {
+        bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(at->slot));
+    } else if (col == slot.first_col || col == slot.last_col) {
+        slot.measure();
+    }
     --len_;
     return cell;
 }

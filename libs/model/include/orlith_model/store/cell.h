@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <orlith_core/addr.h>
@@ -48,7 +49,13 @@ public:
     FormulaRef(const FormulaRef& other) noexcept : block_(other.block_) { retain(); }
     FormulaRef(FormulaRef&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
     FormulaRef& operator=(const FormulaRef& other) noexcept;
-    FormulaRef& operator=(FormulaRef&& other) noexcept;
+    FormulaRef& operator=(FormulaRef&& other) noexcept {
+        if (this != &other) {
+            release();
+            block_ = std::exchange(other.block_, nullptr);
+        }
+        return *this;
+    }
     ~FormulaRef() { release(); }
 
     explicit operator bool() const noexcept { return block_ != nullptr; }
@@ -72,8 +79,14 @@ private:
         std::atomic<std::uint32_t> count;
         Formula formula;
     };
-    void retain() noexcept;
-    void release() noexcept;
+    // Inline, so that copying and dropping cells without a formula costs a test.
+    void retain() noexcept {
+        if (block_) block_->count.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept {
+        if (block_ && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+        block_ = nullptr;
+    }
 
     Block* block_ = nullptr;
 };
@@ -85,9 +98,9 @@ struct Cell {
     style::StyleId style = 0;
 
     // Empty value, no formula and style 0: never stored.
-    bool is_blank() const noexcept;
+    bool is_blank() const noexcept { return value.is_empty() && !formula && style == 0; }
     // A value that is not Empty, or a formula; a style alone is no content.
-    bool has_content() const noexcept;
+    bool has_content() const noexcept { return !value.is_empty() || formula; }
     // The text shown for editing the cell.
     std::string input_text() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <iterator>
@@ -22,19 +23,47 @@ using cell::Cell;
 
 // The key of the band holding a row: 64 rows per band.
 constexpr std::uint32_t band_key(std::uint32_t row) noexcept { return row >> 6; }
+// The sheet row at a place (0 to 63) of the band under a key.
+constexpr std::uint32_t sheet_row(std::uint32_t key, std::uint32_t place) noexcept { return key << 6 | place; }
 
-// Up to 64 consecutive rows, ascending by row. Row numbers are absolute.
+// Up to 64 consecutive rows, ascending by place.
 struct Band {
     std::vector<Row> rows;
 
-    // Stores a cell in row order, replacing what was there; true when the
-    // position was empty. Blank cells are stored like any other.
+    // Stores a cell of a row of this band in row order, replacing what was
+    // there; true when the position was empty. Blank cells are stored like any other.
     bool put(std::uint32_t row, std::uint32_t col, Cell cell);
 };
 
+// A band under its key, with the columns of its leftmost and rightmost cells
+// (first_col > last_col when it holds none). The store keeps the two up to date
+// so that the used range reads no rows; they fit in what would be padding.
 struct BandSlot {
+    static constexpr std::uint16_t NO_COL = UINT16_MAX;
+
+    BandSlot() = default;
+    BandSlot(std::uint32_t band_key, orlith_core::Shared<Band> shared) noexcept
+        : key(band_key), band(std::move(shared)) {}
+
+    // Takes the columns from the band's rows: at most 64 first and last columns.
+    void measure() noexcept;
+    // Takes in a column just stored.
+    void widen(std::uint32_t col) noexcept {
+        first_col = static_cast<std::uint16_t>(std::min<std::uint32_t>(first_col, col));
+        last_col = static_cast<std::uint16_t>(std::max<std::uint32_t>(last_col, col));
+    }
+
     std::uint32_t key = 0;
+    std::uint16_t first_col = NO_COL;
+    std::uint16_t last_col = 0;
     orlith_core::Shared<Band> band;
+};
+
+// The cells of one sheet row on their way between places, as the shifts and
+// the builder move them.
+struct RowPiece {
+    std::uint32_t row;
+    Row cells;
 };
 
 // One stored cell as the iterations yield it.
@@ -97,6 +126,10 @@ private:
     const BandSlot* band_end_ = nullptr;
     const Row* row_ = nullptr;
     const Row* row_end_ = nullptr;
+    // The current row's number, columns and cells, read once per row.
+    std::uint32_t row_number_ = 0;
+    const std::uint16_t* cols_ = nullptr;
+    const Cell* cells_ = nullptr;
     std::size_t at_ = 0;  // index into the current row's cells
     std::size_t at_end_ = 0;
     RangeRef bounds_;
@@ -170,9 +203,12 @@ private:
 // shifts drop cells that leave it.
 class CellStore {
 public:
+    class Builder;
+
     CellStore() = default;
 
-    // A store as a document holds it, kept as is; the bands are put in key order.
+    // A store of the given bands and count, kept as is (blank entries too); the
+    // bands are put in key order and their column extents measured.
     static CellStore from_bands(std::vector<BandSlot> bands, std::uint64_t len);
 
     std::span<const BandSlot> bands() const noexcept { return bands_; }
@@ -208,7 +244,7 @@ public:
     // Removes the cells of an ordered range and returns them row-major.
     std::vector<std::pair<CellRef, Cell>> take_range(const RangeRef& range);
 
-    // The smallest range holding every stored cell.
+    // The smallest range holding every stored cell; reads each band's slot, not its rows.
     std::optional<RangeRef> used_range() const noexcept;
     // Positions whose cells differ; bands both stores share are skipped unseen.
     std::vector<CellRef> diff(const CellStore& other) const;
@@ -223,15 +259,52 @@ private:
         ++writes_;
 #endif
     }
-    // Takes out the cells inside bounds, as row pieces in row-major order.
-    std::vector<Row> extract(const RangeRef& bounds);
-    // Puts back pieces in row-major order; they replace what is where they land.
-    void merge_in(std::vector<Row> pieces);
+    // Takes out the cells inside bounds, as pieces in row-major order.
+    std::vector<RowPiece> extract(const RangeRef& bounds);
+    // Puts back pieces in row-major order, one per row; they replace what is
+    // where they land, and a blank cell in them clears its position.
+    void merge_in(std::vector<RowPiece> pieces);
     void move_block(const RangeRef& bounds, Axis axis, std::int64_t offset);
 
     std::vector<BandSlot> bands_;
     std::uint64_t len_ = 0;
     std::uint64_t writes_ = 0;  // counted in debug builds only
+};
+
+// Loads a store from cells in any order, as importers list them: the result is
+// the store that set() of each appended cell, in order, would give. Rows
+// appended in ascending order stream into bands as they close, so only one
+// band is in flight; a cell behind the rows already seen is kept aside and
+// sorted in at the end. A row's cells may come in any column order.
+class CellStore::Builder {
+public:
+    // False, and nothing kept, for a position past the sheet.
+    bool append(std::uint32_t row, std::uint32_t col, Cell cell);
+    // The store, with exact capacities; the builder is left empty.
+    CellStore finish();
+
+private:
+    struct Aside {
+        std::uint32_t row;
+        std::uint32_t col;
+        Cell cell;
+    };
+    void close_row();
+    void close_band();
+    void merge_aside(CellStore& store);
+
+    std::vector<BandSlot> bands_;
+    std::vector<Row> band_rows_;  // the band in flight, and the columns of its outer cells
+    std::uint16_t first_col_ = BandSlot::NO_COL;
+    std::uint16_t last_col_ = 0;
+    bool open_ = false;           // a row is in flight
+    std::uint32_t row_ = 0;
+    std::vector<std::uint16_t> cols_;
+    std::vector<Cell> cells_;
+    bool cols_ascending_ = true;
+    std::size_t blanks_ = 0;  // blank cells in the row in flight
+    std::vector<std::vector<Aside>> aside_;  // cells behind the stream, by band key
+    std::uint64_t len_ = 0;
 };
 
 }  // namespace orlith_model::store
