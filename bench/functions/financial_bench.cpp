@@ -1,0 +1,68 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "orlith_core/date.h"
+#include "orlith_functions/financial.h"
+#include "orlith_functions/registry.h"
+
+using orlith_core::value::Array;
+using orlith_core::value::Value;
+using orlith_functions::Arg;
+
+namespace {
+
+struct BenchCtx : orlith_functions::Ctx {
+    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
+    double now_serial() override { return 0; }
+    double random() override { return 0.5; }
+};
+
+Value column(std::vector<Value> data) { return Value::from(Array::column(std::move(data))); }
+
+Value run(std::string_view name, const std::vector<Arg>& args) {
+    BenchCtx ctx;
+    return orlith_functions::call(*orlith_functions::lookup(name), args, ctx);
+}
+
+constexpr int FLOWS = 10'000;
+
+std::vector<Value> flows() {
+    std::vector<Value> v;
+    v.push_back(Value::number(-1'000'000));
+    for (int i = 1; i < FLOWS; ++i) v.push_back(Value::number(150 + i % 7));
+    return v;
+}
+
+void BM_Irr10000Flows(benchmark::State& state) {
+    const std::vector<Arg> args{{column(flows()), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("IRR", args));
+}
+BENCHMARK(BM_Irr10000Flows)->Unit(benchmark::kMillisecond);
+
+void BM_Xirr10000Flows(benchmark::State& state) {
+    std::vector<Value> days;
+    for (int i = 0; i < FLOWS; ++i) days.push_back(Value::number(36526 + 30 * i));
+    const std::vector<Arg> args{{column(flows()), false}, {column(days), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("XIRR", args));
+}
+BENCHMARK(BM_Xirr10000Flows)->Unit(benchmark::kMillisecond);
+
+void BM_Cumipmt10MillionPeriods(benchmark::State& state) {
+    const std::vector<Arg> args{{Value::number(0.0001), false}, {Value::number(20'000'000), false},
+                                {Value::number(1e6), false},   {Value::number(1), false},
+                                {Value::number(10'000'001), false}, {Value::number(0), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("CUMIPMT", args));
+}
+BENCHMARK(BM_Cumipmt10MillionPeriods)->Unit(benchmark::kMillisecond);
+
+void BM_CoupnumOver9999Years(benchmark::State& state) {
+    const std::vector<Arg> args{{Value::number(1), false}, {Value::number(2958465), false}, {Value::number(4), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("COUPNUM", args));
+}
+BENCHMARK(BM_CoupnumOver9999Years)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

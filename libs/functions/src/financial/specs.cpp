@@ -1,0 +1,415 @@
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "financial/readers.h"
+#include "orlith_functions/financial.h"
+#include "orlith_functions/util.h"
+
+namespace orlith_functions::financial {
+namespace {
+
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+
+using Args = std::span<const Arg>;
+
+Value done(ErrorOr<double> r) {
+    if (!r) return util::finish(r.error());
+    return util::finish(Value::number(r.value()));
+}
+
+// Arguments first..first+N-1 as numbers, the optional ones taking `fallbacks` when absent.
+template <std::size_t N>
+ErrorOr<std::array<double, N>> read(Args args, std::size_t required, std::array<double, N> fallbacks) {
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const ErrorOr<double> x = i < required ? util::num(args, i) : util::opt_num(args, i, fallbacks[i]);
+        if (!x) return x.error();
+        out[i] = x.value();
+    }
+    return out;
+}
+
+double timing(double type) { return type != 0 ? 1 : 0; }
+
+// x to a whole power by repeated squaring.
+double powi(double x, std::uint64_t k) {
+    double result = 1;
+    while (k > 0) {
+        if (k & 1) result *= x;
+        x *= x;
+        k >>= 1;
+    }
+    return result;
+}
+
+double payment(double r, double n, double pv, double fv, double t) {
+    if (r == 0) return -(pv + fv) / n;
+    const double g = std::pow(1 + r, n);
+    return -(pv * g + fv) * r / ((g - 1) * (1 + r * t));
+}
+
+// Time value of money.
+
+Value pmt(Args args, Ctx&) {
+    const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
+    if (!x) return done(x.error());
+    const auto [r, n, pv, fv, type] = x.value();
+    if (n == 0) return done(CellError::Num);
+    return done(payment(r, n, pv, fv, timing(type)));
+}
+
+// The interest (principal false) or principal part of one payment.
+Value payment_part(Args args, bool principal) {
+    const auto x = read<6>(args, 4, {0, 0, 0, 0, 0, 0});
+    if (!x) return done(x.error());
+    const auto [r, per, n, pv, fv, type] = x.value();
+    if (n == 0 || per < 1 || per > n) return done(CellError::Num);
+    const double t = timing(type);
+    const double interest = ipmt_calc(r, per, n, pv, fv, t);
+    return done(principal ? payment(r, n, pv, fv, t) - interest : interest);
+}
+
+Value ipmt(Args args, Ctx&) { return payment_part(args, false); }
+Value ppmt(Args args, Ctx&) { return payment_part(args, true); }
+
+Value pv(Args args, Ctx&) {
+    const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
+    if (!x) return done(x.error());
+    const auto [r, n, pmt_, fv, type] = x.value();
+    if (r == 0) return done(-(n * pmt_ + fv));
+    const double g = std::pow(1 + r, n);
+    return done(-(fv + (g - 1) * pmt_ * (1 + r * timing(type)) / r) / g);
+}
+
+Value fv(Args args, Ctx&) {
+    const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
+    if (!x) return done(x.error());
+    const auto [r, n, pmt_, pv_, type] = x.value();
+    if (r == 0) return done(-(n * pmt_ + pv_));
+    const double g = std::pow(1 + r, n);
+    return done(-((g - 1) * pmt_ * (1 + r * timing(type)) / r + pv_ * g));
+}
+
+Value nper(Args args, Ctx&) {
+    const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
+    if (!x) return done(x.error());
+    const auto [r, pmt_, pv_, fv_, type] = x.value();
+    if (r == 0) {
+        if (pmt_ == 0) return done(CellError::Num);
+        return done(-(pv_ + fv_) / pmt_);
+    }
+    const double c = pmt_ * (1 + r * timing(type));
+    const double d = pv_ * r + c;
+    if (d == 0 || r <= -1) return done(CellError::Num);
+    const double ratio = (c - fv_ * r) / d;
+    if (ratio <= 0) return done(CellError::Num);
+    return done(std::log(ratio) / std::log(1 + r));
+}
+
+Value cumipmt(Args args, Ctx&) { return done(cumulative(args, false)); }
+Value cumprinc(Args args, Ctx&) { return done(cumulative(args, true)); }
+
+Value ispmt(Args args, Ctx&) {
+    const auto x = read<4>(args, 4, {});
+    if (!x) return done(x.error());
+    const auto [r, per, n, pv_] = x.value();
+    if (n == 0) return done(CellError::Div0);
+    return done((per / n - 1) * (r * pv_));
+}
+
+Value pduration(Args args, Ctx&) {
+    const auto x = read<3>(args, 3, {});
+    if (!x) return done(x.error());
+    const auto [r, pv_, fv_] = x.value();
+    if (r <= 0 || pv_ <= 0 || fv_ <= 0) return done(CellError::Num);
+    return done((std::log(fv_) - std::log(pv_)) / std::log(1 + r));
+}
+
+Value rri(Args args, Ctx&) {
+    const auto x = read<3>(args, 3, {});
+    if (!x) return done(x.error());
+    const auto [n, pv_, fv_] = x.value();
+    if (n <= 0 || pv_ == 0) return done(CellError::Num);
+    return done(std::pow(fv_ / pv_, 1 / n) - 1);
+}
+
+Value effect(Args args, Ctx&) {
+    const auto x = read<2>(args, 2, {});
+    if (!x) return done(x.error());
+    const auto [nominal, npery] = x.value();
+    if (nominal <= 0) return done(CellError::Num);
+    const double k = std::trunc(npery);
+    if (!(k >= 1)) return done(CellError::Num);
+    return done(std::pow(1 + nominal / k, k) - 1);
+}
+
+Value nominal(Args args, Ctx&) {
+    const auto x = read<2>(args, 2, {});
+    if (!x) return done(x.error());
+    const auto [effective, npery] = x.value();
+    if (effective <= 0) return done(CellError::Num);
+    const double k = std::trunc(npery);
+    if (!(k >= 1)) return done(CellError::Num);
+    return done((std::pow(1 + effective, 1 / k) - 1) * k);
+}
+
+Value fvschedule(Args args, Ctx&) {
+    const ErrorOr<double> principal = util::num(args, 0);
+    if (!principal) return done(principal);
+    double total = principal.value();
+    for (const Value& v : util::flatten(args.subspan(1, 1))) {
+        switch (v.kind()) {
+        case Value::Kind::Empty: break;
+        case Value::Kind::Number: total *= 1 + v.as_number(); break;
+        case Value::Kind::Error: return done(v.as_error());
+        default: return done(CellError::Value);
+        }
+    }
+    return done(total);
+}
+
+// Cash-flow rates.
+
+Value rate(Args args, Ctx&) {
+    const auto x = read<6>(args, 3, {0, 0, 0, 0, 0, 0.1});
+    if (!x) return done(x.error());
+    const auto [n, pmt_, pv_, fv_, type, guess] = x.value();
+    if (n <= 0) return done(CellError::Num);
+    const double t = timing(type);
+    const auto f = [&](double r) {
+        if (std::fabs(r) < 1e-12) return pv_ + pmt_ * n + fv_;
+        const double g = std::pow(1 + r, n);
+        return pv_ * g + pmt_ * (1 + r * t) * (g - 1) / r + fv_;
+    };
+    return done(solve_rate(RateFn(f), guess));
+}
+
+Value npv(Args args, Ctx&) {
+    const ErrorOr<double> r = util::num(args, 0);
+    if (!r) return done(r);
+    if (r.value() == -1) return done(CellError::Div0);
+    double factor = 1, total = 0;
+    const ErrorOr<std::size_t> count = util::each_number(args.subspan(1), [&](double v) {
+        factor *= 1 + r.value();
+        total += v / factor;
+    });
+    if (!count) return done(count.error());
+    return done(total);
+}
+
+bool has_both_signs(const std::vector<double>& values) {
+    bool positive = false, negative = false;
+    for (double v : values) {
+        positive = positive || v > 0;
+        negative = negative || v < 0;
+    }
+    return positive && negative;
+}
+
+Value xnpv(Args args, Ctx& ctx) {
+    const ErrorOr<double> r = util::num(args, 0);
+    if (!r) return done(r);
+    if (r.value() <= -1) return done(CellError::Num);
+    const ErrorOr<DatedFlows> flows = dated_flows(args[1], args[2], ctx);
+    if (!flows) return done(flows.error());
+    const DatedFlows& fl = flows.value();
+    double total = 0;
+    for (std::size_t i = 0; i < fl.values.size(); ++i)
+        total += fl.values[i] / std::pow(1 + r.value(), (fl.dates[i] - fl.dates[0]) / 365);
+    return done(total);
+}
+
+Value irr(Args args, Ctx&) {
+    const ErrorOr<std::vector<double>> values = util::array_numbers(args[0].value);
+    if (!values) return done(values.error());
+    const ErrorOr<double> guess = util::opt_num(args, 1, 0.1);
+    if (!guess) return done(guess);
+    const std::vector<double>& vs = values.value();
+    if (vs.empty() || !has_both_signs(vs)) return done(CellError::Num);
+    const auto f = [&](double r) {
+        double factor = 1, total = 0;
+        for (double v : vs) {
+            total += v / factor;
+            factor *= 1 + r;
+        }
+        return total;
+    };
+    return done(solve_rate(RateFn(f), guess.value()));
+}
+
+Value xirr(Args args, Ctx& ctx) {
+    const ErrorOr<DatedFlows> flows = dated_flows(args[0], args[1], ctx);
+    if (!flows) return done(flows.error());
+    const ErrorOr<double> guess = util::opt_num(args, 2, 0.1);
+    if (!guess) return done(guess);
+    const DatedFlows& fl = flows.value();
+    if (!has_both_signs(fl.values)) return done(CellError::Num);
+    const auto f = [&](double r) {
+        double total = 0;
+        for (std::size_t i = 0; i < fl.values.size(); ++i)
+            total += fl.values[i] / std::pow(1 + r, (fl.dates[i] - fl.dates[0]) / 365);
+        return total;
+    };
+    return done(solve_rate(RateFn(f), guess.value()));
+}
+
+Value mirr(Args args, Ctx&) {
+    const ErrorOr<std::vector<double>> values = util::array_numbers(args[0].value);
+    if (!values) return done(values.error());
+    const ErrorOr<double> finance = util::num(args, 1);
+    if (!finance) return done(finance);
+    const ErrorOr<double> reinvest = util::num(args, 2);
+    if (!reinvest) return done(reinvest);
+    const std::vector<double>& vs = values.value();
+    if (vs.size() < 2) return done(CellError::Div0);
+    double gains = 0, costs = 0;
+    for (std::size_t i = 0; i < vs.size(); ++i) {
+        if (vs[i] > 0) gains += vs[i] / powi(1 + reinvest.value(), i);
+        if (vs[i] < 0) costs += vs[i] / powi(1 + finance.value(), i);
+    }
+    if (costs == 0) return done(CellError::Div0);
+    const double periods = static_cast<double>(vs.size() - 1);
+    return done(std::pow(powi(1 + reinvest.value(), vs.size() - 1) * -gains / costs, 1 / periods) - 1);
+}
+
+// Coupons and accrued interest.
+
+Value coupdaybs(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    return done(day_count(c.value().dates.previous, c.value().settlement, c.value().basis));
+}
+
+Value coupdays(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    const CoupArgs& a = c.value();
+    if (a.basis == 1) return done(a.dates.next - a.dates.previous);
+    return done((a.basis == 3 ? 365 : 360) / a.frequency);
+}
+
+Value coupdaysnc(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    const CoupArgs& a = c.value();
+    if (a.basis == 0 || a.basis == 4) {
+        const ErrorOr<double> before = day_count(a.dates.previous, a.settlement, a.basis);
+        if (!before) return done(before);
+        return done(360 / a.frequency - before.value());
+    }
+    return done(a.dates.next - a.settlement);
+}
+
+Value coupncd(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    return done(c.value().dates.next);
+}
+
+Value couppcd(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    return done(c.value().dates.previous);
+}
+
+Value coupnum(Args args, Ctx& ctx) {
+    const ErrorOr<CoupArgs> c = coup_args(args, ctx);
+    if (!c) return done(c.error());
+    return done(c.value().dates.count);
+}
+
+Value accrint_row(Args args, Ctx& ctx) { return done(accrint(args, ctx)); }
+
+Value accrintm(Args args, Ctx& ctx) {
+    const ErrorOr<std::int64_t> issue = date_arg(args, 0, ctx);
+    if (!issue) return done(issue.error());
+    const ErrorOr<std::int64_t> settle = date_arg(args, 1, ctx);
+    if (!settle) return done(settle.error());
+    const ErrorOr<double> r = util::num(args, 2);
+    if (!r) return done(r);
+    const ErrorOr<double> par = args.size() < 4 ? ErrorOr<double>(1000.0) : par_arg(args, 3);
+    if (!par) return done(par);
+    const ErrorOr<unsigned> basis = basis_arg(args, 4);
+    if (!basis) return done(basis.error());
+    if (issue.value() >= settle.value() || r.value() <= 0 || par.value() <= 0) return done(CellError::Num);
+    const ErrorOr<double> years =
+        year_frac(static_cast<double>(issue.value()), static_cast<double>(settle.value()), basis.value());
+    if (!years) return done(years);
+    return done(r.value() * par.value() * years.value());
+}
+
+constexpr std::uint8_t K1[] = {LIFTED};
+constexpr std::uint8_t RATE_THEN_WHOLE[] = {LIFTED, WHOLE};
+constexpr std::uint8_t RATE_THEN_TWO_WHOLE[] = {LIFTED, WHOLE, WHOLE};
+constexpr std::uint8_t WHOLE_THEN_RATE[] = {WHOLE, LIFTED};
+constexpr std::uint8_t TWO_WHOLE_THEN_RATE[] = {WHOLE, WHOLE, LIFTED};
+constexpr std::uint8_t WHOLE_THEN_RATES[] = {WHOLE, LIFTED, LIFTED};
+
+constexpr Category FIN = Category::Financial;
+constexpr std::uint64_t ANY = UINT64_MAX;
+
+constexpr FnSpec SPECS[] = {
+    {"PMT", K1, "PMT(rate, nper, pv, [fv], [type])",
+     "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, pmt, FIN},
+    {"IPMT", K1, "IPMT(rate, per, nper, pv, [fv], [type])", "Interest part of a given period's payment.", 4, 6, ipmt,
+     FIN},
+    {"PPMT", K1, "PPMT(rate, per, nper, pv, [fv], [type])", "Principal part of a given period's payment.", 4, 6, ppmt,
+     FIN},
+    {"PV", K1, "PV(rate, nper, pmt, [fv], [type])", "Present value of a series of equal future payments.", 3, 5, pv,
+     FIN},
+    {"FV", K1, "FV(rate, nper, pmt, [pv], [type])", "Future value of an investment with constant payments and rate.", 3,
+     5, fv, FIN},
+    {"NPER", K1, "NPER(rate, pmt, pv, [fv], [type])", "Number of periods needed to pay off or accumulate an amount.", 3,
+     5, nper, FIN},
+    {"RATE", K1, "RATE(nper, pmt, pv, [fv], [type], [guess])",
+     "Interest rate per period of an annuity, found iteratively.", 3, 6, rate, FIN},
+    {"CUMIPMT", K1, "CUMIPMT(rate, nper, pv, start_period, end_period, type)", "Total interest paid between two periods.",
+     6, 6, cumipmt, FIN},
+    {"CUMPRINC", K1, "CUMPRINC(rate, nper, pv, start_period, end_period, type)",
+     "Total principal repaid between two periods.", 6, 6, cumprinc, FIN},
+    {"NPV", RATE_THEN_WHOLE, "NPV(rate, value1, [value2], ...)",
+     "Net present value of periodic cash flows at a discount rate.", 2, ANY, npv, FIN},
+    {"XNPV", RATE_THEN_TWO_WHOLE, "XNPV(rate, values, dates)", "Net present value of cash flows on specific dates.", 3,
+     3, xnpv, FIN},
+    {"IRR", WHOLE_THEN_RATE, "IRR(values, [guess])", "Internal rate of return of periodic cash flows.", 1, 2, irr, FIN},
+    {"XIRR", TWO_WHOLE_THEN_RATE, "XIRR(values, dates, [guess])",
+     "Internal rate of return of cash flows on specific dates.", 2, 3, xirr, FIN},
+    {"MIRR", WHOLE_THEN_RATES, "MIRR(values, finance_rate, reinvest_rate)",
+     "Modified internal rate of return using separate borrow and reinvest rates.", 3, 3, mirr, FIN},
+    {"FVSCHEDULE", RATE_THEN_WHOLE, "FVSCHEDULE(principal, schedule)",
+     "Future value of a principal after a series of compound rates.", 2, 2, fvschedule, FIN},
+    {"EFFECT", K1, "EFFECT(nominal_rate, npery)",
+     "Effective annual rate from a nominal rate and compounding periods.", 2, 2, effect, FIN},
+    {"NOMINAL", K1, "NOMINAL(effect_rate, npery)",
+     "Nominal annual rate from an effective rate and compounding periods.", 2, 2, nominal, FIN},
+    {"ISPMT", K1, "ISPMT(rate, per, nper, pv)", "Interest paid in a period of a loan with even principal payments.", 4,
+     4, ispmt, FIN},
+    {"PDURATION", K1, "PDURATION(rate, pv, fv)", "Periods needed for an investment to grow to a target value.", 3, 3,
+     pduration, FIN},
+    {"RRI", K1, "RRI(nper, pv, fv)", "Equivalent interest rate for the growth of an investment.", 3, 3, rri, FIN},
+    {"ACCRINT", K1, "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])",
+     "Accrued interest of a security paying periodic interest.", 6, 8, accrint_row, FIN},
+    {"ACCRINTM", K1, "ACCRINTM(issue, settlement, rate, [par], [basis])",
+     "Accrued interest of a security paying interest at maturity.", 3, 5, accrintm, FIN},
+    {"COUPDAYBS", K1, "COUPDAYBS(settlement, maturity, frequency, [basis])",
+     "Days from the start of the coupon period to settlement.", 3, 4, coupdaybs, FIN},
+    {"COUPDAYS", K1, "COUPDAYS(settlement, maturity, frequency, [basis])",
+     "Days in the coupon period that contains settlement.", 3, 4, coupdays, FIN},
+    {"COUPDAYSNC", K1, "COUPDAYSNC(settlement, maturity, frequency, [basis])",
+     "Days from settlement to the next coupon date.", 3, 4, coupdaysnc, FIN},
+    {"COUPNCD", K1, "COUPNCD(settlement, maturity, frequency, [basis])", "Next coupon date after settlement.", 3, 4,
+     coupncd, FIN},
+    {"COUPPCD", K1, "COUPPCD(settlement, maturity, frequency, [basis])", "Previous coupon date on or before settlement.",
+     3, 4, couppcd, FIN},
+    {"COUPNUM", K1, "COUPNUM(settlement, maturity, frequency, [basis])",
+     "Number of coupons payable between settlement and maturity.", 3, 4, coupnum, FIN},
+};
+
+}  // namespace
+
+std::span<const FnSpec> specs() { return SPECS; }
+
+}  // namespace orlith_functions::financial
