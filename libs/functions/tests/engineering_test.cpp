@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orlith_functions/engineering.h"
+#include "values.h"
+
+using namespace test;
+using namespace test::given;
+
+namespace {
+
+struct Case {
+    std::string fn;
+    std::vector<Arg> args;
+    std::string result;
+};
+
+void check(const std::vector<Case>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(show(run(c.fn, c.args)), c.result) << c.fn << ", case " << i;
+    }
+}
+
+// An argument left empty in the call text, as in DEC2BIN(5,).
+Arg omitted() { return written(blank()); }
+Arg blank_cell() { return from_cells(blank()); }
+
+}  // namespace
+
+TEST(Engineering, BaseConversion) {
+    check({
+        {"BIN2DEC", {s("1111111111")}, "-1"},
+        {"BIN2DEC", {s("111111111")}, "511"},
+        {"BIN2DEC", {s("")}, "0"},
+        {"BIN2HEX", {s("")}, "\"0\""},
+        {"BIN2DEC", {n(1010)}, "10"},
+        {"BIN2DEC", {n(10.5)}, "#NUM!"},
+        {"BIN2DEC", {n(-1)}, "#NUM!"},
+        {"BIN2DEC", {s("12")}, "#NUM!"},
+        {"BIN2DEC", {s("11111111111")}, "#NUM!"},
+        {"BIN2DEC", {b(true)}, "#VALUE!"},
+        {"BIN2DEC", {e(CellError::Ref)}, "#REF!"},
+        {"BIN2DEC", {from_cells(blank())}, "0"},
+        {"HEX2DEC", {s(" ff ")}, "255"},
+        {"HEX2DEC", {s("F F")}, "#NUM!"},
+        {"HEX2DEC", {s("+1F")}, "#NUM!"},
+        {"HEX2DEC", {s("-1F")}, "#NUM!"},
+        {"HEX2DEC", {s("8000000000")}, "-549755813888"},
+        {"HEX2DEC", {s("800000000")}, "34359738368"},
+        {"HEX2DEC", {s("G")}, "#NUM!"},
+        {"HEX2BIN", {s("FFFFFFFE00")}, "\"1000000000\""},
+        {"HEX2BIN", {s("FFFFFFFDFF")}, "#NUM!"},
+        {"HEX2BIN", {s("200")}, "#NUM!"},
+        {"HEX2BIN", {s("F"), n(8)}, "\"00001111\""},
+        {"HEX2BIN", {s("F"), s("x")}, "#VALUE!"},
+        {"HEX2BIN", {s("FFFFFFFFFF"), e(CellError::NA)}, "#N/A"},
+        {"OCT2HEX", {s("7777777777")}, "\"FFFFFFFFFF\""},
+        {"OCT2DEC", {s("4000000000")}, "-536870912"},
+        {"OCT2DEC", {s("8")}, "#NUM!"},
+        {"OCT2BIN", {s("17")}, "\"1111\""},
+        {"BIN2OCT", {s("1000000000")}, "\"7777777000\""},
+
+        {"DEC2BIN", {n(-1)}, "\"1111111111\""},
+        {"DEC2BIN", {n(-1), n(0)}, "\"1111111111\""},
+        {"DEC2BIN", {n(5), n(0)}, "#NUM!"},
+        {"DEC2BIN", {n(5), n(11)}, "#NUM!"},
+        {"DEC2BIN", {n(5), n(2)}, "#NUM!"},
+        {"DEC2BIN", {n(5), n(4.9)}, "\"0101\""},
+        {"DEC2BIN", {n(5), n(10)}, "\"0000000101\""},
+        {"DEC2BIN", {n(5), omitted()}, "\"101\""},
+        {"DEC2BIN", {n(5), blank_cell()}, "#NUM!"},
+        {"DEC2BIN", {n(512)}, "#NUM!"},
+        {"DEC2BIN", {n(-513)}, "#NUM!"},
+        {"DEC2BIN", {s(" 12 ")}, "\"1100\""},
+        {"DEC2BIN", {s("twelve")}, "#VALUE!"},
+        {"DEC2BIN", {from_cells(blank())}, "\"0\""},
+        {"DEC2HEX", {n(-0.7)}, "\"0\""},
+        {"DEC2HEX", {b(true)}, "#VALUE!"},
+        {"DEC2HEX", {n(549755813887)}, "\"7FFFFFFFFF\""},
+        {"DEC2HEX", {n(549755813888)}, "#NUM!"},
+        {"DEC2HEX", {n(1e15 + 2)}, "#NUM!"},
+        {"DEC2HEX", {n(-549755813888)}, "\"8000000000\""},
+        {"DEC2OCT", {n(536870912)}, "#NUM!"},
+        {"DEC2OCT", {n(-536870912)}, "\"4000000000\""},
+        {"DEC2OCT", {e(CellError::Div0), n(3)}, "#DIV/0!"},
+    });
+}
+
+TEST(Engineering, BitsAndComparisons) {
+    const double TWO_48 = 281474976710656.0;
+    check({
+        {"BITAND", {n(5), n(3)}, "1"},
+        {"BITOR", {n(5), n(3)}, "7"},
+        {"BITXOR", {n(5), n(3)}, "6"},
+        {"BITAND", {n(-1), s("x")}, "#NUM!"},
+        {"BITAND", {n(1), s("x")}, "#VALUE!"},
+        {"BITAND", {n(1.5), n(1)}, "#NUM!"},
+        {"BITOR", {n(TWO_48 - 1), n(TWO_48 - 1)}, "281474976710655"},
+        {"BITOR", {n(TWO_48), n(0)}, "#NUM!"},
+        {"BITLSHIFT", {n(1), n(47)}, "140737488355328"},
+        {"BITLSHIFT", {n(1), n(48)}, "#NUM!"},
+        {"BITRSHIFT", {n(1), n(-48)}, "#NUM!"},
+        {"BITRSHIFT", {n(5), n(54)}, "#NUM!"},
+        {"BITRSHIFT", {n(5), n(53)}, "0"},
+        {"BITRSHIFT", {n(5), n(1)}, "2"},
+        {"BITLSHIFT", {n(4), n(-1.9)}, "2"},
+        {"BITLSHIFT", {n(0), n(53)}, "0"},
+        {"DELTA", {n(0.1 + 0.2), n(0.3)}, "0"},
+        {"DELTA", {n(0)}, "1"},
+        {"DELTA", {n(2), omitted()}, "0"},
+        {"GESTEP", {n(-1)}, "0"},
+        {"GESTEP", {n(0)}, "1"},
+        {"GESTEP", {n(2), n(3)}, "0"},
+        {"GESTEP", {s("x")}, "#VALUE!"},
+    });
+}
+
+TEST(Engineering, TableRows) {
+    const auto rows = orlith_functions::engineering::specs();
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.category, orlith_functions::Category::Engineering) << row.name;
+        EXPECT_FALSE(row.volatile_) << row.name;
+    }
+}
+
+// Every conversion between the four bases against Python's formatting; an empty
+// text marks a value outside that base's range.
+TEST(Engineering, BaseRoundTrips) {
+    struct Row {
+        double x;
+        std::string text[3];  // binary, octal, hexadecimal
+    };
+    const Row rows[] = {
+#include "golden/based.inc"
+    };
+    const char* names[] = {"BIN", "OCT", "HEX"};
+    auto want = [](const std::string& t) { return t.empty() ? std::string("#NUM!") : "\"" + t + "\""; };
+    for (const Row& r : rows) {
+        for (int to = 0; to < 3; ++to) {
+            const std::string fn = std::string("DEC2") + names[to];
+            EXPECT_EQ(show(run(fn, {{n(r.x)}})), want(r.text[to])) << fn << "(" << r.x << ")";
+        }
+        for (int from = 0; from < 3; ++from) {
+            if (r.text[from].empty()) continue;
+            const std::string source = names[from];
+            EXPECT_EQ(show(run(source + "2DEC", {{s(r.text[from])}})), show(r.x)) << source << " " << r.text[from];
+            for (int to = 0; to < 3; ++to) {
+                if (to == from) continue;
+                const std::string fn = source + "2" + names[to];
+                EXPECT_EQ(show(run(fn, {{s(r.text[from])}})), want(r.text[to])) << fn << "(" << r.text[from] << ")";
+            }
+        }
+    }
+}
