@@ -155,3 +155,113 @@ TEST(Engineering, BaseRoundTrips) {
         }
     }
 }
+
+TEST(Engineering, ComplexTextInAndOut) {
+    check({
+        {"COMPLEX", {n(3), n(4)}, "\"3+4i\""},
+        {"COMPLEX", {n(3), n(-4), s("j")}, "\"3-4j\""},
+        {"COMPLEX", {n(0), n(1)}, "\"i\""},
+        {"COMPLEX", {n(0), n(-1)}, "\"-i\""},
+        {"COMPLEX", {n(1), n(0)}, "\"1\""},
+        {"COMPLEX", {n(0), n(0)}, "\"0\""},
+        {"COMPLEX", {n(2), n(1)}, "\"2+i\""},
+        {"COMPLEX", {n(0), n(2.5)}, "\"2.5i\""},
+        {"COMPLEX", {n(-2), n(0)}, "\"-2\""},
+        {"COMPLEX", {n(1), n(1), s("")}, "\"1+i\""},
+        {"COMPLEX", {n(1), n(1), omitted()}, "\"1+i\""},
+        {"COMPLEX", {n(1), n(1), blank_cell()}, "\"1+i\""},
+        {"COMPLEX", {n(1), n(1), s("I")}, "#VALUE!"},
+        {"COMPLEX", {n(1), n(1), s("k")}, "#VALUE!"},
+        {"COMPLEX", {s("x"), e(CellError::NA)}, "#VALUE!"},
+
+        {"IMREAL", {s("")}, "0"},
+        {"IMREAL", {s("3 + 4i")}, "#NUM!"},
+        {"IMREAL", {s("3+4I")}, "#NUM!"},
+        {"IMREAL", {s(" 3")}, "#NUM!"},
+        {"IMREAL", {s("+3")}, "3"},
+        {"IMREAL", {s("+-3")}, "#NUM!"},
+        {"IMREAL", {s(".")}, "#NUM!"},
+        {"IMREAL", {s("1e999")}, "#NUM!"},
+        {"IMREAL", {s("1e-999")}, "0"},
+        {"IMREAL", {b(true)}, "#VALUE!"},
+        {"IMREAL", {n(7)}, "7"},
+        {"IMAGINARY", {s("i")}, "1"},
+        {"IMAGINARY", {s("-j")}, "-1"},
+        {"IMAGINARY", {s("+i")}, "1"},
+        {"IMAGINARY", {s("4i")}, "4"},
+        {"IMAGINARY", {s("3-i")}, "-1"},
+        {"IMAGINARY", {s("1e+5i")}, "1e+05"},
+        {"IMREAL", {s("2e-3-4i")}, "0.002"},
+        {"IMAGINARY", {s("2e-3-4i")}, "-4"},
+        {"IMREAL", {s("--2i")}, "#NUM!"},
+        {"IMREAL", {s("3+xi")}, "#NUM!"},
+        {"IMCONJUGATE", {s("3+4j")}, "\"3-4j\""},
+        {"IMCONJUGATE", {n(5)}, "\"5\""},
+    });
+}
+
+TEST(Engineering, ComplexFunctions) {
+    const Value range = arr(3, 1, {txt("1+i"), blank(), txt("2")});
+    check({
+        {"IMSUM", {s("0.1"), s("0.2")}, "\"0.3\""},
+        {"IMSUM", {s("1+i"), s("2+j")}, "#VALUE!"},
+        {"IMSUM", {s("1+i"), n(2)}, "\"3+i\""},
+        {"IMSUM", {n(2), s("1+j")}, "\"3+j\""},
+        {"IMSUM", {from_cells(range)}, "\"3+i\""},
+        {"IMSUM", {omitted(), s("1+i")}, "\"1+i\""},
+        {"IMSUM", {from_cells(arr(1, 2, {txt("1"), err(CellError::NA)}))}, "#N/A"},
+        {"IMPRODUCT", {s("1+i"), s("1-i")}, "\"2\""},
+        {"IMPRODUCT", {from_cells(range)}, "\"2+2i\""},
+        {"IMPRODUCT", {omitted(), s("1+i")}, "\"0\""},
+        {"IMSUB", {s("3+4j"), s("1+j")}, "\"2+3j\""},
+        {"IMSUB", {s("3+4j"), s("1+i")}, "#VALUE!"},
+        {"IMSUB", {n(3), s("1+j")}, "\"2-j\""},
+        {"IMDIV", {n(1), n(0)}, "#NUM!"},
+        {"IMDIV", {s("-238+240i"), s("10+24i")}, "\"5+12i\""},
+        {"IMARGUMENT", {n(0)}, "#DIV/0!"},
+        {"IMARGUMENT", {s("i")}, "1.5707963267948966"},
+        {"IMABS", {s("3+4i")}, "5"},
+        {"IMSQRT", {n(-4)}, "\"1.22464679914735E-16+2i\""},
+        {"IMSQRT", {n(0)}, "\"0\""},
+        {"IMPOWER", {s("i"), n(2)}, "\"-1\""},
+        {"IMPOWER", {n(0), n(2)}, "\"0\""},
+        {"IMPOWER", {n(0), n(0)}, "#NUM!"},
+        {"IMPOWER", {n(2), n(-2)}, "\"0.25\""},
+        {"IMPOWER", {n(2), n(65)}, "\"3.68934881474191E+19\""},
+        {"IMPOWER", {s("2j"), n(0.5)}, "\"1+j\""},
+        {"IMPOWER", {s("x"), e(CellError::NA)}, "#NUM!"},
+        {"IMCOT", {n(0)}, "#NUM!"},
+        {"IMCSC", {n(0)}, "#NUM!"},
+        {"IMCSCH", {n(0)}, "#NUM!"},
+        {"IMTAN", {n(0)}, "\"0\""},
+        {"IMSEC", {n(0)}, "\"1\""},
+        {"IMSECH", {n(0)}, "\"1\""},
+        {"IMCOS", {n(0)}, "\"1\""},
+        {"IMCOSH", {s("j")}, "\"0.54030230586814\""},
+        {"IMSIN", {s("1+i")}, "\"1.29845758141598+0.634963914784736i\""},
+        {"IMSINH", {s("1+i")}, "\"0.634963914784736+1.29845758141598i\""},
+        {"IMEXP", {n(1000)}, "#NUM!"},
+        {"IMEXP", {s("1j")}, "\"0.54030230586814+0.841470984807897j\""},
+        {"IMLN", {n(0)}, "#NUM!"},
+        {"IMLN", {s("-1")}, "\"3.14159265358979i\""},
+        {"IMLOG10", {n(100)}, "\"2\""},
+        {"IMLOG2", {n(8)}, "\"3\""},
+    });
+}
+
+TEST(Engineering, TableOrder) {
+    const char* names[] = {"BIN2DEC", "BIN2HEX", "BIN2OCT", "DEC2BIN", "DEC2HEX", "DEC2OCT", "HEX2BIN", "HEX2DEC",
+                           "HEX2OCT", "OCT2BIN", "OCT2DEC", "OCT2HEX", "BITAND", "BITOR", "BITXOR", "BITLSHIFT",
+                           "BITRSHIFT", "DELTA", "GESTEP", "COMPLEX", "IMABS", "IMAGINARY", "IMREAL", "IMARGUMENT",
+                           "IMCONJUGATE", "IMCOS", "IMCOSH", "IMCOT", "IMCSC", "IMCSCH", "IMDIV", "IMEXP", "IMLN",
+                           "IMLOG10", "IMLOG2", "IMPOWER", "IMPRODUCT", "IMSEC", "IMSECH", "IMSIN", "IMSINH",
+                           "IMSQRT", "IMSUB", "IMSUM", "IMTAN"};
+    const auto rows = orlith_functions::engineering::specs();
+    ASSERT_EQ(rows.size(), std::size(names));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].name, names[i]);
+        const bool fold = rows[i].name == "IMSUM" || rows[i].name == "IMPRODUCT";
+        EXPECT_EQ(rows[i].kind(0), fold ? orlith_functions::WHOLE : orlith_functions::LIFTED) << names[i];
+        if (fold) EXPECT_EQ(rows[i].max, UINT64_MAX);
+    }
+}

@@ -5,11 +5,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "orlith_core/value.h"
 #include "orlith_functions/fn_spec.h"
 
-// The engineering functions: based numbers and bits.
+// The engineering functions: based numbers, bits and complex numbers as text.
 namespace orlith_functions::engineering {
 
 using orlith_core::value::ErrorOr;
@@ -27,5 +28,29 @@ ErrorOr<Value> dec_to(std::span<const Arg> args, int to);
 ErrorOr<Value> format_base(std::int64_t value, int to, std::optional<double> places);
 // The digits of `value` in `base`, most significant first, letters upper case.
 std::string to_radix(std::uint64_t value, int base);
+
+// A complex number.
+struct Cx {
+    double re = 0;
+    double im = 0;
+    static Cx add(Cx a, Cx b) noexcept { return {a.re + b.re, a.im + b.im}; }
+    static Cx mul(Cx a, Cx b) noexcept { return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im}; }
+};
+
+// A complex number read from a value, with its suffix ('i' or 'j') if it had one.
+struct ReadCx {
+    Cx z;
+    std::optional<char> suffix;
+};
+
+// A plain decimal number with no white space; none when unreadable or not finite.
+std::optional<double> parse_real(std::string_view text);
+ErrorOr<ReadCx> cx_of(const Value& value);
+// Argument i reduced to a scalar and read; past the last argument it is 0.
+ErrorOr<ReadCx> cx_arg(std::span<const Arg> args, std::size_t i);
+// The text of re + im·suffix, each part to 15 significant digits; #NUM! when not finite.
+ErrorOr<Value> fmt_complex(char suffix, double re, double im);
+// IMSUM and IMPRODUCT: every value combined with `op`, starting from (start, 0).
+ErrorOr<Value> im_fold(std::span<const Arg> args, Cx (*op)(Cx, Cx), double start);
 
 }  // namespace orlith_functions::engineering

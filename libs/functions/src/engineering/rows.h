@@ -35,4 +35,31 @@ Value bit_rshift(std::span<const Arg> args, Ctx& ctx);
 Value delta(std::span<const Arg> args, Ctx& ctx);
 Value gestep(std::span<const Arg> args, Ctx& ctx);
 
+Value complex(std::span<const Arg> args, Ctx& ctx);
+Value im_abs(std::span<const Arg> args, Ctx& ctx);
+Value im_imaginary(std::span<const Arg> args, Ctx& ctx);
+Value im_real(std::span<const Arg> args, Ctx& ctx);
+Value im_argument(std::span<const Arg> args, Ctx& ctx);
+Value im_conjugate(std::span<const Arg> args, Ctx& ctx);
+Value im_cos(std::span<const Arg> args, Ctx& ctx);
+Value im_cosh(std::span<const Arg> args, Ctx& ctx);
+Value im_cot(std::span<const Arg> args, Ctx& ctx);
+Value im_csc(std::span<const Arg> args, Ctx& ctx);
+Value im_csch(std::span<const Arg> args, Ctx& ctx);
+Value im_div(std::span<const Arg> args, Ctx& ctx);
+Value im_exp(std::span<const Arg> args, Ctx& ctx);
+Value im_ln(std::span<const Arg> args, Ctx& ctx);
+Value im_log10(std::span<const Arg> args, Ctx& ctx);
+Value im_log2(std::span<const Arg> args, Ctx& ctx);
+Value im_power(std::span<const Arg> args, Ctx& ctx);
+Value im_product(std::span<const Arg> args, Ctx& ctx);
+Value im_sec(std::span<const Arg> args, Ctx& ctx);
+Value im_sech(std::span<const Arg> args, Ctx& ctx);
+Value im_sin(std::span<const Arg> args, Ctx& ctx);
+Value im_sinh(std::span<const Arg> args, Ctx& ctx);
+Value im_sqrt(std::span<const Arg> args, Ctx& ctx);
+Value im_sub(std::span<const Arg> args, Ctx& ctx);
+Value im_sum(std::span<const Arg> args, Ctx& ctx);
+Value im_tan(std::span<const Arg> args, Ctx& ctx);
+
 }  // namespace orlith_functions::engineering

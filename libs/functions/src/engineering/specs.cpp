@@ -6,7 +6,9 @@
 namespace orlith_functions::engineering {
 namespace {
 
+constexpr std::uint8_t K0[] = {WHOLE};
 constexpr std::uint8_t K1[] = {LIFTED};
+constexpr std::uint64_t OPEN = UINT64_MAX;
 constexpr Category ENG = Category::Engineering;
 
 constexpr FnSpec SPECS[] = {
@@ -34,6 +36,58 @@ constexpr FnSpec SPECS[] = {
     {"DELTA", K1, "DELTA(number1, [number2])", "Returns 1 when two numbers are equal, otherwise 0.", 1, 2, delta, ENG},
     {"GESTEP", K1, "GESTEP(number, [step])", "Returns 1 when a number is at least the step, otherwise 0.", 1, 2,
      gestep, ENG},
+    {"COMPLEX", K1, "COMPLEX(real_num, i_num, [suffix])",
+     "Builds a complex number as text from real and imaginary parts.", 2, 3, complex, ENG},
+    {"IMABS", K1, "IMABS(inumber)",
+     "Absolute value (modulus) of a complex number.", 1, 1, im_abs, ENG},
+    {"IMAGINARY", K1, "IMAGINARY(inumber)",
+     "Imaginary coefficient of a complex number.", 1, 1, im_imaginary, ENG},
+    {"IMREAL", K1, "IMREAL(inumber)",
+     "Real coefficient of a complex number.", 1, 1, im_real, ENG},
+    {"IMARGUMENT", K1, "IMARGUMENT(inumber)",
+     "Angle of a complex number in radians.", 1, 1, im_argument, ENG},
+    {"IMCONJUGATE", K1, "IMCONJUGATE(inumber)",
+     "Complex conjugate of a complex number.", 1, 1, im_conjugate, ENG},
+    {"IMCOS", K1, "IMCOS(inumber)",
+     "Cosine of a complex number.", 1, 1, im_cos, ENG},
+    {"IMCOSH", K1, "IMCOSH(inumber)",
+     "Hyperbolic cosine of a complex number.", 1, 1, im_cosh, ENG},
+    {"IMCOT", K1, "IMCOT(inumber)",
+     "Cotangent of a complex number.", 1, 1, im_cot, ENG},
+    {"IMCSC", K1, "IMCSC(inumber)",
+     "Cosecant of a complex number.", 1, 1, im_csc, ENG},
+    {"IMCSCH", K1, "IMCSCH(inumber)",
+     "Hyperbolic cosecant of a complex number.", 1, 1, im_csch, ENG},
+    {"IMDIV", K1, "IMDIV(inumber1, inumber2)",
+     "Quotient of two complex numbers.", 2, 2, im_div, ENG},
+    {"IMEXP", K1, "IMEXP(inumber)",
+     "Exponential of a complex number.", 1, 1, im_exp, ENG},
+    {"IMLN", K1, "IMLN(inumber)",
+     "Natural logarithm of a complex number.", 1, 1, im_ln, ENG},
+    {"IMLOG10", K1, "IMLOG10(inumber)",
+     "Base-10 logarithm of a complex number.", 1, 1, im_log10, ENG},
+    {"IMLOG2", K1, "IMLOG2(inumber)",
+     "Base-2 logarithm of a complex number.", 1, 1, im_log2, ENG},
+    {"IMPOWER", K1, "IMPOWER(inumber, number)",
+     "Raises a complex number to a power.", 2, 2, im_power, ENG},
+    {"IMPRODUCT", K0, "IMPRODUCT(inumber1, [inumber2], ...)",
+     "Product of complex numbers.", 1, OPEN, im_product, ENG},
+    {"IMSEC", K1, "IMSEC(inumber)",
+     "Secant of a complex number.", 1, 1, im_sec, ENG},
+    {"IMSECH", K1, "IMSECH(inumber)",
+     "Hyperbolic secant of a complex number.", 1, 1, im_sech, ENG},
+    {"IMSIN", K1, "IMSIN(inumber)",
+     "Sine of a complex number.", 1, 1, im_sin, ENG},
+    {"IMSINH", K1, "IMSINH(inumber)",
+     "Hyperbolic sine of a complex number.", 1, 1, im_sinh, ENG},
+    {"IMSQRT", K1, "IMSQRT(inumber)",
+     "Square root of a complex number.", 1, 1, im_sqrt, ENG},
+    {"IMSUB", K1, "IMSUB(inumber1, inumber2)",
+     "Difference of two complex numbers.", 2, 2, im_sub, ENG},
+    {"IMSUM", K0, "IMSUM(inumber1, [inumber2], ...)",
+     "Sum of complex numbers.", 1, OPEN, im_sum, ENG},
+    {"IMTAN", K1, "IMTAN(inumber)",
+     "Tangent of a complex number.", 1, 1, im_tan, ENG},
 };
 
 }  // namespace
