@@ -28,15 +28,17 @@ int digit_value(char c, int base) {
     return d < base ? d : -1;
 }
 
-ErrorOr<std::string> digit_text(const Value& v) {
+// The digits of a based-number argument; a number's text is kept in `storage`.
+ErrorOr<std::string_view> digit_text(const Value& v, std::string& storage) {
     switch (v.kind()) {
-    case Value::Kind::Empty: return std::string();
+    case Value::Kind::Empty: return std::string_view();
     case Value::Kind::Number: {
         const double x = v.as_number();
         if (x < 0 || x != std::trunc(x)) return CellError::Num;
-        return orlith_core::value::number_to_text(x);
+        storage = orlith_core::value::number_to_text(x);
+        return std::string_view(storage);
     }
-    case Value::Kind::Text: return std::string(orlith_core::utf8::trim(v.as_text().view()));
+    case Value::Kind::Text: return orlith_core::utf8::trim(v.as_text().view());
     case Value::Kind::Bool: return CellError::Value;
     case Value::Kind::Error: return v.as_error();
     case Value::Kind::Array: break;
@@ -45,9 +47,10 @@ ErrorOr<std::string> digit_text(const Value& v) {
 }
 
 ErrorOr<std::int64_t> read_based(const Value& v, int base) {
-    const ErrorOr<std::string> digits = digit_text(v);
+    std::string storage;
+    const ErrorOr<std::string_view> digits = digit_text(v, storage);
     if (!digits) return digits.error();
-    const std::string& text = digits.value();
+    const std::string_view text = digits.value();
     if (text.size() > MAX_DIGITS) return CellError::Num;
     std::int64_t n = 0;
     for (const char c : text) {
@@ -112,7 +115,7 @@ ErrorOr<Value> format_base(std::int64_t value, int to, std::optional<double> pla
 
 ErrorOr<Value> convert_base(std::span<const Arg> args, int from, int to) {
     if (args.empty()) return CellError::Value;
-    const ErrorOr<std::int64_t> n = read_based(args[0].value.scalar(), from);
+    const ErrorOr<std::int64_t> n = read_based(util::top_left(args[0].value), from);
     if (!n) return n.error();
     const ErrorOr<std::optional<double>> p = places(args);
     if (!p) return p.error();
@@ -122,7 +125,7 @@ ErrorOr<Value> convert_base(std::span<const Arg> args, int from, int to) {
 
 ErrorOr<Value> dec_to(std::span<const Arg> args, int to) {
     if (args.empty()) return CellError::Value;
-    const ErrorOr<double> x = read_decimal_arg(args[0].value.scalar());
+    const ErrorOr<double> x = read_decimal_arg(util::top_left(args[0].value));
     if (!x) return x.error();
     const double whole = std::trunc(x.value());
     if (!(std::fabs(whole) <= 1e15)) return CellError::Num;

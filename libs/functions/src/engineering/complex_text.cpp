@@ -82,7 +82,7 @@ ErrorOr<ReadCx> cx_of(const Value& value) {
 
 ErrorOr<ReadCx> cx_arg(std::span<const Arg> args, std::size_t i) {
     if (i >= args.size()) return ReadCx{};
-    return cx_of(args[i].value.scalar());
+    return cx_of(util::top_left(args[i].value));
 }
 
 ErrorOr<Value> fmt_complex(char suffix, double re, double im) {
