@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -263,5 +265,28 @@ TEST(Engineering, TableOrder) {
         const bool fold = rows[i].name == "IMSUM" || rows[i].name == "IMPRODUCT";
         EXPECT_EQ(rows[i].kind(0), fold ? orlith_functions::WHOLE : orlith_functions::LIFTED) << names[i];
         if (fold) EXPECT_EQ(rows[i].max, UINT64_MAX);
+    }
+}
+
+// The IM functions against cmath on a grid; the written result has 15 significant
+// digits and our formulas differ from cmath's in the last bits, so parts are
+// compared relative to the result's modulus.
+TEST(Engineering, ComplexAgainstCmath) {
+    struct Row {
+        const char* fn;
+        const char* z;
+        double re;
+        double im;
+    };
+    const Row rows[] = {
+#include "golden/complex.inc"
+    };
+    for (const Row& r : rows) {
+        const Value got = run(r.fn, {{s(r.z)}});
+        const auto read = orlith_functions::engineering::cx_of(got);
+        ASSERT_TRUE(got.is_text() && read) << r.fn << "(" << r.z << ") = " << show(got);
+        const double tolerance = 1e-13 * std::max(1.0, std::hypot(r.re, r.im));
+        EXPECT_NEAR(read.value().z.re, r.re, tolerance) << r.fn << "(" << r.z << ") = " << show(got);
+        EXPECT_NEAR(read.value().z.im, r.im, tolerance) << r.fn << "(" << r.z << ") = " << show(got);
     }
 }
