@@ -1,7 +1,0 @@
-#include "orlith_functions/engineering.h"
-
-namespace orlith_functions::engineering {
-
-std::span<const FnSpec> specs() { return {}; }
-
-}  // namespace orlith_functions::engineering
