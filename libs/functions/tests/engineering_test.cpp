@@ -264,7 +264,9 @@ TEST(Engineering, TableOrder) {
         EXPECT_EQ(rows[i].name, names[i]);
         const bool fold = rows[i].name == "IMSUM" || rows[i].name == "IMPRODUCT";
         EXPECT_EQ(rows[i].kind(0), fold ? orlith_functions::WHOLE : orlith_functions::LIFTED) << names[i];
-        if (fold) EXPECT_EQ(rows[i].max, UINT64_MAX);
+        if (fold) {
+            EXPECT_EQ(rows[i].max, UINT64_MAX);
+        }
     }
 }
 
