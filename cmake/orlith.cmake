@@ -16,11 +16,19 @@ set(ORLITH_WARNINGS -Wall -Wextra)
 if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
 endif()
-if(ORLITH_SANITIZE)
+if(ORLITH_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "ORLITH_FUZZ needs clang and libFuzzer, not ${CMAKE_CXX_COMPILER_ID}: "
+                      "configure a new build folder with CXX=clang++ (fuzz/run does).")
+endif()
+if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   # Any report stops the test: undefined behaviour is a fault, not a warning.
   set(orlith_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_options(${orlith_sanitizers} -fno-omit-frame-pointer)
   add_link_options(${orlith_sanitizers})
+endif()
+if(ORLITH_FUZZ)
+  # Coverage for libFuzzer in every target; only the fuzz executables link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   # Tests and benchmarks run optimised with assertions on: a check compiled out
