@@ -201,6 +201,8 @@ TEST(Parser, ReferencesAndNames) {
         {"=1.:3", "TrimLeading(1:3)"},
         {"=0:1", "error: unexpected `0` at 1"},
         {"=1:1048577", "error: unexpected `1` at 1"},
+        {"=Sheet1!0:1", "error: unexpected `0` at 8"},
+        {"=1:.a!0:1", "error: unexpected `0` at 6"},
         {"=Sheet1:Sheet3!A1", "Sheet1:Sheet3!A1"},
         {"=Sheet1:Sheet3!Total", "error: invalid 3-D reference at 19"},
         {"='My Sheet'!Total", "Name(My Sheet!Total)"},
