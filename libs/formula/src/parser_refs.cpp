@@ -4,6 +4,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
+#include "excerpt.h"
 #include "parser_impl.h"
 
 namespace orlith_formula::parser {
@@ -112,7 +113,7 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
     if (sheet.kind() == SheetSel::Span) return err("invalid 3-D reference");
     // A word starting with a digit reads as one only before a range marker and a row
     // number, so no name may start with one, after a sheet name either.
-    if (!word.empty() && word[0] >= '0' && word[0] <= '9') return err("unexpected `" + word + "`");
+    if (!word.empty() && word[0] >= '0' && word[0] <= '9') return err("unexpected `" + detail::excerpt(word) + "`");
     if (sheet.kind() == SheetSel::One) return Expr::name(SharedStr(std::string(sheet.first()) + "!" + word));
     constexpr std::string_view ETA = "_xleta.";
     if (orlith_core::utf8::eq_ignore_ascii_case(std::string_view(word).substr(0, ETA.size()), ETA))

@@ -132,6 +132,21 @@ TEST(Parser, ErrorsArePositioned) {
     });
 }
 
+// A message quotes at most 100 characters of the formula, cut between characters.
+TEST(Parser, MessagesCutLongQuotedInput) {
+    const std::string e100 = repeat("é", 100) + "…";
+    const std::string nines = repeat("9", 100) + "…";
+    check({
+        {"=1 " + repeat("é", 101), "error: unexpected Word(\"" + e100 + "\") at 2"},
+        {"=1 " + repeat("é", 100), "error: unexpected Word(\"" + repeat("é", 100) + "\") at 2"},
+        {"=1 \"" + repeat("é", 5000) + "\"", "error: unexpected Text(\"" + e100 + "\") at 2"},
+        {"=" + repeat("9", 200000) + "e999", "error: bad number `" + nines + "` at 0"},
+        {"=" + repeat("9", 200000) + ":1", "error: unexpected `" + nines + "` at 200000"},
+        {"=T[[" + repeat("[", 100000) + repeat("]", 100000) + "]]",
+         "error: unexpected `" + repeat("[", 100) + "…` in structured reference at 1"},
+    });
+}
+
 TEST(Parser, LimitsOnArgumentsAndNesting) {
     const std::string args255 = "=SUM(" + repeat("1,", 254) + "1)";
     const std::string args256 = "=SUM(" + repeat("1,", 255) + "1)";
