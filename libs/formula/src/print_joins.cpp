@@ -36,8 +36,10 @@ bool is_letters(std::string_view text) noexcept {
 
 // The last token of an operand's text. RangeWord is a word a trim point may follow
 // (B3, C); ColumnName a name spelt as column letters (SUM), which the reader joins with
-// a column word after ":" into whole columns; Rows is the row number that ends 1:3.
-enum class EndTok { RangeWord, ColumnName, Word, Bool, Number, Rows, Error, RParen, Bracket, Other };
+// a column word after ":" into whole columns; PointWord a name ending in ".", whose
+// point the reader takes with a ":" right after it for a trim operator; Rows is the row
+// number that ends 1:3.
+enum class EndTok { RangeWord, ColumnName, Word, PointWord, Bool, Number, Rows, Error, RParen, Bracket, Other };
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -85,12 +87,11 @@ Start start_of(const Expr& operand) noexcept {
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
                 if (name.find('!') != std::string_view::npos) return {StartTok::Sheet, '\''};
-                if (name.empty()) return {StartTok::Other, '\0'};
                 if (name_needs_prefix(name)) return {StartTok::Word, '_'};
                 return {StartTok::Word, name.front(), is_letters(name), name == "."};
             }
             case Expr::Kind::Call:
-                return {StartTok::Func, e->call_name().empty() ? '\0' : e->call_name().front()};
+                return {StartTok::Func, call_name_needs_prefix(e->call_name()) ? '_' : e->call_name().front()};
             case Expr::Kind::Struct: {
                 const std::string_view table = e->as_struct().table;
                 return table.empty() ? Start{StartTok::Other, '['} : Start{StartTok::Word, table.front(), is_letters(table)};
@@ -130,6 +131,7 @@ EndTok end_of(const Expr& operand) noexcept {
                 return e->as_ref().kind.kind() == RefKind::Rows ? EndTok::Rows : EndTok::RangeWord;
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
+                if (name.ends_with('.')) return EndTok::PointWord;
                 const std::size_t bang = name.rfind('!');
                 if (bang == std::string_view::npos && name_needs_prefix(name)) return EndTok::Word;
                 std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
@@ -160,7 +162,9 @@ EndTok end_of(const Expr& operand) noexcept {
 // "$", a letter or a digit after it, and a sheet prefix there would join a 3-D prefix.
 bool trim_operator_reads_back(const Expr& left, const Expr& right) noexcept {
     const EndTok end = end_of(left);
-    if (end == EndTok::Word || end == EndTok::Bool || end == EndTok::Number || end == EndTok::Rows) return false;
+    if (end == EndTok::Word || end == EndTok::PointWord || end == EndTok::Bool || end == EndTok::Number ||
+        end == EndTok::Rows)
+        return false;
     const Start start = start_of(right);
     if (end == EndTok::ColumnName && start.tok == StartTok::Word) return false;
     return start.tok != StartTok::Sheet && is_plain_start(start.first);
@@ -181,8 +185,8 @@ TrimForm trim_form(const Expr& operand) noexcept {
 // error, a word, a sheet prefix, a call or "(".
 bool keeps_intersection_before(const Expr& left) noexcept {
     const EndTok end = end_of(left);
-    return end == EndTok::RangeWord || end == EndTok::ColumnName || end == EndTok::Word || end == EndTok::Error ||
-           end == EndTok::RParen || end == EndTok::Bracket;
+    return end == EndTok::RangeWord || end == EndTok::ColumnName || end == EndTok::Word || end == EndTok::PointWord ||
+           end == EndTok::Error || end == EndTok::RParen || end == EndTok::Bracket;
 }
 
 bool keeps_intersection_after(const Expr& right) noexcept {
@@ -196,6 +200,8 @@ bool range_reads_back_after(const Expr& right) noexcept {
     const Start start = start_of(right);
     return start.first != '.' || start.lone_point;
 }
+
+bool range_needs_blank_before(const Expr& left) noexcept { return end_of(left) == EndTok::PointWord; }
 
 // A whole number before ":" and a digit (or "$" and a digit) reads as a row range, a
 // name spelt as column letters before a word as a column range.

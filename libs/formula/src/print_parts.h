@@ -13,11 +13,17 @@ namespace orlith_formula::printer::detail {
 // With `force_quotes` every sheet name is quoted, needed or not.
 void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes);
 // Whether a name without a sheet must be written with the "_xleta." prefix it was read
-// with: a cell address, a boolean, a leading digit, or that prefix itself.
+// with: empty, a cell address, a boolean, a row number, a leading digit or point and
+// digit, or that prefix itself.
 bool name_needs_prefix(std::string_view name) noexcept;
+// Whether a call's name must be written after an "_xlws." prefix, which reading strips
+// once: empty, starting like a number, or starting with a prefix reading would strip
+// or rewrite again.
+bool call_name_needs_prefix(std::string_view name) noexcept;
 // A name as stored; the sheet part before its last "!", if any, is written as a sheet
 // name, and a name that needs it gets its prefix back.
 void append_name(std::string& out, std::string_view name, bool force_quotes);
+void append_call_name(std::string& out, std::string_view name);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,
                       std::string_view separator, bool force_quotes);
@@ -38,5 +44,8 @@ bool keeps_intersection_after(const ast::Expr& right) noexcept;
 // printer puts the offending operand in parentheses.
 bool range_reads_back_before(const ast::Expr& left, const ast::Expr& right) noexcept;
 bool range_reads_back_after(const ast::Expr& right) noexcept;
+// Whether ":" after `left` needs a blank before it, which reading drops, to keep the
+// point ending `left` out of a trim operator.
+bool range_needs_blank_before(const ast::Expr& left) noexcept;
 
 }  // namespace orlith_formula::printer::detail

@@ -152,7 +152,7 @@ private:
                 write_binary(e, place);
                 return;
             case Expr::Kind::Call:
-                out_ += e.call_name();
+                detail::append_call_name(out_, e.call_name());
                 out_ += '(';
                 push(")");
                 push_list(e.args(), ",");
@@ -190,7 +190,8 @@ private:
         if (wrap_right) push(")");
         push(e.right(), wrap_right ? Plain : (op == BinOp::Range ? RangeRight : Plain) | (place & (BeforeTight | BeforeRange)));
         if (wrap_right) push("(");
-        push(ast::bin_op_text(op));
+        push(op == BinOp::Range && !wrap_left && detail::range_needs_blank_before(e.left()) ? " :"
+                                                                                          : ast::bin_op_text(op));
         if (wrap_left) push(")");
         push(e.left(), wrap_left ? Plain : (place & RangeRight) | before);
         if (wrap_left) push("(");

@@ -7,6 +7,7 @@
 
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
+#include "show_tree.h"
 
 using orlith_formula::parser::parse_syntax;
 using orlith_formula::printer::print;
@@ -157,4 +158,46 @@ TEST(PrinterRoundTrip, GeneratedFormulasPrintStably) {
     }
     // The corpus must be mostly formulas, not mostly parse errors.
     EXPECT_GT(parsed, 20000);
+}
+
+// Spellings whose plain printed text read back as another formula or not at all.
+TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
+    struct Case {
+        std::string_view text;
+        std::string_view printed;
+    };
+    const Case cases[] = {
+        // Prefixes whose rest is empty, or would not read as a name or a call.
+        {"=_xleta.", "_xleta."},
+        {"=_xleta..5", "_xleta..5"},
+        {"=_xlws.()", "_xlws.()"},
+        {"=_xlws.1s.()", "_xlws.1S.()"},
+        // Prefixes that reading the printed name would strip or rewrite again.
+        {"=_xlfn._xlfn.A()", "_xlws._XLFN.A()"},
+        {"=_xlws._xludf.a()", "_xlws._XLUDF.A()"},
+        {"=_xludf.a()+_xlfn._xludf.b()", "_xludf.A()+_xlws._XLUDF.B()"},
+        // A name that reads as a row number only next to ":".
+        {"=_xleta.$1:$3", "_xleta.$1:_xleta.$3"},
+        // A point ending the word before ":" would read as a trim operator.
+        {"=a. :b", "a. :b"},
+        {"=. :a", ". :a"},
+        {"=A1. :B1", "A1. :B1"},
+        {"=S!a. :b", "S!a. :b"},
+        {"=_xleta.a.:b", "A. :b"},
+        {"=A1:. :B1", "A1:. :B1"},
+        // A 3-D span whose first sheet is "." unquoted would start with a trim operator.
+        {"='.:y'!A1", "'.:y'!A1"},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto tree = parse_syntax(text);
+        ASSERT_TRUE(tree) << text << ": " << tree.error().message;
+        const std::string printed = print(*tree);
+        EXPECT_EQ(printed, want) << text;
+        const auto back = parse_syntax(printed);
+        if (!back) {
+            ADD_FAILURE() << text << " printed " << printed << " fails: " << back.error().message;
+            continue;
+        }
+        EXPECT_EQ(show(*back), show(*tree)) << text << " printed " << printed;
+    }
 }
