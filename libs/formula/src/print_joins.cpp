@@ -19,27 +19,30 @@ enum class StartTok { Word, Sheet, Func, LParen, Number, Error, Sign, Other };
 struct Start {
     StartTok tok;
     char first;
-    // A word of column letters alone (C, or the table word of Sales[...]), which the
-    // reader joins after a column-like name and ":" into whole columns.
+    // A column word (C, or the table word of Tab[...]), which the reader joins after a
+    // column-like name and ":" into whole columns.
     bool column_word = false;
     // A one-character name ".": a point after ":" reads as a trim operator only when
     // more of the word follows it.
     bool lone_point = false;
 };
 
-bool is_letters(std::string_view text) noexcept {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    return true;
+// A word the reader takes, after any number of "$", for column letters (SUM, $$ab),
+// and joins with another such word across ":" into whole columns.
+bool is_column_word(std::string_view word) noexcept {
+    while (word.starts_with('$')) word.remove_prefix(1);
+    return orlith_core::addr::parse_col_letters(word).has_value();
 }
 
 // The last token of an operand's text. RangeWord is a word a trim point may follow
-// (B3, C); ColumnName a name spelt as column letters (SUM), which the reader joins with
-// a column word after ":" into whole columns; PointWord a name ending in ".", whose
-// point the reader takes with a ":" right after it for a trim operator; Rows is the row
-// number that ends 1:3.
-enum class EndTok { RangeWord, ColumnName, Word, PointWord, Bool, Number, Rows, Error, RParen, Bracket, Other };
+// (B3, C); Rows is the row number that ends 1:3.
+enum class EndTok { RangeWord, Word, Bool, Number, Rows, Error, RParen, Bracket, Other };
+struct End {
+    EndTok tok;
+    // A name spelt as a column word (SUM), which the reader joins with a column word
+    // after ":" into whole columns.
+    bool column_name = false;
+};
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -88,13 +91,14 @@ Start start_of(const Expr& operand) noexcept {
                 const std::string_view name = e->as_name();
                 if (name.find('!') != std::string_view::npos) return {StartTok::Sheet, '\''};
                 if (name_needs_prefix(name)) return {StartTok::Word, '_'};
-                return {StartTok::Word, name.front(), is_letters(name), name == "."};
+                return {StartTok::Word, name.front(), is_column_word(name), name == "."};
             }
             case Expr::Kind::Call:
                 return {StartTok::Func, call_name_needs_prefix(e->call_name()) ? '_' : e->call_name().front()};
             case Expr::Kind::Struct: {
                 const std::string_view table = e->as_struct().table;
-                return table.empty() ? Start{StartTok::Other, '['} : Start{StartTok::Word, table.front(), is_letters(table)};
+                return table.empty() ? Start{StartTok::Other, '['}
+                                     : Start{StartTok::Word, table.front(), is_column_word(table)};
             }
             case Expr::Kind::Number:
                 return e->as_number() < 0 ? Start{StartTok::Sign, '-'} : Start{StartTok::Number, '0'};
@@ -110,7 +114,7 @@ Start start_of(const Expr& operand) noexcept {
     }
 }
 
-EndTok end_of(const Expr& operand) noexcept {
+End end_of(const Expr& operand) noexcept {
     const Expr* e = &operand;
     for (;;) {
         switch (e->kind()) {
@@ -119,40 +123,37 @@ EndTok end_of(const Expr& operand) noexcept {
                 continue;
             case Expr::Kind::Unary: {
                 const UnOp op = e->unary_op();
-                if (op.kind == UnOp::Percent) return EndTok::Other;
-                if (op.kind == UnOp::Spill && !e->operand().is(Expr::Kind::Error)) return EndTok::Other;
+                if (op.kind == UnOp::Percent) return {EndTok::Other};
+                if (op.kind == UnOp::Spill && !e->operand().is(Expr::Kind::Error)) return {EndTok::Other};
                 if (op.kind == UnOp::Trim && !is_trim_of_range(*e) && !e->operand().is(Expr::Kind::Ref) &&
                     !e->operand().is(Expr::Kind::Error))
-                    return EndTok::RParen;
+                    return {EndTok::RParen};
                 e = is_trim_of_range(*e) ? &e->operand().right() : &e->operand();
                 continue;
             }
             case Expr::Kind::Ref:
-                return e->as_ref().kind.kind() == RefKind::Rows ? EndTok::Rows : EndTok::RangeWord;
+                return {e->as_ref().kind.kind() == RefKind::Rows ? EndTok::Rows : EndTok::RangeWord};
             case Expr::Kind::Name: {
                 const std::string_view name = e->as_name();
-                if (name.ends_with('.')) return EndTok::PointWord;
                 const std::size_t bang = name.rfind('!');
-                if (bang == std::string_view::npos && name_needs_prefix(name)) return EndTok::Word;
-                std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
-                if (!lexer::is_range_end(word)) return EndTok::Word;
-                while (word.starts_with('$')) word.remove_prefix(1);
-                return orlith_core::addr::parse_col_letters(word) ? EndTok::ColumnName : EndTok::RangeWord;
+                if (bang == std::string_view::npos && name_needs_prefix(name)) return {EndTok::Word};
+                const std::string_view word = bang == std::string_view::npos ? name : name.substr(bang + 1);
+                return {lexer::is_range_end(word) ? EndTok::RangeWord : EndTok::Word, is_column_word(word)};
             }
             case Expr::Kind::Call:
             case Expr::Kind::Invoke:
             case Expr::Kind::Paren:
-                return EndTok::RParen;
+                return {EndTok::RParen};
             case Expr::Kind::Struct:
-                return EndTok::Bracket;
+                return {EndTok::Bracket};
             case Expr::Kind::Number:
-                return EndTok::Number;
+                return {EndTok::Number};
             case Expr::Kind::Bool:
-                return EndTok::Bool;
+                return {EndTok::Bool};
             case Expr::Kind::Error:
-                return EndTok::Error;
+                return {EndTok::Error};
             default:
-                return EndTok::Other;
+                return {EndTok::Other};
         }
     }
 }
@@ -161,12 +162,10 @@ EndTok end_of(const Expr& operand) noexcept {
 // row number of 1:3 the point reads as a decimal point. The operator then needs
 // "$", a letter or a digit after it, and a sheet prefix there would join a 3-D prefix.
 bool trim_operator_reads_back(const Expr& left, const Expr& right) noexcept {
-    const EndTok end = end_of(left);
-    if (end == EndTok::Word || end == EndTok::PointWord || end == EndTok::Bool || end == EndTok::Number ||
-        end == EndTok::Rows)
-        return false;
+    const EndTok end = end_of(left).tok;
+    if (end == EndTok::Word || end == EndTok::Bool || end == EndTok::Number || end == EndTok::Rows) return false;
     const Start start = start_of(right);
-    if (end == EndTok::ColumnName && start.tok == StartTok::Word) return false;
+    if (end_of(left).column_name && start.tok == StartTok::Word) return false;
     return start.tok != StartTok::Sheet && is_plain_start(start.first);
 }
 
@@ -184,9 +183,9 @@ TrimForm trim_form(const Expr& operand) noexcept {
 // Reading keeps a blank only between an error, a word, a bracket part or ")" and an
 // error, a word, a sheet prefix, a call or "(".
 bool keeps_intersection_before(const Expr& left) noexcept {
-    const EndTok end = end_of(left);
-    return end == EndTok::RangeWord || end == EndTok::ColumnName || end == EndTok::Word || end == EndTok::PointWord ||
-           end == EndTok::Error || end == EndTok::RParen || end == EndTok::Bracket;
+    const EndTok end = end_of(left).tok;
+    return end == EndTok::RangeWord || end == EndTok::Word || end == EndTok::Error ||
+           end == EndTok::RParen || end == EndTok::Bracket;
 }
 
 bool keeps_intersection_after(const Expr& right) noexcept {
@@ -201,15 +200,13 @@ bool range_reads_back_after(const Expr& right) noexcept {
     return start.first != '.' || start.lone_point;
 }
 
-bool range_needs_blank_before(const Expr& left) noexcept { return end_of(left) == EndTok::PointWord; }
-
 // A whole number before ":" and a digit (or "$" and a digit) reads as a row range, a
 // name spelt as column letters before a word as a column range.
 bool range_reads_back_before(const Expr& left, const Expr& right) noexcept {
-    const EndTok end = end_of(left);
+    const End end = end_of(left);
     const Start start = start_of(right);
-    if (end == EndTok::ColumnName) return !(start.tok == StartTok::Word && start.column_word);
-    if (end != EndTok::Number) return true;
+    if (end.column_name) return !(start.tok == StartTok::Word && start.column_word);
+    if (end.tok != EndTok::Number) return true;
     return !is_digit(start.first) && start.first != '$';
 }
 

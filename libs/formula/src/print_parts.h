@@ -44,8 +44,5 @@ bool keeps_intersection_after(const ast::Expr& right) noexcept;
 // printer puts the offending operand in parentheses.
 bool range_reads_back_before(const ast::Expr& left, const ast::Expr& right) noexcept;
 bool range_reads_back_after(const ast::Expr& right) noexcept;
-// Whether ":" after `left` needs a blank before it, which reading drops, to keep the
-// point ending `left` out of a trim operator.
-bool range_needs_blank_before(const ast::Expr& left) noexcept;
 
 }  // namespace orlith_formula::printer::detail

@@ -29,6 +29,9 @@ enum Place : std::uint8_t {
     // Directly followed by ":" or a trim operator, which the reader would fold with the
     // cell of "@A1" into a range.
     BeforeRange = 4,
+    // On a text item: the ":" of a range, which takes a blank before it when the text so
+    // far ends with a point, as the name "a." does; "a.:" would read as a trim operator.
+    ColonAfterPoint = 8,
 };
 
 // A node to write, or (node null) a fixed text.
@@ -100,6 +103,7 @@ public:
             if (item.node) {
                 write(*item.node, item.place);
             } else {
+                if ((item.place & ColonAfterPoint) && out_.ends_with('.')) out_ += ' ';
                 out_ += item.text;
             }
         }
@@ -108,6 +112,7 @@ public:
 private:
     void push(const Expr& node, std::uint8_t place = Plain) { stack_.push(Item{&node, {}, place}); }
     void push(std::string_view text) { stack_.push(Item{nullptr, text, Plain}); }
+    void push_range_colon() { stack_.push(Item{nullptr, ":", ColonAfterPoint}); }
 
     // Pushes the elements in reverse with `separator` between them, so they pop in order.
     void push_list(std::span<const Expr> elements, std::string_view separator) {
@@ -190,8 +195,11 @@ private:
         if (wrap_right) push(")");
         push(e.right(), wrap_right ? Plain : (op == BinOp::Range ? RangeRight : Plain) | (place & (BeforeTight | BeforeRange)));
         if (wrap_right) push("(");
-        push(op == BinOp::Range && !wrap_left && detail::range_needs_blank_before(e.left()) ? " :"
-                                                                                          : ast::bin_op_text(op));
+        if (op == BinOp::Range) {
+            push_range_colon();
+        } else {
+            push(ast::bin_op_text(op));
+        }
         if (wrap_left) push(")");
         push(e.left(), wrap_left ? Plain : (place & RangeRight) | before);
         if (wrap_left) push("(");

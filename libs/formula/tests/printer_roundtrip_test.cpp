@@ -176,8 +176,10 @@ TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
         {"=_xlfn._xlfn.A()", "_xlws._XLFN.A()"},
         {"=_xlws._xludf.a()", "_xlws._XLUDF.A()"},
         {"=_xludf.a()+_xlfn._xludf.b()", "_xludf.A()+_xlws._XLUDF.B()"},
-        // A name that reads as a row number only next to ":".
+        // A name that reads as a row number only next to ":"; a column word after "$"
+        // may be typed in any case, which the prefix would change.
         {"=_xleta.$1:$3", "_xleta.$1:_xleta.$3"},
+        {"=$orB:1", "$orB:1"},
         // A point ending the word before ":" would read as a trim operator.
         {"=a. :b", "a. :b"},
         {"=. :a", ". :a"},

@@ -171,6 +171,8 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
         {"=1e5:B1", "100000:B1"},
         {"=A1: .x", "A1:(.x)"},
         {"=_xleta.sum:x", "(SUM):x"},
+        {"=a:_xleta.$$um:x", "((a):$$UM):x"},
+        {"=Ta.:aRUEa.:a", "TRIMRANGE(Ta:aRUEa.,1,1):a"},
     });
 }
 
