@@ -34,7 +34,10 @@ void append_struct_ref(std::string& out, const ast::StructRef& ref, bool short_f
 // operands, or TRIMRANGE(operand,n,n) where the operator form would read back as
 // something else.
 enum class TrimForm { ErrorAlone, Reference, Operator, Function };
-TrimForm trim_form(const ast::Expr& operand) noexcept;
+TrimForm trim_form(ast::TrimMode mode, const ast::Expr& operand) noexcept;
+// Whether the trim operator `op` needs a blank before it, which reading drops, to be
+// read apart from the text `written` before it.
+bool trim_operator_needs_blank(std::string_view written, std::string_view op) noexcept;
 
 // Whether a blank after `left`, or before `right`, reads back as the intersection
 // operator; where not, the printer puts that operand in parentheses.

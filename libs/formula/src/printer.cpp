@@ -32,6 +32,9 @@ enum Place : std::uint8_t {
     // On a text item: the ":" of a range, which takes a blank before it when the text so
     // far ends with a point, as the name "a." does; "a.:" would read as a trim operator.
     ColonAfterPoint = 8,
+    // On a text item: a trim operator, which takes a blank before it where the text so
+    // far would read it otherwise.
+    TrimOperator = 16,
 };
 
 // A node to write, or (node null) a fixed text.
@@ -80,7 +83,7 @@ bool needs_single_call(const Expr& operand, std::uint8_t place) noexcept {
     const UnOp op = operand.unary_op();
     if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single) return place & BeforeTight;
     return op.kind == UnOp::Percent ||
-           (op.kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator);
+           (op.kind == UnOp::Trim && detail::trim_form(op.mode, operand.operand()) == detail::TrimForm::Operator);
 }
 
 void append_text_literal(std::string& out, std::string_view text) {
@@ -104,6 +107,7 @@ public:
                 write(*item.node, item.place);
             } else {
                 if ((item.place & ColonAfterPoint) && out_.ends_with('.')) out_ += ' ';
+                if ((item.place & TrimOperator) && detail::trim_operator_needs_blank(out_, item.text)) out_ += ' ';
                 out_ += item.text;
             }
         }
@@ -259,9 +263,14 @@ private:
     }
 
     void write_trim(TrimMode mode, const Expr& operand, std::uint8_t place) {
-        auto form = detail::trim_form(operand);
-        // After ":" the operator form would join the range on its left instead.
-        if (form == detail::TrimForm::Operator && (place & RangeRight)) form = detail::TrimForm::Function;
+        auto form = detail::trim_form(mode, operand);
+        // After ":" the operator form would join the range on its left instead, and the
+        // first corner of a cell range on this sheet a cell before ":".
+        if ((place & RangeRight) &&
+            (form == detail::TrimForm::Operator ||
+             (form == detail::TrimForm::Reference && operand.as_ref().kind.kind() == ast::RefKind::Range &&
+              operand.as_ref().sheet.kind() == ast::SheetSel::Current)))
+            form = detail::TrimForm::Function;
         switch (form) {
             case detail::TrimForm::ErrorAlone:
                 out_ += operand.as_error().literal();
@@ -271,7 +280,7 @@ private:
                 return;
             case detail::TrimForm::Operator:
                 push(operand.right(), RangeRight | (place & (BeforeTight | BeforeRange)));
-                push(trim_operator(mode));
+                stack_.push(Item{nullptr, trim_operator(mode), TrimOperator});
                 push(operand.left(), (place & RangeRight) | BeforeTight | BeforeRange);
                 return;
             case detail::TrimForm::Function:

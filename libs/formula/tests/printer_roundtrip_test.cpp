@@ -187,8 +187,21 @@ TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
         {"=S!a. :b", "S!a. :b"},
         {"=_xleta.a.:b", "A. :b"},
         {"=A1:. :B1", "A1:. :B1"},
+        {"=Ta.:aRUEa.:a", "Ta.:aRUEa. :a"},
         // A 3-D span whose first sheet is "." unquoted would start with a trim operator.
         {"='.:y'!A1", "'.:y'!A1"},
+        // A trim operator that would be read into the word or number before it.
+        {"=abcd .:x", "abcd .:x"},
+        {"=1 .:x", "1 .:x"},
+        {"=TRUE .:x", "TRUE .:x"},
+        {"=3 :.5", "3 :.5"},
+        {"=ab. :.x", "ab. :.x"},
+        {"=x.. .:.y", "x.. .:.y"},
+        {"=a .:@x", "a.:@x"},
+        {"=a .:'S 1'!x", "a.:'S 1'!x"},
+        {"=r:.2 :.3", "r:.2 :.3"},
+        {"=Bal.:..:Ba", "Bal.:.. :Ba"},
+        {"=A1:..", "A1:.."},
     };
     for (const auto& [text, want] : cases) {
         const auto tree = parse_syntax(text);
@@ -201,5 +214,19 @@ TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
             continue;
         }
         EXPECT_EQ(show(*back), show(*tree)) << text << " printed " << printed;
+    }
+}
+
+// A chain of trim operators reads without nesting, so its printed text must not nest
+// either (as TRIMRANGE(TRIMRANGE(...)) would, past the parser's depth limit).
+TEST(PrinterRoundTrip, TrimChainsPrintWithoutNesting) {
+    for (const std::string_view link : {" .:b", " .:@b", " .:'S 1'!b", " :.b."}) {
+        std::string text = "=a";
+        for (int i = 0; i < 300; ++i) text += link;
+        const auto tree = parse_syntax(text);
+        ASSERT_TRUE(tree) << link;
+        const auto back = parse_syntax(print(*tree));
+        ASSERT_TRUE(back) << link << ": " << back.error().message;
+        EXPECT_EQ(*back, *tree) << link;
     }
 }
