@@ -2,9 +2,9 @@
 #include <cmath>
 #include <optional>
 
+#include "excerpt.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
-#include "excerpt.h"
 #include "parser_impl.h"
 
 namespace orlith_formula::parser {

@@ -15,8 +15,9 @@ using ast::UnOp;
 
 namespace {
 
-// The first token of an operand's text as the tokenizer will read it, and its first character.
-enum class StartTok { Word, Sheet, Func, LParen, Number, Error, Sign, Other };
+// The first token of an operand's text as the tokenizer will read it, and its first
+// character. Sign is "-" or "+", At is "@".
+enum class StartTok { Word, Sheet, Func, LParen, Number, Error, Sign, At, Other };
 struct Start {
     StartTok tok;
     char first;
@@ -55,7 +56,6 @@ struct End {
     bool column_name = false;
 };
 
-
 bool is_trim_of_range(const Expr& e) noexcept {
     return e.is(Expr::Kind::Unary) && e.unary_op().kind == UnOp::Trim && e.operand().is(Expr::Kind::Binary) &&
            e.operand().binary_op() == BinOp::Range;
@@ -76,8 +76,8 @@ Start start_of(const Expr& operand) noexcept {
                 continue;
             case Expr::Kind::Unary: {
                 const UnOp op = e->unary_op();
-                if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single)
-                    return {StartTok::Sign, '-'};
+                if (op.kind == UnOp::Neg || op.kind == UnOp::Plus) return {StartTok::Sign, '-'};
+                if (op.kind == UnOp::Single) return {StartTok::At, '@'};
                 if (op.kind == UnOp::Trim && !is_trim_of_range(*e) && !e->operand().is(Expr::Kind::Ref) &&
                     !e->operand().is(Expr::Kind::Error))
                     return {StartTok::Func, 'T'};
@@ -106,8 +106,8 @@ Start start_of(const Expr& operand) noexcept {
             }
             case Expr::Kind::Struct: {
                 const std::string_view table = e->as_struct().table;
-                return table.empty() ? Start{StartTok::Other, '['}
-                                     : Start{StartTok::Word, table.front(), is_column_word(table), starts_trim_point(table)};
+                if (table.empty()) return {StartTok::Other, '['};
+                return {StartTok::Word, table.front(), is_column_word(table), starts_trim_point(table)};
             }
             case Expr::Kind::Number:
                 return e->as_number() < 0 ? Start{StartTok::Sign, '-'} : Start{StartTok::Number, '0'};
@@ -210,6 +210,8 @@ bool trim_operator_needs_blank(std::string_view written, std::string_view op) no
     // A point joins the word before it unless that word may end a range (B3, C).
     return op.front() == '.' && !lexer::is_range_end(word);
 }
+
+bool starts_with_sign(const Expr& e) noexcept { return start_of(e).tok == StartTok::Sign; }
 
 // Reading keeps a blank only between an error, a word, a bracket part or ")" and an
 // error, a word, a sheet prefix, a call or "(".

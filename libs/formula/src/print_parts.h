@@ -35,6 +35,9 @@ void append_struct_ref(std::string& out, const ast::StructRef& ref, bool short_f
 // something else.
 enum class TrimForm { ErrorAlone, Reference, Operator, Function };
 TrimForm trim_form(ast::TrimMode mode, const ast::Expr& operand) noexcept;
+// Whether the text of `e` starts with "-" or "+", whose operand the reader extends over
+// "%", ",", a blank, ":" or a trim operator right after it.
+bool starts_with_sign(const ast::Expr& e) noexcept;
 // Whether the trim operator `op` needs a blank before it, which reading drops, to be
 // read apart from the text `written` before it.
 bool trim_operator_needs_blank(std::string_view written, std::string_view op) noexcept;

@@ -117,6 +117,7 @@ private:
     void push(const Expr& node, std::uint8_t place = Plain) { stack_.push(Item{&node, {}, place}); }
     void push(std::string_view text) { stack_.push(Item{nullptr, text, Plain}); }
     void push_range_colon() { stack_.push(Item{nullptr, ":", ColonAfterPoint}); }
+    void push_trim_operator(TrimMode mode) { stack_.push(Item{nullptr, trim_operator(mode), TrimOperator}); }
 
     // Pushes the elements in reverse with `separator` between them, so they pop in order.
     void push_list(std::span<const Expr> elements, std::string_view separator) {
@@ -265,11 +266,15 @@ private:
     void write_trim(TrimMode mode, const Expr& operand, std::uint8_t place) {
         auto form = detail::trim_form(mode, operand);
         // After ":" the operator form would join the range on its left instead, and the
-        // first corner of a cell range on this sheet a cell before ":".
+        // first corner of a cell range on this sheet a cell before ":". Before "%", ":"
+        // and the like a sign starting the right operand would take them in.
         if ((place & RangeRight) &&
             (form == detail::TrimForm::Operator ||
              (form == detail::TrimForm::Reference && operand.as_ref().kind.kind() == ast::RefKind::Range &&
               operand.as_ref().sheet.kind() == ast::SheetSel::Current)))
+            form = detail::TrimForm::Function;
+        if (form == detail::TrimForm::Operator && (place & (BeforeTight | BeforeRange)) &&
+            detail::starts_with_sign(operand.right()))
             form = detail::TrimForm::Function;
         switch (form) {
             case detail::TrimForm::ErrorAlone:
@@ -280,7 +285,7 @@ private:
                 return;
             case detail::TrimForm::Operator:
                 push(operand.right(), RangeRight | (place & (BeforeTight | BeforeRange)));
-                stack_.push(Item{nullptr, trim_operator(mode), TrimOperator});
+                push_trim_operator(mode);
                 push(operand.left(), (place & RangeRight) | BeforeTight | BeforeRange);
                 return;
             case detail::TrimForm::Function:

@@ -167,6 +167,7 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
     check({
         {"=A1:_xlfn._TRO_ALL(B1:Total)", "A1:TRIMRANGE(B1:Total,3,3)"},
         {"=A1:_xlfn._TRO_ALL(B4:T1)", "A1:TRIMRANGE(B4:T1,3,3)"},
+        {"=_xlfn._TRO_LEADING(o:+1):t", "TRIMRANGE(o:+1,1,1):t"},
         {"=ANCHORARRAY(A1) B1", "(A1#) B1"},
         {"=A1 SINGLE(B1)", "A1 (@B1)"},
         {"=_xlfn._TRO_ALL(1:3) A1", "(1.:.3) A1"},
