@@ -3,14 +3,37 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-set(ORLITH_WARNINGS -Wall -Wextra -Werror)
-if(ORLITH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# Results must not depend on fused multiply-add or on the machine that built them.
+add_compile_options(-ffp-contract=off)
+get_cmake_property(orlith_variables VARIABLES)
+foreach(var IN LISTS orlith_variables)
+  if(var MATCHES "^CMAKE_CXX_FLAGS" AND "${${var}}" MATCHES "-march=native")
+    message(FATAL_ERROR "${var} contains -march=native: results would depend on the build machine.")
+  endif()
+endforeach()
+
+set(ORLITH_WARNINGS -Wall -Wextra)
+if(ORLITH_WERROR)
+  list(APPEND ORLITH_WARNINGS -Werror)
+endif()
+if(ORLITH_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "ORLITH_FUZZ needs clang and libFuzzer, not ${CMAKE_CXX_COMPILER_ID}: "
+                      "configure a new build folder with CXX=clang++ (fuzz/run does).")
+endif()
+if(ORLITH_SANITIZE OR ORLITH_FUZZ)
+  # Any report stops the test: undefined behaviour is a fault, not a warning.
+  set(orlith_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+  add_compile_options(${orlith_sanitizers} -fno-omit-frame-pointer)
+  add_link_options(${orlith_sanitizers})
+endif()
+if(ORLITH_FUZZ)
+  # Coverage for libFuzzer in every target; only the fuzz executables link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
-  # Tests and benchmarks run optimised; keep asserts off like a release.
-  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+  # Tests and benchmarks run optimised with assertions on: a check compiled out
+  # of the test build is a check nothing runs.
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
 endif()
 
 # orlith_library(NAME <short> [DEPS <targets>...])
@@ -35,6 +58,7 @@ function(orlith_library short)
     target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_compile_options(${target}_tests PRIVATE ${ORLITH_WARNINGS})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
+    # From the build root, where a source path that ccache made relative (__FILE__) resolves.
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endfunction()

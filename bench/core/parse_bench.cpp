@@ -19,7 +19,7 @@ std::vector<std::string> mixed_entries() {
         out.push_back("item " + std::to_string(i % 1000));
         out.push_back(std::to_string(i % 100) + "%");
         out.push_back(std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) + "/2024");
-        out.push_back("$" + std::to_string(i % 5000) + ",000");
+        out.push_back('$' + std::to_string(i % 5000) + ",000");
     }
     out.resize(1'000'000);
     return out;

@@ -77,7 +77,7 @@ struct oj::Record<Flag> {
 };
 template <>
 struct oj::Record<Pattern> {
-    static constexpr std::string_view name = "Pattern";
+    [[maybe_unused]] static constexpr std::string_view name = "Pattern";  // read only as a variant's struct
     static constexpr FieldOps fields[] = {field<&Pattern::name>("name"), field<&Pattern::scale>("scale")};
 };
 template <>

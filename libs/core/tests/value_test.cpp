@@ -45,7 +45,8 @@ TEST(Value, CopiesShareTextAndArrayPayloads) {
 
     moved = text;  // an array replaced by a text releases the array
     EXPECT_TRUE(moved.is_text());
-    moved = moved;
+    const Value& same = moved;
+    moved = same;  // self-assignment keeps the value
     EXPECT_EQ(moved.as_text().view(), "shared");
 }
 

@@ -49,7 +49,7 @@ private:
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
     void push(Tok tok, std::size_t start, std::size_t end) {
-        tokens_.emplace_back(std::move(tok), start, end);
+        tokens_.push_back(Token{std::move(tok), start, end});
         pos_ = end;
     }
 

@@ -53,8 +53,9 @@ std::optional<std::string> range_end_text(const Tok& tok) {
     return std::nullopt;
 }
 
-Expr trimmed(std::optional<ast::TrimMode> trim, Expr e) {
-    return trim ? Expr::unary(ast::UnOp::trim(*trim), std::move(e)) : std::move(e);
+// A range after a trim marker is that marker's trim of the range.
+Expr trimmed(const Tok& marker, Expr e) {
+    return marker.kind == Tok::Trim ? Expr::unary(ast::UnOp::trim(marker.trim), std::move(e)) : std::move(e);
 }
 
 }  // namespace
@@ -70,15 +71,13 @@ std::optional<RowWord> word_is_row(std::string_view word) noexcept {
 Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word) {
     const Tok& marker = peek();
     const bool has_marker = marker.kind == Tok::Colon || marker.kind == Tok::Trim;
-    const std::optional<ast::TrimMode> trim =
-        marker.kind == Tok::Trim ? std::optional<ast::TrimMode>(marker.trim) : std::nullopt;
 
     if (const auto a = exactly_one_cell(word)) {
         if (has_marker && peek(1).kind == Tok::Word) {
             if (const auto b = exactly_one_cell(peek(1).text)) {
                 take();
                 take();
-                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));
+                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));
             }
         }
         Expr cell = Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)});
@@ -97,7 +96,7 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
                 take();
                 take();
                 const LineSpan cols{c0->col, c1->col, c0->absolute, c1->absolute};
-                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::cols(cols)}));
+                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::cols(cols)}));
             }
             const auto r0 = word_is_row(word);
             const auto r1 = word_is_row(*second);
@@ -105,7 +104,7 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
                 take();
                 take();
                 const LineSpan rows{r0->row, r1->row, r0->absolute, r1->absolute};
-                return trimmed(trim, Expr::ref(Reference{std::move(sheet), RefKind::rows(rows)}));
+                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::rows(rows)}));
             }
         }
     }

@@ -154,11 +154,11 @@ TEST(Parser, LimitsOnArgumentsAndNesting) {
     EXPECT_EQ(parse_syntax(args255)->args().size(), 255u);
     EXPECT_EQ(parse_syntax(args256).error().message, "too many arguments");
 
-    EXPECT_TRUE(parse_syntax("=" + repeat("(", 255) + "1" + repeat(")", 255)));
-    const auto deep = parse_syntax("=" + repeat("(", 256) + "1" + repeat(")", 256));
+    EXPECT_TRUE(parse_syntax('=' + repeat("(", 255) + "1" + repeat(")", 255)));
+    const auto deep = parse_syntax('=' + repeat("(", 256) + "1" + repeat(")", 256));
     ASSERT_FALSE(deep);
     EXPECT_EQ(deep.error().message, "formula is nested too deeply");
-    EXPECT_EQ(parse_syntax("=" + repeat("-", 300) + "1").error().message, "formula is nested too deeply");
+    EXPECT_EQ(parse_syntax('=' + repeat("-", 300) + "1").error().message, "formula is nested too deeply");
 }
 
 TEST(Parser, VeryLongFormulasBuildDeepTreesSafely) {

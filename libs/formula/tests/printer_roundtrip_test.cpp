@@ -19,7 +19,7 @@ class FormulaGen {
 public:
     explicit FormulaGen(unsigned seed) : rng_(seed) {}
 
-    std::string formula() { return "=" + expr(3); }
+    std::string formula() { return '=' + expr(3); }
 
 private:
     template <std::size_t N>
@@ -37,7 +37,7 @@ private:
             case 2: return expr(depth - 1) + std::string(pick(binary_ops)) + expr(depth - 1);
             case 3: return std::string(pick(prefix_ops)) + expr(depth - 1);
             case 4: return operand(depth) + "%";
-            case 5: return "(" + expr(depth - 1) + (chance(30) ? "," + expr(depth - 1) : "") + ")";
+            case 5: return '(' + expr(depth - 1) + (chance(30) ? ',' + expr(depth - 1) : "") + ')';
             case 6: return call(depth);
             case 7: return reference() + std::string(pick(range_ops)) + operand(depth - 1);
             default: return operand(depth);
@@ -53,7 +53,7 @@ private:
             if (!chance(15)) out += expr(depth - 1);
         }
         out += ')';
-        if (out.starts_with("LAMBDA") && chance(50)) out += "(" + expr(0) + ")";
+        if (out.starts_with("LAMBDA") && chance(50)) out += '(' + expr(0) + ')';
         return out;
     }
 

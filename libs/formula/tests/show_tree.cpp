@@ -8,7 +8,10 @@ using orlith_core::addr::col_to_letters;
 namespace {
 
 std::string anchor(RefAnchor a) {
-    return (a.col_abs ? "$" : "") + col_to_letters(a.col) + (a.row_abs ? "$" : "") + std::to_string(a.row + 1);
+    std::string out = a.col_abs ? "$" : "";
+    out += col_to_letters(a.col);
+    if (a.row_abs) out += '$';
+    return out + std::to_string(a.row + 1);
 }
 
 std::string reference(const Reference& r) {
@@ -62,7 +65,7 @@ std::string show(const Expr& e) {
             const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, e.as_number());
             return std::string(buf, end);
         }
-        case Expr::Kind::Text: return "\"" + std::string(e.as_text()) + "\"";
+        case Expr::Kind::Text: return '"' + std::string(e.as_text()) + '"';
         case Expr::Kind::Bool: return e.as_bool() ? "TRUE" : "FALSE";
         case Expr::Kind::Error: return std::string(e.as_error().literal());
         case Expr::Kind::Array: {
@@ -75,7 +78,7 @@ std::string show(const Expr& e) {
         case Expr::Kind::Struct: {
             const StructRef& s = e.as_struct();
             std::string out = "Struct(" + s.table + ";";
-            for (StructItem item : s.items) out += " " + std::string(struct_item_text(item));
+            for (StructItem item : s.items) out += ' ' + std::string(struct_item_text(item));
             out += ";";
             if (s.first_col) out += " [" + *s.first_col + "]";
             if (s.last_col) out += " [" + *s.last_col + "]";

@@ -28,11 +28,18 @@ namespace oj = orlith_core::json;
 using sheet::PictureMap;
 using sheet::Sheet;
 
-// A float that must read back: a non-finite one is written as `Fallback`.
-template <float Fallback>
+// A float that must read back: a non-finite one is written as `Fallback::value`.
+// (A type rather than a float template argument, which not every compiler takes.)
+template <class Fallback>
 struct FiniteF32 {
-    static void write(oj::Sink& sink, float value) { sink.f32(std::isfinite(value) ? value : Fallback); }
+    static void write(oj::Sink& sink, float value) { sink.f32(std::isfinite(value) ? value : Fallback::value); }
     static void read(oj::Source& source, float& value) { value = source.read_f32(); }
+};
+struct DefaultColWidth {
+    static constexpr float value = 64.0f;
+};
+struct DefaultRowHeight {
+    static constexpr float value = 20.0f;
 };
 
 // [[cell, picture], ...] in cell order; of pairs naming one cell the last wins.
@@ -78,8 +85,10 @@ constexpr oj::FieldOps pictures_field() {
 template <>
 struct orlith_core::json::Record<orlith_model::sheet::Sheet> {
     using Sheet = orlith_model::sheet::Sheet;
-    template <float F>
+    template <class F>
     using FiniteF32 = orlith_model::sheet_json::FiniteF32<F>;
+    using DefaultColWidth = orlith_model::sheet_json::DefaultColWidth;
+    using DefaultRowHeight = orlith_model::sheet_json::DefaultRowHeight;
 
     static constexpr std::string_view name = "Sheet";
     static constexpr FieldOps fields[] = {
@@ -88,8 +97,8 @@ struct orlith_core::json::Record<orlith_model::sheet::Sheet> {
         orlith_model::sheet_json::pictures_field(),
         field<&Sheet::cols, orlith_model::sheet_json::LinesCodec>("cols"),
         field<&Sheet::rows, orlith_model::sheet_json::LinesCodec>("rows"),
-        field<&Sheet::default_col_width, FiniteF32<64.0f>>("default_col_width"),
-        field<&Sheet::default_row_height, FiniteF32<20.0f>>("default_row_height"),
+        field<&Sheet::default_col_width, FiniteF32<DefaultColWidth>>("default_col_width"),
+        field<&Sheet::default_row_height, FiniteF32<DefaultRowHeight>>("default_row_height"),
         field<&Sheet::merges>("merges"),
         field<&Sheet::freeze>("freeze", Missing::Absent),
         field<&Sheet::tab_color>("tab_color", Missing::Absent),

@@ -188,7 +188,7 @@ std::optional<std::string> format_general_fit(double x, std::size_t w) {
             Fixed f = fixed_from_digits(digits, e, d);
             strip_trailing_zeros(f.frac_part);
             if (f.int_part.empty() && f.frac_part.empty()) break;  // rounds to zero: scientific
-            text.assign(neg ? "-" : "");
+            text.assign(sign_len, '-');
             text += f.int_part.empty() ? "0" : f.int_part;
             if (!f.frac_part.empty()) text += '.' + f.frac_part;
             if (text.size() <= w) return text;
@@ -203,7 +203,7 @@ std::optional<std::string> format_general_fit(double x, std::size_t w) {
             shown_e = e + 1;
         }
         strip_trailing_zeros(f.frac_part);
-        text.assign(neg ? "-" : "");
+        text.assign(sign_len, '-');
         text += f.int_part;
         if (!f.frac_part.empty()) text += '.' + f.frac_part;
         text += 'E';

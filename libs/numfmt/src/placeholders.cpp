@@ -41,6 +41,12 @@ void fill_int(const std::vector<Tok>& toks, const std::vector<std::size_t>& plac
     }
 }
 
+void detail::show_unfilled(char32_t placeholder, std::string& out) {
+    out.clear();
+    if (placeholder == '0') out.push_back('0');
+    if (placeholder == '?') out.push_back(' ');
+}
+
 void blank_range(const std::vector<Tok>& toks, std::size_t first, std::size_t end, bool spaces, TokenOutputs& outputs,
                  Replacements& replacements) {
     for (std::size_t i = first; i < end && i < toks.size(); ++i) {

@@ -102,8 +102,7 @@ void fill_denominator(const std::vector<Tok>& toks, const std::vector<std::size_
         if (k < text.size()) {
             out = k + 1 == places.size() ? text.substr(k) : text.substr(k, 1);
         } else {
-            const char32_t c = toks[places[k]].ch;
-            out = c == '0' ? "0" : c == '?' ? " " : "";
+            show_unfilled(toks[places[k]].ch, out);
         }
     }
 }
@@ -157,7 +156,7 @@ void render_fraction(const Section& section, double x, Work& work) {
     }
     const std::string whole_text = whole >= 1 ? decimal::fixed(whole, 0).int_part : std::string();
 
-    work.outputs[slash] = "/";
+    work.outputs[slash].assign(1, '/');
     if (has_whole) {
         const bool shown = r.num != 0 || any_placeholder(toks, num_places, '0');
         const bool question_marks = any_placeholder(toks, whole_places, '?') || any_placeholder(toks, num_places, '?');

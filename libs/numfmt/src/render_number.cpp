@@ -44,8 +44,7 @@ void fill_fraction(const std::vector<Tok>& toks, const std::vector<std::size_t>&
         if (last_nonzero != std::string_view::npos && j <= last_nonzero && j < frac.size()) {
             out.assign(1, frac[j]);
         } else {
-            const char32_t c = toks[placeholders[j]].ch;
-            out.assign(c == '0' ? "0" : c == '?' ? " " : "");
+            detail::show_unfilled(toks[placeholders[j]].ch, out);
         }
     }
 }
@@ -160,7 +159,7 @@ Out render_number(const Section& section, double x) {
         work.lead_ins.emplace_back(int_end, section.grouping ? grouped(digits.int_part) : digits.int_part);
     }
     fill_fraction(toks, frac_places, digits.frac_part, work.outputs);
-    if (point) work.outputs[*point] = ".";
+    if (point) work.outputs[*point].assign(1, '.');
     detail::assemble(section, work, out);
     return out;
 }

@@ -37,6 +37,9 @@ private:
     bool* in_use_ = nullptr;  // the thread's flag while its Work is leased
 };
 
+// A placeholder no digit reaches: a 0 shows "0", a ? a blank and a # nothing.
+void show_unfilled(char32_t placeholder, std::string& out);
+
 void collect_digit_indices(const std::vector<parse::Tok>& toks, std::size_t start, std::size_t end,
                            std::vector<std::size_t>& into);
 

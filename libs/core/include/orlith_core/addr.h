@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -53,7 +52,7 @@ std::optional<std::uint32_t> parse_row_number(std::string_view text) noexcept;
 
 // The cells of a range, row by row, left to right; lazy and allocation-free.
 // Positions are 64-bit so a range reaching index 4294967295 still ends.
-class CellIter : public std::ranges::view_interface<CellIter> {
+class CellIter {
 public:
     class iterator {
     public:
@@ -96,6 +95,9 @@ public:
 
     iterator begin() const noexcept { return iterator(row_, col_, first_col_, last_col_); }
     iterator end() const noexcept { return iterator(end_row_, first_col_, first_col_, last_col_); }
+    bool empty() const noexcept { return row_ == end_row_; }
+    // The first cell; the range must not be empty.
+    CellRef front() const noexcept { return *begin(); }
 
     // The cells from the n-th onwards (0 is the first); empty when n reaches past the end.
     CellIter skip(std::uint64_t n) const noexcept;
