@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "number_text.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/lexer.h"
@@ -17,6 +18,7 @@ using ast::RefKind;
 using ast::Reference;
 using ast::SheetSel;
 using orlith_core::addr::CellRef;
+using orlith_formula::detail::starts_numeral;
 
 namespace {
 
@@ -41,13 +43,6 @@ void append_sheet(std::string& out, std::string_view name, bool force_quotes) {
     } else {
         out += name;
     }
-}
-
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// A digit, or a point and a digit: what the reader takes for a number or a row.
-bool starts_numeral(std::string_view text) noexcept {
-    return !text.empty() && (is_ascii_digit(text[0]) || (text[0] == '.' && text.size() > 1 && is_ascii_digit(text[1])));
 }
 
 // Letters and numbers in the Unicode sense, ".", "_": what a bare sheet word may hold.
@@ -240,8 +235,13 @@ bool call_name_needs_prefix(std::string_view name) noexcept {
 void append_name(std::string& out, std::string_view name, bool force_quotes) {
     const std::size_t bang = name.rfind('!');
     if (bang == std::string_view::npos) {
-        if (name_needs_prefix(name)) out += "_xleta.";
-        out += name;
+        if (!name_needs_prefix(name)) {
+            out += name;
+            return;
+        }
+        // Reading upper-cases what follows the prefix; only a localized ".5x" has lower case.
+        out += "_xleta.";
+        out += orlith_core::utf8::ascii_uppercase(name);
         return;
     }
     append_sheet(out, name.substr(0, bang), force_quotes);

@@ -226,6 +226,13 @@ TEST(Parser, ReferencesAndNames) {
         {"=_XLETA.Sum", "Name(SUM)"},
         {"=MyName", "Name(MyName)"},
     });
+    // A localized ".5" is a word, but canonical text reads it as a number, so it
+    // names nothing where no prefix can keep it apart.
+    check({
+        {"=.5", "Name(.5)"},
+        {"=C!.5", "error: unexpected `.5` at 4"},
+        {"=.4[#Data]", "error: unexpected Struct(\"#Data\") at 2"},
+    }, true);
 }
 
 TEST(Parser, StructuredReferences) {

@@ -230,3 +230,27 @@ TEST(PrinterRoundTrip, TrimChainsPrintWithoutNesting) {
         EXPECT_EQ(*back, *tree) << link;
     }
 }
+
+// Localized input is printed in the canonical form, which must read back as printed.
+TEST(PrinterRoundTrip, LocalizedFormulasPrintTextThatReadsBack) {
+    struct Case {
+        std::string_view text;
+        std::string_view printed;
+    };
+    const Case cases[] = {
+        {"=SUMA(1,5;2)", "SUMA(1.5,2)"},
+        {"={1\\2;3\\4}", "{1,2;3,4}"},
+        // A word starting with a point and a digit, a name only in localized text.
+        {"=.5", "_xleta..5"},
+        {"=.01e461", "_xleta..01E461"},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto tree = parse_syntax(text, true);
+        ASSERT_TRUE(tree) << text << ": " << tree.error().message;
+        const std::string printed = print(*tree);
+        EXPECT_EQ(printed, want) << text;
+        const auto back = parse_syntax(printed);
+        ASSERT_TRUE(back) << text << " printed " << printed << " fails: " << back.error().message;
+        EXPECT_EQ(print(*back), printed) << text;
+    }
+}
