@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "excerpt.h"
 #include "number_text.h"
 #include "orlith_core/utf8.h"
 
@@ -186,7 +187,7 @@ private:
             for (char& ch : plain)
                 if (ch == ',') ch = '.';
         const auto value = detail::read_decimal(plain);
-        if (!value) return fail("bad number `" + std::string(written) + "`", pos_);
+        if (!value) return fail("bad number `" + detail::excerpt(written) + "`", pos_);
         push(Tok::make_number(*value), pos_, i);
         return std::nullopt;
     }

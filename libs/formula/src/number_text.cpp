@@ -56,4 +56,9 @@ std::optional<double> read_decimal(std::string_view text) noexcept {
     return value;
 }
 
+bool starts_numeral(std::string_view text) noexcept {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !text.empty() && (digit(text[0]) || (text[0] == '.' && text.size() > 1 && digit(text[1])));
+}
+
 }  // namespace orlith_formula::detail

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "number_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
 #include "parser_impl.h"
@@ -141,7 +142,8 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
         case Tok::Error: return Expr::error(tok.error);
         case Tok::Word: {
             const auto cell = orlith_core::addr::parse_a1_prefix(tok.text);
-            if (peek().kind == Tok::Struct && !(cell && cell->rest.empty())) {
+            // A localized ".5" cannot name a table: printed, it would read as a number.
+            if (peek().kind == Tok::Struct && !(cell && cell->rest.empty()) && !detail::starts_numeral(tok.text)) {
                 const Token& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.tok.text);
                 if (!ref) return ParseError{ref.error(), bracket.start};

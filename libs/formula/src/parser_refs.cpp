@@ -2,6 +2,8 @@
 #include <cmath>
 #include <optional>
 
+#include "excerpt.h"
+#include "number_text.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "parser_impl.h"
@@ -108,12 +110,14 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
         }
     }
 
-    switch (sheet.kind()) {
-        case SheetSel::One: return Expr::name(SharedStr(std::string(sheet.first()) + "!" + word));
-        case SheetSel::Span: return err("invalid 3-D reference");
-        case SheetSel::Current: break;
-    }
-    if (!word.empty() && word[0] >= '0' && word[0] <= '9') return err("unexpected `" + word + "`");
+    if (sheet.kind() == SheetSel::Span) return err("invalid 3-D reference");
+    // A word starting with a digit reads as one only before a range marker and a row
+    // number, so no name may start with one; after a sheet name neither may a localized
+    // ".5", which no prefix there keeps apart from the number in canonical text.
+    if ((!word.empty() && word[0] >= '0' && word[0] <= '9') ||
+        (sheet.kind() == SheetSel::One && detail::starts_numeral(word)))
+        return err("unexpected `" + detail::excerpt(word) + "`");
+    if (sheet.kind() == SheetSel::One) return Expr::name(SharedStr(std::string(sheet.first()) + "!" + word));
     constexpr std::string_view ETA = "_xleta.";
     if (orlith_core::utf8::eq_ignore_ascii_case(std::string_view(word).substr(0, ETA.size()), ETA))
         return Expr::name(SharedStr(orlith_core::utf8::ascii_uppercase(std::string_view(word).substr(ETA.size()))));

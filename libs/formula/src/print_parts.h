@@ -13,11 +13,17 @@ namespace orlith_formula::printer::detail {
 // With `force_quotes` every sheet name is quoted, needed or not.
 void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes);
 // Whether a name without a sheet must be written with the "_xleta." prefix it was read
-// with: a cell address, a boolean, a leading digit, or that prefix itself.
+// with: empty, a cell address, a boolean, a row number, a leading digit or point and
+// digit, or that prefix itself.
 bool name_needs_prefix(std::string_view name) noexcept;
+// Whether a call's name must be written after an "_xlws." prefix, which reading strips
+// once: empty, starting like a number, or starting with a prefix reading would strip
+// or rewrite again.
+bool call_name_needs_prefix(std::string_view name) noexcept;
 // A name as stored; the sheet part before its last "!", if any, is written as a sheet
 // name, and a name that needs it gets its prefix back.
 void append_name(std::string& out, std::string_view name, bool force_quotes);
+void append_call_name(std::string& out, std::string_view name);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,
                       std::string_view separator, bool force_quotes);
@@ -28,7 +34,13 @@ void append_struct_ref(std::string& out, const ast::StructRef& ref, bool short_f
 // operands, or TRIMRANGE(operand,n,n) where the operator form would read back as
 // something else.
 enum class TrimForm { ErrorAlone, Reference, Operator, Function };
-TrimForm trim_form(const ast::Expr& operand) noexcept;
+TrimForm trim_form(ast::TrimMode mode, const ast::Expr& operand) noexcept;
+// Whether the text of `e` starts with "-" or "+", whose operand the reader extends over
+// "%", ",", a blank, ":" or a trim operator right after it.
+bool starts_with_sign(const ast::Expr& e) noexcept;
+// Whether the trim operator `op` needs a blank before it, which reading drops, to be
+// read apart from the text `written` before it.
+bool trim_operator_needs_blank(std::string_view written, std::string_view op) noexcept;
 
 // Whether a blank after `left`, or before `right`, reads back as the intersection
 // operator; where not, the printer puts that operand in parentheses.

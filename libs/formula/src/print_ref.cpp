@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "number_text.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/lexer.h"
+#include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 #include "print_parts.h"
 
@@ -16,6 +18,7 @@ using ast::RefKind;
 using ast::Reference;
 using ast::SheetSel;
 using orlith_core::addr::CellRef;
+using orlith_formula::detail::starts_numeral;
 
 namespace {
 
@@ -41,8 +44,6 @@ void append_sheet(std::string& out, std::string_view name, bool force_quotes) {
         out += name;
     }
 }
-
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Letters and numbers in the Unicode sense, ".", "_": what a bare sheet word may hold.
 bool is_bare_sheet_char(char32_t c) noexcept {
@@ -140,12 +141,11 @@ void append_kind_r1c1(std::string& out, const RefKind& kind, CellRef base, std::
 }  // namespace
 
 bool needs_quotes(std::string_view name) {
-    if (name.empty() || is_ascii_digit(name.front())) return true;
+    // ".5x" would read as the number .5 followed by a word.
+    if (name.empty() || starts_numeral(name)) return true;
     for (std::size_t pos = 0; pos < name.size();) {
         if (!is_bare_sheet_char(orlith_core::utf8::decode(name, pos))) return true;
     }
-    // ".5x" would read as the number .5 followed by a word.
-    if (name.size() > 1 && name[0] == '.' && is_ascii_digit(name[1])) return true;
     const auto cell = orlith_core::addr::parse_a1_prefix(name);
     if (cell && cell->rest.empty()) return true;
     using orlith_core::utf8::eq_ignore_ascii_case;
@@ -199,7 +199,8 @@ void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quo
             append_sheet(out, sheet.first(), force_quotes);
             break;
         case SheetSel::Span:
-            if (force_quotes || needs_quotes(sheet.first()) || needs_quotes(sheet.last())) {
+            // ".:" would read as a trim operator.
+            if (force_quotes || needs_quotes(sheet.first()) || sheet.first() == "." || needs_quotes(sheet.last())) {
                 std::string span(sheet.first());
                 span += ':';
                 span += sheet.last();
@@ -216,21 +217,40 @@ void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quo
 
 bool name_needs_prefix(std::string_view name) noexcept {
     using orlith_core::utf8::eq_ignore_ascii_case;
-    if (name.empty()) return false;
+    if (name.empty() || starts_numeral(name) || parser::word_is_row(name)) return true;
     const auto cell = orlith_core::addr::parse_a1_prefix(name);
-    return is_ascii_digit(name.front()) || (cell && cell->rest.empty()) || eq_ignore_ascii_case(name, "TRUE") ||
-           eq_ignore_ascii_case(name, "FALSE") || eq_ignore_ascii_case(name.substr(0, 7), "_xleta.");
+    return (cell && cell->rest.empty()) || eq_ignore_ascii_case(name, "TRUE") || eq_ignore_ascii_case(name, "FALSE") ||
+           eq_ignore_ascii_case(name.substr(0, 7), "_xleta.");
+}
+
+bool call_name_needs_prefix(std::string_view name) noexcept {
+    using orlith_core::utf8::eq_ignore_ascii_case;
+    if (name.empty() || starts_numeral(name)) return true;
+    if (eq_ignore_ascii_case(name.substr(0, 6), "_xlfn.") || eq_ignore_ascii_case(name.substr(0, 6), "_xlws."))
+        return true;
+    const std::string_view udf = name.substr(0, 7);
+    return eq_ignore_ascii_case(udf, "_xludf.") && udf != "_xludf.";
 }
 
 void append_name(std::string& out, std::string_view name, bool force_quotes) {
     const std::size_t bang = name.rfind('!');
     if (bang == std::string_view::npos) {
-        if (name_needs_prefix(name)) out += "_xleta.";
-        out += name;
+        if (!name_needs_prefix(name)) {
+            out += name;
+            return;
+        }
+        // Reading upper-cases what follows the prefix; only a localized ".5x" has lower case.
+        out += "_xleta.";
+        out += orlith_core::utf8::ascii_uppercase(name);
         return;
     }
     append_sheet(out, name.substr(0, bang), force_quotes);
     out += name.substr(bang);
+}
+
+void append_call_name(std::string& out, std::string_view name) {
+    if (call_name_needs_prefix(name)) out += "_xlws.";
+    out += name;
 }
 
 void append_reference(std::string& out, const Reference& ref, const std::optional<CellRef>& base,

@@ -29,6 +29,12 @@ enum Place : std::uint8_t {
     // Directly followed by ":" or a trim operator, which the reader would fold with the
     // cell of "@A1" into a range.
     BeforeRange = 4,
+    // On a text item: the ":" of a range, which takes a blank before it when the text so
+    // far ends with a point, as the name "a." does; "a.:" would read as a trim operator.
+    ColonAfterPoint = 8,
+    // On a text item: a trim operator, which takes a blank before it where the text so
+    // far would read it otherwise.
+    TrimOperator = 16,
 };
 
 // A node to write, or (node null) a fixed text.
@@ -77,7 +83,7 @@ bool needs_single_call(const Expr& operand, std::uint8_t place) noexcept {
     const UnOp op = operand.unary_op();
     if (op.kind == UnOp::Neg || op.kind == UnOp::Plus || op.kind == UnOp::Single) return place & BeforeTight;
     return op.kind == UnOp::Percent ||
-           (op.kind == UnOp::Trim && detail::trim_form(operand.operand()) == detail::TrimForm::Operator);
+           (op.kind == UnOp::Trim && detail::trim_form(op.mode, operand.operand()) == detail::TrimForm::Operator);
 }
 
 void append_text_literal(std::string& out, std::string_view text) {
@@ -100,6 +106,8 @@ public:
             if (item.node) {
                 write(*item.node, item.place);
             } else {
+                if ((item.place & ColonAfterPoint) && out_.ends_with('.')) out_ += ' ';
+                if ((item.place & TrimOperator) && detail::trim_operator_needs_blank(out_, item.text)) out_ += ' ';
                 out_ += item.text;
             }
         }
@@ -108,6 +116,8 @@ public:
 private:
     void push(const Expr& node, std::uint8_t place = Plain) { stack_.push(Item{&node, {}, place}); }
     void push(std::string_view text) { stack_.push(Item{nullptr, text, Plain}); }
+    void push_range_colon() { stack_.push(Item{nullptr, ":", ColonAfterPoint}); }
+    void push_trim_operator(TrimMode mode) { stack_.push(Item{nullptr, trim_operator(mode), TrimOperator}); }
 
     // Pushes the elements in reverse with `separator` between them, so they pop in order.
     void push_list(std::span<const Expr> elements, std::string_view separator) {
@@ -152,7 +162,7 @@ private:
                 write_binary(e, place);
                 return;
             case Expr::Kind::Call:
-                out_ += e.call_name();
+                detail::append_call_name(out_, e.call_name());
                 out_ += '(';
                 push(")");
                 push_list(e.args(), ",");
@@ -190,7 +200,11 @@ private:
         if (wrap_right) push(")");
         push(e.right(), wrap_right ? Plain : (op == BinOp::Range ? RangeRight : Plain) | (place & (BeforeTight | BeforeRange)));
         if (wrap_right) push("(");
-        push(ast::bin_op_text(op));
+        if (op == BinOp::Range) {
+            push_range_colon();
+        } else {
+            push(ast::bin_op_text(op));
+        }
         if (wrap_left) push(")");
         push(e.left(), wrap_left ? Plain : (place & RangeRight) | before);
         if (wrap_left) push("(");
@@ -250,9 +264,18 @@ private:
     }
 
     void write_trim(TrimMode mode, const Expr& operand, std::uint8_t place) {
-        auto form = detail::trim_form(operand);
-        // After ":" the operator form would join the range on its left instead.
-        if (form == detail::TrimForm::Operator && (place & RangeRight)) form = detail::TrimForm::Function;
+        auto form = detail::trim_form(mode, operand);
+        // After ":" the operator form would join the range on its left instead, and the
+        // first corner of a cell range on this sheet a cell before ":". Before "%", ":"
+        // and the like a sign starting the right operand would take them in.
+        if ((place & RangeRight) &&
+            (form == detail::TrimForm::Operator ||
+             (form == detail::TrimForm::Reference && operand.as_ref().kind.kind() == ast::RefKind::Range &&
+              operand.as_ref().sheet.kind() == ast::SheetSel::Current)))
+            form = detail::TrimForm::Function;
+        if (form == detail::TrimForm::Operator && (place & (BeforeTight | BeforeRange)) &&
+            detail::starts_with_sign(operand.right()))
+            form = detail::TrimForm::Function;
         switch (form) {
             case detail::TrimForm::ErrorAlone:
                 out_ += operand.as_error().literal();
@@ -262,7 +285,7 @@ private:
                 return;
             case detail::TrimForm::Operator:
                 push(operand.right(), RangeRight | (place & (BeforeTight | BeforeRange)));
-                push(trim_operator(mode));
+                push_trim_operator(mode);
                 push(operand.left(), (place & RangeRight) | BeforeTight | BeforeRange);
                 return;
             case detail::TrimForm::Function:

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "excerpt.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/parser.h"
 
@@ -25,7 +26,7 @@ std::optional<StructItem> item_named(std::string_view text) {
 }
 
 orlith_core::Failure unexpected(std::string_view text) {
-    return orlith_core::fail("unexpected `" + std::string(text) + "` in structured reference");
+    return orlith_core::fail("unexpected `" + detail::excerpt(text) + "` in structured reference");
 }
 
 // A column name with its apostrophe escapes undone; an unescaped bracket refuses it.

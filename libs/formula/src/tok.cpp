@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "excerpt.h"
 #include "orlith_formula/lexer.h"
 
 namespace orlith_formula::lexer {
@@ -50,7 +51,7 @@ void append_number(std::string& out, double value) {
 
 void append_quoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    for (char c : orlith_formula::detail::excerpt(text)) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -119,7 +119,7 @@ TEST(Lexer, ErrorsArePositioned) {
         {"[x", "error: unbalanced [ at 0"},
         {"T[a']", "error: unbalanced [ at 1"},
         {"1e999", "error: bad number `1e999` at 0"},
-        {"2*1" + std::string(400, '0'), "error: bad number `1" + std::string(400, '0') + "` at 2"},
+        {"2*1" + std::string(400, '0'), "error: bad number `1" + std::string(99, '0') + "…` at 2"},
         {"!", "error: unexpected character `!` at 0"},
         {"1+~", "error: unexpected character `~` at 2"},
         {"a€", "error: unexpected character `€` at 1"},

@@ -132,6 +132,21 @@ TEST(Parser, ErrorsArePositioned) {
     });
 }
 
+// A message quotes at most 100 characters of the formula, cut between characters.
+TEST(Parser, MessagesCutLongQuotedInput) {
+    const std::string e100 = repeat("é", 100) + "…";
+    const std::string nines = repeat("9", 100) + "…";
+    check({
+        {"=1 " + repeat("é", 101), "error: unexpected Word(\"" + e100 + "\") at 2"},
+        {"=1 " + repeat("é", 100), "error: unexpected Word(\"" + repeat("é", 100) + "\") at 2"},
+        {"=1 \"" + repeat("é", 5000) + "\"", "error: unexpected Text(\"" + e100 + "\") at 2"},
+        {"=" + repeat("9", 200000) + "e999", "error: bad number `" + nines + "` at 0"},
+        {"=" + repeat("9", 200000) + ":1", "error: unexpected `" + nines + "` at 200000"},
+        {"=T[[" + repeat("[", 100000) + repeat("]", 100000) + "]]",
+         "error: unexpected `" + repeat("[", 100) + "…` in structured reference at 1"},
+    });
+}
+
 TEST(Parser, LimitsOnArgumentsAndNesting) {
     const std::string args255 = "=SUM(" + repeat("1,", 254) + "1)";
     const std::string args256 = "=SUM(" + repeat("1,", 255) + "1)";
@@ -201,6 +216,8 @@ TEST(Parser, ReferencesAndNames) {
         {"=1.:3", "TrimLeading(1:3)"},
         {"=0:1", "error: unexpected `0` at 1"},
         {"=1:1048577", "error: unexpected `1` at 1"},
+        {"=Sheet1!0:1", "error: unexpected `0` at 8"},
+        {"=1:.a!0:1", "error: unexpected `0` at 6"},
         {"=Sheet1:Sheet3!A1", "Sheet1:Sheet3!A1"},
         {"=Sheet1:Sheet3!Total", "error: invalid 3-D reference at 19"},
         {"='My Sheet'!Total", "Name(My Sheet!Total)"},
@@ -209,6 +226,13 @@ TEST(Parser, ReferencesAndNames) {
         {"=_XLETA.Sum", "Name(SUM)"},
         {"=MyName", "Name(MyName)"},
     });
+    // A localized ".5" is a word, but canonical text reads it as a number, so it
+    // names nothing where no prefix can keep it apart.
+    check({
+        {"=.5", "Name(.5)"},
+        {"=C!.5", "error: unexpected `.5` at 4"},
+        {"=.4[#Data]", "error: unexpected Struct(\"#Data\") at 2"},
+    }, true);
 }
 
 TEST(Parser, StructuredReferences) {

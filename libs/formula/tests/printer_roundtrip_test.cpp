@@ -7,6 +7,7 @@
 
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
+#include "show_tree.h"
 
 using orlith_formula::parser::parse_syntax;
 using orlith_formula::printer::print;
@@ -157,4 +158,99 @@ TEST(PrinterRoundTrip, GeneratedFormulasPrintStably) {
     }
     // The corpus must be mostly formulas, not mostly parse errors.
     EXPECT_GT(parsed, 20000);
+}
+
+// Spellings whose plain printed text read back as another formula or not at all.
+TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
+    struct Case {
+        std::string_view text;
+        std::string_view printed;
+    };
+    const Case cases[] = {
+        // Prefixes whose rest is empty, or would not read as a name or a call.
+        {"=_xleta.", "_xleta."},
+        {"=_xleta..5", "_xleta..5"},
+        {"=_xlws.()", "_xlws.()"},
+        {"=_xlws.1s.()", "_xlws.1S.()"},
+        // Prefixes that reading the printed name would strip or rewrite again.
+        {"=_xlfn._xlfn.A()", "_xlws._XLFN.A()"},
+        {"=_xlws._xludf.a()", "_xlws._XLUDF.A()"},
+        {"=_xludf.a()+_xlfn._xludf.b()", "_xludf.A()+_xlws._XLUDF.B()"},
+        // A name that reads as a row number only next to ":"; a column word after "$"
+        // may be typed in any case, which the prefix would change.
+        {"=_xleta.$1:$3", "_xleta.$1:_xleta.$3"},
+        {"=$orB:1", "$orB:1"},
+        // A point ending the word before ":" would read as a trim operator.
+        {"=a. :b", "a. :b"},
+        {"=. :a", ". :a"},
+        {"=A1. :B1", "A1. :B1"},
+        {"=S!a. :b", "S!a. :b"},
+        {"=_xleta.a.:b", "A. :b"},
+        {"=A1:. :B1", "A1:. :B1"},
+        {"=Ta.:aRUEa.:a", "Ta.:aRUEa. :a"},
+        // A 3-D span whose first sheet is "." unquoted would start with a trim operator.
+        {"='.:y'!A1", "'.:y'!A1"},
+        // A trim operator that would be read into the word or number before it.
+        {"=abcd .:x", "abcd .:x"},
+        {"=1 .:x", "1 .:x"},
+        {"=TRUE .:x", "TRUE .:x"},
+        {"=3 :.5", "3 :.5"},
+        {"=ab. :.x", "ab. :.x"},
+        {"=x.. .:.y", "x.. .:.y"},
+        {"=a .:@x", "a.:@x"},
+        {"=a .:'S 1'!x", "a.:'S 1'!x"},
+        {"=r:.2 :.3", "r:.2 :.3"},
+        {"=Bal.:..:Ba", "Bal.:.. :Ba"},
+        {"=A1:..", "A1:.."},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto tree = parse_syntax(text);
+        ASSERT_TRUE(tree) << text << ": " << tree.error().message;
+        const std::string printed = print(*tree);
+        EXPECT_EQ(printed, want) << text;
+        const auto back = parse_syntax(printed);
+        if (!back) {
+            ADD_FAILURE() << text << " printed " << printed << " fails: " << back.error().message;
+            continue;
+        }
+        EXPECT_EQ(show(*back), show(*tree)) << text << " printed " << printed;
+    }
+}
+
+// A chain of trim operators reads without nesting, so its printed text must not nest
+// either (as TRIMRANGE(TRIMRANGE(...)) would, past the parser's depth limit).
+TEST(PrinterRoundTrip, TrimChainsPrintWithoutNesting) {
+    for (const std::string_view link : {" .:b", " .:@b", " .:'S 1'!b", " :.b."}) {
+        std::string text = "=a";
+        for (int i = 0; i < 300; ++i) text += link;
+        const auto tree = parse_syntax(text);
+        ASSERT_TRUE(tree) << link;
+        const auto back = parse_syntax(print(*tree));
+        ASSERT_TRUE(back) << link << ": " << back.error().message;
+        EXPECT_EQ(*back, *tree) << link;
+    }
+}
+
+// Localized input is printed in the canonical form, which must read back as printed.
+TEST(PrinterRoundTrip, LocalizedFormulasPrintTextThatReadsBack) {
+    struct Case {
+        std::string_view text;
+        std::string_view printed;
+    };
+    const Case cases[] = {
+        {"=SUMA(1,5;2)", "SUMA(1.5,2)"},
+        {"={1\\2;3\\4}", "{1,2;3,4}"},
+        // A word starting with a point and a digit, a name only in localized text.
+        {"=.5", "_xleta..5"},
+        {"=.01e461", "_xleta..01E461"},
+    };
+    for (const auto& [text, want] : cases) {
+        const auto tree = parse_syntax(text, true);
+        ASSERT_TRUE(tree) << text << ": " << tree.error().message;
+        const std::string printed = print(*tree);
+        EXPECT_EQ(printed, want) << text;
+        const auto back = parse_syntax(printed);
+        ASSERT_TRUE(back) << text << " printed " << printed << " fails: " << back.error().message;
+        EXPECT_EQ(print(*back), printed) << text;
+    }
 }

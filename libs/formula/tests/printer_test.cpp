@@ -133,9 +133,11 @@ TEST(Printer, TrimOperators) {
         {"=_xlfn._TRO_ALL(A1:'S 2'!B5)", "TRIMRANGE(A1:'S 2'!B5,3,3)"},
         {"=_xlfn._TRO_ALL(A1:Sheet2!B5)", "TRIMRANGE('A1:Sheet2'!B5,3,3)"},
         {"=_xlfn._TRO_ALL(A1:'Sheet2'!B5)", "TRIMRANGE(A1:'Sheet2'!B5,3,3)"},
-        {"=_xlfn._TRO_TRAILING(Total:B5)", "TRIMRANGE(Total:B5,2,2)"},
         {"=_xlfn._TRO_TRAILING(A1:(B5))", "TRIMRANGE(A1:(B5),2,2)"},
-        {"=_xlfn._TRO_TRAILING(1:A5)", "TRIMRANGE(1:A5,2,2)"},
+        // A blank keeps the operator apart from a word or number before it.
+        {"=_xlfn._TRO_TRAILING(Total:B5)", "Total:.B5"},
+        {"=_xlfn._TRO_TRAILING(1:A5)", "1 :.A5"},
+        {"=_xlfn._TRO_LEADING(Total:B5)", "Total .:B5"},
     });
     const Expr destroyed = Expr::unary(UnOp::trim(TrimMode::All), Expr::error(CellError::Ref));
     EXPECT_EQ(print(destroyed), "#REF!");
@@ -164,6 +166,8 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
     // Where no spelling keeps the tree, a TRIMRANGE call or parentheses keep the meaning.
     check({
         {"=A1:_xlfn._TRO_ALL(B1:Total)", "A1:TRIMRANGE(B1:Total,3,3)"},
+        {"=A1:_xlfn._TRO_ALL(B4:T1)", "A1:TRIMRANGE(B4:T1,3,3)"},
+        {"=_xlfn._TRO_LEADING(o:+1):t", "TRIMRANGE(o:+1,1,1):t"},
         {"=ANCHORARRAY(A1) B1", "(A1#) B1"},
         {"=A1 SINGLE(B1)", "A1 (@B1)"},
         {"=_xlfn._TRO_ALL(1:3) A1", "(1.:.3) A1"},
@@ -171,6 +175,7 @@ TEST(Printer, OperandsKeepTheirMeaningWhereOperatorsMeet) {
         {"=1e5:B1", "100000:B1"},
         {"=A1: .x", "A1:(.x)"},
         {"=_xleta.sum:x", "(SUM):x"},
+        {"=a:_xleta.$$um:x", "((a):$$UM):x"},
     });
 }
 
