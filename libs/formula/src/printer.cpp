@@ -97,7 +97,8 @@ void append_text_literal(std::string& out, std::string_view text) {
 
 class Writer {
 public:
-    Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base) : out_(out), base_(base) {}
+    Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base, Form form)
+        : out_(out), base_(base), form_(form) {}
 
     void run(const Expr& tree) {
         stack_.push(Item{&tree, {}, Plain});
@@ -153,7 +154,7 @@ private:
                 detail::append_name(out_, e.as_name(), range_right);
                 return;
             case Expr::Kind::Struct:
-                detail::append_struct_ref(out_, e.as_struct(), true);
+                detail::append_struct_ref(out_, e.as_struct(), form_ == Form::Program);
                 return;
             case Expr::Kind::Unary:
                 write_unary(e, place);
@@ -162,7 +163,11 @@ private:
                 write_binary(e, place);
                 return;
             case Expr::Kind::Call:
-                detail::append_call_name(out_, e.call_name());
+                if (form_ == Form::Program) {
+                    detail::append_call_name(out_, e.call_name());
+                } else {
+                    out_ += e.call_name();
+                }
                 out_ += '(';
                 push(")");
                 push_list(e.args(), ",");
@@ -298,19 +303,20 @@ private:
 
     std::string& out_;
     const std::optional<orlith_core::addr::CellRef>& base_;
+    const Form form_;
     orlith_formula::detail::SmallStack<Item, 32> stack_;
 };
 
 }  // namespace
 
 void write_expr(std::string& out, const Expr& tree, std::optional<orlith_core::addr::CellRef> base) {
-    Writer(out, base).run(tree);
+    Writer(out, base, Form::Program).run(tree);
 }
 
-std::string print(const Expr& tree) {
+std::string print(const Expr& tree, Form form) {
     std::string out;
     out.reserve(32);
-    write_expr(out, tree);
+    Writer(out, std::nullopt, form).run(tree);
     return out;
 }
 

@@ -258,3 +258,18 @@ TEST(Printer, ReferencePieces) {
     EXPECT_EQ(print(range({2, 1, true, true}, {3, 2, false, false}, SheetSel::span("Q1", "Q 4"))),
               "'Q1:Q 4'!$B$3:C4");
 }
+
+namespace {
+
+TEST(Printer, FileFormWritesLongStructuredReferencesAndNamesAsHeld) {
+    EXPECT_EQ(print(*parse_syntax("Tbl[@X]"), Form::File), "Tbl[[#This Row],[X]]");
+    EXPECT_EQ(print(*parse_syntax("Tbl[@[Hi!]]+1"), Form::File), "Tbl[[#This Row],[Hi!]]+1");
+    // A file tree's prefixed names, which program text must shield from the reader.
+    std::vector<Expr> args;
+    args.push_back(cell(0, 0));
+    const Expr call = Expr::call(orlith_core::SharedStr("_xlfn.XLOOKUP"), std::move(args));
+    EXPECT_EQ(print(call), "_xlws._xlfn.XLOOKUP(A1)");
+    EXPECT_EQ(print(call, Form::File), "_xlfn.XLOOKUP(A1)");
+}
+
+}  // namespace

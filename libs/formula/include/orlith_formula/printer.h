@@ -11,8 +11,13 @@
 // Syntax trees back to canonical formula text, without the leading "=".
 namespace orlith_formula::printer {
 
+// Program text is what the parser reads back as the same tree. File text is a
+// package's: structured references in their long forms and function names as
+// the tree holds them, prefixes and all, for the file reader to strip.
+enum class Form : std::uint8_t { Program, File };
+
 // The canonical A1 text of a tree: SUM(A1,B1).
-std::string print(const ast::Expr& tree);
+std::string print(const ast::Expr& tree, Form form = Form::Program);
 
 // Appends the tree's text. With a base cell (the zero-based cell holding the formula)
 // references are written in R1C1 form relative to it. Adds no blanks and no

@@ -85,7 +85,7 @@ bool same_in_file_form(const Expr& tree) {
 
 std::string tree_to_file(const Expr& tree) {
     if (same_in_file_form(tree)) return orlith_formula::printer::print(tree);
-    return print_file_tree(expr_to_file(tree));
+    return orlith_formula::printer::print(expr_to_file(tree), orlith_formula::printer::Form::File);
 }
 
 bool has_param_prefix(const Expr& tree) {

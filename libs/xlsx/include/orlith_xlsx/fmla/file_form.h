@@ -25,8 +25,6 @@ std::optional<orlith_formula::ast::Expr> from_file_tree(std::string_view text);
 // A tree in file form: parameters prefixed, operators written as calls,
 // function names prefixed. Structured references stay as they are.
 orlith_formula::ast::Expr expr_to_file(const orlith_formula::ast::Expr& tree);
-// A file-form tree as text; structured references in their long form.
-std::string print_file_tree(const orlith_formula::ast::Expr& tree);
 
 // LET and LAMBDA parameters, and their uses, with "_xlpm." before them;
 // `scope` holds the parameter names already bound outside the tree.
