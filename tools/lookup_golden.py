@@ -362,7 +362,7 @@ def main():
             specified, why = DIFFERENCES[text]
             note = f"  // Gnumeric: {want.replace(chr(92), '')}; {why}"
             want = specified
-        print(f'{{"{fn}", {{{", ".join(cpp_arg(a) for a in args)}}}, "{want}"}},{note}')
+        print(f'[] {{ return Row{{"{fn}", {{{", ".join(cpp_arg(a) for a in args)}}}, "{want}"}}; }},{note}')
 
 
 if __name__ == "__main__":
