@@ -6,25 +6,12 @@
 #include <vector>
 
 #include "orlith_functions/engineering.h"
-#include "values.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
 
 namespace {
-
-struct Case {
-    std::string fn;
-    std::vector<Arg> args;
-    std::string result;
-};
-
-void check(const std::vector<Case>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        EXPECT_EQ(show(run(c.fn, c.args)), c.result) << c.fn << ", case " << i;
-    }
-}
 
 // An argument left empty in the call text, as in DEC2BIN(5,).
 Arg omitted() { return written(blank()); }
@@ -33,7 +20,7 @@ Arg blank_cell() { return from_cells(blank()); }
 }  // namespace
 
 TEST(Engineering, BaseConversion) {
-    check({
+    check_calls({
         {"BIN2DEC", {s("1111111111")}, "-1"},
         {"BIN2DEC", {s("111111111")}, "511"},
         {"BIN2DEC", {s("")}, "0"},
@@ -93,7 +80,7 @@ TEST(Engineering, BaseConversion) {
 
 TEST(Engineering, BitsAndComparisons) {
     const double TWO_48 = 281474976710656.0;
-    check({
+    check_calls({
         {"BITAND", {n(5), n(3)}, "1"},
         {"BITOR", {n(5), n(3)}, "7"},
         {"BITXOR", {n(5), n(3)}, "6"},
@@ -159,7 +146,7 @@ TEST(Engineering, BaseRoundTrips) {
 }
 
 TEST(Engineering, ComplexTextInAndOut) {
-    check({
+    check_calls({
         {"COMPLEX", {n(3), n(4)}, "\"3+4i\""},
         {"COMPLEX", {n(3), n(-4), s("j")}, "\"3-4j\""},
         {"COMPLEX", {n(0), n(1)}, "\"i\""},
@@ -204,7 +191,7 @@ TEST(Engineering, ComplexTextInAndOut) {
 
 TEST(Engineering, ComplexFunctions) {
     const Value range = arr(3, 1, {txt("1+i"), blank(), txt("2")});
-    check({
+    check_calls({
         {"IMSUM", {s("0.1"), s("0.2")}, "\"0.3\""},
         {"IMSUM", {s("1+i"), s("2+j")}, "#VALUE!"},
         {"IMSUM", {s("1+i"), n(2)}, "\"3+i\""},

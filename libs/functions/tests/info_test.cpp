@@ -3,26 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "values.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
 
 namespace {
-
-struct Case {
-    std::string fn;
-    std::vector<Arg> args;
-    std::string result;
-    bool direct = false;  // the implementation given an array at a lifted position
-};
-
-void check(const std::vector<Case>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        EXPECT_EQ(show(run(c.fn, c.args, c.direct)), c.result) << c.fn << ", case " << i;
-    }
-}
 
 const Value EMPTY_ARRAY = arr(0, 0, {});
 const double TWO_53 = 9007199254740992.0;
@@ -30,7 +16,7 @@ const double TWO_53 = 9007199254740992.0;
 }  // namespace
 
 TEST(Information, RegisteredFunctions) {
-    check({
+    check_calls({
         {"ISBLANK", {from_cells(blank())}, "TRUE"},
         {"ISBLANK", {from_cells(txt(""))}, "FALSE"},
         {"ISTEXT", {from_cells(txt(""))}, "TRUE"},

@@ -3,26 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "values.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
 
 namespace {
-
-struct Case {
-    std::string fn;
-    std::vector<Arg> args;
-    std::string result;
-    bool direct = false;  // the implementation given an array at a lifted position
-};
-
-void check(const std::vector<Case>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        EXPECT_EQ(show(run(c.fn, c.args, c.direct)), c.result) << c.fn << ", case " << i;
-    }
-}
 
 const Value EMPTY_ARRAY = arr(0, 0, {});
 
@@ -31,7 +17,7 @@ const Value EMPTY_ARRAY = arr(0, 0, {});
 TEST(Logical, RegisteredFunctions) {
     const Value T = logical(true);
     const Value F = logical(false);
-    check({
+    check_calls({
         {"IF", {b(false), n(1)}, "FALSE"},
         {"IF", {b(true), from_cells(blank())}, "0"},
         {"IF", {s("yes"), n(1), n(2)}, "#VALUE!"},

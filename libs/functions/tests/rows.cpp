@@ -36,6 +36,13 @@ std::string call_written(std::string_view name, std::vector<Value> args) {
     return call_named(name, std::move(written_args));
 }
 
+void check_calls(const std::vector<CallCase>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const CallCase& c = cases[i];
+        EXPECT_EQ(show(run(c.fn, c.args, c.direct)), c.result) << c.fn << ", case " << i;
+    }
+}
+
 void expect_outcomes(const std::vector<Outcome>& cases) {
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }

@@ -25,6 +25,16 @@ std::string call_named(std::string_view name, std::vector<Arg> args);
 // The same with every argument written in the formula.
 std::string call_written(std::string_view name, std::vector<Value> args);
 
+// One registered function called through `call` (or, when `direct`, its
+// implementation given an array at a lifted position) per line.
+struct CallCase {
+    std::string fn;
+    std::vector<Arg> args;
+    std::string result;
+    bool direct = false;
+};
+void check_calls(const std::vector<CallCase>& cases);
+
 struct Outcome {
     std::string got;
     std::string want;

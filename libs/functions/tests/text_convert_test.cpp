@@ -4,7 +4,7 @@
 
 #include "orlith_functions/registry.h"
 #include "orlith_functions/text/convert.h"
-#include "text_test_cases.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
@@ -55,7 +55,7 @@ TEST(TextConvert, ThaiNumberWords) {
 }
 
 TEST(TextConvert, ValueAndNumbervalue) {
-    check_text({
+    check_calls({
         {"VALUE", {BLANK_CELL}, "0"},
         {"VALUE", {s("")}, "#VALUE!"},
         {"VALUE", {b(true)}, "#VALUE!"},
@@ -91,7 +91,7 @@ TEST(TextConvert, TextIsReadInTheWorkbookDateSystem) {
 }
 
 TEST(TextConvert, FixedAndDollar) {
-    check_text({
+    check_calls({
         {"FIXED", {n(1234.567), n(1)}, "\"1,234.6\""},
         {"FIXED", {n(1234.567), n(-1)}, "\"1,230\""},
         {"FIXED", {n(-1234.567), n(1), b(true)}, "\"-1234.6\""},
@@ -111,7 +111,7 @@ TEST(TextConvert, FixedAndDollar) {
 }
 
 TEST(TextConvert, Bahttext) {
-    check_text({
+    check_calls({
         {"BAHTTEXT", {n(21)}, "\"ยี่สิบเอ็ดบาทถ้วน\""},
         {"BAHTTEXT", {n(10)}, "\"สิบบาทถ้วน\""},
         {"BAHTTEXT", {n(0.5)}, "\"ห้าสิบสตางค์\""},
@@ -125,7 +125,7 @@ TEST(TextConvert, Bahttext) {
 
 TEST(TextConvert, ValuetotextAndArraytotext) {
     const Arg mixed = written(arr(2, 2, {number(1), txt("a"), logical(true), err(CellError::NA)}));
-    check_text({
+    check_calls({
         {"VALUETOTEXT", {s("a\"b"), n(1)}, "\"\"a\"\"b\"\""},
         {"VALUETOTEXT", {s("a\"b")}, "\"a\"b\""},
         {"VALUETOTEXT", {NA}, "\"#N/A\""},

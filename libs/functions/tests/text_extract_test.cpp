@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text_test_cases.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
@@ -13,7 +13,7 @@ const Arg NA = e(CellError::NA);
 }  // namespace
 
 TEST(TextExtract, LeftRightMid) {
-    check_text({
+    check_calls({
         {"LEFT", {s("abc")}, "\"a\""},
         {"LEFT", {s("abc"), n(0)}, "\"\""},
         {"LEFT", {s("abc"), n(10)}, "\"abc\""},
@@ -38,7 +38,7 @@ TEST(TextExtract, LeftRightMid) {
 }
 
 TEST(TextExtract, Replace) {
-    check_text({
+    check_calls({
         {"REPLACE", {s("abcdef"), n(2), n(3), s("X")}, "\"aXef\""},
         {"REPLACE", {s("abc"), n(10), n(2), s("X")}, "\"abcX\""},
         {"REPLACE", {s("abc"), n(2), n(0), s("X")}, "\"aXbc\""},
@@ -51,7 +51,7 @@ TEST(TextExtract, Replace) {
 }
 
 TEST(TextExtract, FindAndSearch) {
-    check_text({
+    check_calls({
         {"FIND", {s(""), s("abc")}, "1"},
         {"FIND", {s(""), s("abc"), n(3)}, "3"},
         {"FIND", {s(""), s("abc"), n(4)}, "#VALUE!"},
@@ -76,7 +76,7 @@ TEST(TextExtract, FindAndSearch) {
 
 TEST(TextExtract, Substitute) {
     const Arg block = written(col({txt("aXa"), blank(), txt("a")}));
-    check_text({
+    check_calls({
         {"SUBSTITUTE", {s("aaa"), s("aa"), s("b")}, "\"ba\""},
         {"SUBSTITUTE", {s("aaa"), s("aa"), s("b"), n(2)}, "\"aaa\""},
         {"SUBSTITUTE", {s("abcabc"), s("b"), s("X"), n(2)}, "\"abcaXc\""},
@@ -98,7 +98,7 @@ TEST(TextExtract, Substitute) {
 }
 
 TEST(TextExtract, Exact) {
-    check_text({
+    check_calls({
         {"EXACT", {s("a"), s("A")}, "FALSE"},
         {"EXACT", {n(1), s("1")}, "TRUE"},
         {"EXACT", {BLANK_CELL, s("")}, "TRUE"},

@@ -5,7 +5,7 @@
 #include "orlith_functions/registry.h"
 #include "orlith_functions/text.h"
 #include "orlith_functions/text/helpers.h"
-#include "text_test_cases.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
@@ -47,7 +47,7 @@ TEST(TextHelpers, TableRowsAndCategories) {
 
 TEST(TextHelpers, ByteFormsCountCharacters) {
     const std::string e = "\u00E9";
-    check_text({
+    check_calls({
         {"LENB", {s(e)}, "1"},
         {"LEN", {s("a\U0001F600b")}, "3"},
         {"LEN", {n(1.0 / 3)}, "17"},

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text_test_cases.h"
+#include "rows.h"
 
 using namespace test;
 using namespace test::given;
@@ -21,7 +21,7 @@ Arg cells(std::size_t n, std::string_view text) {
 
 TEST(TextJoin, ConcatenateConcatAndTextjoin) {
     const Arg three = from_cells(col({txt("a"), number(1), blank()}));
-    check_text({
+    check_calls({
         {"CONCATENATE", {n(1), b(true), s("x")}, "\"1TRUEx\""},
         {"CONCATENATE", {three, s("-")}, "{\"a-\";\"1-\";\"-\"}"},
         {"CONCATENATE", {s("a"), NA, e(CellError::Ref)}, "#N/A"},
@@ -48,7 +48,7 @@ TEST(TextJoin, ConcatenateConcatAndTextjoin) {
 }
 
 TEST(TextJoin, Rept) {
-    check_text({
+    check_calls({
         {"REPT", {s("ab"), n(2.9)}, "\"abab\""},
         {"REPT", {s("a"), n(32767)}, '"' + std::string(32767, 'a') + '"'},
         {"REPT", {s("ab"), n(16384)}, "#VALUE!"},
@@ -60,7 +60,7 @@ TEST(TextJoin, Rept) {
 }
 
 TEST(TextJoin, CaseMappings) {
-    check_text({
+    check_calls({
         {"PROPER", {s("hello WORLD")}, "\"Hello World\""},
         {"PROPER", {s("don't")}, "\"Don'T\""},
         {"PROPER", {s("2nd place")}, "\"2Nd Place\""},
@@ -74,11 +74,11 @@ TEST(TextJoin, CaseMappings) {
     });
     std::string sharp;
     for (int i = 0; i < 20000; ++i) sharp += "\u00DF";
-    check_text({{"UPPER", {s(sharp)}, "#VALUE!"}});  // 40,000 characters once mapped
+    check_calls({{"UPPER", {s(sharp)}, "#VALUE!"}});  // 40,000 characters once mapped
 }
 
 TEST(TextJoin, TrimCleanAndT) {
-    check_text({
+    check_calls({
         {"TRIM", {s("  a   b ")}, "\"a b\""},
         {"TRIM", {s("a\tb \u00A0")}, "\"a\tb \u00A0\""},
         {"TRIM", {s("   ")}, "\"\""},
@@ -94,7 +94,7 @@ TEST(TextJoin, TrimCleanAndT) {
 }
 
 TEST(TextJoin, CharactersAndCodes) {
-    check_text({
+    check_calls({
         {"CHAR", {n(65)}, "\"A\""},
         {"CHAR", {n(65.7)}, "\"A\""},
         {"CHAR", {n(128)}, "\"\u20AC\""},
