@@ -17,12 +17,11 @@ in lower case only, so the script writes them so.
 """
 
 import calendar
-import csv
 import datetime as dt
-import os
 import random
 import subprocess
-import tempfile
+
+from gnumeric import formula, recalc
 
 EPOCH_1900 = dt.date(1899, 12, 30)
 EPOCH_1904 = dt.date(1904, 1, 1)
@@ -129,18 +128,6 @@ def formula_arg(a):
     return str(a)
 
 
-def recalc(cases):
-    with tempfile.TemporaryDirectory() as tmp:
-        source = os.path.join(tmp, "in.csv")
-        result = os.path.join(tmp, "out.csv")
-        with open(source, "w", newline="") as f:
-            rows = [[f"={fn}({','.join(formula_arg(a) for a in args)})"] for fn, args in cases]
-            csv.writer(f, quoting=csv.QUOTE_ALL).writerows(rows)
-        subprocess.run(["ssconvert", "--recalc", source, result], check=True, capture_output=True)
-        with open(result, newline="") as f:
-            return [r[0] if r else "" for r in csv.reader(f)]
-
-
 def days360_us(a, b):
     d1, d2 = a.day, b.day
     if d1 == 31 or (a.month == 2 and d1 == calendar.monthrange(a.year, 2)[1]):
@@ -162,7 +149,7 @@ def main():
     rng = random.Random(63)
     rows = [(system, fn, args, want, "") for system, fn, args, want in python_rows(rng)]
     gnumeric = gnumeric_cases(rng)
-    for (fn, args), value in zip(gnumeric, recalc(gnumeric)):
+    for (fn, args), value in zip(gnumeric, recalc([formula(fn, args, formula_arg) for fn, args in gnumeric])):
         want = None if value.startswith("#") else float(value)
         note = ""
         if fn == "DAYS360" and args[2] == "FALSE":

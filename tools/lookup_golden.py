@@ -13,11 +13,9 @@ value differs from the function as specified, the row holds the specified value
 and says Gnumeric's beside it (DIFFERENCES). XLOOKUP and XMATCH have no peer here.
 """
 
-import csv
-import os
 import random
-import subprocess
-import tempfile
+
+from gnumeric import recalc_sheet
 
 FIRST_BLOCK_COLUMN = 5  # blocks sit to the right of the formulas, from column F
 
@@ -333,15 +331,7 @@ def recalc(cases, places):
             sheet[r] += [cell_text(b.rows[r][c]) if r < len(b.rows) else "" for c in range(len(b.rows[0]))] + [""]
     for i, (fn, args) in enumerate(cases):
         sheet[i][0] = formula(fn, args, places)
-    with tempfile.TemporaryDirectory() as tmp:
-        source = os.path.join(tmp, "in.csv")
-        result = os.path.join(tmp, "out.csv")
-        with open(source, "w", newline="") as f:
-            csv.writer(f, quoting=csv.QUOTE_ALL).writerows(sheet)
-        subprocess.run(["ssconvert", "--recalc", source, result], check=True, capture_output=True)
-        with open(result, newline="") as f:
-            values = [r[0] if r else "" for r in csv.reader(f)]
-    return values[:len(cases)]
+    return recalc_sheet(sheet)[:len(cases)]
 
 
 def formula(fn, args, places):

@@ -2,8 +2,8 @@
 """Writes outside expectations for the text family's case mappings and fixed
 decimals, computed with Python's own tables and decimal module (run by hand).
 
-    python3 tools/golden/text_golden.py case > libs/functions/tests/golden/text_case.inc
-    python3 tools/golden/text_golden.py fixed > libs/functions/tests/golden/text_fixed.inc
+    python3 tools/text_golden.py case > libs/functions/tests/golden/text_case.inc
+    python3 tools/text_golden.py fixed > libs/functions/tests/golden/text_fixed.inc
 
 case: {CODE_POINT, "LOWER", "UPPER"} for every character assigned in Python's
 Unicode version (14 in Debian 12, which ICU's tables also cover) whose full
@@ -28,7 +28,7 @@ def c_string(text):
 
 
 def case_rows():
-    print("// Written by tools/golden/text_golden.py from Python's str.lower and str.upper,")
+    print("// Written by tools/text_golden.py from Python's str.lower and str.upper,")
     print("// Unicode %s." % unicodedata.unidata_version)
     for cp in range(1, 0x110000):
         if 0xD800 <= cp <= 0xDFFF:
@@ -65,7 +65,7 @@ def fixed_text(x, places):
 
 
 def fixed_rows():
-    print("// Written by tools/golden/text_golden.py with Python's decimal module.")
+    print("// Written by tools/text_golden.py with Python's decimal module.")
     rng = random.Random(61)
     values = [0.1, 2.675, 1.005, -1234.567, 0.5, 1.5, 2.5, 1e15 + 0.3, 123456789.125, 5e-324]
     for _ in range(200):
