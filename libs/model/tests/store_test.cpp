@@ -129,18 +129,5 @@ TEST(CellStore, FirstWriteCopiesBandWithExactCapacity) {
     EXPECT_EQ(row.capacity(), row.size());
 }
 
-TEST(CellStore, FromBandsKeepsWhatItIsGivenInKeyOrder) {
-    Band high, low;
-    high.put(130, 2, number_cell(2));
-    low.put(1, 1, number_cell(1));
-    low.put(1, 0, Cell{});
-    std::vector<BandSlot> bands;
-    bands.push_back(BandSlot{2, orlith_core::Shared<Band>(std::move(high))});
-    bands.push_back(BandSlot{0, orlith_core::Shared<Band>(std::move(low))});
-    CellStore store = CellStore::from_bands(std::move(bands), 7);
-    EXPECT_EQ(store.len(), 7u);
-    EXPECT_EQ(positions(store), (std::vector<CellRef>{{1, 0}, {1, 1}, {130, 2}}));
-}
-
 }  // namespace
 }  // namespace orlith_model::store

@@ -52,15 +52,6 @@ void BandSlot::measure() noexcept {
     }
 }
 
-CellStore CellStore::from_bands(std::vector<BandSlot> bands, std::uint64_t len) {
-    std::stable_sort(bands.begin(), bands.end(), [](const BandSlot& a, const BandSlot& b) { return a.key < b.key; });
-    for (BandSlot& slot : bands) slot.measure();
-    CellStore store;
-    store.bands_ = std::move(bands);
-    store.len_ = len;
-    return store;
-}
-
 const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
     auto at = locate(bands_, row, col);
     if (!at) return nullptr;

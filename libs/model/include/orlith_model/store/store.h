@@ -207,10 +207,6 @@ public:
 
     CellStore() = default;
 
-    // A store of the given bands and count, kept as is (blank entries too); the
-    // bands are put in key order and their column extents measured.
-    static CellStore from_bands(std::vector<BandSlot> bands, std::uint64_t len);
-
     std::span<const BandSlot> bands() const noexcept { return bands_; }
     std::uint64_t len() const noexcept { return len_; }
     bool empty() const noexcept { return bands_.empty(); }
