@@ -71,7 +71,17 @@ void append_number(std::string& out, double x) {
         out.append(buf, end);
         return;
     }
-    out += orlith_core::value::number_to_text(x);
+    std::string text = orlith_core::value::number_to_text(x);
+    // The general text picks its fixed or scientific form before rounding to 15 digits,
+    // so just under 1e15 it writes "1000000000000000" and just under 1e-9 "1E-09",
+    // numbers it writes the other way. Write those as the number they read back as.
+    const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+    if (digits == "1000000000000000") {
+        text = orlith_core::value::number_to_text(std::copysign(1e15, x));
+    } else if (digits == "1E-09") {
+        text = orlith_core::value::number_to_text(std::copysign(1e-9, x));
+    }
+    out += text;
 }
 
 // "@" binds tighter than any operator, so SINGLE(x) may hold what "@x" cannot, and

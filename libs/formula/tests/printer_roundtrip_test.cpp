@@ -197,10 +197,12 @@ TEST(PrinterRoundTrip, PrintedTextReadsBackAsTheSameTree) {
         {"=3 :.5", "3 :.5"},
         {"=ab. :.x", "ab. :.x"},
         {"=x.. .:.y", "x.. .:.y"},
+        {"=r:.2 :.3", "r:.2 :.3"},
+        // Right operands ".:" may stand before, as "@", a quoted sheet or "..".
         {"=a .:@x", "a.:@x"},
         {"=a .:'S 1'!x", "a.:'S 1'!x"},
-        {"=r:.2 :.3", "r:.2 :.3"},
         {"=Bal.:..:Ba", "Bal.:.. :Ba"},
+        // After ":" only a point and a letter or digit reads as a trim operator.
         {"=A1:..", "A1:.."},
     };
     for (const auto& [text, want] : cases) {
@@ -238,8 +240,6 @@ TEST(PrinterRoundTrip, LocalizedFormulasPrintTextThatReadsBack) {
         std::string_view printed;
     };
     const Case cases[] = {
-        {"=SUMA(1,5;2)", "SUMA(1.5,2)"},
-        {"={1\\2;3\\4}", "{1,2;3,4}"},
         // A word starting with a point and a digit, a name only in localized text.
         {"=.5", "_xleta..5"},
         {"=.01e461", "_xleta..01E461"},

@@ -67,6 +67,9 @@ TEST(Printer, CanonicalTextOfTypedFormulas) {
         {"=(A1,B1)", "(A1,B1)"},
         {"=A1:B2 B1:C3", "A1:B2 B1:C3"},
         {"=1e20+0.1", "1E+20+0.1"},
+        // Rounded to 15 digits onto the edge of the scientific form, the text of the edge.
+        {"=999999999999999.5+0.00000000099999999999999999", "1E+15+0.000000001"},
+        {"={-999999999999999.5,-0.00000000099999999999999999}", "{-1E+15,-0.000000001}"},
         {"=#div/0!", "#DIV/0!"},
         {"=$B3+$C:E+5:5+B5:A1", "$B3+$C:E+5:5+B5:A1"},
         {"=_xlfn.single(A1)", "@A1"},
