@@ -56,6 +56,22 @@ TEST(JsonWriter, F32UsesItsOwnShortestDigitsAndWindow) {
     for (const auto& c : cases) EXPECT_EQ(f32_text(c.value), c.text) << c.text;
 }
 
+TEST(JsonWriter, F32PlainWritesEveryExponentInPlainDecimal) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {1e13f, "10000000000000.0"}, {1e-7f, "0.0000001"}, {11.0f, "11.0"},
+        {-2.5e-9f, "-0.0000000025"}, {3.4028235e38f, "340282350000000000000000000000000000000.0"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        oj::Writer(out).f32_plain(c.value);
+        EXPECT_EQ(out, c.text);
+        EXPECT_EQ(oj::from_text<float>(out).value(), c.value) << c.text;
+    }
+}
+
 TEST(JsonWriter, NonFiniteFloatsAreNull) {
     EXPECT_EQ(f64_text(std::numeric_limits<double>::quiet_NaN()), "null");
     EXPECT_EQ(f64_text(-std::numeric_limits<double>::infinity()), "null");

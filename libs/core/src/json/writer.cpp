@@ -1,6 +1,7 @@
 #include "orlith_core/json/writer.h"
 
 #include <charconv>
+#include <limits>
 
 #include "float_text.h"
 #include "orlith_core/utf8.h"
@@ -127,6 +128,11 @@ void Writer::f64(double value) {
 void Writer::f32(float value) {
     before_value();
     append_f32(out_, value);
+}
+
+void Writer::f32_plain(float value) {
+    before_value();
+    append_float(out_, value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void Writer::boolean(bool value) {

@@ -25,6 +25,9 @@ public:
     // Non-finite floats come out as null; records keep them out where a number is required.
     virtual void f64(double value) = 0;
     virtual void f32(float value) = 0;
+    // A finite float in plain decimal at every exponent (1e13 as 10000000000000.0),
+    // for files people read; sinks without a text form take it as f32.
+    virtual void f32_plain(float value) { f32(value); }
     virtual void boolean(bool value) = 0;
     virtual void null() = 0;
 };

@@ -38,6 +38,7 @@ public:
     void sint(std::int64_t value) override;
     void f64(double value) override;
     void f32(float value) override;
+    void f32_plain(float value) override;
     void boolean(bool value) override;
     void null() override;
 
