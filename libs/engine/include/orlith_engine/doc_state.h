@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orlith_calc/recalc/calc.h"
+#include "orlith_core/addr.h"
+#include "orlith_core/shared.h"
+#include "orlith_engine/io/file_kind.h"
+#include "orlith_engine/selection.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine {
+
+using WorkbookHandle = orlith_core::Shared<orlith_model::workbook::Workbook>;
+
+// Document ids, unique for the life of the process; only DocState::make draws one.
+extern std::atomic<std::uint64_t> NEXT_UID;
+
+// One step of undo or redo: what to restore.
+struct HistoryEntry {
+    std::string label;  // the command's label without a trailing ellipsis
+    selection::Selection sel;
+    WorkbookHandle wb;
+};
+
+// The scroll position the grid shows for one sheet.
+struct SheetView {
+    std::size_t sheet = 0;
+    orlith_core::addr::CellRef top_left;
+};
+
+// One open document. It is edited exactly when `wb` and `saved` are different
+// handles; contents are never compared.
+struct DocState {
+    WorkbookHandle wb;
+    orlith_calc::recalc::Calc calc;
+    selection::Selection sel;
+    std::vector<HistoryEntry> undo;  // newest last
+    std::vector<HistoryEntry> redo;  // newest last
+    std::optional<std::filesystem::path> path;
+    WorkbookHandle saved;  // as last opened or saved
+    std::string title;
+    std::vector<selection::Selection> sels;  // by sheet index, as each sheet was left
+    std::vector<std::pair<std::string, std::string>> unlocked_ranges;  // (sheet name, range title)
+    std::uint64_t generation = 1;  // grows with every undo entry, undo and redo
+    std::uint64_t uid = 0;
+    std::optional<io::FileKind> kind;  // for a path whose extension names none
+
+    // Recalculates the workbook and wraps it, unedited, with the active sheet's
+    // stored active cell selected.
+    static DocState make(orlith_model::workbook::Workbook book, std::optional<std::filesystem::path> path,
+                         std::string title);
+
+    // The file name of the path, else the stored title.
+    std::string display_title() const;
+    // Makes a sheet active, keeping each sheet's selection; an unedited document stays unedited.
+    void wb_switch_sheet(std::size_t index);
+    // Records the grid's scroll positions and the active cell in the workbook,
+    // copying only when something differs. Never makes the document edited.
+    void store_view(std::span<const SheetView> views);
+};
+
+}  // namespace orlith_engine

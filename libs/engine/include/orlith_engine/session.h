@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/result.h"
+#include "orlith_engine/clipboard.h"
+#include "orlith_engine/doc_state.h"
+#include "orlith_engine/error.h"
+#include "orlith_engine/mode.h"
+#include "orlith_engine/painter.h"
+#include "orlith_engine/prefs.h"
+#include "orlith_engine/ui_request.h"
+
+namespace orlith_engine {
+
+// The engine's one top object: the open documents and what belongs to the
+// session rather than to a document. Lives on the interface thread.
+//
+// `docs` changes under any command that opens or closes a document, so no
+// reference or index into it is kept across such a call: a command finds its
+// document again by `uid`.
+struct Session {
+    std::vector<DocState> docs;  // in opening order
+    std::optional<Clipboard> clipboard;
+    Prefs prefs;
+    std::vector<std::pair<std::string, nlohmann::json>> journal;  // (command, parameters)
+    std::vector<UiRequest> requests;  // oldest first
+    std::optional<PainterState> painter;
+    std::optional<nlohmann::json> last_find;  // the parameters of the last find
+    std::vector<std::size_t> hidden_windows;  // document indexes
+    std::string ink_tool;  // empty: no ink tool
+    std::string ink_color;
+    std::size_t active = 0;  // names a document only while below docs.size()
+    std::optional<std::size_t> recording;  // the journal length when recording started
+    float ink_width = 0;
+    bool ruler_hidden = false;
+    bool show_comments = false;
+    bool show_all_notes = false;
+    Mode mode = Mode::Ready;
+
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    Session(Session&&) = default;
+    Session& operator=(Session&&) = default;
+
+    // The active document, or null.
+    DocState* active_doc() noexcept { return active < docs.size() ? &docs[active] : nullptr; }
+    const DocState* active_doc() const noexcept { return active < docs.size() ? &docs[active] : nullptr; }
+    // The active document, or NoWorkbook.
+    orlith_core::Result<DocState*, EngineError> doc_mut();
+    orlith_core::Result<const DocState*, EngineError> doc() const;
+
+    // Opens a blank workbook "Book{n}" as the active document; gives its index.
+    std::size_t new_workbook();
+    // Closes the document at the index; past the end, nothing happens.
+    void close_document(std::size_t index);
+};
+
+}  // namespace orlith_engine

@@ -1,0 +1,54 @@
+#include "orlith_engine/session.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace orlith_engine {
+namespace {
+
+using orlith_model::sheet::Sheet;
+using orlith_model::workbook::Workbook;
+
+// A new workbook has at least one sheet and at most this many.
+constexpr std::uint64_t MAX_NEW_SHEETS = 255;
+
+std::string book_title(std::uint64_t n) {
+    char digits[24];
+    return "Book" + std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+}  // namespace
+
+orlith_core::Result<DocState*, EngineError> Session::doc_mut() {
+    if (DocState* doc = active_doc()) return doc;
+    return EngineError(EngineError::NoWorkbook{});
+}
+
+orlith_core::Result<const DocState*, EngineError> Session::doc() const {
+    if (const DocState* doc = active_doc()) return doc;
+    return EngineError(EngineError::NoWorkbook{});
+}
+
+std::size_t Session::new_workbook() {
+    // Only documents without a path hold a "Book{n}" title.
+    std::uint64_t n = 1;
+    while (std::any_of(docs.begin(), docs.end(),
+                       [&](const DocState& doc) { return !doc.path && doc.title == book_title(n); }))
+        ++n;
+
+    Workbook book = Workbook::make();
+    const std::uint64_t wanted = std::min(prefs.sheets_in_new_workbook, MAX_NEW_SHEETS);
+    while (book.sheets.size() < wanted) book.sheets.emplace_back(Sheet::make(book.next_sheet_name()));
+
+    docs.push_back(DocState::make(std::move(book), std::nullopt, book_title(n)));
+    active = docs.size() - 1;
+    return active;
+}
+
+void Session::close_document(std::size_t index) {
+    if (index >= docs.size()) return;
+    docs.erase(docs.begin() + static_cast<std::ptrdiff_t>(index));
+    if (active >= docs.size()) active = docs.empty() ? 0 : docs.size() - 1;
+}
+
+}  // namespace orlith_engine
