@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "orlith_model/store/cursor.h"
+
 namespace orlith_engine::selection {
 namespace {
 
@@ -40,12 +42,24 @@ bool any_occupied(const Sheet& sheet, const RangeRef& area) {
     return false;
 }
 
-bool holds_value(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const auto* cell = sheet.cells.get(row, col); cell && !cell->value.is_empty()) return true;
-    if (sheet.spill_ranges->empty()) return false;
-    const auto* spilled = sheet.spill_ranges->value_at(row, col);
-    return spilled && !spilled->is_empty();
-}
+// Whether positions hold a value: a stored non-empty value or a spilled one.
+// Reads along a line, so it keeps its place in the cell store.
+class ValueProbe {
+public:
+    explicit ValueProbe(const Sheet& sheet) noexcept : sheet_(sheet), cells_(sheet.cells) {}
+
+    bool operator()(std::int64_t row, std::int64_t col) {
+        const auto r = static_cast<std::uint32_t>(row), c = static_cast<std::uint32_t>(col);
+        if (const auto* cell = cells_.get(r, c); cell && !cell->value.is_empty()) return true;
+        if (sheet_.spill_ranges->empty()) return false;
+        const auto* spilled = sheet_.spill_ranges->value_at(r, c);
+        return spilled && !spilled->is_empty();
+    }
+
+private:
+    const Sheet& sheet_;
+    orlith_model::store::CellCursor cells_;
+};
 
 bool inside_sheet(std::int64_t row, std::int64_t col) {
     return row >= 0 && row <= MAX_ROW && col >= 0 && col <= MAX_COL;
@@ -115,10 +129,10 @@ CellRef jump(const Sheet& sheet, std::uint32_t row, std::uint32_t col, int row_s
     const auto at = [](std::int64_t r, std::int64_t c) {
         return CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
     };
+    ValueProbe holds_value(sheet);
 
-    if (holds_value(sheet, row, col) && holds_value(sheet, at(r, c).row, at(r, c).col)) {
-        while (inside_sheet(r + dr, c + dc) && holds_value(sheet, at(r + dr, c + dc).row, at(r + dr, c + dc).col))
-            r += dr, c += dc;
+    if (holds_value(row, col) && holds_value(r, c)) {
+        while (inside_sheet(r + dr, c + dc) && holds_value(r + dr, c + dc)) r += dr, c += dc;
         return at(r, c);
     }
 
@@ -142,7 +156,7 @@ CellRef jump(const Sheet& sheet, std::uint32_t row, std::uint32_t col, int row_s
     for (;; r += dr, c += dc) {
         if (!inside_sheet(r, c)) return at(r - dr, c - dc);
         if (beyond_used(r, c)) return edge;
-        if (holds_value(sheet, at(r, c).row, at(r, c).col)) return at(r, c);
+        if (holds_value(r, c)) return at(r, c);
     }
 }
 
