@@ -20,6 +20,12 @@ struct MessageOf {
 
 }  // namespace
 
+EngineError::EngineError(const EngineError&) = default;
+EngineError::EngineError(EngineError&&) noexcept = default;
+EngineError& EngineError::operator=(const EngineError&) = default;
+EngineError& EngineError::operator=(EngineError&&) noexcept = default;
+EngineError::~EngineError() = default;
+
 std::string EngineError::message() const { return std::visit(MessageOf{}, static_cast<const variant&>(*this)); }
 
 }  // namespace orlith_engine

@@ -43,6 +43,13 @@ struct EngineError : std::variant<engine_error::UnknownCommand, engine_error::Un
     using Message = engine_error::Message;
     using Internal = engine_error::Internal;
     using variant::variant;
+    // Out of line: g++ 12 with sanitizers takes a moved error's inactive texts
+    // for uninitialized when it inlines the variant's copy at the caller.
+    EngineError(const EngineError&);
+    EngineError(EngineError&&) noexcept;
+    EngineError& operator=(const EngineError&);
+    EngineError& operator=(EngineError&&) noexcept;
+    ~EngineError();
 
     // The text shown to the user.
     std::string message() const;
