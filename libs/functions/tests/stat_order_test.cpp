@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_functions/stat/collect.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "orlith_functions/stat/order.h"
 #include "rows.h"
@@ -173,5 +174,28 @@ TEST(StatOrder, FastSearchesMatchTheScans) {
         for (double& b : bins) b = value(rng) * 0.5;
         EXPECT_EQ(show(stat::modes(data)), show(scanned_modes(data))) << "round " << round;
         EXPECT_EQ(counts(stat::frequency(data, bins)), counts(scanned_frequency(data, bins))) << "round " << round;
+    }
+}
+
+// Long lists go through the radix selection; it must pick what the stable sort
+// puts there, -0 before +0 included.
+TEST(StatOrder, SelectionOnLongListsMatchesTheSort) {
+    std::mt19937_64 rng(7);
+    const double pool[] = {-1e300, -3.5, -1, -0.0, 0, 1e-310, 2, 2.5, 1e6, 1e300};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
+    std::uniform_real_distribution<double> wide(-1e4, 1e4);
+    for (std::size_t n : {1500u, 4099u, 20000u}) {
+        std::vector<double> list(n);
+        for (std::size_t i = 0; i < n; ++i) list[i] = i % 3 == 0 ? wide(rng) : pool[pick(rng)];
+        const std::vector<double> s = stat::sorted(list);
+        for (std::size_t k : {std::size_t{1}, n / 3, n / 2, n - 1, n}) {
+            EXPECT_EQ(show(stat::kth(list, false, static_cast<double>(k))), show(s[k - 1])) << n << " " << k;
+            EXPECT_EQ(show(stat::kth(list, true, static_cast<double>(k))), show(s[n - k])) << n << " " << k;
+        }
+        const double h = 0.37 * static_cast<double>(n - 1);
+        const std::size_t i = static_cast<std::size_t>(h);
+        EXPECT_EQ(show(stat::percentile_inc(list, 0.37)), show((h - static_cast<double>(i)) * (s[i + 1] - s[i]) + s[i]));
+        const double median = n % 2 ? s[n / 2] : (s[n / 2] + s[n / 2 - 1]) * 0.5;
+        EXPECT_EQ(show(stat::median(list)), show(median)) << n;
     }
 }

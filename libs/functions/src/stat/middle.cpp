@@ -1,4 +1,7 @@
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "orlith_functions/stat/collect.h"
 #include "orlith_functions/stat/descriptive.h"
@@ -9,6 +12,15 @@ namespace orlith_functions::stat {
 namespace {
 
 using orlith_core::value::CellError;
+
+constexpr std::size_t NONE = SIZE_MAX;
+
+// splitmix64's finaliser: spreads neighbouring values over the table.
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+}
 
 }  // namespace
 
@@ -26,16 +38,28 @@ std::vector<double> modes(std::span<const double> list) {
         double value;
         std::size_t count;
     };
-    // Slots in order of first appearance; the map finds a value's slot, with -0
-    // and +0 one key as they are one number.
+    // Distinct values in order of first appearance, found through an
+    // open-addressing table of slot numbers keyed on the value's bits (-0
+    // folded into +0, as they are one number). A NaN equals nothing, so it
+    // always opens a slot of its own.
     std::vector<Slot> slots;
-    std::unordered_map<double, std::size_t> slot_of;
-    slot_of.reserve(list.size());
+    std::vector<std::size_t> table(std::bit_ceil(list.size() * 2 + 1), NONE);
+    const std::size_t mask = table.size() - 1;
     std::size_t most = 0;
     for (double x : list) {
-        const auto [at, fresh] = slot_of.try_emplace(x == 0 ? 0.0 : x, slots.size());
-        if (fresh) slots.push_back({x, 0});
-        most = std::max(most, ++slots[at->second].count);
+        std::size_t* slot = nullptr;
+        if (!std::isnan(x)) {
+            std::size_t at = mix(std::bit_cast<std::uint64_t>(x == 0 ? 0.0 : x)) & mask;
+            while (table[at] != NONE && slots[table[at]].value != x) at = (at + 1) & mask;
+            slot = &table[at];
+        }
+        if (!slot || *slot == NONE) {
+            if (slot) *slot = slots.size();
+            slots.push_back({x, 0});
+            most = std::max(most, ++slots.back().count);
+        } else {
+            most = std::max(most, ++slots[*slot].count);
+        }
     }
     std::vector<double> out;
     if (most <= 1) return out;
