@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "orlith_functions/stat/aggregate.h"
 #include "orlith_functions/stat/descriptive.h"
@@ -103,7 +104,7 @@ ErrorOr<Value> aggregate_impl(std::uint32_t function, std::span<const Value> val
     case 5: {
         if (n == 0) return Value::number(0);
         const bool least = function == 5;
-        double best = least ? INFINITY : -INFINITY;
+        double best = least ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
         numbers_of(values)([&](double x) { best = least ? std::min(best, x) : std::max(best, x); });
         return Value::number(best);
     }
