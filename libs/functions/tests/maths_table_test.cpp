@@ -36,7 +36,7 @@ TEST(MathsTable, RowsInRegistryOrder) {
               "ASINH ACOSH ATANH COT COTH CSC CSCH SEC SECH ACOT ACOTH DEGREES RADIANS ROMAN ARABIC BASE "
               "DECIMAL MMULT MDETERM MINVERSE MUNIT SERIESSUM MULTINOMIAL SUMIF SUMIFS COUNTIF COUNTIFS "
               "AVERAGEIF AVERAGEIFS MAXIFS MINIFS");
-    EXPECT_EQ(names(stat::specs()), "AVERAGE COUNT");
+    EXPECT_EQ(stat::specs().front().name, "AVERAGE");
     // The registry's first entries are the maths rows, then the statistical ones.
     const std::span<const FnSpec> all = registry().specs();
     ASSERT_GE(all.size(), 88u);

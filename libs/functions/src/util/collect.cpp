@@ -24,6 +24,7 @@ ErrorOr<std::vector<double>> array_numbers(const Value& value) {
     case Value::Kind::Empty: return std::vector<double>();
     case Value::Kind::Array: {
         std::vector<double> out;
+        out.reserve(value.as_array().data.size());
         auto push = [&](double x) { out.push_back(x); };
         for (const Value& e : value.as_array().data)
             if (!detail::each_element_number<false>(e, push)) return e.as_error();

@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "orlith_functions/registry.h"
+#include "orlith_functions/stat/aggregate.h"
+
+using namespace orlith_functions;
+using orlith_core::value::Array;
+using orlith_core::value::Value;
+
+namespace {
+
+constexpr std::size_t MILLION = 1'000'000;
+
+struct NoCtx : Ctx {
+    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
+    double now_serial() override { return 0; }
+    double random() override { return 0; }
+};
+
+// xorshift64: the same inputs on every run.
+struct Rng {
+    std::uint64_t s;
+    std::uint64_t next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return s;
+    }
+    double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+};
+
+// n distinct numbers in random order, as cells of a range.
+std::vector<Value> distinct(std::size_t n) {
+    Rng rng{56};
+    std::vector<Value> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(Value::number(rng.unit() * 1e6));
+    return out;
+}
+
+Value range_of(std::vector<Value> cells, std::size_t cols) {
+    const std::size_t rows = cells.size() / cols;
+    return Value::from(*Array::make(rows, cols, std::move(cells)));
+}
+
+Arg million_range() { return {range_of(distinct(MILLION), 1000), true}; }
+
+void run(benchmark::State& state, const char* name, std::vector<Arg> args) {
+    const FnSpec& spec = *lookup(name);
+    NoCtx ctx;
+    for (auto _ : state) benchmark::DoNotOptimize(call(spec, args, ctx));
+}
+
+void BM_AverageMillion(benchmark::State& state) { run(state, "AVERAGE", {million_range()}); }
+BENCHMARK(BM_AverageMillion)->Unit(benchmark::kMillisecond);
+
+void BM_StdevSMillion(benchmark::State& state) { run(state, "STDEV.S", {million_range()}); }
+BENCHMARK(BM_StdevSMillion)->Unit(benchmark::kMillisecond);
+
+void BM_MedianMillion(benchmark::State& state) { run(state, "MEDIAN", {million_range()}); }
+BENCHMARK(BM_MedianMillion)->Unit(benchmark::kMillisecond);
+
+void BM_PercentileIncMillion(benchmark::State& state) {
+    run(state, "PERCENTILE.INC", {million_range(), {Value::number(0.37), false}});
+}
+BENCHMARK(BM_PercentileIncMillion)->Unit(benchmark::kMillisecond);
+
+// LARGE(range, {1;...;10}): ten lifted calls, each on the whole range.
+void BM_LargeTenKMillion(benchmark::State& state) {
+    std::vector<Value> ks;
+    for (int k = 1; k <= 10; ++k) ks.push_back(Value::number(k * 1000));
+    run(state, "LARGE", {million_range(), {range_of(std::move(ks), 1), false}});
+}
+BENCHMARK(BM_LargeTenKMillion)->Unit(benchmark::kMillisecond);
+
+void BM_ModeDistinctMillion(benchmark::State& state) { run(state, "MODE", {million_range()}); }
+BENCHMARK(BM_ModeDistinctMillion)->Unit(benchmark::kMillisecond);
+
+void BM_FrequencyTenThousandBins(benchmark::State& state) {
+    std::vector<Value> bins;
+    for (std::size_t i = 0; i < 10'000; ++i) bins.push_back(Value::number(static_cast<double>(i) * 100));
+    run(state, "FREQUENCY", {million_range(), {range_of(std::move(bins), 1), true}});
+}
+BENCHMARK(BM_FrequencyTenThousandBins)->Unit(benchmark::kMillisecond);
+
+// SUBTOTAL(9, ...) as the evaluator hands it over: one range value.
+void BM_AggregateSumMillion(benchmark::State& state) {
+    const Value range = range_of(distinct(MILLION), 1000);
+    const std::size_t before = orlith_bench::allocations();
+    for (auto _ : state) benchmark::DoNotOptimize(stat::aggregate_values(9, {&range, 1}));
+    state.counters["allocs/call"] =
+        static_cast<double>(orlith_bench::allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AggregateSumMillion)->Unit(benchmark::kMillisecond);
+
+}  // namespace
