@@ -111,6 +111,8 @@ const Value& broadcast_at(const Value& v, std::size_t r, std::size_t c) {
 }
 
 Value binary_scalar(BinOp op, const Value& left, const Value& right, DateSystem system) {
+    if (left.is_number() && right.is_number() && op <= BinOp::Pow)
+        return arithmetic(op, left.as_number(), right.as_number());
     if (left.is_error()) return left;
     if (right.is_error()) return right;
     switch (op) {
@@ -138,7 +140,23 @@ Value binary_scalar(BinOp op, const Value& left, const Value& right, DateSystem 
 
 Value binary_values(BinOp op, const Value& left, const Value& right, DateSystem system) {
     if (!left.is_array() && !right.is_array()) return binary_scalar(op, left, right, system);
-    return zip2(left, right, [&](const Value& a, const Value& b) { return binary_scalar(op, a, b, system); });
+    const auto shape = broadcast(shape_of(left), shape_of(right));
+    if (!shape) return Value::error(CellError::Num);
+    if (left.is_array() && right.is_array()) {
+        // Arrays of one shape pair up element by element, without position arithmetic.
+        const auto& a = left.as_array().data;
+        const auto& b = right.as_array().data;
+        const std::size_t n = shape->rows * shape->cols;
+        if (a.size() == n && b.size() == n) {
+            std::vector<Value> out;
+            out.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) out.push_back(binary_scalar(op, a[i], b[i], system));
+            return Value::from(*Array::make(shape->rows, shape->cols, std::move(out)));
+        }
+    }
+    return build(*shape, [&](std::size_t r, std::size_t c) {
+        return binary_scalar(op, broadcast_at(left, r, c), broadcast_at(right, r, c), system);
+    });
 }
 
 Value map_unary(const Value& value, UnaryOp op, bool keep_text, DateSystem system) {

@@ -44,10 +44,10 @@ const Area* single_area(const Ev& e) {
 
 Ev Evaluator::reference_areas(const orlith_formula::ast::Reference& ref) {
     const RangeRef range = ref.range();
-    const auto& wb = host.workbook();
     std::uint32_t first = sheet;
     std::uint32_t last = sheet;
     if (ref.sheet.kind() != SheetSel::Current) {
+        const auto& wb = host.workbook();
         const auto a = wb.sheet_index(ref.sheet.first());
         if (!a) return CellError::Ref;
         first = last = static_cast<std::uint32_t>(*a);
