@@ -16,6 +16,12 @@ void TestHost::visit_cells(std::uint32_t sheet, const RangeRef& range, F&& f) {
     using orlith_model::store::BandSlot;
     const auto* s = book.sheet(sheet);
     if (!s) return;
+    if (!s->spill_ranges->empty()) {
+        // Spilled values live outside the store: read every position.
+        for (const auto c : range.iter())
+            if (!f(c.row, c.col, cell_value(sheet, c.row, c.col))) return;
+        return;
+    }
     const auto bands = s->cells.bands();
     const std::uint32_t first_key = orlith_model::store::band_key(range.start.row);
     const std::uint32_t last_key = orlith_model::store::band_key(range.end.row);
