@@ -19,23 +19,18 @@ namespace {
 // Four times the longest cell text, in UTF-8 bytes.
 constexpr std::size_t MAX_JOIN_BYTES = 131'068;
 
-Value finite(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
-}
-
 Value arithmetic(BinOp op, double x, double y) {
     switch (op) {
-    case BinOp::Add: return finite(x + y);
-    case BinOp::Sub: return finite(x - y);
-    case BinOp::Mul: return finite(x * y);
+    case BinOp::Add: return finite_number(x + y);
+    case BinOp::Sub: return finite_number(x - y);
+    case BinOp::Mul: return finite_number(x * y);
     case BinOp::Div:
         if (y == 0) return Value::error(CellError::Div0);
-        return finite(x / y);
+        return finite_number(x / y);
     case BinOp::Pow:
         if (x == 0 && y == 0) return Value::error(CellError::Num);
         if (x == 0 && y < 0) return Value::error(CellError::Div0);
-        return finite(std::pow(x, y));
+        return finite_number(std::pow(x, y));
     default: return Value::error(CellError::Value);
     }
 }
@@ -106,6 +101,11 @@ Value build(Shape s, F&& f) {
 
 }  // namespace
 
+Value finite_number(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
+
 const Value& broadcast_at(const Value& v, std::size_t r, std::size_t c) {
     return v.is_array() ? element_of(v.as_array(), r, c) : v;
 }
@@ -172,9 +172,9 @@ Value map_unary(const Value& value, UnaryOp op, bool keep_text, DateSystem syste
     const ErrorOr<double> x = value.to_number_in(system);
     if (!x) return Value::error(x.error());
     switch (op) {
-    case UnaryOp::Neg: return finite(-x.value());
-    case UnaryOp::Plus: return finite(x.value());
-    case UnaryOp::Percent: return finite(x.value() / 100);
+    case UnaryOp::Neg: return finite_number(-x.value());
+    case UnaryOp::Plus: return finite_number(x.value());
+    case UnaryOp::Percent: return finite_number(x.value() / 100);
     }
     return Value::error(CellError::Value);
 }

@@ -84,6 +84,11 @@ public:
     Value& as_value() noexcept { return *std::get_if<0>(&state_); }
     const Areas& as_areas() const noexcept { return *std::get_if<1>(&state_); }
     const orlith_core::Shared<Lambda>& as_lambda() const noexcept { return *std::get_if<2>(&state_); }
+    // The area of a reference of exactly one area, else null.
+    const Area* single_area() const noexcept {
+        const Areas* areas = std::get_if<1>(&state_);
+        return areas && areas->size() == 1 ? &(*areas)[0] : nullptr;
+    }
 
 private:
     std::variant<Value, Areas, orlith_core::Shared<Lambda>> state_;
