@@ -110,6 +110,17 @@ TEST(Evaluator, SpillOperatorGivesTheAnchorsRange) {
     EXPECT_EQ(run(host, Expr::unary(orlith_formula::ast::UnOp::Spill, cell(1))), Value::error(CellError::Ref));
 }
 
+TEST(Evaluator, FunctionByNameRecognisesOnlyBareFunctionNames) {
+    test::TestHost host(test::fixture());
+    Evaluator e(host, 0, {0, 0});
+    e.bindings.emplace_back(Binding{"Max", Ev(Value::number(1))});
+    EXPECT_EQ(e.function_by_name(Expr::name("sum")), "SUM");
+    EXPECT_EQ(e.function_by_name(Expr::name("max")), std::nullopt);   // a LET name
+    EXPECT_EQ(e.function_by_name(Expr::name("rate")), std::nullopt);  // a defined name
+    EXPECT_EQ(e.function_by_name(Expr::name("FOO")), std::nullopt);
+    EXPECT_EQ(e.function_by_name(Expr::text("SUM")), std::nullopt);
+}
+
 // Shapes whose product passes 10,000,000 cells are refused before anything is built.
 TEST(Broadcast, ResultsOverTenMillionCellsAreNumError) {
     const Value tall = Value::from(Array::column(std::vector<Value>(100'000, Value::number(1))));

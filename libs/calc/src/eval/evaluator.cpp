@@ -1,7 +1,6 @@
 #include "orlith_calc/eval/evaluator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "orlith_calc/eval/operators.h"

@@ -40,6 +40,13 @@ class Areas {
 public:
     Areas() noexcept = default;
     explicit Areas(Area first) noexcept : first_(first), size_(1) {}
+    // Out of line: g++ 12 otherwise warns of uninitialized reads when it
+    // inlines an Ev's move through every alternative.
+    Areas(const Areas& other);
+    Areas(Areas&& other) noexcept;
+    Areas& operator=(const Areas& other);
+    Areas& operator=(Areas&& other) noexcept;
+    ~Areas();
 
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
