@@ -53,7 +53,11 @@ Ev Evaluator::eval_inner(const Expr& node) {
     return CellError::Value;
 }
 
-Value Evaluator::value(const Expr& node) { return deref(eval(node)); }
+Value Evaluator::value(const Expr& node) {
+    Ev e = eval(node);
+    if (e.is_value()) return std::move(e.as_value());
+    return deref(e);
+}
 
 Value Evaluator::deref(const Ev& ev) {
     switch (ev.kind()) {
