@@ -92,6 +92,35 @@ TEST(Evaluator, SheetSpanGivesOneAreaPerSheetInOrder) {
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(ev.as_areas()[i].sheet, i);
 }
 
+TEST(Evaluator, SpillOperatorGivesTheAnchorsRange) {
+    test::TestHost host(test::fixture());
+    host.book.sheet_mut(0)->set_value(0, 0, Value::number(3));  // the anchor keeps its own value
+    auto& spills = host.book.sheet_mut(0)->spill_ranges.make_mut();
+    ASSERT_TRUE(spills.set({0, 0}, orlith_core::Shared<Array>(*Array::make(2, 1, {Value::number(3), Value::number(4)}))));
+    const Expr a1_spill = Expr::unary(orlith_formula::ast::UnOp::Spill, cell(0));
+    Evaluator e(host, 0, {0, 5});
+    const Ev ev = e.eval(a1_spill);
+    ASSERT_TRUE(ev.is_ref());
+    EXPECT_EQ(ev.as_areas()[0], (Area{{{0, 0}, {1, 0}}, 0}));
+    std::vector<Expr> args;
+    args.push_back(a1_spill.clone());
+    EXPECT_EQ(run(host, Expr::call("SUM", std::move(args))), Value::number(7));
+    EXPECT_EQ(run(host, Expr::unary(orlith_formula::ast::UnOp::Spill, Expr::error(CellError::Div0))),
+              Value::error(CellError::Div0));
+    EXPECT_EQ(run(host, Expr::unary(orlith_formula::ast::UnOp::Spill, cell(1))), Value::error(CellError::Ref));
+}
+
+TEST(Evaluator, FunctionByNameRecognisesOnlyBareFunctionNames) {
+    test::TestHost host(test::fixture());
+    Evaluator e(host, 0, {0, 0});
+    e.bindings.emplace_back(Binding{"Max", Ev(Value::number(1))});
+    EXPECT_EQ(e.function_by_name(Expr::name("sum")), "SUM");
+    EXPECT_EQ(e.function_by_name(Expr::name("max")), std::nullopt);   // a LET name
+    EXPECT_EQ(e.function_by_name(Expr::name("rate")), std::nullopt);  // a defined name
+    EXPECT_EQ(e.function_by_name(Expr::name("FOO")), std::nullopt);
+    EXPECT_EQ(e.function_by_name(Expr::text("SUM")), std::nullopt);
+}
+
 // Shapes whose product passes 10,000,000 cells are refused before anything is built.
 TEST(Broadcast, ResultsOverTenMillionCellsAreNumError) {
     const Value tall = Value::from(Array::column(std::vector<Value>(100'000, Value::number(1))));

@@ -9,14 +9,41 @@ namespace test {
 
 using orlith_core::value::CellError;
 
+// Walks the store's bands and rows directly: a million-cell column is read at
+// the speed the benchmarks measure the evaluator against.
 template <typename F>
 void TestHost::visit_cells(std::uint32_t sheet, const RangeRef& range, F&& f) {
+    using orlith_model::store::BandSlot;
     const auto* s = book.sheet(sheet);
     if (!s) return;
-    for (const auto entry : s->cells.iter_range(range)) {
-        const auto& cell = entry.cell;
-        const Value v = cell.formula ? formula_value(sheet, entry.pos.row, entry.pos.col, *cell.formula) : cell.value;
-        if (!f(entry.pos.row, entry.pos.col, v)) return;
+    if (!s->spill_ranges->empty()) {
+        // Spilled values live outside the store: read every position.
+        for (const auto c : range.iter())
+            if (!f(c.row, c.col, cell_value(sheet, c.row, c.col))) return;
+        return;
+    }
+    const auto bands = s->cells.bands();
+    const std::uint32_t first_key = orlith_model::store::band_key(range.start.row);
+    const std::uint32_t last_key = orlith_model::store::band_key(range.end.row);
+    auto slot = std::lower_bound(bands.begin(), bands.end(), first_key,
+                                 [](const BandSlot& b, std::uint32_t key) { return b.key < key; });
+    for (; slot != bands.end() && slot->key <= last_key; ++slot) {
+        if (slot->first_col > range.end.col || slot->last_col < range.start.col) continue;
+        for (const auto& row : slot->band->rows) {
+            const std::uint32_t r = orlith_model::store::sheet_row(slot->key, row.place());
+            if (r < range.start.row) continue;
+            if (r > range.end.row) break;
+            const auto cols = row.cols();
+            const auto cells = row.cells();
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                if (cols[i] < range.start.col) continue;
+                if (cols[i] > range.end.col) break;
+                const bool go_on = cells[i].formula
+                                       ? f(r, cols[i], formula_value(sheet, r, cols[i], *cells[i].formula))
+                                       : f(r, cols[i], cells[i].value);
+                if (!go_on) return;
+            }
+        }
     }
 }
 
@@ -25,6 +52,7 @@ Value TestHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t
     if (!s) return Value::error(CellError::Ref);
     const auto* cell = s->cells.get(row, col);
     if (cell && cell->formula) return formula_value(sheet, row, col, *cell->formula);
+    if (cell && !cell->value.is_empty()) return cell->value;
     return s->value(row, col);
 }
 

@@ -18,7 +18,7 @@ using orlith_model::workbook::Workbook;
 
 // A host over a workbook without a recalculation engine: a formula cell is
 // computed each time it is read; its array result reads as the top-left element
-// and an empty result as 0. Spilled values are not laid out.
+// and an empty result as 0. Spills are read as the sheet holds them, never laid out.
 class TestHost final : public orlith_calc::eval::Host {
 public:
     explicit TestHost(Workbook book) : book(std::move(book)) {}

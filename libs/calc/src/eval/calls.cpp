@@ -6,6 +6,7 @@
 
 #include "orlith_calc/eval/evaluator.h"
 #include "orlith_calc/eval/fn_ctx.h"
+#include "orlith_calc/eval/operators.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_functions/fn_spec.h"
@@ -22,10 +23,6 @@ namespace {
 // The most arguments a registered function takes; SUM, COUNT and AVERAGE are exempt.
 constexpr std::size_t MAX_ARGS = 255;
 
-const Area* single_area(const Ev& e) {
-    return e.is_ref() && e.as_areas().size() == 1 ? &e.as_areas()[0] : nullptr;
-}
-
 struct Shape {
     std::uint64_t rows = 1;
     std::uint64_t cols = 1;
@@ -33,7 +30,7 @@ struct Shape {
 
 // The criteria range's shape, which a three-argument SUMIF's sum range takes on.
 std::optional<Shape> shape_of(const Ev& e) {
-    if (const Area* a = single_area(e)) return Shape{a->rows(), a->cols()};
+    if (const Area* a = e.single_area()) return Shape{a->rows(), a->cols()};
     if (e.is_ref()) return std::nullopt;
     if (e.is_value() && e.as_value().is_array()) return Shape{e.as_value().as_array().rows, e.as_value().as_array().cols};
     return Shape{};
@@ -47,11 +44,6 @@ Area resized(const Area& a, Shape shape) {
     out.range.end.row = last(a.range.start.row, shape.rows, orlith_core::addr::MAX_ROW);
     out.range.end.col = last(a.range.start.col, shape.cols, orlith_core::addr::MAX_COL);
     return out;
-}
-
-Value finite(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
 }
 
 }  // namespace
@@ -84,10 +76,10 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         Ev e = eval(args[i]);
         if (spec->category == orlith_functions::Category::Database && i == 2)
-            if (const Area* a = single_area(e)) ctx.criteria = *a;
+            if (const Area* a = e.single_area()) ctx.criteria = *a;
         if (resize_sum_range && i == 0) criteria_shape = shape_of(e);
         if (resize_sum_range && i == 2 && criteria_shape)
-            if (const Area* a = single_area(e)) e = resized(*a, *criteria_shape);
+            if (const Area* a = e.single_area()) e = resized(*a, *criteria_shape);
         prepared.push_back(argument(e));
     }
     if (prepared.size() > MAX_ARGS) return CellError::Value;
@@ -175,10 +167,10 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
         });
     }
     if (first_error) return *first_error;
-    if (!counts) return finite(sum);
+    if (!counts) return finite_number(sum);
     if (!sums) return Value::number(static_cast<double>(count));
     if (count == 0) return CellError::Div0;
-    return finite(sum / static_cast<double>(count));
+    return finite_number(sum / static_cast<double>(count));
 }
 
 std::optional<std::string> Evaluator::function_by_name(const Expr& node) {

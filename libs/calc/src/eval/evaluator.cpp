@@ -1,7 +1,6 @@
 #include "orlith_calc/eval/evaluator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "orlith_calc/eval/operators.h"
@@ -34,11 +33,7 @@ Ev Evaluator::eval(const Expr& node) {
 
 Ev Evaluator::eval_inner(const Expr& node) {
     switch (node.kind()) {
-    case Kind::Number: {
-        const double x = node.as_number();
-        if (!std::isfinite(x)) return CellError::Num;
-        return Value::number(x == 0 ? 0.0 : x);
-    }
+    case Kind::Number: return finite_number(node.as_number());
     case Kind::Text: return Value::from(node.text_payload());
     case Kind::Bool: return Value::boolean(node.as_bool());
     case Kind::Error: return Value::error(node.as_error());
@@ -58,7 +53,11 @@ Ev Evaluator::eval_inner(const Expr& node) {
     return CellError::Value;
 }
 
-Value Evaluator::value(const Expr& node) { return deref(eval(node)); }
+Value Evaluator::value(const Expr& node) {
+    Ev e = eval(node);
+    if (e.is_value()) return std::move(e.as_value());
+    return deref(e);
+}
 
 Value Evaluator::deref(const Ev& ev) {
     switch (ev.kind()) {
@@ -108,24 +107,24 @@ Ev Evaluator::unary(const Expr& node) {
         Ev e = eval(node.operand());
         if (e.is_lambda()) return e;
         if (e.is_value()) return e.as_value().scalar();
-        if (e.as_areas().size() != 1) return CellError::Value;
-        const Area& a = e.as_areas()[0];
-        const RangeRef& r = a.range;
-        if (a.is_cell()) return host.cell_value(a.sheet, r.start.row, r.start.col);
+        const Area* a = e.single_area();
+        if (!a) return CellError::Value;
+        const RangeRef& r = a->range;
+        if (a->is_cell()) return host.cell_value(a->sheet, r.start.row, r.start.col);
         if (r.start.col == r.end.col && cell.row >= r.start.row && cell.row <= r.end.row)
-            return host.cell_value(a.sheet, cell.row, r.start.col);
+            return host.cell_value(a->sheet, cell.row, r.start.col);
         if (r.start.row == r.end.row && cell.col >= r.start.col && cell.col <= r.end.col)
-            return host.cell_value(a.sheet, r.start.row, cell.col);
+            return host.cell_value(a->sheet, r.start.row, cell.col);
         return CellError::Value;
     }
     case UnOp::Spill: {
         Ev e = eval(node.operand());
         if (e.is_error()) return e;
-        if (!e.is_ref() || e.as_areas().size() != 1 || !e.as_areas()[0].is_cell()) return CellError::Ref;
-        const Area& a = e.as_areas()[0];
-        const auto range = host.spill_range(a.sheet, a.range.start.row, a.range.start.col);
+        const Area* a = e.single_area();
+        if (!a || !a->is_cell()) return CellError::Ref;
+        const auto range = host.spill_range(a->sheet, a->range.start.row, a->range.start.col);
         if (!range) return CellError::Ref;
-        return Area{*range, a.sheet};
+        return Area{*range, a->sheet};
     }
     }
     return CellError::Value;
@@ -181,11 +180,7 @@ Ev Evaluator::array_constant(const Expr& node) {
     const std::span<const Expr> elements = node.children();
     std::vector<Value> values;
     values.reserve(elements.size());
-    for (const Expr& element : elements) {
-        const Ev e = eval(element);
-        if (e.is_ref() && e.as_areas().size() != 1) values.push_back(Value::error(CellError::Value));
-        else values.push_back(deref(e));
-    }
+    for (const Expr& element : elements) values.push_back(value(element));
     const std::size_t cols = node.array_cols();
     const std::size_t rows = node.array_rows();
     if (rows == 0 || cols == 0 || rows * cols != values.size()) return CellError::Value;

@@ -19,23 +19,18 @@ namespace {
 // Four times the longest cell text, in UTF-8 bytes.
 constexpr std::size_t MAX_JOIN_BYTES = 131'068;
 
-Value finite(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
-}
-
 Value arithmetic(BinOp op, double x, double y) {
     switch (op) {
-    case BinOp::Add: return finite(x + y);
-    case BinOp::Sub: return finite(x - y);
-    case BinOp::Mul: return finite(x * y);
+    case BinOp::Add: return finite_number(x + y);
+    case BinOp::Sub: return finite_number(x - y);
+    case BinOp::Mul: return finite_number(x * y);
     case BinOp::Div:
         if (y == 0) return Value::error(CellError::Div0);
-        return finite(x / y);
+        return finite_number(x / y);
     case BinOp::Pow:
         if (x == 0 && y == 0) return Value::error(CellError::Num);
         if (x == 0 && y < 0) return Value::error(CellError::Div0);
-        return finite(std::pow(x, y));
+        return finite_number(std::pow(x, y));
     default: return Value::error(CellError::Value);
     }
 }
@@ -106,11 +101,18 @@ Value build(Shape s, F&& f) {
 
 }  // namespace
 
+Value finite_number(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
+
 const Value& broadcast_at(const Value& v, std::size_t r, std::size_t c) {
     return v.is_array() ? element_of(v.as_array(), r, c) : v;
 }
 
 Value binary_scalar(BinOp op, const Value& left, const Value& right, DateSystem system) {
+    if (left.is_number() && right.is_number() && op <= BinOp::Pow)
+        return arithmetic(op, left.as_number(), right.as_number());
     if (left.is_error()) return left;
     if (right.is_error()) return right;
     switch (op) {
@@ -138,7 +140,23 @@ Value binary_scalar(BinOp op, const Value& left, const Value& right, DateSystem 
 
 Value binary_values(BinOp op, const Value& left, const Value& right, DateSystem system) {
     if (!left.is_array() && !right.is_array()) return binary_scalar(op, left, right, system);
-    return zip2(left, right, [&](const Value& a, const Value& b) { return binary_scalar(op, a, b, system); });
+    const auto shape = broadcast(shape_of(left), shape_of(right));
+    if (!shape) return Value::error(CellError::Num);
+    if (left.is_array() && right.is_array()) {
+        // Arrays of one shape pair up element by element, without position arithmetic.
+        const auto& a = left.as_array().data;
+        const auto& b = right.as_array().data;
+        const std::size_t n = shape->rows * shape->cols;
+        if (a.size() == n && b.size() == n) {
+            std::vector<Value> out;
+            out.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) out.push_back(binary_scalar(op, a[i], b[i], system));
+            return Value::from(*Array::make(shape->rows, shape->cols, std::move(out)));
+        }
+    }
+    return build(*shape, [&](std::size_t r, std::size_t c) {
+        return binary_scalar(op, broadcast_at(left, r, c), broadcast_at(right, r, c), system);
+    });
 }
 
 Value map_unary(const Value& value, UnaryOp op, bool keep_text, DateSystem system) {
@@ -154,9 +172,9 @@ Value map_unary(const Value& value, UnaryOp op, bool keep_text, DateSystem syste
     const ErrorOr<double> x = value.to_number_in(system);
     if (!x) return Value::error(x.error());
     switch (op) {
-    case UnaryOp::Neg: return finite(-x.value());
-    case UnaryOp::Plus: return finite(x.value());
-    case UnaryOp::Percent: return finite(x.value() / 100);
+    case UnaryOp::Neg: return finite_number(-x.value());
+    case UnaryOp::Plus: return finite_number(x.value());
+    case UnaryOp::Percent: return finite_number(x.value() / 100);
     }
     return Value::error(CellError::Value);
 }

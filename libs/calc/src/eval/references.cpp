@@ -32,22 +32,18 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) noexcept {
 ErrorOr<double> whole(const Value& v) {
     const ErrorOr<double> x = v.to_number();
     if (!x) return x;
+    if (!std::isfinite(x.value())) return CellError::Num;
     return std::trunc(x.value());
-}
-
-// The one area of a reference, or none.
-const Area* single_area(const Ev& e) {
-    return e.is_ref() && e.as_areas().size() == 1 ? &e.as_areas()[0] : nullptr;
 }
 
 }  // namespace
 
 Ev Evaluator::reference_areas(const orlith_formula::ast::Reference& ref) {
     const RangeRef range = ref.range();
-    const auto& wb = host.workbook();
     std::uint32_t first = sheet;
     std::uint32_t last = sheet;
     if (ref.sheet.kind() != SheetSel::Current) {
+        const auto& wb = host.workbook();
         const auto a = wb.sheet_index(ref.sheet.first());
         if (!a) return CellError::Ref;
         first = last = static_cast<std::uint32_t>(*a);
@@ -91,7 +87,7 @@ Ev Evaluator::offset(std::span<const Expr> args) {
     if (args.size() < 3 || args.size() > 5) return CellError::Value;
     const Ev base = eval(args[0]);
     if (base.is_error()) return base;
-    const Area* area = single_area(base);
+    const Area* area = base.single_area();
     if (!area) return CellError::Value;
     const double defaults[4] = {0, 0, static_cast<double>(area->rows()), static_cast<double>(area->cols())};
     std::int64_t n[4] = {};
@@ -222,8 +218,8 @@ Ev Evaluator::xlookup(std::span<const Expr> args) {
     if (args.size() < 3 || args.size() > 6) return builtin("XLOOKUP", args);
     const Ev lookup = eval(args[1]);
     const Ev ret = eval(args[2]);
-    const Area* in = single_area(lookup);
-    const Area* out = single_area(ret);
+    const Area* in = lookup.single_area();
+    const Area* out = ret.single_area();
     const orlith_functions::FnSpec* xmatch = orlith_functions::lookup("XMATCH");
     if (!in || !out || !xmatch) return builtin("XLOOKUP", args);
     const Value key = value(args[0]);

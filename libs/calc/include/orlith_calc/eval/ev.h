@@ -40,6 +40,13 @@ class Areas {
 public:
     Areas() noexcept = default;
     explicit Areas(Area first) noexcept : first_(first), size_(1) {}
+    // Out of line: g++ 12 otherwise warns of uninitialized reads when it
+    // inlines an Ev's move through every alternative.
+    Areas(const Areas& other);
+    Areas(Areas&& other) noexcept;
+    Areas& operator=(const Areas& other);
+    Areas& operator=(Areas&& other) noexcept;
+    ~Areas();
 
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
@@ -84,6 +91,11 @@ public:
     Value& as_value() noexcept { return *std::get_if<0>(&state_); }
     const Areas& as_areas() const noexcept { return *std::get_if<1>(&state_); }
     const orlith_core::Shared<Lambda>& as_lambda() const noexcept { return *std::get_if<2>(&state_); }
+    // The area of a reference of exactly one area, else null.
+    const Area* single_area() const noexcept {
+        const Areas* areas = std::get_if<1>(&state_);
+        return areas && areas->size() == 1 ? &(*areas)[0] : nullptr;
+    }
 
 private:
     std::variant<Value, Areas, orlith_core::Shared<Lambda>> state_;

@@ -59,6 +59,8 @@ public:
     // A one-area reference becomes its value; more or fewer areas #VALUE!, a lambda #CALC!.
     Value deref(const Ev& ev);
 
+    // The innermost binding of a name (ASCII case ignored), else #NAME?.
+    Ev name(std::string_view text);
     // A named call: the reference functions here, everything else registered.
     Ev call(std::string_view name, std::span<const Expr> args);
     // A registered function with its arguments evaluated.
@@ -86,7 +88,6 @@ private:
     Ev reference_operator(const Expr& node);
     Ev array_constant(const Expr& node);
     Ev invoke(const Expr& node);
-    Ev name(std::string_view name);
     Ev aggregate(std::string_view name, std::span<const Expr> args);
     // An evaluated argument as a registered function receives it.
     orlith_functions::Arg argument(const Ev& e);

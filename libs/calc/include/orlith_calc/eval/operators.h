@@ -18,6 +18,9 @@ using orlith_formula::ast::BinOp;
 // The most cells an operator or broadcast result may hold.
 inline constexpr std::uint64_t MAX_RESULT_CELLS = 10'000'000;
 
+// A computed number as a result: #NUM! when not finite, and -0 as 0.
+Value finite_number(double x);
+
 enum class UnaryOp : std::uint8_t { Neg, Plus, Percent };
 
 // One of the twelve value operators on two values that are not arrays.
