@@ -37,19 +37,42 @@ std::vector<Value> flows() {
     return v;
 }
 
+// Flows with no sign change have no root: every start and the whole grid are tried.
+std::vector<Value> rootless_flows() {
+    std::vector<Value> v = flows();
+    v.front() = Value::number(1'000'000);
+    return v;
+}
+
+Value days() {
+    std::vector<Value> d;
+    for (int i = 0; i < FLOWS; ++i) d.push_back(Value::number(36526 + 30 * i));
+    return column(std::move(d));
+}
+
 void BM_Irr10000Flows(benchmark::State& state) {
     const std::vector<Arg> args{{column(flows()), false}};
     for (auto _ : state) benchmark::DoNotOptimize(run("IRR", args));
 }
 BENCHMARK(BM_Irr10000Flows)->Unit(benchmark::kMillisecond);
 
+void BM_IrrWithoutRoot10000Flows(benchmark::State& state) {
+    const std::vector<Arg> args{{column(rootless_flows()), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("IRR", args));
+}
+BENCHMARK(BM_IrrWithoutRoot10000Flows)->Unit(benchmark::kMillisecond);
+
 void BM_Xirr10000Flows(benchmark::State& state) {
-    std::vector<Value> days;
-    for (int i = 0; i < FLOWS; ++i) days.push_back(Value::number(36526 + 30 * i));
-    const std::vector<Arg> args{{column(flows()), false}, {column(days), false}};
+    const std::vector<Arg> args{{column(flows()), false}, {days(), false}};
     for (auto _ : state) benchmark::DoNotOptimize(run("XIRR", args));
 }
 BENCHMARK(BM_Xirr10000Flows)->Unit(benchmark::kMillisecond);
+
+void BM_XirrWithoutRoot10000Flows(benchmark::State& state) {
+    const std::vector<Arg> args{{column(rootless_flows()), false}, {days(), false}};
+    for (auto _ : state) benchmark::DoNotOptimize(run("XIRR", args));
+}
+BENCHMARK(BM_XirrWithoutRoot10000Flows)->Unit(benchmark::kMillisecond);
 
 void BM_Cumipmt10MillionPeriods(benchmark::State& state) {
     const std::vector<Arg> args{{Value::number(0.0001), false}, {Value::number(20'000'000), false},
