@@ -98,4 +98,33 @@ void BM_AggregateSumMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_AggregateSumMillion)->Unit(benchmark::kMillisecond);
 
+// n probabilities in (0, 1) as one column.
+Arg probabilities(std::size_t n) {
+    Rng rng{58};
+    std::vector<Value> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) out.push_back(Value::number((rng.unit() + 1e-9) / (1 + 2e-9)));
+    return {range_of(std::move(out), 1), true};
+}
+
+Arg number(double x) { return {Value::number(x), false}; }
+
+void BM_NormSInvLifted(benchmark::State& state) { run(state, "NORM.S.INV", {probabilities(100'000)}); }
+BENCHMARK(BM_NormSInvLifted)->Unit(benchmark::kMillisecond);
+
+// x spread over [-6, 6), where Φ takes both its series and its tail forms.
+void BM_NormDistLifted(benchmark::State& state) {
+    Rng rng{59};
+    std::vector<Value> xs;
+    for (std::size_t i = 0; i < 100'000; ++i) xs.push_back(Value::number(rng.unit() * 12 - 6));
+    run(state, "NORM.DIST", {{range_of(std::move(xs), 1), true}, number(0), number(1), {Value::boolean(true), false}});
+}
+BENCHMARK(BM_NormDistLifted)->Unit(benchmark::kMillisecond);
+
+void BM_ChisqInvLifted(benchmark::State& state) { run(state, "CHISQ.INV", {probabilities(10'000), number(10)}); }
+BENCHMARK(BM_ChisqInvLifted)->Unit(benchmark::kMillisecond);
+
+void BM_TInvLifted(benchmark::State& state) { run(state, "T.INV", {probabilities(10'000), number(10)}); }
+BENCHMARK(BM_TInvLifted)->Unit(benchmark::kMillisecond);
+
 }  // namespace

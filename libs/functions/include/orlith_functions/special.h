@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 // The special functions beneath the distributions, the gamma and error functions
 // and the combinatorial rows. Plain functions of doubles without state: an
 // argument outside a function's domain gives NaN, which `util::finish` turns
@@ -25,5 +27,27 @@ double beta_cf(double a, double b, double x) noexcept;
 // The standard normal distribution function Φ(x) and its inverse.
 double norm_cdf(double x) noexcept;
 double norm_inv(double p) noexcept;
+// erf(u) for |u| < 0.5 by its Maclaurin series, at most 60 terms.
+double erf_series(double u) noexcept;
+
+// A function of one double, referred to without owning or copying it: the
+// referred function must outlive the reference.
+class FnRef {
+public:
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FnRef> && std::is_invocable_r_v<double, const F&, double>)
+    FnRef(const F& f) noexcept  // NOLINT: converting on purpose
+        : object_(&f), call_([](const void* o, double x) -> double { return (*static_cast<const F*>(o))(x); }) {}
+    double operator()(double x) const { return call_(object_, x); }
+
+private:
+    const void* object_;
+    double (*call_)(const void*, double);
+};
+
+// A root of f(x) = target for f monotone on [lo, ∞): the upper end doubles from
+// hi, never past max, until the sign changes, then bisection narrows it. NaN
+// when no sign change is found. At most 503 evaluations of f.
+double invert(FnRef f, double target, double lo, double hi, double max) noexcept;
 
 }  // namespace orlith_functions::special

@@ -1,27 +1,14 @@
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "orlith_functions/special.h"
 
 namespace orlith_functions::special {
 namespace {
 
+constexpr double SQRT_2 = 1.4142135623730951;
+constexpr double SQRT_PI = 1.7724538509055159;
 constexpr double SQRT_2PI = 2.5066282746310002;
-
-// erf(z) for |z| < 0.5 by its Maclaurin series.
-double erf_series(double z) noexcept {
-    const double z2 = z * z;
-    double power = z;  // (−1)^n z^(2n+1) / n!
-    double sum = 0;
-    for (int n = 0; n < 60; ++n) {
-        const double term = power / (2 * n + 1);
-        sum += term;
-        if (std::fabs(term) < std::fabs(sum) * 1e-18) break;
-        power *= -z2 / (n + 1);
-    }
-    return 2 / std::sqrt(std::numbers::pi) * sum;
-}
 
 // Acklam's rational approximation of the inverse normal distribution function.
 double acklam(double p) noexcept {
@@ -51,13 +38,25 @@ double acklam(double p) noexcept {
 
 }  // namespace
 
+double erf_series(double u) noexcept {
+    const double u2 = u * u;
+    double t = u;  // (−1)^n u^(2n+1) / n!
+    double s = u;
+    for (int n = 1; n <= 59; ++n) {
+        t = t * -u2 / n;
+        const double term = t / (2 * n + 1);
+        s = s + term;
+        if (std::fabs(s) * 1e-18 > std::fabs(term)) break;
+    }
+    return 2 * s / SQRT_PI;
+}
+
 double norm_cdf(double x) noexcept {
-    const double z = -x / std::numbers::sqrt2;
-    if (std::isnan(z)) return std::numeric_limits<double>::quiet_NaN();
-    if (z == 0) return 0.5;
-    if (std::fabs(z) < 0.5) return (1 - erf_series(z)) / 2;
-    if (z >= 0.5) return reg_gamma_q(0.5, z * z) / 2;
-    return (1 + reg_gamma_p(0.5, z * z)) / 2;
+    const double u = x / -SQRT_2;
+    if (std::isnan(u)) return std::numeric_limits<double>::quiet_NaN();
+    if (std::fabs(u) < 0.5) return u == 0 ? 0.5 : (1 - erf_series(u)) * 0.5;
+    if (u >= 0.5) return reg_gamma_q(0.5, u * u) * 0.5;
+    return (reg_gamma_p(0.5, u * u) + 1) * 0.5;
 }
 
 double norm_inv(double p) noexcept {

@@ -20,6 +20,12 @@ inline Value number_result(const ErrorOr<double>& r) {
     return util::finish(Value::number(r.value()));
 }
 
+// A row that computes one number from scalar arguments.
+template <ErrorOr<double> (*F)(std::span<const Arg>)>
+Value scalar_row(std::span<const Arg> args, Ctx&) {
+    return number_result(F(args));
+}
+
 inline auto over(std::span<const double> list) {
     return [list](auto&& f) {
         for (double x : list) f(x);
