@@ -26,9 +26,12 @@ bool forbidden(char c) {
 
 }  // namespace
 
-bool SheetNames::taken(std::string_view name) const { return folded_.contains(utf8::ascii_lowercase(name)); }
+const std::string* SheetNames::find(std::string_view name) const {
+    const auto found = given_.find(utf8::ascii_lowercase(name));
+    return found == given_.end() ? nullptr : &found->second;
+}
 
-void SheetNames::add(std::string_view name) { folded_.insert(utf8::ascii_lowercase(name)); }
+void SheetNames::add(std::string_view name) { given_.try_emplace(utf8::ascii_lowercase(name), name); }
 
 std::string unique_name(SheetNames& names, std::string_view name, std::size_t position) {
     std::string kept;
@@ -38,13 +41,14 @@ std::string unique_name(SheetNames& names, std::string_view name, std::size_t po
     std::string chosen(first_chars(kept, MAX_CHARS));
     if (utf8::trim(chosen).empty()) chosen = "Sheet" + std::to_string(position + 1);
 
-    if (names.taken(chosen)) {
-        const std::string base(first_chars(chosen, BASE_CHARS));
+    // Data and data give Data and Data (2): the number goes after the sheet already there.
+    if (const std::string* clash = names.find(chosen)) {
+        const std::string base(first_chars(*clash, BASE_CHARS));
         std::uint64_t& n = names.next_n_.try_emplace(utf8::ascii_lowercase(base), 2).first->second;
         std::string candidate;
         do {
             candidate = base + " (" + std::to_string(n++) + ")";
-        } while (names.taken(candidate));
+        } while (names.find(candidate) != nullptr);
         chosen = std::move(candidate);
     }
     names.add(chosen);

@@ -28,8 +28,8 @@ std::optional<ColRecord> read_col(const Pass& pass, const xml::El& col) {
     if (const auto style = col.attr_u32("style"); style && *style < xf_styles.size() && xf_styles[*style] != 0) {
         info.style = xf_styles[*style];
     }
-    const bool plain = !info.hidden && info.outline == 0 && !info.collapsed && !info.style &&
-                       (!info.size || *info.size == default_width);
+    // A custom width equal to the default is kept: the column keeps it when the default changes.
+    const bool plain = !info.hidden && info.outline == 0 && !info.collapsed && !info.style && !info.size;
     if (plain) return std::nullopt;
     return ColRecord{*min - 1, std::min(*max, COL_COUNT) - 1, info};
 }
