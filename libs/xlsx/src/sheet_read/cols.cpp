@@ -10,12 +10,12 @@ namespace {
 using orlith_model::features::LineInfo;
 using orlith_model::sheet::COL_COUNT;
 
-std::optional<ColRecord> read_col(const Pass& pass, const xml::El& col) {
+std::optional<ColRecord> col_record(const Pass& pass, const xml::El& col) {
     const auto min = col.attr_u32("min");
     const auto max = col.attr_u32("max");
     if (!min || !max || *min < 1 || *min > COL_COUNT || *max < *min) return std::nullopt;
 
-    const float default_width = pass.sheet.default_col_width;
+    const float default_width = pass.defaults.col_width;
     LineInfo info;
     if (col.attr("width")) {
         const float px = width_px(col.attr_f64("width").value_or(0.0));
@@ -36,13 +36,13 @@ std::optional<ColRecord> read_col(const Pass& pass, const xml::El& col) {
 
 }  // namespace
 
-void read_cols(Pass& pass, const xml::El& el) {
-    for (const xml::El& col : el.kids("col")) {
-        if (auto record = read_col(pass, col)) pass.cols.push_back(std::move(*record));
-    }
+void read_col(Pass& pass, const xml::El& col) {
+    if (auto record = col_record(pass, col)) pass.cols.push_back(std::move(*record));
 }
 
-void apply_cols(Pass& pass) {
+void apply_sizes(Pass& pass) {
+    pass.sheet.default_col_width = pass.defaults.col_width;
+    pass.sheet.default_row_height = pass.defaults.row_height;
     if (pass.cols.empty()) return;
     // next[c] leads to the first unclaimed column at or after c; COL_COUNT means none.
     std::vector<std::uint32_t> next(COL_COUNT + 1);

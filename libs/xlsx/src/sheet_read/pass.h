@@ -28,6 +28,13 @@ struct ColRecord {
 
 inline constexpr std::uint32_t HYPERLINK_CAP = 10'000;
 
+// The default sizes as the stream has met them so far, in pixels; the sheet takes them
+// only once the whole part has parsed.
+struct Defaults {
+    float col_width = 64.0f;
+    float row_height = 20.0f;
+};
+
 // The state of one sheet's pass.
 struct Pass {
     read::Ctx& ctx;
@@ -35,21 +42,29 @@ struct Pass {
     RowPass rows = {};
     std::vector<package::Rel> rels = {};
     std::unordered_map<std::string_view, const package::Rel*> rel_by_id = {};  // the first of an id
+    Defaults defaults = {};
     bool fit_to_page = false;
     std::uint32_t hyperlink_cells = 0;  // stored in the whole sheet
     bool hyperlinks_capped = false;
-    std::vector<ColRecord> cols = {};  // in document order, applied once the walk is done
+    std::vector<ColRecord> cols = {};  // in document order, applied once the part has parsed
 };
 
-// The top-level elements of the part, in document order.
+// The elements handed over while the part streams, besides rows: a part may hold
+// millions of column records, which never form one tree. The default sizes come with
+// them because a column record compares its width with the default width met before it.
+inline constexpr std::string_view STREAMED_COL = "col";
+inline constexpr std::string_view STREAMED_FORMAT = "sheetFormatPr";
+
+// The top-level elements left in the tree, in document order.
 void walk(Pass& pass, const xml::El& root);
 
 void read_sheet_pr(Pass& pass, const xml::El& el);
 void read_sheet_views(Pass& pass, const xml::El& el);
 void read_sheet_format(Pass& pass, const xml::El& el);
-void read_cols(Pass& pass, const xml::El& el);
-// Stores the collected records, each column written once: the last record of a column wins.
-void apply_cols(Pass& pass);
+void read_col(Pass& pass, const xml::El& col);
+// Stores the default sizes and the collected records, each column written once: the
+// last record of a column wins.
+void apply_sizes(Pass& pass);
 void read_merges(Pass& pass, const xml::El& el);
 void read_hyperlinks(Pass& pass, const xml::El& el);
 

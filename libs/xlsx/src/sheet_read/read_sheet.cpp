@@ -17,11 +17,18 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
 
     Pass pass{.ctx = ctx, .sheet = Sheet::make(std::string(name))};
     // Rows never form one tree; the row reader takes each as it ends.
-    const xml::Handler on_row = [&](xml::El&&) -> orlith_core::Result<void, IoError> {
-        ++pass.rows.rows_read;
+    const xml::Handler on_streamed = [&](xml::El&& el) -> orlith_core::Result<void, IoError> {
+        if (el.name == STREAMED_COL) {
+            read_col(pass, el);
+        } else if (el.name == STREAMED_FORMAT) {
+            read_sheet_format(pass, el);
+        } else {
+            ++pass.rows.rows_read;
+        }
         return {};
     };
-    auto root = xml::parse_streaming(**reader, {"row"}, on_row, {.part_name = part});
+    auto root = xml::parse_streaming(**reader, {"row", STREAMED_COL, STREAMED_FORMAT}, on_streamed,
+                                     {.part_name = part});
     // An archive or size error anywhere in the entry wins over the parse error it caused.
     if (auto rest = (*reader)->finish(); !rest) return rest.error();
 
@@ -42,8 +49,8 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
 
     ctx.rule_ids.clear();
     if (root) {
+        apply_sizes(pass);
         walk(pass, *root);
-        apply_cols(pass);
     }
     // The related parts (comments, threaded comments, note drawings) come with the
     // sheet feature readers.

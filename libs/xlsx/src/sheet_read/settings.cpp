@@ -21,16 +21,16 @@ void read_sheet_pr(Pass& pass, const xml::El& el) {
 void read_sheet_format(Pass& pass, const xml::El& el) {
     if (const auto height = el.attr_f64("defaultRowHeight"); height && *height > 0) {
         const auto px = static_cast<float>(std::min(*height, 409.5) * 4 / 3);
-        if (px > 0) pass.sheet.default_row_height = px;
+        if (px > 0) pass.defaults.row_height = px;
     }
     // A default width of any sign overrides the base width, even when it sets nothing.
     if (const auto width = el.attr_f64("defaultColWidth")) {
-        if (const float px = width_px(*width); px > 0) pass.sheet.default_col_width = px;
+        if (const float px = width_px(*width); px > 0) pass.defaults.col_width = px;
         return;
     }
     if (const auto base = el.attr_f64("baseColWidth")) {
         const double b = std::clamp(*base, 0.0, 255.0);
-        pass.sheet.default_col_width = static_cast<float>(std::ceil((b * 7 + 5) / 8) * 8);
+        pass.defaults.col_width = static_cast<float>(std::ceil((b * 7 + 5) / 8) * 8);
     }
 }
 

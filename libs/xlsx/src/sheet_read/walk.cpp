@@ -11,6 +11,9 @@ using Apply = void (*)(Pass&, const xml::El&);
 // Elements whose readers come with the sheet feature readers.
 void not_read_yet(Pass&, const xml::El&) {}
 
+// Read while the part streamed (pass.h); what is left of them here is empty.
+void streamed(Pass&, const xml::El&) {}
+
 struct Entry {
     std::string_view name;
     Apply apply;
@@ -19,8 +22,8 @@ struct Entry {
 constexpr std::array<Entry, 20> TABLE = {{
     {"sheetPr", read_sheet_pr},
     {"sheetViews", read_sheet_views},
-    {"sheetFormatPr", read_sheet_format},
-    {"cols", read_cols},
+    {"sheetFormatPr", streamed},
+    {"cols", streamed},
     {"sheetProtection", not_read_yet},
     {"protectedRanges", not_read_yet},
     {"autoFilter", not_read_yet},
