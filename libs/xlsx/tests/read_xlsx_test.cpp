@@ -6,6 +6,7 @@
 
 #include "book_fixtures.h"
 #include "zip_fixtures.h"
+#include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 
 using namespace orlith_xlsx;
@@ -314,4 +315,25 @@ TEST(ReadXlsx, StylesThemeAndPersons) {
     EXPECT_EQ(book.styles.get(0).fill, orlith_model::style::default_style().fill);
     EXPECT_TRUE(book.styles.get(1).font.bold);
     EXPECT_EQ(std::string_view(book.theme.name), "Mine");
+}
+
+TEST(ReadXlsx, DamagedOptionalPartIsSkippedWithItsError) {
+    const auto read = imported(one_sheet("", {rel("rX", "styles", "styles.xml")}, {{"xl/styles.xml", "<a"}}));
+    const auto& warnings = read.report.warnings();
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.starts_with("skipped xl/styles.xml: the file contains invalid XML: xl/styles.xml: ");
+    })) << ::testing::PrintToString(warnings);
+    EXPECT_EQ(read.workbook.styles.size(), 1u);
+    EXPECT_EQ(read.workbook.styles.get(0), orlith_model::style::default_style());
+}
+
+TEST(ReadContext, ObjectIdsStopAtTheLargest) {
+    auto package = package::Package::open(package_of({{"a.xml", "<a/>"}}));
+    ASSERT_TRUE(package);
+    read::Ctx ctx(std::move(*package));
+    EXPECT_EQ(ctx.take_id(), 1u);
+    ctx.next_id = 4'294'967'294u;
+    EXPECT_EQ(ctx.take_id(), 4'294'967'294u);
+    EXPECT_EQ(ctx.take_id(), 4'294'967'295u);
+    EXPECT_EQ(ctx.take_id(), 4'294'967'295u);
 }
