@@ -16,7 +16,7 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
     if (!*reader) return IoError::invalid("missing part " + std::string(part));
 
     Pass pass{.ctx = ctx, .sheet = Sheet::make(std::string(name))};
-    // Rows never form one tree; the row reader takes each as it ends.
+    // Rows and column records never form one tree: each is handled as it ends (pass.h).
     const xml::Handler on_streamed = [&](xml::El&& el) -> orlith_core::Result<void, IoError> {
         if (el.name == STREAMED_COL) {
             read_col(pass, el);
