@@ -12,6 +12,10 @@ inline constexpr std::string_view CONTENT_TYPES = "http://schemas.openxmlformats
 
 inline constexpr std::string_view SPREADSHEET_MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr std::string_view DRAWINGML_MAIN = "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline constexpr std::string_view SPREADSHEET_DRAWING =
+    "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+inline constexpr std::string_view CHART = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+inline constexpr std::string_view CHARTEX = "http://schemas.microsoft.com/office/drawing/2014/chartex";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG =
     "http://schemas.microsoft.com/office/spreadsheetml/2022/featurepropertybag";
 

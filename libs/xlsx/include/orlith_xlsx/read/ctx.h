@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/date.h"
+#include "orlith_core/result.h"
+#include "orlith_core/shared.h"
+#include "orlith_core/shared_str.h"
+#include "orlith_model/store/cell.h"
+#include "orlith_model/style/style.h"
+#include "orlith_model/style/table.h"
+#include "orlith_xlsx/io_error.h"
+#include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/read_report.h"
+#include "orlith_xlsx/styles/read.h"
+#include "orlith_xlsx/xml/el.h"
+
+namespace orlith_xlsx::read {
+
+using CellPictures = std::vector<std::optional<orlith_core::Shared<orlith_model::cell::CellPicture>>>;
+
+// What the part readers of one import share. Only the report leaves it.
+struct Ctx {
+    explicit Ctx(package::Package package);
+
+    ReadReport report;
+    package::Package pkg;
+    std::vector<orlith_core::SharedStr> shared_strings;
+    std::vector<orlith_model::style::StyleId> xf_styles;  // by the file's cell format index
+    std::vector<orlith_model::style::Style> dxf_styles;   // by differential format index
+    std::vector<std::uint32_t> indexed_colors;            // 0xRRGGBB
+    orlith_model::style::StyleTable styles;
+    CellPictures cell_pictures;                            // by value-metadata index
+    std::map<std::string, std::string> persons;            // id → display name
+    styles::NumFmtMap num_fmts;
+    std::uint32_t next_id = 1;
+    bool date1904 = false;
+    // Rule extension ids and their positions in the current sheet's conditional formats.
+    std::vector<std::pair<std::string, std::size_t>> rule_ids;
+
+    orlith_core::date::DateSystem date_system() const noexcept;
+    // The next object id; it stays at the largest id once reached.
+    std::uint32_t take_id() noexcept;
+
+    // An XML part that may be missing or damaged: absent or unreadable gives none with a
+    // warning; only TooLarge is an error.
+    orlith_core::Result<std::optional<xml::El>, IoError> optional_xml(std::string_view name);
+};
+
+// The first relationship of the short kind, external ones included.
+const package::Rel* find_rel(std::span<const package::Rel> rels, std::string_view kind) noexcept;
+
+}  // namespace orlith_xlsx::read

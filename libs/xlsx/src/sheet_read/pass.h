@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "orlith_model/features/lines.h"
+#include "orlith_model/sheet/sheet.h"
+#include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/read/ctx.h"
+#include "orlith_xlsx/xml/el.h"
+
+namespace orlith_xlsx::sheet_read {
+
+// The counters the row reader keeps for one sheet.
+struct RowPass {
+    std::uint64_t rows_read = 0;
+    std::uint64_t dropped = 0;  // cells and rows outside the grid
+};
+
+// One `col` element's record for zero-based columns first … last.
+struct ColRecord {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    orlith_model::features::LineInfo info;
+};
+
+inline constexpr std::uint32_t HYPERLINK_CAP = 10'000;
+
+// The default sizes as the stream has met them so far, in pixels; the sheet takes them
+// only once the whole part has parsed.
+struct Defaults {
+    float col_width = 64.0f;
+    float row_height = 20.0f;
+};
+
+// The state of one sheet's pass.
+struct Pass {
+    read::Ctx& ctx;
+    orlith_model::sheet::Sheet sheet;
+    RowPass rows = {};
+    std::vector<package::Rel> rels = {};
+    std::unordered_map<std::string_view, const package::Rel*> rel_by_id = {};  // the first of an id
+    Defaults defaults = {};
+    bool fit_to_page = false;
+    std::uint32_t hyperlink_cells = 0;  // stored in the whole sheet
+    bool hyperlinks_capped = false;
+    std::vector<ColRecord> cols = {};  // in document order, applied once the part has parsed
+};
+
+// The elements handed over while the part streams, besides rows: a part may hold
+// millions of column records, which never form one tree. The default sizes come with
+// them because a column record compares its width with the default width met before it.
+inline constexpr std::string_view STREAMED_COL = "col";
+inline constexpr std::string_view STREAMED_FORMAT = "sheetFormatPr";
+
+// The top-level elements left in the tree, in document order.
+void walk(Pass& pass, const xml::El& root);
+
+void read_sheet_pr(Pass& pass, const xml::El& el);
+void read_sheet_views(Pass& pass, const xml::El& el);
+void read_sheet_format(Pass& pass, const xml::El& el);
+void read_col(Pass& pass, const xml::El& col);
+// Stores the default sizes and the collected records, each column written once: the
+// last record of a column wins.
+void apply_sizes(Pass& pass);
+void read_merges(Pass& pass, const xml::El& el);
+void read_hyperlinks(Pass& pass, const xml::El& el);
+
+// Column width in pixels of a width in characters: trunc(((w × 256 + 18) ÷ 256) × 7),
+// the width capped at 255; 0 for a width that is not above 0.
+float width_px(double width);
+
+}  // namespace orlith_xlsx::sheet_read

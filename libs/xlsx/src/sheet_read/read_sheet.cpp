@@ -1,0 +1,60 @@
+#include "orlith_xlsx/sheet_read/read_sheet.h"
+
+#include <string>
+#include <vector>
+
+#include "orlith_xlsx/xml/parse.h"
+#include "pass.h"
+
+namespace orlith_xlsx::sheet_read {
+
+using orlith_model::sheet::Sheet;
+
+orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view part, std::string_view name) {
+    auto reader = ctx.pkg.read_stream(part, package::MAX_PART);
+    if (!reader) return reader.error();
+    if (!*reader) return IoError::invalid("missing part " + std::string(part));
+
+    Pass pass{.ctx = ctx, .sheet = Sheet::make(std::string(name))};
+    // Rows and column records never form one tree: each is handled as it ends (pass.h).
+    const xml::Handler on_streamed = [&](xml::El&& el) -> orlith_core::Result<void, IoError> {
+        if (el.name == STREAMED_COL) {
+            read_col(pass, el);
+        } else if (el.name == STREAMED_FORMAT) {
+            read_sheet_format(pass, el);
+        } else {
+            ++pass.rows.rows_read;
+        }
+        return {};
+    };
+    auto root = xml::parse_streaming(**reader, {"row", STREAMED_COL, STREAMED_FORMAT}, on_streamed,
+                                     {.part_name = part});
+    // An archive or size error anywhere in the entry wins over the parse error it caused.
+    if (auto rest = (*reader)->finish(); !rest) return rest.error();
+
+    auto rels = ctx.pkg.rels(part);
+    if (!rels) return rels.error();
+    pass.rels = std::move(*rels);
+    for (const package::Rel& rel : pass.rels) pass.rel_by_id.try_emplace(rel.id, &rel);
+
+    // Held until both reads have succeeded, so a failed sheet leaves no warnings of its own.
+    if (!root) {
+        ctx.report.warn("sheet \"" + pass.sheet.name + "\" is damaged (" + root.error().display() + "); kept " +
+                        std::to_string(pass.rows.rows_read) + " rows");
+    }
+    if (pass.rows.dropped > 0) {
+        ctx.report.warn("sheet \"" + pass.sheet.name + "\": " + std::to_string(pass.rows.dropped) +
+                        " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
+    }
+
+    ctx.rule_ids.clear();
+    if (root) {
+        apply_sizes(pass);
+        walk(pass, *root);
+    }
+    // The related parts (comments, threaded comments, note drawings) come with the
+    // sheet feature readers.
+    return std::move(pass.sheet);
+}
+
+}  // namespace orlith_xlsx::sheet_read

@@ -1,0 +1,48 @@
+#include "book_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include "zip_fixtures.h"
+
+namespace orlith_xlsx::testing {
+
+std::string rel(std::string_view id, std::string_view kind, std::string_view target, bool external) {
+    return "<Relationship Id=\"" + std::string(id) + "\" Type=\"urn:t/" + std::string(kind) + "\" Target=\"" +
+           std::string(target) + "\"" + (external ? " TargetMode=\"External\"" : "") + "/>";
+}
+
+std::string rels(const std::vector<std::string>& items) {
+    std::string out = "<Relationships>";
+    for (const std::string& item : items) out += item;
+    return out + "</Relationships>";
+}
+
+std::vector<std::uint8_t> package_of(const std::vector<Part>& parts) {
+    std::vector<NamedText> named;
+    for (const auto& [name, text] : parts) named.emplace_back(name, text);
+    return zip_parts(named);
+}
+
+std::vector<std::uint8_t> book(std::string_view body, const std::vector<std::string>& workbook_rels,
+                               const std::vector<Part>& extra) {
+    std::vector<Part> parts = {
+        {"_rels/.rels", rels({rel("rId1", "officeDocument", "xl/workbook.xml")})},
+        {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\">" + std::string(body) + "</workbook>"},
+        {"xl/_rels/workbook.xml.rels", rels(workbook_rels)},
+    };
+    parts.insert(parts.end(), extra.begin(), extra.end());
+    return package_of(parts);
+}
+
+std::string worksheet(std::string_view body) { return "<worksheet>" + std::string(body) + "</worksheet>"; }
+
+read::Imported imported(const std::vector<std::uint8_t>& bytes) {
+    auto read = read::read_xlsx(bytes);
+    if (!read) {
+        ADD_FAILURE() << read.error().display();
+        return {orlith_model::workbook::Workbook::make(), {}};
+    }
+    return std::move(*read);
+}
+
+}  // namespace orlith_xlsx::testing

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orlith_xlsx/read/read_xlsx.h"
+
+// Every workbook of fixtures/manifest.txt (written by fixtures/make_fixtures.py from
+// other programs' output) reads with the lines the manifest lists.
+using namespace orlith_xlsx;
+using orlith_model::workbook::Workbook;
+
+namespace {
+
+const std::string FIXTURES = std::string(ORLITH_TESTS_DIR) + "/fixtures/";
+
+using Lines = std::map<std::string, std::string>;
+
+std::string fmt(float px) {
+    std::string text = std::to_string(px);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string span(const std::optional<std::pair<std::uint32_t, std::uint32_t>>& s) {
+    return s ? std::to_string(s->first) + "-" + std::to_string(s->second) : "none";
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : "|") + item;
+    return out;
+}
+
+std::string hex_rgb(std::uint32_t rgb) {
+    char text[7];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
+}
+
+void describe_sheet(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
+    out[key + ".default"] = fmt(s.default_col_width) + " " + fmt(s.default_row_height);
+    const std::string freeze = s.freeze ? std::to_string(s.freeze->first) + "," + std::to_string(s.freeze->second) : "-";
+    out[key + ".view"] = std::to_string(s.zoom) + " " + std::to_string(int(s.view)) + " " + freeze + " " +
+                         s.view_top_left.a1() + " " + s.view_active.a1() + " " + (s.show_gridlines ? "g" : "-") +
+                         (s.show_headings ? "h" : "-") + (s.show_formulas ? "f" : "-") + (s.show_zeros ? "z" : "-") +
+                         (s.right_to_left ? "r" : "-");
+    out[key + ".tab"] = s.tab_color && s.tab_color->kind() == orlith_model::style::Color::Kind::Rgb
+                            ? hex_rgb(s.tab_color->rgb())
+                            : "none";
+    std::string cols;
+    for (auto it = s.cols->begin(); it != s.cols->end();) {
+        auto last = it;
+        while (std::next(last) != s.cols->end() && std::next(last)->first == last->first + 1 &&
+               std::next(last)->second == it->second) {
+            ++last;
+        }
+        const auto& info = it->second;
+        cols += (cols.empty() ? "" : "; ") + std::to_string(it->first) + "-" + std::to_string(last->first) + ":" +
+                (info.size ? " size " + fmt(*info.size) : "") + (info.hidden ? " hidden" : "") +
+                (info.outline ? " outline " + std::to_string(info.outline) : "") + (info.collapsed ? " collapsed" : "");
+        it = std::next(last);
+    }
+    out[key + ".cols"] = cols;
+    std::vector<std::string> merges;
+    for (const auto& m : s.merges) merges.push_back(m.a1());
+    out[key + ".merges"] = joined(merges);
+    std::vector<std::string> links;
+    for (const auto& [cell, link] : *s.hyperlinks) {
+        links.push_back(cell.a1() + " " + link.target + (link.external ? " external" : "") +
+                        (link.tooltip ? " [" + *link.tooltip + "]" : ""));
+    }
+    out[key + ".links"] = joined(links);
+    out[key + ".print"] = "area " + (s.print.print_area ? s.print.print_area->a1() : "none") + " rows " +
+                          span(s.print.title_rows) + " cols " + span(s.print.title_cols);
+}
+
+Lines describe(const Workbook& book) {
+    Lines out;
+    std::vector<std::string> sheets;
+    constexpr const char* STATES[] = {"visible", "hidden", "veryHidden"};
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        sheets.push_back(book.sheets[i]->name + " " + STATES[int(book.sheets[i]->visibility)]);
+        describe_sheet(*book.sheets[i], "sheet" + std::to_string(i), out);
+    }
+    out["sheets"] = joined(sheets);
+    out["active"] = std::to_string(book.active_sheet);
+    out["date_system"] = book.date_system == orlith_core::date::DateSystem::D1904 ? "1904" : "1900";
+    const auto& calc = book.calc;
+    out["calc"] = "mode " + std::to_string(int(calc.mode)) + (calc.iterative ? " iterative" : "") + " count " +
+                  std::to_string(calc.max_iterations) + " change " + std::to_string(calc.max_change).substr(0, 5) +
+                  (calc.precision_as_displayed ? " as displayed" : "");
+    std::string protection = "no";
+    if (book.protected_structure) {
+        const auto* legacy = book.structure_password ? std::get_if<std::uint16_t>(&*book.structure_password) : nullptr;
+        protection = legacy ? "legacy " + std::to_string(*legacy) : book.structure_password ? "iterated" : "yes";
+    }
+    out["protected"] = protection;
+    const auto& p = book.props;
+    out["props"] = joined({p.title, p.subject, p.author, p.keywords, p.description, p.company});
+    std::vector<std::string> names;
+    for (const auto& n : book.names) {
+        names.push_back(n.name + " " + (n.scope ? std::to_string(*n.scope) : "book") + " " + n.formula);
+    }
+    out["names"] = joined(names);
+    return out;
+}
+
+std::map<std::string, Lines> manifest() {
+    std::ifstream in(FIXTURES + "manifest.txt");
+    std::map<std::string, Lines> files;
+    Lines* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("[") && line.ends_with("]")) {
+            current = &files[line.substr(1, line.size() - 2)];
+        } else if (const auto eq = line.find(" = "); current != nullptr && eq != std::string::npos) {
+            (*current)[line.substr(0, eq)] = line.substr(eq + 3);
+        }
+    }
+    return files;
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
+    const auto files = manifest();
+    ASSERT_FALSE(files.empty()) << "no manifest in " << FIXTURES;
+    for (const auto& [file, expected] : files) {
+        const auto bytes = bytes_of(FIXTURES + file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        const auto read = read::read_xlsx(bytes);
+        ASSERT_TRUE(read) << file << ": " << read.error().display();
+        const Lines got = describe(read->workbook);
+        for (const auto& [key, value] : expected) {
+            const auto found = got.find(key);
+            EXPECT_EQ(found == got.end() ? "(no such line)" : found->second, value) << file << " " << key;
+        }
+    }
+}
