@@ -1,5 +1,6 @@
 #include "orlith_functions/dynamic/row_key.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -120,10 +121,24 @@ bool same_key(std::span<const Value> a, std::span<const Value> b) {
     return true;
 }
 
+namespace {
+
+// A slot holds the key's number + 1 in its low half (0: empty) and the top
+// half of the key's hash in its high half, so most mismatches need no key.
+std::uint64_t slot_of(std::size_t id, std::uint64_t hash) noexcept {
+    return (hash & 0xffffffff00000000ULL) | static_cast<std::uint32_t>(id + 1);
+}
+
+// Starts small: a table sized for every line would miss the cache on lines
+// that mostly repeat a few keys.
+constexpr std::size_t FIRST_SLOTS = 1024;
+
+}  // namespace
+
 KeyIndex::KeyIndex(std::size_t expected) {
-    firsts_.reserve(expected);
-    hashes_.reserve(expected);
-    slots_.assign(std::bit_ceil(expected * 2 + 2), 0);
+    firsts_.reserve(std::min(expected, FIRST_SLOTS));
+    hashes_.reserve(std::min(expected, FIRST_SLOTS));
+    slots_.assign(FIRST_SLOTS, 0);
 }
 
 std::size_t KeyIndex::add(std::span<const Value> key) {
@@ -131,14 +146,15 @@ std::size_t KeyIndex::add(std::span<const Value> key) {
     const std::uint64_t h = key_hash(key);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = h & mask;; at = (at + 1) & mask) {
-        const std::uint32_t slot = slots_[at];
+        const std::uint64_t slot = slots_[at];
         if (slot == 0) {
-            slots_[at] = static_cast<std::uint32_t>(firsts_.size() + 1);
+            slots_[at] = slot_of(firsts_.size(), h);
             firsts_.push_back(key);
             hashes_.push_back(h);
             return firsts_.size() - 1;
         }
-        if (hashes_[slot - 1] == h && same_key(firsts_[slot - 1], key)) return slot - 1;
+        const std::size_t id = static_cast<std::uint32_t>(slot) - 1;
+        if (slot == slot_of(id, h) && hashes_[id] == h && same_key(firsts_[id], key)) return id;
     }
 }
 
@@ -148,7 +164,7 @@ void KeyIndex::grow() {
     for (std::size_t id = 0; id < hashes_.size(); ++id) {
         std::size_t at = hashes_[id] & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = static_cast<std::uint32_t>(id + 1);
+        slots_[at] = slot_of(id, hashes_[id]);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "orlith_functions/dynamic/sorting.h"
 
-#include <numeric>
 #include <vector>
 
 #include "orlith_core/num.h"
@@ -12,18 +11,54 @@ namespace {
 
 using orlith_core::value::Ordering;
 
-// Each line's keys copied once, side by side, then the line numbers sorted by
-// them: the sort moves indexes, never lines.
+// A line's first key travels with it, so the sort reads its keys from where it
+// moves them; further keys are read from the copies only on a tie. When every
+// first key is a number it travels as a plain double, which moves cheaply.
+template <typename Key>
+struct Item {
+    Key first;
+    std::size_t line;
+};
+
+Ordering number_key(double a, double b, std::int64_t order) noexcept {
+    const Ordering o = orlith_core::value::compare_numbers(a, b);
+    return order < 0 ? orlith_core::value::reverse(o) : o;
+}
+
+template <typename Key, typename CompareFirst>
+std::vector<std::size_t> sort_items(std::vector<Item<Key>> items, CompareFirst compare_first,
+                                    const std::vector<Value>& keys, std::span<const std::int64_t> orders) {
+    const std::size_t width = orders.size();
+    const std::span<const Value> all(keys);
+    orlith_core::value::stable_sort_by_compare(std::span<Item<Key>>(items), [&](const Item<Key>& a, const Item<Key>& b) {
+        const Ordering o = compare_first(a.first, b.first, orders[0]);
+        if (o != Ordering::Equal || width == 1) return o;
+        return compare_keys(all.subspan(a.line * width + 1, width - 1), all.subspan(b.line * width + 1, width - 1),
+                            orders.subspan(1));
+    });
+    std::vector<std::size_t> order;
+    order.reserve(items.size());
+    for (const Item<Key>& item : items) order.push_back(item.line);
+    return order;
+}
+
+// Each line's keys copied once, side by side, then the lines sorted by them:
+// the sort moves line numbers and first keys, never lines.
 std::vector<std::size_t> sorted_lines(std::size_t lines, const std::vector<Value>& keys,
                                       std::span<const std::int64_t> orders) {
-    std::vector<std::size_t> order(lines);
-    std::iota(order.begin(), order.end(), 0);
     const std::size_t width = orders.size();
-    orlith_core::value::stable_sort_by_compare(std::span<std::size_t>(order), [&](std::size_t a, std::size_t b) {
-        return compare_keys(std::span<const Value>(keys).subspan(a * width, width),
-                            std::span<const Value>(keys).subspan(b * width, width), orders);
-    });
-    return order;
+    bool numbers = true;
+    for (std::size_t r = 0; r < lines && numbers; ++r) numbers = keys[r * width].is_number();
+    if (numbers) {
+        std::vector<Item<double>> items;
+        items.reserve(lines);
+        for (std::size_t r = 0; r < lines; ++r) items.push_back({keys[r * width].as_number(), r});
+        return sort_items(std::move(items), number_key, keys, orders);
+    }
+    std::vector<Item<Value>> items;
+    items.reserve(lines);
+    for (std::size_t r = 0; r < lines; ++r) items.push_back({keys[r * width], r});
+    return sort_items(std::move(items), compare_key, keys, orders);
 }
 
 bool valid_order(std::int64_t order) noexcept { return order == 1 || order == -1; }
@@ -41,6 +76,7 @@ ErrorOr<std::int64_t> sortby_order(std::span<const Arg> args, std::size_t i) {
 }  // namespace
 
 Ordering compare_key(const Value& a, const Value& b, std::int64_t order) noexcept {
+    if (a.is_number() && b.is_number()) return number_key(a.as_number(), b.as_number(), order);
     if (a.is_empty() || b.is_empty()) {
         if (a.is_empty() && b.is_empty()) return Ordering::Equal;
         return a.is_empty() ? Ordering::Greater : Ordering::Less;

@@ -27,6 +27,7 @@ bool same_key(std::span<const orlith_core::value::Value> a, std::span<const orli
 // are spans into arrays that must outlive the index.
 class KeyIndex {
 public:
+    // `expected`: how many lines will be added, at most.
     explicit KeyIndex(std::size_t expected);
 
     // The number of this key, a new one when it is first met.
@@ -40,7 +41,7 @@ private:
 
     std::vector<std::span<const orlith_core::value::Value>> firsts_;
     std::vector<std::uint64_t> hashes_;
-    std::vector<std::uint32_t> slots_;  // key number + 1; 0 is empty
+    std::vector<std::uint64_t> slots_;
 };
 
 }  // namespace orlith_functions::dynamic
