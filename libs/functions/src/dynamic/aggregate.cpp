@@ -53,7 +53,7 @@ ErrorOr<Agg> parse_agg(const Value& function) {
     case Value::Kind::Error: return v.as_error();
     case Value::Kind::Number: {
         const double n = std::trunc(v.as_number());
-        if (n < 1 || n > 12) return CellError::Value;
+        if (!(n >= 1 && n <= 12)) return CellError::Value;  // NaN included
         return BY_NUMBER[static_cast<std::size_t>(n) - 1];
     }
     case Value::Kind::Text: {

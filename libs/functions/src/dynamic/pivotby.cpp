@@ -95,9 +95,11 @@ ErrorOr<Value> pivotby(std::span<const Arg> args) {
         rows.push_back(std::move(row));
     }
     if (value_header) {
-        Line row = p.show_headers ? Line(p.field_headers.begin(), p.field_headers.begin() + static_cast<std::ptrdiff_t>(kr))
-                                  : Line(kr);
-        for (std::size_t e = 0; e < entries.size(); ++e) row.insert(row.end(), p.value_headers.begin(), p.value_headers.end());
+        Line row = p.show_headers
+                       ? Line(p.field_headers.begin(), p.field_headers.begin() + static_cast<std::ptrdiff_t>(kr))
+                       : Line(kr);
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            row.insert(row.end(), p.value_headers.begin(), p.value_headers.end());
         rows.push_back(std::move(row));
     }
 
@@ -112,8 +114,10 @@ ErrorOr<Value> pivotby(std::span<const Arg> args) {
         Line row = l ? Line(row_keys.keys[*l].begin(), row_keys.keys[*l].end()) : total_label(kr);
         for (const std::optional<std::size_t>& e : entries) {
             const std::span<const std::size_t> in_cell = e ? cells_of.of(*e) : line_rows;
-            if (in_cell.empty()) row.insert(row.end(), v, Value());
-            else aggregate_columns(code.value(), data, in_cell, row);
+            if (in_cell.empty())
+                row.insert(row.end(), v, Value());
+            else
+                aggregate_columns(code.value(), data, in_cell, row);
         }
         rows.push_back(std::move(row));
     }

@@ -30,12 +30,13 @@ std::vector<std::size_t> sort_items(std::vector<Item<Key>> items, CompareFirst c
                                     const std::vector<Value>& keys, std::span<const std::int64_t> orders) {
     const std::size_t width = orders.size();
     const std::span<const Value> all(keys);
-    orlith_core::value::stable_sort_by_compare(std::span<Item<Key>>(items), [&](const Item<Key>& a, const Item<Key>& b) {
-        const Ordering o = compare_first(a.first, b.first, orders[0]);
-        if (o != Ordering::Equal || width == 1) return o;
-        return compare_keys(all.subspan(a.line * width + 1, width - 1), all.subspan(b.line * width + 1, width - 1),
-                            orders.subspan(1));
-    });
+    orlith_core::value::stable_sort_by_compare(
+        std::span<Item<Key>>(items), [&](const Item<Key>& a, const Item<Key>& b) {
+            const Ordering o = compare_first(a.first, b.first, orders[0]);
+            if (o != Ordering::Equal || width == 1) return o;
+            return compare_keys(all.subspan(a.line * width + 1, width - 1), all.subspan(b.line * width + 1, width - 1),
+                                orders.subspan(1));
+        });
     std::vector<std::size_t> order;
     order.reserve(items.size());
     for (const Item<Key>& item : items) order.push_back(item.line);
@@ -86,7 +87,8 @@ Ordering compare_key(const Value& a, const Value& b, std::int64_t order) noexcep
     return order < 0 ? orlith_core::value::reverse(o) : o;
 }
 
-Ordering compare_keys(std::span<const Value> a, std::span<const Value> b, std::span<const std::int64_t> orders) noexcept {
+Ordering compare_keys(std::span<const Value> a, std::span<const Value> b,
+                      std::span<const std::int64_t> orders) noexcept {
     for (std::size_t k = 0; k < orders.size(); ++k) {
         const Ordering o = compare_key(a[k], b[k], orders[k]);
         if (o != Ordering::Equal) return o;
@@ -150,8 +152,8 @@ ErrorOr<Value> sortby(std::span<const Arg> args) {
     const bool rows_mode = first.cols == 1 && first.rows == input.value()->rows;
     if (!rows_mode && !(first.rows == 1 && first.cols == input.value()->cols)) return CellError::Value;
     for (const Source& keys : key_arrays) {
-        const bool fits = rows_mode ? keys->cols == 1 && keys->rows == first.rows
-                                    : keys->rows == 1 && keys->cols == first.cols;
+        const bool fits =
+            rows_mode ? keys->cols == 1 && keys->rows == first.rows : keys->rows == 1 && keys->cols == first.cols;
         if (!fits) return CellError::Value;
     }
     const Source working = rows_mode ? std::move(input).value() : Source(input.value()->transpose());
