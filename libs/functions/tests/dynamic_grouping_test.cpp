@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "orlith_functions/dynamic/row_key.h"
 #include "rows.h"
 
 using namespace test;
@@ -11,6 +12,14 @@ Arg a(Value v) { return written(std::move(v)); }
 const Arg omitted = written(blank());
 
 }  // namespace
+
+// The key text of a row decides sameness; its hash and comparison never build it.
+TEST(DynamicGrouping, RowKeyText) {
+    const std::vector<Value> row = {number(1), number(-0.0), txt("\xC3\x84" "b"), logical(true), err(CellError::NA),
+                                    blank(), Value::from(Array{1, 1, {number(2)}})};
+    EXPECT_EQ(orlith_functions::dynamic::row_key(row),
+              "n4607182418800017408\x01n0\x01t\xC3\xA4" "b\x01" "btrue\x01x7\x01" "e\x01n4611686018427387904\x01");
+}
 
 TEST(DynamicGrouping, GroupbyKeysAndFunctions) {
     const Arg letters = a(col({txt("a"), txt("A"), txt("b")}));
