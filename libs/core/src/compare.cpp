@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-#include "lower_cursor.h"
+#include "orlith_core/lower_cursor.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::value {
@@ -72,8 +72,8 @@ Ordering compare_text(std::string_view a, std::string_view b) noexcept {
         const char lb = utf8::ascii_lower(cb);
         if (la != lb) return la < lb ? Ordering::Less : Ordering::Greater;
     }
-    orlith_core::detail::LowerCursor ca(a, i);
-    orlith_core::detail::LowerCursor cb(b, i);
+    orlith_core::LowerCursor ca(a, i);
+    orlith_core::LowerCursor cb(b, i);
     while (!ca.done() && !cb.done()) {
         const char32_t la = ca.next();
         const char32_t lb = cb.next();

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "lower_cursor.h"
+#include "orlith_core/lower_cursor.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::text {
@@ -19,7 +19,7 @@ struct Lowered {
 Lowered lower(std::string_view text) {
     Lowered out;
     out.text.reserve(text.size());
-    detail::LowerCursor cursor(text, 0);
+    LowerCursor cursor(text, 0);
     while (!cursor.done()) {
         const std::size_t source_start = cursor.pos();
         const std::size_t out_start = out.text.size();

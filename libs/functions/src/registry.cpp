@@ -5,6 +5,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_functions/database.h"
 #include "orlith_functions/date.h"
+#include "orlith_functions/dynamic.h"
 #include "orlith_functions/engineering.h"
 #include "orlith_functions/ets.h"
 #include "orlith_functions/financial.h"
@@ -94,6 +95,7 @@ const Registry& registry() {
         text::specs(),
         date::specs(),
         lookup_family::specs(),
+        dynamic::specs(),
         financial::specs(),
         info::specs(),
         engineering::specs(),

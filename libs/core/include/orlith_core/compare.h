@@ -91,10 +91,16 @@ void merge_runs(T* first, T* mid, T* last, T* buffer, Compare& cmp) {
 template <typename T, typename Compare>
 void stable_sort_by_compare(std::span<T> items, Compare cmp) {
     constexpr std::size_t run = 16;
+    // Short lists are one insertion sort: cheaper than runs and a merge.
+    constexpr std::size_t merge_from = 21;
     const std::size_t n = items.size();
     T* const data = items.data();
+    if (n < 2) return;
+    if (n < merge_from) {
+        detail::insertion_sort(data, data + n, cmp);
+        return;
+    }
     for (std::size_t i = 0; i < n; i += run) detail::insertion_sort(data + i, data + std::min(i + run, n), cmp);
-    if (n <= run) return;
 
     std::size_t widest = run;
     while (widest < n - widest) widest *= 2;

@@ -8,7 +8,7 @@
 
 #include "orlith_core/utf8.h"
 
-namespace orlith_core::detail {
+namespace orlith_core {
 
 // The characters of a text's full lower-case mapping, one at a time. The only
 // unconditional lower-case mapping to more than one character is U+0130
@@ -47,4 +47,4 @@ private:
     char32_t pending_ = 0;
 };
 
-}  // namespace orlith_core::detail
+}  // namespace orlith_core
