@@ -102,6 +102,8 @@ Result<Bytes> Compound::read_chain(std::uint32_t start, std::uint64_t limit) con
     const std::uint64_t cap = std::min(limit, MAX_STREAM);
     Bytes out;
     if (start == END_OF_CHAIN) return out;
+    // A stream's declared size is trusted only as far as the file's own length.
+    if (limit != NO_LIMIT) out.reserve(std::min<std::uint64_t>(cap + sector_size_, bytes_.size()));
     std::vector<std::uint8_t> visited(fat_.size());
     bool cut_short = false;
     for (std::uint32_t s = start;;) {
