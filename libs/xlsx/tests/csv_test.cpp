@@ -1,42 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "orlith_xlsx/csv/decode_text.h"
 #include "orlith_xlsx/csv/read_csv.h"
+#include "show_cells.h"
 
 using namespace orlith_xlsx;
 using namespace orlith_xlsx::csv;
+using orlith_xlsx::testing::show_cells;
 
 namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-// The cells row-major as `A1="text"`, `B1=0.12[0%]`, or the error's display text.
-std::string show(const orlith_core::Result<Csv, IoError>& read) {
-    if (!read) return read.error().display();
-    const auto& book = read->workbook;
-    std::string out;
-    for (const auto& entry : book.sheet(0)->cells.iter()) {
-        if (!out.empty()) out += " ";
-        out += entry.pos.a1() + "=";
-        const auto& value = entry.cell.value;
-        if (value.is_text()) {
-            out += "\"" + std::string(value.as_text().view()) + "\"";
-        } else if (value.is_number()) {
-            char buf[32];
-            out.append(buf, std::to_chars(buf, buf + sizeof buf, value.as_number()).ptr);
-        } else {
-            out += "?";
-        }
-        if (entry.cell.style != 0) out += "[" + std::string(book.styles.get(entry.cell.style).num_fmt.code()) + "]";
-    }
-    return out;
-}
-
-std::string read(std::string_view text, CsvOptions options = {}) { return show(read_csv(bytes(text), options)); }
+std::string read(std::string_view text, CsvOptions options = {}) { return show_cells(read_csv(bytes(text), options)); }
 
 }  // namespace
 
@@ -131,7 +110,7 @@ TEST(Csv, ParsesValuesWithTheirFormats) {
     const auto dates = read_csv(bytes("1/2/1904"), {.date_system = orlith_core::date::DateSystem::D1904});
     ASSERT_TRUE(dates);
     EXPECT_EQ(dates->workbook.date_system, orlith_core::date::DateSystem::D1904);
-    EXPECT_EQ(show(dates), "A1=1[m/d/yyyy]");
+    EXPECT_EQ(show_cells(dates), "A1=1[m/d/yyyy]");
 }
 
 TEST(Csv, DelimiterAndQuoteMustDiffer) {
@@ -145,19 +124,19 @@ TEST(Csv, RowsAndColumnsPastTheSheetAreCutAndFlagged) {
     const std::string last_row = std::string(1'048'575, '\n') + "x";
     const auto fits = read_csv(bytes(last_row), {});
     ASSERT_TRUE(fits);
-    EXPECT_EQ(show(fits), "A1048576=\"x\"");
+    EXPECT_EQ(show_cells(fits), "A1048576=\"x\"");
     EXPECT_FALSE(fits->truncated());
 
     const auto rows = read_csv(bytes("\n" + last_row + "\ny"), {});
     ASSERT_TRUE(rows);
-    EXPECT_EQ(show(rows), "");
+    EXPECT_EQ(show_cells(rows), "");
     EXPECT_TRUE(rows->rows_cut);
     EXPECT_FALSE(rows->cols_cut);
 
     const std::string last_col = std::string(16'383, ',') + "x";
     const auto cols = read_csv(bytes(last_col + ",y,\nz"), {});
     ASSERT_TRUE(cols);
-    EXPECT_EQ(show(cols), "XFD1=\"x\" A2=\"z\"");
+    EXPECT_EQ(show_cells(cols), "XFD1=\"x\" A2=\"z\"");
     EXPECT_TRUE(cols->cols_cut);
     EXPECT_FALSE(cols->rows_cut);
 
@@ -167,7 +146,7 @@ TEST(Csv, RowsAndColumnsPastTheSheetAreCutAndFlagged) {
 }
 
 TEST(Csv, TheCellBudgetFailsTheWholeRead) {
-    EXPECT_EQ(show(read_csv(bytes("a,b\n,c\n"), {}, 3)), "A1=\"a\" B1=\"b\" B2=\"c\"");
-    EXPECT_EQ(show(read_csv(bytes("a,b\n,c\nd"), {}, 3)), "the file is too large: the text holds more than 3 cells");
-    EXPECT_EQ(show(read_csv(bytes("a,b\n,c\nd"), {}, 1234)), "A1=\"a\" B1=\"b\" B2=\"c\" A3=\"d\"");
+    EXPECT_EQ(show_cells(read_csv(bytes("a,b\n,c\n"), {}, 3)), "A1=\"a\" B1=\"b\" B2=\"c\"");
+    EXPECT_EQ(show_cells(read_csv(bytes("a,b\n,c\nd"), {}, 3)), "the file is too large: the text holds more than 3 cells");
+    EXPECT_EQ(show_cells(read_csv(bytes("a,b\n,c\nd"), {}, 1234)), "A1=\"a\" B1=\"b\" B2=\"c\" A3=\"d\"");
 }
