@@ -57,7 +57,7 @@ TEST(XlsbMetadata, ReadsEntriesStrictly) {
          "Default Extension=bin ContentType=a&b; Other"},
         {"<t:Types xmlns:t=\"" + std::string(CT) + "\"><t:Override PartName=\"/a\"/><u:X xmlns:u=\"urn:u\"/></t:Types>",
          "Override PartName=/a"},
-        {"<?xml version=\"1.0\"?><!-- c -->" + TYPES_OPEN + "<A><Deep/></A></Types>\n", "A"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- c -->" + TYPES_OPEN + "<A><Deep/></A></Types>\n", "A"},
         {"<Types><Default/></Types>", bad_root},
         {TYPES_OPEN + "</Types>" + TYPES_OPEN + "</Types>", bad_root},
         {"<Other xmlns=\"" + std::string(CT) + "\"/>", bad_root},

@@ -46,6 +46,7 @@ const std::string* Entry::attr(std::string_view key) const noexcept {
 IoError invalid(std::string_view reason) { return IoError::invalid("XLSB: " + std::string(reason)); }
 
 Result<std::vector<Entry>, IoError> metadata(std::string_view bytes, std::string_view ns, std::string_view root) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a UTF-8 mark is no text
     xml::Tokenizer tokens(bytes);
     xml::Namespaces scopes;
     std::vector<std::string_view> open;  // names of the open elements, for strict end tags
