@@ -102,6 +102,8 @@ TEST(Compound, DamagedFilesGiveTheirMessages) {
          "Workbook", "damaged compound file: broken sector chain"},
         {"sector past the FAT", [&](CfbFile& f) { f.put32(f.fat_entry(f.start_of(workbook) + 1), 100000); },
          "Workbook", "damaged compound file: sector missing from the FAT"},
+        {"cut inside a chain", [&](CfbFile& f) { f.bytes.resize(f.sector_at(f.start_of(workbook) + 3) + 100); },
+         "Workbook", "damaged compound file: sector out of range (the file may be truncated)"},
         {"sibling cycle", [](CfbFile& f) { f.put32(f.dir_entry(3) + 0x48, 1); }, "Missing",
          "damaged compound file: directory tree loops"},
         {"size beyond the chain", [&](CfbFile& f) { f.put32(f.dir_entry(workbook) + 0x78, 6000); }, "Workbook",
@@ -131,6 +133,13 @@ TEST(Compound, SizesFollowTheVersion) {
     CfbFile file = build_cfb(sample());
     file.put32(file.dir_entry(1) + 0x7C, 0xDEADBEEF);  // ignored by a version-3 file
     EXPECT_EQ(stream(file.bytes, "Workbook"), pattern(5000, 'a'));
+}
+
+TEST(Compound, AnEmptySmallStreamStillReadsTheMiniStreamChain) {
+    CfbFile file = build_cfb({.root = {{"Empty", ""}, {"Small", "x"}}});
+    EXPECT_EQ(stream(file.bytes, "Empty"), "");
+    file.put32(file.dir_entry(0) + 0x74, 0xFFFFFFFF);
+    EXPECT_EQ(stream(file.bytes, "Empty"), "damaged compound file: broken sector chain");
 }
 
 TEST(Compound, AFileCutInsideItsLastSectorReadsWhileTheSizeIsCovered) {
