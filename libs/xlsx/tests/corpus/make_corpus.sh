@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the fixture corpus in files/ from a workbook written by python3-xlsxwriter and
 # converted by other programs. Run by hand, never in CI; the tests read only the
-# committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric,
-# and libreoffice-calc-nogui. After a run, update MANIFEST.md
-# with the sizes, digests and stream lists printed at the end.
+# committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric and
+# libreoffice-calc-nogui (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
+# run, update MANIFEST.md with the sizes, digests and stream lists printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
