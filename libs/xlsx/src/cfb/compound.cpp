@@ -15,7 +15,6 @@ using orlith_core::Result;
 namespace {
 
 constexpr std::uint32_t MAX_DIFAT_SECTORS = 65'536;
-constexpr std::uint32_t MINI_SECTOR = 64;
 
 Failure damaged(std::string_view reason) { return fail("damaged compound file: " + std::string(reason)); }
 
