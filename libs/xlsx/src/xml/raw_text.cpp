@@ -52,8 +52,20 @@ std::size_t sequence_at(std::string_view s, std::size_t i, std::size_t& bad) noe
     return len;
 }
 
-// The offset of the first invalid UTF-8 sequence, or none.
-std::optional<std::size_t> first_invalid(std::string_view s) noexcept {
+
+// The length of the leading ASCII run: names and values are short, so a plain loop.
+std::size_t ascii_prefix(std::string_view s) noexcept {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
+bool is_hex(char c) noexcept { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<std::size_t> first_invalid_utf8(std::string_view s) noexcept {
     std::size_t i = 0;
     while (i < s.size()) {
         // Eight ASCII bytes at a time: most part text is ASCII.
@@ -72,18 +84,6 @@ std::optional<std::size_t> first_invalid(std::string_view s) noexcept {
     }
     return std::nullopt;
 }
-
-// The length of the leading ASCII run: names and values are short, so a plain loop.
-std::size_t ascii_prefix(std::string_view s) noexcept {
-    std::size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-    return i;
-}
-
-bool is_hex(char c) noexcept { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::string_view local_name(std::string_view raw) noexcept {
     const std::size_t colon = raw.rfind(':');
@@ -120,7 +120,7 @@ std::optional<std::size_t> append_text(std::string_view raw, std::string& out) {
         out.append(raw);
         return std::nullopt;
     }
-    if (const auto bad = first_invalid(raw.substr(plain))) return plain + *bad;
+    if (const auto bad = first_invalid_utf8(raw.substr(plain))) return plain + *bad;
     std::size_t from = 0;
     while (from < raw.size()) {
         const void* found = std::memchr(raw.data() + from, '\r', raw.size() - from);
@@ -176,7 +176,7 @@ bool append_attr_value(std::string_view raw, std::string& out) {
         out.append(raw);
         return true;
     }
-    if (first_invalid(raw.substr(plain))) return give_up();
+    if (first_invalid_utf8(raw.substr(plain))) return give_up();
     out.append(raw, 0, plain);
     for (std::size_t i = plain; i < raw.size(); ++i) {
         const char c = raw[i];

@@ -10,6 +10,9 @@ namespace orlith_xlsx::xml {
 // The name after its last ":" (the whole name without one).
 std::string_view local_name(std::string_view raw) noexcept;
 
+// The offset of the first invalid UTF-8 sequence, or none.
+std::optional<std::size_t> first_invalid_utf8(std::string_view s) noexcept;
+
 // Appends the bytes with each maximal invalid UTF-8 subsequence replaced by one U+FFFD.
 void append_lossy(std::string_view raw, std::string& out);
 

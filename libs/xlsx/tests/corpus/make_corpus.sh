@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the fixture corpus in files/ from a workbook written by python3-xlsxwriter and
+# converted by other programs. Run by hand, never in CI; the tests read only the
+# committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric and
+# libreoffice-calc-nogui (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
+# run, update MANIFEST.md with the sizes, digests and stream lists printed at the end.
+set -euo pipefail
+cd "$(dirname "$0")"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+/usr/bin/python3 make_sources.py "$work"
+
+cp "$work/values.xlsx" files/values.xlsx
+ssconvert --export-type=Gnumeric_Excel:excel_biff8 "$work/values.xlsx" files/gnumeric_values.xls
+ssconvert --export-type=Gnumeric_stf:stf_csv "$work/values.xlsx" files/gnumeric_values.csv
+
+for kind in xls ods csv; do
+  soffice -env:UserInstallation="file://$work/profile" --headless --convert-to $kind --outdir "$work/lo" \
+    "$work/values.xlsx" >/dev/null
+  cp "$work/lo/values.$kind" files/libreoffice_values.$kind
+done
+
+for f in files/*; do
+  printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -d' ' -f1)"
+done
+/usr/bin/python3 list_streams.py files/*.xls
+echo "ssconvert: $(ssconvert --version | head -1)"
+echo "soffice: $(soffice --version)"
+echo "xlsxwriter: $(/usr/bin/python3 -c 'import xlsxwriter; print(xlsxwriter.__version__)')"

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orlith_xlsx/cfb/compound.h"
+#include "orlith_xlsx/csv/read_csv.h"
+#include "orlith_xlsx/sniff/sniff.h"
+#include "show_cells.h"
+
+using namespace orlith_xlsx;
+using orlith_xlsx::testing::show_cells;
+
+namespace {
+
+// A committed file of the corpus (corpus/MANIFEST.md says how each was made).
+std::vector<std::uint8_t> corpus_file(std::string_view name) {
+    std::ifstream in(std::string(ORLITH_TESTS_DIR) + "/corpus/files/" + std::string(name), std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using Streams = std::vector<std::pair<std::string, std::uint64_t>>;
+
+}  // namespace
+
+TEST(Corpus, FilesOfOtherProgramsSniffAsTheirKinds) {
+    const struct {
+        std::string_view file;
+        std::uint8_t kind;
+    } cases[] = {
+        {"values.xlsx", sniff::PACKAGE},
+        {"gnumeric_values.xls", sniff::XLS},
+        {"libreoffice_values.xls", sniff::XLS},
+        {"libreoffice_values.ods", sniff::ODS},
+        {"gnumeric_values.csv", sniff::TEXT},
+        {"libreoffice_values.csv", sniff::TEXT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sniff::sniff(corpus_file(c.file)), c.kind) << c.file;
+    }
+}
+
+// The streams and sizes python3-olefile lists for the same files.
+TEST(Corpus, CompoundFilesListTheStreamsOlefileLists) {
+    const struct {
+        std::string_view file;
+        Streams streams;
+    } cases[] = {
+        {"gnumeric_values.xls",
+         {{"\x05" "DocumentSummaryInformation", 309}, {"\x05" "SummaryInformation", 145}, {"Workbook", 3108}}},
+        {"libreoffice_values.xls",
+         {{"\x01" "CompObj", 73},
+          {"\x01" "Ole", 20},
+          {"\x05" "DocumentSummaryInformation", 172},
+          {"\x05" "SummaryInformation", 172},
+          {"Workbook", 2549}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = corpus_file(c.file);
+        const auto file = cfb::Compound::open(bytes);
+        ASSERT_TRUE(file) << file.error();
+        Streams streams;
+        for (const cfb::DirEntry& entry : file->entries()) {
+            if (entry.kind != 2) continue;
+            streams.emplace_back(entry.name, entry.size);
+            const auto data = file->root_stream(entry.name);
+            ASSERT_TRUE(data && *data) << entry.name;
+            EXPECT_EQ((*data)->size(), entry.size);
+        }
+        std::sort(streams.begin(), streams.end());
+        EXPECT_EQ(streams, c.streams);
+    }
+}
+
+// The values make_sources.py wrote, as each program's CSV export spells them.
+TEST(Corpus, CsvExportsReadBackTheSourceValues) {
+    const std::string header = "A1=\"text\" B1=\"number\" C1=\"percent\" D1=\"date\" E1=\"flag\" ";
+    const struct {
+        std::string_view file;
+        std::string expected;
+    } cases[] = {
+        // UTF-8, the non-ASCII field quoted, dates with slashes, percentages as fractions,
+        // 0.005 as 0.0049999999999999999.
+        {"gnumeric_values.csv",
+         header + "A2=\"alpha\" B2=1.5 C2=0.25 D2=45351[yyyy-mm-dd] E2=TRUE "
+                  "A3=\"bravo\" B3=-42 C3=1 D3=61[yyyy-mm-dd] E3=FALSE "
+                  "A4=\"caf\u00E9 \u20AC\" B4=1e-07[0.00E+00] C4=0.005 D4=36525[yyyy-mm-dd] E4=TRUE"},
+        // Windows-1252, percentages as shown.
+        {"libreoffice_values.csv",
+         header + "A2=\"alpha\" B2=1.5 C2=0.25[0%] D2=45351[yyyy-mm-dd] E2=TRUE "
+                  "A3=\"bravo\" B3=-42 C3=1[0%] D3=61[yyyy-mm-dd] E3=FALSE "
+                  "A4=\"caf\u00E9 \u20AC\" B4=1e-07 C4=0.005[0.00%] D4=36525[yyyy-mm-dd] E4=TRUE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto read = csv::read_csv(corpus_file(c.file), {});
+        EXPECT_EQ(show_cells(read), c.expected);
+    }
+}
