@@ -90,9 +90,8 @@ TEST(JsonWriter, InvalidUtf8IsWrittenAsReplacementCharacter) {
     EXPECT_EQ(s, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
 
-TEST(JsonWriter, LaysOutNestedContainersTwoBlanksPerLevel) {
-    std::string out;
-    oj::Writer w(out);
+// Nested containers of every kind, empty ones included.
+void write_nested(oj::Writer& w) {
     w.begin_object();
     w.key("name");
     w.string("S");
@@ -115,6 +114,12 @@ TEST(JsonWriter, LaysOutNestedContainersTwoBlanksPerLevel) {
     w.key("f");
     w.f32(64.0f);
     w.end_object();
+}
+
+TEST(JsonWriter, LaysOutNestedContainersTwoBlanksPerLevel) {
+    std::string out;
+    oj::Writer w(out);
+    write_nested(w);
     EXPECT_EQ(out,
               "{\n"
               "  \"name\": \"S\",\n"
@@ -130,6 +135,13 @@ TEST(JsonWriter, LaysOutNestedContainersTwoBlanksPerLevel) {
               "  \"b\": true,\n"
               "  \"f\": 64.0\n"
               "}");
+}
+
+TEST(JsonWriter, CompactLayoutWritesNoWhiteSpace) {
+    std::string out;
+    oj::Writer w(out, oj::Writer::Layout::Compact);
+    write_nested(w);
+    EXPECT_EQ(out, R"({"name":"S","list":[1,{},[],{"k":null}],"neg":-3,"b":true,"f":64.0})");
 }
 
 // Keeps each chunk a streaming writer hands on.

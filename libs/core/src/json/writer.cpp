@@ -66,6 +66,7 @@ void Writer::flush() {
 }
 
 void Writer::newline_and_indent(std::size_t level) {
+    if (!pretty_) return;
     out_.push_back('\n');
     out_.append(2 * level, ' ');
 }
@@ -99,7 +100,7 @@ void Writer::close(char bracket) {
 void Writer::key(std::string_view key) {
     before_value();
     append_quoted(out_, key);
-    out_ += ": ";
+    out_ += pretty_ ? ": " : ":";
     after_key_ = true;
 }
 

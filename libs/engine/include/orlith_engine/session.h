@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "orlith_core/result.h"
 #include "orlith_engine/clipboard.h"
+#include "orlith_engine/cmd/command_info.h"
 #include "orlith_engine/doc_state.h"
 #include "orlith_engine/error.h"
 #include "orlith_engine/mode.h"
@@ -62,6 +64,14 @@ struct Session {
     std::size_t new_workbook();
     // Closes the document at the index; past the end, nothing happens.
     void close_document(std::size_t index);
+
+    // Runs a command of the table by identifier, journals it and records its
+    // undo entry (cmd::execute_with). Handlers that run other commands call this.
+    orlith_core::Result<nlohmann::json, EngineError> execute(std::string_view id, nlohmann::json params);
+    // The same, with a failure as its message text.
+    orlith_core::Result<nlohmann::json> run(std::string_view id, nlohmann::json params);
+    // Every row of the table described against this session, in table order.
+    std::vector<cmd::CommandInfo> commands() const;
 };
 
 }  // namespace orlith_engine

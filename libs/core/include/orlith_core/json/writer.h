@@ -14,14 +14,17 @@ namespace orlith_core::json {
 
 // Streams pretty-printed JSON into a growing string: two blanks per level, LF
 // line ends, {} and [] for empty containers, no line end after the last bracket.
+// The compact layout writes no white space at all, for one-line replies.
 // Given a ByteSink instead, it writes into a buffer of its own and hands it on
 // whenever it holds `buffer` bytes or more before the next value (so one long
 // text may pass the bound); flush() hands on the rest at the end.
 class Writer final : public Sink {
 public:
     static constexpr std::size_t DEFAULT_BUFFER = std::size_t{256} << 10;
+    enum class Layout : std::uint8_t { Pretty, Compact };
 
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(std::string& out, Layout layout = Layout::Pretty)
+        : out_(out), pretty_(layout == Layout::Pretty) {}
     explicit Writer(ByteSink& sink, std::size_t buffer = DEFAULT_BUFFER);
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -59,6 +62,7 @@ private:
     // One entry per open container: whether it has a member yet.
     std::vector<char> has_member_;
     bool after_key_ = false;
+    bool pretty_ = true;
 };
 
 // The text of one float as the document writes it ("2.0", "1e+16", "-0.0").

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "orlith_core/result.h"
+#include "orlith_engine/error.h"
+
+namespace orlith_engine {
+struct Session;
+}
+
+namespace orlith_engine::cmd::forecast {
+
+// Whether the handlers below exist; the command table leaves their rows out until then.
+inline constexpr bool BUILT = false;
+
+// The handler of "data.forecastSheet".
+orlith_core::Result<nlohmann::json, EngineError> forecast_sheet(Session& session, const nlohmann::json& params);
+
+}  // namespace orlith_engine::cmd::forecast

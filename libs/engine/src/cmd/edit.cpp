@@ -1,0 +1,7 @@
+#include "orlith_engine/cmd/edit.h"
+
+namespace orlith_engine::cmd::edit {
+
+std::vector<CommandSpec> specs() { return {}; }
+
+}  // namespace orlith_engine::cmd::edit

@@ -1,0 +1,129 @@
+#include "orlith_engine/cmd/execute.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "orlith_engine/cmd/table.h"
+#include "orlith_engine/session.h"
+
+namespace orlith_engine::cmd {
+namespace {
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
+
+constexpr std::string_view ELLIPSIS = "…";
+
+// The active document as the command found it; the handles share, nothing is copied.
+struct Snapshot {
+    std::uint64_t uid = 0;
+    WorkbookHandle wb;
+    selection::Selection sel;
+};
+
+DocState* find_doc(Session& session, std::uint64_t uid) {
+    for (DocState& doc : session.docs)
+        if (doc.uid == uid) return &doc;
+    return nullptr;
+}
+
+bool is_password_key(std::string_view key) { return key == "password" || key.ends_with("Password"); }
+
+std::string history_label(std::string_view label) {
+    while (label.ends_with(ELLIPSIS)) label.remove_suffix(ELLIPSIS.size());
+    return std::string(label);
+}
+
+void record_journal(Session& session, std::string_view id, const nlohmann::json& params) {
+    auto& journal = session.journal;
+    if (journal.size() >= JOURNAL_LIMIT)
+        journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(JOURNAL_TRIM));
+    journal.emplace_back(std::string(id), journal_params(params));
+}
+
+// The undo entry goes to the document the command started on, when the command
+// installed another workbook there, whether or not it then failed.
+void record_history(Session& session, const CommandSpec& spec, Snapshot& snapshot) {
+    DocState* doc = find_doc(session, snapshot.uid);
+    if (!doc || doc->wb.ptr_eq(snapshot.wb)) return;
+    if (doc->undo.size() >= UNDO_LIMIT)
+        doc->undo.erase(doc->undo.begin(), doc->undo.end() - static_cast<std::ptrdiff_t>(UNDO_LIMIT - 1));
+    doc->undo.push_back(HistoryEntry{history_label(spec.label), std::move(snapshot.sel), std::move(snapshot.wb)});
+    doc->redo.clear();
+    ++doc->generation;
+}
+
+void restore(Session& session, Snapshot& snapshot) {
+    DocState* doc = find_doc(session, snapshot.uid);
+    if (!doc) return;
+    doc->wb = std::move(snapshot.wb);
+    doc->sel = std::move(snapshot.sel);
+    doc->calc.rebuild(*doc->wb);
+}
+
+}  // namespace
+
+CommandResult execute_with(std::span<const CommandSpec> table, Session& session, std::string_view id,
+                           nlohmann::json params) {
+    const CommandSpec* spec = find_command(table, id);
+    if (!spec) return EngineError(EngineError::UnknownCommand{std::string(id)});
+    if (std::optional<std::string> reason = spec->enabled(session))
+        return EngineError(EngineError::Unavailable{std::string(id), std::move(*reason)});
+
+    std::optional<Snapshot> snapshot;
+    if (const DocState* doc = session.active_doc()) snapshot = Snapshot{doc->uid, doc->wb, doc->sel};
+    if (params.is_null()) params = nlohmann::json::object();
+
+    std::optional<CommandResult> result;
+    std::string abort_text;
+    try {
+        result.emplace(spec->run(session, params));
+    } catch (const std::bad_alloc&) {
+        abort_text = "out of memory";
+    } catch (const std::exception& e) {
+        abort_text = e.what();
+    } catch (...) {
+        abort_text = "panic";
+    }
+    if (!result) {
+        if (snapshot) restore(session, *snapshot);
+        return EngineError(EngineError::Internal{std::string(id), std::move(abort_text)});
+    }
+
+    if (spec->journaled && result->ok()) record_journal(session, id, params);
+    if (snapshot && spec->undoable) record_history(session, *spec, *snapshot);
+    return std::move(*result);
+}
+
+nlohmann::json journal_params(const nlohmann::json& params) {
+    if (!params.is_object()) return params;
+    nlohmann::json kept = nlohmann::json::object();
+    for (const auto& [key, value] : params.items())
+        if (!is_password_key(key)) kept.emplace(key, value);
+    return kept;
+}
+
+}  // namespace orlith_engine::cmd
+
+namespace orlith_engine {
+
+orlith_core::Result<nlohmann::json, EngineError> Session::execute(std::string_view id, nlohmann::json params) {
+    return cmd::execute_with(cmd::command_specs(), *this, id, std::move(params));
+}
+
+orlith_core::Result<nlohmann::json> Session::run(std::string_view id, nlohmann::json params) {
+    auto result = execute(id, std::move(params));
+    if (!result) return orlith_core::fail(result.error().message());
+    return std::move(result).value();
+}
+
+std::vector<cmd::CommandInfo> Session::commands() const {
+    std::vector<cmd::CommandInfo> infos;
+    const auto table = cmd::command_specs();
+    infos.reserve(table.size());
+    for (const cmd::CommandSpec& spec : table) infos.push_back(spec.info(*this));
+    return infos;
+}
+
+}  // namespace orlith_engine

@@ -1,0 +1,7 @@
+#include "orlith_engine/cmd/inspect.h"
+
+namespace orlith_engine::cmd::inspect {
+
+std::vector<CommandSpec> specs() { return {}; }
+
+}  // namespace orlith_engine::cmd::inspect

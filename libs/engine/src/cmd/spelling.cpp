@@ -1,0 +1,7 @@
+#include "orlith_engine/cmd/spelling.h"
+
+namespace orlith_engine::cmd::spelling {
+
+std::vector<CommandSpec> specs() { return {}; }
+
+}  // namespace orlith_engine::cmd::spelling

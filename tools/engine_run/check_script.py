@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""check_script.py ENGINE_RUN SCRIPT: runs the requests of SCRIPT (NAME.jsonl)
+through ENGINE_RUN and compares each reply, as parsed JSON, with the line of
+NAME.expected.jsonl beside it."""
+
+import json
+import subprocess
+import sys
+
+
+def main():
+    tool, script = sys.argv[1], sys.argv[2]
+    expected_path = script[: -len(".jsonl")] + ".expected.jsonl"
+    with open(script, "rb") as f:
+        run = subprocess.run([tool], stdin=f, capture_output=True, timeout=120)
+    if run.returncode != 0:
+        print(f"engine_run ended with {run.returncode}: {run.stderr.decode(errors='replace')}")
+        return 1
+    got = run.stdout.decode().splitlines()
+    with open(expected_path, encoding="utf-8") as f:
+        want = [line for line in f.read().splitlines() if line.strip()]
+    failures = 0
+    for i in range(max(len(got), len(want))):
+        g = got[i] if i < len(got) else None
+        w = want[i] if i < len(want) else None
+        if g is None or w is None or json.loads(g) != json.loads(w):
+            print(f"reply {i + 1}:\n  got:      {g}\n  expected: {w}")
+            failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,38 @@
+// engine_run [--no-auto-new]: reads requests, one JSON object a line, on
+// standard input and writes one reply a line on standard output, as the
+// control channel does. A workbook is opened at start and whenever none is open
+// after a request, unless --no-auto-new is given.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "orlith_core/utf8.h"
+#include "orlith_engine/json_text.h"
+#include "orlith_engine/session.h"
+#include "requests.h"
+
+int main(int argc, char** argv) {
+    bool auto_new = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--no-auto-new") {
+            auto_new = false;
+        } else {
+            std::fputs("usage: engine_run [--no-auto-new] < requests.jsonl\n", stderr);
+            return 2;
+        }
+    }
+
+    orlith_engine::Session session;
+    if (auto_new) session.new_workbook();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (orlith_core::utf8::trim(line).empty()) continue;
+        const std::string reply = orlith_engine::json_text(engine_run::reply_to(session, line)) + "\n";
+        if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0) return 1;
+        if (auto_new && session.docs.empty()) session.new_workbook();
+    }
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "requests.h"
+
+#include <string>
+
+#include "orlith_engine/cmd/table.h"
+
+namespace engine_run {
+namespace {
+
+using nlohmann::json;
+using orlith_engine::Session;
+
+json ok(json result) { return {{"ok", true}, {"result", std::move(result)}}; }
+json err(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
+
+json wrap(orlith_core::Result<json> result) {
+    if (!result) return err(result.error());
+    return ok(std::move(result).value());
+}
+
+const std::string* text_param(const json& params, const char* key) {
+    if (!params.is_object()) return nullptr;
+    const auto it = params.find(key);
+    return it != params.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+json run_command(Session& session, const json& params) {
+    const std::string* id = text_param(params, "command");
+    if (!id) id = text_param(params, "id");
+    if (!id) return err("missing `command`");
+    const auto inner = params.find("params");
+    json command_params = inner != params.end() && !inner->is_null() ? *inner : json::object();
+    return wrap(session.run(*id, std::move(command_params)));
+}
+
+json journal(const Session& session) {
+    json entries = json::array();
+    for (const auto& [command, params] : session.journal) entries.push_back({{"command", command}, {"params", params}});
+    return ok(std::move(entries));
+}
+
+json handle(Session& session, const std::string& method, json params) {
+    if (method == "command" || method == "engine.execute") return run_command(session, params);
+    if (method == "engine.journal") return journal(session);
+    // The inspection methods are the engine commands of the same names.
+    if (orlith_engine::cmd::find_command(method) || method == "cell.get" || method == "sheet.read" ||
+        method == "selection.stats" || method == "document.inspect")
+        return wrap(session.run(method, std::move(params)));
+    return err("unknown method `" + method + "`");
+}
+
+// The parser's description without its "[json.exception.parse_error.101] " tag.
+std::string parse_fault(const json::parse_error& error) {
+    std::string_view text = error.what();
+    if (text.starts_with('[')) {
+        const auto end = text.find("] ");
+        if (end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+json reply_to(Session& session, std::string_view line) {
+    json request;
+    try {
+        request = json::parse(line);
+    } catch (const json::parse_error& error) {
+        return err("invalid JSON: " + parse_fault(error));
+    }
+
+    json id;
+    std::string method;
+    json params = json::object();
+    if (request.is_object()) {
+        if (const auto it = request.find("id"); it != request.end()) id = *it;
+        if (const auto it = request.find("method"); it != request.end() && it->is_string()) method = *it;
+        if (const auto it = request.find("params"); it != request.end()) params = *it;
+    }
+    json reply = handle(session, method, std::move(params));
+    reply["id"] = std::move(id);
+    return reply;
+}
+
+}  // namespace engine_run
