@@ -125,7 +125,8 @@ Result regexextract(std::span<const Arg> args) {
     std::vector<Value> row;
     row.reserve(groups.size() - 1);
     for (std::size_t g = 1; g < groups.size(); ++g) row.push_back(Value::from(view(groups[g])));
-    return util::array_val(1, row.size(), std::move(row));
+    const std::size_t cols = row.size();
+    return util::array_val(1, cols, std::move(row));
 }
 
 Result regexreplace(std::span<const Arg> args) {
