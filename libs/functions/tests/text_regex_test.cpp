@@ -152,6 +152,7 @@ TEST(TextRegex, Regexextract) {
         {"REGEXEXTRACT", {s("abc"), s("x*"), n(1)}, "{\"\";\"\";\"\";\"\"}"},
         {"REGEXEXTRACT", {s("baaa"), s("a*"), n(1)}, "{\"\";\"aaa\"}"},
         {"REGEXEXTRACT", {s("\u00E9\u00E9"), s(""), n(1)}, "{\"\";\"\";\"\"}"},  // one empty match per character
+        {"REGEXEXTRACT", {s(""), s("x*"), n(1)}, "{\"\"}"},
         {"REGEXEXTRACT", {s("ab"), s("a|ab")}, "\"a\""},
         {"REGEXEXTRACT", {s("aXa"), s("^a"), n(1)}, "{\"a\"}"},
         {"REGEXEXTRACT", {s("abc"), s("b"), n(3)}, "#VALUE!"},
@@ -178,6 +179,7 @@ TEST(TextRegex, Regexreplace) {
         {"REGEXREPLACE", {s("a12"), s("(?<y>\\d+)"), s("<${y}>")}, "\"a<12>\""},
         {"REGEXREPLACE", {s("abc"), s("x*"), s("-")}, "\"-a-b-c-\""},
         {"REGEXREPLACE", {s("baaa"), s("a*"), s("-")}, "\"-b-\""},
+        {"REGEXREPLACE", {s(""), s(""), s("x")}, "\"x\""},
         {"REGEXREPLACE", {s("ABC"), s("b"), s("x"), n(0), n(1)}, "\"AxC\""},
         {"REGEXREPLACE", {s("abc"), s("x"), s("y")}, "\"abc\""},
         {"REGEXREPLACE", {s("abc"), s("("), s("y")}, "#VALUE!"},
