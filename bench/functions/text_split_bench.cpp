@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "orlith_functions/registry.h"
+#include "orlith_functions/text/regex_syntax.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
@@ -60,5 +61,13 @@ void BM_RegexreplaceOverLimit(benchmark::State& state) {
     run(state, "REGEXREPLACE", {written(std::string(32'767, 'a')), written(""), written(std::string(32'767, 'b'))});
 }
 BENCHMARK(BM_RegexreplaceOverLimit)->Unit(benchmark::kMillisecond);
+
+// 32 KB of "[\W]", each about 10 KB once rewritten: refused at the rewrite bound.
+void BM_RewriteLongestInClassClasses(benchmark::State& state) {
+    std::string pattern;
+    while (pattern.size() < 32'763) pattern += "[\\W]";
+    for (auto _ : state) benchmark::DoNotOptimize(text::translate_pattern(pattern));
+}
+BENCHMARK(BM_RewriteLongestInClassClasses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,12 +64,17 @@ TEST(TextRegex, PatternTranslation) {
         {std::string(200, '('), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(translate_pattern(c.pattern), c.want) << c.pattern;
-    // Negated classes inside a class become explicit ranges.
+    // Negated classes inside a class become explicit ranges, written once a class.
     const std::optional<std::string> s = translate_pattern("[\\s][\\S][\\W]");
     ASSERT_TRUE(s);
     EXPECT_NE(s->find("\\x{3000}"), std::string::npos);
     EXPECT_EQ(s->find("\\S"), std::string::npos);
     EXPECT_EQ(s->find("\\W"), std::string::npos);
+    EXPECT_EQ(translate_pattern("[\\W\\W\\W]"), translate_pattern("[\\W]"));
+    // ... and a pattern of them stops at MAX_REWRITTEN_BYTES instead of growing to megabytes.
+    std::string many;
+    while (many.size() < 32767 - 4) many += "[\\W]";
+    EXPECT_EQ(translate_pattern(many), std::nullopt);
 }
 
 TEST(TextRegex, ReplacementExpansion) {

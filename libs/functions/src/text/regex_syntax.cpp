@@ -91,6 +91,7 @@ std::optional<std::size_t> copy_class(std::string_view p, std::size_t i, std::st
     std::size_t j = i + 1;
     if (j < p.size() && p[j] == '^') out += p[j++];
     bool first = true;
+    std::string written;  // the perl classes already in this class, each written once
     while (j < p.size()) {
         const char c = p[j];
         if (c == ']' && !first) {
@@ -105,7 +106,8 @@ std::optional<std::size_t> copy_class(std::string_view p, std::size_t i, std::st
             out.append(p.substr(j, close + 2 - j));
             j = close + 2;
         } else if (c == '\\' && j + 1 < p.size() && is_perl_class(p[j + 1])) {
-            out += perl_class(p[j + 1], true);
+            if (written.find(p[j + 1]) == std::string::npos) out += perl_class(p[j + 1], true);
+            written += p[j + 1];
             j += 2;
         } else if (c == '\\') {
             const std::size_t n = escape_length(p, j);
@@ -138,6 +140,7 @@ std::optional<std::string> translate_pattern(std::string_view p) {
     };
     std::size_t i = 0;
     while (i < p.size()) {
+        if (out.size() > MAX_REWRITTEN_BYTES) return std::nullopt;
         const char c = p[i];
         if (c == '\\' && p.substr(i, 2) == "\\Q") {
             const std::size_t end = p.find("\\E", i + 2);
@@ -189,6 +192,7 @@ std::optional<std::string> translate_pattern(std::string_view p) {
                 item(0);
         }
     }
+    if (out.size() > MAX_REWRITTEN_BYTES) return std::nullopt;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,14 @@ namespace orlith_functions::text {
 // Groups, classes and repetitions may nest this deep.
 inline constexpr int MAX_NESTING = 100;
 
-// The rewritten pattern, or none when it nests deeper than MAX_NESTING or uses
-// class set operations (a nested class, &&, -- or ~~ inside a class). Anything
-// else RE2 refuses is left for RE2 to refuse.
+// The longest rewritten pattern. \W and \S inside a class become explicit ranges
+// of about 10 KB each; without this bound 32 KB of "[\W]" would build 87 MB of
+// pattern and take seconds before RE2 refused the program.
+inline constexpr std::size_t MAX_REWRITTEN_BYTES = 1 << 20;
+
+// The rewritten pattern, or none when it nests deeper than MAX_NESTING, uses
+// class set operations (a nested class, &&, -- or ~~ inside a class) or passes
+// MAX_REWRITTEN_BYTES. Anything else RE2 refuses is left for RE2 to refuse.
 std::optional<std::string> translate_pattern(std::string_view pattern);
 
 }  // namespace orlith_functions::text
