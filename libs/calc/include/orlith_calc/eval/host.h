@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orlith_calc/eval/ev.h"
+#include "orlith_calc/eval/function_ref.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_calc::eval {
+
+// Everything an evaluation reads of the document. An implementation computes a
+// formula cell before giving its value.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual const orlith_model::workbook::Workbook& workbook() const = 0;
+    virtual Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // Now as a serial number.
+    virtual double now_serial() = 0;
+    // The next pseudo-random number in [0, 1).
+    virtual double random() = 0;
+    virtual void note_volatile() = 0;
+    // The range filled by the dynamic-array formula anchored at the cell.
+    virtual std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The range's values, row by row.
+    virtual std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) = 0;
+    virtual std::optional<RangeRef> used_range(std::uint32_t sheet) = 0;
+    // Offers the range's values to `visit`, which returns false to stop. Blank cells
+    // may be left out. False when the host does not visit ranges this way; the
+    // caller then reads the values itself.
+    virtual bool visit_range(std::uint32_t sheet, const RangeRef& range, FunctionRef<bool(const Value&)> visit) = 0;
+};
+
+}  // namespace orlith_calc::eval

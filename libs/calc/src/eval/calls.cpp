@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orlith_calc/eval/evaluator.h"
+#include "orlith_calc/eval/fn_ctx.h"
+#include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
+#include "orlith_functions/fn_spec.h"
+#include "orlith_functions/lift.h"
+#include "orlith_functions/registry.h"
+
+namespace orlith_calc::eval {
+
+using orlith_functions::Arg;
+using orlith_functions::FnSpec;
+
+namespace {
+
+// The most arguments a registered function takes; SUM, COUNT and AVERAGE are exempt.
+constexpr std::size_t MAX_ARGS = 255;
+
+const Area* single_area(const Ev& e) {
+    return e.is_ref() && e.as_areas().size() == 1 ? &e.as_areas()[0] : nullptr;
+}
+
+struct Shape {
+    std::uint64_t rows = 1;
+    std::uint64_t cols = 1;
+};
+
+// The criteria range's shape, which a three-argument SUMIF's sum range takes on.
+std::optional<Shape> shape_of(const Ev& e) {
+    if (const Area* a = single_area(e)) return Shape{a->rows(), a->cols()};
+    if (e.is_ref()) return std::nullopt;
+    if (e.is_value() && e.as_value().is_array()) return Shape{e.as_value().as_array().rows, e.as_value().as_array().cols};
+    return Shape{};
+}
+
+Area resized(const Area& a, Shape shape) {
+    Area out = a;
+    const auto last = [](std::uint32_t start, std::uint64_t n, std::uint32_t limit) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{start} + n - 1, limit));
+    };
+    out.range.end.row = last(a.range.start.row, shape.rows, orlith_core::addr::MAX_ROW);
+    out.range.end.col = last(a.range.start.col, shape.cols, orlith_core::addr::MAX_COL);
+    return out;
+}
+
+Value finite(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
+
+}  // namespace
+
+Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
+    if (name == "OFFSET") return offset(args);
+    if (name == "INDEX") return index(args);
+    if (name == "XLOOKUP") return xlookup(args);
+    if (name == "AREAS") {
+        if (args.empty()) return CellError::Value;
+        const Ev e = eval(args[0]);
+        if (e.is_ref()) return Value::number(static_cast<double>(e.as_areas().size()));
+        if (e.is_error()) return e;
+        return CellError::Value;
+    }
+    return builtin(name, args);
+}
+
+Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
+    const FnSpec* spec = orlith_functions::lookup(name);
+    if (!spec) return CellError::Name;  // lambdas bound to names are not applied yet
+    if (args.size() < spec->min || args.size() > spec->max) return CellError::Value;
+    if (spec->name == "SUM" || spec->name == "COUNT" || spec->name == "AVERAGE") return aggregate(spec->name, args);
+
+    FnCtx ctx(*this);
+    const bool resize_sum_range = (spec->name == "SUMIF" || spec->name == "AVERAGEIF") && args.size() == 3;
+    std::optional<Shape> criteria_shape;
+    std::vector<Arg> prepared;
+    prepared.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Ev e = eval(args[i]);
+        if (spec->category == orlith_functions::Category::Database && i == 2)
+            if (const Area* a = single_area(e)) ctx.criteria = *a;
+        if (resize_sum_range && i == 0) criteria_shape = shape_of(e);
+        if (resize_sum_range && i == 2 && criteria_shape)
+            if (const Area* a = single_area(e)) e = resized(*a, *criteria_shape);
+        prepared.push_back(argument(e));
+    }
+    if (prepared.size() > MAX_ARGS) return CellError::Value;
+    return orlith_functions::lift::call_lifted(*spec, prepared, ctx);
+}
+
+Arg Evaluator::argument(const Ev& e) {
+    if (!e.is_ref() || e.as_areas().size() < 2) return {deref(e), e.is_ref()};
+    // Several areas become one row; its size is known before anything is read.
+    const Areas& areas = e.as_areas();
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const Area a = clipped(areas[i]);
+        total += std::min(a.cells(), MAX_AREA_CELLS + 1);
+        if (total > MAX_AREA_CELLS) return {Value::error(CellError::Num), true};
+    }
+    std::vector<Value> values;
+    values.reserve(total);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        Value v = area_value(areas[i]);
+        if (v.is_array()) {
+            const auto& data = v.as_array().data;
+            values.insert(values.end(), data.begin(), data.end());
+        } else {
+            values.push_back(std::move(v));
+        }
+    }
+    return {Value::from(Array::row(std::move(values))), true};
+}
+
+// SUM, COUNT and AVERAGE stream the cells of large areas through the host, with
+// no array and no registry call per cell.
+Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
+    const bool sums = name != "COUNT";
+    const bool counts = name != "SUM";
+    const FnSpec* sum_spec = orlith_functions::lookup("SUM");
+    const FnSpec* count_spec = orlith_functions::lookup("COUNT");
+    double sum = 0;
+    std::uint64_t count = 0;
+    std::optional<CellError> first_error;
+    const auto keep = [&](CellError e) {
+        if (!first_error) first_error = e;
+    };
+    // One value as SUM and COUNT themselves treat it.
+    const auto add = [&](const Value& v, bool from_ref) {
+        if (!sum_spec || !count_spec) return keep(CellError::Name);
+        FnCtx ctx(*this);
+        const Arg arg{v, from_ref};
+        if (sums) {
+            const Value r = orlith_functions::lift::call_lifted(*sum_spec, {&arg, 1}, ctx);
+            if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
+            sum += r.as_number();
+        }
+        if (counts) {
+            const Value r = orlith_functions::lift::call_lifted(*count_spec, {&arg, 1}, ctx);
+            if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
+            if (r.as_number() > 0) count += orlith_core::num::saturating_cast<std::uint64_t>(r.as_number());
+        }
+    };
+    for (const Expr& node : args) {
+        const Ev e = eval(node);
+        if (!e.is_ref()) {
+            add(deref(e), false);
+            continue;
+        }
+        e.as_areas().for_each([&](const Area& area) {
+            if (!area.is_cell()) {
+                std::optional<CellError> area_error;
+                const bool visited = host.visit_range(area.sheet, area.range, [&](const Value& v) {
+                    if (v.is_number()) {
+                        sum += v.as_number();
+                        count += count < UINT64_MAX;
+                    } else if (v.is_error() && sums) {
+                        area_error = v.as_error();
+                        return false;
+                    }
+                    return true;
+                });
+                if (visited) {
+                    if (area_error) keep(*area_error);
+                    return;
+                }
+            }
+            add(area_value(area), true);
+        });
+    }
+    if (first_error) return *first_error;
+    if (!counts) return finite(sum);
+    if (!sums) return Value::number(static_cast<double>(count));
+    if (count == 0) return CellError::Div0;
+    return finite(sum / static_cast<double>(count));
+}
+
+std::optional<std::string> Evaluator::function_by_name(const Expr& node) {
+    if (!node.is(Expr::Kind::Name)) return std::nullopt;
+    const std::string_view text = node.as_name();
+    for (const Binding& b : bindings)
+        if (orlith_core::utf8::eq_ignore_ascii_case(b.name.view(), text)) return std::nullopt;
+    if (host.workbook().name(text, sheet)) return std::nullopt;
+    std::string upper = orlith_core::utf8::ascii_uppercase(text);
+    if (!orlith_functions::lookup(upper)) return std::nullopt;
+    return upper;
+}
+
+Value Evaluator::arg_num(std::span<const Expr> args, std::size_t i, double fallback) {
+    if (i >= args.size() || args[i].is(Expr::Kind::Missing)) return Value::number(fallback);
+    const Value v = value(args[i]).scalar();
+    const auto x = v.to_number();
+    if (!x) return Value::error(x.error());
+    return Value::number(x.value());
+}
+
+}  // namespace orlith_calc::eval
