@@ -166,14 +166,21 @@ Result regexreplace(std::span<const Arg> args) {
         if (k < 0) {
             re2::StringPiece whole[1];
             std::uint64_t total = 0;
-            each_match(re, t, whole, [&] { return ++total, true; });
+            each_match(re, t, whole, [&] {
+                ++total;
+                return true;
+            });
             // |k| is at most 2^53, so negating it cannot overflow.
             const auto back = static_cast<std::uint64_t>(-k);
             if (back > total) return Value::from(text.value());
             wanted = total - back + 1;
         }
         std::uint64_t seen = 0;
-        each_match(re, t, groups, [&] { return ++seen == wanted ? (replace_current(), false) : true; });
+        each_match(re, t, groups, [&] {
+            if (++seen < wanted) return true;
+            replace_current();
+            return false;
+        });
     }
     if (!fits) return CellError::Value;
     if (!replaced) return Value::from(text.value());
