@@ -34,4 +34,11 @@ std::u32string decode_all(std::string_view text) {
     return out;
 }
 
+std::string encode_all(std::u32string_view chars) {
+    std::string out;
+    out.reserve(chars.size());
+    for (char32_t c : chars) orlith_core::utf8::encode(c, out);
+    return out;
+}
+
 }  // namespace orlith_functions::text

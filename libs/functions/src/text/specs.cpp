@@ -6,8 +6,10 @@
 #include "orlith_functions/text/codes.h"
 #include "orlith_functions/text/convert.h"
 #include "orlith_functions/text/extract.h"
-#include "orlith_functions/text/join.h"
 #include "orlith_functions/text/helpers.h"
+#include "orlith_functions/text/join.h"
+#include "orlith_functions/text/regex.h"
+#include "orlith_functions/text/split.h"
 #include "text/rows.h"
 
 namespace orlith_functions::text {
@@ -17,11 +19,15 @@ constexpr std::uint8_t K0[] = {WHOLE};
 constexpr std::uint8_t K1[] = {LIFTED};
 constexpr std::uint8_t K_JOIN[] = {WHOLE, LIFTED, WHOLE};
 constexpr std::uint8_t K_ARRAY[] = {WHOLE, LIFTED};
+constexpr std::uint8_t K_AROUND[] = {LIFTED, WHOLE, LIFTED, LIFTED, LIFTED, WHOLE};
+constexpr std::uint8_t K_SPLIT[] = {LIFTED, WHOLE, WHOLE, LIFTED, LIFTED, WHOLE};
 constexpr std::uint64_t OPEN = UINT64_MAX;
 constexpr Category TXT = Category::Text;
 
 Result find_exact(std::span<const Arg> args) { return find_impl(args, false); }
 Result search_wild(std::span<const Arg> args) { return find_impl(args, true); }
+Result textbefore(std::span<const Arg> args) { return text_before_after(args, true); }
+Result textafter(std::span<const Arg> args) { return text_before_after(args, false); }
 
 constexpr FnSpec SPECS[] = {
     {"CONCATENATE", K1, "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, OPEN,
@@ -90,11 +96,25 @@ constexpr FnSpec SPECS[] = {
     {"BAHTTEXT", K1, "BAHTTEXT(number)", "Spells out a number in Thai words with Baht.", 1, 1, finished<bahttext>,
      TXT},
     {"T", K1, "T(value)", "Returns the value if it is text, otherwise empty text.", 1, 1, finished<t>, TXT},
+    {"TEXTBEFORE", K_AROUND, "TEXTBEFORE(text, delimiter, [instance_num], [match_mode], [match_end], [if_not_found])",
+     "Returns the text that comes before a delimiter.", 2, 6, finished<textbefore>, TXT},
+    {"TEXTAFTER", K_AROUND, "TEXTAFTER(text, delimiter, [instance_num], [match_mode], [match_end], [if_not_found])",
+     "Returns the text that comes after a delimiter.", 2, 6, finished<textafter>, TXT},
+    {"TEXTSPLIT", K_SPLIT, "TEXTSPLIT(text, col_delimiter, [row_delimiter], [ignore_empty], [match_mode], [pad_with])",
+     "Splits text into a grid of columns and rows at the given delimiters.", 2, 6, finished<textsplit>, TXT},
     {"VALUETOTEXT", K1, "VALUETOTEXT(value, [format])",
      "Converts any value to text, optionally in strict (quoted) form.", 1, 2, finished<valuetotext>, TXT},
     {"ARRAYTOTEXT", K_ARRAY, "ARRAYTOTEXT(array, [format])",
      "Converts an array to text, either as a comma list or as a strict array constant.", 1, 2,
      finished<arraytotext>, TXT},
+    {"REGEXTEST", K1, "REGEXTEST(text, pattern, [case_sensitivity])",
+     "TRUE when a regular expression matches somewhere in the text.", 2, 3, finished<regextest>, TXT},
+    {"REGEXEXTRACT", K1, "REGEXEXTRACT(text, pattern, [return_mode], [case_sensitivity])",
+     "Extracts the first match, all matches or the capture groups of a regular expression.", 2, 4,
+     finished<regexextract>, TXT},
+    {"REGEXREPLACE", K1, "REGEXREPLACE(text, pattern, replacement, [occurrence], [case_sensitivity])",
+     "Replaces matches of a regular expression, all of them or a chosen occurrence.", 3, 5, finished<regexreplace>,
+     TXT},
     {"ASC", K1, "ASC(text)", "Converts full-width characters to half-width (no change for single-byte text).", 1, 1,
      finished<identity>, TXT},
     {"DBCS", K1, "DBCS(text)", "Converts half-width characters to full-width (no change in this locale).", 1, 1,

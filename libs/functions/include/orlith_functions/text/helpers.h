@@ -32,5 +32,7 @@ std::u32string fold(std::u32string_view chars);
 
 // The text's characters; invalid UTF-8 reads as U+FFFD.
 std::u32string decode_all(std::string_view text);
+// The characters as UTF-8.
+std::string encode_all(std::u32string_view chars);
 
 }  // namespace orlith_functions::text
