@@ -1,0 +1,179 @@
+#include "orlith_calc/recalc/graph.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orlith_calc::recalc {
+
+namespace {
+
+using eval::PrecedentArea;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+
+// Past this many cells, a range's single-cell dependents are found by one scan of the map.
+constexpr std::uint64_t PROBE_CELLS = 4096;
+
+RangeRef normalised(const RangeRef& r) {
+    return {{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
+            {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
+}
+
+bool contains(const RangeRef& r, const CellRef& c) {
+    return r.start.row <= c.row && c.row <= r.end.row && r.start.col <= c.col && c.col <= r.end.col;
+}
+
+template <typename V>
+void sort_unique(std::vector<V>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+void Graph::classify(std::span<const PrecedentArea> areas, Entries& out) {
+    out.cells.clear();
+    out.columns.clear();
+    out.wide.clear();
+    for (const PrecedentArea& area : areas) {
+        const RangeRef r = normalised(area.range);
+        if (r.start == r.end) {
+            out.cells.push_back({area.sheet, r.start});
+        } else if (r.end.col - r.start.col >= NARROW_COLUMNS) {
+            out.wide.push_back({area.sheet, r});
+        } else {
+            for (std::uint64_t c = r.start.col; c <= r.end.col; ++c) {
+                out.columns.push_back({area.sheet, static_cast<std::uint32_t>(c), r.start.row, r.end.row});
+            }
+        }
+    }
+    sort_unique(out.cells);
+    sort_unique(out.columns);
+    sort_unique(out.wide);
+}
+
+Entries Graph::entries(std::span<const PrecedentArea> areas) {
+    Entries out;
+    classify(areas, out);
+    return out;
+}
+
+void Graph::insert(const CellKey& key, Node node) {
+    remove(key);
+    classify(node.precedents, scratch_);
+    for (const CellKey& p : scratch_.cells) cell_dependents_[p].insert(key);
+    for (const ColumnSpan& s : scratch_.columns) {
+        const ColumnKey column{s.sheet, s.col};
+        column_ranges_[column].add({s.first_row, s.last_row, key});
+        dirty_columns_.insert(column);
+    }
+    for (const PrecedentArea& w : scratch_.wide) {
+        const RangeRef& r = w.range;
+        sheet_ranges_[w.sheet].add({r.start.row, r.end.row, {r.start.col, r.end.col, key}});
+        dirty_sheets_.insert(w.sheet);
+    }
+    if (node.volatile_) volatile_cells_.insert(key);
+    nodes_[key] = std::move(node);
+}
+
+void Graph::remove(const CellKey& key) {
+    std::optional<Node> node = nodes_.take(key);
+    if (!node) return;
+    classify(node->precedents, scratch_);
+    for (const CellKey& p : scratch_.cells) {
+        if (FxSet<CellKey>* set = cell_dependents_.find(p)) {
+            set->erase(key);
+            if (set->empty()) cell_dependents_.erase(p);
+        }
+    }
+    for (const ColumnSpan& s : scratch_.columns) {
+        const ColumnKey column{s.sheet, s.col};
+        if (Intervals<CellKey>* index = column_ranges_.find(column)) {
+            index->remove({s.first_row, s.last_row, key});
+            dirty_columns_.insert(column);
+        }
+    }
+    for (const PrecedentArea& w : scratch_.wide) {
+        const RangeRef& r = w.range;
+        if (Intervals<WideValue>* index = sheet_ranges_.find(w.sheet)) {
+            index->remove({r.start.row, r.end.row, {r.start.col, r.end.col, key}});
+            dirty_sheets_.insert(w.sheet);
+        }
+    }
+    volatile_cells_.erase(key);
+}
+
+void Graph::settle() {
+    for (const ColumnKey& column : dirty_columns_) {
+        if (Intervals<CellKey>* index = column_ranges_.find(column)) {
+            index->settle();
+            if (index->empty()) column_ranges_.erase(column);
+        }
+    }
+    dirty_columns_.clear();
+    for (const SheetKey sheet : dirty_sheets_) {
+        if (Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+            index->settle();
+            if (index->empty()) sheet_ranges_.erase(sheet);
+        }
+    }
+    dirty_sheets_.clear();
+}
+
+void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
+    if (const FxSet<CellKey>* set = cell_dependents_.find({sheet, {row, col}})) out.insert(out.end(), set->begin(), set->end());
+    if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) {
+        index->query(row, row, [&](const CellKey& key) { out.push_back(key); });
+    }
+    if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+        index->query(row, row, [&](const WideValue& w) {
+            if (w.first_col <= col && col <= w.last_col) out.push_back(w.key);
+        });
+    }
+}
+
+void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) const {
+    const RangeRef r = normalised(range);
+    const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
+
+    if (rows * cols > PROBE_CELLS) {
+        for (const auto& [cell, set] : cell_dependents_) {
+            if (cell.sheet == sheet && contains(r, cell.cell)) out.insert(out.end(), set.begin(), set.end());
+        }
+    } else {
+        for (const CellRef cell : r.iter()) {
+            if (const FxSet<CellKey>* set = cell_dependents_.find({sheet, cell})) {
+                out.insert(out.end(), set->begin(), set->end());
+            }
+        }
+    }
+
+    const auto push = [&](const CellKey& key) { out.push_back(key); };
+    if (column_ranges_.size() < cols) {
+        for (const auto& [column, index] : column_ranges_) {
+            if (column.sheet == sheet && r.start.col <= column.col && column.col <= r.end.col) {
+                index.query(r.start.row, r.end.row, push);
+            }
+        }
+    } else {
+        for (std::uint64_t c = r.start.col; c <= r.end.col; ++c) {
+            if (const Intervals<CellKey>* index = column_ranges_.find({sheet, static_cast<std::uint32_t>(c)})) {
+                index->query(r.start.row, r.end.row, push);
+            }
+        }
+    }
+
+    if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+        index->query(r.start.row, r.end.row, [&](const WideValue& w) {
+            if (w.first_col <= r.end.col && r.start.col <= w.last_col) out.push_back(w.key);
+        });
+    }
+}
+
+std::vector<PrecedentArea> Graph::precedents_of(const CellKey& key) const {
+    if (const Node* node = nodes_.find(key)) return node->precedents;
+    return {};
+}
+
+}  // namespace orlith_calc::recalc
