@@ -177,3 +177,22 @@ TEST(Graph, DependentsOfAWholeColumn) {
     g.settle();
     EXPECT_EQ(dependents_of_range(g, "A:A"), (std::vector<std::string>{"C1", "C3"}));
 }
+
+// Replacing formulas over and over leaves runs of unused precedents behind, which are
+// dropped from time to time; the live nodes keep theirs.
+TEST(Graph, ReplacedNodesKeepTheirPrecedents) {
+    Graph g;
+    const std::vector<const char*> ranges = {"A1", "B2:C3", "D4:D9", "A1:BZ2"};
+    for (int round = 0; round < 5000; ++round) {
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            Node node = reading({ranges[(i + round) % ranges.size()], ranges[i]});
+            g.insert(CellKey{0, {static_cast<std::uint32_t>(i), 20}}, std::move(node));
+        }
+        if (round % 7 == 0) g.remove(CellKey{0, {0, 20}});
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        EXPECT_EQ(g.precedents_of(CellKey{0, {static_cast<std::uint32_t>(i), 20}}),
+                  (std::vector<PrecedentArea>{area(ranges[(i + 4999) % ranges.size()]), area(ranges[i])}));
+    }
+    EXPECT_EQ(dependents(g, "A1"), (std::vector<std::string>{"U1", "U1", "U2", "U4"}));
+}

@@ -14,6 +14,9 @@ using orlith_core::addr::RangeRef;
 // Past this many cells, a range's single-cell dependents are found by one scan of the map.
 constexpr std::uint64_t PROBE_CELLS = 4096;
 
+// Removed precedents are left in the shared list until there are this many and they are most of it.
+constexpr std::uint64_t COMPACT_AFTER = 4096;
+
 RangeRef normalised(const RangeRef& r) {
     return {{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
             {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
@@ -23,9 +26,11 @@ bool contains(const RangeRef& r, const CellRef& c) {
     return r.start.row <= c.row && c.row <= r.end.row && r.start.col <= c.col && c.col <= r.end.col;
 }
 
+// Most formulas read one area, whose column spans come out in order.
 template <typename V>
 void sort_unique(std::vector<V>& v) {
-    std::sort(v.begin(), v.end());
+    if (v.size() < 2) return;
+    if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
@@ -58,9 +63,33 @@ Entries Graph::entries(std::span<const PrecedentArea> areas) {
     return out;
 }
 
+std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
+    return std::span(all_precedents_).subspan(node.first, node.count);
+}
+
 void Graph::insert(const CellKey& key, Node node) {
-    remove(key);
-    classify(node.precedents, scratch_);
+    const auto [stored, added] = nodes_.try_emplace(key);
+    if (!added) {
+        unindex(key, *stored);
+        unused_precedents_ += stored->count;
+    }
+    index(key, node.precedents, node.volatile_);
+    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(node.precedents.size()), node.volatile_};
+    all_precedents_.insert(all_precedents_.end(), node.precedents.begin(), node.precedents.end());
+    compact_precedents();
+}
+
+void Graph::remove(const CellKey& key) {
+    const StoredNode* stored = nodes_.find(key);
+    if (!stored) return;
+    unindex(key, *stored);
+    unused_precedents_ += stored->count;
+    nodes_.erase(key);
+    compact_precedents();
+}
+
+void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
+    classify(areas, scratch_);
     for (const CellKey& p : scratch_.cells) cell_dependents_[p].insert(key);
     for (const ColumnSpan& s : scratch_.columns) {
         const ColumnKey column{s.sheet, s.col};
@@ -72,14 +101,11 @@ void Graph::insert(const CellKey& key, Node node) {
         sheet_ranges_[w.sheet].add({r.start.row, r.end.row, {r.start.col, r.end.col, key}});
         dirty_sheets_.insert(w.sheet);
     }
-    if (node.volatile_) volatile_cells_.insert(key);
-    nodes_[key] = std::move(node);
+    if (volatile_) volatile_cells_.insert(key);
 }
 
-void Graph::remove(const CellKey& key) {
-    std::optional<Node> node = nodes_.take(key);
-    if (!node) return;
-    classify(node->precedents, scratch_);
+void Graph::unindex(const CellKey& key, const StoredNode& node) {
+    classify(precedents(node), scratch_);
     for (const CellKey& p : scratch_.cells) {
         if (FxSet<CellKey>* set = cell_dependents_.find(p)) {
             set->erase(key);
@@ -101,6 +127,19 @@ void Graph::remove(const CellKey& key) {
         }
     }
     volatile_cells_.erase(key);
+}
+
+void Graph::compact_precedents() {
+    if (unused_precedents_ <= COMPACT_AFTER || unused_precedents_ * 2 <= all_precedents_.size()) return;
+    std::vector<PrecedentArea> kept;
+    kept.reserve(all_precedents_.size() - unused_precedents_);
+    for (auto& [key, node] : nodes_) {
+        const auto run = precedents(node);
+        node.first = kept.size();
+        kept.insert(kept.end(), run.begin(), run.end());
+    }
+    all_precedents_ = std::move(kept);
+    unused_precedents_ = 0;
 }
 
 void Graph::settle() {
@@ -172,8 +211,10 @@ void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std:
 }
 
 std::vector<PrecedentArea> Graph::precedents_of(const CellKey& key) const {
-    if (const Node* node = nodes_.find(key)) return node->precedents;
-    return {};
+    const StoredNode* node = nodes_.find(key);
+    if (!node) return {};
+    const auto run = precedents(*node);
+    return {run.begin(), run.end()};
 }
 
 }  // namespace orlith_calc::recalc

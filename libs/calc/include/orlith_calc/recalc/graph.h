@@ -48,6 +48,14 @@ struct Node {
     bool volatile_ = false;
 };
 
+// A node as the graph keeps it: its precedents are a run of the graph's shared list,
+// so the node map holds no per-node allocation and copies as one block.
+struct StoredNode {
+    std::uint64_t first = 0;
+    std::uint32_t count = 0;
+    bool volatile_ = false;
+};
+
 // One column of a range at most 64 columns wide, rows first to last.
 struct ColumnSpan {
     std::uint64_t sheet = 0;
@@ -96,7 +104,7 @@ public:
     // Single cells, column spans of ranges up to 64 columns wide, and wider ranges.
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
-    const FxMap<CellKey, Node>& nodes() const noexcept { return nodes_; }
+    const FxMap<CellKey, StoredNode>& nodes() const noexcept { return nodes_; }
     const FxMap<CellKey, FxSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
@@ -106,8 +114,15 @@ public:
 
 private:
     static void classify(std::span<const eval::PrecedentArea> areas, Entries& out);
+    std::span<const eval::PrecedentArea> precedents(const StoredNode& node) const;
+    void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
+    void unindex(const CellKey& key, const StoredNode& node);
+    // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
+    void compact_precedents();
 
-    FxMap<CellKey, Node> nodes_;
+    FxMap<CellKey, StoredNode> nodes_;
+    std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
+    std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
     FxMap<CellKey, FxSet<CellKey>> cell_dependents_;
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;

@@ -126,13 +126,11 @@ public:
 private:
     void put_pending_in_order() const {
         if (sorted_ == pending_.size() && unpending_.empty()) return;
-        const auto tail = pending_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-        std::stable_sort(tail, pending_.end());
-        std::inplace_merge(pending_.begin(), tail, pending_.end());
+        sort_and_merge(pending_, sorted_);
         if (!unpending_.empty()) {
             // Adds and removals of one entry alternate, so the multiset difference
             // leaves exactly the live ones.
-            std::stable_sort(unpending_.begin(), unpending_.end());
+            sort_and_merge(unpending_, 0);
             std::vector<Entry> kept;
             kept.reserve(pending_.size());
             std::set_difference(pending_.begin(), pending_.end(), unpending_.begin(), unpending_.end(),
@@ -144,17 +142,29 @@ private:
         sorted_ = pending_.size();
     }
 
+    // Sorts v whose first `sorted` entries are in order; batches usually arrive in order already.
+    static void sort_and_merge(std::vector<Entry>& v, std::size_t sorted) {
+        const auto tail = v.begin() + static_cast<std::ptrdiff_t>(sorted);
+        if (!std::is_sorted(tail, v.end())) std::stable_sort(tail, v.end());
+        if (tail != v.begin() && tail != v.end() && *tail < *(tail - 1)) std::inplace_merge(v.begin(), tail, v.end());
+    }
+
     void rebuild() {
         std::vector<Entry> live;
-        live.reserve(items_.size() - dead_count_ + pending_.size());
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (!dead_[i]) live.push_back(items_[i]);
+        if (dead_count_ == 0 && items_.empty()) {
+            live.swap(pending_);
+        } else {
+            live.reserve(items_.size() - dead_count_ + pending_.size());
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (!dead_[i]) live.push_back(items_[i]);
+            }
+            // Both halves are sorted and disjoint: a merge is the stable sort of their concatenation.
+            const std::size_t settled = live.size();
+            live.insert(live.end(), pending_.begin(), pending_.end());
+            sort_and_merge(live, settled);
+            live.erase(std::unique(live.begin(), live.end()), live.end());
+            pending_.clear();
         }
-        // Both halves are sorted and disjoint: a merge is the stable sort of their concatenation.
-        const auto middle = live.insert(live.end(), pending_.begin(), pending_.end());
-        std::inplace_merge(live.begin(), middle, live.end());
-        live.erase(std::unique(live.begin(), live.end()), live.end());
-        pending_.clear();
         sorted_ = 0;
 
         items_ = std::move(live);
