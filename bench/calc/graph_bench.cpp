@@ -20,6 +20,9 @@ Node two_columns(std::uint32_t r) { return Node{{{0, RangeRef{{r, 0}, {r + 1, 1}
 // The formula in DA(r+1) reads $A(r+1):$CZ(r+1): 104 columns, one wide entry.
 Node wide_row(std::uint32_t r) { return Node{{{0, RangeRef{{r, 0}, {r, 103}}}}, false}; }
 
+// The formula in C(r+1) reads A(r+1) and B(r+1): two single cells.
+Node two_cells(std::uint32_t r) { return Node{{{0, RangeRef{{r, 0}, {r, 0}}}, {0, RangeRef{{r, 1}, {r, 1}}}}, false}; }
+
 template <typename MakeNode>
 Graph build(std::uint32_t formulas, std::uint32_t col, MakeNode make) {
     Graph g;
@@ -61,7 +64,8 @@ void measure_query(benchmark::State& state, Query query) {
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["hits"] = static_cast<double>(hits);
-    state.counters["allocations"] = static_cast<double>(orlith_bench::allocations() - before);
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(orlith_bench::allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void dependents_among_million_two_column_formulas(benchmark::State& state) {
@@ -89,8 +93,7 @@ void dependents_of_hundred_square_among_ten_thousand_wide_rows(benchmark::State&
 }
 BENCHMARK(dependents_of_hundred_square_among_ten_thousand_wide_rows)->Unit(benchmark::kMicrosecond);
 
-void copy_graph_of_400k_wide_rows(benchmark::State& state) {
-    const Graph g = build(400'000, 104, wide_row);
+void copy_graph(benchmark::State& state, const Graph& g) {
     for (auto _ : state) {
         Graph copy = g;
         benchmark::DoNotOptimize(copy.nodes().size());
@@ -101,6 +104,11 @@ void copy_graph_of_400k_wide_rows(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void copy_graph_of_400k_wide_rows(benchmark::State& state) { copy_graph(state, build(400'000, 104, wide_row)); }
 BENCHMARK(copy_graph_of_400k_wide_rows)->Unit(benchmark::kMillisecond);
+
+void copy_graph_of_400k_two_cell_formulas(benchmark::State& state) { copy_graph(state, build(400'000, 2, two_cells)); }
+BENCHMARK(copy_graph_of_400k_two_cell_formulas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

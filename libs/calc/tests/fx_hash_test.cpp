@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 
 #include "orlith_calc/cell_key.h"
 #include "orlith_calc/fx_hash.h"
@@ -58,4 +59,34 @@ TEST(FxMap, CopyIsIndependent) {
     EXPECT_EQ(a.find(1)->size(), 1u);
     EXPECT_TRUE(a.find(1)->contains(10));
     EXPECT_FALSE(b.contains(1));
+}
+
+// Members move out of place past two and back in below three.
+TEST(FxSmallSet, MatchesAnOrderedSetAcrossItsInlineLimit) {
+    std::mt19937_64 rng(5);
+    orlith_calc::FxSmallSet<std::uint64_t> set;
+    std::set<std::uint64_t> want;
+    for (int step = 0; step < 20000; ++step) {
+        const std::uint64_t key = rng() % 5;
+        if (rng() % 2) {
+            ASSERT_EQ(set.insert(key), want.insert(key).second);
+        } else {
+            ASSERT_EQ(set.erase(key), want.erase(key) == 1);
+        }
+        std::set<std::uint64_t> seen;
+        set.for_each([&](std::uint64_t k) { seen.insert(k); });
+        ASSERT_EQ(seen, want);
+        ASSERT_EQ(set.size(), want.size());
+    }
+}
+
+TEST(FxSmallSet, CopyIsIndependent) {
+    orlith_calc::FxSmallSet<std::uint64_t> a;
+    for (std::uint64_t k = 0; k < 4; ++k) a.insert(k);
+    auto b = a;
+    b.erase(0);
+    b.erase(1);
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_TRUE(a.contains(0));
+    EXPECT_EQ(b.size(), 2u);
 }

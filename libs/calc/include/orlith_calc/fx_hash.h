@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -239,6 +242,81 @@ public:
 
 private:
     FxMap<K, detail::NoValue> map_;
+};
+
+// A set that keeps up to two keys in place and more in an FxSet of its own: most
+// cells are read by one or two formulas, and those sets then cost no allocation,
+// neither when built nor when a map of them is copied.
+template <typename K>
+class FxSmallSet {
+public:
+    FxSmallSet() = default;
+    FxSmallSet(const FxSmallSet& other)
+        : inline_(other.inline_), count_(other.count_),
+          big_(other.big_ ? std::make_unique<FxSet<K>>(*other.big_) : nullptr) {}
+    FxSmallSet(FxSmallSet&&) noexcept = default;
+    FxSmallSet& operator=(const FxSmallSet& other) {
+        if (this != &other) *this = FxSmallSet(other);
+        return *this;
+    }
+    FxSmallSet& operator=(FxSmallSet&&) noexcept = default;
+    ~FxSmallSet() = default;
+
+    std::size_t size() const noexcept { return big_ ? big_->size() : count_; }
+    bool empty() const noexcept { return size() == 0; }
+
+    bool contains(const K& key) const noexcept {
+        if (big_) return big_->contains(key);
+        return std::find(inline_.begin(), inline_.begin() + count_, key) != inline_.begin() + count_;
+    }
+
+    // True when the key was added.
+    bool insert(const K& key) {
+        if (big_) return big_->insert(key);
+        if (contains(key)) return false;
+        if (count_ < INLINE) {
+            inline_[count_++] = key;
+            return true;
+        }
+        big_ = std::make_unique<FxSet<K>>();
+        for (const K& k : inline_) big_->insert(k);
+        count_ = 0;
+        return big_->insert(key);
+    }
+
+    // True when the key was there.
+    bool erase(const K& key) {
+        if (big_) {
+            if (!big_->erase(key)) return false;
+            if (big_->size() <= INLINE) {
+                count_ = 0;
+                for (const K& k : *big_) inline_[count_++] = k;
+                big_.reset();
+            }
+            return true;
+        }
+        const auto end = inline_.begin() + count_;
+        const auto at = std::find(inline_.begin(), end, key);
+        if (at == end) return false;
+        *at = inline_[--count_];
+        return true;
+    }
+
+    template <typename F>
+    void for_each(F&& f) const {
+        if (big_) {
+            for (const K& k : *big_) f(k);
+        } else {
+            for (std::uint32_t i = 0; i < count_; ++i) f(inline_[i]);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t INLINE = 2;
+
+    std::array<K, INLINE> inline_{};
+    std::uint32_t count_ = 0;         // members in place while big_ is null
+    std::unique_ptr<FxSet<K>> big_;  // every member, once there are more than INLINE
 };
 
 }  // namespace orlith_calc

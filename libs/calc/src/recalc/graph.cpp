@@ -107,7 +107,7 @@ void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool
 void Graph::unindex(const CellKey& key, const StoredNode& node) {
     classify(precedents(node), scratch_);
     for (const CellKey& p : scratch_.cells) {
-        if (FxSet<CellKey>* set = cell_dependents_.find(p)) {
+        if (FxSmallSet<CellKey>* set = cell_dependents_.find(p)) {
             set->erase(key);
             if (set->empty()) cell_dependents_.erase(p);
         }
@@ -160,10 +160,9 @@ void Graph::settle() {
 }
 
 void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
-    if (const FxSet<CellKey>* set = cell_dependents_.find({sheet, {row, col}})) out.insert(out.end(), set->begin(), set->end());
-    if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) {
-        index->query(row, row, [&](const CellKey& key) { out.push_back(key); });
-    }
+    const auto push = [&](const CellKey& key) { out.push_back(key); };
+    if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, {row, col}})) set->for_each(push);
+    if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) index->query(row, row, push);
     if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
         index->query(row, row, [&](const WideValue& w) {
             if (w.first_col <= col && col <= w.last_col) out.push_back(w.key);
@@ -172,23 +171,21 @@ void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col
 }
 
 void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) const {
+    const auto push = [&](const CellKey& key) { out.push_back(key); };
     const RangeRef r = normalised(range);
     const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
 
     if (rows * cols > PROBE_CELLS) {
         for (const auto& [cell, set] : cell_dependents_) {
-            if (cell.sheet == sheet && contains(r, cell.cell)) out.insert(out.end(), set.begin(), set.end());
+            if (cell.sheet == sheet && contains(r, cell.cell)) set.for_each(push);
         }
     } else {
         for (const CellRef cell : r.iter()) {
-            if (const FxSet<CellKey>* set = cell_dependents_.find({sheet, cell})) {
-                out.insert(out.end(), set->begin(), set->end());
-            }
+            if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, cell})) set->for_each(push);
         }
     }
 
-    const auto push = [&](const CellKey& key) { out.push_back(key); };
     if (column_ranges_.size() < cols) {
         for (const auto& [column, index] : column_ranges_) {
             if (column.sheet == sheet && r.start.col <= column.col && column.col <= r.end.col) {

@@ -105,7 +105,7 @@ public:
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
     const FxMap<CellKey, StoredNode>& nodes() const noexcept { return nodes_; }
-    const FxMap<CellKey, FxSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    const FxMap<CellKey, FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
     const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
@@ -123,7 +123,7 @@ private:
     FxMap<CellKey, StoredNode> nodes_;
     std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
     std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
-    FxMap<CellKey, FxSet<CellKey>> cell_dependents_;
+    FxMap<CellKey, FxSmallSet<CellKey>> cell_dependents_;
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
