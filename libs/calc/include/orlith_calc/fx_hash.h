@@ -131,15 +131,6 @@ public:
         erase_slot(*at);
         return true;
     }
-    // Removes the key and hands back its value.
-    std::optional<V> take(const K& key) {
-        const std::optional<std::size_t> at = slot_of(key);
-        if (!at) return std::nullopt;
-        std::optional<V> value(std::move(slots_[*at].value));
-        erase_slot(*at);
-        return value;
-    }
-
     void clear() noexcept {
         slots_.clear();
         full_.clear();
