@@ -129,6 +129,10 @@ TEST(Graph, RemovingPendingEntriesSetsNoTombstone) {
     EXPECT_EQ(column_index(g, 0).dead_count(), 0u);
     ASSERT_EQ(column_index(g, 0).pending().size(), 1u);
     EXPECT_EQ(column_index(g, 0).pending()[0].value, cell("C2"));
+    g.insert(cell("C2"), reading({"A1:A5"}));  // out and back in before the list is read
+    g.insert(cell("C1"), reading({"A1:A5"}));
+    EXPECT_EQ(column_index(g, 0).pending().size(), 2u);
+    EXPECT_EQ(dependents(g, "A5"), (std::vector<std::string>{"C1", "C2"}));
 }
 
 TEST(Graph, SettleRebuildsPastThirtyTwoPending) {
