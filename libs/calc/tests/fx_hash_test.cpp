@@ -50,6 +50,18 @@ TEST(FxMap, MatchesAnOrderedMapUnderChurn) {
     EXPECT_EQ(seen, want);
 }
 
+// Filling a table and emptying it again shrinks it on the way down.
+TEST(FxMap, KeepsItsEntriesWhileGrowingAndShrinking) {
+    FxMap<std::uint64_t, std::uint64_t> map;
+    for (std::uint64_t k = 0; k < 10000; ++k) map[k] = k * 3;
+    for (std::uint64_t k = 0; k < 10000; k += 1 + k % 2) ASSERT_TRUE(map.erase(k));
+    for (std::uint64_t k = 5; k < 10000; ++k) map.erase(k);
+    ASSERT_EQ(map.size(), 2u);
+    ASSERT_NE(map.find(2), nullptr);
+    EXPECT_EQ(*map.find(2), 6u);
+    EXPECT_EQ(*map.find(4), 12u);
+}
+
 TEST(FxMap, CopyIsIndependent) {
     FxMap<std::uint64_t, FxSet<std::uint64_t>> a;
     a[1].insert(10);

@@ -165,10 +165,13 @@ private:
         full_[hole] = 0;
         slots_[hole] = Entry{};
         --size_;
+        // A table that has emptied out shrinks, so copies of it stay small.
+        if (size_ * 8 < slots_.size() && slots_.size() > MIN_SLOTS) rehash(slots_.size() / 2);
     }
 
-    void grow() {
-        const std::size_t count = slots_.empty() ? MIN_SLOTS : slots_.size() * 2;
+    void grow() { rehash(slots_.empty() ? MIN_SLOTS : slots_.size() * 2); }
+
+    void rehash(std::size_t count) {
         std::vector<Entry> old_slots(count);
         std::vector<std::uint8_t> old_full(count, 0);
         old_slots.swap(slots_);
