@@ -1,0 +1,34 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "orlith_core/addr.h"
+#include "orlith_formula/ast.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_calc::eval {
+
+// A rectangle a formula reads, start top-left, on the sheet at that index.
+struct PrecedentArea {
+    std::uint64_t sheet = 0;
+    orlith_core::addr::RangeRef range;
+
+    friend constexpr auto operator<=>(const PrecedentArea&, const PrecedentArea&) = default;
+};
+
+struct Precedents {
+    // In order of discovery, repeats kept.
+    std::vector<PrecedentArea> areas;
+    // Whatever the references cannot tell (names, computed references, the clock,
+    // unknown functions) makes the formula recompute on every recalculation.
+    bool volatile_ = false;
+};
+
+// What the formula on sheet `sheet` reads, from its tree alone: nothing is evaluated
+// and nothing fails. Sheets named but missing contribute no area.
+Precedents precedents(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
+                      const orlith_model::workbook::Workbook& workbook);
+
+}  // namespace orlith_calc::eval

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "orlith_calc/cell_key.h"
+#include "orlith_calc/eval/precedents.h"
+#include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/intervals.h"
+#include "orlith_core/addr.h"
+
+namespace orlith_calc::recalc {
+
+using orlith_calc::FxHasher;
+
+// A column of one sheet: the index of ranges at most 64 columns wide.
+struct ColumnKey {
+    std::uint64_t sheet = 0;
+    std::uint32_t col = 0;
+
+    friend constexpr auto operator<=>(const ColumnKey&, const ColumnKey&) = default;
+};
+
+constexpr std::uint64_t fx_hash(const ColumnKey& key) noexcept {
+    FxHasher h;
+    h.write(key.sheet);
+    h.write(key.col);
+    return h.finish();
+}
+
+// A sheet key is the sheet index alone.
+using SheetKey = std::uint64_t;
+
+// The value of a wide range's entry: its columns and the formula cell reading it.
+struct WideValue {
+    std::uint32_t first_col = 0;
+    std::uint32_t last_col = 0;
+    CellKey key;
+
+    friend constexpr auto operator<=>(const WideValue&, const WideValue&) = default;
+};
+
+// One formula cell's part of the graph.
+struct Node {
+    std::vector<eval::PrecedentArea> precedents;  // as the precedent walk produced them
+    bool volatile_ = false;
+};
+
+// A node as the graph keeps it: its precedents are a run of the graph's shared list,
+// so the node map holds no per-node allocation and copies as one block.
+struct StoredNode {
+    std::uint64_t first = 0;
+    std::uint32_t count = 0;
+    bool volatile_ = false;
+};
+
+// One column of a range at most 64 columns wide, rows first to last.
+struct ColumnSpan {
+    std::uint64_t sheet = 0;
+    std::uint32_t col = 0;
+    std::uint32_t first_row = 0;
+    std::uint32_t last_row = 0;
+
+    friend constexpr auto operator<=>(const ColumnSpan&, const ColumnSpan&) = default;
+};
+
+// How precedent areas are indexed; each list sorted, without duplicates.
+struct Entries {
+    std::vector<CellKey> cells;
+    std::vector<ColumnSpan> columns;
+    std::vector<eval::PrecedentArea> wide;  // 65 columns or more
+};
+
+// A workbook's dependency graph: which formula cells read which cells.
+//
+// Single cells, narrow ranges (per column) and wide ranges (per sheet) are indexed
+// apart, so a one-cell query searches only what can cover its column. The owner
+// inserts and removes a batch of formulas and then calls settle once; queries are
+// exact at any time. The graph is a value: every container is flat, so a copy for a
+// what-if trial is a handful of vector copies.
+class Graph {
+public:
+    // Ranges with more columns than this are indexed once per sheet.
+    static constexpr std::uint32_t NARROW_COLUMNS = 64;
+
+    // Replaces the cell's node and indexes its precedents.
+    void insert(const CellKey& key, Node node);
+    // Removes the cell's node and unindexes its precedents; nothing when there is none.
+    void remove(const CellKey& key);
+    // Compacts the interval indexes touched since the last settle and drops empty ones.
+    void settle();
+
+    // Appends the formula cells reading that cell. A cell may appear more than once
+    // (read directly and through a range); the order means nothing.
+    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const;
+    // Appends the formula cells reading any cell of the range; a multiset, like dependents.
+    void dependents_of_range(std::uint64_t sheet, const orlith_core::addr::RangeRef& range,
+                             std::vector<CellKey>& out) const;
+    // The node's precedents, or none when the cell has no node.
+    std::vector<eval::PrecedentArea> precedents_of(const CellKey& key) const;
+
+    // Single cells, column spans of ranges up to 64 columns wide, and wider ranges.
+    static Entries entries(std::span<const eval::PrecedentArea> areas);
+
+    const FxMap<CellKey, StoredNode>& nodes() const noexcept { return nodes_; }
+    const FxMap<CellKey, FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
+    const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
+    const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
+    const FxSet<ColumnKey>& dirty_columns() const noexcept { return dirty_columns_; }
+    const FxSet<SheetKey>& dirty_sheets() const noexcept { return dirty_sheets_; }
+
+private:
+    static void classify(std::span<const eval::PrecedentArea> areas, Entries& out);
+    std::span<const eval::PrecedentArea> precedents(const StoredNode& node) const;
+    void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
+    void unindex(const CellKey& key, const StoredNode& node);
+    // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
+    void compact_precedents();
+
+    FxMap<CellKey, StoredNode> nodes_;
+    std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
+    std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
+    FxMap<CellKey, FxSmallSet<CellKey>> cell_dependents_;
+    FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
+    FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
+    FxSet<CellKey> volatile_cells_;
+    FxSet<ColumnKey> dirty_columns_;
+    FxSet<SheetKey> dirty_sheets_;
+    Entries scratch_;  // reused by insert and remove
+};
+
+}  // namespace orlith_calc::recalc

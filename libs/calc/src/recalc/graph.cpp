@@ -1,0 +1,217 @@
+#include "orlith_calc/recalc/graph.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orlith_calc::recalc {
+
+namespace {
+
+using eval::PrecedentArea;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+
+// Past this many cells, a range's single-cell dependents are found by one scan of the map.
+constexpr std::uint64_t PROBE_CELLS = 4096;
+
+// Removed precedents are left in the shared list until there are this many and they are most of it.
+constexpr std::uint64_t COMPACT_AFTER = 4096;
+
+RangeRef normalised(const RangeRef& r) {
+    return {{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
+            {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
+}
+
+bool contains(const RangeRef& r, const CellRef& c) {
+    return r.start.row <= c.row && c.row <= r.end.row && r.start.col <= c.col && c.col <= r.end.col;
+}
+
+// Most formulas read one area, whose column spans come out in order.
+template <typename V>
+void sort_unique(std::vector<V>& v) {
+    if (v.size() < 2) return;
+    if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+void Graph::classify(std::span<const PrecedentArea> areas, Entries& out) {
+    out.cells.clear();
+    out.columns.clear();
+    out.wide.clear();
+    for (const PrecedentArea& area : areas) {
+        const RangeRef r = normalised(area.range);
+        if (r.start == r.end) {
+            out.cells.push_back({area.sheet, r.start});
+        } else if (r.end.col - r.start.col >= NARROW_COLUMNS) {
+            out.wide.push_back({area.sheet, r});
+        } else {
+            for (std::uint64_t c = r.start.col; c <= r.end.col; ++c) {
+                out.columns.push_back({area.sheet, static_cast<std::uint32_t>(c), r.start.row, r.end.row});
+            }
+        }
+    }
+    sort_unique(out.cells);
+    sort_unique(out.columns);
+    sort_unique(out.wide);
+}
+
+Entries Graph::entries(std::span<const PrecedentArea> areas) {
+    Entries out;
+    classify(areas, out);
+    return out;
+}
+
+std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
+    return std::span(all_precedents_).subspan(node.first, node.count);
+}
+
+void Graph::insert(const CellKey& key, Node node) {
+    const auto [stored, added] = nodes_.try_emplace(key);
+    if (!added) {
+        unindex(key, *stored);
+        unused_precedents_ += stored->count;
+    }
+    index(key, node.precedents, node.volatile_);
+    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(node.precedents.size()), node.volatile_};
+    all_precedents_.insert(all_precedents_.end(), node.precedents.begin(), node.precedents.end());
+    compact_precedents();
+}
+
+void Graph::remove(const CellKey& key) {
+    const StoredNode* stored = nodes_.find(key);
+    if (!stored) return;
+    unindex(key, *stored);
+    unused_precedents_ += stored->count;
+    nodes_.erase(key);
+    compact_precedents();
+}
+
+void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
+    classify(areas, scratch_);
+    for (const CellKey& p : scratch_.cells) cell_dependents_[p].insert(key);
+    for (const ColumnSpan& s : scratch_.columns) {
+        const ColumnKey column{s.sheet, s.col};
+        column_ranges_[column].add({s.first_row, s.last_row, key});
+        dirty_columns_.insert(column);
+    }
+    for (const PrecedentArea& w : scratch_.wide) {
+        const RangeRef& r = w.range;
+        sheet_ranges_[w.sheet].add({r.start.row, r.end.row, {r.start.col, r.end.col, key}});
+        dirty_sheets_.insert(w.sheet);
+    }
+    if (volatile_) volatile_cells_.insert(key);
+}
+
+void Graph::unindex(const CellKey& key, const StoredNode& node) {
+    classify(precedents(node), scratch_);
+    for (const CellKey& p : scratch_.cells) {
+        if (FxSmallSet<CellKey>* set = cell_dependents_.find(p)) {
+            set->erase(key);
+            if (set->empty()) cell_dependents_.erase(p);
+        }
+    }
+    for (const ColumnSpan& s : scratch_.columns) {
+        const ColumnKey column{s.sheet, s.col};
+        if (Intervals<CellKey>* index = column_ranges_.find(column)) {
+            index->remove({s.first_row, s.last_row, key});
+            dirty_columns_.insert(column);
+        }
+    }
+    for (const PrecedentArea& w : scratch_.wide) {
+        const RangeRef& r = w.range;
+        if (Intervals<WideValue>* index = sheet_ranges_.find(w.sheet)) {
+            index->remove({r.start.row, r.end.row, {r.start.col, r.end.col, key}});
+            dirty_sheets_.insert(w.sheet);
+        }
+    }
+    volatile_cells_.erase(key);
+}
+
+void Graph::compact_precedents() {
+    if (unused_precedents_ <= COMPACT_AFTER || unused_precedents_ * 2 <= all_precedents_.size()) return;
+    std::vector<PrecedentArea> kept;
+    kept.reserve(all_precedents_.size() - unused_precedents_);
+    for (auto& [key, node] : nodes_) {
+        const auto run = precedents(node);
+        node.first = kept.size();
+        kept.insert(kept.end(), run.begin(), run.end());
+    }
+    all_precedents_ = std::move(kept);
+    unused_precedents_ = 0;
+}
+
+void Graph::settle() {
+    for (const ColumnKey& column : dirty_columns_) {
+        if (Intervals<CellKey>* index = column_ranges_.find(column)) {
+            index->settle();
+            if (index->empty()) column_ranges_.erase(column);
+        }
+    }
+    dirty_columns_.clear();
+    for (const SheetKey sheet : dirty_sheets_) {
+        if (Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+            index->settle();
+            if (index->empty()) sheet_ranges_.erase(sheet);
+        }
+    }
+    dirty_sheets_.clear();
+}
+
+void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
+    const auto push = [&](const CellKey& key) { out.push_back(key); };
+    if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, {row, col}})) set->for_each(push);
+    if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) index->query(row, row, push);
+    if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+        index->query(row, row, [&](const WideValue& w) {
+            if (w.first_col <= col && col <= w.last_col) out.push_back(w.key);
+        });
+    }
+}
+
+void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) const {
+    const auto push = [&](const CellKey& key) { out.push_back(key); };
+    const RangeRef r = normalised(range);
+    const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
+
+    if (rows * cols > PROBE_CELLS) {
+        for (const auto& [cell, set] : cell_dependents_) {
+            if (cell.sheet == sheet && contains(r, cell.cell)) set.for_each(push);
+        }
+    } else {
+        for (const CellRef cell : r.iter()) {
+            if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, cell})) set->for_each(push);
+        }
+    }
+
+    if (column_ranges_.size() < cols) {
+        for (const auto& [column, index] : column_ranges_) {
+            if (column.sheet == sheet && r.start.col <= column.col && column.col <= r.end.col) {
+                index.query(r.start.row, r.end.row, push);
+            }
+        }
+    } else {
+        for (std::uint64_t c = r.start.col; c <= r.end.col; ++c) {
+            if (const Intervals<CellKey>* index = column_ranges_.find({sheet, static_cast<std::uint32_t>(c)})) {
+                index->query(r.start.row, r.end.row, push);
+            }
+        }
+    }
+
+    if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
+        index->query(r.start.row, r.end.row, [&](const WideValue& w) {
+            if (w.first_col <= r.end.col && r.start.col <= w.last_col) out.push_back(w.key);
+        });
+    }
+}
+
+std::vector<PrecedentArea> Graph::precedents_of(const CellKey& key) const {
+    const StoredNode* node = nodes_.find(key);
+    if (!node) return {};
+    const auto run = precedents(*node);
+    return {run.begin(), run.end()};
+}
+
+}  // namespace orlith_calc::recalc
