@@ -27,6 +27,21 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> data_rows(const orlith_mo
     return std::pair{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
 }
 
+// A LAMBDA parameter's name. An optional parameter is written [x] and named x;
+// the parser reads a lone [x] as a structured reference without a table.
+std::optional<std::string_view> parameter_name(const Expr& node) {
+    if (node.is(Expr::Kind::Struct)) {
+        const StructRef& s = node.as_struct();
+        if (s.table.empty() && s.items.empty() && s.first_col && !s.last_col) return *s.first_col;
+        return std::nullopt;
+    }
+    if (!node.is(Expr::Kind::Name)) return std::nullopt;
+    std::string_view name = node.as_name();
+    while (!name.empty() && name.front() == '[') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ']') name.remove_suffix(1);
+    return name;
+}
+
 }  // namespace
 
 const Ev* Evaluator::binding(std::string_view text) const noexcept {
@@ -92,12 +107,9 @@ Ev Evaluator::lambda(std::span<const Expr> args) {
     Lambda made;
     made.params.reserve(args.size() - 1);
     for (const Expr& param : args.first(args.size() - 1)) {
-        if (!param.is(Expr::Kind::Name)) return CellError::Value;
-        // An optional parameter is written [x] and named x.
-        std::string_view name = param.as_name();
-        while (!name.empty() && name.front() == '[') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ']') name.remove_suffix(1);
-        made.params.emplace_back(name);
+        const auto name = parameter_name(param);
+        if (!name) return CellError::Value;
+        made.params.emplace_back(*name);
     }
     made.captured.assign(bindings.begin() + static_cast<std::ptrdiff_t>(scope_start), bindings.end());
     made.body = orlith_core::Shared<Expr>(args.back().clone());

@@ -47,14 +47,16 @@ Ev Evaluator::text(std::span<const Expr> args) {
     const Value v = value(args[0]);
     const Value f = value(args[1]);
     const DateSystem system = date_system();
-    return zip2(v, f, [system](const Value& x, const Value& format) {
+    const auto one = [system](const Value& x, const Value& format) {
         if (x.is_error()) return x;
         const auto code = format.to_text();
         if (!code) return Value::error(code.error());
         auto shown = orlith_numfmt::text_function(x, code.value(), system);
         if (!shown) return Value::error(shown.error());
         return Value::from(shown.value());
-    });
+    };
+    if (!v.is_array() && !f.is_array()) return one(v, f);
+    return zip2(v, f, one);
 }
 
 Ev Evaluator::formula_of(std::span<const Expr> args, bool as_text) {
