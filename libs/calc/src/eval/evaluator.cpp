@@ -53,6 +53,16 @@ Ev Evaluator::eval_inner(const Expr& node) {
 }
 
 Value Evaluator::value(const Expr& node) {
+    // The commonest operands, a number and a cell of the current sheet, are read
+    // without building an Ev; the depth rule is the same.
+    if (depth < MAX_DEPTH) {
+        if (node.is(Kind::Number)) return finite_number(node.as_number());
+        if (node.is(Kind::Ref) && node.as_ref().sheet.kind() == orlith_formula::ast::SheetSel::Current &&
+            node.as_ref().kind.kind() == orlith_formula::ast::RefKind::Cell) {
+            const orlith_formula::ast::RefAnchor a = node.as_ref().kind.first();
+            return host.cell_value(sheet, a.row, a.col);
+        }
+    }
     Ev e = eval(node);
     if (e.is_value()) return std::move(e.as_value());
     return deref(e);
