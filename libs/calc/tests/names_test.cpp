@@ -8,39 +8,28 @@
 #include <vector>
 
 #include "orlith_calc/eval/evaluator.h"
-#include "orlith_calc/eval/special_forms.h"
 #include "orlith_formula/parser.h"
-#include "orlith_functions/registry.h"
 #include "test_host.h"
 
 namespace {
 
 using namespace orlith_calc::eval;
 using orlith_core::addr::MAX_ROW;
-using orlith_model::workbook::DefinedName;
 
 Expr parse(std::string_view text) { return std::move(orlith_formula::parser::parse_syntax(text)).value(); }
-
-void define(test::TestHost& host, std::string name, std::string formula, std::optional<std::uint64_t> scope = {}) {
-    DefinedName n;
-    n.name = std::move(name);
-    n.formula = std::move(formula);
-    n.scope = scope;
-    host.book.names.push_back(std::move(n));
-}
 
 // The fixture plus names: Rate = 0.2 on Sheet2 beside the workbook's 0.1.
 test::TestHost named_host() {
     test::TestHost host(test::fixture());
-    define(host, "Rate", "0.2", 1);
-    define(host, "Twice", "x*2");
-    define(host, "FOO", "LAMBDA(x,x*2)");
-    define(host, "Here", "A1");
-    define(host, "Below", "A2");
-    define(host, "Fixed", "$A$1");
-    define(host, "Loop", "Loop+1");
-    define(host, "Broken", "1+");
-    define(host, "Head", "$A$1", 1);  // read on Sheet2, wherever it is used
+    test::define_name(host.book, "Rate", "0.2", 1);
+    test::define_name(host.book, "Twice", "x*2");
+    test::define_name(host.book, "FOO", "LAMBDA(x,x*2)");
+    test::define_name(host.book, "Here", "A1");
+    test::define_name(host.book, "Below", "A2");
+    test::define_name(host.book, "Fixed", "$A$1");
+    test::define_name(host.book, "Loop", "Loop+1");
+    test::define_name(host.book, "Broken", "1+");
+    test::define_name(host.book, "Head", "$A$1", 1);  // read on Sheet2, wherever it is used
     auto& sheet = *host.book.sheet_mut(0);
     sheet.set_value(0, 0, Value::number(7));  // A1
     sheet.set_value(0, 1, Value::number(8));  // B1
@@ -166,55 +155,6 @@ TEST(Names, BindingsAreRestoredAfterEveryLetAndLambda) {
         EXPECT_TRUE(e.bindings.empty()) << formula;
         EXPECT_EQ(e.scope_start, 0u) << formula;
         EXPECT_EQ(e.depth, 0u) << formula;
-    }
-}
-
-TEST(SpecialForms, EveryListedFormIsTheEvaluatorsOwn) {
-    test::TestHost host(test::fixture());
-    ASSERT_EQ(special_forms().size(), 33u);
-    for (const SpecialForm& form : special_forms()) {
-        Evaluator e(host, 0, {0, 0});
-        const Value got = e.value(Expr::call(SharedStr(form.name), {}));
-        EXPECT_NE(got, Value::error(CellError::Name)) << form.name << " fell through as an unknown function";
-    }
-}
-
-TEST(SpecialForms, LowerCaseNamesFromHandBuiltTreesAreNotForms) {
-    test::TestHost host(test::fixture());
-    Evaluator e(host, 0, {0, 0});
-    std::vector<Expr> args;
-    args.push_back(Expr::boolean(true));
-    args.push_back(Expr::number(1));
-    // Not the lazy form but the registered IF, which evaluates and lifts both branches.
-    args.push_back(Expr::binary(orlith_formula::ast::BinOp::Div, Expr::number(1), Expr::number(0)));
-    EXPECT_EQ(e.value(Expr::call("if", std::move(args))), Value::number(1));
-    EXPECT_EQ(e.value(Expr::call("row", {})), Value::error(CellError::Name));
-}
-
-// Until GROUPBY and PIVOTBY are registered, lambda names of theirs show what the
-// interception hands on: a bare function name as its text, other arguments as written.
-TEST(SpecialForms, GroupbyAndPivotbyGetABareFunctionNameAsText) {
-    if (orlith_functions::lookup("GROUPBY") || orlith_functions::lookup("PIVOTBY"))
-        GTEST_SKIP() << "registered: their own cases cover the function argument";
-    test::TestHost host(test::fixture());
-    define(host, "GROUPBY", "LAMBDA(k,v,f,f)");
-    define(host, "PIVOTBY", "LAMBDA(r,c,v,f,f)");
-    const struct {
-        const char* formula;
-        Value want;
-    } cases[] = {
-        {"=GROUPBY(1,2,SUM)", Value::from("SUM")},
-        {"=GROUPBY(1,2,average)", Value::from("AVERAGE")},
-        {"=PIVOTBY(1,2,3,COUNT)", Value::from("COUNT")},
-        {"=GROUPBY(1,2,Rate)", Value::number(0.1)},  // a defined name is no function name
-        {"=LET(sum,5,GROUPBY(1,2,sum))", Value::number(5)},
-        {"=GROUPBY(1,2,NOSUCH)", Value::error(CellError::Name)},
-    };
-    for (const auto& c : cases) {
-        const Expr tree = parse(c.formula);
-        Evaluator e(host, 0, {0, 0});
-        EXPECT_EQ(e.value(tree), c.want) << c.formula;
-        EXPECT_EQ(tree, parse(c.formula)) << c.formula << ": the shared tree changed";
     }
 }
 

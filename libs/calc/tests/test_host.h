@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -52,5 +53,8 @@ private:
 // Sheets "Sheet1" and "Sheet2"; the table "Sales" on Sheet2!A1:C4 (Region, Amount,
 // Units: East 100 1, West 250 2, North 75 3); the defined name Rate = 0.1.
 Workbook fixture(orlith_core::date::DateSystem system = orlith_core::date::DateSystem::D1900);
+
+// Adds a defined name; `formula` without "=", `scope` a sheet index or none for the workbook.
+void define_name(Workbook& book, std::string name, std::string formula, std::optional<std::uint64_t> scope = {});
 
 }  // namespace test
