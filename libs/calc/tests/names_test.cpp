@@ -28,6 +28,7 @@ test::TestHost named_host() {
     test::define_name(host.book, "Below", "A2");
     test::define_name(host.book, "Fixed", "$A$1");
     test::define_name(host.book, "Loop", "Loop+1");
+    test::define_name(host.book, "Down", "LAMBDA(n,IF(n=0,0,1+Down(n-1)))");
     test::define_name(host.book, "Broken", "1+");
     test::define_name(host.book, "Head", "$A$1", 1);  // read on Sheet2, wherever it is used
     auto& sheet = *host.book.sheet_mut(0);
@@ -67,6 +68,8 @@ TEST(Names, ScopesRelativeReferencesAndLambdas) {
         {0, last_row_b, "=Below", Value::number(8)},  // wraps to B1
         {0, b2, "=Fixed", Value::number(7)},
         {0, k20, "=Loop", Value::error(CellError::Calc)},
+        {0, k20, "=Down(20)", Value::number(20)},
+        {0, k20, "=Down(100000)", Value::error(CellError::Calc)},  // recursion ends at the depth limit
         {0, k20, "=Broken", Value::error(CellError::Name)},
         {0, k20, "=Sheet2!Head", Value::from("Region")},
         {1, k20, "=Head", Value::from("Region")},

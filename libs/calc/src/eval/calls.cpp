@@ -53,6 +53,9 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
     if (!spec) {
         const Ev named = this->name(name);
         if (named.is_lambda()) return apply_lambda(*named.as_lambda(), args);
+        // At the depth limit a defined name cannot be read: that is the limit's
+        // #CALC!, not an unknown name, so deep recursion of a lambda name says so.
+        if (depth >= MAX_DEPTH) return CellError::Calc;
         return CellError::Name;
     }
     if (args.size() < spec->min || args.size() > spec->max) return CellError::Value;
