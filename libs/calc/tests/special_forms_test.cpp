@@ -39,6 +39,23 @@ TEST(SpecialForms, LowerCaseNamesFromHandBuiltTreesAreNotForms) {
     EXPECT_EQ(e.value(Expr::call("row", {})), Value::error(CellError::Name));
 }
 
+TEST(SpecialForms, VolatileCallsTellTheHost) {
+    test::TestHost host(test::fixture());
+    const struct {
+        const char* formula;
+        std::size_t notes;
+    } cases[] = {
+        {"=NOW()", 1}, {"=TODAY()+RAND()", 2}, {"=RANDBETWEEN(1,2)", 1}, {"=RANDARRAY()", 1},
+        {"=OFFSET(A1,0,0)", 1}, {"=INDIRECT()", 1}, {"=SUM(1)+IF(TRUE,1)", 0},
+    };
+    for (const auto& c : cases) {
+        host.volatile_notes = 0;
+        Evaluator e(host, 0, {0, 0});
+        (void)e.value(parse(c.formula));
+        EXPECT_EQ(host.volatile_notes, c.notes) << c.formula;
+    }
+}
+
 // Until GROUPBY and PIVOTBY are registered, lambda names of theirs show what the
 // interception hands on: a bare function name as its text, other arguments as written.
 TEST(SpecialForms, GroupbyAndPivotbyGetABareFunctionNameAsText) {

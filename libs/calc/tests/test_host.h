@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,12 +26,13 @@ public:
     explicit TestHost(Workbook book) : book(std::move(book)) {}
 
     Workbook book;
+    std::size_t volatile_notes = 0;
 
     const Workbook& workbook() const override { return book; }
     Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     double now_serial() override { return 46000.5; }
     double random() override;
-    void note_volatile() override {}
+    void note_volatile() override { ++volatile_notes; }
     std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
