@@ -2,7 +2,10 @@
 // checks before handing a form over.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "orlith_calc/eval/evaluator.h"
 
