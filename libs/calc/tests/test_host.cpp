@@ -131,11 +131,16 @@ Workbook fixture(orlith_core::date::DateSystem system) {
         sales.set_value(r + 1, 2, Value::number(r + 1));
     }
     sales.tables.push_back(std::move(table));
-    orlith_model::workbook::DefinedName rate;
-    rate.name = "Rate";
-    rate.formula = "0.1";
-    book.names.push_back(std::move(rate));
+    define_name(book, "Rate", "0.1");
     return book;
+}
+
+void define_name(Workbook& book, std::string name, std::string formula, std::optional<std::uint64_t> scope) {
+    orlith_model::workbook::DefinedName n;
+    n.name = std::move(name);
+    n.formula = std::move(formula);
+    n.scope = scope;
+    book.names.push_back(std::move(n));
 }
 
 }  // namespace test

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -24,12 +26,13 @@ public:
     explicit TestHost(Workbook book) : book(std::move(book)) {}
 
     Workbook book;
+    std::size_t volatile_notes = 0;
 
     const Workbook& workbook() const override { return book; }
     Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     double now_serial() override { return 46000.5; }
     double random() override;
-    void note_volatile() override {}
+    void note_volatile() override { ++volatile_notes; }
     std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
@@ -52,5 +55,8 @@ private:
 // Sheets "Sheet1" and "Sheet2"; the table "Sales" on Sheet2!A1:C4 (Region, Amount,
 // Units: East 100 1, West 250 2, North 75 3); the defined name Rate = 0.1.
 Workbook fixture(orlith_core::date::DateSystem system = orlith_core::date::DateSystem::D1900);
+
+// Adds a defined name; `formula` without "=", `scope` a sheet index or none for the workbook.
+void define_name(Workbook& book, std::string name, std::string formula, std::optional<std::uint64_t> scope = {});
 
 }  // namespace test

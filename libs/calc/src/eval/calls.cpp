@@ -48,23 +48,16 @@ Area resized(const Area& a, Shape shape) {
 
 }  // namespace
 
-Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
-    if (name == "OFFSET") return offset(args);
-    if (name == "INDEX") return index(args);
-    if (name == "XLOOKUP") return xlookup(args);
-    if (name == "AREAS") {
-        if (args.empty()) return CellError::Value;
-        const Ev e = eval(args[0]);
-        if (e.is_ref()) return Value::number(static_cast<double>(e.as_areas().size()));
-        if (e.is_error()) return e;
-        return CellError::Value;
-    }
-    return builtin(name, args);
-}
-
 Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
     const FnSpec* spec = orlith_functions::lookup(name);
-    if (!spec) return CellError::Name;  // lambdas bound to names are not applied yet
+    if (!spec) {
+        const Ev named = this->name(name);
+        if (named.is_lambda()) return apply_lambda(*named.as_lambda(), args);
+        // At the depth limit a defined name cannot be read: that is the limit's
+        // #CALC!, not an unknown name, so deep recursion of a lambda name says so.
+        if (depth >= MAX_DEPTH) return CellError::Calc;
+        return CellError::Name;
+    }
     if (args.size() < spec->min || args.size() > spec->max) return CellError::Value;
     if (spec->name == "SUM" || spec->name == "COUNT" || spec->name == "AVERAGE") return aggregate(spec->name, args);
 
@@ -176,8 +169,7 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
 std::optional<std::string> Evaluator::function_by_name(const Expr& node) {
     if (!node.is(Expr::Kind::Name)) return std::nullopt;
     const std::string_view text = node.as_name();
-    for (const Binding& b : bindings)
-        if (orlith_core::utf8::eq_ignore_ascii_case(b.name.view(), text)) return std::nullopt;
+    if (binding(text)) return std::nullopt;
     if (host.workbook().name(text, sheet)) return std::nullopt;
     std::string upper = orlith_core::utf8::ascii_uppercase(text);
     if (!orlith_functions::lookup(upper)) return std::nullopt;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "orlith_calc/eval/operators.h"
-#include "orlith_core/utf8.h"
 
 namespace orlith_calc::eval {
 
@@ -41,7 +40,7 @@ Ev Evaluator::eval_inner(const Expr& node) {
     case Kind::Paren: return eval(node.operand());
     case Kind::Ref: return reference_areas(node.as_ref());
     case Kind::Name: return name(node.as_name());
-    case Kind::Struct: return CellError::Name;  // table references are not resolved yet
+    case Kind::Struct: return structured(node.as_struct());
     case Kind::Call: return call(node.call_name(), node.args());
     case Kind::Invoke: return invoke(node);
     case Kind::Array: return array_constant(node);
@@ -54,6 +53,16 @@ Ev Evaluator::eval_inner(const Expr& node) {
 }
 
 Value Evaluator::value(const Expr& node) {
+    // The commonest operands, a number and a cell of the current sheet, are read
+    // without building an Ev; the depth rule is the same.
+    if (depth < MAX_DEPTH) {
+        if (node.is(Kind::Number)) return finite_number(node.as_number());
+        if (node.is(Kind::Ref) && node.as_ref().sheet.kind() == orlith_formula::ast::SheetSel::Current &&
+            node.as_ref().kind.kind() == orlith_formula::ast::RefKind::Cell) {
+            const orlith_formula::ast::RefAnchor a = node.as_ref().kind.first();
+            return host.cell_value(sheet, a.row, a.col);
+        }
+    }
     Ev e = eval(node);
     if (e.is_value()) return std::move(e.as_value());
     return deref(e);
@@ -191,14 +200,9 @@ Ev Evaluator::array_constant(const Expr& node) {
 
 Ev Evaluator::invoke(const Expr& node) {
     const Ev callee = eval(node.callee());
+    if (callee.is_lambda()) return apply_lambda(*callee.as_lambda(), node.args());
     if (callee.is_error()) return callee;
-    return CellError::Value;  // only lambdas can be called, and none are made yet
-}
-
-Ev Evaluator::name(std::string_view text) {
-    for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
-        if (orlith_core::utf8::eq_ignore_ascii_case(it->name.view(), text)) return it->value;
-    return CellError::Name;  // defined names are not resolved yet
+    return CellError::Value;
 }
 
 }  // namespace orlith_calc::eval

@@ -61,7 +61,12 @@ Ev Evaluator::reference_areas(const orlith_formula::ast::Reference& ref) {
 }
 
 Area Evaluator::clipped(const Area& area) {
-    if (area.cells() <= DIRECT_READ_CELLS || !host.workbook().sheet(area.sheet)) return area;
+    if (area.cells() <= DIRECT_READ_CELLS) return area;
+    return clip_to_used(area);
+}
+
+Area Evaluator::clip_to_used(const Area& area) {
+    if (!host.workbook().sheet(area.sheet)) return area;
     Area out = area;
     const auto used = host.used_range(area.sheet);
     if (!used) {

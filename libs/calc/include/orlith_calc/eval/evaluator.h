@@ -31,8 +31,10 @@ class Evaluator {
 public:
     Evaluator(Host& host, std::uint32_t sheet, CellRef cell) noexcept : host(host), sheet(sheet), cell(cell) {}
 
-    // LET and lambda names; later entries shadow earlier ones.
+    // LET and lambda names; later entries shadow earlier ones. A lambda's body
+    // sees only the entries from `scope_start` on: its captures and parameters.
     std::vector<Binding> bindings;
+    std::size_t scope_start = 0;
     Host& host;
     std::uint32_t sheet;
     CellRef cell;
@@ -51,6 +53,24 @@ public:
         Evaluator& e_;
     };
 
+    // Puts `bindings` and `scope_start` back as they were at construction, also
+    // when the guarded evaluation ends in an error.
+    class BindingsMark {
+    public:
+        explicit BindingsMark(Evaluator& e) noexcept : e_(e), size_(e.bindings.size()), start_(e.scope_start) {}
+        ~BindingsMark() {
+            e_.bindings.erase(e_.bindings.begin() + static_cast<std::ptrdiff_t>(size_), e_.bindings.end());
+            e_.scope_start = start_;
+        }
+        BindingsMark(const BindingsMark&) = delete;
+        BindingsMark& operator=(const BindingsMark&) = delete;
+
+    private:
+        Evaluator& e_;
+        std::size_t size_;
+        std::size_t start_;
+    };
+
     // The node one level deeper: #CALC! beyond the limit.
     Ev eval(const Expr& node);
     Ev eval_inner(const Expr& node);
@@ -59,11 +79,13 @@ public:
     // A one-area reference becomes its value; more or fewer areas #VALUE!, a lambda #CALC!.
     Value deref(const Ev& ev);
 
-    // The innermost binding of a name (ASCII case ignored), else #NAME?.
+    // A LET or lambda name, a defined name, else a table's data rows; #NAME? for none.
     Ev name(std::string_view text);
-    // A named call: the reference functions here, everything else registered.
+    // The innermost visible binding of a name, ASCII case ignored; null when none.
+    const Ev* binding(std::string_view name) const noexcept;
+    // A named call: the evaluator's own forms, everything else registered.
     Ev call(std::string_view name, std::span<const Expr> args);
-    // A registered function with its arguments evaluated.
+    // A registered function with its arguments evaluated, else a lambda of that name.
     Ev builtin(std::string_view name, std::span<const Expr> args);
     // The upper-case name of a registered function when the node is a bare name
     // that means nothing else.
@@ -79,6 +101,16 @@ public:
     Ev index(std::span<const Expr> args);
     Ev index_one(const Ev& target, double row, double col, double area, bool single_index);
     Ev xlookup(std::span<const Expr> args);
+    // A whole-row or whole-column area ending at its sheet's last used row and column.
+    Area trim_lines(const Area& area);
+
+    // The lambda's parameters bound to the evaluated arguments, then its body.
+    Ev apply_lambda(const Lambda& lambda, std::span<const Expr> args);
+    // The body evaluated with the lambda's captures and these parameter values only.
+    Ev call_lambda_values(const Lambda& lambda, std::span<const Ev> params);
+    // The lambda a higher-order function calls: a lambda value, or a registered
+    // function named bare and wrapped in a lambda of `arity` parameters.
+    std::optional<orlith_core::Shared<Lambda>> lambda_arg(const Expr& node, std::size_t arity);
 
     orlith_core::date::DateSystem date_system() const;
 
@@ -88,11 +120,33 @@ private:
     Ev reference_operator(const Expr& node);
     Ev array_constant(const Expr& node);
     Ev invoke(const Expr& node);
+    Ev structured(const orlith_formula::ast::StructRef& ref);
+
+    // The special forms; each checks its own argument count.
+    Ev if_form(std::span<const Expr> args);
+    Ev ifs(std::span<const Expr> args);
+    Ev if_error(std::span<const Expr> args, bool na_only);
+    Ev choose(std::span<const Expr> args);
+    Ev switch_form(std::span<const Expr> args);
+    Ev row_or_column(std::span<const Expr> args, bool row);
+    Ev rows_or_columns(std::span<const Expr> args, bool rows);
+    Ev text(std::span<const Expr> args);
+    Ev formula_of(std::span<const Expr> args, bool as_text);
+    Ev sheet_number(std::span<const Expr> args, bool count);
+    Ev let(std::span<const Expr> args);
+    Ev lambda(std::span<const Expr> args);
+    Ev is_omitted(std::span<const Expr> args);
+    Ev higher_order(std::string_view name, std::span<const Expr> args);
+    // GROUPBY and PIVOTBY with a bare function name as their function argument.
+    Ev summarize(std::string_view name, std::span<const Expr> args, std::size_t function_arg);
     Ev aggregate(std::string_view name, std::span<const Expr> args);
     // An evaluated argument as a registered function receives it.
     orlith_functions::Arg argument(const Ev& e);
     // The area as `area_value` reads it: a large one clipped to the used range.
     Area clipped(const Area& area);
+    // The area ending at its sheet's last used row and column, kept within itself;
+    // its top-left cell alone on a sheet without cells.
+    Area clip_to_used(const Area& area);
 };
 
 }  // namespace orlith_calc::eval

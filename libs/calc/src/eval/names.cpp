@@ -1,0 +1,190 @@
+// Names: LET and lambda bindings, defined names, table names and structured
+// references; and the forms LET, LAMBDA and ISOMITTED that make bindings.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "orlith_calc/eval/evaluator.h"
+#include "orlith_core/utf8.h"
+#include "orlith_formula/adjust.h"
+#include "orlith_formula/parser.h"
+
+namespace orlith_calc::eval {
+
+using orlith_core::addr::MAX_COL;
+using orlith_core::utf8::eq_ignore_ascii_case;
+using orlith_formula::ast::StructItem;
+using orlith_formula::ast::StructRef;
+
+namespace {
+
+// The rows of a table's data, first and last; none when it has no data rows.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> data_rows(const orlith_model::features::Table& t) {
+    const std::int64_t first = std::int64_t{t.range.start.row} + (t.header_row ? 1 : 0);
+    const std::int64_t last = std::int64_t{t.range.end.row} - (t.totals_row ? 1 : 0);
+    if (first > last) return std::nullopt;
+    return std::pair{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
+}
+
+// A LAMBDA parameter's name. An optional parameter is written [x] and named x;
+// the parser reads a lone [x] as a structured reference without a table.
+std::optional<std::string_view> parameter_name(const Expr& node) {
+    if (node.is(Expr::Kind::Struct)) {
+        const StructRef& s = node.as_struct();
+        if (s.table.empty() && s.items.empty() && s.first_col && !s.last_col) return *s.first_col;
+        return std::nullopt;
+    }
+    if (!node.is(Expr::Kind::Name)) return std::nullopt;
+    std::string_view name = node.as_name();
+    while (!name.empty() && name.front() == '[') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ']') name.remove_suffix(1);
+    return name;
+}
+
+}  // namespace
+
+const Ev* Evaluator::binding(std::string_view text) const noexcept {
+    for (std::size_t i = bindings.size(); i-- > scope_start;)
+        if (eq_ignore_ascii_case(bindings[i].name.view(), text)) return &bindings[i].value;
+    return nullptr;
+}
+
+Ev Evaluator::name(std::string_view text) {
+    if (const Ev* bound = binding(text)) return *bound;
+    const auto& book = host.workbook();
+    std::uint32_t scope = sheet;
+    std::string_view name = text;
+    if (const std::size_t bang = text.find('!'); bang != std::string_view::npos) {
+        std::string_view qualifier = text.substr(0, bang);
+        while (!qualifier.empty() && qualifier.front() == '\'') qualifier.remove_prefix(1);
+        while (!qualifier.empty() && qualifier.back() == '\'') qualifier.remove_suffix(1);
+        const auto index = book.sheet_index(qualifier);
+        if (!index) return CellError::Name;
+        scope = static_cast<std::uint32_t>(*index);
+        name = text.substr(bang + 1);
+    }
+
+    if (const auto* defined = book.name(name, scope)) {
+        auto parsed = orlith_formula::parser::parse_syntax(defined->formula);
+        if (!parsed) return CellError::Name;
+        Expr tree = std::move(parsed).value();
+        // A relative reference in a name is relative to the cell that uses it.
+        if (orlith_formula::adjust::has_relative_refs(tree))
+            tree = orlith_formula::adjust::shift_relative_wrapping(std::move(tree), static_cast<std::int32_t>(cell.row),
+                                                                   static_cast<std::int32_t>(cell.col));
+        const std::uint32_t saved = sheet;
+        if (defined->scope) sheet = static_cast<std::uint32_t>(*defined->scope);
+        Ev result = eval(tree);
+        sheet = saved;
+        return result;
+    }
+
+    if (const auto pos = book.table(name)) {
+        const auto& table = book.sheet(pos->sheet)->tables[pos->table];
+        const auto rows = data_rows(table);
+        if (!rows) return CellError::Name;
+        const RangeRef& r = table.range;
+        return Area{{{rows->first, std::min(r.start.col, r.end.col)}, {rows->second, std::max(r.start.col, r.end.col)}},
+                    static_cast<std::uint32_t>(pos->sheet)};
+    }
+    return CellError::Name;
+}
+
+Ev Evaluator::let(std::span<const Expr> args) {
+    if (args.size() < 3 || args.size() % 2 == 0) return CellError::Value;
+    const BindingsMark mark(*this);
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (!args[i].is(Expr::Kind::Name)) return CellError::Value;
+        Ev v = eval(args[i + 1]);
+        bindings.push_back({SharedStr(args[i].as_name()), std::move(v)});
+    }
+    return eval(args.back());
+}
+
+Ev Evaluator::lambda(std::span<const Expr> args) {
+    if (args.empty()) return CellError::Value;
+    Lambda made;
+    made.params.reserve(args.size() - 1);
+    for (const Expr& param : args.first(args.size() - 1)) {
+        const auto name = parameter_name(param);
+        if (!name) return CellError::Value;
+        made.params.emplace_back(*name);
+    }
+    made.captured.assign(bindings.begin() + static_cast<std::ptrdiff_t>(scope_start), bindings.end());
+    made.body = orlith_core::Shared<Expr>(args.back().clone());
+    return orlith_core::Shared<Lambda>(std::move(made));
+}
+
+Ev Evaluator::is_omitted(std::span<const Expr> args) {
+    if (args.empty() || !args[0].is(Expr::Kind::Name)) return Value::boolean(false);
+    const Ev* bound = binding(args[0].as_name());
+    return Value::boolean(bound && bound->is_value() && bound->as_value().is_empty());
+}
+
+Ev Evaluator::structured(const StructRef& ref) {
+    const auto& book = host.workbook();
+    const orlith_model::features::Table* table = nullptr;
+    std::uint32_t table_sheet = sheet;
+    if (ref.table.empty()) {
+        const auto* s = book.sheet(sheet);
+        table = s ? s->table_at(cell.row, cell.col) : nullptr;
+    } else if (const auto pos = book.table(ref.table)) {
+        table = &book.sheet(pos->sheet)->tables[pos->table];
+        table_sheet = static_cast<std::uint32_t>(pos->sheet);
+    }
+    if (!table) return CellError::Ref;
+
+    const RangeRef& range = table->range;
+    const auto data = data_rows(*table);
+    const auto has = [&](StructItem item) { return std::find(ref.items.begin(), ref.items.end(), item) != ref.items.end(); };
+    std::uint32_t top = range.start.row;
+    std::uint32_t bottom = range.end.row;
+    if (ref.items.empty() || (ref.items.size() == 1 && ref.items[0] == StructItem::Data)) {
+        if (!data) return CellError::Ref;
+        top = data->first;
+        bottom = data->second;
+    } else if (has(StructItem::ThisRow)) {
+        if (cell.row < range.start.row || cell.row > range.end.row) return CellError::Value;
+        top = bottom = cell.row;
+    } else if (!has(StructItem::All)) {
+        // The span of the rows the items name.
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> span;
+        const auto add = [&](std::uint32_t first, std::uint32_t last) {
+            span = span ? std::pair{std::min(span->first, first), std::max(span->second, last)} : std::pair{first, last};
+        };
+        for (const StructItem item : ref.items) {
+            if (item == StructItem::Headers) {
+                if (!table->header_row) return CellError::Ref;
+                add(range.start.row, range.start.row);
+            } else if (item == StructItem::Totals) {
+                if (!table->totals_row) return CellError::Ref;
+                add(range.end.row, range.end.row);
+            } else if (item == StructItem::Data && data) {
+                add(data->first, data->second);
+            }
+        }
+        if (!span) return CellError::Ref;
+        top = span->first;
+        bottom = span->second;
+    }
+
+    std::uint32_t left = range.start.col;
+    std::uint32_t right = range.end.col;
+    if (ref.first_col) {
+        // A column's position counted from the table's first column.
+        const auto column = [&](const std::string& name) -> std::optional<std::uint32_t> {
+            const auto i = table->column_index(name);
+            if (!i || *i > MAX_COL - range.start.col) return std::nullopt;
+            return range.start.col + static_cast<std::uint32_t>(*i);
+        };
+        const auto first = column(*ref.first_col);
+        const auto last = ref.last_col ? column(*ref.last_col) : first;
+        if (!first || !last) return CellError::Ref;
+        left = std::min(*first, *last);
+        right = std::max(*first, *last);
+    }
+    return Area{{{top, left}, {bottom, right}}, table_sheet};
+}
+
+}  // namespace orlith_calc::eval
