@@ -1,5 +1,5 @@
 // What the case files cannot show: the list of forms, trees the parser never
-// builds, and GROUPBY and PIVOTBY before they are registered.
+// builds, and that GROUPBY and PIVOTBY leave the shared tree as it was.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -56,24 +56,19 @@ TEST(SpecialForms, VolatileCallsTellTheHost) {
     }
 }
 
-// Until GROUPBY and PIVOTBY are registered, lambda names of theirs show what the
-// interception hands on: a bare function name as its text, other arguments as written.
+// GROUPBY and PIVOTBY get a bare function name as its text; the shared tree is
+// never rewritten for it.
 TEST(SpecialForms, GroupbyAndPivotbyGetABareFunctionNameAsText) {
-    if (orlith_functions::lookup("GROUPBY") || orlith_functions::lookup("PIVOTBY"))
-        GTEST_SKIP() << "registered: their own cases cover the function argument";
     test::TestHost host(test::fixture());
-    test::define_name(host.book, "GROUPBY", "LAMBDA(k,v,f,f)");
-    test::define_name(host.book, "PIVOTBY", "LAMBDA(r,c,v,f,f)");
     const struct {
         const char* formula;
         Value want;
     } cases[] = {
-        {"=GROUPBY(1,2,SUM)", Value::from("SUM")},
-        {"=GROUPBY(1,2,average)", Value::from("AVERAGE")},
-        {"=PIVOTBY(1,2,3,COUNT)", Value::from("COUNT")},
-        {"=GROUPBY(1,2,Rate)", Value::number(0.1)},  // a defined name is no function name
-        {"=LET(sum,5,GROUPBY(1,2,sum))", Value::number(5)},
-        {"=GROUPBY(1,2,NOSUCH)", Value::error(CellError::Name)},
+        {"=INDEX(GROUPBY({\"a\";\"b\";\"a\"},{1;2;3},SUM),1,2)", Value::number(4)},
+        {"=INDEX(GROUPBY({\"a\";\"b\";\"a\"},{1;2;3},average),1,2)", Value::number(2)},
+        {"=INDEX(PIVOTBY({\"a\";\"b\";\"a\"},{\"x\";\"x\";\"y\"},{1;2;3},COUNT),4,4)", Value::number(3)},
+        {"=GROUPBY({\"a\";\"b\";\"a\"},{1;2;3},Rate)", Value::error(CellError::Value)},  // a name is no function
+        {"=GROUPBY({\"a\";\"b\";\"a\"},{1;2;3},NOSUCH)", Value::error(CellError::Name)},
     };
     for (const auto& c : cases) {
         const Expr tree = parse(c.formula);

@@ -1,4 +1,5 @@
 #include "orlith_calc/eval/precedents.h"
+#include "orlith_calc/eval/special_forms.h"
 
 #include <algorithm>
 #include <array>
@@ -23,14 +24,6 @@ using orlith_model::workbook::Workbook;
 
 constexpr std::array<std::string_view, 9> VOLATILE_NAMES = {
     "NOW", "TODAY", "RAND", "RANDBETWEEN", "RANDARRAY", "CELL", "INFO", "OFFSET", "INDIRECT",
-};
-
-// Names the evaluator handles itself; a call of one is known even when unregistered.
-constexpr std::array<std::string_view, 33> SPECIAL_FORMS = {
-    "IF",     "IFS",     "IFERROR", "IFNA",  "CHOOSE",    "SWITCH",   "ROW",       "COLUMN",      "ROWS",
-    "COLUMNS", "OFFSET", "INDIRECT", "INDEX", "SUBTOTAL", "AGGREGATE", "TEXT",     "LET",         "LAMBDA",
-    "MAP",    "REDUCE",  "SCAN",    "BYROW", "BYCOL",     "MAKEARRAY", "CELL",     "ISREF",       "ISFORMULA",
-    "FORMULATEXT", "SHEET", "SHEETS", "AREAS", "TRIMRANGE", "ISOMITTED",
 };
 
 template <std::size_t N>
@@ -101,7 +94,10 @@ bool makes_volatile(const Expr& e) {
         // The call resizes a computed sum range at run time.
         return !(range.is(Expr::Kind::Ref) && sum.is(Expr::Kind::Ref)) && !is_literal(sum);
     }
-    return orlith_functions::lookup(name) == nullptr && !is_one_of(SPECIAL_FORMS, name);
+    // A call the evaluator handles itself is known even when unregistered.
+    const auto forms = special_forms();
+    const bool special = std::any_of(forms.begin(), forms.end(), [&](const SpecialForm& f) { return f.name == name; });
+    return orlith_functions::lookup(name) == nullptr && !special;
 }
 
 // The areas a node reads by itself, apart from its children: a reference's, and the
