@@ -181,8 +181,13 @@ std::span<const Prefix> metric_prefixes() noexcept { return METRIC_PREFIXES; }
 std::span<const Prefix> binary_prefixes() noexcept { return BINARY_PREFIXES; }
 
 std::optional<Resolved> resolve(std::string_view raw) {
-    const std::string text = drop_caret(drop_caret(raw, '2'), '3');
-    const std::string_view t = text;
+    // Only a text with a caret is copied: the common call allocates nothing.
+    std::string replaced;
+    std::string_view t = raw;
+    if (raw.find('^') != std::string_view::npos) {
+        replaced = drop_caret(drop_caret(raw, '2'), '3');
+        t = replaced;
+    }
     if (const UnitDef* unit = named(t)) return Resolved{unit, 1};
     if (t.size() >= 2) {
         for (const Prefix& p : BINARY_PREFIXES) {
