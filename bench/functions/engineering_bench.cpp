@@ -65,4 +65,44 @@ void BM_OneImCall(benchmark::State& state) {
 }
 BENCHMARK(BM_OneImCall);
 
+// One call through the registry with scalar arguments.
+void one_call(benchmark::State& state, const char* name, std::vector<Arg> args) {
+    const FnSpec& spec = *lookup(name);
+    NoCtx ctx;
+    for (auto _ : state) benchmark::DoNotOptimize(call(spec, args, ctx));
+}
+
+Arg num(double x) { return {Value::number(x), false}; }
+Arg text(const char* t) { return {Value::from(t), false}; }
+
+// The most trapezoid points before the asymptotic series takes over.
+BENCHMARK_CAPTURE(one_call, BesselJFourMillionPoints, "BESSELJ", {num(1.9e6), num(0)})
+    ->Unit(benchmark::kMillisecond);
+// The longest integral: x·cosh t reaches 50 only near t = 33.
+BENCHMARK_CAPTURE(one_call, BesselKSmallX, "BESSELK", {num(1e-12), num(1)})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(one_call, BesselKOne, "BESSELK", {num(1), num(1)})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(one_call, BesselY, "BESSELY", {num(20), num(100)})->Unit(benchmark::kMicrosecond);
+// A prefixed unit to another: two resolutions, one of them through the prefixes.
+BENCHMARK_CAPTURE(one_call, ConvertPrefixed, "CONVERT", {num(3), text("kibyte"), text("Mbit")});
+BENCHMARK_CAPTURE(one_call, ConvertNoUnit, "CONVERT", {num(3), text("xyzzy"), text("m")});
+
+void BM_ConvertLiftedHundredThousand(benchmark::State& state) {
+    constexpr int N = 100'000;
+    const char* units[] = {"ft", "km", "mi^2", "Gibyte", "mK", "cel", "lbm", "kPa"};
+    const char* to[] = {"m", "m", "m2", "bit", "F", "K", "g", "atm"};
+    std::vector<Value> from_cells;
+    std::vector<Value> to_cells;
+    for (int i = 0; i < N; ++i) {
+        from_cells.push_back(Value::from(units[i % 8]));
+        to_cells.push_back(Value::from(to[i % 8]));
+    }
+    const std::vector<Arg> args = {num(2.5), {Value::from(*Array::make(N, 1, std::move(from_cells))), true},
+                                   {Value::from(*Array::make(N, 1, std::move(to_cells))), true}};
+    const FnSpec& spec = *lookup("CONVERT");
+    NoCtx ctx;
+    for (auto _ : state) benchmark::DoNotOptimize(call(spec, args, ctx));
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_ConvertLiftedHundredThousand)->Unit(benchmark::kMillisecond);
+
 }  // namespace

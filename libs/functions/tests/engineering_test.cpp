@@ -239,12 +239,15 @@ TEST(Engineering, ComplexFunctions) {
 }
 
 TEST(Engineering, TableOrder) {
-    const char* names[] = {"BIN2DEC", "BIN2HEX", "BIN2OCT", "DEC2BIN", "DEC2HEX", "DEC2OCT", "HEX2BIN", "HEX2DEC",
-                           "HEX2OCT", "OCT2BIN", "OCT2DEC", "OCT2HEX", "BITAND", "BITOR", "BITXOR", "BITLSHIFT",
-                           "BITRSHIFT", "DELTA", "GESTEP", "COMPLEX", "IMABS", "IMAGINARY", "IMREAL", "IMARGUMENT",
-                           "IMCONJUGATE", "IMCOS", "IMCOSH", "IMCOT", "IMCSC", "IMCSCH", "IMDIV", "IMEXP", "IMLN",
-                           "IMLOG10", "IMLOG2", "IMPOWER", "IMPRODUCT", "IMSEC", "IMSECH", "IMSIN", "IMSINH",
-                           "IMSQRT", "IMSUB", "IMSUM", "IMTAN"};
+    const char* names[] = {"BIN2DEC",     "BIN2HEX",     "BIN2OCT",   "DEC2BIN",    "DEC2HEX",     "DEC2OCT",
+                           "HEX2BIN",     "HEX2DEC",     "HEX2OCT",   "OCT2BIN",    "OCT2DEC",     "OCT2HEX",
+                           "BITAND",      "BITOR",       "BITXOR",    "BITLSHIFT",  "BITRSHIFT",   "CONVERT",
+                           "DELTA",       "GESTEP",      "ERF",       "ERF.PRECISE", "ERFC",       "ERFC.PRECISE",
+                           "COMPLEX",     "IMABS",       "IMAGINARY", "IMREAL",     "IMARGUMENT",  "IMCONJUGATE",
+                           "IMCOS",       "IMCOSH",      "IMCOT",     "IMCSC",      "IMCSCH",      "IMDIV",
+                           "IMEXP",       "IMLN",        "IMLOG10",   "IMLOG2",     "IMPOWER",     "IMPRODUCT",
+                           "IMSEC",       "IMSECH",      "IMSIN",     "IMSINH",     "IMSQRT",      "IMSUB",
+                           "IMSUM",       "IMTAN",       "BESSELJ",   "BESSELY",    "BESSELI",     "BESSELK"};
     const auto rows = orlith_functions::engineering::specs();
     ASSERT_EQ(rows.size(), std::size(names));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -35,6 +35,17 @@ Value bit_rshift(std::span<const Arg> args, Ctx& ctx);
 Value delta(std::span<const Arg> args, Ctx& ctx);
 Value gestep(std::span<const Arg> args, Ctx& ctx);
 
+Value convert(std::span<const Arg> args, Ctx& ctx);
+
+Value bessel_j(std::span<const Arg> args, Ctx& ctx);
+Value bessel_y(std::span<const Arg> args, Ctx& ctx);
+Value bessel_i(std::span<const Arg> args, Ctx& ctx);
+Value bessel_k(std::span<const Arg> args, Ctx& ctx);
+// ERF's upper limit counts as given by value; ERFC serves ERFC.PRECISE too.
+Value erf(std::span<const Arg> args, Ctx& ctx);
+Value erf_precise(std::span<const Arg> args, Ctx& ctx);
+Value erfc(std::span<const Arg> args, Ctx& ctx);
+
 Value complex(std::span<const Arg> args, Ctx& ctx);
 Value im_abs(std::span<const Arg> args, Ctx& ctx);
 Value im_imaginary(std::span<const Arg> args, Ctx& ctx);

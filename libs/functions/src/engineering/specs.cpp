@@ -33,9 +33,16 @@ constexpr FnSpec SPECS[] = {
      "Shifts the bits of a number left (right for negative shifts).", 2, 2, bit_lshift, ENG},
     {"BITRSHIFT", K1, "BITRSHIFT(number, shift_amount)",
      "Shifts the bits of a number right (left for negative shifts).", 2, 2, bit_rshift, ENG},
+    {"CONVERT", K1, "CONVERT(number, from_unit, to_unit)", "Converts a measurement from one unit to another.", 3, 3,
+     convert, ENG},
     {"DELTA", K1, "DELTA(number1, [number2])", "Returns 1 when two numbers are equal, otherwise 0.", 1, 2, delta, ENG},
     {"GESTEP", K1, "GESTEP(number, [step])", "Returns 1 when a number is at least the step, otherwise 0.", 1, 2,
      gestep, ENG},
+    {"ERF", K1, "ERF(lower_limit, [upper_limit])",
+     "Error function integrated from 0 to a limit, or between two limits.", 1, 2, erf, ENG},
+    {"ERF.PRECISE", K1, "ERF.PRECISE(x)", "Error function integrated from 0 to x.", 1, 1, erf_precise, ENG},
+    {"ERFC", K1, "ERFC(x)", "Complementary error function, 1 - ERF(x).", 1, 1, erfc, ENG},
+    {"ERFC.PRECISE", K1, "ERFC.PRECISE(x)", "Complementary error function, 1 - ERF(x).", 1, 1, erfc, ENG},
     {"COMPLEX", K1, "COMPLEX(real_num, i_num, [suffix])",
      "Builds a complex number as text from real and imaginary parts.", 2, 3, complex, ENG},
     {"IMABS", K1, "IMABS(inumber)",
@@ -88,6 +95,10 @@ constexpr FnSpec SPECS[] = {
      "Sum of complex numbers.", 1, OPEN, im_sum, ENG},
     {"IMTAN", K1, "IMTAN(inumber)",
      "Tangent of a complex number.", 1, 1, im_tan, ENG},
+    {"BESSELJ", K1, "BESSELJ(x, n)", "Bessel function of the first kind, J_n(x).", 2, 2, bessel_j, ENG},
+    {"BESSELY", K1, "BESSELY(x, n)", "Bessel function of the second kind, Y_n(x).", 2, 2, bessel_y, ENG},
+    {"BESSELI", K1, "BESSELI(x, n)", "Modified Bessel function of the first kind, I_n(x).", 2, 2, bessel_i, ENG},
+    {"BESSELK", K1, "BESSELK(x, n)", "Modified Bessel function of the second kind, K_n(x).", 2, 2, bessel_k, ENG},
 };
 
 }  // namespace
