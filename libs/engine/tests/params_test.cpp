@@ -180,8 +180,8 @@ TEST(Params, CellParamIsOneCellOnTheCommandsSheet) {
             continue;
         }
         ASSERT_TRUE(cell_ref) << c.value << ": " << failure(cell_ref);
-        EXPECT_EQ(cell_ref->has_value(), c.cell.has_value()) << c.value;
-        if (c.cell && *cell_ref) EXPECT_EQ((*cell_ref)->a1(), *c.cell) << c.value;
+        const std::optional<std::string> got = *cell_ref ? std::optional((*cell_ref)->a1()) : std::nullopt;
+        EXPECT_EQ(got, c.cell) << c.value;
     }
     EXPECT_EQ(failure(cmd::cell_param_on(session, json::object(), "cell", 0)), "");
 }
