@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,26 +19,35 @@ namespace {
 using nlohmann::json;
 
 // Moves entries from `from` to `to`, swapping handles only: the snapshots'
-// values are current, so the dependencies are rebuilt and nothing is recalculated.
+// values are current, so the dependencies are rebuilt and nothing is
+// recalculated. Whatever can fail runs before the first entry moves, so a
+// failure leaves both stacks as they were.
 orlith_core::Result<json, EngineError> take_steps(Session& session, const json& params,
-                                                  std::vector<HistoryEntry> DocState::*from,
-                                                  std::vector<HistoryEntry> DocState::*to, const char* result_key) {
+                                                  std::vector<HistoryEntry> DocState::*from_stack,
+                                                  std::vector<HistoryEntry> DocState::*to_stack,
+                                                  const char* result_key) {
     const std::optional<std::uint32_t> count = u32_param(params, "steps");
     DocState* doc = session.active_doc();
     if (!doc) return EngineError(EngineError::NoWorkbook{});
+    std::vector<HistoryEntry>& from = doc->*from_stack;
+    std::vector<HistoryEntry>& to = doc->*to_stack;
 
-    const WorkbookHandle before = doc->wb;
+    const std::size_t steps = std::min<std::size_t>(std::max<std::uint32_t>(count.value_or(1), 1), from.size());
     std::string label;
-    for (std::uint32_t i = 1; !(doc->*from).empty(); ++i) {
-        HistoryEntry entry = std::move((doc->*from).back());
-        (doc->*from).pop_back();
-        (doc->*to).push_back(HistoryEntry{entry.label, std::move(doc->sel), std::move(doc->wb)});
-        doc->wb = std::move(entry.wb);
-        doc->sel = std::move(entry.sel);
-        label = std::move(entry.label);
-        if (!count || i >= *count) break;
+    if (steps > 0) {
+        const HistoryEntry& oldest = from[from.size() - steps];
+        label = oldest.label;
+        WorkbookHandle restored = oldest.wb;
+        extra::keep_watch_list(doc->wb, restored);
+        to.reserve(to.size() + steps);
+        for (std::size_t i = 0; i < steps; ++i) {
+            HistoryEntry& entry = from.back();
+            to.push_back(HistoryEntry{std::move(entry.label), std::exchange(doc->sel, std::move(entry.sel)),
+                                      std::exchange(doc->wb, std::move(entry.wb))});
+            from.pop_back();
+        }
+        doc->wb = std::move(restored);
     }
-    extra::keep_watch_list(before, doc->wb);
     doc->calc.rebuild(*doc->wb);
     ++doc->generation;
     return json{{result_key, std::move(label)}};
