@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """check_script.py ENGINE_RUN SCRIPT: runs the requests of SCRIPT (NAME.jsonl)
 through ENGINE_RUN and compares each reply, as parsed JSON, with the line of
-NAME.expected.jsonl beside it."""
+NAME.expected.jsonl beside it. A NAME.args file beside them holds the tool's
+options, separated by white space."""
 
 import json
+import os
 import subprocess
 import sys
 
 
 def main():
     tool, script = sys.argv[1], sys.argv[2]
-    expected_path = script[: -len(".jsonl")] + ".expected.jsonl"
+    base = script[: -len(".jsonl")]
+    expected_path = base + ".expected.jsonl"
+    args = []
+    if os.path.exists(base + ".args"):
+        with open(base + ".args", encoding="utf-8") as f:
+            args = f.read().split()
     with open(script, "rb") as f:
-        run = subprocess.run([tool], stdin=f, capture_output=True, timeout=120)
+        run = subprocess.run([tool, *args], stdin=f, capture_output=True, timeout=120)
     if run.returncode != 0:
         print(f"engine_run ended with {run.returncode}: {run.stderr.decode(errors='replace')}")
         return 1
