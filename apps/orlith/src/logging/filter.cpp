@@ -62,6 +62,9 @@ Filter Filter::parse(std::string_view text) {
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
+    std::reverse(filter.rules.begin(), filter.rules.end());
+    std::stable_sort(filter.rules.begin(), filter.rules.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     return filter;
 }
 
@@ -71,10 +74,9 @@ Filter Filter::from_environment(const char* value) {
 }
 
 Level Filter::level_for(std::string_view target) const {
-    const std::pair<std::string, Level>* best = nullptr;
-    for (const auto& rule : rules)
-        if (matches(rule.first, target) && (best == nullptr || rule.first.size() >= best->first.size())) best = &rule;
-    return best != nullptr ? best->second : default_level;
+    for (const auto& [name, level] : rules)
+        if (matches(name, target)) return level;
+    return default_level;
 }
 
 Level Filter::max_level() const {

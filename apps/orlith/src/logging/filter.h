@@ -19,7 +19,9 @@ inline constexpr std::string_view DEFAULT_FILTER = "warn,orlith*=info";
 // Which level each target may log at, from a text such as "warn,orlith*=info".
 struct Filter {
     Level default_level = Level::Error;
-    std::vector<std::pair<std::string, Level>> rules;  // in the order given
+    // Longest name first, of equally long names the later given first, so
+    // the first rule that matches is the one that counts.
+    std::vector<std::pair<std::string, Level>> rules;
 
     static Filter parse(std::string_view text);
     // The variable's value when present, valid UTF-8 and not only white space;
