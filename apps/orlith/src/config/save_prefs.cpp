@@ -5,11 +5,22 @@
 #include <system_error>
 
 #include "config/config_dir.h"
-#include "config/replace_file.h"
+#include "orlith_core/file_sink.h"
 #include "orlith_engine/prefs_json.h"
 #include "orlith_ui/ui_state_json.h"
 
 namespace orlith {
+namespace {
+
+// Written beside the old file and renamed over it, so a crash or a full disk
+// keeps the old settings. Failures are silent.
+void replace_file(const std::filesystem::path& path, std::string_view text) {
+    orlith_core::ReplacingFileSink file(path);
+    file.write(text);
+    (void)file.commit();
+}
+
+}  // namespace
 
 void save_prefs(const orlith_ui::UiState& state, const orlith_engine::Prefs& prefs) {
     if (std::getenv(NO_PREFS_VARIABLE) != nullptr) return;

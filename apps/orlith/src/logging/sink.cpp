@@ -57,7 +57,7 @@ void Sink::append(std::string_view text) {
     } else {
         written_ += text.size();
     }
-    if (!orlith_core::fd::write_all(file_, text)) {
+    if (orlith_core::fd::write_all(file_, text) != 0) {
         close_file();
         closed_ = true;
     }
