@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,24 @@ TEST_F(LoggerFixture, TheLineThatWouldPassTheLimitBecomesTheLastOne) {
               line("a") + line("b") + "log file reached " + std::to_string(limit) +
                   " bytes; later records go to standard error only\n");
     EXPECT_EQ(stderr_text(), line("a") + line("b") + line("c") + line("d"));
+}
+
+TEST_F(LoggerFixture, AFailedWriteClosesTheFileSilently) {
+    AppLogger& logger = make();
+    ASSERT_TRUE(logger.attach_dir(logs()));
+    // A file size limit makes the second line's write fail part way.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = line("a").size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    log("a");
+    log("b");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, old_handler);
+    log("c");
+    EXPECT_EQ(read_file(logs() / "orlith.log"), line("a") + line("b").substr(0, 10));
 }
 
 TEST_F(LoggerFixture, FiltersBeforeWriting) {
