@@ -7,28 +7,13 @@
 #include <cerrno>
 #include <utility>
 
+#include "orlith_core/fd_write.h"
 #include "system_failure.h"
 
 namespace orlith_core {
-namespace {
-
-// Writes all of `bytes`, resuming after short writes and interruptions: 0, or the error.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-}  // namespace
 
 void DescriptorSink::write(std::string_view bytes) {
-    if (error_ == 0) error_ = write_all(fd_, bytes);
+    if (error_ == 0) error_ = fd::write_all(fd_, bytes);
 }
 
 Result<void> DescriptorSink::status() const {
@@ -59,7 +44,7 @@ void ReplacingFileSink::remove_temp() {
 }
 
 void ReplacingFileSink::write(std::string_view bytes) {
-    if (error_ == 0) error_ = write_all(fd_, bytes);
+    if (error_ == 0) error_ = fd::write_all(fd_, bytes);
 }
 
 Result<void> ReplacingFileSink::commit() {
