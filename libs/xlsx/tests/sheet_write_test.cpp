@@ -244,3 +244,130 @@ TEST(TableColumns, ManyEqualNamesAreNumberedInTurn) {
     EXPECT_EQ(names[1], "Name2");
     EXPECT_EQ(names[16383], "Name16384");
 }
+
+TEST(SheetWriteRows, RecordsWithoutCells) {
+    struct Case {
+        const char* name;
+        LineInfo info;
+        const char* data;
+    };
+    const std::vector<Case> cases = {
+        {"nothing set", LineInfo{}, "<sheetData></sheetData>"},
+        {"custom only", LineInfo{.custom = true}, "<sheetData><row r=\"3\"/></sheetData>"},
+        {"20 px fitted", LineInfo{.size = 20.0f}, "<sheetData><row r=\"3\" ht=\"15\"/></sheetData>"},
+        {"21 px set", LineInfo{.size = 21.0f, .custom = true},
+         "<sheetData><row r=\"3\" ht=\"15.75\" customHeight=\"1\"/></sheetData>"},
+        {"outline 9, hidden, collapsed", LineInfo{.hidden = true, .outline = 9, .collapsed = true},
+         "<sheetData><row r=\"3\" hidden=\"1\" outlineLevel=\"7\" collapsed=\"1\"/></sheetData>"},
+        {"style past the table", LineInfo{.style = 5},
+         "<sheetData><row r=\"3\" s=\"0\" customFormat=\"1\"/></sheetData>"},
+    };
+    for (const auto& c : cases) {
+        auto book = Workbook::make();
+        book.sheet_mut(0)->rows.make_mut()[2] = c.info;
+        EXPECT_EQ(between(sheet_xml(book), "<sheetData>", "</sheetData>"), c.data) << c.name;
+    }
+}
+
+TEST(SheetWriteCells, ValuesAndFormulas) {
+    struct Case {
+        const char* name;
+        Cell cell;
+        const char* xml;
+    };
+    const std::vector<Case> cases = {
+        {"number", Cell{Value::number(1.5), {}, 0}, "<c r=\"B2\"><v>1.5</v></c>"},
+        {"text", Cell{Value::from("hi"), {}, 0}, "<c r=\"B2\" t=\"s\"><v>0</v></c>"},
+        {"bool", Cell{Value::boolean(true), {}, 0}, "<c r=\"B2\" t=\"b\"><v>1</v></c>"},
+        {"error", Cell{Value::error(CellError::Div0), {}, 0}, "<c r=\"B2\" t=\"e\"><v>#DIV/0!</v></c>"},
+        {"#SPILL!", Cell{Value::error(CellError::Spill), {}, 0}, "<c r=\"B2\" t=\"e\"><v>#VALUE!</v></c>"},
+        {"#CALC!", Cell{Value::error(CellError::Calc), {}, 0}, "<c r=\"B2\" t=\"e\"><v>#VALUE!</v></c>"},
+        {"#CIRC!", Cell{Value::error(CellError::Circ), {}, 0}, "<c r=\"B2\"><v>0</v></c>"},
+        {"style only", Cell{Value(), {}, 1}, "<c r=\"B2\" s=\"1\"/>"},
+        {"style past the table", Cell{Value::number(2), {}, 9}, "<c r=\"B2\"><v>2</v></c>"},
+        {"array", Cell{Value::from(*Array::make(2, 2, {Value::number(1), Value::number(2), Value::number(3),
+                                                        Value::number(4)})), {}, 0},
+         "<c r=\"B2\"><v>1</v></c>"},
+        {"array in an array", Cell{Value::from(Array::row({Value::from(Array::row({Value::from("in")}))})), {}, 0},
+         "<c r=\"B2\" t=\"s\"><v>0</v></c>"},
+        {"formula with text", formula_cell("\"a\"&\"<\"", Value::from("a<")),
+         "<c r=\"B2\" t=\"str\"><f>\"a\"&amp;\"&lt;\"</f><v>a&lt;</v></c>"},
+        {"formula without value", formula_cell("1+1"), "<c r=\"B2\"><f>1+1</f></c>"},
+        {"formula with bool", formula_cell("TRUE()", Value::boolean(false)),
+         "<c r=\"B2\" t=\"b\"><f>TRUE()</f><v>0</v></c>"},
+        {"formula with #SPILL!", formula_cell("A1", Value::error(CellError::Spill)),
+         "<c r=\"B2\" t=\"e\"><f>A1</f><v>#VALUE!</v></c>"},
+        {"needs an array", formula_cell("SUM(A1:A3*2)", Value::number(6)),
+         "<c r=\"B2\" cm=\"1\"><f t=\"array\" ref=\"B2\">SUM(A1:A3*2)</f><v>6</v></c>"},
+    };
+    for (const auto& c : cases) {
+        auto book = Workbook::make();
+        book.styles.intern(orlith_model::style::Style{.num_fmt = orlith_model::style::NumFmt("0.0")});
+        book.sheet_mut(0)->cells.set(1, 1, c.cell);
+        write::Out out;
+        const auto xml = sheet_xml(book, out);
+        EXPECT_EQ(between(xml, "<c ", "</row>"), std::string(c.xml) + "</row>") << c.name;
+        EXPECT_EQ(out.full_calc_on_load, std::string_view(c.name) == "formula without value") << c.name;
+        EXPECT_EQ(out.dynamic_arrays, std::string_view(c.name) == "needs an array") << c.name;
+    }
+}
+
+TEST(SheetWriteCells, SharedStringsCountEveryUse) {
+    write::Sst sst;
+    EXPECT_EQ(sst.index("a"), 0u);
+    EXPECT_EQ(sst.index(orlith_core::SharedStr("b")), 1u);
+    EXPECT_EQ(sst.index("a"), 0u);
+    EXPECT_EQ(sst.count, 3u);
+    EXPECT_EQ(sst.strings.size(), 2u);
+}
+
+TEST(SheetWriteCells, SpillsArraysAndHeaders) {
+    auto book = Workbook::make();
+    Sheet& s = *book.sheet_mut(0);
+    // A spill over A1:A3 whose A3 holds its own value; a fixed array at C1:D2.
+    s.cells.set(0, 0, formula_cell("SEQUENCE(3)", Value::number(1)));
+    s.cells.set(2, 0, Cell{Value::number(99), {}, 0});
+    s.spill_ranges.make_mut().set({0, 0}, Shared<Array>(column({Value::number(1), Value::number(2), Value::number(3)})));
+    Formula fixed = Formula::make("B1:B2");
+    fixed.array = *RangeRef::parse("C1:D2");
+    s.cells.set(0, 2, Cell{Value::number(5), FormulaRef(fixed), 0});
+    // A header row at F1:G2 over a formula and a number.
+    Table t;
+    t.range = *RangeRef::parse("F1:G2");
+    t.header_row = true;
+    t.columns = {{.name = "Name"}, {.name = "name"}};
+    s.tables.push_back(t);
+    s.cells.set(0, 5, formula_cell("1+1", Value::number(2)));
+    s.cells.set(0, 6, Cell{Value::number(7), {}, 0});
+    write::Out out;
+    EXPECT_EQ(between(sheet_xml(book, out), "<sheetData>", "</sheetData>"),
+              "<sheetData><row r=\"1\"><c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:A3\">_xlfn.SEQUENCE(3)</f><v>1</v></c>"
+              "<c r=\"C1\"><f t=\"array\" ref=\"C1:D2\">B1:B2</f><v>5</v></c>"
+              "<c r=\"F1\" t=\"s\"><v>0</v></c><c r=\"G1\" t=\"s\"><v>1</v></c></row>"
+              "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"3\"><c r=\"A3\"><v>99</v></c></row></sheetData>");
+    ASSERT_EQ(out.sst.strings.size(), 2u);
+    EXPECT_EQ(out.sst.strings[1].view(), "name2");
+    EXPECT_TRUE(out.dynamic_arrays);
+}
+
+TEST(SheetWriteCells, PicturesAreNumberedByIdentityAcrossSheets) {
+    using orlith_model::cell::CellPicture;
+    auto book = Workbook::make();
+    book.sheets.push_back(orlith_model::workbook::SheetHandle(Sheet::make("Two")));
+    const Shared<CellPicture> first(CellPicture{{1, 2, 3}, "image/png", ""});
+    const Shared<CellPicture> equal_bytes(CellPicture{{1, 2, 3}, "image/png", ""});
+    book.sheet_mut(0)->set_picture(0, 0, first);
+    book.sheet_mut(0)->set_picture(1, 0, first);
+    book.sheet_mut(1)->set_picture(0, 0, first);
+    book.sheet_mut(1)->set_picture(0, 1, equal_bytes);
+    write::Out out;
+    const auto one = sheet_write::write_sheet(book, 0, false, out).xml;
+    const auto two = sheet_write::write_sheet(book, 1, false, out).xml;
+    EXPECT_EQ(between(one, "<sheetData>", "</sheetData>"),
+              "<sheetData><row r=\"1\"><c r=\"A1\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c></row><row r=\"2\"><c r=\"A2\" "
+              "t=\"e\" vm=\"1\"><v>#VALUE!</v></c></row></sheetData>");
+    EXPECT_EQ(between(two, "<sheetData>", "</sheetData>"),
+              "<sheetData><row r=\"1\"><c r=\"A1\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c><c r=\"B1\" t=\"e\" "
+              "vm=\"2\"><v>#VALUE!</v></c></row></sheetData>");
+    EXPECT_EQ(out.pictures.pictures.size(), 2u);
+}

@@ -19,6 +19,7 @@ struct Sst {
 
     std::uint32_t index(const orlith_core::SharedStr& text);
     std::uint32_t index(std::string_view text);
+    std::uint32_t index(const char* text) { return index(std::string_view(text)); }
 };
 
 }  // namespace orlith_xlsx::write
