@@ -26,6 +26,12 @@ using orlith_model::workbook::Workbook;
 
 namespace {
 
+orlith_model::style::Style style_with_format(std::string_view code) {
+    orlith_model::style::Style style;
+    style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(code));
+    return style;
+}
+
 constexpr std::string_view HEAD =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -50,6 +56,12 @@ std::string between(const std::string& text, std::string_view open, std::string_
 }
 
 Cell formula_cell(std::string_view text, Value value = {}) { return Cell{value, FormulaRef(Formula::make(text)), 0}; }
+
+orlith_model::features::TableColumn named(std::string name) {
+    orlith_model::features::TableColumn column;
+    column.name = std::move(name);
+    return column;
+}
 
 Array column(std::vector<Value> values) { return Array::column(std::move(values)); }
 
@@ -174,7 +186,8 @@ TEST(SheetWriteHead, FormatPropertiesAndColumns) {
         const char* format_pr;
         const char* cols;  // "" when none
     };
-    const LineInfo wide{.size = 100.0f};
+    LineInfo wide;
+    wide.size = 100.0f;
     const std::vector<Case> cases = {
         {"defaults", [](Sheet&) {}, "<sheetFormatPr defaultRowHeight=\"15\"/>", ""},
         {"wider default, taller rows", [](Sheet& s) {
@@ -184,7 +197,7 @@ TEST(SheetWriteHead, FormatPropertiesAndColumns) {
         {"hidden E ends the run", [&](Sheet& s) {
              auto& cols = s.cols.make_mut();
              for (std::uint32_t c = 1; c <= 3; ++c) cols[c] = wide;
-             cols[4] = LineInfo{.size = 100.0f, .hidden = true};
+             cols[4] = LineInfo{.size = 100.0f, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
          }, "<sheetFormatPr defaultRowHeight=\"15\"/>",
          "<cols><col min=\"2\" max=\"4\" width=\"14.28125\" customWidth=\"1\"/><col min=\"5\" max=\"5\" "
          "width=\"14.28125\" hidden=\"1\" customWidth=\"1\"/></cols>"},
@@ -197,11 +210,11 @@ TEST(SheetWriteHead, FormatPropertiesAndColumns) {
          "width=\"14.28125\" customWidth=\"1\"/></cols>"},
         {"outline 9, style past the table, beyond the sheet", [](Sheet& s) {
              auto& cols = s.cols.make_mut();
-             cols[0] = LineInfo{.outline = 9, .collapsed = true, .style = 1};
-             cols[20000] = LineInfo{.hidden = true};
+             cols[0] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = true, .style = 1, .custom = false};
+             cols[20000] = LineInfo{.size = std::nullopt, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
          }, "<sheetFormatPr defaultRowHeight=\"15\" outlineLevelCol=\"9\"/>",
          "<cols><col min=\"1\" max=\"1\" width=\"9.140625\" style=\"0\" outlineLevel=\"7\" collapsed=\"1\"/></cols>"},
-        {"row outline is not capped", [](Sheet& s) { s.rows.make_mut()[4] = LineInfo{.outline = 9}; },
+        {"row outline is not capped", [](Sheet& s) { s.rows.make_mut()[4] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = false, .style = std::nullopt, .custom = false}; },
          "<sheetFormatPr defaultRowHeight=\"15\" outlineLevelRow=\"9\"/>", ""},
     };
     for (const auto& c : cases) {
@@ -229,7 +242,7 @@ TEST(TableColumns, NamesAreUniqueIgnoringCase) {
     for (const auto& c : cases) {
         Table t;
         t.range = RangeRef{{0, 0}, {3, c.width - 1}};
-        for (const auto& name : c.given) t.columns.push_back({.name = name});
+        for (const auto& name : c.given) t.columns.push_back(named(name));
         EXPECT_EQ(sheet_write::table_columns(t), c.expected) << c.given.front();
     }
 }
@@ -237,7 +250,7 @@ TEST(TableColumns, NamesAreUniqueIgnoringCase) {
 TEST(TableColumns, ManyEqualNamesAreNumberedInTurn) {
     Table t;
     t.range = RangeRef{{0, 0}, {1, 16383}};
-    t.columns.assign(16384, {.name = "Name"});
+    t.columns.assign(16384, named("Name"));
     const auto names = sheet_write::table_columns(t);
     ASSERT_EQ(names.size(), 16384u);
     EXPECT_EQ(names[0], "Name");
@@ -253,13 +266,13 @@ TEST(SheetWriteRows, RecordsWithoutCells) {
     };
     const std::vector<Case> cases = {
         {"nothing set", LineInfo{}, "<sheetData></sheetData>"},
-        {"custom only", LineInfo{.custom = true}, "<sheetData><row r=\"3\"/></sheetData>"},
-        {"20 px fitted", LineInfo{.size = 20.0f}, "<sheetData><row r=\"3\" ht=\"15\"/></sheetData>"},
-        {"21 px set", LineInfo{.size = 21.0f, .custom = true},
+        {"custom only", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true}, "<sheetData><row r=\"3\"/></sheetData>"},
+        {"20 px fitted", LineInfo{.size = 20.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false}, "<sheetData><row r=\"3\" ht=\"15\"/></sheetData>"},
+        {"21 px set", LineInfo{.size = 21.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true},
          "<sheetData><row r=\"3\" ht=\"15.75\" customHeight=\"1\"/></sheetData>"},
-        {"outline 9, hidden, collapsed", LineInfo{.hidden = true, .outline = 9, .collapsed = true},
+        {"outline 9, hidden, collapsed", LineInfo{.size = std::nullopt, .hidden = true, .outline = 9, .collapsed = true, .style = std::nullopt, .custom = false},
          "<sheetData><row r=\"3\" hidden=\"1\" outlineLevel=\"7\" collapsed=\"1\"/></sheetData>"},
-        {"style past the table", LineInfo{.style = 5},
+        {"style past the table", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = 5, .custom = false},
          "<sheetData><row r=\"3\" s=\"0\" customFormat=\"1\"/></sheetData>"},
     };
     for (const auto& c : cases) {
@@ -302,7 +315,7 @@ TEST(SheetWriteCells, ValuesAndFormulas) {
     };
     for (const auto& c : cases) {
         auto book = Workbook::make();
-        book.styles.intern(orlith_model::style::Style{.num_fmt = orlith_model::style::NumFmt("0.0")});
+        book.styles.intern(style_with_format("0.0"));
         book.sheet_mut(0)->cells.set(1, 1, c.cell);
         write::Out out;
         const auto xml = sheet_xml(book, out);
@@ -335,7 +348,7 @@ TEST(SheetWriteCells, SpillsArraysAndHeaders) {
     Table t;
     t.range = *RangeRef::parse("F1:G2");
     t.header_row = true;
-    t.columns = {{.name = "Name"}, {.name = "name"}};
+    t.columns = {named("Name"), named("name")};
     s.tables.push_back(t);
     s.cells.set(0, 5, formula_cell("1+1", Value::number(2)));
     s.cells.set(0, 6, Cell{Value::number(7), {}, 0});

@@ -24,6 +24,12 @@ using orlith_model::workbook::Workbook;
 
 namespace {
 
+orlith_model::style::Style style_with_format(std::string_view code) {
+    orlith_model::style::Style style;
+    style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(code));
+    return style;
+}
+
 Workbook book_of(std::vector<std::string> names) {
     Workbook book = Workbook::make();
     book.sheets.clear();
@@ -123,7 +129,7 @@ TEST(WriteXlsx, PlainCellsGiveTheFixedEntriesInOrder) {
 
 TEST(WriteXlsx, OptionalPartsFollowWhatTheWorkbookHolds) {
     auto checkbox = book_of({"S"});
-    checkbox.styles.intern(orlith_model::style::Style{.num_fmt = orlith_model::style::NumFmt("checkbox")});
+    checkbox.styles.intern(style_with_format("checkbox"));
     const auto bags = part(saved(checkbox), "xl/featurePropertyBag/featurePropertyBag.xml");
     EXPECT_NE(bags.find("<FeaturePropertyBags xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2022/"
                         "featurepropertybag\" count=\"4\"><bag type=\"Checkbox\"/>"),
@@ -189,12 +195,12 @@ TEST(WriteXlsx, WorkbookPartSheetsStatesAndActiveTab) {
 TEST(WriteXlsx, DefinedNamesAndPrintNames) {
     auto book = book_of({"Sheet1", "My Sheet"});
     book.names = {
-        DefinedName{.name = "Total", .formula = "Sheet1!$A$1"},
-        DefinedName{.name = "TOTAL", .formula = "Sheet1!$A$2"},
+        DefinedName{.name = "Total", .scope = std::nullopt, .formula = "Sheet1!$A$1", .comment = "", .hidden = false},
+        DefinedName{.name = "TOTAL", .scope = std::nullopt, .formula = "Sheet1!$A$2", .comment = "", .hidden = false},
         DefinedName{.name = "Total", .scope = 0, .formula = "1<2", .comment = "a \"c\"", .hidden = true},
-        DefinedName{.name = "", .formula = "1"},
-        DefinedName{.name = "Lost", .scope = 7, .formula = "1"},
-        DefinedName{.name = "Seq", .formula = "SEQUENCE(2)"},
+        DefinedName{.name = "", .scope = std::nullopt, .formula = "1", .comment = "", .hidden = false},
+        DefinedName{.name = "Lost", .scope = 7, .formula = "1", .comment = "", .hidden = false},
+        DefinedName{.name = "Seq", .scope = std::nullopt, .formula = "SEQUENCE(2)", .comment = "", .hidden = false},
     };
     auto& print = book.sheet_mut(0)->print;
     print.title_cols = std::pair<std::uint32_t, std::uint32_t>{1, 0};
@@ -248,8 +254,8 @@ TEST(WriteXlsx, CalculationSettings) {
 TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     auto book = book_of({"First", "Second"});
     book.sheet_mut(1)->visibility = Visibility::Hidden;
-    book.names = {DefinedName{.name = "Rate", .formula = "First!$B$2"},
-                  DefinedName{.name = "Local", .scope = 1, .formula = "1", .comment = "why"}};
+    book.names = {DefinedName{.name = "Rate", .scope = std::nullopt, .formula = "First!$B$2", .comment = "", .hidden = false},
+                  DefinedName{.name = "Local", .scope = 1, .formula = "1", .comment = "why", .hidden = false}};
     book.calc.iterative = true;
     book.calc.max_iterations = 50;
     book.date_system = orlith_core::date::DateSystem::D1904;
@@ -260,8 +266,8 @@ TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 2};
     s.zoom = 150;
     s.default_col_width = 100;
-    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f};
-    s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .custom = true};
+    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
+    s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true};
     s.print.print_area = *RangeRef::parse("A1:C3");
     s.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
 
