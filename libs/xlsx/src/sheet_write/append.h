@@ -16,9 +16,12 @@ inline void append_uint(std::string& out, std::uint64_t n) {
     out.append(buf, end);
 }
 
-// "B3": the column letters and the row counted from 1.
+// "B3": the column letters (bijective base 26) and the row counted from 1.
 inline void append_cell(std::string& out, std::uint32_t row, std::uint32_t col) {
-    out += orlith_core::addr::col_to_letters(col);
+    char letters[8];
+    std::size_t at = sizeof letters;
+    for (std::uint64_t n = std::uint64_t(col) + 1; n > 0; n = (n - 1) / 26) letters[--at] = char('A' + (n - 1) % 26);
+    out.append(letters + at, sizeof letters - at);
     append_uint(out, std::uint64_t(row) + 1);
 }
 

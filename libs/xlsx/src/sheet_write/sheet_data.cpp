@@ -127,7 +127,7 @@ private:
         switch (value.kind()) {
             case Value::Kind::Number:
                 out_ += "><v>";
-                out_ += xml::num(value.as_number());
+                xml::append_num(out_, value.as_number());
                 out_ += "</v></c>";
                 return;
             case Value::Kind::Text:
@@ -180,8 +180,16 @@ private:
         out_ += xml::esc(fmla::to_file(f));
         out_ += "</f>";
         switch (value.kind()) {
-            case Value::Kind::Number: out_ += "<v>" + xml::num(value.as_number()) + "</v>"; break;
-            case Value::Kind::Text: out_ += "<v>" + xml::esc(xml::encode_xstring(value.as_text())) + "</v>"; break;
+            case Value::Kind::Number:
+                out_ += "<v>";
+                xml::append_num(out_, value.as_number());
+                out_ += "</v>";
+                break;
+            case Value::Kind::Text:
+                out_ += "<v>";
+                out_ += xml::esc(xml::encode_xstring(value.as_text()));
+                out_ += "</v>";
+                break;
             case Value::Kind::Bool: out_ += value.as_bool() ? "<v>1</v>" : "<v>0</v>"; break;
             case Value::Kind::Error:
                 out_ += "<v>";
