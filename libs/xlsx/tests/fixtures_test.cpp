@@ -150,11 +150,9 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Merges, hyperlinks and the structure password are written with the sheet features;
-// until then a saved fixture drops them.
-bool saved_yet(const std::string& key) {
-    return !key.ends_with(".merges") && !key.ends_with(".links") && key != "protected";
-}
+// Merges and hyperlinks are written with the sheet features; until then a saved
+// fixture drops them.
+bool saved_yet(const std::string& key) { return !key.ends_with(".merges") && !key.ends_with(".links"); }
 
 }  // namespace
 

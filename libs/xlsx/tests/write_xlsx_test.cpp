@@ -293,3 +293,29 @@ TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     ASSERT_TRUE(again);
     EXPECT_EQ(saved(again->workbook), saved(back));
 }
+
+TEST(WriteXlsx, StructureProtection) {
+    using orlith_model::password::Iterated;
+    struct Case {
+        std::optional<orlith_model::password::PasswordHash> password;
+        std::string element;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "<workbookProtection lockStructure=\"1\"/>"},
+        {orlith_model::password::PasswordHash(std::uint16_t{0xDA7}),
+         "<workbookProtection workbookPassword=\"0DA7\" lockStructure=\"1\"/>"},
+        {orlith_model::password::PasswordHash(Iterated{"SHA-512", "h&", "s", 100000}),
+         "<workbookProtection workbookAlgorithmName=\"SHA-512\" workbookHashValue=\"h&amp;\" "
+         "workbookSaltValue=\"s\" workbookSpinCount=\"100000\" lockStructure=\"1\"/>"},
+    };
+    for (const auto& c : cases) {
+        auto book = book_of({"S"});
+        book.protected_structure = true;
+        book.structure_password = c.password;
+        const auto bytes = saved(book);
+        EXPECT_EQ(between(part(bytes, "xl/workbook.xml"), "<workbookProtection", "/>"), c.element);
+        const auto back = read::read_xlsx(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->workbook.structure_password, c.password) << c.element;
+    }
+}

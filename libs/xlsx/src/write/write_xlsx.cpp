@@ -7,6 +7,7 @@
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/pivot/writer.h"
 #include "orlith_xlsx/richdata/write.h"
+#include "orlith_xlsx/sheet_write/password_attrs.h"
 #include "orlith_xlsx/sheet_write/write_sheet.h"
 #include "orlith_xlsx/styles/write.h"
 #include "orlith_xlsx/theme/theme.h"
@@ -124,8 +125,11 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     workbook += "\">";
     workbook += passthrough::workbook_elements(book, "fileVersion");
     workbook += book.date_system == orlith_core::date::DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
-    // The structure password's attributes come with the sheet protection writer.
-    if (book.protected_structure) workbook += "<workbookProtection lockStructure=\"1\"/>";
+    if (book.protected_structure) {
+        workbook += "<workbookProtection";
+        if (book.structure_password) workbook += sheet_write::password_attrs(*book.structure_password, "workbook");
+        workbook += " lockStructure=\"1\"/>";
+    }
     workbook += "<bookViews><workbookView activeTab=\"" + std::to_string(positions[active]) + "\"/></bookViews><sheets>" +
                 sheets_text + "</sheets>";
     if (!names.empty()) workbook += "<definedNames>" + names + "</definedNames>";
