@@ -9,6 +9,7 @@
 #include "orlith_xlsx/richdata/write.h"
 #include "orlith_xlsx/sheet_write/password_attrs.h"
 #include "orlith_xlsx/sheet_write/write_sheet.h"
+#include "orlith_xlsx/styles/num_fmts.h"
 #include "orlith_xlsx/styles/write.h"
 #include "orlith_xlsx/theme/theme.h"
 #include "orlith_xlsx/write/out.h"
@@ -139,8 +140,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     workbook += "</workbook>";
 
     auto styles = styles::write_styles(book, out.dxfs.items, pivots.number_formats(book));
-    const std::map<std::string, std::uint32_t> format_ids(styles.num_fmt_ids.begin(), styles.num_fmt_ids.end());
-    std::move(pivots).finish(book, out, format_ids);
+    std::move(pivots).finish(book, out, styles::format_ids(styles.num_fmt_ids));
     out.part("xl/styles.xml", std::move(styles.text), "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
     workbook_rels.add("styles", "styles.xml");
     if (has_checkbox_style(book)) {
