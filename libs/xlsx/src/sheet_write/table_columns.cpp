@@ -1,10 +1,12 @@
 #include "orlith_xlsx/sheet_write/table_columns.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "orlith_core/addr.h"
 #include "orlith_core/lower_cursor.h"
 
 namespace orlith_xlsx::sheet_write {
@@ -27,7 +29,11 @@ bool blank(std::string_view text) noexcept {
 
 std::vector<std::string> table_columns(const orlith_model::features::Table& table) {
     const auto& range = table.range;
-    const std::uint64_t n = range.end.col >= range.start.col ? std::uint64_t(range.end.col) - range.start.col + 1 : 0;
+    // A range the model got from elsewhere may reach past the sheet; the sheet's columns bound the work.
+    const std::uint64_t n = range.end.col >= range.start.col
+                                ? std::min<std::uint64_t>(std::uint64_t(range.end.col) - range.start.col + 1,
+                                                          orlith_core::addr::MAX_COL + 1)
+                                : 0;
     std::vector<std::string> names;
     names.reserve(n);
     std::unordered_set<std::u32string> used;
