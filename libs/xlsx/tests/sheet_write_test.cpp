@@ -73,6 +73,10 @@ TEST(SheetWriteHead, EmptySheetWritesOnlyWhatIsNotDefault) {
                   "<dimension ref=\"A1\"/><sheetViews><sheetView workbookViewId=\"0\"><selection activeCell=\"A1\" "
                   "sqref=\"A1\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
                   "<sheetData></sheetData></worksheet>");
+    write::Out out;
+    const auto past = sheet_write::write_sheet(Workbook::make(), 1, false, out);
+    EXPECT_EQ(past.xml, "");
+    EXPECT_TRUE(past.rels.empty());
 }
 
 TEST(SheetWriteHead, SheetPropertiesAndDimension) {
