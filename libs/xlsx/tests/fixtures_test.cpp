@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orlith_xlsx/read/read_xlsx.h"
+#include "orlith_xlsx/write/write_xlsx.h"
 
 // Every workbook of fixtures/manifest.txt (written by fixtures/make_fixtures.py from
 // other programs' output) reads with the lines the manifest lists.
@@ -144,5 +145,34 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
             const auto found = got.find(key);
             EXPECT_EQ(found == got.end() ? "(no such line)" : found->second, value) << file << " " << key;
         }
+    }
+}
+
+namespace {
+
+// Merges and hyperlinks are written with the sheet features; until then a saved
+// fixture drops them.
+bool saved_yet(const std::string& key) { return !key.ends_with(".merges") && !key.ends_with(".links"); }
+
+}  // namespace
+
+TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
+    for (const auto& [file, expected] : manifest()) {
+        const auto first = read::read_xlsx(bytes_of(FIXTURES + file));
+        ASSERT_TRUE(first) << file;
+        const auto bytes = write::write_xlsx(first->workbook, XlsxKind::Xlsx);
+        ASSERT_TRUE(bytes) << file << ": " << bytes.error().display();
+        const auto second = read::read_xlsx(*bytes);
+        ASSERT_TRUE(second) << file << ": " << second.error().display();
+        EXPECT_TRUE(second->report.warnings().empty()) << file;
+        const Lines before = describe(first->workbook);
+        const Lines after = describe(second->workbook);
+        for (const auto& [key, value] : before) {
+            if (saved_yet(key)) {
+                EXPECT_EQ(after.at(key), value) << file << " " << key;
+            }
+        }
+        // Style 0 keeps only its font on reading, so it is already folded the first time.
+        EXPECT_TRUE(second->workbook.styles.styles() == first->workbook.styles.styles()) << file;
     }
 }

@@ -8,6 +8,7 @@
 #include "orlith_xlsx/feature_bags/checkbox.h"
 #include "orlith_xlsx/styles/dxfs.h"
 #include "orlith_xlsx/styles/elements_xml.h"
+#include "orlith_xlsx/styles/num_fmts.h"
 #include "orlith_xlsx/styles/read.h"
 #include "orlith_xlsx/styles/write.h"
 #include "orlith_xlsx/write/uris.h"
@@ -159,6 +160,19 @@ TEST(WriteStyles, ExtraCodesJoinTheCustomFormatsLast) {
     EXPECT_EQ(out.num_fmt_ids.at("0.0000"), 165u);
     EXPECT_EQ(out.num_fmt_ids.size(), 2u);
     EXPECT_NE(out.text.find("<numFmts count=\"2\">"), std::string::npos);
+}
+
+TEST(WriteStyles, PivotFormatIdsAreTheCellFormatsChoice) {
+    Workbook book = Workbook::make();
+    const std::string dollars = R"("$"#,##0_);\("$"#,##0\))";
+    book.styles.intern(styled([&](st::Style& s) { s.num_fmt = st::NumFmt(dollars); }));
+    const auto ids = orlith_xlsx::styles::format_ids(write_styles(book, {}, std::vector<std::string>{"0.0"}).num_fmt_ids);
+    EXPECT_EQ(ids.at("0.00"), 2u);
+    EXPECT_EQ(ids.at("0.00%"), 10u);
+    // The locale-dependent dollar code of id 5 is written as a custom format.
+    EXPECT_EQ(ids.at(dollars), 164u);
+    EXPECT_EQ(ids.at("0.0"), 165u);
+    EXPECT_FALSE(ids.contains("0.000"));
 }
 
 TEST(StyleElements, WriteColoursFontsFillsBordersAndAlignment) {

@@ -28,4 +28,14 @@ std::uint32_t NumFmts::id(std::string_view code) {
     return id;
 }
 
+std::map<std::string, std::uint32_t> format_ids(const std::unordered_map<std::string, std::uint32_t>& customs) {
+    std::map<std::string, std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < BUILTIN_IDS; ++i) {
+        const auto code = tables::builtin_format(i);
+        if (code && !written_as_custom(i)) ids.try_emplace(std::string(*code), i);
+    }
+    for (const auto& [code, id] : customs) ids.try_emplace(code, id);
+    return ids;
+}
+
 }  // namespace orlith_xlsx::styles

@@ -89,13 +89,19 @@ std::string encode_xstring(std::string_view text) {
     return out;
 }
 
-std::string num(double x) {
-    if (!std::isfinite(x)) return "0";
+void append_num(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += '0';
+        return;
+    }
+    char buf[64];
     if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        return std::to_string(orlith_core::num::saturating_cast<std::int64_t>(x));  // -0 gives 0
+        // -0 gives 0
+        const auto end = std::to_chars(buf, buf + sizeof buf, orlith_core::num::saturating_cast<std::int64_t>(x)).ptr;
+        out.append(buf, end);
+        return;
     }
     // The shortest digits that read back exactly, as "d.ddde+XX".
-    char buf[64];
     const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
     const std::string_view sci(buf, static_cast<std::size_t>(written.ptr - buf));
     const std::size_t e_at = sci.find('e');
@@ -105,37 +111,49 @@ std::string num(double x) {
     if (!exp_text.empty() && exp_text.front() == '+') exp_text.remove_prefix(1);
     std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
 
-    std::string out;
     if (!mantissa.empty() && mantissa.front() == '-') {
-        out.push_back('-');
+        out += '-';
         mantissa.remove_prefix(1);
     }
-    std::string digits;
+    // At most 17 significant digits.
+    char digit_buf[32];
+    std::size_t n = 0;
     for (const char c : mantissa) {
-        if (c != '.') digits.push_back(c);
+        if (c != '.' && n < sizeof digit_buf) digit_buf[n++] = c;
     }
+    const std::string_view digits(digit_buf, n);
     const double magnitude = std::fabs(x);
     if (magnitude >= 1e-4 && magnitude < 1e16) {
         if (exponent >= 0) {
             const auto whole = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-            out.append(digits, 0, whole);
-            out.push_back('.');
-            out += digits.size() > whole ? digits.substr(whole) : "0";
+            out += digits.substr(0, whole);
+            if (digits.size() < whole) out.append(whole - digits.size(), '0');
+            out += '.';
+            if (digits.size() > whole) {
+                out += digits.substr(whole);
+            } else {
+                out += '0';
+            }
         } else {
             out += "0.";
             out.append(static_cast<std::size_t>(-exponent - 1), '0');
             out += digits;
         }
-        return out;
+        return;
     }
-    out.push_back(digits[0]);
+    out += digits[0];
     if (digits.size() > 1) {
-        out.push_back('.');
-        out.append(digits, 1);
+        out += '.';
+        out += digits.substr(1);
     }
-    out.push_back('E');
-    out += std::to_string(exponent);
+    out += 'E';
+    const auto end = std::to_chars(buf, buf + sizeof buf, exponent).ptr;
+    out.append(buf, end);
+}
+
+std::string num(double x) {
+    std::string out;
+    append_num(out, x);
     return out;
 }
 

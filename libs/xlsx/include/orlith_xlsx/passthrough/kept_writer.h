@@ -9,24 +9,13 @@
 
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_xlsx/passthrough/kept_out.h"
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
 
 // Kept package content written back on save. Nothing is kept yet (kept_reader.h), so
 // each of these adds nothing and leaves the texts it is given as they are.
 namespace orlith_xlsx::passthrough {
-
-// The pass-through state of one save: package relationships waiting to be attached and
-// the part names already claimed.
-struct KeptOut {
-    struct PackageRel {
-        std::string type;
-        std::string target;
-        bool external = false;
-    };
-    std::vector<PackageRel> package_rels;
-    std::vector<std::string> claimed;
-};
 
 // The kept workbook state: sheets the model does not hold and the external references.
 class WorkbookKept {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,5 +26,9 @@ private:
     std::vector<std::pair<std::uint32_t, std::string>> customs_;
     std::unordered_map<std::string, std::uint32_t> map_;
 };
+
+// Every code a save writes with an id, for the pivot writer: the built-in codes (but
+// the locale-dependent 5 to 8) with their ids, then the save's custom codes.
+std::map<std::string, std::uint32_t> format_ids(const std::unordered_map<std::string, std::uint32_t>& customs);
 
 }  // namespace orlith_xlsx::styles

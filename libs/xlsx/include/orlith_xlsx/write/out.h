@@ -9,6 +9,10 @@
 
 #include "orlith_core/result.h"
 #include "orlith_xlsx/io_error.h"
+#include "orlith_xlsx/passthrough/kept_out.h"
+#include "orlith_xlsx/richdata/pictures_out.h"
+#include "orlith_xlsx/styles/dxfs.h"
+#include "orlith_xlsx/write/sst.h"
 
 namespace orlith_xlsx::write {
 
@@ -27,6 +31,23 @@ struct Out {
     std::vector<Part> parts;                      // in the order added
     std::vector<Override> overrides;              // in the order added
     std::map<std::string, std::string> defaults;  // extension → content type, in byte order
+
+    // What the sheet writers hand on to the workbook writer.
+    styles::Dxfs dxfs;
+    Sst sst;
+    std::vector<std::string> chart_formulas;  // data formulas of extended charts
+    std::vector<std::string> persons;         // threaded-comment authors, first use first
+    richdata::PicturesOut pictures;
+    passthrough::KeptOut kept;
+    // Numbers last used across the save; incremented before use, so parts count from 1.
+    std::uint32_t last_image = 0;
+    std::uint32_t last_chart = 0;
+    std::uint32_t last_drawing = 0;
+    std::uint32_t last_table_part = 0;
+    std::uint32_t last_comments = 0;
+    std::uint32_t last_table_id = 0;
+    bool dynamic_arrays = false;     // a cell was written with the dynamic-array metadata
+    bool full_calc_on_load = false;  // a formula cell was written without a cached value
 
     // Adds a part; with a content type, an override for it first. Relationship parts
     // and parts whose extension has a default come without one.

@@ -19,6 +19,8 @@ public:
     // A kept relationship as it was read.
     std::string add_raw(std::string_view type_uri, std::string_view target, bool external);
 
+    bool empty() const noexcept { return rels_.empty(); }
+
     // The relationships part.
     std::string xml() const;
 

@@ -18,9 +18,25 @@ inline constexpr std::string_view CHART = "http://schemas.openxmlformats.org/dra
 inline constexpr std::string_view CHARTEX = "http://schemas.microsoft.com/office/drawing/2014/chartex";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG =
     "http://schemas.microsoft.com/office/spreadsheetml/2022/featurepropertybag";
+inline constexpr std::string_view DYNAMIC_ARRAY = "http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray";
+inline constexpr std::string_view THREADED_COMMENTS =
+    "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+
+inline constexpr std::string_view CORE_PROPERTIES =
+    "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+inline constexpr std::string_view DC_ELEMENTS = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view DC_TERMS = "http://purl.org/dc/terms/";
+inline constexpr std::string_view DCMI_TYPE = "http://purl.org/dc/dcmitype/";
+inline constexpr std::string_view XML_SCHEMA_INSTANCE = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view EXTENDED_PROPERTIES =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+inline constexpr std::string_view VARIANT_TYPES = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 
 inline constexpr std::string_view CORE_PROPERTIES_REL =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 inline constexpr std::string_view VBA_PROJECT_REL = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+inline constexpr std::string_view PERSON_REL = "http://schemas.microsoft.com/office/2017/10/relationships/person";
+inline constexpr std::string_view FEATURE_PROPERTY_BAG_REL =
+    "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag";
 
 }  // namespace orlith_xlsx::write::uri

@@ -26,6 +26,8 @@ std::string encode_xstring(std::string_view text);
 // that read back exactly, plain from 1e-4 up to 1e16 and "1.5E300" outside.
 // Infinities, NaN and -0 give "0".
 std::string num(double x);
+// num(x) appended, for writers that build a large part in one buffer.
+void append_num(std::string& out, double x);
 
 // The low 24 bits of a colour as six upper-case hexadecimal digits, "RRGGBB".
 std::string hex_rgb(std::uint32_t rgb);

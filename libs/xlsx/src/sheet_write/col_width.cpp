@@ -1,0 +1,18 @@
+#include "orlith_xlsx/sheet_write/col_width.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orlith_xlsx::sheet_write {
+
+double file_width(float pixels) noexcept {
+    const double w = std::isnan(pixels) ? 0.0 : std::max(double(pixels), 0.0);
+    const double p = std::min(std::round(w), 1790.0);
+    const double ch = p > 12 ? std::trunc(((p - 5) / 7) * 100 + 0.5) / 100 : p / 12;
+    double fw = std::trunc(((ch * 7 + 5) / 7) * 256) / 256;
+    const auto back = static_cast<float>(std::trunc(((std::min(fw, 255.0) * 256 + 18) / 256) * 7));
+    if (double(back) != p) fw = std::max(0.0, std::ceil(p * 256 / 7 - 18)) / 256;
+    return fw;
+}
+
+}  // namespace orlith_xlsx::sheet_write

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <string>
+#include <vector>
+
+#include "orlith_model/sheet/workbook.h"
+#include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/read/read_xlsx.h"
+#include "orlith_xlsx/write/abs_range.h"
+#include "orlith_xlsx/write/write_xlsx.h"
+
+using namespace orlith_xlsx;
+using orlith_core::addr::RangeRef;
+using orlith_core::value::Value;
+using orlith_model::cell::Cell;
+using orlith_model::cell::Formula;
+using orlith_model::cell::FormulaRef;
+using orlith_model::sheet::Sheet;
+using orlith_model::sheet::Visibility;
+using orlith_model::workbook::DefinedName;
+using orlith_model::workbook::SheetHandle;
+using orlith_model::workbook::Workbook;
+
+namespace {
+
+orlith_model::style::Style style_with_format(std::string_view code) {
+    orlith_model::style::Style style;
+    style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(code));
+    return style;
+}
+
+Workbook book_of(std::vector<std::string> names) {
+    Workbook book = Workbook::make();
+    book.sheets.clear();
+    for (auto& name : names) book.sheets.push_back(SheetHandle(Sheet::make(std::move(name))));
+    return book;
+}
+
+std::vector<std::uint8_t> saved(const Workbook& book, XlsxKind kind = XlsxKind::Xlsx) {
+    auto bytes = write::write_xlsx(book, kind);
+    EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().display());
+    return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::string> entries(const std::vector<std::uint8_t>& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    std::vector<std::string> names;
+    if (zip == nullptr) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names.emplace_back(zip_get_name(zip, i, 0));
+    zip_discard(zip);
+    return names;
+}
+
+std::string part(const std::vector<std::uint8_t>& bytes, std::string_view name) {
+    auto package = package::Package::open(bytes);
+    if (!package) return "(no package)";
+    auto text = package->read_limited(name, 1u << 30);
+    return text && *text ? std::move(**text) : "(no " + std::string(name) + ")";
+}
+
+std::string between(const std::string& text, std::string_view open, std::string_view close) {
+    const auto from = text.find(open);
+    if (from == std::string::npos) return "(no " + std::string(open) + ")";
+    const auto to = text.find(close, from);
+    return to == std::string::npos ? "(no close)" : text.substr(from, to + close.size() - from);
+}
+
+}  // namespace
+
+TEST(WriteXlsx, RefusesWhatTheFormatCannotHold) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string detail;  // empty: saved
+    };
+    const std::string tail = "; rename the sheet before saving as XLSX";
+    const std::string accented31 = "ééééééééééééééééééééééééééééééé";
+    const std::vector<Case> cases = {
+        {{}, "a workbook needs at least one sheet"},
+        {{"Data", "data"}, "sheet name \"data\" is used by another sheet" + tail},
+        {{"Été", "été"}, ""},
+        {{accented31}, ""},
+        {{accented31 + "e"}, "sheet name \"" + accented31 + "e\" is longer than 31 characters" + tail},
+        {{"Q1", "Q1/Q2"}, "sheet name \"Q1/Q2\" contains one of : \\ / ? * [ ]" + tail},
+        {{""}, "sheet name \"\" is blank" + tail},
+        {{"   "}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto result = write::write_xlsx(book_of(c.names), XlsxKind::Xlsx);
+        if (c.detail.empty()) {
+            EXPECT_TRUE(result) << c.names.front();
+            continue;
+        }
+        ASSERT_FALSE(result) << c.detail;
+        EXPECT_EQ(result.error(), IoError::invalid(c.detail));
+    }
+}
+
+TEST(WriteXlsx, RefusesAPictureCellWithAFormula) {
+    auto book = book_of({"S"});
+    book.sheet_mut(0)->cell_pictures.make_mut().emplace(orlith_core::addr::CellRef{0, 0},
+                                                          orlith_core::Shared<orlith_model::cell::CellPicture>());
+    book.sheet_mut(0)->cells.set(0, 0, Cell{Value(), FormulaRef(Formula::make("1")), 0});
+    const auto result = write::write_xlsx(book, XlsxKind::Xlsx);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), IoError::invalid("a static cell picture cannot also contain a formula"));
+}
+
+TEST(WriteXlsx, PlainCellsGiveTheFixedEntriesInOrder) {
+    auto book = book_of({"One", "Two"});
+    book.sheet_mut(0)->cells.set(0, 0, Cell{Value::from("a"), {}, 0});
+    book.sheet_mut(1)->cells.set(0, 0, Cell{Value::from("b"), {}, 0});
+    book.sheet_mut(1)->cells.set(1, 0, Cell{Value::from("a"), {}, 0});
+    const auto bytes = saved(book);
+    EXPECT_EQ(entries(bytes), (std::vector<std::string>{
+                                  "[Content_Types].xml", "_rels/.rels", "docProps/core.xml", "docProps/app.xml",
+                                  "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                                  "xl/worksheets/sheet2.xml", "xl/styles.xml", "xl/theme/theme1.xml",
+                                  "xl/sharedStrings.xml"}));
+    EXPECT_EQ(part(bytes, "xl/sharedStrings.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst "
+              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" "
+              "uniqueCount=\"2\"><si><t>a</t></si><si><t>b</t></si></sst>");
+    EXPECT_EQ(part(bytes, "docProps/core.xml").find("dcterms:created"), std::string::npos);
+}
+
+TEST(WriteXlsx, OptionalPartsFollowWhatTheWorkbookHolds) {
+    auto checkbox = book_of({"S"});
+    checkbox.styles.intern(style_with_format("checkbox"));
+    const auto bags = part(saved(checkbox), "xl/featurePropertyBag/featurePropertyBag.xml");
+    EXPECT_NE(bags.find("<FeaturePropertyBags xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2022/"
+                        "featurepropertybag\" count=\"4\"><bag type=\"Checkbox\"/>"),
+              std::string::npos);
+
+    auto dynamic = book_of({"S"});
+    dynamic.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(6), FormulaRef(Formula::make("SUM(A2:A3*2)")), 0});
+    const auto with_metadata = saved(dynamic);
+    EXPECT_NE(part(with_metadata, "xl/metadata.xml").find("<cellMetadata count=\"1\"><bk><rc t=\"1\" v=\"0\"/>"),
+              std::string::npos);
+    EXPECT_NE(part(with_metadata, "xl/_rels/workbook.xml.rels").find("metadata.xml"), std::string::npos);
+
+    auto macro = book_of({"S"});
+    macro.vba_project = std::vector<std::uint8_t>{1, 2, 3};
+    for (const auto kind : {XlsxKind::Xlsx, XlsxKind::Xlsm, XlsxKind::Xltx, XlsxKind::Xltm}) {
+        const auto bytes = saved(macro, kind);
+        const bool macro_kind = kind == XlsxKind::Xlsm || kind == XlsxKind::Xltm;
+        EXPECT_EQ(part(bytes, "xl/vbaProject.bin") == std::string("\1\2\3"), macro_kind) << int(kind);
+        EXPECT_EQ(part(bytes, "xl/_rels/workbook.xml.rels").find("vbaProject") != std::string::npos, macro_kind);
+    }
+    const std::vector<std::pair<XlsxKind, std::string>> types = {
+        {XlsxKind::Xlsx, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+        {XlsxKind::Xlsm, "application/vnd.ms-excel.sheet.macroEnabled.main+xml"},
+        {XlsxKind::Xltx, "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml"},
+        {XlsxKind::Xltm, "application/vnd.ms-excel.template.macroEnabled.main+xml"},
+    };
+    for (const auto& [kind, type] : types) {
+        EXPECT_NE(part(saved(book_of({"S"}), kind), "[Content_Types].xml")
+                      .find("<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + type + "\"/>"),
+                  std::string::npos)
+            << type;
+    }
+}
+
+TEST(WriteXlsx, WorkbookPartSheetsStatesAndActiveTab) {
+    struct Case {
+        const char* name;
+        std::vector<Visibility> states;
+        std::uint64_t active;
+        const char* views_and_sheets;
+    };
+    const std::vector<Case> cases = {
+        {"active second sheet hidden", {Visibility::Visible, Visibility::Hidden}, 1,
+         "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets><sheet name=\"S1\" sheetId=\"1\" "
+         "r:id=\"rId1\"/><sheet name=\"S2\" sheetId=\"2\" state=\"hidden\" r:id=\"rId2\"/></sheets>"},
+        {"every sheet hidden", {Visibility::Hidden, Visibility::VeryHidden, Visibility::Hidden}, 2,
+         "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets><sheet name=\"S1\" sheetId=\"1\" "
+         "r:id=\"rId1\"/><sheet name=\"S2\" sheetId=\"2\" state=\"veryHidden\" r:id=\"rId2\"/><sheet name=\"S3\" "
+         "sheetId=\"3\" state=\"hidden\" r:id=\"rId3\"/></sheets>"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < c.states.size(); ++i) names.push_back("S" + std::to_string(i + 1));
+        auto book = book_of(names);
+        for (std::size_t i = 0; i < c.states.size(); ++i) book.sheet_mut(i)->visibility = c.states[i];
+        book.active_sheet = c.active;
+        const auto bytes = saved(book);
+        EXPECT_EQ(between(part(bytes, "xl/workbook.xml"), "<bookViews>", "</sheets>"), c.views_and_sheets) << c.name;
+        EXPECT_NE(part(bytes, "xl/worksheets/sheet1.xml").find("tabSelected=\"1\""), std::string::npos) << c.name;
+    }
+}
+
+TEST(WriteXlsx, DefinedNamesAndPrintNames) {
+    auto book = book_of({"Sheet1", "My Sheet"});
+    book.names = {
+        DefinedName{.name = "Total", .scope = std::nullopt, .formula = "Sheet1!$A$1", .comment = "", .hidden = false},
+        DefinedName{.name = "TOTAL", .scope = std::nullopt, .formula = "Sheet1!$A$2", .comment = "", .hidden = false},
+        DefinedName{.name = "Total", .scope = 0, .formula = "1<2", .comment = "a \"c\"", .hidden = true},
+        DefinedName{.name = "", .scope = std::nullopt, .formula = "1", .comment = "", .hidden = false},
+        DefinedName{.name = "Lost", .scope = 7, .formula = "1", .comment = "", .hidden = false},
+        DefinedName{.name = "Seq", .scope = std::nullopt, .formula = "SEQUENCE(2)", .comment = "", .hidden = false},
+    };
+    auto& print = book.sheet_mut(0)->print;
+    print.title_cols = std::pair<std::uint32_t, std::uint32_t>{1, 0};
+    print.title_rows = std::pair<std::uint32_t, std::uint32_t>{2, 0};
+    print.print_area = *RangeRef::parse("A1:C3");
+    book.sheet_mut(1)->print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    EXPECT_EQ(between(part(saved(book), "xl/workbook.xml"), "<definedNames>", "</definedNames>"),
+              "<definedNames><definedName name=\"Total\">Sheet1!$A$1</definedName>"
+              "<definedName name=\"Total\" localSheetId=\"0\" hidden=\"1\" comment=\"a &quot;c&quot;\">1&lt;2"
+              "</definedName><definedName name=\"Seq\">_xlfn.SEQUENCE(2)</definedName>"
+              "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A$1:$C$3</definedName>"
+              "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$A:$B,Sheet1!$1:$3</definedName>"
+              "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">'My Sheet'!$1:$1</definedName>"
+              "</definedNames>");
+}
+
+TEST(WriteXlsx, AbsoluteRanges) {
+    const std::vector<std::pair<RangeRef, std::string>> cases = {
+        {RangeRef{{0, 0}, {1048575, 16383}}, "$A$1:$XFD$1048576"},
+        {RangeRef{{0, 0}, {2, 16383}}, "$1:$3"},
+        {RangeRef{{0, 0}, {1048575, 2}}, "$A:$C"},
+        {RangeRef{{1, 1}, {1, 1}}, "$B$2"},
+        {RangeRef{{0, 0}, {2, 2}}, "$A$1:$C$3"},
+    };
+    for (const auto& [range, text] : cases) EXPECT_EQ(write::abs_range(range), text);
+}
+
+TEST(WriteXlsx, CalculationSettings) {
+    using orlith_model::workbook::CalcMode;
+    using orlith_model::workbook::CalcSettings;
+    const std::vector<std::pair<CalcSettings, std::string>> cases = {
+        {CalcSettings{}, "<calcPr calcId=\"191029\"/>"},
+        {CalcSettings{.iterative = true},
+         "<calcPr calcId=\"191029\" iterate=\"1\" iterateCount=\"100\" iterateDelta=\"0.001\"/>"},
+        {CalcSettings{.mode = CalcMode::Manual, .max_iterations = 7, .precision_as_displayed = true},
+         "<calcPr calcId=\"191029\" calcMode=\"manual\" iterateCount=\"7\" fullPrecision=\"0\"/>"},
+        {CalcSettings{.mode = CalcMode::AutomaticExceptTables, .max_change = 0.5},
+         "<calcPr calcId=\"191029\" calcMode=\"autoNoTable\" iterateDelta=\"0.5\"/>"},
+    };
+    for (const auto& [calc, text] : cases) {
+        auto book = book_of({"S"});
+        book.calc = calc;
+        EXPECT_EQ(between(part(saved(book), "xl/workbook.xml"), "<calcPr", "/>"), text);
+    }
+    auto uncalculated = book_of({"S"});
+    uncalculated.sheet_mut(0)->cells.set(0, 0, Cell{Value(), FormulaRef(Formula::make("1+1")), 0});
+    EXPECT_EQ(between(part(saved(uncalculated), "xl/workbook.xml"), "<calcPr", "/>"),
+              "<calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"/>");
+}
+
+TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
+    auto book = book_of({"First", "Second"});
+    book.sheet_mut(1)->visibility = Visibility::Hidden;
+    book.names = {DefinedName{.name = "Rate", .scope = std::nullopt, .formula = "First!$B$2", .comment = "", .hidden = false},
+                  DefinedName{.name = "Local", .scope = 1, .formula = "1", .comment = "why", .hidden = false}};
+    book.calc.iterative = true;
+    book.calc.max_iterations = 50;
+    book.date_system = orlith_core::date::DateSystem::D1904;
+    book.props.title = "T & t";
+    book.props.author = "A";
+    book.props.company = "C";
+    Sheet& s = *book.sheet_mut(0);
+    s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 2};
+    s.zoom = 150;
+    s.default_col_width = 100;
+    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
+    s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true};
+    s.print.print_area = *RangeRef::parse("A1:C3");
+    s.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
+
+    auto first = read::read_xlsx(saved(book));
+    ASSERT_TRUE(first) << first.error().display();
+    const Workbook& back = first->workbook;
+    ASSERT_EQ(back.sheets.size(), 2u);
+    EXPECT_EQ(back.sheets[1]->visibility, Visibility::Hidden);
+    EXPECT_EQ(back.names, book.names);
+    EXPECT_EQ(back.calc, book.calc);
+    EXPECT_EQ(back.date_system, book.date_system);
+    EXPECT_EQ(back.props, book.props);
+    const Sheet& r = *back.sheets[0];
+    EXPECT_EQ(r.freeze, s.freeze);
+    EXPECT_EQ(r.zoom, 150);
+    EXPECT_EQ(r.default_col_width, 100.0f);
+    EXPECT_EQ(*r.cols, *s.cols);
+    EXPECT_EQ(r.print.print_area, s.print.print_area);
+    EXPECT_EQ(r.print.title_rows, s.print.title_rows);
+
+    // A second save of what was read gives the same package.
+    auto again = read::read_xlsx(saved(back));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(saved(again->workbook), saved(back));
+}
+
+TEST(WriteXlsx, StructureProtection) {
+    using orlith_model::password::Iterated;
+    struct Case {
+        std::optional<orlith_model::password::PasswordHash> password;
+        std::string element;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "<workbookProtection lockStructure=\"1\"/>"},
+        {orlith_model::password::PasswordHash(std::uint16_t{0xDA7}),
+         "<workbookProtection workbookPassword=\"0DA7\" lockStructure=\"1\"/>"},
+        {orlith_model::password::PasswordHash(Iterated{"SHA-512", "h&", "s", 100000}),
+         "<workbookProtection workbookAlgorithmName=\"SHA-512\" workbookHashValue=\"h&amp;\" "
+         "workbookSaltValue=\"s\" workbookSpinCount=\"100000\" lockStructure=\"1\"/>"},
+    };
+    for (const auto& c : cases) {
+        auto book = book_of({"S"});
+        book.protected_structure = true;
+        book.structure_password = c.password;
+        const auto bytes = saved(book);
+        EXPECT_EQ(between(part(bytes, "xl/workbook.xml"), "<workbookProtection", "/>"), c.element);
+        const auto back = read::read_xlsx(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->workbook.structure_password, c.password) << c.element;
+    }
+}

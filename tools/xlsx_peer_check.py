@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Hand-run check of the package writer against two other programs: the writer's
+oracle test keeps its packages in a folder, LibreOffice (headless, --convert-to csv)
+and Gnumeric (ssconvert) turn each first sheet into CSV, and the values are compared
+with the cached values openpyxl reads, numbers numerically.
+
+    tools/xlsx_peer_check.py BUILD_DIR
+"""
+
+import csv
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+
+def as_number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def same(expected, got):
+    if expected is None:
+        return got == ""
+    if isinstance(expected, bool):
+        return got.upper() == str(expected).upper()
+    if isinstance(expected, (int, float)):
+        x = as_number(got.rstrip("%"))
+        if x is not None and got.endswith("%"):
+            x /= 100
+        return x is not None and math.isclose(x, expected, rel_tol=1e-9, abs_tol=1e-12)
+    return got == str(expected)
+
+
+def decoded(value):
+    # openpyxl 3.0 leaves the "_xHHHH_" escapes of characters XML cannot carry as read.
+    if not isinstance(value, str):
+        return value
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), value)
+
+
+def compare(tool, expected, rows):
+    faults = []
+    for r, row in enumerate(expected):
+        for c, value in enumerate(row):
+            got = rows[r][c] if r < len(rows) and c < len(rows[r]) else ""
+            if not same(value, got):
+                faults.append(f"{tool} {openpyxl.utils.get_column_letter(c + 1)}{r + 1}: {value!r} read as {got!r}")
+    return faults
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, ORLITH_KEEP_XLSX=folder)
+        subprocess.run([os.path.join(build, "libs/xlsx/orlith_xlsx_tests"), "--gtest_filter=WriterOracle*"],
+                       env=env, check=True, capture_output=True)
+        faults = []
+        books = sorted(f for f in os.listdir(folder) if f.endswith(".xlsx"))
+        for name in books:
+            path = os.path.join(folder, name)
+            sheet = openpyxl.load_workbook(path, data_only=True).worksheets[0]
+            expected = [[decoded(cell.value) for cell in row] for row in sheet.iter_rows()]
+            lo = os.path.join(folder, "lo")
+            subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", lo, path],
+                           check=True, capture_output=True)
+            gn = os.path.join(folder, name + ".gnumeric.csv")
+            subprocess.run(["ssconvert", path, gn], check=True, capture_output=True)
+            for tool, csv_path in (("libreoffice", os.path.join(lo, name[:-5] + ".csv")), ("gnumeric", gn)):
+                with open(csv_path, newline="", encoding="utf-8") as f:
+                    faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
+        for fault in faults:
+            print(fault)
+        print(f"{len(books)} packages, {len(faults)} differences")
+        return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
