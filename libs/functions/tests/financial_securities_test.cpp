@@ -23,11 +23,15 @@ struct FinCtx : orlith_functions::Ctx {
 
 double serial(int y, int m, int d) { return *orlith_core::date::serial_from_ymd(DateSystem::D1900, y, m, d); }
 
+Value call_value(const std::string& fn, const std::vector<Arg>& args) {
+    FinCtx ctx;
+    return orlith_functions::call(*orlith_functions::lookup(fn), args, ctx);
+}
+
 double call(const std::string& fn, const std::vector<double>& xs) {
     std::vector<Arg> args;
     for (double x : xs) args.push_back(n(x));
-    FinCtx ctx;
-    const Value v = orlith_functions::call(*orlith_functions::lookup(fn), args, ctx);
+    const Value v = call_value(fn, args);
     EXPECT_EQ(v.kind(), Value::Kind::Number) << fn << ": " << show(v);
     return v.kind() == Value::Kind::Number ? v.as_number() : std::nan("");
 }
@@ -135,4 +139,24 @@ TEST(FinancialSecurities, OddLastQuasiPeriods) {
     const double last = serial(2007, 10, 15);
     EXPECT_FALSE(fin::odd_last(0, last, serial(2008, 6, 15), last, 2));
     EXPECT_FALSE(fin::odd_last(0, serial(2008, 6, 15), serial(2008, 6, 15), last, 2));
+}
+
+// Counts and limits read from a NaN must fail their tests, never reach a loop or a cast.
+TEST(FinancialSecurities, NotANumberFailsTheLimits) {
+    const double nan = std::nan("");
+    struct Case {
+        std::string fn;
+        std::vector<Arg> args;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"VDB", {n(1000), n(100), n(5), n(0), n(nan)}, "#NUM!"},
+        {"DB", {n(1000), n(100), n(nan), n(1)}, "#NUM!"},
+        {"DB", {n(1000), n(100), n(5), n(nan)}, "#NUM!"},
+        {"AMORDEGRC", {n(1000), n(1), n(2), n(0), n(nan), n(0.1)}, "#NUM!"},
+        {"DOLLARDE", {n(1.02), n(nan)}, "#NUM!"},
+        {"EUROCONVERT", {n(1), s("FRF"), s("DEM"), b(true), n(nan)}, "#VALUE!"},
+        {"PRICE", {n(serial(2008, 2, 15)), n(nan), n(0.05), n(0.05), n(100), n(2)}, "#NUM!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(show(call_value(c.fn, c.args)), c.want) << c.fn;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "financial/rows.h"
 #include "orlith_functions/financial.h"
@@ -142,7 +143,7 @@ Result vdb(Args args, Ctx&) {
     if (end > life || cost < 0 || salvage < 0 || life <= 0 || start < 0 || start > end || factor <= 0)
         return CellError::Num;
     const double periods = std::ceil(end);
-    if (periods > MAX_VDB_PERIODS) return CellError::Num;
+    if (!(periods <= MAX_VDB_PERIODS)) return CellError::Num;
     // Each amount is weighted as it comes, so no schedule is kept.
     double total = 0;
     vdb_schedule(no_switch.value(), static_cast<std::int64_t>(periods), cost, salvage, life, factor,
@@ -173,7 +174,7 @@ Result amordegrc(Args args, Ctx& ctx) {
     if (!read) return read.error();
     const Amor& a = read.value();
     const double p = std::trunc(a.period);
-    if (p > MAX_AMORDEGRC_PERIODS || a.purchased > a.first_period || a.salvage > a.cost || a.cost < 0 ||
+    if (!(p <= MAX_AMORDEGRC_PERIODS) || a.purchased > a.first_period || a.salvage > a.cost || a.cost < 0 ||
         a.salvage < 0 || p < 0 || a.rate <= 0)
         return CellError::Num;
     const double life = 1 / a.rate;
