@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -87,5 +88,41 @@ void BM_CoupnumOver9999Years(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(run("COUPNUM", args));
 }
 BENCHMARK(BM_CoupnumOver9999Years)->Unit(benchmark::kMicrosecond);
+
+std::vector<Arg> numbers(std::initializer_list<double> xs) {
+    std::vector<Arg> out;
+    for (double x : xs) out.push_back({Value::number(x), false});
+    return out;
+}
+
+double day(int y, int m, int d) {
+    return *orlith_core::date::serial_from_ymd(orlith_core::date::DateSystem::D1900, y, m, d);
+}
+
+// A 30-year semiannual bond off its coupon dates: 60 coupons summed per bisection step.
+void BM_Yield30YearSemiannual(benchmark::State& state) {
+    const std::vector<Arg> args = numbers({day(2008, 2, 15), day(2038, 2, 1), 0.0575, 95.04287, 100, 2, 0});
+    for (auto _ : state) benchmark::DoNotOptimize(run("YIELD", args));
+}
+BENCHMARK(BM_Yield30YearSemiannual)->Unit(benchmark::kMillisecond);
+
+void BM_Oddfyield30Year(benchmark::State& state) {
+    const std::vector<Arg> args =
+        numbers({day(2008, 11, 11), day(2038, 3, 1), day(2008, 10, 15), day(2009, 3, 1), 0.0785, 98.5, 100, 2, 1});
+    for (auto _ : state) benchmark::DoNotOptimize(run("ODDFYIELD", args));
+}
+BENCHMARK(BM_Oddfyield30Year)->Unit(benchmark::kMillisecond);
+
+void BM_Vdb10MillionPeriods(benchmark::State& state) {
+    const std::vector<Arg> args = numbers({1e6, 1e3, 1e7, 0, 1e7});
+    for (auto _ : state) benchmark::DoNotOptimize(run("VDB", args));
+}
+BENCHMARK(BM_Vdb10MillionPeriods)->Unit(benchmark::kMillisecond);
+
+void BM_Db10MillionPeriods(benchmark::State& state) {
+    const std::vector<Arg> args = numbers({1e6, 1e3, 1e7, 1e7});
+    for (auto _ : state) benchmark::DoNotOptimize(run("DB", args));
+}
+BENCHMARK(BM_Db10MillionPeriods)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_functions/financial.h"
@@ -87,15 +88,23 @@ TEST(FinancialFamily, RowsInOrderWithTheirKinds) {
     std::vector<std::string> names;
     for (const orlith_functions::FnSpec& spec : fin::specs()) {
         names.emplace_back(spec.name);
-        EXPECT_EQ(spec.category, orlith_functions::Category::Financial) << spec.name;
+        const bool addin = spec.name == std::string_view("EUROCONVERT");
+        EXPECT_EQ(spec.category, addin ? orlith_functions::Category::AddIn : orlith_functions::Category::Financial)
+            << spec.name;
         EXPECT_FALSE(spec.volatile_) << spec.name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"PMT",       "IPMT",     "PPMT",      "PV",       "FV",
                                                "NPER",      "RATE",     "CUMIPMT",   "CUMPRINC", "NPV",
                                                "XNPV",      "IRR",      "XIRR",      "MIRR",     "FVSCHEDULE",
                                                "EFFECT",    "NOMINAL",  "ISPMT",     "PDURATION", "RRI",
-                                               "ACCRINT",   "ACCRINTM", "COUPDAYBS", "COUPDAYS", "COUPDAYSNC",
-                                               "COUPNCD",   "COUPPCD",  "COUPNUM"}));
+                                               "DOLLARDE",  "DOLLARFR", "SLN",       "SYD",      "DB",
+                                               "DDB",       "VDB",      "AMORLINC",  "AMORDEGRC", "ACCRINT",
+                                               "ACCRINTM",  "COUPDAYBS", "COUPDAYS", "COUPDAYSNC", "COUPNCD",
+                                               "COUPPCD",   "COUPNUM",  "DISC",      "PRICEDISC", "YIELDDISC",
+                                               "INTRATE",   "RECEIVED", "TBILLPRICE", "TBILLYIELD", "TBILLEQ",
+                                               "PRICEMAT",  "YIELDMAT", "PRICE",     "YIELD",    "DURATION",
+                                               "MDURATION", "ODDFPRICE", "ODDFYIELD", "ODDLPRICE", "ODDLYIELD",
+                                               "EUROCONVERT"}));
     const std::pair<const char*, const char*> expected[] = {{"NPV", "10"},  {"XNPV", "100"}, {"IRR", "01"},
                                                             {"XIRR", "001"}, {"MIRR", "011"}, {"FVSCHEDULE", "10"}};
     for (const auto& [name, k] : expected) {

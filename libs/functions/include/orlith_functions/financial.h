@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -88,5 +89,128 @@ ErrorOr<CoupArgs> coup_args(std::span<const Arg> args, Ctx& ctx);
 
 // ACCRINT of its arguments.
 ErrorOr<double> accrint(std::span<const Arg> args, Ctx& ctx);
+
+// Depreciation, fractional dollars and euro conversion.
+
+// VDB's schedule: take(i, amount) for each period i = 0 .. periods - 1 in turn, so a
+// caller sums what it needs without storing the amounts.
+template <typename F>
+void vdb_schedule(bool no_switch, std::int64_t periods, double cost, double salvage, double life, double factor,
+                  F&& take) {
+    double book = cost;
+    bool switched = false;
+    double straight = 0;
+    for (std::int64_t i = 0; i < periods; ++i) {
+        const double left = std::max(book - salvage, 0.0);
+        double d = std::min(factor * book / life, left);
+        if (switched) {
+            d = std::min(straight, left);
+        } else if (!no_switch) {
+            const double remaining = life - static_cast<double>(i);
+            const double s = remaining > 0 ? (book - salvage) / std::max(remaining, 1.0) : 0;
+            if (s > d) {
+                switched = true;
+                straight = s;
+                d = std::min(straight, left);
+            }
+        }
+        book -= d;
+        take(i, d);
+    }
+}
+
+struct Currency {
+    const char* code;
+    double per_euro;
+    int decimals;
+};
+// The euro table's entry named by argument i, matched trimmed and ignoring ASCII case.
+ErrorOr<const Currency*> euro_currency(std::span<const Arg> args, std::size_t i);
+
+// Discount securities and Treasury bills.
+
+struct DiscArgs {
+    double settlement = 0;
+    double maturity = 0;
+    double third = 0;
+    double fourth = 0;
+    unsigned basis = 0;
+    double days = 0;       // settlement to maturity under the basis
+    double year_days = 0;  // 366 in a leap settlement year under basis 1
+};
+ErrorOr<DiscArgs> disc_args(std::span<const Arg> args, Ctx& ctx);
+
+struct TbillArgs {
+    double days = 0;
+    double third = 0;
+};
+ErrorOr<TbillArgs> tbill_args(std::span<const Arg> args, Ctx& ctx);
+
+// Year fractions of a security paying at maturity: issue to maturity, settlement to
+// maturity and issue to settlement.
+struct MatTerms {
+    double dim = 0;
+    double dsm = 0;
+    double a = 0;
+    double rate = 0;
+    double fifth = 0;
+};
+ErrorOr<MatTerms> mat_terms(std::span<const Arg> args, Ctx& ctx);
+
+// Bonds with periodic coupons.
+
+struct BondTerms {
+    double n = 0;    // coupons from settlement to maturity
+    double e = 0;    // days of the coupon period holding settlement
+    double a = 0;    // days from its start to settlement
+    double dsc = 0;  // days from settlement to its end
+    double frequency = 0;
+};
+ErrorOr<BondTerms> bond(double settlement, double maturity, double frequency, unsigned basis);
+// The clean price per 100; not finite values are left to the caller.
+double bond_price(const BondTerms& terms, double rate, double yld, double redemption) noexcept;
+// The yield at which price(yield) = pr: the upper end doubled from 1 at most 60
+// times, then 200 halvings down from -0.999999 * frequency.
+ErrorOr<double> bisect_yield(RateFn price, double pr, double frequency);
+
+struct Duration {
+    double years = 0;
+    double yld = 0;
+    double frequency = 0;
+};
+// Macaulay duration of DURATION's and MDURATION's arguments.
+ErrorOr<Duration> duration_calc(std::span<const Arg> args, Ctx& ctx);
+
+// Securities with an odd first or last period.
+
+struct OddFirst {
+    double n = 0;   // regular coupons after the first
+    double nq = 0;  // quasi period holding settlement, counted back from the first coupon
+    double s = 0;   // its days from settlement to its end over its length
+    double dc = 0;
+    double a = 0;
+    double frequency = 0;
+};
+ErrorOr<OddFirst> odd_first(unsigned basis, double settlement, double maturity, double issue, double first_coupon,
+                            double frequency);
+
+struct OddLast {
+    double dc = 0;
+    double a = 0;
+    double dsc = 0;
+    double frequency = 0;
+};
+ErrorOr<OddLast> odd_last(unsigned basis, double settlement, double maturity, double last_interest, double frequency);
+
+// The terms with the rate, the yield or price and the redemption.
+template <typename Terms>
+struct OddArgs {
+    Terms terms;
+    double rate = 0;
+    double third = 0;
+    double redemption = 0;
+};
+ErrorOr<OddArgs<OddFirst>> odd_first_args(std::span<const Arg> args, Ctx& ctx);
+ErrorOr<OddArgs<OddLast>> odd_last_args(std::span<const Arg> args, Ctx& ctx);
 
 }  // namespace orlith_functions::financial

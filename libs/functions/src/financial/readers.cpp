@@ -23,6 +23,12 @@ ErrorOr<std::int64_t> date_arg(std::span<const Arg> args, std::size_t i, Ctx& ct
     return static_cast<std::int64_t>(d);
 }
 
+ErrorOr<double> day_arg(std::span<const Arg> args, std::size_t i, Ctx& ctx) {
+    const ErrorOr<std::int64_t> d = date_arg(args, i, ctx);
+    if (!d) return d.error();
+    return static_cast<double>(d.value());
+}
+
 ErrorOr<double> freq_arg(std::span<const Arg> args, std::size_t i) {
     const ErrorOr<double> x = util::num(args, i);
     if (!x) return x.error();

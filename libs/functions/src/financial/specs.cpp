@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "financial/readers.h"
+#include "financial/rows.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/util.h"
 
@@ -30,6 +31,12 @@ ErrorOr<std::array<double, N>> read(Args args, std::size_t required, std::array<
         out[i] = x.value();
     }
     return out;
+}
+
+// A row defined in its own file, finished here like the rest.
+template <rows::Result (*BODY)(Args, Ctx&)>
+Value row(Args args, Ctx& ctx) {
+    return done(BODY(args, ctx));
 }
 
 double timing(double type) { return type != 0 ? 1 : 0; }
@@ -390,6 +397,24 @@ constexpr FnSpec SPECS[] = {
     {"PDURATION", K1, "PDURATION(rate, pv, fv)", "Periods needed for an investment to grow to a target value.", 3, 3,
      pduration, FIN},
     {"RRI", K1, "RRI(nper, pv, fv)", "Equivalent interest rate for the growth of an investment.", 3, 3, rri, FIN},
+    {"DOLLARDE", K1, "DOLLARDE(fractional_dollar, fraction)",
+     "Converts a fractional price notation to a decimal number.", 2, 2, row<rows::dollarde>, FIN},
+    {"DOLLARFR", K1, "DOLLARFR(decimal_dollar, fraction)", "Converts a decimal price to fractional notation.", 2, 2,
+     row<rows::dollarfr>, FIN},
+    {"SLN", K1, "SLN(cost, salvage, life)", "Straight-line depreciation for one period.", 3, 3, row<rows::sln>, FIN},
+    {"SYD", K1, "SYD(cost, salvage, life, per)", "Sum-of-years'-digits depreciation for a period.", 4, 4,
+     row<rows::syd>, FIN},
+    {"DB", K1, "DB(cost, salvage, life, period, [month])", "Fixed-declining-balance depreciation for a period.", 4, 5,
+     row<rows::db>, FIN},
+    {"DDB", K1, "DDB(cost, salvage, life, period, [factor])",
+     "Double-declining-balance (or other factor) depreciation for a period.", 4, 5, row<rows::ddb>, FIN},
+    {"VDB", K1, "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])",
+     "Declining-balance depreciation over any span of periods, switching to straight line.", 5, 7, row<rows::vdb>,
+     FIN},
+    {"AMORLINC", K1, "AMORLINC(cost, date_purchased, first_period, salvage, period, rate, [basis])",
+     "French linear depreciation prorated for the first period.", 6, 7, row<rows::amorlinc>, FIN},
+    {"AMORDEGRC", K1, "AMORDEGRC(cost, date_purchased, first_period, salvage, period, rate, [basis])",
+     "French degressive depreciation with a life-based coefficient.", 6, 7, row<rows::amordegrc>, FIN},
     {"ACCRINT", K1, "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])",
      "Accrued interest of a security paying periodic interest.", 6, 8, accrint_row, FIN},
     {"ACCRINTM", K1, "ACCRINTM(issue, settlement, rate, [par], [basis])",
@@ -406,6 +431,46 @@ constexpr FnSpec SPECS[] = {
      3, 4, couppcd, FIN},
     {"COUPNUM", K1, "COUPNUM(settlement, maturity, frequency, [basis])",
      "Number of coupons payable between settlement and maturity.", 3, 4, coupnum, FIN},
+    {"DISC", K1, "DISC(settlement, maturity, pr, redemption, [basis])", "Discount rate of a security.", 4, 5,
+     row<rows::disc>, FIN},
+    {"PRICEDISC", K1, "PRICEDISC(settlement, maturity, discount, redemption, [basis])",
+     "Price per 100 face value of a discounted security.", 4, 5, row<rows::pricedisc>, FIN},
+    {"YIELDDISC", K1, "YIELDDISC(settlement, maturity, pr, redemption, [basis])",
+     "Annual yield of a discounted security.", 4, 5, row<rows::yielddisc>, FIN},
+    {"INTRATE", K1, "INTRATE(settlement, maturity, investment, redemption, [basis])",
+     "Interest rate of a fully invested security.", 4, 5, row<rows::intrate>, FIN},
+    {"RECEIVED", K1, "RECEIVED(settlement, maturity, investment, discount, [basis])",
+     "Amount received at maturity for a fully invested security.", 4, 5, row<rows::received>, FIN},
+    {"TBILLPRICE", K1, "TBILLPRICE(settlement, maturity, discount)", "Price per 100 face value of a Treasury bill.", 3,
+     3, row<rows::tbillprice>, FIN},
+    {"TBILLYIELD", K1, "TBILLYIELD(settlement, maturity, pr)", "Yield of a Treasury bill.", 3, 3,
+     row<rows::tbillyield>, FIN},
+    {"TBILLEQ", K1, "TBILLEQ(settlement, maturity, discount)", "Bond-equivalent yield of a Treasury bill.", 3, 3,
+     row<rows::tbilleq>, FIN},
+    {"PRICEMAT", K1, "PRICEMAT(settlement, maturity, issue, rate, yld, [basis])",
+     "Price per 100 face value of a security paying interest at maturity.", 5, 6, row<rows::pricemat>, FIN},
+    {"YIELDMAT", K1, "YIELDMAT(settlement, maturity, issue, rate, pr, [basis])",
+     "Annual yield of a security paying interest at maturity.", 5, 6, row<rows::yieldmat>, FIN},
+    {"PRICE", K1, "PRICE(settlement, maturity, rate, yld, redemption, frequency, [basis])",
+     "Price per 100 face value of a security paying periodic interest.", 6, 7, row<rows::price>, FIN},
+    {"YIELD", K1, "YIELD(settlement, maturity, rate, pr, redemption, frequency, [basis])",
+     "Yield of a security paying periodic interest.", 6, 7, row<rows::yield>, FIN},
+    {"DURATION", K1, "DURATION(settlement, maturity, coupon, yld, frequency, [basis])",
+     "Macaulay duration of a security with periodic interest.", 5, 6, row<rows::duration>, FIN},
+    {"MDURATION", K1, "MDURATION(settlement, maturity, coupon, yld, frequency, [basis])",
+     "Modified duration of a security with periodic interest.", 5, 6, row<rows::mduration>, FIN},
+    {"ODDFPRICE", K1,
+     "ODDFPRICE(settlement, maturity, issue, first_coupon, rate, yld, redemption, frequency, [basis])",
+     "Price per 100 face value of a security with an odd first period.", 8, 9, row<rows::oddfprice>, FIN},
+    {"ODDFYIELD", K1, "ODDFYIELD(settlement, maturity, issue, first_coupon, rate, pr, redemption, frequency, [basis])",
+     "Yield of a security with an odd first period.", 8, 9, row<rows::oddfyield>, FIN},
+    {"ODDLPRICE", K1, "ODDLPRICE(settlement, maturity, last_interest, rate, yld, redemption, frequency, [basis])",
+     "Price per 100 face value of a security with an odd last period.", 7, 8, row<rows::oddlprice>, FIN},
+    {"ODDLYIELD", K1, "ODDLYIELD(settlement, maturity, last_interest, rate, pr, redemption, frequency, [basis])",
+     "Yield of a security with an odd last period.", 7, 8, row<rows::oddlyield>, FIN},
+    {"EUROCONVERT", K1, "EUROCONVERT(number, source, target, [full_precision], [triangulation_precision])",
+     "Converts between the euro and the former euro member currencies at the fixed rates.", 3, 5,
+     row<rows::euroconvert>, Category::AddIn},
 };
 
 }  // namespace
