@@ -209,6 +209,7 @@ TEST(CheckArraysTest, RefusesChangingPartOfAnArray) {
     const Case cases[] = {
         {"a value into the second cell", [](Sheet& s) { s.set_value(1, 1, Value::number(5)); }, PART_OF_ARRAY},
         {"deleting the formula at its first cell", [](Sheet& s) { s.remove_cell(0, 1); }, ""},
+        {"a value over the formula at its first cell", [](Sheet& s) { s.set_value(0, 1, Value::number(5)); }, ""},
         {"clearing the whole range", [](Sheet& s) { s.take_cells(range("B1:B3")); }, ""},
         {"a value into a dynamic spill", [](Sheet& s) { s.set_value(1, 3, Value::number(5)); }, ""},
         {"a value outside every array", [](Sheet& s) { s.set_value(7, 1, Value::number(5)); }, ""},
