@@ -109,6 +109,23 @@ TEST(EtsFit, SearchNeverLosesToTheGrid) {
     }
 }
 
+// The search can land in different local minima, so its answer is part of the
+// result: these bits came from an optimised build and hold at -O0 too.
+TEST(EtsFit, SameBitsInEveryBuild) {
+    const std::vector<double> y = {12, 15, 21, 14, 13, 17, 24, 15, 16, 19, 27, 18, 17, 23, 29, 20};
+    const auto plain = fit(y, y.size(), 0);
+    EXPECT_EQ(plain.alpha, 0x0p+0);
+    EXPECT_EQ(plain.beta, 0x1.6666666666666p-2);
+    EXPECT_EQ(plain.level, 0x1.54f2094f20952p+4);
+    EXPECT_EQ(plain.sse, 0x1.027bb51d10a6fp+8);
+    const auto seasonal = fit(y, y.size(), 4);
+    EXPECT_EQ(seasonal.alpha, 0x1.10d453e43a11bp-3);
+    EXPECT_EQ(seasonal.beta, 0x1.1431a4d8e4a64p-1);
+    EXPECT_EQ(seasonal.gamma, 0x0p+0);
+    EXPECT_EQ(seasonal.level, 0x1.719d9bac5befep+4);
+    EXPECT_EQ(seasonal.sse, 0x1.0556406c769fdp+3);
+}
+
 // The last series and fit are kept between calls: a different series or option
 // in between must not leak into the next answer, and a lifted target array
 // gives what the single calls give.
