@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/fit.h"
 #include "rows.h"
 #include "values.h"
 

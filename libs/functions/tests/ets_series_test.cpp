@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "orlith_core/date.h"
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/series.h"
+#include "orlith_functions/ets/timeline.h"
 #include "values.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "line.h"
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/fit.h"
+#include "orlith_functions/ets/series.h"
 
 namespace orlith_functions::ets {
 namespace {

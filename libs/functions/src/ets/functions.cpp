@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "memo.h"
 #include "orlith_functions/ets.h"
+#include "orlith_functions/ets/fit.h"
+#include "orlith_functions/ets/series.h"
 #include "orlith_functions/special.h"
 #include "orlith_functions/util.h"
 

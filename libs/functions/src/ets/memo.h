@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <span>
 
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/fit.h"
+#include "orlith_functions/ets/series.h"
 
 namespace orlith_functions::ets {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/series.h"
 #include "orlith_functions/util.h"
 
 namespace orlith_functions::ets {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "line.h"
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/series.h"
 
 namespace orlith_functions::ets {
 

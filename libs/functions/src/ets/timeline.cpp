@@ -8,7 +8,7 @@
 
 #include "orlith_core/date.h"
 #include "orlith_core/num.h"
-#include "orlith_functions/ets.h"
+#include "orlith_functions/ets/timeline.h"
 
 namespace orlith_functions::ets {
 namespace {
@@ -82,7 +82,7 @@ std::optional<double> Axis::position(double x) const {
     if (!dt || dt->day == 0) return std::nullopt;
     const double dim = date::days_in_month(date_system, dt->year, dt->month);
     const double anchor = same_day ? std::min(dim, static_cast<double>(day)) : dim;
-    const double whole = static_cast<double>(month_index(*dt) - start_month);
+    const double whole = static_cast<double>(month_index(*dt)) - static_cast<double>(start_month);
     return (whole + ((x - d) + (dt->day - anchor)) / dim) / static_cast<double>(months);
 }
 
