@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,64 @@ TEST(Regress, RefusesTooManyVariables) {
     const std::vector<double> ys{1};
     const std::vector<double> rows(k, 1.0);
     EXPECT_EQ(fitted(stat::regress(ys, rows, k, true)), "#NUM!");
+}
+
+// Gauss-Jordan over whole rows, pivoting on the diagonal in order, as the
+// method is stated.
+stat::Inverse plain_inverse(std::vector<double> a, std::size_t k) {
+    stat::Inverse out{std::vector<double>(k * k, 0.0), std::vector<bool>(k, false), 0};
+    std::vector<double> start(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        start[j] = std::fabs(a[j * k + j]);
+        out.inverse[j * k + j] = 1;
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        const double p = a[j * k + j];
+        if (std::fabs(p) < 1e-300 || std::fabs(p) <= 1e-12 * start[j]) {
+            for (std::size_t r = 0; r < k; ++r) a[r * k + j] = 0;
+            for (std::size_t c = 0; c < k; ++c) a[j * k + c] = out.inverse[j * k + c] = 0;
+            continue;
+        }
+        for (std::size_t c = 0; c < k; ++c) {
+            a[j * k + c] /= p;
+            out.inverse[j * k + c] /= p;
+        }
+        for (std::size_t r = 0; r < k; ++r) {
+            const double f = a[r * k + j];
+            if (r == j || f == 0) continue;
+            for (std::size_t c = 0; c < k; ++c) {
+                a[r * k + c] -= f * a[j * k + c];
+                out.inverse[r * k + c] -= f * out.inverse[j * k + c];
+            }
+        }
+        out.kept[j] = true;
+        ++out.kept_count;
+    }
+    return out;
+}
+
+// The elimination skips the zeros of the pivot rows and still gives every bit
+// of the whole-row method, dropped variables included.
+TEST(SymInverse, MatchesWholeRowElimination) {
+    const std::size_t n = 60, k = 40;
+    std::mt19937_64 rng(57);
+    std::uniform_real_distribution<double> unit(-10, 10);
+    std::vector<double> x(n * k);
+    for (double& v : x) v = unit(rng);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i * k + 7] = x[i * k + 3];                        // a copy
+        x[i * k + 20] = 2 * x[i * k + 5] + x[i * k + 9];    // a combination
+        x[i * k + 33] = 0;                                  // nothing
+    }
+    std::vector<double> a(k * k, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t r = 0; r < k; ++r)
+            for (std::size_t c = 0; c < k; ++c) a[r * k + c] += x[i * k + r] * x[i * k + c];
+    const stat::Inverse got = stat::sym_inverse(a, k);
+    const stat::Inverse want = plain_inverse(a, k);
+    EXPECT_EQ(got.kept, want.kept);
+    EXPECT_EQ(got.kept_count, k - 3);
+    EXPECT_EQ(got.inverse, want.inverse);
 }
 
 // The statistics that turn into errors, and the standard errors of a dropped

@@ -27,18 +27,19 @@ Inverse sym_inverse(std::vector<double> a, std::size_t k) {
             std::fill(inv_j, inv_j + k, 0.0);
             continue;
         }
-        for (std::size_t c = 0; c < k; ++c) {
-            a_j[c] /= p;
-            inv_j[c] /= p;
-        }
+        // Row j of A is zero left of j and the inverse's zero right of j, so
+        // only the other columns change; the zeros skipped stay zero, and A's
+        // columns up to j are never read again.
+        for (std::size_t c = j; c < k; ++c) a_j[c] /= p;
+        for (std::size_t c = 0; c <= j; ++c) inv_j[c] /= p;
         for (std::size_t r = 0; r < k; ++r) {
             if (r == j) continue;
             double* a_r = a.data() + r * k;
             double* inv_r = out.inverse.data() + r * k;
             const double f = a_r[j];
             if (f == 0) continue;
-            for (std::size_t c = 0; c < k; ++c) a_r[c] -= f * a_j[c];
-            for (std::size_t c = 0; c < k; ++c) inv_r[c] -= f * inv_j[c];
+            for (std::size_t c = j; c < k; ++c) a_r[c] -= f * a_j[c];
+            for (std::size_t c = 0; c <= j; ++c) inv_r[c] -= f * inv_j[c];
         }
         out.kept[j] = true;
         ++out.kept_count;
@@ -68,18 +69,35 @@ ErrorOr<Fit> regress(std::span<const double> ys, std::span<const double> rows, s
         mean_y = sum_of(over(ys)) / count;
     }
 
-    // The cross products of deviations, every entry of the square accumulated.
+    // The cross products of deviations, every entry of the square accumulated
+    // over the observations in order. Four observations go into each entry in
+    // one pass, added one after another, so A is read and written a quarter
+    // as often and every sum is the same.
     std::vector<double> a(k * k, 0.0);
     std::vector<double> g(k, 0.0);
-    std::vector<double> d(k);
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < k; ++j) d[j] = rows[i * k + j] - mean_x[j];
-        const double dy = ys[i] - mean_y;
+    std::vector<double> d(4 * k);
+    for (std::size_t i = 0; i < n; i += 4) {
+        const std::size_t batch = std::min<std::size_t>(4, n - i);
+        for (std::size_t b = 0; b < batch; ++b) {
+            for (std::size_t j = 0; j < k; ++j) d[b * k + j] = rows[(i + b) * k + j] - mean_x[j];
+            const double dy = ys[i + b] - mean_y;
+            for (std::size_t r = 0; r < k; ++r) g[r] += d[b * k + r] * dy;
+        }
+        const double* d0 = d.data();
+        const double* d1 = d0 + k;
+        const double* d2 = d1 + k;
+        const double* d3 = d2 + k;
         for (std::size_t r = 0; r < k; ++r) {
-            const double d_r = d[r];
             double* a_r = a.data() + r * k;
-            for (std::size_t c = 0; c < k; ++c) a_r[c] += d_r * d[c];
-            g[r] += d_r * dy;
+            if (batch == 4) {
+                const double e0 = d0[r], e1 = d1[r], e2 = d2[r], e3 = d3[r];
+                for (std::size_t c = 0; c < k; ++c) a_r[c] = a_r[c] + e0 * d0[c] + e1 * d1[c] + e2 * d2[c] + e3 * d3[c];
+            } else {
+                for (std::size_t b = 0; b < batch; ++b) {
+                    const double* d_b = d0 + b * k;
+                    for (std::size_t c = 0; c < k; ++c) a_r[c] += d_b[r] * d_b[c];
+                }
+            }
         }
     }
     const Inverse inv = sym_inverse(std::move(a), k);
