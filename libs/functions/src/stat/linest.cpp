@@ -34,7 +34,12 @@ ErrorOr<Xy> read_data(std::span<const Arg> args, bool logarithmic) {
     return xy;
 }
 
-Value cell(double x) { return std::isfinite(x) ? Value::number(x) : Value::error(CellError::Num); }
+// A LINEST cell: a number that is not finite is #NUM!, and -0 (the root of a
+// rounded -0 variance) is 0.
+Value cell(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
 
 Value cell(const ErrorOr<double>& x) { return x ? cell(x.value()) : Value::error(x.error()); }
 
