@@ -21,7 +21,7 @@ Inverse sym_inverse(std::vector<double> a, std::size_t k) {
         double* inv_j = out.inverse.data() + j * k;
         const double p = a_j[j];
         if (std::fabs(p) < 1e-300 || std::fabs(p) <= 1e-12 * start[j]) {
-            // A combination of earlier variables: it leaves the fit.
+            // Nothing beyond the earlier variables: it leaves the fit.
             for (std::size_t r = 0; r < k; ++r) a[r * k + j] = 0;
             std::fill(a_j, a_j + k, 0.0);
             std::fill(inv_j, inv_j + k, 0.0);
@@ -91,7 +91,8 @@ ErrorOr<Fit> regress(std::span<const double> ys, std::span<const double> rows, s
             double* a_r = a.data() + r * k;
             if (batch == 4) {
                 const double e0 = d0[r], e1 = d1[r], e2 = d2[r], e3 = d3[r];
-                for (std::size_t c = 0; c < k; ++c) a_r[c] = a_r[c] + e0 * d0[c] + e1 * d1[c] + e2 * d2[c] + e3 * d3[c];
+                for (std::size_t c = 0; c < k; ++c)
+                    a_r[c] = a_r[c] + e0 * d0[c] + e1 * d1[c] + e2 * d2[c] + e3 * d3[c];
             } else {
                 for (std::size_t b = 0; b < batch; ++b) {
                     const double* d_b = d0 + b * k;
