@@ -127,4 +127,63 @@ BENCHMARK(BM_ChisqInvLifted)->Unit(benchmark::kMillisecond);
 void BM_TInvLifted(benchmark::State& state) { run(state, "T.INV", {probabilities(10'000), number(10)}); }
 BENCHMARK(BM_TInvLifted)->Unit(benchmark::kMillisecond);
 
+// Two million-cell columns of paired numbers, y near 0.7 x.
+std::vector<Arg> million_pairs() {
+    Rng rng{57};
+    std::vector<Value> ys, xs;
+    ys.reserve(MILLION);
+    xs.reserve(MILLION);
+    for (std::size_t i = 0; i < MILLION; ++i) {
+        const double x = rng.unit() * 1000;
+        xs.push_back(Value::number(x));
+        ys.push_back(Value::number(0.7 * x + rng.unit() * 50));
+    }
+    return {{range_of(std::move(ys), 1), true}, {range_of(std::move(xs), 1), true}};
+}
+
+void BM_CorrelMillion(benchmark::State& state) { run(state, "CORREL", million_pairs()); }
+BENCHMARK(BM_CorrelMillion)->Unit(benchmark::kMillisecond);
+
+void BM_SlopeMillion(benchmark::State& state) { run(state, "SLOPE", million_pairs()); }
+BENCHMARK(BM_SlopeMillion)->Unit(benchmark::kMillisecond);
+
+// LINEST(y, x, TRUE, TRUE) over n observations of k random variables.
+std::vector<Arg> design(std::size_t n, std::size_t k) {
+    Rng rng{60};
+    std::vector<Value> ys, xs;
+    ys.reserve(n);
+    xs.reserve(n * k);
+    for (std::size_t i = 0; i < n; ++i) {
+        double y = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            const double x = rng.unit() * 100;
+            y += x * static_cast<double>(j + 1);
+            xs.push_back(Value::number(x));
+        }
+        ys.push_back(Value::number(y + rng.unit()));
+    }
+    return {{range_of(std::move(ys), 1), true},
+            {range_of(std::move(xs), k), true},
+            {Value::boolean(true), false},
+            {Value::boolean(true), false}};
+}
+
+void BM_LinestStats100kBy10(benchmark::State& state) { run(state, "LINEST", design(100'000, 10)); }
+BENCHMARK(BM_LinestStats100kBy10)->Unit(benchmark::kMillisecond);
+
+void BM_LinestMostVariables(benchmark::State& state) { run(state, "LINEST", design(2048, 1024)); }
+BENCHMARK(BM_LinestMostVariables)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One variable too many: refused before the x block is read or a matrix allocated.
+void BM_LinestTooManyVariables(benchmark::State& state) {
+    const FnSpec& spec = *lookup("LINEST");
+    const std::vector<Arg> args = design(2048, 1025);
+    NoCtx ctx;
+    const std::size_t before = orlith_bench::allocations();
+    for (auto _ : state) benchmark::DoNotOptimize(call(spec, args, ctx));
+    state.counters["allocs/call"] =
+        static_cast<double>(orlith_bench::allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LinestTooManyVariables)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -90,5 +90,5 @@ TEST(StatTable, RegisteredRowsMatchTheirPlaces) {
         EXPECT_FALSE(s.volatile_) << s.name;
         ++next;
     }
-    EXPECT_EQ(stat::specs().size(), 99u);  // 49 descriptive and order rows, 50 continuous and sampling rows
+    EXPECT_EQ(stat::specs().size(), 114u);  // 49 descriptive and order rows, 15 paired and regression rows, 50 continuous and sampling rows
 }

@@ -4,6 +4,8 @@
 #include "orlith_functions/stat/continuous.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "orlith_functions/stat/order.h"
+#include "orlith_functions/stat/paired.h"
+#include "orlith_functions/stat/regression.h"
 #include "orlith_functions/stat/sampling.h"
 #include "rows.h"
 
@@ -18,6 +20,7 @@ constexpr std::uint8_t K1[] = {LIFTED};
 constexpr std::uint8_t K01[] = {WHOLE, LIFTED};
 constexpr std::uint8_t K011[] = {WHOLE, LIFTED, LIFTED};
 constexpr std::uint8_t K101[] = {LIFTED, WHOLE, LIFTED};
+constexpr std::uint8_t K100[] = {LIFTED, WHOLE, WHOLE};
 
 constexpr Category STAT = Category::Statistical;
 constexpr Category COMPAT = Category::Compatibility;
@@ -102,6 +105,36 @@ constexpr FnSpec SPECS[] = {
      1, OPEN, counta, STAT, false},
     {"COUNTBLANK", K0, "COUNTBLANK(range)", "Counts empty cells and empty text in a range.",
      1, 1, countblank, STAT, false},
+    {"CORREL", K0, "CORREL(array1, array2)", "Correlation coefficient of two data sets.",
+     2, 2, scalar_row<correl>, STAT, false},
+    {"PEARSON", K0, "PEARSON(array1, array2)", "Pearson product-moment correlation coefficient.",
+     2, 2, scalar_row<correl>, STAT, false},
+    {"RSQ", K0, "RSQ(known_ys, known_xs)", "Square of the correlation coefficient.",
+     2, 2, scalar_row<rsq>, STAT, false},
+    {"SLOPE", K0, "SLOPE(known_ys, known_xs)", "Slope of the least-squares regression line.",
+     2, 2, scalar_row<slope>, STAT, false},
+    {"INTERCEPT", K0, "INTERCEPT(known_ys, known_xs)", "Y-intercept of the least-squares regression line.",
+     2, 2, scalar_row<intercept>, STAT, false},
+    {"STEYX", K0, "STEYX(known_ys, known_xs)", "Standard error of predicted y values in a regression.",
+     2, 2, scalar_row<steyx>, STAT, false},
+    {"FORECAST", K100, "FORECAST(x, known_ys, known_xs)", "Predicts a value along a linear trend.",
+     3, 3, scalar_row<forecast>, COMPAT, false},
+    {"FORECAST.LINEAR", K100, "FORECAST.LINEAR(x, known_ys, known_xs)", "Predicts a value along a linear trend.",
+     3, 3, scalar_row<forecast>, STAT, false},
+    {"TREND", K0, "TREND(known_ys, [known_xs], [new_xs], [const])", "Values along a least-squares linear fit.",
+     1, 4, trend, STAT, false},
+    {"GROWTH", K0, "GROWTH(known_ys, [known_xs], [new_xs], [const])", "Values along a fitted exponential growth curve.",
+     1, 4, growth, STAT, false},
+    {"LINEST", K0, "LINEST(known_ys, [known_xs], [const], [stats])", "Least-squares line coefficients and optional regression statistics.",
+     1, 4, linest, STAT, false},
+    {"LOGEST", K0, "LOGEST(known_ys, [known_xs], [const], [stats])", "Exponential curve coefficients and optional regression statistics.",
+     1, 4, logest, STAT, false},
+    {"COVARIANCE.P", K0, "COVARIANCE.P(array1, array2)", "Population covariance of paired values.",
+     2, 2, scalar_row<covariance_p>, STAT, false},
+    {"COVARIANCE.S", K0, "COVARIANCE.S(array1, array2)", "Sample covariance of paired values.",
+     2, 2, scalar_row<covariance_s>, STAT, false},
+    {"COVAR", K0, "COVAR(array1, array2)", "Population covariance of paired values.",
+     2, 2, scalar_row<covariance_p>, COMPAT, false},
     {"DEVSQ", K0, "DEVSQ(number1, [number2], ...)", "Sum of squared deviations from the mean.",
      1, OPEN, devsq, STAT, false},
     {"AVEDEV", K0, "AVEDEV(number1, [number2], ...)", "Average absolute deviation from the mean.",
