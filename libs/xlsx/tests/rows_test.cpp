@@ -367,3 +367,28 @@ TEST(RowReader, WarningsAreHeldUntilThePartHasBeenRead) {
     EXPECT_FALSE(sheet_read::read_sheet(ctx, "s.xml", "S"));
     EXPECT_TRUE(ctx.report.warnings().empty());
 }
+
+// The same rows read from a small part and from one whose 1 MiB read chunks end at
+// every few bytes of them give the same sheet and warnings.
+TEST(RowReader, ChunkEndsInsideRowsChangeNothing) {
+    const std::string_view bodies[] = {
+        R"(<row r="2" ht="30" customHeight="1"><c r="A2" s="1"><v>1.25</v></c><c t="inlineStr"><is><t>a&amp;b</t></is></c>)"
+        R"(<c t="s"><v>1</v></c><c t="b"><v>1</v></c></row><row><c><v>x</v></c><c t="str"><v>_x0041_</v></c></row>)",
+        R"(<row><c><f t="shared" si="0">A2*2</f><v>2</v></c><c><f t="array" ref="B1:C2">{1,2;3,4}</f><v>1</v></c>)"
+        R"(<c><v>9</v></c></row><row><c><f t="shared" si="0"/><v>4</v></c><c><v>7</v></c><c t="d"><v>2024-01-01</v></c></row>)",
+    };
+    constexpr std::size_t CHUNK = 1 << 20;
+    for (const std::string_view body : bodies) {
+        const SheetRead small = read_rows(body);
+        ASSERT_FALSE(show_cells(small.sheet).empty());
+        for (std::size_t end = 0; end < body.size(); end += 7) {
+            // "<worksheet><sheetData>" and the comment's marks come before the rows.
+            const std::size_t before = 22 + 7;
+            const std::string pad = "<!--" + std::string(CHUNK - before - end, ' ') + "-->";
+            const SheetRead padded = read_rows(pad + std::string(body));
+            EXPECT_EQ(show_cells(padded.sheet), show_cells(small.sheet)) << end;
+            EXPECT_EQ(show_rows(padded.sheet), show_rows(small.sheet)) << end;
+            EXPECT_EQ(padded.warnings, small.warnings) << end;
+        }
+    }
+}
