@@ -51,6 +51,14 @@ StyleId xf_style(const read::Ctx& ctx, std::optional<std::uint32_t> index) noexc
 
 double no_negative_zero(double x) noexcept { return x == 0 ? 0.0 : x; }
 
+// Trimmed of white space; most cell texts begin and end with a printable ASCII byte,
+// which no white space is, and pass without decoding.
+std::string_view trimmed(std::string_view text) noexcept {
+    auto printable = [](char c) { return c > ' ' && c < '\x7f'; };
+    if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
+    return orlith_core::utf8::trim(text);
+}
+
 void read_row_record(Pass& pass, const xml::El& row, std::uint32_t index) {
     orlith_model::features::LineInfo info;
     if (const auto ht = row.attr_f64("ht")) {
@@ -120,7 +128,7 @@ Value read_value(Pass& pass, const CellParts& parts) {
     }
     if (!parts.v) return Value();
     if (type == "str") return Value::from(xml::decode_xstring(parts.v->text));
-    const std::string_view text = orlith_core::utf8::trim(parts.v->text);
+    const std::string_view text = trimmed(parts.v->text);
     if (type == "s") {
         const auto index = read_index(text);
         if (!index) return Value();
@@ -210,7 +218,7 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
     std::uint32_t row = row_index;
     std::uint32_t col = running_col;
     if (parts.r) {
-        const auto pos = orlith_core::addr::parse_a1_prefix(orlith_core::utf8::trim(*parts.r));
+        const auto pos = orlith_core::addr::parse_a1_prefix(trimmed(*parts.r));
         if (!pos || !pos->rest.empty()) {
             ++pass.rows.dropped;
             return;
