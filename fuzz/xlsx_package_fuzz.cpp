@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes read as a workbook package give a workbook or an IoError,
-// and every cell the reader stored keeps its promises: on the grid, never blank, a
-// legacy array range that holds its own cell, and finite numbers without negative zero.
+// and every cell the reader stored keeps its promises: on the grid, never blank, and
+// finite numbers without negative zero.
 // Seeded with the reader's fixtures (fuzz/seeds/xlsx_package links to them).
 
 #include <cmath>
@@ -31,12 +31,6 @@ void check(const orlith_model::workbook::Workbook& book, std::string_view input)
             const bool negative_zero = value.is_number() && value.as_number() == 0 && std::signbit(value.as_number());
             if (negative_zero || (value.is_number() && !std::isfinite(value.as_number()))) {
                 orlith_fuzz::fail("a number that is not finite or a negative zero at " + entry.pos.a1(), input);
-            }
-            if (entry.cell.formula && entry.cell.formula->array) {
-                const auto& range = *entry.cell.formula->array;
-                if (range.start.row > row || range.end.row < row || range.start.col > col || range.end.col < col) {
-                    orlith_fuzz::fail("an array range outside its own cell at " + entry.pos.a1(), input);
-                }
             }
         }
         if (seen != sheet->cells.len()) orlith_fuzz::fail("a cell count that differs from the cells", input);

@@ -251,7 +251,9 @@ TEST(RowReader, IsoDateTimes) {
     for (const auto& c : cases) {
         const auto serial = sheet_read::parse_iso_datetime(c.text, c.system);
         ASSERT_EQ(serial.has_value(), c.serial.has_value()) << c.text;
-        if (serial) EXPECT_DOUBLE_EQ(*serial, *c.serial) << c.text;
+        if (serial) {
+            EXPECT_DOUBLE_EQ(*serial, *c.serial) << c.text;
+        }
     }
 }
 

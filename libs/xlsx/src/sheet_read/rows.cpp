@@ -173,7 +173,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         if (!si) return {};
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
-            Formula formula = tree ? Formula::from_expr(tree->clone()) : Formula::make(fmla::from_file(text));
+            Formula formula = program_formula(tree ? std::make_optional(tree->clone()) : std::nullopt, text);
             pass.rows.shared.insert_or_assign(*si, Shared{formula.text, std::move(tree), row, col});
             return FormulaRef(std::move(formula));
         }
