@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <charconv>
+
+#include "orlith_core/decimal.h"
+#include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 
@@ -43,7 +47,46 @@ std::string hex_rgb(std::uint32_t rgb) {
     return text;
 }
 
+std::string shortest(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+// A cell as the manifest writes it: "n:" numbers, "s:" texts, "b:" booleans, "e:"
+// errors, "f:" formulas with a legacy array's range after them, "_" for no value.
+std::string describe_cell(const orlith_model::cell::Cell& cell) {
+    if (cell.formula) {
+        return "f:" + cell.formula->text + (cell.formula->array ? " [" + cell.formula->array->a1() + "]" : "");
+    }
+    const auto& v = cell.value;
+    if (v.is_number()) return "n:" + shortest(v.as_number());
+    if (v.is_text()) return "s:" + std::string(v.as_text());
+    if (v.is_bool()) return v.as_bool() ? "b:TRUE" : "b:FALSE";
+    if (v.is_error()) return "e:" + v.display();
+    return "_";
+}
+
+// A manifest cell line in the form describe_cell gives: numbers printed as ours,
+// formulas in program form, array ranges as the model writes them.
+std::string expected_cell(const std::string& line) {
+    if (line.starts_with("n:")) {
+        const auto number = orlith_core::num::read_decimal(std::string_view(line).substr(2));
+        return number ? "n:" + shortest(*number) : line;
+    }
+    if (!line.starts_with("f:")) return line;
+    std::string text = line.substr(2);
+    std::string array;
+    if (const auto open = text.rfind(" ["); open != std::string::npos && text.ends_with("]")) {
+        const auto range = orlith_core::addr::RangeRef::parse(text.substr(open + 2, text.size() - open - 3));
+        array = " [" + (range ? range->a1() : "?") + "]";
+        text.erase(open);
+    }
+    return "f:" + fmla::from_file(text) + array;
+}
+
 void describe_sheet(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
+    for (const auto& entry : s.cells.iter()) out[key + ".cell." + entry.pos.a1()] = describe_cell(entry.cell);
     out[key + ".default"] = fmt(s.default_col_width) + " " + fmt(s.default_row_height);
     const std::string freeze = s.freeze ? std::to_string(s.freeze->first) + "," + std::to_string(s.freeze->second) : "-";
     out[key + ".view"] = std::to_string(s.zoom) + " " + std::to_string(int(s.view)) + " " + freeze + " " +
@@ -143,7 +186,10 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
         const Lines got = describe(read->workbook);
         for (const auto& [key, value] : expected) {
             const auto found = got.find(key);
-            EXPECT_EQ(found == got.end() ? "(no such line)" : found->second, value) << file << " " << key;
+            const bool cell = key.find(".cell.") != std::string::npos;
+            EXPECT_EQ(found == got.end() ? (cell ? "_" : "(no such line)") : found->second,
+                      cell ? expected_cell(value) : value)
+                << file << " " << key;
         }
     }
 }

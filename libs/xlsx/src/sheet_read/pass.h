@@ -1,22 +1,44 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "orlith_formula/ast.h"
 #include "orlith_model/features/lines.h"
+#include "orlith_model/store/store.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/xml/el.h"
+#include "array_cover.h"
 
 namespace orlith_xlsx::sheet_read {
 
-// The counters the row reader keeps for one sheet.
+// A shared formula's master cell: its program-form text and tree (none when the text
+// does not parse), which every dependent copies and shifts.
+struct Shared {
+    std::string text;
+    std::optional<orlith_formula::ast::Expr> tree;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+};
+
+// What the row reader keeps for one sheet while the part streams.
 struct RowPass {
+    ArrayCover arrays;
+    std::unordered_map<std::uint32_t, Shared> shared;
     std::uint64_t rows_read = 0;
     std::uint64_t dropped = 0;  // cells and rows outside the grid
+    std::uint32_t next_row = 0;
+    orlith_model::store::CellStore::Builder cells;
+    // Held back until the part and its relationships have been read, in first-met order.
+    std::vector<std::string_view> warnings;
+
+    void warn(std::string_view text);
 };
 
 // One `col` element's record for zero-based columns first … last.
@@ -62,6 +84,9 @@ void read_sheet_pr(Pass& pass, const xml::El& el);
 void read_sheet_views(Pass& pass, const xml::El& el);
 void read_sheet_format(Pass& pass, const xml::El& el);
 void read_col(Pass& pass, const xml::El& col);
+// One `row` element: its record and its cells. Never fails: what it cannot use it drops
+// or keeps simpler, with a held warning.
+void read_row(Pass& pass, const xml::El& row);
 // Stores the default sizes and the collected records, each column written once: the
 // last record of a column wins.
 void apply_sizes(Pass& pass);

@@ -23,7 +23,7 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
         } else if (el.name == STREAMED_FORMAT) {
             read_sheet_format(pass, el);
         } else {
-            ++pass.rows.rows_read;
+            read_row(pass, el);
         }
         return {};
     };
@@ -38,6 +38,7 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
     for (const package::Rel& rel : pass.rels) pass.rel_by_id.try_emplace(rel.id, &rel);
 
     // Held until both reads have succeeded, so a failed sheet leaves no warnings of its own.
+    for (const std::string_view warning : pass.rows.warnings) ctx.report.warn(std::string(warning));
     if (!root) {
         ctx.report.warn("sheet \"" + pass.sheet.name + "\" is damaged (" + root.error().display() + "); kept " +
                         std::to_string(pass.rows.rows_read) + " rows");
@@ -46,6 +47,8 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
         ctx.report.warn("sheet \"" + pass.sheet.name + "\": " + std::to_string(pass.rows.dropped) +
                         " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
     }
+
+    pass.sheet.cells = pass.rows.cells.finish();
 
     ctx.rule_ids.clear();
     if (root) {

@@ -1,0 +1,281 @@
+// The row reader: one `row` element's record and its cells, into the sheet's row map
+// and the cell store builder.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/cell_error.h"
+#include "orlith_core/decimal.h"
+#include "orlith_core/utf8.h"
+#include "orlith_core/value.h"
+#include "orlith_formula/adjust.h"
+#include "orlith_formula/parser.h"
+#include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/sheet_read/iso_datetime.h"
+#include "orlith_xlsx/xml/xstring.h"
+#include "pass.h"
+
+namespace orlith_xlsx::sheet_read {
+
+namespace {
+
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+using orlith_model::cell::Cell;
+using orlith_model::cell::Formula;
+using orlith_model::cell::FormulaRef;
+using orlith_model::style::StyleId;
+
+constexpr std::uint32_t GRID_ROWS = orlith_core::addr::MAX_ROW + 1;
+constexpr std::uint32_t GRID_COLS = orlith_core::addr::MAX_COL + 1;
+
+constexpr std::string_view BAD_NUMBER = "some numeric cells could not be read";
+constexpr std::string_view MISSING_STRING = "some cells refer to missing shared strings";
+constexpr std::string_view BAD_DATE = "some date cells could not be read";
+constexpr std::string_view PICTURE_FORMULA =
+    "formula-generated cell pictures were imported as static pictures; their formulas were not retained";
+constexpr std::string_view BAD_METADATA =
+    "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)";
+constexpr std::string_view DATA_TABLE = "what-if data tables are not supported; kept their values";
+constexpr std::string_view NO_MASTER = "a shared formula refers to a missing master cell; kept the cached value";
+
+StyleId xf_style(const read::Ctx& ctx, std::optional<std::uint32_t> index) noexcept {
+    return index && *index < ctx.xf_styles.size() ? ctx.xf_styles[*index] : StyleId{0};
+}
+
+double no_negative_zero(double x) noexcept { return x == 0 ? 0.0 : x; }
+
+// Trimmed of white space; most cell texts begin and end with a printable ASCII byte,
+// which no white space is, and pass without decoding.
+std::string_view trimmed(std::string_view text) noexcept {
+    auto printable = [](char c) { return c > ' ' && c < '\x7f'; };
+    if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
+    return orlith_core::utf8::trim(text);
+}
+
+void read_row_record(Pass& pass, const xml::El& row, std::uint32_t index) {
+    orlith_model::features::LineInfo info;
+    if (const auto ht = row.attr_f64("ht")) {
+        const float candidate = *ht <= 0 ? 0.0f : static_cast<float>(std::min(*ht, 409.5) * 4 / 3);
+        if (row.attr_bool("customHeight").value_or(false)) {
+            info.custom = true;
+            info.size = candidate;
+        } else if (std::fabs(candidate - pass.sheet.default_row_height) > 0.5f) {
+            info.size = candidate;
+        }
+    }
+    info.hidden = row.attr_bool("hidden").value_or(false);
+    info.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(row.attr_u32("outlineLevel").value_or(0), 7));
+    info.collapsed = row.attr_bool("collapsed").value_or(false);
+    if (row.attr_bool("customFormat").value_or(false)) {
+        if (const auto s = row.attr_u32("s")) info.style = xf_style(pass.ctx, s);
+    }
+    if (info.custom || info.hidden || info.outline != 0 || info.style || info.size || info.collapsed)
+        pass.sheet.rows.make_mut().insert_or_assign(index, info);
+}
+
+// The attributes and children of one `c` element, found in one walk of each.
+struct CellParts {
+    std::optional<std::string_view> r, s, t, vm;
+    bool cm = false;
+    const xml::El* v = nullptr;
+    const xml::El* f = nullptr;
+    const xml::El* is = nullptr;
+
+    explicit CellParts(const xml::El& c) noexcept {
+        for (const xml::Attr& a : c.attrs) {
+            const std::string_view n = a.name;
+            auto first = [&](std::optional<std::string_view>& slot) {
+                if (!slot) slot = a.value;
+            };
+            if (n == "r") first(r);
+            else if (n == "s") first(s);
+            else if (n == "t") first(t);
+            else if (n == "vm") first(vm);
+            else if (n == "cm") cm = true;
+        }
+        for (const xml::El& k : c.children) {
+            const std::string_view n = k.name;
+            if (n == "v" && !v) v = &k;
+            else if (n == "f" && !f) f = &k;
+            else if (n == "is" && !is) is = &k;
+        }
+    }
+};
+
+// An unsigned decimal integer with one optional "+": no sign alone, no minus, at most 64 bits.
+std::optional<std::uint64_t> read_index(std::string_view text) noexcept {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Value read_value(Pass& pass, const CellParts& parts) {
+    const std::string_view type = parts.t.value_or("n");
+    if (type == "inlineStr") {
+        if (parts.is) return Value::from(xml::rich_text(*parts.is));
+        if (parts.v) return Value::from(xml::decode_xstring(parts.v->text));
+        return Value();
+    }
+    if (!parts.v) return Value();
+    if (type == "str") return Value::from(xml::decode_xstring(parts.v->text));
+    const std::string_view text = trimmed(parts.v->text);
+    if (type == "s") {
+        const auto index = read_index(text);
+        if (!index) return Value();
+        if (*index < pass.ctx.shared_strings.size()) return Value::from(pass.ctx.shared_strings[*index]);
+        pass.rows.warn(MISSING_STRING);
+        return Value();
+    }
+    if (type == "b") return Value::boolean(text == "1" || text == "true" || text == "TRUE");
+    if (type == "e") return Value::error(CellError::parse(text).value_or(CellError(CellError::Value)));
+    if (type == "d") {
+        if (text.empty()) return Value();
+        if (const auto serial = parse_iso_datetime(text, pass.ctx.date_system())) {
+            return Value::number(no_negative_zero(*serial));
+        }
+        pass.rows.warn(BAD_DATE);
+        return Value();
+    }
+    if (text.empty()) return Value();
+    const auto number = orlith_core::num::read_decimal(text);
+    if (!number || !std::isfinite(*number)) {
+        pass.rows.warn(BAD_NUMBER);
+        return Value();
+    }
+    return Value::number(no_negative_zero(*number));
+}
+
+// A formula of file-form text: one parse and one print.
+Formula program_formula(std::optional<orlith_formula::ast::Expr> tree, std::string_view text) {
+    if (tree) return Formula::from_expr(std::move(*tree));
+    return Formula::make(fmla::from_file(text));
+}
+
+FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, std::uint32_t row, std::uint32_t col) {
+    const std::string_view text = orlith_core::utf8::trim(f.text);
+    const std::string_view kind = f.attr("t").value_or("normal");
+    if (kind == "dataTable") {
+        pass.rows.warn(DATA_TABLE);
+        return {};
+    }
+    if (kind == "shared") {
+        const auto si = f.attr_u32("si");
+        if (!si) return {};
+        if (!text.empty()) {
+            auto tree = fmla::from_file_tree(text);
+            Formula formula = program_formula(tree ? std::make_optional(tree->clone()) : std::nullopt, text);
+            pass.rows.shared.insert_or_assign(*si, Shared{formula.text, std::move(tree), row, col});
+            return FormulaRef(std::move(formula));
+        }
+        const auto master = pass.rows.shared.find(*si);
+        if (master == pass.rows.shared.end()) {
+            pass.rows.warn(NO_MASTER);
+            return {};
+        }
+        const Shared& m = master->second;
+        if (!m.tree) return FormulaRef(Formula::make(m.text));
+        return FormulaRef(Formula::from_expr(orlith_formula::adjust::shift_relative(
+            m.tree->clone(), std::int64_t(row) - std::int64_t(m.row), std::int64_t(col) - std::int64_t(m.col))));
+    }
+    if (text.empty()) return {};
+    Formula formula = program_formula(fmla::from_file_tree(text), text);
+    if (kind == "array") {
+        const orlith_core::addr::CellRef self{row, col};
+        orlith_core::addr::RangeRef range{self, self};
+        if (const auto ref = f.attr("ref")) {
+            if (const auto parsed = orlith_core::addr::RangeRef::parse(*ref)) range = *parsed;
+        }
+        if (range.start != range.end) pass.rows.arrays.add(range);
+        // A formula whose cell has `cm` is a dynamic array: it spills when calculated.
+        if (!parts.cm) formula.array = range;
+    }
+    return FormulaRef(std::move(formula));
+}
+
+// The picture named by value metadata, or none when the cell is read as an ordinary one.
+std::optional<orlith_core::Shared<orlith_model::cell::CellPicture>> picture_of(Pass& pass, std::string_view vm) {
+    if (vm == "0") return std::nullopt;
+    const auto index = read_index(vm);
+    if (index && *index >= 1 && *index - 1 < pass.ctx.cell_pictures.size()) {
+        if (const auto& picture = pass.ctx.cell_pictures[*index - 1]) return *picture;
+    }
+    pass.rows.warn(BAD_METADATA);
+    return std::nullopt;
+}
+
+void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint32_t& running_col) {
+    const CellParts parts(c);
+    std::uint32_t row = row_index;
+    std::uint32_t col = running_col;
+    if (parts.r) {
+        const auto pos = orlith_core::addr::parse_a1_prefix(trimmed(*parts.r));
+        if (!pos || !pos->rest.empty()) {
+            ++pass.rows.dropped;
+            return;
+        }
+        row = pos->row;
+        col = pos->col;
+    }
+    if (row >= GRID_ROWS || col >= GRID_COLS) {
+        ++pass.rows.dropped;
+        return;
+    }
+    const StyleId style = xf_style(pass.ctx, parts.s ? xml::read_u32(*parts.s) : std::nullopt);
+    Value value = read_value(pass, parts);
+    if (parts.vm) {
+        if (auto picture = picture_of(pass, *parts.vm)) {
+            if (parts.f) pass.rows.warn(PICTURE_FORMULA);
+            // What placing the picture and then the cell's style leaves in the store.
+            pass.rows.cells.append(row, col, Cell{Value::error(CellError(CellError::Value)), {}, style});
+            pass.sheet.cell_pictures.make_mut().insert_or_assign(orlith_core::addr::CellRef{row, col},
+                                                                 std::move(*picture));
+            running_col = col + 1;
+            return;
+        }
+    }
+    FormulaRef formula = parts.f ? read_formula(pass, *parts.f, parts, row, col) : FormulaRef();
+    // The array formula produces these values; the cached ones are stale copies.
+    if (!formula && pass.rows.arrays.covers(row, col)) value = Value();
+    pass.rows.cells.append(row, col, Cell{std::move(value), std::move(formula), style});
+    running_col = col + 1;
+}
+
+}  // namespace
+
+void RowPass::warn(std::string_view text) {
+    if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+}
+
+void read_row(Pass& pass, const xml::El& row) {
+    ++pass.rows.rows_read;
+    std::uint32_t index = 0;
+    if (const auto r = row.attr_u32("r")) {
+        if (*r == 0 || *r > GRID_ROWS) {
+            ++pass.rows.dropped;
+            return;
+        }
+        index = *r - 1;
+    } else {
+        if (pass.rows.next_row >= GRID_ROWS) {
+            ++pass.rows.dropped;
+            return;
+        }
+        index = pass.rows.next_row;
+    }
+    pass.rows.next_row = index + 1;
+    read_row_record(pass, row, index);
+    std::uint32_t running_col = 0;
+    for (const xml::El& c : row.kids("c")) read_cell(pass, c, index, running_col);
+}
+
+}  // namespace orlith_xlsx::sheet_read
