@@ -6,8 +6,8 @@ namespace orlith_ui::fonts {
 namespace {
 
 constexpr std::array<std::string_view, 17> BUILT_IN = {
-    "Aptos",     "Aptos Narrow", "Arial",          "Calibri",  "Cambria",         "Candara",
-    "Consolas",  "Courier New",  "Garamond",       "Georgia",  "Helvetica",       "Helvetica Neue",
+    "Aptos",     "Aptos Narrow", "Arial",          "Calibri",  "Cambria",  "Candara",
+    "Consolas",  "Courier New",  "Garamond",       "Georgia",  "Helvetica", "Helvetica Neue",
     "Segoe UI",  "Tahoma",       "Times New Roman", "Trebuchet MS", "Verdana",
 };
 
