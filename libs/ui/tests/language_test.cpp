@@ -49,3 +49,20 @@ TEST(LanguageCurrent, IsEnglishUntilSetThenTheLastSet) {
     EXPECT_EQ(orlith_ui::i18n::current(), Language::German);
     orlith_ui::i18n::set_current(Language::English);
 }
+
+TEST(LanguageTr, ShowsTheTextAfterTheLastContextBar) {
+    struct Case {
+        std::string_view key, shown;
+    };
+    const Case cases[] = {
+        {"Options|General", "General"},
+        {"A|B|Editing", "Editing"},
+        {"Bold", "Bold"},
+        {"", ""},
+        {"Trailing|", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Language(Language::English).tr(c.key), c.shown) << c.key;
+        EXPECT_EQ(Language(Language::Japanese).tr(c.key), c.shown) << c.key;  // no translations yet
+    }
+}

@@ -34,8 +34,9 @@ public:
     // lower-cased and compared with the codes. None when it names no language.
     static std::optional<Language> from_tag(std::string_view tag) noexcept;
 
-    // The text to show for an English interface text.
-    std::string_view tr(std::string_view english) const noexcept { return english; }
+    // The text to show for an English interface text. Until translations land
+    // that is the English: the part after a context's last "|" ("Options|General").
+    std::string_view tr(std::string_view english) const noexcept { return english.substr(english.rfind('|') + 1); }
 
 private:
     Value value_;
