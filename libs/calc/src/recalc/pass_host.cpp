@@ -20,7 +20,7 @@ constexpr std::uintptr_t STACK_RESERVE = 1536 * 1024;
 
 // The lowest address this thread's stack may reach before a nested computation
 // must stop; 0 when the thread cannot tell.
-std::uintptr_t stack_floor() noexcept {
+std::uintptr_t find_stack_floor() noexcept {
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
     void* low = nullptr;
@@ -31,11 +31,19 @@ std::uintptr_t stack_floor() noexcept {
     return reinterpret_cast<std::uintptr_t>(low) + STACK_RESERVE;
 }
 
+// Asked once per thread: the main thread's answer reads the process's memory map.
+std::uintptr_t stack_floor() noexcept {
+    thread_local const std::uintptr_t floor = find_stack_floor();
+    return floor;
+}
+
 }  // namespace
 
 PassHost::PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
                    double now)
     : formulas(formulas), rng(rng), now(now), book_(workbook), stack_floor_(stack_floor()) {
+    pending.reserve(formulas.size());
+    computed.reserve(formulas.size());
     for (const auto& entry : formulas) pending.insert(entry.key);
 }
 
