@@ -68,10 +68,7 @@ Value PassHost::compute(const CellKey& cell) {
         return sheet ? sheet->value(cell.cell.row, cell.cell.col) : Value();
     }
     if (visiting.contains(cell) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(cell);
-    if (nesting >= PRECOMPUTE_NESTING && !walk_left_.contains(cell)) {
-        precompute_precedents(cell);
-        if (const Value* done = computed.find(cell)) return *done;
-    }
+    if (nesting >= PRECOMPUTE_NESTING && !walk_left_.contains(cell)) precompute_precedents(cell);
     return evaluate(cell, **tree);
 }
 

@@ -7,12 +7,11 @@
 
 namespace orlith_calc::recalc {
 
-std::optional<std::vector<CellKey>> PassHost::pending_precedents(const CellKey& cell) {
+bool PassHost::pending_precedents(const CellKey& cell, std::vector<CellKey>& out) {
     const auto* tree = formulas.find(cell);
-    if (!tree) return std::vector<CellKey>{};
+    if (!tree) return true;
     const eval::Precedents read = eval::precedents(**tree, cell.sheet, book_);
-    if (read.volatile_) return std::nullopt;
-    std::vector<CellKey> out;
+    if (read.volatile_) return false;
     for (const eval::PrecedentArea& area : read.areas) {
         const auto* sheet = book_.sheet(area.sheet);
         if (!sheet) continue;
@@ -26,47 +25,50 @@ std::optional<std::vector<CellKey>> PassHost::pending_precedents(const CellKey& 
             if (entry.cell.formula && pending.contains(key)) out.push_back(key);
         }
     }
-    return out;
+    return true;
 }
 
 void PassHost::precompute_precedents(const CellKey& root) {
+    // A cell on the path; its reads are reads[first, end).
     struct Frame {
         CellKey cell;
-        std::vector<CellKey> reads;
-        std::size_t next = 0;
+        std::size_t first;
+        std::size_t end;
+        std::size_t next;
     };
-    auto root_reads = pending_precedents(root);
-    if (!root_reads) {
+    std::vector<CellKey> reads;
+    if (!pending_precedents(root, reads)) {
         walk_left_.insert(root);
         return;
     }
     FxSet<CellKey> on_path;
     on_path.insert(root);
-    std::vector<Frame> path;
-    path.push_back(Frame{root, std::move(*root_reads)});
+    std::vector<Frame> path{Frame{root, 0, reads.size(), 0}};
     while (!path.empty()) {
         Frame& top = path.back();
-        if (top.next < top.reads.size()) {
-            const CellKey next = top.reads[top.next++];
+        if (top.next < top.end) {
+            const CellKey next = reads[top.next++];
             if (!pending.contains(next) || on_path.contains(next) || visiting.contains(next) ||
                 walk_left_.contains(next))
                 continue;
-            auto reads = pending_precedents(next);
-            if (!reads) {
+            const std::size_t first = reads.size();
+            if (!pending_precedents(next, reads)) {
+                reads.resize(first);
                 walk_left_.insert(next);
                 continue;
             }
             on_path.insert(next);
-            path.push_back(Frame{next, std::move(*reads)});
+            path.push_back(Frame{next, first, reads.size(), first});
             continue;
         }
-        // Every cell it reads computed: its evaluation nests one level and meets no cycle.
-        const Frame done = std::move(top);
+        const Frame done = top;
         path.pop_back();
         on_path.erase(done.cell);
         if (path.empty()) break;  // the root is evaluated by its caller
+        // Every cell it reads computed: its evaluation nests one level and meets no cycle.
         bool ready = true;
-        for (const CellKey& read : done.reads) ready = ready && !pending.contains(read);
+        for (std::size_t i = done.first; i < done.end; ++i) ready = ready && !pending.contains(reads[i]);
+        reads.resize(done.first);
         if (ready) evaluate(done.cell, **formulas.find(done.cell));
         else walk_left_.insert(done.cell);
     }

@@ -83,9 +83,9 @@ private:
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
     void precompute_precedents(const CellKey& cell);
-    // The pending formula cells the tree reads, or none when it reads what
-    // its references cannot tell.
-    std::optional<std::vector<CellKey>> pending_precedents(const CellKey& cell);
+    // Appends the pending formula cells the cell's tree reads; false when it
+    // reads what its references cannot tell.
+    bool pending_precedents(const CellKey& cell, std::vector<CellKey>& out);
     // Whether the machine stack is too close to its end for another nested computation.
     bool stack_exhausted() const noexcept;
 
