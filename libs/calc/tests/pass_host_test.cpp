@@ -111,6 +111,18 @@ TEST(PassHost, ADeepChainComputesWithoutCycles) {
     EXPECT_TRUE(host.circular.empty());
 }
 
+TEST(PassHost, AChainTheWalkCannotFollowNestsUpToTheLimit) {
+    // The name makes each tree opaque to the walk: 2,001 nested computations.
+    constexpr std::uint32_t N = 2'001;
+    Pass p;
+    for (std::uint32_t r = 1; r < N; ++r)
+        p.formula("A" + std::to_string(r), "=A" + std::to_string(r + 1) + "+Rate*0+1");
+    p.formula("A" + std::to_string(N), "=1");
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")).as_number(), N);
+    EXPECT_TRUE(host.circular.empty());
+}
+
 TEST(PassHost, ALongCycleIsStillACycle) {
     constexpr std::uint32_t N = 3'000;
     Pass p;
