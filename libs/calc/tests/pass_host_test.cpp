@@ -281,6 +281,8 @@ TEST(OneOff, TheClockIsLocalTime) {
     orlith_core::date::ScopedClock clock(sys_days(year(2026) / January / 1) + hours(12), hours(2));
     EXPECT_DOUBLE_EQ(evaluate(Workbook::make(), 0, 0, 0, "=NOW()").as_number(), 46023 + 14.0 / 24);
     EXPECT_EQ(evaluate(Workbook::make(), 0, 0, 0, "=TODAY()").as_number(), 46023);
+    orlith_core::date::ScopedClock before_1970(sys_days(year(1969) / December / 31));
+    EXPECT_EQ(evaluate(Workbook::make(), 0, 0, 0, "=NOW()").as_number(), 46302.5);
 }
 
 }  // namespace
