@@ -63,10 +63,7 @@ Value PassHost::compute(const CellKey& cell) {
         return *done;
     }
     const auto* tree = formulas.find(cell);
-    if (!tree) {
-        const auto* sheet = book_.sheet(cell.sheet);
-        return sheet ? sheet->value(cell.cell.row, cell.cell.col) : Value();
-    }
+    if (!tree) return sheet_value(cell.sheet, cell.cell);
     if (visiting.contains(cell) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(cell);
     if (nesting >= PRECOMPUTE_NESTING && !walk_left_.contains(cell)) precompute_precedents(cell);
     return evaluate(cell, **tree);
@@ -85,12 +82,8 @@ Value PassHost::cycle(const CellKey& cell) {
     } else {
         for (std::size_t i = from - 1; i < stack.size(); ++i) cycle_cells.insert(stack[i]);
     }
-    Value seed;
-    if (const Value* s = seed_values.find(cell)) {
-        seed = *s;
-    } else if (const auto* sheet = book_.sheet(cell.sheet)) {
-        seed = sheet->value(cell.cell.row, cell.cell.col);
-    }
+    const Value* seeded = seed_values.find(cell);
+    const Value seed = seeded ? *seeded : sheet_value(cell.sheet, cell.cell);
     if (seed.is_empty() || (seed.is_error() && seed.as_error() == CellError::Circ)) return Value::number(0);
     return seed;
 }
@@ -129,13 +122,21 @@ Value PassHost::evaluate(const CellKey& cell, const Expr& tree) {
 Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey key{sheet, {row, col}};
     if (pending.contains(key) || computed.contains(key)) return compute(key);
+    return read_outside_pass(sheet, row, col);
+}
+
+Value PassHost::read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     if (const auto covering = spills.covering(sheet, row, col)) {
         if (iterating && touched_cycle.contains(CellKey{sheet, covering->anchor})) touched = true;
         const Value* element = covering->array->as_array().at(row - covering->anchor.row, col - covering->anchor.col);
         return element ? *element : Value();
     }
+    return sheet_value(sheet, {row, col});
+}
+
+Value PassHost::sheet_value(std::uint64_t sheet, CellRef cell) const {
     const auto* s = book_.sheet(sheet);
-    return s ? s->value(row, col) : Value();
+    return s ? s->value(cell.row, cell.col) : Value();
 }
 
 double PassHost::random() {

@@ -76,13 +76,19 @@ private:
     PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
              double now);
 
+    // Off the path of nested computations, which keep small stack frames.
     // A cycle met at the cell: #CIRC!, or the seed while iterating.
-    Value cycle(const CellKey& cell);
+    [[gnu::noinline]] Value cycle(const CellKey& cell);
+    // A cell that no formula of the pass computes: a spilled element of the pass,
+    // else the sheet's value (empty without the sheet).
+    [[gnu::noinline]] Value read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+    // The sheet's value (empty without the sheet).
+    [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
     // Evaluates a pending formula cell of the pass, shapes and keeps its result.
-    Value evaluate(const CellKey& cell, const orlith_formula::ast::Expr& tree);
+    [[gnu::noinline]] Value evaluate(const CellKey& cell, const orlith_formula::ast::Expr& tree);
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
-    void precompute_precedents(const CellKey& cell);
+    [[gnu::noinline]] void precompute_precedents(const CellKey& cell);
     // Appends the pending formula cells the cell's tree reads; false when it
     // reads what its references cannot tell.
     bool pending_precedents(const CellKey& cell, std::vector<CellKey>& out);
@@ -91,7 +97,7 @@ private:
 
     // Shaping of an evaluated result: empty to 0, arrays recorded as spills,
     // blocked spills to #SPILL!.
-    Value shape(const CellKey& cell, const orlith_formula::ast::Expr& tree, Value value);
+    [[gnu::noinline]] Value shape(const CellKey& cell, const orlith_formula::ast::Expr& tree, Value value);
     bool spill_blocked(const CellKey& anchor, const orlith_core::value::Array& array) const;
     // The target of an array placed at the anchor, or none when it leaves the sheet.
     static std::optional<RangeRef> spill_target(orlith_core::addr::CellRef anchor,
