@@ -272,6 +272,7 @@ TEST(OneOff, EvaluatesTextWhereItStands) {
         {"=B1:B3", constant("={1;1;1}")},
         {"=Z99", Value()},
         {"=A1", Value::number(5)},  // stale: B1*2 would be 2
+        {"=SUM(B1#)", Value::error(CellError::Ref)},  // no spill anchored there
         {"=RAND()", Value::number(0.7186738571089615)},
         {"=RAND()", Value::number(0.7186738571089615)},
     };
