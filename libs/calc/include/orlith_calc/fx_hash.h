@@ -125,6 +125,14 @@ public:
     }
     V& operator[](const K& key) { return *try_emplace(key).first; }
 
+    // Room for `count` entries without growing. Filling a table from another
+    // one's slot order without it clusters badly: both orders follow the hash.
+    void reserve(std::size_t count) {
+        std::size_t slots = MIN_SLOTS;
+        while (slots * 3 < count * 4) slots *= 2;
+        if (slots > slots_.size()) rehash(slots);
+    }
+
     bool erase(const K& key) {
         const std::optional<std::size_t> at = slot_of(key);
         if (!at) return false;
@@ -231,6 +239,7 @@ public:
     bool contains(const K& key) const noexcept { return map_.contains(key); }
     // True when the key was added.
     bool insert(const K& key) { return map_.try_emplace(key).second; }
+    void reserve(std::size_t count) { map_.reserve(count); }
     bool erase(const K& key) { return map_.erase(key); }
     void clear() noexcept { map_.clear(); }
 

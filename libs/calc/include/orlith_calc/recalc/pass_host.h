@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orlith_calc/cell_key.h"
+#include "orlith_calc/eval/host.h"
+#include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/pass_spills.h"
+#include "orlith_core/shared.h"
+#include "orlith_formula/ast.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_calc::recalc {
+
+using orlith_core::addr::RangeRef;
+using orlith_core::value::Value;
+
+// The formula cells of a pass with their trees.
+using Formulas = FxMap<CellKey, orlith_core::Shared<orlith_formula::ast::Expr>>;
+
+// Nested computations beyond this count meet a cycle.
+inline constexpr std::uint32_t MAX_NESTING = 2000;
+// From this nesting on, a computation first computes its pending precedents
+// bottom-up, so that a long chain does not nest.
+inline constexpr std::uint32_t PRECOMPUTE_NESTING = 256;
+
+// The evaluator's host for one recalculation pass or one one-off evaluation:
+// computes the pass's formula cells on demand, each once, finds cycles, shapes
+// array results and records the spills. Reads the workbook without changing it.
+class PassHost final : public eval::Host {
+public:
+    static PassHost make(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas,
+                         std::uint64_t& rng, double now);
+
+    PassHost(const PassHost&) = delete;
+    PassHost& operator=(const PassHost&) = delete;
+    ~PassHost() override = default;
+
+    // The cell's value in this pass; a formula of the pass is computed once.
+    Value compute(const CellKey& cell);
+
+    const orlith_model::workbook::Workbook& workbook() const override { return book_; }
+    Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
+    double now_serial() override { return now; }
+    double random() override;
+    void note_volatile() override {}
+    std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
+    std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) override;
+    std::optional<RangeRef> used_range(std::uint32_t sheet) override;
+    bool visit_range(std::uint32_t sheet, const RangeRef& range,
+                     eval::FunctionRef<bool(const Value&)> visit) override;
+
+    const Formulas& formulas;
+    FxMap<CellKey, Value> computed;
+    FxSet<CellKey> pending;
+    FxSet<CellKey> visiting;
+    std::uint32_t nesting = 0;
+    PassSpills spills;
+    FxMap<std::uint64_t, std::optional<RangeRef>> used_ranges;
+    std::uint64_t& rng;
+    double now;
+    // Every place a cycle was met without iteration, in order met.
+    std::vector<CellKey> circular;
+    bool iterating = false;
+    // The cells under computation, outermost first; kept while iterating.
+    std::vector<CellKey> stack;
+    FxSet<CellKey> cycle_cells;
+    FxSet<CellKey> touched_cycle;
+    FxMap<CellKey, Value> seed_values;
+    // The computation under way has reached a cycle.
+    bool touched = false;
+
+private:
+    PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
+             double now);
+
+    // Off the path of nested computations, which keep small stack frames.
+    // A cycle met at the cell: #CIRC!, or the seed while iterating.
+    [[gnu::noinline]] Value cycle(const CellKey& cell);
+    // A cell that no formula of the pass computes: a spilled element of the pass,
+    // else the sheet's value (empty without the sheet).
+    [[gnu::noinline]] Value read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+    // The sheet's value (empty without the sheet).
+    [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
+    // Evaluates a pending formula cell of the pass, shapes and keeps its result.
+    [[gnu::noinline]] Value evaluate(const CellKey& cell, const orlith_formula::ast::Expr& tree);
+    // Computes the pending formula cells the cell statically reads, bottom-up on
+    // an explicit stack; what cannot be settled so is left to nested evaluation.
+    [[gnu::noinline]] void precompute_precedents(const CellKey& cell);
+    // Appends the pending formula cells the cell's tree reads; false when it
+    // reads what its references cannot tell.
+    bool pending_precedents(const CellKey& cell, std::vector<CellKey>& out);
+    // Whether the machine stack is too close to its end for another nested computation.
+    bool stack_exhausted() const noexcept;
+
+    // Shaping of an evaluated result: empty to 0, arrays recorded as spills,
+    // blocked spills to #SPILL!.
+    [[gnu::noinline]] Value shape(const CellKey& cell, const orlith_formula::ast::Expr& tree, Value value);
+    bool spill_blocked(const CellKey& anchor, const orlith_core::value::Array& array) const;
+    // The target of an array placed at the anchor, or none when it leaves the sheet.
+    static std::optional<RangeRef> spill_target(orlith_core::addr::CellRef anchor,
+                                                const orlith_core::value::Array& array) noexcept;
+
+    const orlith_model::workbook::Workbook& book_;
+    // Cells the bottom-up walk left to nested evaluation; later walks pass them by.
+    FxSet<CellKey> walk_left_;
+    // The lowest stack address a nested computation may start from; 0 when unknown.
+    std::uintptr_t stack_floor_ = 0;
+};
+
+}  // namespace orlith_calc::recalc

@@ -1,0 +1,224 @@
+#include "orlith_calc/recalc/pass_host.h"
+
+#include <pthread.h>
+
+#include "orlith_calc/eval/evaluator.h"
+#include "orlith_calc/recalc/fit_to_range.h"
+#include "range_overlap.h"
+
+namespace orlith_calc::recalc {
+
+using orlith_core::addr::CellRef;
+using orlith_core::value::CellError;
+using orlith_formula::ast::Expr;
+
+namespace {
+
+// Room kept below a nested computation for one formula's evaluation, its 400
+// levels included, in builds with sanitizers as well.
+constexpr std::uintptr_t STACK_RESERVE = 1536 * 1024;
+
+// The lowest address this thread's stack may reach before a nested computation
+// must stop; 0 when the thread cannot tell.
+std::uintptr_t find_stack_floor() noexcept {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+    void* low = nullptr;
+    std::size_t size = 0;
+    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!known || size <= STACK_RESERVE) return 0;
+    return reinterpret_cast<std::uintptr_t>(low) + STACK_RESERVE;
+}
+
+// Asked once per thread: the main thread's answer reads the process's memory map.
+std::uintptr_t stack_floor() noexcept {
+    thread_local const std::uintptr_t floor = find_stack_floor();
+    return floor;
+}
+
+}  // namespace
+
+PassHost::PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
+                   double now)
+    : formulas(formulas), rng(rng), now(now), book_(workbook), stack_floor_(stack_floor()) {
+    pending.reserve(formulas.size());
+    computed.reserve(formulas.size());
+    for (const auto& entry : formulas) pending.insert(entry.key);
+}
+
+PassHost PassHost::make(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas,
+                        std::uint64_t& rng, double now) {
+    return PassHost(workbook, formulas, rng, now);
+}
+
+bool PassHost::stack_exhausted() const noexcept {
+    const char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
+}
+
+Value PassHost::compute(const CellKey& cell) {
+    if (const Value* done = computed.find(cell)) {
+        if (iterating && touched_cycle.contains(cell)) touched = true;
+        return *done;
+    }
+    const auto* tree = formulas.find(cell);
+    if (!tree) return sheet_value(cell.sheet, cell.cell);
+    if (visiting.contains(cell) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(cell);
+    if (nesting >= PRECOMPUTE_NESTING && !walk_left_.contains(cell)) precompute_precedents(cell);
+    return evaluate(cell, **tree);
+}
+
+Value PassHost::cycle(const CellKey& cell) {
+    if (!iterating) {
+        circular.push_back(cell);
+        return Value::error(CellError::Circ);
+    }
+    touched = true;
+    std::size_t from = stack.size();
+    while (from > 0 && !(stack[from - 1] == cell)) --from;
+    if (from == 0) {
+        cycle_cells.insert(cell);
+    } else {
+        for (std::size_t i = from - 1; i < stack.size(); ++i) cycle_cells.insert(stack[i]);
+    }
+    const Value* seeded = seed_values.find(cell);
+    const Value seed = seeded ? *seeded : sheet_value(cell.sheet, cell.cell);
+    if (seed.is_empty() || (seed.is_error() && seed.as_error() == CellError::Circ)) return Value::number(0);
+    return seed;
+}
+
+Value PassHost::evaluate(const CellKey& cell, const Expr& tree) {
+    visiting.insert(cell);
+    ++nesting;
+    const bool touched_before = touched;
+    touched = false;
+    if (iterating) stack.push_back(cell);
+
+    const auto sheet_index = static_cast<std::uint32_t>(cell.sheet);
+    eval::Evaluator e(*this, sheet_index, cell.cell);
+    e.depth = 1;
+    Value value = e.deref(e.eval_inner(tree));
+    if (const auto* sheet = book_.sheet(cell.sheet)) {
+        const auto* stored = sheet->cells.get(cell.cell.row, cell.cell.col);
+        if (stored && stored->formula && stored->formula->array) value = fit_to_range(value, *stored->formula->array);
+    }
+
+    --nesting;
+    visiting.erase(cell);
+    pending.erase(cell);
+    if (iterating) {
+        if (!stack.empty()) stack.pop_back();
+        if (touched) touched_cycle.insert(cell);
+        else touched_cycle.erase(cell);
+    }
+    touched = touched || touched_before;
+
+    value = shape(cell, tree, std::move(value));
+    computed[cell] = value;
+    return value;
+}
+
+Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    const CellKey key{sheet, {row, col}};
+    if (pending.contains(key) || computed.contains(key)) return compute(key);
+    return read_outside_pass(sheet, row, col);
+}
+
+Value PassHost::read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (const auto covering = spills.covering(sheet, row, col)) {
+        if (iterating && touched_cycle.contains(CellKey{sheet, covering->anchor})) touched = true;
+        const Value* element = covering->array->as_array().at(row - covering->anchor.row, col - covering->anchor.col);
+        return element ? *element : Value();
+    }
+    return sheet_value(sheet, {row, col});
+}
+
+Value PassHost::sheet_value(std::uint64_t sheet, CellRef cell) const {
+    const auto* s = book_.sheet(sheet);
+    return s ? s->value(cell.row, cell.col) : Value();
+}
+
+double PassHost::random() {
+    std::uint64_t x = rng;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    rng = x;
+    return static_cast<double>((x * 0x2545F4914F6CDD1DULL) >> 11) * 0x1.0p-53;
+}
+
+std::optional<RangeRef> PassHost::used_range(std::uint32_t sheet) {
+    if (const auto* known = used_ranges.find(sheet)) return *known;
+    const auto* s = book_.sheet(sheet);
+    const std::optional<RangeRef> used = s ? s->used_range() : std::nullopt;
+    used_ranges[sheet] = used;
+    return used;
+}
+
+std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& range) {
+    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
+    std::vector<Value> out(rows * cols);
+    const auto* s = book_.sheet(sheet);
+    if (!s) return out;
+    const auto at = [&](std::uint32_t row, std::uint32_t col) -> Value& {
+        return out[std::size_t{row - range.start.row} * cols + (col - range.start.col)];
+    };
+
+    std::vector<CellRef> formula_cells;
+    for (const auto entry : s->cells.iter_range(range)) {
+        if (entry.cell.formula) formula_cells.push_back(entry.pos);
+        else at(entry.pos.row, entry.pos.col) = entry.cell.value;
+    }
+    for (const auto& [anchor, spilled] : *s->spill_ranges) {
+        const auto both = intersection(spilled, range);
+        if (!both) continue;
+        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
+            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
+                Value& slot = at(r, c);
+                if (!slot.is_empty()) continue;
+                if (const Value* v = s->spill_ranges->value_at(r, c)) slot = *v;
+            }
+        }
+    }
+    for (const CellRef pos : formula_cells) at(pos.row, pos.col) = cell_value(sheet, pos.row, pos.col);
+
+    spills.for_each_on_sheet(sheet, [&](CellRef anchor, const Value& array_value) {
+        const auto& array = array_value.as_array();
+        // Recorded spills lie inside the sheet.
+        const auto target = spill_target(anchor, array);
+        const auto both = target ? intersection(*target, range) : std::nullopt;
+        if (!both) return;
+        if (iterating && touched_cycle.contains(CellKey{sheet, anchor})) touched = true;
+        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
+            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
+                if (r == anchor.row && c == anchor.col) continue;
+                const Value* element = array.at(r - anchor.row, c - anchor.col);
+                at(r, c) = element ? *element : Value();
+            }
+        }
+    });
+    return out;
+}
+
+bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
+    const auto* s = book_.sheet(sheet);
+    if (!s) return false;
+    for (const auto entry : s->cells.iter_range(range))
+        if (entry.cell.formula) cell_value(sheet, entry.pos.row, entry.pos.col);
+    if (spills.on_sheet(sheet)) return false;
+    for (const auto& [anchor, spilled] : *s->spill_ranges) {
+        // The anchor holds the formula; the other cells hold spilled values.
+        const auto both = intersection(spilled, range);
+        if (both && !(both->start == anchor && both->end == anchor)) return false;
+    }
+    for (const auto entry : s->cells.iter_range(range)) {
+        const bool go_on = entry.cell.formula ? visit(cell_value(sheet, entry.pos.row, entry.pos.col))
+                                              : visit(entry.cell.value);
+        if (!go_on) break;
+    }
+    return true;
+}
+
+}  // namespace orlith_calc::recalc

@@ -1,0 +1,294 @@
+// The pass host: computing formula cells once each, cycles, deep chains, reading
+// ranges and spills during a pass, shaping results, and one-off evaluation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "orlith_calc/recalc/evaluate.h"
+#include "orlith_calc/recalc/fit_to_range.h"
+#include "orlith_calc/recalc/pass_host.h"
+#include "orlith_core/clock.h"
+#include "orlith_model/store/cell.h"
+#include "test_host.h"
+
+namespace {
+
+using orlith_calc::CellKey;
+using orlith_calc::recalc::evaluate;
+using orlith_calc::recalc::fit_to_range;
+using orlith_calc::recalc::Formulas;
+using orlith_calc::recalc::PassHost;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+using orlith_model::workbook::Workbook;
+
+CellRef at(std::string_view a1) { return RangeRef::parse(a1)->start; }
+CellKey key(std::string_view a1, std::uint64_t sheet = 0) { return CellKey{sheet, at(a1)}; }
+
+Value circ() { return Value::error(CellError::Circ); }
+Value spill() { return Value::error(CellError::Spill); }
+// An array constant, or any constant, read as a formula would give it.
+Value constant(std::string_view text) { return evaluate(Workbook::make(), 0, 0, 0, text); }
+
+// The fixture workbook (Sheet1, Sheet2 with the table Sales) and the pass over
+// its formula cells.
+struct Pass {
+    Workbook book = test::fixture();
+    Formulas formulas;
+    std::uint64_t rng = 0x9E3779B97F4A7C15;
+
+    // A formula cell of the pass; `stored` is the result the sheet holds from before.
+    void formula(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
+        put(a1, text, std::move(stored), sheet);
+        formulas[CellKey{sheet, at(a1)}] = *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc();
+    }
+    // A formula cell that is not part of the pass.
+    void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
+        orlith_model::cell::Cell cell;
+        cell.value = std::move(stored);
+        cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
+        book.sheet_mut(sheet)->set_cell(at(a1).row, at(a1).col, std::move(cell));
+    }
+    void value(std::string_view a1, Value v, std::uint32_t sheet = 0) {
+        book.sheet_mut(sheet)->set_value(at(a1).row, at(a1).col, std::move(v));
+    }
+    PassHost host() { return PassHost::make(book, formulas, rng, 46000.5); }
+};
+
+TEST(PassHost, CyclesAreMetOnceAndListed) {
+    Pass self;
+    self.formula("A1", "=A1+1");
+    PassHost one = self.host();
+    EXPECT_EQ(one.compute(key("A1")), circ());
+    EXPECT_EQ(one.circular, std::vector<CellKey>{key("A1")});
+
+    Pass pair;
+    pair.formula("A1", "=B1");
+    pair.formula("B1", "=A1");
+    PassHost two = pair.host();
+    EXPECT_EQ(two.compute(key("A1")), circ());
+    EXPECT_EQ(two.compute(key("B1")), circ());
+    EXPECT_EQ(two.circular, std::vector<CellKey>{key("A1")});
+}
+
+TEST(PassHost, EachFormulaComputesOnceAndOthersReadTheirStoredValue) {
+    Pass p;
+    p.formula("A1", "=RAND()");
+    p.formula("B1", "=A1");
+    p.formula("C1", "=A1+D1");
+    p.put("D1", "=1/0", Value::number(5));  // stale, outside the pass
+    PassHost host = p.host();
+    const Value b1 = host.compute(key("B1"));
+    const std::uint64_t after_one_draw = p.rng;
+    EXPECT_EQ(host.compute(key("C1")).as_number(), b1.as_number() + 5);
+    EXPECT_EQ(p.rng, after_one_draw);
+    EXPECT_TRUE(host.pending.empty());
+    EXPECT_EQ(host.computed.size(), 3u);
+}
+
+TEST(PassHost, RandomIsXorshift64Star) {
+    std::uint64_t rng = 0x123456789ABCDEF0;
+    const Workbook book = Workbook::make();
+    const Formulas none;
+    PassHost host = PassHost::make(book, none, rng, 0);
+    EXPECT_EQ(host.random(), 0.7186738571089615);
+    EXPECT_NE(rng, 0x123456789ABCDEF0u);
+}
+
+TEST(PassHost, ADeepChainComputesWithoutCycles) {
+    constexpr std::uint32_t N = 100'000;
+    Pass p;
+    for (std::uint32_t r = 1; r < N; ++r)
+        p.formula("A" + std::to_string(r), "=A" + std::to_string(r + 1) + "+1");
+    p.formula("A" + std::to_string(N), "=1");
+    PassHost host = p.host();
+    // Top first: each cell reads the one below, not yet computed.
+    for (std::uint32_t r = 1; r <= N; ++r) ASSERT_EQ(host.compute(key("A" + std::to_string(r))).as_number(), N - r + 1);
+    EXPECT_TRUE(host.circular.empty());
+}
+
+TEST(PassHost, AChainTheWalkCannotFollowNestsUpToTheLimit) {
+    // The name makes each tree opaque to the walk: 2,001 nested computations.
+    // Sanitizer frames are larger: an 8 MB stack holds about 1,400 of them.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::uint32_t N = 1'000;
+#else
+    constexpr std::uint32_t N = 2'001;
+#endif
+    Pass p;
+    for (std::uint32_t r = 1; r < N; ++r)
+        p.formula("A" + std::to_string(r), "=A" + std::to_string(r + 1) + "+Rate*0+1");
+    p.formula("A" + std::to_string(N), "=1");
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")), Value::number(N));
+    EXPECT_TRUE(host.circular.empty()) << "met at row " << host.circular.front().cell.row + 1;
+}
+
+TEST(PassHost, ALongCycleIsStillACycle) {
+    constexpr std::uint32_t N = 3'000;
+    Pass p;
+    for (std::uint32_t r = 1; r <= N; ++r)
+        p.formula("A" + std::to_string(r), "=A" + std::to_string(r % N + 1) + "+1");
+    PassHost host = p.host();
+    for (std::uint32_t r = 1; r <= N; ++r) EXPECT_EQ(host.compute(key("A" + std::to_string(r))), circ()) << r;
+    EXPECT_FALSE(host.circular.empty());
+}
+
+TEST(PassHost, AnUnreadCycleBeyondTheSwitchDepthIsNoCycle) {
+    Pass p;
+    for (std::uint32_t r = 1; r < 300; ++r)
+        p.formula("A" + std::to_string(r), "=A" + std::to_string(r + 1) + "+1");
+    p.formula("A300", "=X1");
+    p.formula("X1", "=IF(FALSE,Y1,1)");
+    p.formula("Y1", "=X1");
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")).as_number(), 300);
+    EXPECT_EQ(host.compute(key("X1")).as_number(), 1);
+    EXPECT_EQ(host.compute(key("Y1")).as_number(), 1);
+    EXPECT_TRUE(host.circular.empty());
+}
+
+TEST(PassHost, SpillsComputedInThePassAreRead) {
+    Pass p;
+    p.formula("A1", "={1,2,3}");
+    p.formula("A2", "=C1");
+    p.formula("A3", "=SUM(A1:C1)");
+    p.formula("A4", "=ROWS(A1#)+COLUMNS(A1#)");
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")).as_number(), 1);
+    ASSERT_TRUE(host.spills.find(key("A1")));
+    EXPECT_EQ(*host.spills.find(key("A1")), constant("={1,2,3}"));
+    EXPECT_EQ(host.compute(key("A2")).as_number(), 3);
+    EXPECT_EQ(host.compute(key("A3")).as_number(), 6);
+    EXPECT_EQ(host.compute(key("A4")).as_number(), 4);
+    const std::vector<Value> part = host.range_values(0, *RangeRef::parse("B1:D1"));
+    EXPECT_EQ(part, (std::vector<Value>{Value::number(2), Value::number(3), Value()}));
+    int seen = 0;
+    const auto count = [&](const Value&) { return ++seen > 0; };
+    // Any spill of the pass on the sheet, or a spilled value in the range, sends readers to range_values.
+    EXPECT_FALSE(host.visit_range(0, *RangeRef::parse("E1:E9"), count));
+    EXPECT_TRUE(host.visit_range(1, *RangeRef::parse("B2:B4"), count));
+    EXPECT_EQ(seen, 3);
+
+    Pass laid_out;
+    laid_out.put("A1", "={1,2}", Value::number(1));
+    orlith_core::value::Array two = constant("={1,2}").as_array();
+    laid_out.book.sheet_mut(0)->spill_ranges.make_mut().set(at("A1"), orlith_core::Shared(two));
+    PassHost reader = laid_out.host();
+    EXPECT_FALSE(reader.visit_range(0, *RangeRef::parse("B1"), count));
+    EXPECT_TRUE(reader.visit_range(0, *RangeRef::parse("A1"), count));
+    EXPECT_EQ(reader.range_values(0, *RangeRef::parse("A1:C1")),
+              (std::vector<Value>{Value::number(1), Value::number(2), Value()}));
+}
+
+TEST(PassHost, ResultsAreShapedAndBlockedSpillsShowSpill) {
+    Pass p;
+    p.formula("A1", "=Z99");
+    p.formula("A1048576", "=SEQUENCE(5)");
+    p.formula("C1", "=SEQUENCE(2)");
+    p.value("C2", Value::from("typed"));
+    p.formula("D1", "=SEQUENCE(2)");
+    p.put("D2", "=1");
+    p.formula("E1", "=SEQUENCE(1,2)");
+    p.book.sheet_mut(0)->merges.push_back(*RangeRef::parse("F1:F2"));
+    p.formula("C4", "=SEQUENCE(1,2)", {}, 1);  // in the table Sales, spilling over the empty D4
+    p.formula("H1", "=SEQUENCE(2)");
+    p.book.sheet_mut(0)->set_style(1, 7, 3);  // H2 holds a style only
+    p.formula("J1", "=B1:B3");
+    p.formula("K1", "=PIVOTBY({\"a\";\"a\";\"b\"},{\"x\";\"y\";\"x\"},{1;2;3},SUM)");
+    p.formula("P1", "=IF(TRUE,PIVOTBY({\"a\";\"a\";\"b\"},{\"x\";\"y\";\"x\"},{1;2;3},SUM))");
+    p.value("B1", Value::number(4));
+    p.value("B3", Value::number(6));
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")), Value::number(0));
+    EXPECT_EQ(host.compute(key("A1048576")), spill());
+    EXPECT_EQ(host.compute(key("C1")), spill());
+    EXPECT_EQ(host.compute(key("D1")), spill());
+    EXPECT_EQ(host.compute(key("E1")), spill());
+    EXPECT_EQ(host.compute(key("C4", 1)), spill());
+    EXPECT_EQ(host.compute(key("H1")), Value::number(1));
+    EXPECT_EQ(host.compute(key("J1")), Value::number(4));
+    EXPECT_EQ(*host.spills.find(key("J1")), constant("={4;0;6}"));
+    EXPECT_EQ(host.compute(key("K1")), Value());
+    EXPECT_TRUE(host.spills.find(key("K1"))->as_array().data[0].is_empty());
+    EXPECT_EQ(host.compute(key("P1")), Value::number(0));
+    EXPECT_FALSE(host.spills.contains(key("C1")));
+    // Blocked spills show nothing to the pass.
+    EXPECT_EQ(host.cell_value(0, at("C2").row, at("C2").col), Value::from("typed"));
+}
+
+TEST(PassHost, OldSpillsBlockUnlessTheirFormulaIsRecomputed) {
+    for (const bool recomputed : {true, false}) {
+        Pass p;
+        // B1's old spill covered B1:B2; A2 now spills over B2.
+        orlith_core::value::Array old = constant("={7;8}").as_array();
+        p.book.sheet_mut(0)->spill_ranges.make_mut().set(at("B1"), orlith_core::Shared(old));
+        if (recomputed) p.formula("B1", "=SEQUENCE(1,2)", Value::number(7));
+        else p.put("B1", "={7;8}", Value::number(7));
+        p.formula("A2", "=SEQUENCE(1,2)");
+        PassHost host = p.host();
+        EXPECT_EQ(host.compute(key("A2")), recomputed ? Value::number(1) : spill()) << recomputed;
+    }
+}
+
+TEST(PassHost, LegacyArrayFormulasFitTheirRange) {
+    const RangeRef a1_c2 = *RangeRef::parse("A1:C2");
+    EXPECT_EQ(fit_to_range(constant("={1,2}"), a1_c2), constant("={1,2,#N/A;1,2,#N/A}"));
+    EXPECT_EQ(fit_to_range(constant("={5}"), a1_c2), constant("={5,5,5;5,5,5}"));
+    EXPECT_EQ(fit_to_range(Value::number(5), a1_c2), constant("={5,5,5;5,5,5}"));
+    EXPECT_EQ(fit_to_range(constant("={1;2;3}"), *RangeRef::parse("A1")), Value::number(1));
+    EXPECT_EQ(fit_to_range(Value::number(5), *RangeRef::parse("A:Z")), Value::error(CellError::Num));
+
+    Pass p;
+    p.formula("A1", "={1,2}");
+    orlith_model::cell::Cell cell = *p.book.sheet(0)->cells.get(0, 0);
+    cell.formula.make_mut().array = a1_c2;
+    p.book.sheet_mut(0)->set_cell(0, 0, std::move(cell));
+    PassHost host = p.host();
+    EXPECT_EQ(host.compute(key("A1")), Value::number(1));
+    EXPECT_EQ(*host.spills.find(key("A1")), constant("={1,2,#N/A;1,2,#N/A}"));
+}
+
+TEST(OneOff, EvaluatesTextWhereItStands) {
+    Workbook book = test::fixture();
+    orlith_model::cell::Cell a1;
+    a1.value = Value::number(5);
+    a1.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("=B1*2"));
+    book.sheet_mut(0)->set_cell(0, 0, std::move(a1));
+    for (const char* b : {"B1", "B2", "B3"}) book.sheet_mut(0)->set_value(at(b).row, at(b).col, Value::number(1));
+    struct Case {
+        const char* text;
+        Value want;
+    };
+    const Case cases[] = {
+        {"=1+", Value::error(CellError::Name)},
+        {"1+1", Value::number(2)},
+        {"=1+1", Value::number(2)},
+        {"=ROW()", Value::number(10)},
+        {"=B1:B3", constant("={1;1;1}")},
+        {"=Z99", Value()},
+        {"=A1", Value::number(5)},  // stale: B1*2 would be 2
+        {"=SUM(B1#)", Value::error(CellError::Ref)},  // no spill anchored there
+        {"=RAND()", Value::number(0.7186738571089615)},
+        {"=RAND()", Value::number(0.7186738571089615)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(evaluate(book, 0, 9, 2, c.text), c.want) << c.text;
+    // A sheet index that names no sheet reads as empty.
+    EXPECT_EQ(evaluate(book, 9, 0, 0, "=A1"), Value());
+}
+
+TEST(OneOff, TheClockIsLocalTime) {
+    using namespace std::chrono;
+    // 2026-01-01 12:00 UTC, two hours east of it: 14:00 local.
+    orlith_core::date::ScopedClock clock(sys_days(year(2026) / January / 1) + hours(12), hours(2));
+    EXPECT_DOUBLE_EQ(evaluate(Workbook::make(), 0, 0, 0, "=NOW()").as_number(), 46023 + 14.0 / 24);
+    EXPECT_EQ(evaluate(Workbook::make(), 0, 0, 0, "=TODAY()").as_number(), 46023);
+    orlith_core::date::ScopedClock before_1970(sys_days(year(1969) / December / 31));
+    EXPECT_EQ(evaluate(Workbook::make(), 0, 0, 0, "=NOW()").as_number(), 46302.5);
+}
+
+}  // namespace
