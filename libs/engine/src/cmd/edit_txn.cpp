@@ -8,6 +8,7 @@
 #include "orlith_engine/cmd/checks.h"
 #include "orlith_engine/cmd/row_height.h"
 #include "orlith_engine/session.h"
+#include "orlith_engine/tables/headers.h"
 
 namespace orlith_engine::cmd {
 namespace {
@@ -58,7 +59,7 @@ orlith_core::Result<void, EngineError> run_txn(Session& session, HeaderSync head
                                      [&](const DocState& d) { return d.uid == uid; });
     if (doc_at == session.docs.end()) return EngineError(EngineError::NoWorkbook{});
     DocState& doc = *doc_at;
-    (void)headers;
+    if (headers == HeaderSync::Run) tables::sync_headers(ctx);
     if (!ctx.skip_protection)
         if (auto ok = check_protection(*doc.wb, ctx.wb.sheets, doc.unlocked_ranges); !ok) return ok.error();
     if (!ctx.recalc_all)
