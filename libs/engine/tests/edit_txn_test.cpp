@@ -65,6 +65,22 @@ TEST(EditTxn, InstallsANewHandleAndTheSelectionOnlyOnSuccess) {
     EXPECT_EQ(doc.sel.active, cell("C3"));
 }
 
+TEST(EditTxn, OneCellCopiesOneSheetAndOneBand) {
+    Workbook book = Workbook::make();
+    book.sheets.emplace_back(orlith_model::sheet::Sheet::make("Sheet2"));
+    fill(*book.sheet_mut(0), "A1:A200");
+    Session session = one_doc(std::move(book));
+    const auto before = session.docs[0].wb;
+    ASSERT_TRUE(cmd::edit_txn(session, set_a1));
+    const auto& after = *session.docs[0].wb;
+    EXPECT_TRUE(after.sheets[1].ptr_eq(before->sheets[1]));
+    const auto old_bands = before->sheets[0]->cells.bands();
+    const auto new_bands = after.sheets[0]->cells.bands();
+    ASSERT_EQ(new_bands.size(), old_bands.size());
+    EXPECT_FALSE(new_bands[0].band.ptr_eq(old_bands[0].band));
+    for (std::size_t i = 1; i < new_bands.size(); ++i) EXPECT_TRUE(new_bands[i].band.ptr_eq(old_bands[i].band)) << i;
+}
+
 TEST(EditTxn, GivesTheBodysValueAndNeedsADocument) {
     Session session = one_doc();
     const auto json = cmd::edit_txn(session, [](Ctx&) -> orlith_core::Result<nlohmann::json, EngineError> {
