@@ -145,6 +145,29 @@ TEST(EditTxn, RefitsChangedRowsUpToTheLimit) {
     EXPECT_EQ(a1_height_after(cmd::REFIT_LIMIT + 1), 0.0f);
 }
 
+TEST(EditTxn, SyncsHeadersExceptInCommit) {
+    Workbook book = Workbook::make();
+    orlith_model::features::Table table;
+    table.name = "Table1";
+    table.range = range("A1:A3");
+    table.header_row = true;
+    table.columns.emplace_back().name = "Price";
+    auto& sheet = *book.sheet_mut(0);
+    sheet.set_value(0, 0, Value::from("Price"));
+    sheet.tables.push_back(std::move(table));
+    Session session = one_doc(std::move(book));
+    const auto type_cost = [](Ctx& ctx) -> Done {
+        (*ctx.sheet_mut(0))->set_value(0, 0, Value::from("Cost"));
+        ctx.changed.emplace_back(0, cell("A1"));
+        return {};
+    };
+    const auto column_name = [&] { return session.docs[0].wb->sheet(0)->tables[0].columns[0].name; };
+    ASSERT_TRUE(cmd::commit(session, type_cost));
+    EXPECT_EQ(column_name(), "Price");
+    ASSERT_TRUE(cmd::edit_txn(session, type_cost));
+    EXPECT_EQ(column_name(), "Cost");
+}
+
 std::vector<std::string> commit_lines(const std::string& err) {
     std::vector<std::string> lines;
     std::size_t from = 0;
