@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "orlith_engine/cmd/command_spec.h"
@@ -8,5 +9,10 @@ namespace orlith_engine::cmd::format {
 
 // The rows of the cell formatting commands, in table order.
 std::vector<CommandSpec> specs();
+
+// The estimated width in pixels at 100% zoom of a text in a font of `size`
+// points, from a fixed width per character; autofit, row refit and pivot
+// refresh all measure with it so that they agree.
+float approx_text_width(std::string_view text, bool bold, float size) noexcept;
 
 }  // namespace orlith_engine::cmd::format
