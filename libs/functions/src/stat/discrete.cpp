@@ -44,9 +44,25 @@ double sum_from(double from, double to, F&& f) {
 
 double poisson_term(double j, double mean) { return std::exp(j * std::log(mean) - mean - ln_gamma(j + 1)); }
 
-double hypgeom_mass(double j, double n, double big_k, double big_n) {
-    return std::exp(ln_comb(big_k, j) + ln_comb(big_n - big_k, n - j) - ln_comb(big_n, n));
-}
+// The hypergeometric mass exp(ln C(K, j) + ln C(N - K, n - j) - ln C(N, n)),
+// with the terms that do not depend on j taken once: the same operations in
+// the same order, so the same bits, at four ln Gamma calls a count instead of nine.
+class HypgeomMass {
+public:
+    HypgeomMass(double n, double big_k, double big_n)
+        : n_(n), big_k_(big_k), rest_(big_n - big_k), ln_k_(ln_gamma(big_k + 1)),
+          ln_rest_(ln_gamma(big_n - big_k + 1)), ln_all_(ln_comb(big_n, n)) {}
+    double operator()(double j) const {
+        const double m = n_ - j;
+        const double ln_chosen = ln_k_ - ln_gamma(j + 1) - ln_gamma(big_k_ - j + 1);
+        const double ln_others = ln_rest_ - ln_gamma(m + 1) - ln_gamma(rest_ - m + 1);
+        return std::exp(ln_chosen + ln_others - ln_all_);
+    }
+
+private:
+    double n_, big_k_, rest_;
+    double ln_k_, ln_rest_, ln_all_;
+};
 
 }  // namespace
 
@@ -165,9 +181,10 @@ ErrorOr<double> hypgeom_dist(std::span<const Arg> args) {
         return CellError::Num;
     const double lo = std::max(0.0, n - big_n + big_k);
     if (k < lo) return CellError::Num;
-    if (!cumulative) return hypgeom_mass(k, n, big_k, big_n);
+    const HypgeomMass mass(n, big_k, big_n);
+    if (!cumulative) return mass(k);
     if (k - lo > HYPGEOM_MAX_SPAN || lo + 1 == lo) return CellError::Num;
-    return std::min(sum_from(lo, k, [&](double j) { return hypgeom_mass(j, n, big_k, big_n); }), 1.0);
+    return std::min(sum_from(lo, k, mass), 1.0);
 }
 
 // Reads f, s, p, then cum with four arguments. Checks: k < 0, r < 1, p outside [0, 1].
