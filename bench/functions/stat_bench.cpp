@@ -186,4 +186,51 @@ void BM_LinestTooManyVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_LinestTooManyVariables)->Unit(benchmark::kMicrosecond);
 
+Arg flag(bool b) { return {Value::boolean(b), false}; }
+
+void BM_BinomDistCumulative10kTrials(benchmark::State& state) {
+    run(state, "BINOM.DIST", {number(4999), number(10'000), number(0.5), flag(true)});
+}
+BENCHMARK(BM_BinomDistCumulative10kTrials)->Unit(benchmark::kMillisecond);
+
+// A cumulative span of exactly the 1,000,000 counts allowed.
+void BM_HypgeomCumulativeMillionSpan(benchmark::State& state) {
+    run(state, "HYPGEOM.DIST", {number(1e6), number(2e6), number(2e6), number(4e6), flag(true)});
+}
+BENCHMARK(BM_HypgeomCumulativeMillionSpan)->Unit(benchmark::kMillisecond);
+
+void BM_BinomInv1e15Trials(benchmark::State& state) {
+    run(state, "BINOM.INV", {number(1e15), number(0.5), number(0.5)});
+}
+BENCHMARK(BM_BinomInv1e15Trials)->Unit(benchmark::kMillisecond);
+
+// Past 2^53 the bisection stops where neighbouring counts are more than 1 apart.
+void BM_BinomInv1e300Trials(benchmark::State& state) {
+    run(state, "BINOM.INV", {number(1e300), number(0.5), number(0.5)});
+}
+BENCHMARK(BM_BinomInv1e300Trials)->Unit(benchmark::kMillisecond);
+
+void BM_TTestWelchMillion(benchmark::State& state) {
+    std::vector<Arg> args = million_pairs();
+    args.push_back(number(2));
+    args.push_back(number(3));
+    run(state, "T.TEST", std::move(args));
+}
+BENCHMARK(BM_TTestWelchMillion)->Unit(benchmark::kMillisecond);
+
+void BM_TTestPairedMillion(benchmark::State& state) {
+    std::vector<Arg> args = million_pairs();
+    args.push_back(number(2));
+    args.push_back(number(1));
+    run(state, "T.TEST", std::move(args));
+}
+BENCHMARK(BM_TTestPairedMillion)->Unit(benchmark::kMillisecond);
+
+void BM_ChisqTest1000By1000(benchmark::State& state) {
+    std::vector<Value> actual = distinct(MILLION);
+    std::vector<Value> expected(MILLION, Value::number(5e5));
+    run(state, "CHISQ.TEST", {{range_of(std::move(actual), 1000), true}, {range_of(std::move(expected), 1000), true}});
+}
+BENCHMARK(BM_ChisqTest1000By1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

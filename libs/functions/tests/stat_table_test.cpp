@@ -72,8 +72,8 @@ TEST(StatTable, ExpectedRowsAddUp) {
                          {"0", 50}, {"1", 65}, {"01", 9}, {"011", 5}, {"101", 3}, {"100", 2}, {"0011", 3}}));
 }
 
-// Every registered row matches its expected row, in the expected order; rows
-// of groups not built yet are simply absent.
+// Every registered row matches its expected row, in the expected order, and
+// none is missing.
 TEST(StatTable, RegisteredRowsMatchTheirPlaces) {
     const std::vector<Row> rows = expected_rows();
     std::size_t next = 0;
@@ -90,5 +90,5 @@ TEST(StatTable, RegisteredRowsMatchTheirPlaces) {
         EXPECT_FALSE(s.volatile_) << s.name;
         ++next;
     }
-    EXPECT_EQ(stat::specs().size(), 114u);  // 49 descriptive and order rows, 15 paired and regression rows, 50 continuous and sampling rows
+    EXPECT_EQ(stat::specs().size(), rows.size());  // the whole family
 }

@@ -17,12 +17,6 @@ constexpr double SQRT_2PI = 2.5066282746310002;
 
 double density(double z) { return std::exp(-0.5 * z * z) / SQRT_2PI; }
 
-// An optional bound is used when it is there and either not empty or read
-// from a cell.
-bool given(std::span<const Arg> args, std::size_t i) {
-    return i < args.size() && (args[i].value.kind() != Value::Kind::Empty || args[i].from_ref);
-}
-
 struct Bounds {
     double a = 0;
     double b = 1;

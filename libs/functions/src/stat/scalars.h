@@ -22,4 +22,10 @@ orlith_core::value::ErrorOr<std::array<double, N>> scalars(std::span<const Arg> 
     return out;
 }
 
+// An optional argument is used when it is there and either not empty or read
+// from a cell.
+inline bool given(std::span<const Arg> args, std::size_t i) {
+    return i < args.size() && (args[i].value.kind() != orlith_core::value::Value::Kind::Empty || args[i].from_ref);
+}
+
 }  // namespace orlith_functions::stat

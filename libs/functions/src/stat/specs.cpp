@@ -3,6 +3,8 @@
 #include "orlith_functions/stat.h"
 #include "orlith_functions/stat/continuous.h"
 #include "orlith_functions/stat/descriptive.h"
+#include "orlith_functions/stat/discrete.h"
+#include "orlith_functions/stat/hypothesis.h"
 #include "orlith_functions/stat/order.h"
 #include "orlith_functions/stat/paired.h"
 #include "orlith_functions/stat/regression.h"
@@ -21,11 +23,12 @@ constexpr std::uint8_t K01[] = {WHOLE, LIFTED};
 constexpr std::uint8_t K011[] = {WHOLE, LIFTED, LIFTED};
 constexpr std::uint8_t K101[] = {LIFTED, WHOLE, LIFTED};
 constexpr std::uint8_t K100[] = {LIFTED, WHOLE, WHOLE};
+constexpr std::uint8_t K0011[] = {WHOLE, WHOLE, LIFTED, LIFTED};
 
 constexpr Category STAT = Category::Statistical;
 constexpr Category COMPAT = Category::Compatibility;
 
-// The family's rows in their fixed order; rows of later groups join at their places.
+// The family's rows in their fixed order.
 constexpr FnSpec SPECS[] = {
     {"AVERAGE", K0, "AVERAGE(number1, [number2], ...)", "Arithmetic mean of the numbers.",
      1, OPEN, average, STAT, false},
@@ -155,6 +158,8 @@ constexpr FnSpec SPECS[] = {
      3, 3, standardize, STAT, false},
     {"FREQUENCY", K0, "FREQUENCY(data_array, bins_array)", "Counts how many values fall into each bin, as a vertical array.",
      2, 2, frequency, STAT, false},
+    {"PROB", K0011, "PROB(x_range, prob_range, lower_limit, [upper_limit])", "Probability that values fall between two limits.",
+     3, 4, scalar_row<prob>, STAT, false},
     {"NORM.DIST", K1, "NORM.DIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.",
      4, 4, scalar_row<norm_dist>, STAT, false},
     {"NORMDIST", K1, "NORMDIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.",
@@ -185,6 +190,10 @@ constexpr FnSpec SPECS[] = {
      2, 2, scalar_row<t_inv_2t>, STAT, false},
     {"TINV", K1, "TINV(probability, deg_freedom)", "Two-tailed inverse of Student's t distribution.",
      2, 2, scalar_row<t_inv_2t>, COMPAT, false},
+    {"T.TEST", K0011, "T.TEST(array1, array2, tails, type)", "Probability from Student's t-test.",
+     4, 4, scalar_row<t_test>, STAT, false},
+    {"TTEST", K0011, "TTEST(array1, array2, tails, type)", "Probability from Student's t-test.",
+     4, 4, scalar_row<t_test>, COMPAT, false},
     {"CHISQ.DIST", K1, "CHISQ.DIST(x, deg_freedom, cumulative)", "Chi-squared density or left-tailed probability.",
      3, 3, scalar_row<chisq_dist>, STAT, false},
     {"CHISQ.DIST.RT", K1, "CHISQ.DIST.RT(x, deg_freedom)", "Right-tailed chi-squared probability.",
@@ -197,6 +206,10 @@ constexpr FnSpec SPECS[] = {
      2, 2, scalar_row<chisq_inv_rt>, STAT, false},
     {"CHIINV", K1, "CHIINV(probability, deg_freedom)", "Inverse of the right-tailed chi-squared distribution.",
      2, 2, scalar_row<chisq_inv_rt>, COMPAT, false},
+    {"CHISQ.TEST", K0, "CHISQ.TEST(actual_range, expected_range)", "Chi-squared test of independence.",
+     2, 2, scalar_row<chisq_test>, STAT, false},
+    {"CHITEST", K0, "CHITEST(actual_range, expected_range)", "Chi-squared test of independence.",
+     2, 2, scalar_row<chisq_test>, COMPAT, false},
     {"F.DIST", K1, "F.DIST(x, deg_freedom1, deg_freedom2, cumulative)", "F distribution density or left-tailed probability.",
      4, 4, scalar_row<f_dist>, STAT, false},
     {"F.DIST.RT", K1, "F.DIST.RT(x, deg_freedom1, deg_freedom2)", "Right-tailed F probability.",
@@ -209,6 +222,24 @@ constexpr FnSpec SPECS[] = {
      3, 3, scalar_row<f_inv_rt>, STAT, false},
     {"FINV", K1, "FINV(probability, deg_freedom1, deg_freedom2)", "Inverse of the right-tailed F distribution.",
      3, 3, scalar_row<f_inv_rt>, COMPAT, false},
+    {"F.TEST", K0, "F.TEST(array1, array2)", "Two-tailed probability that two variances do not differ.",
+     2, 2, scalar_row<f_test>, STAT, false},
+    {"FTEST", K0, "FTEST(array1, array2)", "Two-tailed probability that two variances do not differ.",
+     2, 2, scalar_row<f_test>, COMPAT, false},
+    {"BINOM.DIST", K1, "BINOM.DIST(number_s, trials, probability_s, cumulative)", "Binomial probability.",
+     4, 4, scalar_row<binom_dist>, STAT, false},
+    {"BINOMDIST", K1, "BINOMDIST(number_s, trials, probability_s, cumulative)", "Binomial probability.",
+     4, 4, scalar_row<binom_dist>, COMPAT, false},
+    {"BINOM.DIST.RANGE", K1, "BINOM.DIST.RANGE(trials, probability_s, number_s, [number_s2])", "Probability of a number of successes falling in a range.",
+     3, 4, scalar_row<binom_dist_range>, STAT, false},
+    {"BINOM.INV", K1, "BINOM.INV(trials, probability_s, alpha)", "Smallest success count whose cumulative binomial probability reaches alpha.",
+     3, 3, scalar_row<binom_inv>, STAT, false},
+    {"CRITBINOM", K1, "CRITBINOM(trials, probability_s, alpha)", "Smallest success count whose cumulative binomial probability reaches alpha.",
+     3, 3, scalar_row<binom_inv>, COMPAT, false},
+    {"POISSON.DIST", K1, "POISSON.DIST(x, mean, cumulative)", "Poisson probability.",
+     3, 3, scalar_row<poisson_dist>, STAT, false},
+    {"POISSON", K1, "POISSON(x, mean, cumulative)", "Poisson probability.",
+     3, 3, scalar_row<poisson_dist>, COMPAT, false},
     {"EXPON.DIST", K1, "EXPON.DIST(x, lambda, cumulative)", "Exponential distribution density or probability.",
      3, 3, scalar_row<expon_dist>, STAT, false},
     {"EXPONDIST", K1, "EXPONDIST(x, lambda, cumulative)", "Exponential distribution density or probability.",
@@ -247,6 +278,24 @@ constexpr FnSpec SPECS[] = {
      4, 4, scalar_row<weibull_dist>, STAT, false},
     {"WEIBULL", K1, "WEIBULL(x, alpha, beta, cumulative)", "Weibull density or probability.",
      4, 4, scalar_row<weibull_dist>, COMPAT, false},
+    {"HYPGEOM.DIST", K1, "HYPGEOM.DIST(sample_s, number_sample, population_s, number_pop, cumulative)", "Hypergeometric probability.",
+     5, 5, scalar_row<hypgeom_dist>, STAT, false},
+    {"HYPGEOMDIST", K1, "HYPGEOMDIST(sample_s, number_sample, population_s, number_pop)", "Hypergeometric probability of an exact count.",
+     4, 4, scalar_row<hypgeom_dist>, COMPAT, false},
+    {"NEGBINOM.DIST", K1, "NEGBINOM.DIST(number_f, number_s, probability_s, cumulative)", "Negative binomial probability.",
+     4, 4, scalar_row<negbinom_dist>, STAT, false},
+    {"NEGBINOMDIST", K1, "NEGBINOMDIST(number_f, number_s, probability_s)", "Negative binomial probability.",
+     3, 3, scalar_row<negbinom_dist>, COMPAT, false},
+    {"CONFIDENCE", K1, "CONFIDENCE(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.",
+     3, 3, scalar_row<confidence_norm>, COMPAT, false},
+    {"CONFIDENCE.NORM", K1, "CONFIDENCE.NORM(alpha, standard_dev, size)", "Confidence interval half-width using the normal distribution.",
+     3, 3, scalar_row<confidence_norm>, STAT, false},
+    {"CONFIDENCE.T", K1, "CONFIDENCE.T(alpha, standard_dev, size)", "Confidence interval half-width using Student's t distribution.",
+     3, 3, scalar_row<confidence_t>, STAT, false},
+    {"Z.TEST", K011, "Z.TEST(array, x, [sigma])", "One-tailed probability of a z-test.",
+     2, 3, scalar_row<z_test>, STAT, false},
+    {"ZTEST", K011, "ZTEST(array, x, [sigma])", "One-tailed probability of a z-test.",
+     2, 3, scalar_row<z_test>, COMPAT, false},
     {"FISHER", K1, "FISHER(x)", "Fisher transformation.",
      1, 1, scalar_row<fisher>, STAT, false},
     {"FISHERINV", K1, "FISHERINV(y)", "Inverse of the Fisher transformation.",
