@@ -41,7 +41,9 @@ TEST(BinomInv, Bisection) {
     for (const Case& c : cases) {
         const double got = stat::binom_inv(c.n, c.p, c.alpha);
         EXPECT_EQ(got, c.want) << c.n << " " << c.p << " " << c.alpha;
-        if (got > 0) EXPECT_LT(stat::binom_cdf(got - 1, c.n, c.p), c.alpha);
+        if (got > 0) {
+            EXPECT_LT(stat::binom_cdf(got - 1, c.n, c.p), c.alpha);
+        }
         EXPECT_GE(stat::binom_cdf(got, c.n, c.p), c.alpha);
     }
 }
