@@ -1,10 +1,10 @@
 #include "orlith_xlsx/xls/records.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "../xml/utf16.h"
-#include "orlith_core/utf8.h"
 #include "orlith_xlsx/le.h"
 #include "orlith_xlsx/xls/invalid.h"
 
@@ -37,6 +37,19 @@ orlith_core::Result<std::optional<Record>, IoError> Records::next_record() {
 namespace {
 
 IoError short_record() { return invalid("record is shorter than its contents"); }
+
+// Bytes taken as code points 0 to 255.
+void append_latin1(Bytes bytes, std::string& out) {
+    auto at = bytes.begin();
+    while (at != bytes.end()) {
+        const auto high = std::find_if(at, bytes.end(), [](std::uint8_t b) { return b >= 0x80; });
+        out.append(reinterpret_cast<const char*>(&*at), static_cast<std::size_t>(high - at));
+        if (high == bytes.end()) break;
+        out.push_back(static_cast<char>(0xC0 | *high >> 6));
+        out.push_back(static_cast<char>(0x80 | (*high & 0x3F)));
+        at = high + 1;
+    }
+}
 
 }  // namespace
 
@@ -117,7 +130,12 @@ std::vector<std::uint8_t> Cursor::rest() {
 
 orlith_core::Result<std::string, IoError> Cursor::chars(std::uint32_t count, bool high) {
     std::string out;
-    out.reserve(std::min<std::uint64_t>(count, remaining_));
+    if (auto r = append_chars(count, high, out); !r) return r.error();
+    return out;
+}
+
+orlith_core::Result<void, IoError> Cursor::append_chars(std::uint32_t count, bool high, std::string& out) {
+    out.reserve(out.size() + std::min<std::uint64_t>(count, remaining_));
     xml::Utf16Decoder wide(false);
     while (count > 0) {
         if (piece_ < pieces_.size() && offset_ == pieces_[piece_].size() && piece_ + 1 < pieces_.size()) {
@@ -130,7 +148,7 @@ orlith_core::Result<std::string, IoError> Cursor::chars(std::uint32_t count, boo
         if (high) {
             // A unit split between pieces is read byte by byte like any number.
             if (avail.size() < 2) {
-                auto unit = u16();
+                const auto unit = u16();
                 if (!unit) return unit.error();
                 const std::uint8_t b[2] = {static_cast<std::uint8_t>(*unit), static_cast<std::uint8_t>(*unit >> 8)};
                 wide.feed({reinterpret_cast<const char*>(b), 2}, out);
@@ -146,14 +164,14 @@ orlith_core::Result<std::string, IoError> Cursor::chars(std::uint32_t count, boo
             if (avail.empty()) return short_record();
             wide.finish(out);
             const auto n = std::min<std::uint64_t>(count, avail.size());
-            for (const auto byte : avail.first(n)) orlith_core::utf8::encode(byte, out);
+            append_latin1(avail.first(n), out);
             offset_ += n;
             remaining_ -= n;
             count -= static_cast<std::uint32_t>(n);
         }
     }
     wide.finish(out);
-    return out;
+    return {};
 }
 
 orlith_core::Result<std::string, IoError> Cursor::string() {

@@ -1,6 +1,7 @@
 #include "orlith_xlsx/xls/shared_strings.h"
 
 #include <algorithm>
+#include <string>
 
 #include "orlith_xlsx/xls/invalid.h"
 
@@ -16,6 +17,7 @@ orlith_core::Result<std::vector<orlith_core::SharedStr>, IoError> shared_strings
     std::vector<orlith_core::SharedStr> strings;
     // Every string takes at least 3 bytes, so a false count cannot reserve much.
     strings.reserve(std::min<std::uint64_t>(*count, cursor.remaining() / 3));
+    std::string text;
     for (std::uint32_t i = 0; i < *count && cursor.remaining() > 0; ++i) {
         const auto chars = cursor.u16();
         if (!chars) return chars.error();
@@ -33,12 +35,12 @@ orlith_core::Result<std::vector<orlith_core::SharedStr>, IoError> shared_strings
             if (!p) return p.error();
             phonetic = *p;
         }
-        auto text = cursor.chars(*chars, (*flags & 1) != 0);
-        if (!text) return text.error();
+        text.clear();
+        if (auto read = cursor.append_chars(*chars, (*flags & 1) != 0, text); !read) return read.error();
         if (cursor.remaining() < 4 * runs + phonetic) return invalid("string formatting runs past the end of the record");
         if (auto skipped = cursor.skip(4 * runs + phonetic); !skipped) return skipped.error();
-        if (auto charged = budget.text(text->size()); !charged) return charged.error();
-        strings.emplace_back(*text);
+        if (auto charged = budget.text(text.size()); !charged) return charged.error();
+        strings.emplace_back(text);
     }
     return strings;
 }

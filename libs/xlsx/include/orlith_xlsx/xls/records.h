@@ -62,6 +62,8 @@ public:
     // UTF-8 text of `count` characters, 16-bit when `high`; a piece boundary inside the
     // characters starts with a flags byte whose bit 0 replaces `high`.
     orlith_core::Result<std::string, IoError> chars(std::uint32_t count, bool high);
+    // The same appended to `out`, so that a loop over many strings reuses one buffer.
+    orlith_core::Result<void, IoError> append_chars(std::uint32_t count, bool high, std::string& out);
     orlith_core::Result<std::string, IoError> string();        // u16 count
     orlith_core::Result<std::string, IoError> short_string();  // u8 count
 
