@@ -9,6 +9,7 @@
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/xls/formula/codes.h"
 #include "orlith_xlsx/xls/formula/function.h"
+#include "orlith_xlsx/le.h"
 #include "orlith_xlsx/xls/records.h"
 
 namespace orlith_xlsx::xls::formula {
@@ -74,26 +75,56 @@ Entry right_operand(Entry e, BinOp op) {
 // Reads tokens or extra data; every read past the end is a truncated formula.
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : piece_{bytes}, cursor_(piece_) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) noexcept : bytes_(bytes) {}
 
-    template <typename T>
-    static std::optional<T> got(Result<T, IoError> r) {
-        if (!r) return std::nullopt;
-        return std::move(*r);
+    std::optional<std::uint8_t> u8() noexcept { return fixed<std::uint8_t>(); }
+    std::optional<std::uint16_t> u16() noexcept { return fixed<std::uint16_t>(); }
+    std::optional<std::uint32_t> u32() noexcept { return fixed<std::uint32_t>(); }
+    std::optional<double> f64() noexcept { return fixed<double>(); }
+    std::optional<std::string> short_string() { return text(&records::Cursor::short_string); }
+    std::optional<std::string> string() { return text(&records::Cursor::string); }
+    bool skip(std::uint64_t n) noexcept {
+        if (n > bytes_.size() - at_) return false;
+        at_ += n;
+        return true;
     }
-    std::optional<std::uint8_t> u8() { return got(cursor_.u8()); }
-    std::optional<std::uint16_t> u16() { return got(cursor_.u16()); }
-    std::optional<std::uint32_t> u32() { return got(cursor_.u32()); }
-    std::optional<double> f64() { return got(cursor_.f64()); }
-    std::optional<std::string> short_string() { return got(cursor_.short_string()); }
-    std::optional<std::string> string() { return got(cursor_.string()); }
-    bool skip(std::uint64_t n) { return static_cast<bool>(cursor_.skip(n)); }
-    bool done() const noexcept { return cursor_.remaining() == 0; }
+    bool done() const noexcept { return at_ == bytes_.size(); }
 
 private:
-    records::Bytes piece_[1];
-    records::Cursor cursor_;
+    template <typename T>
+    std::optional<T> fixed() noexcept {
+        const auto value = le::read<T>(bytes_, at_);
+        if (value) at_ += sizeof(T);
+        return value;
+    }
+    // The string forms of records, read from the rest of these bytes.
+    template <typename Read>
+    std::optional<std::string> text(Read read) {
+        const records::Bytes rest[1] = {bytes_.subspan(at_)};
+        records::Cursor cursor(rest);
+        auto value = (cursor.*read)();
+        if (!value) return std::nullopt;
+        at_ = bytes_.size() - cursor.remaining();
+        return std::move(*value);
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
 };
+
+// The table's names, shared by every call node.
+const SharedStr& function_text(const Function& f) {
+    static const std::vector<SharedStr> names = [] {
+        std::vector<SharedStr> out(FUNCTION_INDEX_END);
+        for (unsigned i = 0; i < FUNCTION_INDEX_END; ++i) {
+            if (const auto g = function(static_cast<std::uint16_t>(i))) out[i] = SharedStr(g->name);
+        }
+        return out;
+    }();
+    return names[f.index];
+}
+
+constexpr std::uint16_t SUM_INDEX = 4;
 
 Failure truncated() { return Failure{"truncated formula"}; }
 
@@ -272,7 +303,7 @@ Result<void> Decoder::func(bool variable) {
         if (f->count == VARIABLE) return fail("unknown function argument count");
         auto args = pop_args(f->count);
         if (!args) return fail(args.error());
-        return call(SharedStr(f->name), std::move(*args));
+        return call(function_text(*f), std::move(*args));
     }
     if (*index & 0x8000) return fail("macro sheet commands");
     auto args = pop_args(count);
@@ -286,7 +317,7 @@ Result<void> Decoder::func(bool variable) {
     }
     const auto f = function(*index);
     if (!f) return fail("unknown function");
-    return call(SharedStr(f->name), std::move(*args));
+    return call(function_text(*f), std::move(*args));
 }
 
 Result<Expr> Decoder::element() {
@@ -372,7 +403,7 @@ Result<void> Decoder::token(std::uint8_t t) {
             if (!operand) return fail(operand.error());
             std::vector<Entry> args;
             args.push_back(std::move(*operand));
-            return call(SharedStr("SUM"), std::move(args));
+            return call(function_text(*function(SUM_INDEX)), std::move(args));
         }
         case 0x1C: {
             const auto code = tokens_.u8();
@@ -431,6 +462,7 @@ Result<void> Decoder::token(std::uint8_t t) {
 }
 
 Result<Expr> Decoder::run() {
+    stack_.reserve(16);
     while (!tokens_.done()) {
         const auto t = tokens_.u8();
         if (!t) return truncated();

@@ -7,6 +7,8 @@
 namespace orlith_xlsx::xls::formula {
 
 inline constexpr std::uint8_t VARIABLE = 0xFF;
+// Every index in the table is below this.
+inline constexpr std::uint16_t FUNCTION_INDEX_END = 380;
 
 // One entry of the BIFF8 function table.
 struct Function {
