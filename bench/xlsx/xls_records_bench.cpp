@@ -56,7 +56,7 @@ void BM_XlsRecordsAndSst(benchmark::State& state) {
             auto record = reader.next_record();
             if (!record || !*record) break;
             if ((*record)->id == 0x00FC) {
-                orlith_xlsx::xls::records::Cursor cursor((*record)->pieces);
+                orlith_xlsx::xls::records::Cursor cursor((*record)->pieces());
                 const auto sst = orlith_xlsx::xls::shared_strings(cursor, budget);
                 if (sst) strings = sst->size();
             }

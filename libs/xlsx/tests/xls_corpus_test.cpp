@@ -33,7 +33,7 @@ struct Book {
 
 // Fills the links from the globals the formulas need, in stream order.
 void take_link(const xls::records::Record& record, Links& links) {
-    xls::records::Cursor c(record.pieces);
+    xls::records::Cursor c(record.pieces());
     switch (record.id) {
         case 0x0085: {  // BOUNDSHEET
             ASSERT_TRUE(c.skip(6));
@@ -95,13 +95,13 @@ Book read_book(const std::string& file) {
         const auto& r = **record;
         if (r.id == 0x0809) ++bofs;
         take_link(r, links);
-        xls::records::Cursor c(r.pieces);
+        xls::records::Cursor c(r.pieces());
         if (r.id == 0x00FC) {
             xls::Budget budget;
             auto strings = xls::shared_strings(c, budget);
             EXPECT_TRUE(strings) << file;
             if (strings) book.strings = std::move(*strings);
-            book.sst_pieces = r.pieces.size();
+            book.sst_pieces = r.pieces().size();
         }
         if (r.id == 0x0006 && bofs == 3) {  // FORMULA on the second sheet
             const auto row = c.u16();

@@ -71,12 +71,12 @@ TEST(XlsRecords, JoinsAtMost65536PiecesAndLeavesTheNextContinueAsItsOwnRecord) {
     const auto sst = reader.next_record();
     ASSERT_TRUE(sst && *sst);
     EXPECT_EQ((*sst)->id, 0x00FC);
-    EXPECT_EQ((*sst)->pieces.size(), 65'536u);
+    EXPECT_EQ((*sst)->pieces().size(), 65'536u);
     const auto left = reader.next_record();
     ASSERT_TRUE(left && *left);
     EXPECT_EQ((*left)->id, records::CONTINUE);
-    ASSERT_EQ((*left)->pieces.size(), 1u);
-    EXPECT_EQ((*left)->pieces[0][0], 9);
+    ASSERT_EQ((*left)->pieces().size(), 1u);
+    EXPECT_EQ((*left)->pieces()[0][0], 9);
     const auto eof = reader.next_record();
     ASSERT_TRUE(eof && *eof);
     EXPECT_EQ((*eof)->id, 0x000A);

@@ -25,13 +25,18 @@ orlith_core::Result<std::optional<Record>, IoError> Records::next_record() {
     auto first = raw();
     if (!first) return first.error();
     if (!*first) return std::optional<Record>();
-    Record record{(*first)->id, {(*first)->body}};
-    while (record.pieces.size() < MAX_PIECES && le::u16(data_, position_) == CONTINUE) {
+    Record record((*first)->id, (*first)->body);
+    while (record.pieces().size() < MAX_PIECES && le::u16(data_, position_) == CONTINUE) {
         auto piece = raw();
         if (!piece) return piece.error();
-        record.pieces.push_back((*piece)->body);
+        record.append((*piece)->body);
     }
     return std::optional<Record>(std::move(record));
+}
+
+void Record::append(Bytes body) {
+    if (joined_.empty()) joined_.push_back(first_);
+    joined_.push_back(body);
 }
 
 namespace {

@@ -22,10 +22,23 @@ struct Raw {
     Bytes body;
 };
 
-// A record with the bodies of the CONTINUE records that follow it, all borrowed.
-struct Record {
+// A record with the bodies of the CONTINUE records that follow it, all borrowed. Most
+// records have no CONTINUE, so a lone body is kept without allocating.
+class Record {
+public:
+    Record(std::uint16_t id, Bytes body) noexcept : id(id), first_(body) {}
+
     std::uint16_t id = 0;
-    std::vector<Bytes> pieces;
+
+    void append(Bytes body);
+    std::span<const Bytes> pieces() const noexcept {
+        if (joined_.empty()) return {&first_, 1};
+        return joined_;
+    }
+
+private:
+    Bytes first_;
+    std::vector<Bytes> joined_;  // every piece, the first included, once there are two
 };
 
 // Cuts a Workbook stream into records. The stream must outlive the reader and every
