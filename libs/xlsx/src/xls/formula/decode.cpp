@@ -141,10 +141,9 @@ private:
     Result<void> token(std::uint8_t t);
     Result<void> push(Expr node, int depth);
     Result<Entry> pop();
-    Result<std::vector<Entry>> pop_args(std::size_t count);
     Result<void> binary(BinOp op);
     Result<void> unary(UnOp op);
-    Result<void> call(SharedStr name, std::vector<Entry> args);
+    Result<void> call(SharedStr name, std::size_t count);
     Result<void> reference(bool area, bool relative, std::optional<SheetSel> sheet);
     Result<void> sheet_reference(bool area);
     Result<void> name();
@@ -177,14 +176,6 @@ Result<Entry> Decoder::pop() {
     return e;
 }
 
-Result<std::vector<Entry>> Decoder::pop_args(std::size_t count) {
-    if (stack_.size() < count) return fail("malformed formula (argument missing)");
-    const auto from = stack_.end() - static_cast<std::ptrdiff_t>(count);
-    std::vector<Entry> args(std::make_move_iterator(from), std::make_move_iterator(stack_.end()));
-    stack_.erase(from, stack_.end());
-    return args;
-}
-
 Result<void> Decoder::binary(BinOp op) {
     auto right = pop();
     if (!right) return fail(right.error());
@@ -205,15 +196,19 @@ Result<void> Decoder::unary(UnOp op) {
     return push(Expr::unary(op, std::move(e.node)), e.depth + 1);
 }
 
-Result<void> Decoder::call(SharedStr name, std::vector<Entry> args) {
+// Replaces the top `count` entries, which the caller has checked exist, with a call.
+Result<void> Decoder::call(SharedStr name, std::size_t count) {
+    const auto from = stack_.end() - static_cast<std::ptrdiff_t>(count);
     int depth = 0;
     std::vector<Expr> nodes;
-    nodes.reserve(args.size());
-    for (auto& arg : args) {
-        Entry e = wrap_if(std::move(arg), is_binary(arg.node, BinOp::Union));
+    nodes.reserve(count);
+    for (auto arg = from; arg != stack_.end(); ++arg) {
+        const bool is_union = is_binary(arg->node, BinOp::Union);
+        Entry e = wrap_if(std::move(*arg), is_union);
         depth = std::max(depth, e.depth);
         nodes.push_back(std::move(e.node));
     }
+    stack_.erase(from, stack_.end());
     return push(Expr::call(std::move(name), std::move(nodes)), depth + 1);
 }
 
@@ -301,23 +296,25 @@ Result<void> Decoder::func(bool variable) {
         const auto f = function(*index);
         if (!f) return fail("unknown function");
         if (f->count == VARIABLE) return fail("unknown function argument count");
-        auto args = pop_args(f->count);
-        if (!args) return fail(args.error());
-        return call(function_text(*f), std::move(*args));
+        if (stack_.size() < f->count) return fail("malformed formula (argument missing)");
+        return call(function_text(*f), f->count);
     }
     if (*index & 0x8000) return fail("macro sheet commands");
-    auto args = pop_args(count);
-    if (!args) return fail(args.error());
+    if (stack_.size() < count) return fail("malformed formula (argument missing)");
     if (*index == 255) {
-        if (args->empty()) return fail("malformed function call");
-        if (!args->front().node.is(Expr::Kind::Name)) return fail("function call through an expression");
-        SharedStr called(function_name(args->front().node.as_name()));
-        args->erase(args->begin());
-        return call(std::move(called), std::move(*args));
+        if (count == 0) return fail("malformed function call");
+        Expr& callee = stack_[stack_.size() - count].node;
+        if (!callee.is(Expr::Kind::Name)) return fail("function call through an expression");
+        SharedStr called(function_name(callee.as_name()));
+        if (auto r = call(std::move(called), count - 1u); !r) return r;
+        // The name under the call goes.
+        stack_[stack_.size() - 2] = std::move(stack_.back());
+        stack_.pop_back();
+        return {};
     }
     const auto f = function(*index);
     if (!f) return fail("unknown function");
-    return call(function_text(*f), std::move(*args));
+    return call(function_text(*f), count);
 }
 
 Result<Expr> Decoder::element() {
@@ -399,11 +396,8 @@ Result<void> Decoder::token(std::uint8_t t) {
             if (!flags || !data) return truncated();
             if ((*flags & 0x04) && !tokens_.skip(2 * (std::uint64_t{*data} + 1))) return truncated();
             if (!(*flags & 0x10)) return {};
-            auto operand = pop();
-            if (!operand) return fail(operand.error());
-            std::vector<Entry> args;
-            args.push_back(std::move(*operand));
-            return call(function_text(*function(SUM_INDEX)), std::move(args));
+            if (stack_.empty()) return fail("malformed formula (operand missing)");
+            return call(function_text(*function(SUM_INDEX)), 1);
         }
         case 0x1C: {
             const auto code = tokens_.u8();
