@@ -45,13 +45,14 @@ bool is_prefix(const Expr& e) {
     return e.is(Expr::Kind::Unary) && (e.unary_op() == UnOp::Neg || e.unary_op() == UnOp::Plus);
 }
 
-Entry wrap_if(Entry e, bool needed) {
-    if (!needed) return e;
-    return {Expr::paren(std::move(e.node)), e.depth + 1};
+void wrap_if(Entry& e, bool needed) {
+    if (!needed) return;
+    e.node = Expr::paren(std::move(e.node));
+    ++e.depth;
 }
 
 // Parentheses a printed operand needs to read back as the same tree.
-Entry left_operand(Entry e, BinOp op) {
+void left_operand(Entry& e, BinOp op) {
     const int power = binary_power(op);
     bool needed = false;
     if (is_binary(e.node)) {
@@ -60,16 +61,16 @@ Entry left_operand(Entry e, BinOp op) {
     } else if (is_prefix(e.node)) {
         needed = power > orlith_formula::parser::SIGN_OPERAND_POWER;
     }
-    return wrap_if(std::move(e), needed);
+    wrap_if(e, needed);
 }
 
-Entry right_operand(Entry e, BinOp op) {
+void right_operand(Entry& e, BinOp op) {
     bool needed = false;
     if (is_binary(e.node)) {
         const BinOp inner = e.node.binary_op();
         needed = binary_power(inner) <= binary_power(op) || inner == BinOp::Union;
     }
-    return wrap_if(std::move(e), needed);
+    wrap_if(e, needed);
 }
 
 // Reads tokens or extra data; every read past the end is a truncated formula.
@@ -140,7 +141,8 @@ public:
 private:
     Result<void> token(std::uint8_t t);
     Result<void> push(Expr node, int depth);
-    Result<Entry> pop();
+    // Puts an operation of the top entry in its place, one level deeper.
+    Result<void> replace_top(Expr node);
     Result<void> binary(BinOp op);
     Result<void> unary(UnOp op);
     Result<void> call(SharedStr name, std::size_t count);
@@ -165,35 +167,37 @@ private:
 
 Result<void> Decoder::push(Expr node, int depth) {
     if (depth > MAX_DEPTH) return fail("formula nested too deeply");
-    stack_.push_back({std::move(node), depth});
+    stack_.emplace_back(std::move(node), depth);
     return {};
 }
 
-Result<Entry> Decoder::pop() {
-    if (stack_.empty()) return fail("malformed formula (operand missing)");
-    Entry e = std::move(stack_.back());
-    stack_.pop_back();
-    return e;
+Result<void> Decoder::replace_top(Expr node) {
+    Entry& top = stack_.back();
+    if (top.depth + 1 > MAX_DEPTH) return fail("formula nested too deeply");
+    top.node = std::move(node);
+    ++top.depth;
+    return {};
 }
 
 Result<void> Decoder::binary(BinOp op) {
-    auto right = pop();
-    if (!right) return fail(right.error());
-    auto left = pop();
-    if (!left) return fail(left.error());
-    Entry l = left_operand(std::move(*left), op);
-    Entry r = right_operand(std::move(*right), op);
+    if (stack_.size() < 2) return fail("malformed formula (operand missing)");
+    Entry& l = stack_[stack_.size() - 2];
+    Entry& r = stack_.back();
+    left_operand(l, op);
+    right_operand(r, op);
     const int depth = 1 + std::max(l.depth, r.depth);
-    return push(orlith_formula::parser::combine(op, std::move(l.node), std::move(r.node)), depth);
+    if (depth > MAX_DEPTH) return fail("formula nested too deeply");
+    l.node = orlith_formula::parser::combine(op, std::move(l.node), std::move(r.node));
+    l.depth = depth;
+    stack_.pop_back();
+    return {};
 }
 
 Result<void> Decoder::unary(UnOp op) {
-    auto operand = pop();
-    if (!operand) return fail(operand.error());
-    const bool needed =
-        is_binary(operand->node) || (op == UnOp::Percent && is_prefix(operand->node));
-    Entry e = wrap_if(std::move(*operand), needed);
-    return push(Expr::unary(op, std::move(e.node)), e.depth + 1);
+    if (stack_.empty()) return fail("malformed formula (operand missing)");
+    Entry& e = stack_.back();
+    wrap_if(e, is_binary(e.node) || (op == UnOp::Percent && is_prefix(e.node)));
+    return replace_top(Expr::unary(op, std::move(e.node)));
 }
 
 // Replaces the top `count` entries, which the caller has checked exist, with a call.
@@ -203,10 +207,9 @@ Result<void> Decoder::call(SharedStr name, std::size_t count) {
     std::vector<Expr> nodes;
     nodes.reserve(count);
     for (auto arg = from; arg != stack_.end(); ++arg) {
-        const bool is_union = is_binary(arg->node, BinOp::Union);
-        Entry e = wrap_if(std::move(*arg), is_union);
-        depth = std::max(depth, e.depth);
-        nodes.push_back(std::move(e.node));
+        wrap_if(*arg, is_binary(arg->node, BinOp::Union));
+        depth = std::max(depth, arg->depth);
+        nodes.push_back(std::move(arg->node));
     }
     stack_.erase(from, stack_.end());
     return push(Expr::call(std::move(name), std::move(nodes)), depth + 1);
@@ -378,11 +381,9 @@ Result<void> Decoder::token(std::uint8_t t) {
         case 0x12: return unary(UnOp::Plus);
         case 0x13: return unary(UnOp::Neg);
         case 0x14: return unary(UnOp::Percent);
-        case 0x15: {
-            auto inner = pop();
-            if (!inner) return fail(inner.error());
-            return push(Expr::paren(std::move(inner->node)), inner->depth + 1);
-        }
+        case 0x15:
+            if (stack_.empty()) return fail("malformed formula (operand missing)");
+            return replace_top(Expr::paren(std::move(stack_.back().node)));
         case 0x16: return push(Expr::missing(), 1);
         case 0x17: {
             auto text = tokens_.short_string();
@@ -466,7 +467,8 @@ Result<Expr> Decoder::run() {
     if (stack_.empty()) return fail("malformed formula (operand missing)");
     if (stack_.size() > 1) return fail("malformed formula (unused operands)");
     // A comma reads as a union only inside parentheses.
-    Entry result = wrap_if(std::move(stack_.back()), is_binary(stack_.back().node, BinOp::Union));
+    Entry& result = stack_.back();
+    wrap_if(result, is_binary(result.node, BinOp::Union));
     return std::move(result.node);
 }
 
