@@ -22,38 +22,42 @@ struct Binding {
     int power;
 };
 
-constexpr int PERCENT_POWER = 70;
-constexpr int SIGN_OPERAND_POWER = 60;
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
-std::optional<Binding> binary_operator(const Tok& tok, bool union_comma) {
+std::optional<BinOp> binary_op_of(const Tok& tok, bool union_comma) {
     switch (tok.kind) {
         case Tok::Comma:
-            if (union_comma) return Binding{BinOp::Union, 80};
+            if (union_comma) return BinOp::Union;
             return std::nullopt;
-        case Tok::Space: return Binding{BinOp::Intersect, 85};
-        case Tok::Colon: return Binding{BinOp::Range, RANGE_POWER};
+        case Tok::Space: return BinOp::Intersect;
+        case Tok::Colon: return BinOp::Range;
         case Tok::Op: break;
         default: return std::nullopt;
     }
     const std::string_view op = tok.text;
-    if (op == "<>") return Binding{BinOp::Ne, 10};
-    if (op == "<=") return Binding{BinOp::Le, 10};
-    if (op == ">=") return Binding{BinOp::Ge, 10};
+    if (op == "<>") return BinOp::Ne;
+    if (op == "<=") return BinOp::Le;
+    if (op == ">=") return BinOp::Ge;
     if (op.size() != 1) return std::nullopt;
     switch (op[0]) {
-        case '=': return Binding{BinOp::Eq, 10};
-        case '<': return Binding{BinOp::Lt, 10};
-        case '>': return Binding{BinOp::Gt, 10};
-        case '&': return Binding{BinOp::Concat, 20};
-        case '+': return Binding{BinOp::Add, 30};
-        case '-': return Binding{BinOp::Sub, 30};
-        case '*': return Binding{BinOp::Mul, 40};
-        case '/': return Binding{BinOp::Div, 40};
-        case '^': return Binding{BinOp::Pow, 50};
+        case '=': return BinOp::Eq;
+        case '<': return BinOp::Lt;
+        case '>': return BinOp::Gt;
+        case '&': return BinOp::Concat;
+        case '+': return BinOp::Add;
+        case '-': return BinOp::Sub;
+        case '*': return BinOp::Mul;
+        case '/': return BinOp::Div;
+        case '^': return BinOp::Pow;
         default: return std::nullopt;
     }
+}
+
+std::optional<Binding> binary_operator(const Tok& tok, bool union_comma) {
+    const auto op = binary_op_of(tok, union_comma);
+    if (!op) return std::nullopt;
+    return Binding{*op, binary_power(*op)};
 }
 
 bool is_op(const Tok& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
@@ -89,6 +93,27 @@ struct DepthGuard {
 };
 
 }  // namespace
+
+int binary_power(BinOp op) noexcept {
+    switch (op) {
+        case BinOp::Eq:
+        case BinOp::Ne:
+        case BinOp::Lt:
+        case BinOp::Gt:
+        case BinOp::Le:
+        case BinOp::Ge: return 10;
+        case BinOp::Concat: return 20;
+        case BinOp::Add:
+        case BinOp::Sub: return 30;
+        case BinOp::Mul:
+        case BinOp::Div: return 40;
+        case BinOp::Pow: return 50;
+        case BinOp::Union: return 80;
+        case BinOp::Intersect: return 85;
+        case BinOp::Range: return RANGE_POWER;
+    }
+    return 0;
+}
 
 const Token& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
 

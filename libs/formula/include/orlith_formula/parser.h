@@ -16,6 +16,13 @@ namespace orlith_formula::parser {
 // editor's localized input sets the locale flag.
 Parsed<ast::Expr> parse_syntax(std::string_view text, bool locale = false);
 
+// Binding powers: a binary operator binds its operands this tightly (higher is
+// tighter; all are left-associative), the operand of a prefix + or - is read at the
+// sign's power, and a postfix % applies to operands read at or below its power.
+int binary_power(ast::BinOp op) noexcept;
+inline constexpr int SIGN_OPERAND_POWER = 60;
+inline constexpr int PERCENT_POWER = 70;
+
 // Joins two operands; a range between two cells, the second on the current sheet,
 // folds into one range reference.
 ast::Expr combine(ast::BinOp op, ast::Expr left, ast::Expr right);

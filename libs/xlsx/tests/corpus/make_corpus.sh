@@ -15,6 +15,12 @@ cp "$work/values.xlsx" files/values.xlsx
 ssconvert --export-type=Gnumeric_Excel:excel_biff8 "$work/values.xlsx" files/gnumeric_values.xls
 ssconvert --export-type=Gnumeric_stf:stf_csv "$work/values.xlsx" files/gnumeric_values.csv
 
+cp "$work/formulas.xlsx" files/formulas.xlsx
+ssconvert --export-type=Gnumeric_Excel:excel_biff8 "$work/formulas.xlsx" files/gnumeric_formulas.xls
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to xls --outdir "$work/lo" \
+  "$work/formulas.xlsx" >/dev/null
+cp "$work/lo/formulas.xls" files/libreoffice_formulas.xls
+
 for kind in xls ods csv; do
   soffice -env:UserInstallation="file://$work/profile" --headless --convert-to $kind --outdir "$work/lo" \
     "$work/values.xlsx" >/dev/null

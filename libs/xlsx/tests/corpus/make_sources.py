@@ -24,3 +24,37 @@ for r, row in enumerate(rows):
             sheet.write(r, c, value)
 book.add_worksheet("Second").write("B2", "second sheet")
 book.close()
+
+# formulas.xlsx: shared strings enough for an SST split by CONTINUE records, and
+# formulas on a second sheet, written as the formula printer writes them.
+FORMULAS = [
+    "SUM(Data!A1:A5)",
+    "Data!A1+Data!A2*2",
+    "(Data!A1+Data!A2)*2",
+    "-(2^2)",
+    "1-(2-3)",
+    'IF(Data!A1>0,"pos","neg")',
+    "ROUND(AVERAGE(Data!A1:A5),1)",
+    "VLOOKUP(3,Data!$A$1:$B$5,2,FALSE)",
+    'CONCATENATE(Data!B1,"-",Data!B2)',
+    "SUM(Data!A:A)",
+    'COUNTIF(Data!A1:A5,">2")',
+    "Data!$A$1*50%",
+    "MAX(Data!A1:A5)-MIN(Data!A1:A5)",
+    "INDEX(Data!A1:A5,2)",
+    "SUM(Data!2:3)",
+    'Data!A1&" units"',
+    "LEN(Data!B3)>3",
+    "A1*2",
+    "NOT(ISBLANK($A$2))",
+]
+book = xlsxwriter.Workbook(f"{sys.argv[1]}/formulas.xlsx")
+data = book.add_worksheet("Data")
+for r in range(300):
+    if r < 5:
+        data.write_number(r, 0, r + 1)
+    data.write_string(r, 1, f"shared string {r:04d} of the data sheet" + (" caf\u00e9 \u20ac" if r % 50 == 7 else ""))
+calc = book.add_worksheet("Calc")
+for r, formula in enumerate(FORMULAS):
+    calc.write_formula(r, 0, "=" + formula)
+book.close()
