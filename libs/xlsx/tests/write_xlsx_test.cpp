@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book_fixtures.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
@@ -395,4 +396,29 @@ TEST(WriteXlsx, RoundTripKeepsDynamicArraysAndRows) {
     // The spilled values written for other readers come back as the anchor's to recalculate.
     EXPECT_EQ(back.cells.get(1, 0), nullptr);
     EXPECT_EQ(*back.rows, *s.rows);
+}
+
+TEST(WriteXlsx, RoundTripKeepsSharedFormulasAsEachCellReadsThem) {
+    using namespace orlith_xlsx::testing;
+    const auto bytes = book(R"(<sheets><sheet name="S" sheetId="1" r:id="rS"/></sheets>)",
+                            {rel("rS", "worksheet", "worksheets/s.xml")},
+                            {{"xl/worksheets/s.xml", worksheet(R"(<sheetData>
+        <row r="1"><c r="A1"><v>1</v></c><c r="C1"><f t="shared" si="0" ref="C1:D3">A1+$B$1</f><v>1</v></c>
+            <c r="D1"><f t="shared" si="0"/><v>2</v></c></row>
+        <row r="3"><c r="C3"><f t="shared" si="0"/><v>3</v></c><c r="D3"><f t="shared" si="0"/><v>4</v></c></row>
+        </sheetData>)")}});
+    const auto first = imported(bytes);
+    const auto second = imported(saved(first.workbook));
+    const auto& before = first.workbook.sheets[0]->cells;
+    const auto& after = second.workbook.sheets[0]->cells;
+    EXPECT_EQ(after.len(), before.len());
+    for (const auto& entry : before.iter()) {
+        const Cell* cell = after.get(entry.pos.row, entry.pos.col);
+        ASSERT_NE(cell, nullptr) << entry.pos.a1();
+        EXPECT_EQ(cell->value, entry.cell.value) << entry.pos.a1();
+        ASSERT_TRUE(cell->formula || !entry.cell.formula) << entry.pos.a1();
+        if (entry.cell.formula) EXPECT_EQ(cell->formula->text, entry.cell.formula->text) << entry.pos.a1();
+    }
+    ASSERT_NE(after.get(2, 3), nullptr);
+    EXPECT_EQ(after.get(2, 3)->formula->text, "B3+$B$1");
 }
