@@ -1,28 +1,28 @@
-// The package writer on the shapes of values_1m.xlsx and formulas_400k.xlsx, built in
-// code while the reader does not load cells: 100,000 rows of nine numbers and one text,
-// and 100,000 rows of a number and four formulas. The sheet-writer runs give the time
-// of everything but deflation; table_columns runs on 16,384 equal names.
+// The package writer on values_1m.xlsx (100,000 rows of nine numbers and one text) and
+// formulas_400k.xlsx (100,000 rows of a number and four formulas), each read by our
+// reader first. The sheet-writer runs give everything but deflation, the deflation runs
+// the archive alone on the sheet part; table_columns runs on 16,384 equal names.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <random>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <span>
 #include <string>
 
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_xlsx/package/zip_out.h"
+#include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/sheet_write/table_columns.h"
 #include "orlith_xlsx/sheet_write/write_sheet.h"
 #include "orlith_xlsx/write/write_xlsx.h"
+#include "workbooks.h"
 
 namespace {
 
-using orlith_core::value::Value;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
-
-constexpr std::uint32_t ROWS = 100'000;
 
 double peak_rss_mib() {
     rusage usage{};
@@ -30,42 +30,24 @@ double peak_rss_mib() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+Workbook read_book(const std::string& name) {
+    const std::string bytes = orlith_bench::workbook_file(name);
+    auto read = orlith_xlsx::read::read_xlsx(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!read) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), read.error().display().c_str());
+        std::abort();
+    }
+    return std::move(read->workbook);
+}
+
 const Workbook& values_book() {
-    static const Workbook book = [] {
-        Workbook b = Workbook::make();
-        std::mt19937_64 rng(47);
-        std::uniform_int_distribution<int> big(0, 999'999), mid(0, 99'999);
-        std::uniform_real_distribution<double> real(-1e6, 1e6);
-        orlith_model::store::CellStore::Builder cells;
-        for (std::uint32_t r = 0; r < ROWS; ++r) {
-            cells.append(r, 0, Cell{Value::number(r + 1), {}, 0});
-            cells.append(r, 1, Cell{Value::number(big(rng)), {}, 0});
-            cells.append(r, 2, Cell{Value::number(mid(rng)), {}, 0});
-            for (std::uint32_t c = 3; c < 9; ++c) cells.append(r, c, Cell{Value::number(real(rng)), {}, 0});
-            cells.append(r, 9, Cell{Value::from("item " + std::to_string(r) + " of the list"), {}, 0});
-        }
-        b.sheet_mut(0)->cells = cells.finish();
-        return b;
-    }();
+    static const Workbook book = read_book("values_1m.xlsx");
     return book;
 }
 
 const Workbook& formulas_book() {
-    static const Workbook book = [] {
-        Workbook b = Workbook::make();
-        orlith_model::store::CellStore::Builder cells;
-        const auto formula = [](std::string text) { return Cell{Value::number(0), FormulaRef(Formula::make(text)), 0}; };
-        for (std::uint32_t r = 0; r < ROWS; ++r) {
-            const std::string n = std::to_string(r + 1);
-            cells.append(r, 0, Cell{Value::number(r % 97), {}, 0});
-            cells.append(r, 1, formula("A" + n + "*2"));
-            cells.append(r, 2, formula("B" + n + "+A" + n));
-            cells.append(r, 3, formula("SUM(A" + n + ":C" + n + ")"));
-            cells.append(r, 4, formula(r > 0 ? "E" + std::to_string(r) + "+A" + n : "A" + n));
-        }
-        b.sheet_mut(0)->cells = cells.finish();
-        return b;
-    }();
+    static const Workbook book = read_book("formulas_400k.xlsx");
     return book;
 }
 
@@ -92,11 +74,28 @@ void write_sheet_only(benchmark::State& state, const Workbook& book) {
     state.counters["part_MB"] = double(size) / 1e6;
 }
 
+// The archive alone on the written sheet part: the deflation share of a save.
+void deflate_sheet_only(benchmark::State& state, const Workbook& book) {
+    orlith_xlsx::write::Out out;
+    const std::string part = orlith_xlsx::sheet_write::write_sheet(book, 0, true, out).xml;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto zip = orlith_xlsx::package::ZipOut::make();
+        (void)zip.add("xl/worksheets/sheet1.xml", part);
+        auto bytes = std::move(zip).finish();
+        size = bytes ? bytes->size() : 0;
+    }
+    state.counters["deflated_MB"] = double(size) / 1e6;
+}
+
 void BM_WriteValues1m(benchmark::State& state) { write_package(state, values_book()); }
 BENCHMARK(BM_WriteValues1m)->Unit(benchmark::kMillisecond);
 
 void BM_WriteValues1mSheetPart(benchmark::State& state) { write_sheet_only(state, values_book()); }
 BENCHMARK(BM_WriteValues1mSheetPart)->Unit(benchmark::kMillisecond);
+
+void BM_DeflateValues1mSheetPart(benchmark::State& state) { deflate_sheet_only(state, values_book()); }
+BENCHMARK(BM_DeflateValues1mSheetPart)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFormulas400k(benchmark::State& state) { write_package(state, formulas_book()); }
 BENCHMARK(BM_WriteFormulas400k)->Unit(benchmark::kMillisecond);

@@ -86,7 +86,17 @@ std::string expected_cell(const std::string& line) {
 }
 
 void describe_sheet(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
-    for (const auto& entry : s.cells.iter()) out[key + ".cell." + entry.pos.a1()] = describe_cell(entry.cell);
+    for (const auto& entry : s.cells.iter()) {
+        out[key + ".cell." + entry.pos.a1()] = describe_cell(entry.cell);
+        if (entry.cell.style != 0) out[key + ".style." + entry.pos.a1()] = std::to_string(entry.cell.style);
+    }
+    std::string rows;
+    for (const auto& [row, info] : *s.rows) {
+        rows += (rows.empty() ? "" : "; ") + std::to_string(row) + ":" + (info.size ? " size " + fmt(*info.size) : "") +
+                (info.hidden ? " hidden" : "") + (info.outline ? " outline " + std::to_string(info.outline) : "") +
+                (info.style ? " style " + std::to_string(*info.style) : "") + (info.custom ? " custom" : "");
+    }
+    out[key + ".rows"] = rows;
     out[key + ".default"] = fmt(s.default_col_width) + " " + fmt(s.default_row_height);
     const std::string freeze = s.freeze ? std::to_string(s.freeze->first) + "," + std::to_string(s.freeze->second) : "-";
     out[key + ".view"] = std::to_string(s.zoom) + " " + std::to_string(int(s.view)) + " " + freeze + " " +

@@ -307,6 +307,7 @@ TEST(SheetWriteCells, ValuesAndFormulas) {
          "<c r=\"B2\"><v>1</v></c>"},
         {"array in an array", Cell{Value::from(Array::row({Value::from(Array::row({Value::from("in")}))})), {}, 0},
          "<c r=\"B2\" t=\"s\"><v>0</v></c>"},
+        {"empty array", Cell{Value::from(Array{0, 0, {}}), {}, 0}, "<c r=\"B2\"/>"},
         {"formula with text", formula_cell("\"a\"&\"<\"", Value::from("a<")),
          "<c r=\"B2\" t=\"str\"><f>\"a\"&amp;\"&lt;\"</f><v>a&lt;</v></c>"},
         {"formula without value", formula_cell("1+1"), "<c r=\"B2\"><f>1+1</f></c>"},

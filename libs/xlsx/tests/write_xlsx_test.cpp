@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book_fixtures.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
@@ -318,4 +319,106 @@ TEST(WriteXlsx, StructureProtection) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->workbook.structure_password, c.password) << c.element;
     }
+}
+
+TEST(WriteXlsx, RoundTripKeepsCells) {
+    using orlith_core::value::CellError;
+    struct Case {
+        const char* name;
+        Cell cell;
+        Cell back;  // what reading the saved cell gives
+    };
+    const auto formula = [](std::string_view text, Value value, std::optional<RangeRef> array = std::nullopt) {
+        Formula f = Formula::make(text);
+        f.array = array;
+        return Cell{std::move(value), FormulaRef(std::move(f)), 0};
+    };
+    const Cell styled{Value::number(0.25), {}, 1};
+    const std::vector<Case> cases = {
+        {"number", Cell{Value::number(-1234.5678e-9), {}, 0}, Cell{Value::number(-1234.5678e-9), {}, 0}},
+        {"largest number", Cell{Value::number(1.7976931348623157e308), {}, 0},
+         Cell{Value::number(1.7976931348623157e308), {}, 0}},
+        {"text", Cell{Value::from(" a & <b>\n\"c\" "), {}, 0}, Cell{Value::from(" a & <b>\n\"c\" "), {}, 0}},
+        {"text like a number", Cell{Value::from("007"), {}, 0}, Cell{Value::from("007"), {}, 0}},
+        {"control character", Cell{Value::from("a\x01z"), {}, 0}, Cell{Value::from("a\x01z"), {}, 0}},
+        {"bool", Cell{Value::boolean(false), {}, 0}, Cell{Value::boolean(false), {}, 0}},
+        {"#N/A", Cell{Value::error(CellError::NA), {}, 0}, Cell{Value::error(CellError::NA), {}, 0}},
+        {"#REF!", Cell{Value::error(CellError::Ref), {}, 0}, Cell{Value::error(CellError::Ref), {}, 0}},
+        {"#CIRC! as zero", Cell{Value::error(CellError::Circ), {}, 0}, Cell{Value::number(0), {}, 0}},
+        {"styled", styled, styled},
+        {"style only", Cell{Value(), {}, 1}, Cell{Value(), {}, 1}},
+        {"formula with text", formula("\"a\"&\"<\"", Value::from("a<")), formula("\"a\"&\"<\"", Value::from("a<"))},
+        {"formula with error", formula("1/0", Value::error(CellError::Div0)),
+         formula("1/0", Value::error(CellError::Div0))},
+        {"formula without value", formula("1+1", Value()), formula("1+1", Value())},
+        {"legacy array", formula("B1:C2*2", Value::number(4), RangeRef::parse("M1:N2")),
+         formula("B1:C2*2", Value::number(4), RangeRef::parse("M1:N2"))},
+        {"needs an array", formula("SUM(B1:B3*2)", Value::number(6)), formula("SUM(B1:B3*2)", Value::number(6))},
+        {"future function", formula("XLOOKUP(1,B1:B3,C1:C3)", Value::number(3)),
+         formula("XLOOKUP(1,B1:B3,C1:C3)", Value::number(3))},
+    };
+    auto book = book_of({"S"});
+    book.styles.intern(style_with_format("0.0%"));
+    for (std::uint32_t row = 0; row < cases.size(); ++row) book.sheet_mut(0)->cells.set(row, 0, cases[row].cell);
+    const auto read = read::read_xlsx(saved(book));
+    ASSERT_TRUE(read) << read.error().display();
+    const Sheet& back = *read->workbook.sheets[0];
+    EXPECT_TRUE(read->workbook.styles.styles() == book.styles.styles());
+    for (std::uint32_t row = 0; row < cases.size(); ++row) {
+        const Cell* cell = back.cells.get(row, 0);
+        ASSERT_NE(cell, nullptr) << cases[row].name;
+        EXPECT_EQ(cell->value, cases[row].back.value) << cases[row].name << ": " << cell->value.display();
+        EXPECT_EQ(cell->style, cases[row].back.style) << cases[row].name;
+        ASSERT_EQ(bool(cell->formula), bool(cases[row].back.formula)) << cases[row].name;
+        if (cell->formula) {
+            EXPECT_EQ(cell->formula->text, cases[row].back.formula->text) << cases[row].name;
+            EXPECT_EQ(cell->formula->array, cases[row].back.formula->array) << cases[row].name;
+        }
+    }
+}
+
+TEST(WriteXlsx, RoundTripKeepsDynamicArraysAndRows) {
+    using orlith_core::value::Array;
+    auto book = book_of({"S"});
+    Sheet& s = *book.sheet_mut(0);
+    // A dynamic array at A1 spilling over A1:A3.
+    s.cells.set(0, 0, Cell{Value::number(1), FormulaRef(Formula::make("SEQUENCE(3)")), 0});
+    s.spill_ranges.make_mut().set(
+        {0, 0}, orlith_core::Shared<Array>(Array::column({Value::number(1), Value::number(2), Value::number(3)})));
+    s.rows.make_mut()[4] = orlith_model::features::LineInfo{.size = 30.0f, .hidden = true, .outline = 2, .collapsed = false, .style = std::nullopt, .custom = true};
+    const auto read = read::read_xlsx(saved(book));
+    ASSERT_TRUE(read) << read.error().display();
+    const Sheet& back = *read->workbook.sheets[0];
+    ASSERT_NE(back.cells.get(0, 0), nullptr);
+    EXPECT_EQ(back.cells.get(0, 0)->formula->text, "SEQUENCE(3)");
+    EXPECT_FALSE(back.cells.get(0, 0)->formula->array);
+    EXPECT_EQ(back.cells.get(0, 0)->value, Value::number(1));
+    // The spilled values written for other readers come back as the anchor's to recalculate.
+    EXPECT_EQ(back.cells.get(1, 0), nullptr);
+    EXPECT_EQ(*back.rows, *s.rows);
+}
+
+TEST(WriteXlsx, RoundTripKeepsSharedFormulasAsEachCellReadsThem) {
+    using namespace orlith_xlsx::testing;
+    const auto bytes = book(R"(<sheets><sheet name="S" sheetId="1" r:id="rS"/></sheets>)",
+                            {rel("rS", "worksheet", "worksheets/s.xml")},
+                            {{"xl/worksheets/s.xml", worksheet(R"(<sheetData>
+        <row r="1"><c r="A1"><v>1</v></c><c r="C1"><f t="shared" si="0" ref="C1:D3">A1+$B$1</f><v>1</v></c>
+            <c r="D1"><f t="shared" si="0"/><v>2</v></c></row>
+        <row r="3"><c r="C3"><f t="shared" si="0"/><v>3</v></c><c r="D3"><f t="shared" si="0"/><v>4</v></c></row>
+        </sheetData>)")}});
+    const auto first = imported(bytes);
+    const auto second = imported(saved(first.workbook));
+    const auto& before = first.workbook.sheets[0]->cells;
+    const auto& after = second.workbook.sheets[0]->cells;
+    EXPECT_EQ(after.len(), before.len());
+    for (const auto& entry : before.iter()) {
+        const Cell* cell = after.get(entry.pos.row, entry.pos.col);
+        ASSERT_NE(cell, nullptr) << entry.pos.a1();
+        EXPECT_EQ(cell->value, entry.cell.value) << entry.pos.a1();
+        ASSERT_TRUE(cell->formula || !entry.cell.formula) << entry.pos.a1();
+        if (entry.cell.formula) EXPECT_EQ(cell->formula->text, entry.cell.formula->text) << entry.pos.a1();
+    }
+    ASSERT_NE(after.get(2, 3), nullptr);
+    EXPECT_EQ(after.get(2, 3)->formula->text, "B3+$B$1");
 }
