@@ -45,11 +45,13 @@ std::optional<std::string> forbidden(const PreservedRel& rel, std::span<const st
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
 std::uint64_t saturating_sub(std::uint64_t a, std::uint64_t b) { return b > a ? 0 : a - b; }
 
-std::shared_ptr<const std::vector<std::uint8_t>> shared_bytes(std::string_view text) {
-    return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
-}
 
 }  // namespace
+
+std::shared_ptr<const std::vector<std::uint8_t>> shared_bytes(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + text.size());
+}
 
 orlith_core::Result<std::vector<PreservedRel>, std::string> raw_rels(read::Ctx& ctx, std::string_view part) {
     const auto [folder, file] = package::split_dir(part);

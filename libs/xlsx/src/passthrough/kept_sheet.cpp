@@ -154,8 +154,7 @@ orlith_core::Result<PreservedPart, std::string> KeptReader::vml(read::Ctx& ctx, 
     Preserved scratch;
     if (auto done = keep_through(ctx, scratch, internal, seen, {}); !done) return done.error();
     for (auto& part : scratch.parts) into.parts.push_back(std::move(part));
-    return PreservedPart{it->target, std::string(VML_TYPE), std::move(*vml_rels),
-                         std::make_shared<const std::vector<std::uint8_t>>(stripped.begin(), stripped.end())};
+    return PreservedPart{it->target, std::string(VML_TYPE), std::move(*vml_rels), shared_bytes(stripped)};
 }
 
 }  // namespace orlith_xlsx::passthrough

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ struct SheetScan;
 
 // Part keys (package::normalize) already kept into one record.
 using SeenSet = std::unordered_set<std::string>;
+
+// Kept bytes, held once for every copy of the workbook.
+std::shared_ptr<const std::vector<std::uint8_t>> shared_bytes(std::string_view text);
 
 // The relationships of a part ("" for the package's own), every one as written with
 // internal targets resolved; a reason text when they cannot be read.
