@@ -39,8 +39,8 @@ std::string show(const orlith_model::preserved::PreservedRef& kept) {
 
 // A package with content types, one worksheet "S" unless the body has its own sheets,
 // and the extra parts.
-read::Imported read_book(std::string body, std::vector<std::string> book_rels, std::vector<Part> extra,
-                         std::string sheet_body = "") {
+std::vector<std::uint8_t> book_bytes(std::string body, std::vector<std::string> book_rels, std::vector<Part> extra,
+                                     std::string sheet_body = "") {
     book_rels.push_back(rel("rS", "worksheet", "worksheets/s.xml"));
     std::vector<Part> parts = {
         {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\">" + (body.empty() ? ONE_SHEET : body) + "</workbook>"},
@@ -52,7 +52,12 @@ read::Imported read_book(std::string body, std::vector<std::string> book_rels, s
         if (std::none_of(extra.begin(), extra.end(), given)) parts.emplace_back(name, text);
     }
     parts.insert(parts.end(), extra.begin(), extra.end());
-    return testing::imported(testing::package_of(parts));
+    return testing::package_of(parts);
+}
+
+read::Imported read_book(std::string body, std::vector<std::string> book_rels, std::vector<Part> extra,
+                         std::string sheet_body = "") {
+    return testing::imported(book_bytes(std::move(body), std::move(book_rels), std::move(extra), std::move(sheet_body)));
 }
 
 std::vector<std::string> warnings(const read::Imported& read) { return read.report.warnings(); }
@@ -118,6 +123,25 @@ TEST(KeptWorkbook, WalksKeepPartsThroughRelationships) {
             EXPECT_NE(std::find(w.begin(), w.end(), c.warning), w.end()) << ::testing::PrintToString(w);
         }
     }
+}
+
+TEST(KeptWorkbook, APartPastThePartLimitDropsItsWholeWalk) {
+    package::Limits limits;
+    limits.part = 4'096;
+    const auto bytes = book_bytes("", {rel("r1", "customXml", "a.xml")},
+                                  {{"xl/a.xml", "<a/>"},
+                                   {"xl/_rels/a.xml.rels", rels({rel("b", "thing", "b.xml")})},
+                                   {"xl/b.xml", std::string(5'000, 'b')}});
+    auto read = read::read_xlsx(bytes, limits);
+    ASSERT_TRUE(read) << read.error().display();
+    EXPECT_EQ(show(read->workbook.preserved), "none");
+    const auto& w = read->report.warnings();
+    EXPECT_NE(std::find_if(w.begin(), w.end(),
+                           [](const std::string& t) {
+                               return t.starts_with("customXml part xl/a.xml was dropped: the file is too large: ");
+                           }),
+              w.end())
+        << ::testing::PrintToString(w);
 }
 
 TEST(KeptWorkbook, ContentTypesComeFromOverridesAndDefaults) {
