@@ -13,8 +13,8 @@
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
 
-// Kept package content written back on save. Nothing is kept yet (kept_reader.h), so
-// each of these adds nothing and leaves the texts it is given as they are.
+// Kept package content written back on save. Writing it back is not built yet, so each
+// of these adds nothing and leaves the texts it is given as they are.
 namespace orlith_xlsx::passthrough {
 
 // The kept workbook state: sheets the model does not hold and the external references.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orlith_model/sheet/preserved.h"
+
+// The records of kept package content. The model holds them only by handle, so their
+// layout belongs to the package reader and writer.
+namespace orlith_model::preserved {
+
+struct PreservedRel {
+    std::string id;
+    std::string rel_type;  // as written; empty when absent
+    std::string target;    // internal: the resolved part name; external: as written
+    bool external = false;
+
+    friend bool operator==(const PreservedRel&, const PreservedRel&) = default;
+};
+
+struct PreservedPart {
+    std::string path;  // as reached, not normalised
+    std::string content_type;
+    std::vector<PreservedRel> rels;
+    // Shared by every copy of the workbook and handed to the writer as it is.
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+};
+
+struct PreservedXml {
+    std::string place;
+    std::string xml;
+};
+
+struct PreservedSheet {
+    std::string name;
+    std::string rel_id;
+    std::uint32_t position = 0;  // model worksheets before it
+    std::uint8_t state = 0;      // 0 visible, 1 hidden, 2 very hidden
+};
+
+struct Preserved {
+    std::vector<PreservedRel> package_rels;
+    std::vector<PreservedRel> rels;
+    std::vector<PreservedPart> parts;
+    std::vector<PreservedXml> elements;
+    std::vector<PreservedSheet> sheets;
+    std::optional<PreservedPart> vml;
+
+    bool empty() const noexcept {
+        return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() &&
+               !vml;
+    }
+};
+
+}  // namespace orlith_model::preserved
