@@ -417,7 +417,9 @@ TEST(WriteXlsx, RoundTripKeepsSharedFormulasAsEachCellReadsThem) {
         ASSERT_NE(cell, nullptr) << entry.pos.a1();
         EXPECT_EQ(cell->value, entry.cell.value) << entry.pos.a1();
         ASSERT_TRUE(cell->formula || !entry.cell.formula) << entry.pos.a1();
-        if (entry.cell.formula) EXPECT_EQ(cell->formula->text, entry.cell.formula->text) << entry.pos.a1();
+        if (entry.cell.formula) {
+            EXPECT_EQ(cell->formula->text, entry.cell.formula->text) << entry.pos.a1();
+        }
     }
     ASSERT_NE(after.get(2, 3), nullptr);
     EXPECT_EQ(after.get(2, 3)->formula->text, "B3+$B$1");
