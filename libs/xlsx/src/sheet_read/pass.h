@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "orlith_core/addr.h"
 #include "orlith_model/features/lines.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_xlsx/package/package.h"
@@ -44,6 +45,7 @@ struct Pass {
     std::unordered_map<std::string_view, const package::Rel*> rel_by_id = {};  // the first of an id
     Defaults defaults = {};
     bool fit_to_page = false;
+    const xml::El* root = nullptr;  // the part's tree while the walk runs
     std::uint32_t hyperlink_cells = 0;  // stored in the whole sheet
     bool hyperlinks_capped = false;
     std::vector<ColRecord> cols = {};  // in document order, applied once the part has parsed
@@ -67,6 +69,19 @@ void read_col(Pass& pass, const xml::El& col);
 void apply_sizes(Pass& pass);
 void read_merges(Pass& pass, const xml::El& el);
 void read_hyperlinks(Pass& pass, const xml::El& el);
+
+void read_print_options(Pass& pass, const xml::El& el);
+void read_page_margins(Pass& pass, const xml::El& el);
+// The fit-to-page switch is looked up in the root's sheetPr when not yet met.
+void read_page_setup(Pass& pass, const xml::El& el);
+void read_header_footer(Pass& pass, const xml::El& el);
+void read_row_breaks(Pass& pass, const xml::El& el);
+void read_col_breaks(Pass& pass, const xml::El& el);
+void read_sheet_protection(Pass& pass, const xml::El& el);
+void read_protected_ranges(Pass& pass, const xml::El& el);
+
+// A reference list split at white space; unreadable pieces are dropped.
+std::vector<orlith_core::addr::RangeRef> read_sqref(std::string_view text);
 
 // Column width in pixels of a width in characters: trunc(((w × 256 + 18) ÷ 256) × 7),
 // the width capped at 255; 0 for a width that is not above 0.

@@ -24,19 +24,19 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"sheetViews", read_sheet_views},
     {"sheetFormatPr", streamed},
     {"cols", streamed},
-    {"sheetProtection", not_read_yet},
-    {"protectedRanges", not_read_yet},
+    {"sheetProtection", read_sheet_protection},
+    {"protectedRanges", read_protected_ranges},
     {"autoFilter", not_read_yet},
     {"mergeCells", read_merges},
     {"conditionalFormatting", not_read_yet},
     {"dataValidations", not_read_yet},
     {"hyperlinks", read_hyperlinks},
-    {"printOptions", not_read_yet},
-    {"pageMargins", not_read_yet},
-    {"pageSetup", not_read_yet},
-    {"headerFooter", not_read_yet},
-    {"rowBreaks", not_read_yet},
-    {"colBreaks", not_read_yet},
+    {"printOptions", read_print_options},
+    {"pageMargins", read_page_margins},
+    {"pageSetup", read_page_setup},
+    {"headerFooter", read_header_footer},
+    {"rowBreaks", read_row_breaks},
+    {"colBreaks", read_col_breaks},
     {"drawing", not_read_yet},
     {"tableParts", not_read_yet},
     {"extLst", not_read_yet},
@@ -45,6 +45,7 @@ constexpr std::array<Entry, 20> TABLE = {{
 }  // namespace
 
 void walk(Pass& pass, const xml::El& root) {
+    pass.root = &root;
     for (const xml::El& el : root.children) {
         for (const Entry& entry : TABLE) {
             if (entry.name == el.name) {
@@ -53,6 +54,7 @@ void walk(Pass& pass, const xml::El& root) {
             }
         }
     }
+    pass.root = nullptr;
 }
 
 }  // namespace orlith_xlsx::sheet_read
