@@ -80,6 +80,12 @@ void read_col_breaks(Pass& pass, const xml::El& el);
 void read_sheet_protection(Pass& pass, const xml::El& el);
 void read_protected_ranges(Pass& pass, const xml::El& el);
 
+// Conditional formats, validations, the autofilter and the extension list.
+void read_cf(Pass& pass, const xml::El& el);
+void read_validations(Pass& pass, const xml::El& el);
+void read_sheet_autofilter(Pass& pass, const xml::El& el);
+void read_ext_list(Pass& pass, const xml::El& el);
+
 // A reference list split at white space; unreadable pieces are dropped.
 std::vector<orlith_core::addr::RangeRef> read_sqref(std::string_view text);
 

@@ -26,10 +26,10 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"cols", streamed},
     {"sheetProtection", read_sheet_protection},
     {"protectedRanges", read_protected_ranges},
-    {"autoFilter", not_read_yet},
+    {"autoFilter", read_sheet_autofilter},
     {"mergeCells", read_merges},
-    {"conditionalFormatting", not_read_yet},
-    {"dataValidations", not_read_yet},
+    {"conditionalFormatting", read_cf},
+    {"dataValidations", read_validations},
     {"hyperlinks", read_hyperlinks},
     {"printOptions", read_print_options},
     {"pageMargins", read_page_margins},
@@ -39,7 +39,7 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"colBreaks", read_col_breaks},
     {"drawing", not_read_yet},
     {"tableParts", not_read_yet},
-    {"extLst", not_read_yet},
+    {"extLst", read_ext_list},
 }};
 
 }  // namespace
