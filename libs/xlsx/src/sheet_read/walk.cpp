@@ -8,7 +8,7 @@ namespace {
 
 using Apply = void (*)(Pass&, const xml::El&);
 
-// Elements whose readers come with the sheet feature readers.
+// The drawing reader comes with the drawing objects.
 void not_read_yet(Pass&, const xml::El&) {}
 
 // Read while the part streamed (pass.h); what is left of them here is empty.
@@ -38,7 +38,7 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"rowBreaks", read_row_breaks},
     {"colBreaks", read_col_breaks},
     {"drawing", not_read_yet},
-    {"tableParts", not_read_yet},
+    {"tableParts", read_table_parts},
     {"extLst", read_ext_list},
 }};
 
@@ -47,6 +47,7 @@ constexpr std::array<Entry, 20> TABLE = {{
 void walk(Pass& pass, const xml::El& root) {
     pass.root = &root;
     for (const xml::El& el : root.children) {
+        if (pass.failure) break;
         for (const Entry& entry : TABLE) {
             if (entry.name == el.name) {
                 entry.apply(pass, el);
