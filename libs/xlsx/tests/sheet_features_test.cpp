@@ -275,6 +275,30 @@ TEST(SheetFeatures, ConditionalFormatRules) {
     EXPECT_EQ(show_cfs(read_body(R"(<conditionalFormatting sqref="zz"><cfRule type="top10"/></conditionalFormatting>)").sheet), "");
 }
 
+TEST(SheetFeatures, RuleValues) {
+    const struct {
+        std::string_view cfvo;
+        std::string expected;
+    } cases[] = {
+        {R"(<cfvo type="num" val="$A$1"/>)", "formula $A$1"},
+        {R"(<cfvo val=" 2.5 "/>)", "num 2.5"},
+        {R"(<cfvo type="percent" val="50"/>)", "percent 50"},
+        {R"(<cfvo type="percentile" val="x"/>)", "formula x"},
+        {R"(<cfvo type="min" val="7"/>)", "min"},
+        {R"(<cfvo type="autoMax"/>)", "max"},
+        {R"x(<cfvo type="formula" val="AVERAGE(A:A)"/>)x", "formula AVERAGE(A:A)"},
+        {R"(<cfvo type="odd" val="1e400"/>)", "formula 1e400"},
+        {R"(<cfvo type="percent"><f>25</f></cfvo>)", "percent 25"},
+        {R"(<cfvo type="num"><f>B2</f></cfvo>)", "formula B2"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_body(R"(<conditionalFormatting sqref="A1"><cfRule type="iconSet"><iconSet>)" +
+                                    std::string(c.cfvo) + "</iconSet></cfRule></conditionalFormatting>");
+        ASSERT_EQ(read.sheet.cond_formats.size(), 1u) << c.cfvo;
+        EXPECT_EQ(show(read.sheet.cond_formats[0].rule), "icons 3TrafficLights1, " + c.expected) << c.cfvo;
+    }
+}
+
 TEST(SheetFeatures, RuleStylesComeFromDifferentialFormats) {
     const auto read = read_body(
         R"(<conditionalFormatting sqref="A1"><cfRule type="containsErrors" dxfId="0"/><cfRule type="containsErrors" dxfId="2"/>)"

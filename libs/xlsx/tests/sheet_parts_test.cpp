@@ -24,7 +24,7 @@ struct Read {
 
 // Sheets s1.xml, s2.xml, … with their relationships, read in order through one context.
 Read read_sheets(const std::vector<std::pair<std::string, std::vector<std::string>>>& sheets,
-                 const std::vector<Part>& extra) {
+                 const std::vector<Part>& extra, const package::Limits& limits = {}) {
     std::vector<Part> parts = extra;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string name = "s" + std::to_string(i + 1) + ".xml";
@@ -32,7 +32,7 @@ Read read_sheets(const std::vector<std::pair<std::string, std::vector<std::strin
         parts.emplace_back("_rels/" + name + ".rels", rels(sheets[i].second));
     }
     const auto bytes = package_of(parts);
-    auto package = package::Package::open(bytes);
+    auto package = package::Package::open(bytes, limits);
     if (!package) return {{}, {}, package.error().display()};
     read::Ctx ctx(std::move(*package));
     ctx.persons = {{"p1", "Ann"}, {"p2", "Bo"}};
@@ -141,6 +141,24 @@ TEST(SheetTables, MissingDamagedAndOversizedParts) {
     ASSERT_EQ(read.warnings.size(), 2u);
     EXPECT_EQ(read.warnings[0], "missing part gone.xml");
     EXPECT_TRUE(read.warnings[1].starts_with("skipped bad.xml: ")) << read.warnings[1];
+}
+
+TEST(SheetParts, AnOversizedPartEndsTheSheet) {
+    const std::string big = "<x>" + std::string(600, ' ') + "</x>";
+    const struct {
+        std::string body;
+        std::string kind;
+    } cases[] = {
+        {TABLE_PART, "table"},
+        {"", "comments"},
+        {"", "threadedComment"},
+    };
+    for (const auto& c : cases) {
+        const Read read = read_sheets({{c.body, {rel("rT", c.kind, "big.xml")}}}, {{"big.xml", big}},
+                                      package::Limits{.part = 500});
+        EXPECT_TRUE(read.sheets.empty()) << c.kind;
+        EXPECT_FALSE(read.error.empty()) << c.kind;
+    }
 }
 
 TEST(SheetComments, NotesAndThreads) {
