@@ -22,13 +22,14 @@ struct Read {
     std::string error;
 };
 
-// Sheets s1.xml, s2.xml, … with their relationships, read in order through one context.
+// Sheets s1.xml, s2.xml, … (a body, or a whole part) with their relationships, read in order through one context.
 Read read_sheets(const std::vector<std::pair<std::string, std::vector<std::string>>>& sheets,
                  const std::vector<Part>& extra, const package::Limits& limits = {}) {
     std::vector<Part> parts = extra;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string name = "s" + std::to_string(i + 1) + ".xml";
-        parts.emplace_back(name, worksheet(sheets[i].first));
+        const std::string& body = sheets[i].first;
+        parts.emplace_back(name, body.starts_with("<worksheet") ? body : worksheet(body));
         parts.emplace_back("_rels/" + name + ".rels", rels(sheets[i].second));
     }
     const auto bytes = package_of(parts);
@@ -197,6 +198,17 @@ TEST(SheetComments, NotesAndThreads) {
     EXPECT_EQ(thread.replies, replies);
     EXPECT_EQ(thread.dates, (std::vector<std::string>{"D0", "D1", "", "D3"}));
     EXPECT_TRUE(comments.at(CellRef{4, 4}).dates.empty());
+}
+
+TEST(SheetComments, ReadEvenWhenTheSheetIsDamaged) {
+    const Read read = read_sheets({{R"(<worksheet><pageSetup paperSize="9"/><sheetData><row r="1"/><row r="2"><c r="A2")",
+                                    {rel("c", "comments", "c.xml")}}},
+                                  {{"c.xml", R"(<comments><commentList><comment ref="A1"/></commentList></comments>)"}});
+    ASSERT_EQ(read.sheets.size(), 1u) << read.error;
+    EXPECT_EQ(read.sheets[0].comments->size(), 1u);
+    EXPECT_EQ(read.sheets[0].print.paper, "Letter");
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_TRUE(read.warnings[0].starts_with("sheet \"S\" is damaged")) << read.warnings[0];
 }
 
 TEST(SheetComments, NoteVisibilityFromTheDrawing) {
