@@ -10,21 +10,6 @@ namespace orlith_xlsx::sheet_read {
 using orlith_model::features::EditRange;
 using orlith_model::features::SheetProtection;
 
-std::vector<orlith_core::addr::RangeRef> read_sqref(std::string_view text) {
-    std::vector<orlith_core::addr::RangeRef> ranges;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = text.find_first_not_of(" \t\r\n", pos);
-        if (start == std::string_view::npos) break;
-        const std::size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
-        if (const auto range = orlith_core::addr::RangeRef::parse(text.substr(start, end - start))) {
-            ranges.push_back(*range);
-        }
-        pos = end;
-    }
-    return ranges;
-}
-
 // The file's attributes lock actions; the model's flags allow them.
 void read_sheet_protection(Pass& pass, const xml::El& el) {
     if (el.attr_bool("sheet") != true) return;

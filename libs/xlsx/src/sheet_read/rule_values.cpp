@@ -1,9 +1,7 @@
-#include <cmath>
 #include <string>
 #include <utility>
 
 #include "elements.h"
-#include "orlith_core/utf8.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/styles/read.h"
 
