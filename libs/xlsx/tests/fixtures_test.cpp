@@ -47,6 +47,72 @@ std::string hex_rgb(std::uint32_t rgb) {
     return text;
 }
 
+std::string a1s(const std::vector<orlith_core::addr::RangeRef>& ranges) {
+    std::string out;
+    for (const auto& r : ranges) out += (out.empty() ? "" : " ") + r.a1();
+    return out;
+}
+
+// The features the fixture generator writes, in the manifest's words.
+void describe_features(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
+    using namespace orlith_model::features;
+    constexpr const char* KINDS[] = {"cellIs",    "expression", "containsText", "notContainsText", "beginsWith",
+                                     "endsWith",  "blanks",     "noBlanks",     "errors",          "noErrors",
+                                     "duplicate", "unique",     "top10",        "aboveAverage",    "timePeriod",
+                                     "colorScale", "dataBar",   "iconSet"};
+    std::vector<std::string> rules;
+    for (const auto& cf : s.cond_formats) {
+        const auto* bar = std::get_if<CfRule::DataBar>(&cf.rule);
+        rules.push_back(a1s(cf.ranges) + " " + KINDS[cf.rule.index()] + (bar && bar->gradient ? " gradient" : ""));
+    }
+    out[key + ".cf"] = joined(rules);
+    std::vector<std::string> validations;
+    constexpr const char* VALIDATION_KINDS[] = {"any", "whole", "decimal", "list", "date", "time", "length", "custom"};
+    constexpr const char* ERROR_STYLES[] = {"stop", "warning", "information"};
+    for (const auto& v : s.validations) {
+        validations.push_back(a1s(v.ranges) + " " + VALIDATION_KINDS[int(v.kind)] + " " + v.f1 +
+                              (v.kind == ValidationKind::List ? (v.in_cell_dropdown ? "" : " nodropdown")
+                                                              : std::string(" ") + ERROR_STYLES[int(v.error_style)]));
+    }
+    out[key + ".validations"] = joined(validations);
+    std::string filter = s.autofilter ? s.autofilter->range.a1() : "none";
+    for (const auto& [column, criterion] : s.autofilter ? s.autofilter->criteria : ColumnCriteria{}) {
+        filter += "; " + std::to_string(column) + ":";
+        if (const auto* values = std::get_if<FilterCriterion::Values>(&criterion)) {
+            for (const auto& v : values->values) filter += " " + v;
+        }
+    }
+    out[key + ".filter"] = filter;
+    std::vector<std::string> notes;
+    for (const auto& [cell, c] : *s.comments) {
+        notes.push_back(cell.a1() + " " + c.author + ": " + c.text + (c.visible ? " visible" : ""));
+    }
+    out[key + ".notes"] = joined(notes);
+    const auto& p = s.print;
+    std::string breaks;
+    for (const auto b : p.row_breaks) breaks += " " + std::to_string(b);
+    out[key + ".setup"] = std::string(p.orientation == Orientation::Landscape ? "landscape " : "portrait ") + p.paper +
+                          " " + std::to_string(p.scale) + " fit " +
+                          (p.fit_to ? std::to_string(p.fit_to->first) + "x" + std::to_string(p.fit_to->second) : "none") +
+                          (p.gridlines ? " grid " : " ") + fmt(p.margins[0]) + " header " + p.header + " breaks" + breaks;
+    out[key + ".protection"] =
+        s.protection ? std::string("sheet") + (s.protection->format_cells ? " format_cells" : "") : "none";
+    std::vector<std::string> tables;
+    for (const auto& t : s.tables) {
+        std::string columns;
+        for (const auto& c : t.columns) columns += (columns.empty() ? "" : ",") + c.name;
+        tables.push_back(std::to_string(t.id) + " " + t.name + " " + t.range.a1() + (t.header_row ? " header" : "") +
+                         (t.totals_row ? " totals" : "") + (t.style.empty() ? "" : " " + t.style) + " " + columns);
+    }
+    out[key + ".tables"] = joined(tables);
+    std::vector<std::string> lines;
+    constexpr const char* SPARK_KINDS[] = {"line", "column", "winloss"};
+    for (const auto& l : s.sparklines) {
+        lines.push_back(l.cell.a1() + " " + l.source + " " + SPARK_KINDS[int(l.kind)] + (l.markers ? " markers" : ""));
+    }
+    out[key + ".sparklines"] = joined(lines);
+}
+
 std::string shortest(double x) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, x).ptr;
@@ -86,6 +152,7 @@ std::string expected_cell(const std::string& line) {
 }
 
 void describe_sheet(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
+    describe_features(s, key, out);
     for (const auto& entry : s.cells.iter()) {
         out[key + ".cell." + entry.pos.a1()] = describe_cell(entry.cell);
         if (entry.cell.style != 0) out[key + ".style." + entry.pos.a1()] = std::to_string(entry.cell.style);
@@ -206,9 +273,16 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Merges and hyperlinks are written with the sheet features; until then a saved
-// fixture drops them.
-bool saved_yet(const std::string& key) { return !key.ends_with(".merges") && !key.ends_with(".links"); }
+// Merges, hyperlinks and the other sheet features are written with the sheet
+// features; until then a saved fixture drops them.
+bool saved_yet(const std::string& key) {
+    constexpr const char* UNSAVED[] = {".merges", ".links", ".cf", ".validations", ".filter", ".notes",
+                                       ".setup", ".protection", ".tables", ".sparklines"};
+    for (const char* suffix : UNSAVED) {
+        if (key.ends_with(suffix)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 

@@ -7,10 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "orlith_core/addr.h"
 #include "orlith_formula/ast.h"
 #include "orlith_model/features/lines.h"
+#include "orlith_model/features/table.h"
 #include "orlith_model/store/store.h"
 #include "orlith_model/sheet/sheet.h"
+#include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/xml/el.h"
@@ -66,9 +69,18 @@ struct Pass {
     std::unordered_map<std::string_view, const package::Rel*> rel_by_id = {};  // the first of an id
     Defaults defaults = {};
     bool fit_to_page = false;
+    const xml::El* root = nullptr;  // the part's tree while the walk runs
     std::uint32_t hyperlink_cells = 0;  // stored in the whole sheet
     bool hyperlinks_capped = false;
     std::vector<ColRecord> cols = {};  // in document order, applied once the part has parsed
+    std::optional<IoError> failure = {};  // a related part over its limit ends the sheet
+
+    // The relationship with the id, or none.
+    const package::Rel* rel(std::optional<std::string_view> id) const {
+        if (!id) return nullptr;
+        const auto found = rel_by_id.find(*id);
+        return found != rel_by_id.end() ? found->second : nullptr;
+    }
 };
 
 // The elements handed over while the part streams, besides rows: a part may hold
@@ -92,6 +104,32 @@ void read_row(Pass& pass, const xml::El& row);
 void apply_sizes(Pass& pass);
 void read_merges(Pass& pass, const xml::El& el);
 void read_hyperlinks(Pass& pass, const xml::El& el);
+
+void read_print_options(Pass& pass, const xml::El& el);
+void read_page_margins(Pass& pass, const xml::El& el);
+// The fit-to-page switch is looked up in the root's sheetPr when not yet met.
+void read_page_setup(Pass& pass, const xml::El& el);
+void read_header_footer(Pass& pass, const xml::El& el);
+void read_row_breaks(Pass& pass, const xml::El& el);
+void read_col_breaks(Pass& pass, const xml::El& el);
+void read_sheet_protection(Pass& pass, const xml::El& el);
+void read_protected_ranges(Pass& pass, const xml::El& el);
+
+// Conditional formats, validations, the autofilter and the extension list.
+void read_cf(Pass& pass, const xml::El& el);
+void read_validations(Pass& pass, const xml::El& el);
+void read_sheet_autofilter(Pass& pass, const xml::El& el);
+void read_ext_list(Pass& pass, const xml::El& el);
+
+// Each part of a tableParts element read as a table.
+void read_table_parts(Pass& pass, const xml::El& el);
+std::optional<orlith_model::features::Table> read_table(read::Ctx& ctx, const xml::El& el);
+orlith_model::features::TableColumn read_table_column(const xml::El& el);
+// The comments parts, then the threaded comments, then the notes' VML when there are comments.
+void read_comments(Pass& pass);
+
+// A reference list split at white space; unreadable pieces are dropped.
+std::vector<orlith_core::addr::RangeRef> read_sqref(std::string_view text);
 
 // Column width in pixels of a width in characters: trunc(((w × 256 + 18) ÷ 256) × 7),
 // the width capped at 255; 0 for a width that is not above 0.

@@ -55,8 +55,8 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
         apply_sizes(pass);
         walk(pass, *root);
     }
-    // The related parts (comments, threaded comments, note drawings) come with the
-    // sheet feature readers.
+    if (!pass.failure) read_comments(pass);
+    if (pass.failure) return *pass.failure;
     return std::move(pass.sheet);
 }
 

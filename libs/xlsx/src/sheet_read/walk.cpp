@@ -8,7 +8,7 @@ namespace {
 
 using Apply = void (*)(Pass&, const xml::El&);
 
-// Elements whose readers come with the sheet feature readers.
+// The drawing reader comes with the drawing objects.
 void not_read_yet(Pass&, const xml::El&) {}
 
 // Read while the part streamed (pass.h); what is left of them here is empty.
@@ -24,28 +24,30 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"sheetViews", read_sheet_views},
     {"sheetFormatPr", streamed},
     {"cols", streamed},
-    {"sheetProtection", not_read_yet},
-    {"protectedRanges", not_read_yet},
-    {"autoFilter", not_read_yet},
+    {"sheetProtection", read_sheet_protection},
+    {"protectedRanges", read_protected_ranges},
+    {"autoFilter", read_sheet_autofilter},
     {"mergeCells", read_merges},
-    {"conditionalFormatting", not_read_yet},
-    {"dataValidations", not_read_yet},
+    {"conditionalFormatting", read_cf},
+    {"dataValidations", read_validations},
     {"hyperlinks", read_hyperlinks},
-    {"printOptions", not_read_yet},
-    {"pageMargins", not_read_yet},
-    {"pageSetup", not_read_yet},
-    {"headerFooter", not_read_yet},
-    {"rowBreaks", not_read_yet},
-    {"colBreaks", not_read_yet},
+    {"printOptions", read_print_options},
+    {"pageMargins", read_page_margins},
+    {"pageSetup", read_page_setup},
+    {"headerFooter", read_header_footer},
+    {"rowBreaks", read_row_breaks},
+    {"colBreaks", read_col_breaks},
     {"drawing", not_read_yet},
-    {"tableParts", not_read_yet},
-    {"extLst", not_read_yet},
+    {"tableParts", read_table_parts},
+    {"extLst", read_ext_list},
 }};
 
 }  // namespace
 
 void walk(Pass& pass, const xml::El& root) {
+    pass.root = &root;
     for (const xml::El& el : root.children) {
+        if (pass.failure) break;
         for (const Entry& entry : TABLE) {
             if (entry.name == el.name) {
                 entry.apply(pass, el);
@@ -53,6 +55,7 @@ void walk(Pass& pass, const xml::El& root) {
             }
         }
     }
+    pass.root = nullptr;
 }
 
 }  // namespace orlith_xlsx::sheet_read

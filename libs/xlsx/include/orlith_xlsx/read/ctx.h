@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,8 +44,9 @@ struct Ctx {
     styles::NumFmtMap num_fmts;
     std::uint32_t next_id = 1;
     bool date1904 = false;
-    // Rule extension ids and their positions in the current sheet's conditional formats.
-    std::vector<std::pair<std::string, std::size_t>> rule_ids;
+    // Rule extension ids and the position of the first rule with each in the current
+    // sheet's conditional formats; hashed, as a sheet may hold many thousand.
+    std::unordered_map<std::string, std::size_t> rule_ids;
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.
