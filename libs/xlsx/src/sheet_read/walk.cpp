@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "orlith_xlsx/drawing/read.h"
 #include "pass.h"
 
 namespace orlith_xlsx::sheet_read {
@@ -8,8 +9,12 @@ namespace {
 
 using Apply = void (*)(Pass&, const xml::El&);
 
-// The drawing reader comes with the drawing objects.
-void not_read_yet(Pass&, const xml::El&) {}
+// The part the sheet's drawing relationship names; a file error ends the sheet.
+void read_drawing_part(Pass& pass, const xml::El& el) {
+    const package::Rel* rel = pass.rel(el.attr("id"));
+    if (rel == nullptr) return;
+    if (auto read = drawing::read_drawing(pass.ctx, rel->target, pass.sheet); !read) pass.failure = read.error();
+}
 
 // Read while the part streamed (pass.h); what is left of them here is empty.
 void streamed(Pass&, const xml::El&) {}
@@ -37,7 +42,7 @@ constexpr std::array<Entry, 20> TABLE = {{
     {"headerFooter", read_header_footer},
     {"rowBreaks", read_row_breaks},
     {"colBreaks", read_col_breaks},
-    {"drawing", not_read_yet},
+    {"drawing", read_drawing_part},
     {"tableParts", read_table_parts},
     {"extLst", read_ext_list},
 }};
