@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -11,7 +12,10 @@ namespace gui = orlith_ui::gui;
 
 TEST(DesktopTheme, ThisPlatformNeverReportsAChange) {
     dt::DesktopTheme watcher = dt::DesktopTheme::start();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(watcher.take_change(), std::nullopt);
+    EXPECT_EQ(watcher.take_change(), std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // by now the thread has sent its unknown
+    EXPECT_EQ(watcher.take_change(), std::nullopt);
+    EXPECT_EQ(watcher.take_change(), std::nullopt);
 }
 
 TEST(DesktopTheme, KeepsOnlyTheLastQueuedReport) {
