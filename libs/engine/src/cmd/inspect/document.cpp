@@ -2,6 +2,7 @@
 #include <iterator>
 #include <string>
 
+#include "cmd/inspect/labels.h"
 #include "orlith_engine/cmd/inspect.h"
 #include "orlith_engine/mode.h"
 #include "orlith_engine/session.h"
@@ -27,12 +28,6 @@ json enum_name(E value) {
     const auto& tags = orlith_core::json::Enum<E>::tags;
     const auto at = static_cast<std::size_t>(value);
     return at < std::size(tags) ? json(std::string(tags[at])) : json();
-}
-
-json recent_labels(const std::vector<HistoryEntry>& stack) {
-    json out = json::array();
-    for (auto it = stack.rbegin(); it != stack.rend() && out.size() < MAX_LABELS; ++it) out.push_back(it->label);
-    return out;
 }
 
 json tab_color(const Sheet& sheet, const Workbook& wb) {
@@ -119,12 +114,12 @@ QueryResult inspect(Session& session, const json&) {
                 {"mode", std::string(name(session.mode))},
                 {"names", std::move(names)},
                 {"path", state.path ? json(state.path->string()) : json()},
-                {"redo", recent_labels(state.redo)},
+                {"redo", recent_labels(state.redo, MAX_LABELS)},
                 {"selection", state.sel.a1()},
                 {"sheets", std::move(sheets)},
                 {"theme", wb.theme.name.str()},
                 {"title", state.display_title()},
-                {"undo", recent_labels(state.undo)}};
+                {"undo", recent_labels(state.undo, MAX_LABELS)}};
 }
 
 }  // namespace orlith_engine::cmd::inspect

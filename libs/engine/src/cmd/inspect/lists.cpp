@@ -1,6 +1,8 @@
 #include <string>
 #include <string_view>
 
+#include "cmd/inspect/labels.h"
+#include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/inspect.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
@@ -10,31 +12,13 @@ namespace orlith_engine::cmd::inspect {
 
 using nlohmann::json;
 
-namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-json labels_newest_first(const std::vector<HistoryEntry>& stack) {
-    json out = json::array();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) out.push_back(it->label);
-    return out;
-}
-
-}  // namespace
-
 QueryResult list_commands(Session& session, const json& params) {
     const std::optional<std::string_view> search = str_param(params, "search");
-    const std::string needle = search ? ascii_lower(*search) : std::string();
+    const std::string needle = search ? orlith_core::utf8::ascii_lowercase(*search) : std::string();
     json out = json::array();
     for (const CommandInfo& info : session.commands()) {
-        if (!needle.empty() && ascii_lower(info.id).find(needle) == std::string::npos &&
-            ascii_lower(info.label).find(needle) == std::string::npos)
+        if (!needle.empty() && orlith_core::utf8::ascii_lowercase(info.id).find(needle) == std::string::npos &&
+            orlith_core::utf8::ascii_lowercase(info.label).find(needle) == std::string::npos)
             continue;
         out.push_back(info.serialize());
     }
@@ -44,7 +28,7 @@ QueryResult list_commands(Session& session, const json& params) {
 QueryResult history(Session& session, const json&) {
     auto doc = session.doc();
     if (!doc) return doc.error();
-    return json{{"redo", labels_newest_first((*doc)->redo)}, {"undo", labels_newest_first((*doc)->undo)}};
+    return json{{"redo", recent_labels((*doc)->redo)}, {"undo", recent_labels((*doc)->undo)}};
 }
 
 QueryResult sel_stats(Session& session, const json&) {
