@@ -53,7 +53,7 @@ const struct {
     {"formulas", cmd::formulas::specs, 0},
     {"review", cmd::review::specs, 0},
     {"view", cmd::view::specs, 0},
-    {"inspect", cmd::inspect::specs, 0},
+    {"inspect", cmd::inspect::specs, 6},
     {"extra", cmd::extra::specs, 0},
     {"draw", cmd::draw::specs, 0},
     {"spelling", cmd::spelling::specs, 0},
