@@ -101,26 +101,27 @@ public:
             return skip(pos.row) || (switches_.skip_nested && cell && is_nested(*cell));
         };
 
-        // Formula cells first, so that the spills they lay out are known.
-        RowSkip first_skip(hidden);
-        for (const auto entry : sheet->cells.iter_range(range))
-            if (entry.cell.formula && !skipped(first_skip, entry.pos, &entry.cell))
-                host_.cell_value(area.sheet, entry.pos.row, entry.pos.col);
-
+        // The stored cells, formulas computed as they come; this also lays out
+        // the spills those formulas make.
+        const std::size_t mark = values.size();
+        values.reserve(mark + static_cast<std::size_t>(std::min(area.cells(), sheet->cells.len())));
+        RowSkip skip(hidden);
+        for (const auto entry : sheet->cells.iter_range(range)) {
+            if (!entry.cell.formula) {
+                if (hidden.empty() || !skip(entry.pos.row)) keep(entry.cell.value);
+            } else if (!skipped(skip, entry.pos, &entry.cell)) {
+                keep(host_.cell_value(area.sheet, entry.pos.row, entry.pos.col));
+            }
+        }
         std::vector<RangeRef> spilled;
         host_.for_each_spill(area.sheet, [&](const RangeRef& r) {
             if (const auto both = recalc::intersection(r, range)) spilled.push_back(*both);
         });
+        if (spilled.empty()) return;
 
-        RowSkip skip(hidden);
-        if (spilled.empty()) {
-            for (const auto entry : sheet->cells.iter_range(range)) {
-                if (skipped(skip, entry.pos, &entry.cell)) continue;
-                keep(entry.cell.formula ? host_.cell_value(area.sheet, entry.pos.row, entry.pos.col)
-                                        : entry.cell.value);
-            }
-            return;
-        }
+        // Spilled values join the stored cells in row order; formula cells were
+        // computed above, so reading them again costs a look-up.
+        values.resize(mark);
         std::vector<CellRef> positions;
         for (const auto entry : sheet->cells.iter_range(range)) positions.push_back(entry.pos);
         for (const RangeRef& r : spilled)
@@ -130,8 +131,9 @@ public:
             return a.row != b.row ? a.row < b.row : a.col < b.col;
         });
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        RowSkip again(hidden);
         for (const CellRef pos : positions) {
-            if (skipped(skip, pos, sheet->cells.get(pos.row, pos.col))) continue;
+            if (skipped(again, pos, sheet->cells.get(pos.row, pos.col))) continue;
             keep(host_.cell_value(area.sheet, pos.row, pos.col));
         }
     }
