@@ -104,7 +104,10 @@ public:
         // The stored cells, formulas computed as they come; this also lays out
         // the spills those formulas make.
         const std::size_t mark = values.size();
-        values.reserve(mark + static_cast<std::size_t>(std::min(area.cells(), sheet->cells.len())));
+        // Room for every stored cell the area may hold, growing geometrically
+        // so that many small areas do not copy the values each time.
+        const std::size_t room = mark + static_cast<std::size_t>(std::min(area.cells(), sheet->cells.len()));
+        if (room > values.capacity()) values.reserve(std::max(room, 2 * values.capacity()));
         RowSkip skip(hidden);
         for (const auto entry : sheet->cells.iter_range(range)) {
             if (!entry.cell.formula) {
