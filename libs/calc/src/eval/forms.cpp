@@ -86,6 +86,8 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::Let: return let(args);
     case Form::Lambda: return lambda(args);
     case Form::IsOmitted: return is_omitted(args);
+    case Form::Subtotal: return subtotal(args, false);
+    case Form::Aggregate: return subtotal(args, true);
     case Form::Map:
     case Form::Reduce:
     case Form::Scan:
@@ -111,12 +113,6 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::Indirect:
         host.note_volatile();
         if (n < 1 || n > 2) return CellError::Value;
-        break;
-    case Form::Subtotal:
-        if (n < 2) return CellError::Value;
-        break;
-    case Form::Aggregate:
-        if (n < 3) return CellError::Value;
         break;
     case Form::TrimRange:
         if (n < 1 || n > 3) return CellError::Value;

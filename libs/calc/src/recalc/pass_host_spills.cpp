@@ -102,4 +102,11 @@ std::optional<RangeRef> PassHost::spill_range(std::uint32_t sheet, std::uint32_t
     return spill->range;
 }
 
+void PassHost::for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) {
+    Host::for_each_spill(sheet, f);
+    spills.for_each_on_sheet(sheet, [&](const CellRef& anchor, const Value& array) {
+        if (const auto target = spill_target(anchor, array.as_array())) f(*target);
+    });
+}
+
 }  // namespace orlith_calc::recalc

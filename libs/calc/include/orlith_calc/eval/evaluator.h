@@ -140,6 +140,8 @@ private:
     // GROUPBY and PIVOTBY with a bare function name as their function argument.
     Ev summarize(std::string_view name, std::span<const Expr> args, std::size_t function_arg);
     Ev aggregate(std::string_view name, std::span<const Expr> args);
+    // SUBTOTAL, or AGGREGATE when `with_options`.
+    Ev subtotal(std::span<const Expr> args, bool with_options);
     // An evaluated argument as a registered function receives it.
     orlith_functions::Arg argument(const Ev& e);
     // The area as `area_value` reads it: a large one clipped to the used range.

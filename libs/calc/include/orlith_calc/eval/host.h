@@ -32,6 +32,14 @@ public:
     // may be left out. False when the host does not visit ranges this way; the
     // caller then reads the values itself.
     virtual bool visit_range(std::uint32_t sheet, const RangeRef& range, FunctionRef<bool(const Value&)> visit) = 0;
+    // Calls `f` with the range of every spill that may lay values on the sheet: the
+    // stored ones, and in a pass those laid out so far. Outside them a position
+    // without a stored cell reads as empty.
+    virtual void for_each_spill(std::uint32_t sheet, FunctionRef<void(const RangeRef&)> f) {
+        const auto* s = workbook().sheet(sheet);
+        if (!s) return;
+        for (const auto& entry : *s->spill_ranges) f(entry.second);
+    }
 };
 
 }  // namespace orlith_calc::eval

@@ -51,6 +51,7 @@ public:
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
     bool visit_range(std::uint32_t sheet, const RangeRef& range,
                      eval::FunctionRef<bool(const Value&)> visit) override;
+    void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
 
     const Formulas& formulas;
     FxMap<CellKey, Value> computed;
