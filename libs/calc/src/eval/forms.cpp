@@ -86,6 +86,7 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::Let: return let(args);
     case Form::Lambda: return lambda(args);
     case Form::IsOmitted: return is_omitted(args);
+    case Form::Indirect: return indirect(args);
     case Form::Map:
     case Form::Reduce:
     case Form::Scan:
@@ -108,10 +109,6 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     }
     // Forms whose own rules are not built yet: the counts are checked here, and
     // the call goes on as any other.
-    case Form::Indirect:
-        host.note_volatile();
-        if (n < 1 || n > 2) return CellError::Value;
-        break;
     case Form::Subtotal:
         if (n < 2) return CellError::Value;
         break;

@@ -133,6 +133,7 @@ private:
     Ev text(std::span<const Expr> args);
     Ev formula_of(std::span<const Expr> args, bool as_text);
     Ev sheet_number(std::span<const Expr> args, bool count);
+    Ev indirect(std::span<const Expr> args);
     Ev let(std::span<const Expr> args);
     Ev lambda(std::span<const Expr> args);
     Ev is_omitted(std::span<const Expr> args);
