@@ -87,6 +87,7 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::Lambda: return lambda(args);
     case Form::IsOmitted: return is_omitted(args);
     case Form::Indirect: return indirect(args);
+    case Form::TrimRange: return trim_range(args);
     case Form::Map:
     case Form::Reduce:
     case Form::Scan:
@@ -114,9 +115,6 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
         break;
     case Form::Aggregate:
         if (n < 3) return CellError::Value;
-        break;
-    case Form::TrimRange:
-        if (n < 1 || n > 3) return CellError::Value;
         break;
     case Form::Cell:
         if (n < 1) return CellError::Value;
