@@ -88,6 +88,7 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::IsOmitted: return is_omitted(args);
     case Form::Indirect: return indirect(args);
     case Form::TrimRange: return trim_range(args);
+    case Form::Cell: return cell_info(args);
     case Form::Map:
     case Form::Reduce:
     case Form::Scan:
@@ -115,9 +116,6 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
         break;
     case Form::Aggregate:
         if (n < 3) return CellError::Value;
-        break;
-    case Form::Cell:
-        if (n < 1) return CellError::Value;
         break;
     case Form::Volatile: host.note_volatile(); break;
     case Form::GroupBy: return summarize(name, args, 2);

@@ -154,6 +154,7 @@ private:
     Ev sheet_number(std::span<const Expr> args, bool count);
     Ev indirect(std::span<const Expr> args);
     Ev trim_range(std::span<const Expr> args);
+    Ev cell_info(std::span<const Expr> args);
     Ev let(std::span<const Expr> args);
     Ev lambda(std::span<const Expr> args);
     Ev is_omitted(std::span<const Expr> args);
