@@ -2,18 +2,9 @@
 
 #include <string>
 
+#include "orlith_core/utf8.h"
+
 namespace orlith_calc::eval {
-
-namespace {
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
 
 std::size_t decimals(std::string_view code) noexcept {
     const std::size_t point = code.find('.');
@@ -24,7 +15,7 @@ std::size_t decimals(std::string_view code) noexcept {
 }
 
 std::string cell_format_code(std::string_view code) {
-    const std::string lower = ascii_lower(code);
+    const std::string lower = orlith_core::utf8::ascii_lowercase(code);
     if (lower == "general") return "G";
     const auto has = [&](char c) { return lower.find(c) != std::string::npos; };
     const std::string places = std::to_string(decimals(code));

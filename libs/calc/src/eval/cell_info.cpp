@@ -4,6 +4,7 @@
 
 #include "orlith_calc/eval/cell_format.h"
 #include "orlith_calc/eval/evaluator.h"
+#include "orlith_core/utf8.h"
 
 namespace orlith_calc::eval {
 
@@ -28,9 +29,7 @@ Ev Evaluator::cell_info(std::span<const Expr> args) {
     if (args.empty()) return CellError::Value;
     auto info = value(args[0]).scalar().to_text();
     if (!info) return info.error();
-    std::string type = std::move(info).value();
-    for (char& c : type)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string type = orlith_core::utf8::ascii_lowercase(info.value());
 
     std::uint32_t target_sheet = sheet;
     CellRef target = cell;
@@ -45,8 +44,10 @@ Ev Evaluator::cell_info(std::span<const Expr> args) {
     const auto& book = host.workbook();
     const Sheet* s = book.sheet(target_sheet);
 
-    if (type == "address")
-        return Value::from("$" + orlith_core::addr::col_to_letters(target.col) + "$" + std::to_string(std::uint64_t{target.row} + 1));
+    if (type == "address") {
+        const std::string row = std::to_string(std::uint64_t{target.row} + 1);
+        return Value::from("$" + orlith_core::addr::col_to_letters(target.col) + "$" + row);
+    }
     if (type == "row") return Value::number(static_cast<double>(target.row) + 1);
     if (type == "col") return Value::number(static_cast<double>(target.col) + 1);
     if (type == "contents") return host.cell_value(target_sheet, target.row, target.col);

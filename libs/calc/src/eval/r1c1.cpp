@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/utf8.h"
 
 namespace orlith_calc::eval {
 
@@ -59,12 +60,10 @@ PartResult read_part(std::string_view s, std::uint32_t current, std::uint32_t li
     return ErrorOr<Index>(Index{*n - 1, true});
 }
 
-bool is_letter(char c, char upper) noexcept { return c == upper || c == upper + ('a' - 'A'); }
-
 // One "R…C…" cell appended to `out` in A1 form.
 std::optional<ErrorOr<bool>> convert_cell(std::string_view s, std::uint32_t row, std::uint32_t col, std::string& out) {
-    if (s.empty() || !is_letter(s.front(), 'R')) return std::nullopt;
-    const auto c = std::find_if(s.begin() + 1, s.end(), [](char ch) { return is_letter(ch, 'C'); });
+    if (s.empty() || orlith_core::utf8::ascii_upper(s.front()) != 'R') return std::nullopt;
+    const auto c = std::find_if(s.begin() + 1, s.end(), [](char ch) { return orlith_core::utf8::ascii_upper(ch) == 'C'; });
     if (c == s.end()) return std::nullopt;
     const auto split = static_cast<std::size_t>(c - s.begin());
     const PartResult r = read_part(s.substr(1, split - 1), row, orlith_core::addr::MAX_ROW + 1);

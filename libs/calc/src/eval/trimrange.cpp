@@ -99,7 +99,8 @@ Ev Evaluator::trim_ref(const Expr& operand, TrimMode mode) {
     return trim_ev(eval(operand), TrimFlags{leading, trailing, leading, trailing});
 }
 
-orlith_core::value::ErrorOr<Evaluator::TrimPair> Evaluator::trim_mode(std::span<const Expr> args, std::size_t position) {
+orlith_core::value::ErrorOr<Evaluator::TrimPair> Evaluator::trim_mode(std::span<const Expr> args,
+                                                                      std::size_t position) {
     const Value code = arg_num(args, position, 3);
     if (code.is_error()) return code.as_error();
     const double x = std::trunc(code.as_number());
