@@ -15,7 +15,8 @@ Ev Evaluator::indirect(std::span<const Expr> args) {
         const auto flag = value(args[1]).scalar().to_bool();
         a1 = !flag || flag.value();
     }
-    std::string a1_text = text.value();
+    std::string_view a1_text = text.value();
+    std::string rewritten;
     // R1C1 mode still takes a name or a structured reference written as such.
     bool names_only = false;
     if (!a1) {
@@ -25,7 +26,8 @@ Ev Evaluator::indirect(std::span<const Expr> args) {
         } else if (!*converted) {
             return converted->error();
         } else {
-            a1_text = std::move(*converted).value();
+            rewritten = std::move(*converted).value();
+            a1_text = rewritten;
         }
     }
     const auto parsed = orlith_formula::parser::parse_syntax(a1_text);
