@@ -63,7 +63,8 @@ PartResult read_part(std::string_view s, std::uint32_t current, std::uint32_t li
 // One "R…C…" cell appended to `out` in A1 form.
 std::optional<ErrorOr<bool>> convert_cell(std::string_view s, std::uint32_t row, std::uint32_t col, std::string& out) {
     if (s.empty() || orlith_core::utf8::ascii_upper(s.front()) != 'R') return std::nullopt;
-    const auto c = std::find_if(s.begin() + 1, s.end(), [](char ch) { return orlith_core::utf8::ascii_upper(ch) == 'C'; });
+    const auto is_c = [](char ch) { return orlith_core::utf8::ascii_upper(ch) == 'C'; };
+    const auto c = std::find_if(s.begin() + 1, s.end(), is_c);
     if (c == s.end()) return std::nullopt;
     const auto split = static_cast<std::size_t>(c - s.begin());
     const PartResult r = read_part(s.substr(1, split - 1), row, orlith_core::addr::MAX_ROW + 1);
