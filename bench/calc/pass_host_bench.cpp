@@ -68,6 +68,24 @@ void BM_PassHundredThousandDeepChain(benchmark::State& state) {
 }
 BENCHMARK(BM_PassHundredThousandDeepChain)->Unit(benchmark::kMillisecond);
 
+// A{r} = INDIRECT("B"&ROW()): each call parses its text anew.
+void BM_PassHundredThousandIndirect(benchmark::State& state) {
+    static Book b = [] {
+        Book b;
+        for (std::uint32_t r = 0; r < ROWS; ++r) {
+            b.book.sheet_mut(0)->set_value(r, 1, Value::number(r));
+            b.formula(r, 0, "=INDIRECT(\"B\"&ROW())");
+        }
+        return b;
+    }();
+    for (auto _ : state) {
+        std::uint64_t rng = 1;
+        PassHost host = PassHost::make(b.book, b.formulas, rng, 0);
+        for (std::uint32_t r = 0; r < ROWS; ++r) benchmark::DoNotOptimize(host.compute(CellKey{0, {r, 0}}));
+    }
+}
+BENCHMARK(BM_PassHundredThousandIndirect)->Unit(benchmark::kMillisecond);
+
 // Reads of spilled cells with 1,000 spills of the pass on the sheet.
 void BM_CellValueAmongThousandSpills(benchmark::State& state) {
     static Book b = [] {

@@ -111,7 +111,7 @@ Ev Evaluator::unary(const Expr& node) {
     case UnOp::Neg: return map_unary(value(node.operand()), UnaryOp::Neg, false, date_system());
     case UnOp::Plus: return map_unary(value(node.operand()), UnaryOp::Plus, true, date_system());
     case UnOp::Percent: return map_unary(value(node.operand()), UnaryOp::Percent, false, date_system());
-    case UnOp::Trim: return CellError::Name;  // trimmed references are not evaluated yet
+    case UnOp::Trim: return trim_ref(node.operand(), op.mode);
     case UnOp::Single: {
         Ev e = eval(node.operand());
         if (e.is_lambda()) return e;

@@ -88,6 +88,9 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
     case Form::IsOmitted: return is_omitted(args);
     case Form::Subtotal: return subtotal(args, false);
     case Form::Aggregate: return subtotal(args, true);
+    case Form::Indirect: return indirect(args);
+    case Form::TrimRange: return trim_range(args);
+    case Form::Cell: return cell_info(args);
     case Form::Map:
     case Form::Reduce:
     case Form::Scan:
@@ -108,18 +111,6 @@ Ev Evaluator::call(std::string_view name, std::span<const Expr> args) {
         if (e.is_error()) return e;
         return CellError::Value;
     }
-    // Forms whose own rules are not built yet: the counts are checked here, and
-    // the call goes on as any other.
-    case Form::Indirect:
-        host.note_volatile();
-        if (n < 1 || n > 2) return CellError::Value;
-        break;
-    case Form::TrimRange:
-        if (n < 1 || n > 3) return CellError::Value;
-        break;
-    case Form::Cell:
-        if (n < 1) return CellError::Value;
-        break;
     case Form::Volatile: host.note_volatile(); break;
     case Form::GroupBy: return summarize(name, args, 2);
     case Form::PivotBy: return summarize(name, args, 3);

@@ -104,6 +104,25 @@ public:
     // A whole-row or whole-column area ending at its sheet's last used row and column.
     Area trim_lines(const Area& area);
 
+    // Which blank edges a trim drops.
+    struct TrimFlags {
+        bool leading_rows = false;
+        bool trailing_rows = false;
+        bool leading_cols = false;
+        bool trailing_cols = false;
+    };
+    // The flags of one TRIMRANGE code, for rows or for columns.
+    struct TrimPair {
+        bool leading = false;
+        bool trailing = false;
+    };
+    // A one-area reference or an array without its blank edges; other values as they are.
+    Ev trim_ev(const Ev& e, const TrimFlags& flags);
+    // A trim operator applied to its operand.
+    Ev trim_ref(const Expr& operand, orlith_formula::ast::TrimMode mode);
+    // TRIMRANGE's trim code at `position`; 3 when absent.
+    orlith_core::value::ErrorOr<TrimPair> trim_mode(std::span<const Expr> args, std::size_t position);
+
     // The lambda's parameters bound to the evaluated arguments, then its body.
     Ev apply_lambda(const Lambda& lambda, std::span<const Expr> args);
     // The body evaluated with the lambda's captures and these parameter values only.
@@ -133,6 +152,9 @@ private:
     Ev text(std::span<const Expr> args);
     Ev formula_of(std::span<const Expr> args, bool as_text);
     Ev sheet_number(std::span<const Expr> args, bool count);
+    Ev indirect(std::span<const Expr> args);
+    Ev trim_range(std::span<const Expr> args);
+    Ev cell_info(std::span<const Expr> args);
     Ev let(std::span<const Expr> args);
     Ev lambda(std::span<const Expr> args);
     Ev is_omitted(std::span<const Expr> args);
