@@ -1,6 +1,7 @@
 #include "orlith_engine/cf/cf_cache.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "cf/rules.h"
 
@@ -32,6 +33,21 @@ const orlith_model::style::Style* style_of(const orlith_model::features::CfRule&
 
 }  // namespace
 
+const CfCache::Entry& CfCache::entry(const orlith_model::sheet::Sheet& sheet, std::size_t position) {
+    if (const auto found = entries_.find(position); found != entries_.end()) return found->second;
+    const auto& format = sheet.cond_formats[position];
+    const StatsNeeds needs = needs_of(format.rule);
+    auto same = std::find_if(gathered_.begin(), gathered_.end(), [&](const Gathered& g) {
+        return g.ranges == format.ranges && g.numbers == needs.numbers && g.counts == needs.counts;
+    });
+    if (same == gathered_.end()) {
+        gathered_.push_back({format.ranges, needs.numbers, needs.counts,
+                             orlith_core::Shared<RuleStats>(gather(sheet, format.ranges, needs.numbers, needs.counts))});
+        same = std::prev(gathered_.end());
+    }
+    return entries_.emplace(position, Entry{same->stats, parse_formulas(format.rule)}).first->second;
+}
+
 std::optional<CfLook> CfCache::look(const orlith_model::workbook::Workbook& book, std::uint32_t sheet,
                                     std::uint32_t row, std::uint32_t col) {
     const auto* s = book.sheet(sheet);
@@ -51,11 +67,10 @@ std::optional<CfLook> CfCache::look(const orlith_model::workbook::Workbook& book
     bool added = false;
     for (const std::size_t position : selected) {
         const auto& format = s->cond_formats[position];
-        auto found = stats_.find(position);
-        if (found == stats_.end()) found = stats_.emplace(position, gather(*s, position)).first;
-        const RuleStats& stats = found->second;
+        const Entry& cached = entry(*s, position);
+        const RuleStats& stats = *cached.stats;
         const auto anchor = format.ranges.empty() ? orlith_core::addr::CellRef{row, col} : format.ranges.front().start;
-        const RuleSite site{book, sheet, row, col, anchor.row, anchor.col, v, text};
+        const RuleSite site{book, sheet, row, col, anchor.row, anchor.col, v, text, cached.formulas};
         if (add_graphic(format.rule, site, stats, look)) {
             added = added || look.fill || look.bar || look.icon;
             continue;

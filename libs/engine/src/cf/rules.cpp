@@ -5,10 +5,10 @@
 #include <type_traits>
 
 #include "cf/lower.h"
-#include "orlith_calc/recalc/evaluate.h"
 #include "orlith_core/compare.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/cf/rule_formula.h"
 
 namespace orlith_engine::cf {
 
@@ -19,14 +19,14 @@ namespace rule = orlith_model::features::cf_rule;
 
 namespace {
 
-Value evaluate_at(const RuleSite& site, std::string_view formula) {
-    return orlith_calc::recalc::evaluate(site.book, site.sheet, site.row, site.col,
-                                         relative(formula, site.anchor_row, site.anchor_col, site.row, site.col));
+Value evaluate_at(const RuleSite& site, std::size_t index, std::string_view formula) {
+    return evaluate_relative(site.book, site.sheet, site.anchor_row, site.anchor_col, site.row, site.col, formula,
+                             site.formulas.trees.at(index));
 }
 
 bool cell_is(const rule::CellIs& r, const RuleSite& site) {
     if (site.v.is_error()) return false;
-    const Value a = evaluate_at(site, r.a);
+    const Value a = evaluate_at(site, 0, r.a);
     const auto vs = [&](const Value& x) { return orlith_core::value::compare(site.v, x); };
     switch (r.op) {
         case CfOperator::Equal: return vs(a) == Ordering::Equal;
@@ -38,7 +38,7 @@ bool cell_is(const rule::CellIs& r, const RuleSite& site) {
         case CfOperator::Between:
         case CfOperator::NotBetween: break;
     }
-    const Value b = r.b ? evaluate_at(site, *r.b) : Value();
+    const Value b = r.b ? evaluate_at(site, 1, *r.b) : Value();
     const bool swap = orlith_core::value::compare(a, b) == Ordering::Greater;
     const Value& lo = swap ? b : a;
     const Value& hi = swap ? a : b;
@@ -47,7 +47,7 @@ bool cell_is(const rule::CellIs& r, const RuleSite& site) {
 }
 
 bool expression(const rule::Expression& r, const RuleSite& site) {
-    const auto truth = evaluate_at(site, r.formula).to_bool();
+    const auto truth = evaluate_at(site, 0, r.formula).to_bool();
     return truth && truth.value();
 }
 
@@ -121,6 +121,25 @@ bool matches(const orlith_model::features::CfRule& rule, const RuleSite& site, c
             }
         },
         static_cast<const orlith_model::features::CfRule::variant&>(rule));
+}
+
+StatsNeeds needs_of(const orlith_model::features::CfRule& rule) {
+    const bool numbers = std::holds_alternative<rule::Top10>(rule) || std::holds_alternative<rule::AboveAverage>(rule) ||
+                         std::holds_alternative<rule::ColorScale>(rule) || std::holds_alternative<rule::DataBar>(rule) ||
+                         std::holds_alternative<rule::IconSet>(rule);
+    const bool counts = std::holds_alternative<rule::Duplicate>(rule) || std::holds_alternative<rule::Unique>(rule);
+    return {numbers, counts};
+}
+
+CfCache::Formulas parse_formulas(const orlith_model::features::CfRule& rule) {
+    CfCache::Formulas formulas;
+    if (const auto* cell = std::get_if<rule::CellIs>(&rule)) {
+        formulas.trees.push_back(parse_rule_formula(cell->a));
+        formulas.trees.push_back(cell->b ? parse_rule_formula(*cell->b) : std::nullopt);
+    } else if (const auto* expression = std::get_if<rule::Expression>(&rule)) {
+        formulas.trees.push_back(parse_rule_formula(expression->formula));
+    }
+    return formulas;
 }
 
 void combine_style(CfLook& look, const orlith_model::style::Style& style) {

@@ -23,7 +23,18 @@ struct RuleSite {
     std::uint32_t anchor_col = 0;
     const orlith_core::value::Value& v;
     std::string_view text;
+    const CfCache::Formulas& formulas;
 };
+
+// What the statistics of a rule's kind must hold.
+struct StatsNeeds {
+    bool numbers = false;
+    bool counts = false;
+};
+StatsNeeds needs_of(const orlith_model::features::CfRule& rule);
+
+// The formulas of CellIs (a, then b) and Expression, parsed for shifting to any cell.
+CfCache::Formulas parse_formulas(const orlith_model::features::CfRule& rule);
 
 // Whether a style rule (every kind but the three graphical ones) matches.
 bool matches(const orlith_model::features::CfRule& rule, const RuleSite& site, const RuleStats& stats);

@@ -3,6 +3,7 @@
 
 #include "cf/lower.h"
 #include "cf/rules.h"
+#include "cf/sort_numbers.h"
 #include "orlith_engine/cf/cf_cache.h"
 
 namespace orlith_engine::cf {
@@ -22,11 +23,12 @@ std::string cell_text(const Value& v) {
     return text ? std::move(text).value() : std::string();
 }
 
-RuleStats gather(const orlith_model::sheet::Sheet& sheet, std::size_t position) {
+RuleStats gather(const orlith_model::sheet::Sheet& sheet, const std::vector<orlith_core::addr::RangeRef>& ranges,
+                 bool numbers, bool counts) {
     RuleStats stats;
     const auto used = sheet.used_range();
-    if (position >= sheet.cond_formats.size() || !used) return stats;
-    for (const auto& range : sheet.cond_formats[position].ranges) {
+    if (!used || (!numbers && !counts)) return stats;
+    for (const auto& range : ranges) {
         const std::uint32_t top = std::max(range.start.row, used->start.row);
         const std::uint32_t bottom = std::min(range.end.row, used->end.row);
         const std::uint32_t left = std::max(range.start.col, used->start.col);
@@ -37,12 +39,12 @@ RuleStats gather(const orlith_model::sheet::Sheet& sheet, std::size_t position) 
             for (std::uint32_t col = left; col <= right && read < MAX_CELLS_PER_RANGE; ++col, ++read) {
                 const Value v = sheet.value(row, col);
                 if (v.is_empty()) continue;
-                if (v.is_number() && std::isfinite(v.as_number())) stats.numbers.push_back(v.as_number());
-                ++stats.counts[lower(cell_text(v))];
+                if (numbers && v.is_number() && std::isfinite(v.as_number())) stats.numbers.push_back(v.as_number());
+                if (counts) ++stats.counts[lower(cell_text(v))];
             }
         }
     }
-    std::sort(stats.numbers.begin(), stats.numbers.end());
+    sort_numbers(stats.numbers);
     const double n = stats.numbers.empty() ? 1.0 : static_cast<double>(stats.numbers.size());
     double sum = 0.0;
     for (const double x : stats.numbers) sum += x;

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "orlith_core/shared.h"
+#include "orlith_formula/ast.h"
 #include "orlith_model/features/cf_value.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_model/style/color.h"
@@ -15,7 +17,9 @@
 
 namespace orlith_engine::cf {
 
-// What one conditional format's ranges hold, read once per cache.
+// What one conditional format's ranges hold, read once per cache. Only what the
+// rule's kind reads is gathered: numbers for ranks, averages and the graphical
+// kinds, counts for duplicates and uniques.
 struct RuleStats {
     std::vector<double> numbers;  // finite numbers only, ascending
     std::unordered_map<std::string, std::uint32_t> counts;  // lower-cased text of every non-empty value
@@ -51,12 +55,33 @@ public:
     std::optional<CfLook> look(const orlith_model::workbook::Workbook& book, std::uint32_t sheet, std::uint32_t row,
                                std::uint32_t col);
 
+    // Rule formulas parsed once per format; none where the text does not parse.
+    struct Formulas {
+        std::vector<std::optional<orlith_formula::ast::Expr>> trees;
+    };
+
 private:
-    std::unordered_map<std::size_t, RuleStats> stats_;
+    struct Entry {
+        orlith_core::Shared<RuleStats> stats;
+        Formulas formulas;
+    };
+    struct Gathered {
+        std::vector<orlith_core::addr::RangeRef> ranges;
+        bool numbers = false;
+        bool counts = false;
+        orlith_core::Shared<RuleStats> stats;
+    };
+
+    const Entry& entry(const orlith_model::sheet::Sheet& sheet, std::size_t position);
+
+    std::unordered_map<std::size_t, Entry> entries_;
+    // Formats over the same ranges share one reading of them.
+    std::vector<Gathered> gathered_;
 };
 
-// Gathers the statistics of the format at `position` of the sheet.
-RuleStats gather(const orlith_model::sheet::Sheet& sheet, std::size_t position);
+// Reads the numbers and/or the lower-cased texts of the values in the ranges.
+RuleStats gather(const orlith_model::sheet::Sheet& sheet, const std::vector<orlith_core::addr::RangeRef>& ranges,
+                 bool numbers, bool counts);
 
 // A rule formula written for the anchor, rewritten for another cell; text that
 // does not parse comes back unchanged.
