@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ TEST_F(CfFixture, ThreeStopScaleUsesItsMiddleThreshold) {
 }
 
 TEST_F(CfFixture, ScaleColoursAndStopCounts) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
     put("A1", Value::number(5));
     struct Case {
         std::vector<orlith_model::features::ColorScaleStop> stops;
@@ -88,6 +90,8 @@ TEST_F(CfFixture, ScaleColoursAndStopCounts) {
     const std::vector<Case> cases = {
         {{{CfValueKind::Number{0}, Color::Theme(12, 0)}, {CfValueKind::Number{0}, Color::Rgb(0xFFFFFF)}}, {0, 0, 0}},
         {{{CfValueKind::Number{0}, Color::Theme(4, 0)}, {CfValueKind::Number{0}, Color::Rgb(0)}}, {0x15, 0x60, 0x82}},
+        {{{CfValueKind::Number{-INF}, Color::Rgb(0x0A0A0A)}, {CfValueKind::Number{INF}, Color::Rgb(0xFFFFFF)}},
+         {10, 10, 10}},  // f is NaN
         {{{CfValueKind::Number{0}, Color::Rgb(0)}}, {255, 255, 255}},
         {{{CfValueKind::Number{0}, Color::Rgb(0)},
           {CfValueKind::Number{1}, Color::Rgb(0)},

@@ -43,10 +43,10 @@ RgbTriple resolve(const Color& color, const orlith_model::style::Theme& theme, R
 }
 
 RgbTriple interpolate(RgbTriple a, RgbTriple b, double f) {
-    f = std::clamp(f, 0.0, 1.0);
+    // Infinite thresholds can make f NaN; it then counts as 0.
+    f = std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
     const auto channel = [f](std::uint8_t x, std::uint8_t y) {
-        const double mixed = std::round(x + f * (static_cast<double>(y) - x));
-        return static_cast<std::uint8_t>(std::clamp(mixed, 0.0, 255.0));
+        return orlith_core::num::saturating_cast<std::uint8_t>(std::round(x + f * (static_cast<double>(y) - x)));
     };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
