@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 #include <type_traits>
 
 #include "cf/rules.h"
@@ -84,12 +86,14 @@ std::uint32_t icon_count(std::string_view set) {
 
 std::uint32_t icon_index(const rule::IconSet& r, const RuleSite& site, const RuleStats& stats, double v) {
     const std::uint32_t n = icon_count(r.set);
-    std::vector<orlith_model::features::CfValueKind> limits = r.thresholds;
+    std::span<const orlith_model::features::CfValueKind> limits = r.thresholds;
+    std::vector<orlith_model::features::CfValueKind> defaults;
     if (limits.size() == n) {
-        limits.erase(limits.begin());
+        limits = limits.subspan(1);
     } else if (limits.size() != n - 1) {
-        limits = orlith_model::features::default_icon_thresholds(r.set);
-        if (!limits.empty()) limits.erase(limits.begin());
+        defaults = orlith_model::features::default_icon_thresholds(r.set);
+        limits = defaults;
+        if (!limits.empty()) limits = limits.subspan(1);
     }
     std::uint32_t count = 0;
     for (const auto& limit : limits) {
