@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "orlith_core/shared.h"
+#include "orlith_formula/ast.h"
+#include "orlith_model/features/cf_value.h"
+#include "orlith_model/sheet/workbook.h"
+#include "orlith_model/style/color.h"
+#include "orlith_model/style/style.h"
+
+namespace orlith_engine::cf {
+
+// What one conditional format's ranges hold, read once per cache. Only what the
+// rule's kind reads is gathered: numbers for ranks, averages and the graphical
+// kinds, counts for duplicates and uniques.
+struct RuleStats {
+    std::vector<double> numbers;  // finite numbers only, ascending
+    std::unordered_map<std::string, std::uint32_t> counts;  // lower-cased text of every non-empty value
+    double mean = 0.0;
+    double deviation = 0.0;  // population standard deviation
+};
+
+struct DataBarLook {
+    float length = 0.0f;  // fraction of the cell, 0 to 1
+    orlith_model::style::RgbTriple color;
+    bool gradient = false;
+};
+
+struct IconLook {
+    std::string set;
+    std::uint32_t index = 0;  // 0 is the set's first icon
+};
+
+// The conditional look of one cell, for the painter to lay over the cell's own.
+struct CfLook {
+    std::optional<orlith_model::style::Style> style;
+    std::optional<IconLook> icon;
+    std::optional<DataBarLook> bar;
+    std::optional<orlith_model::style::RgbTriple> fill;
+    bool hide_value = false;
+};
+
+// Statistics of one sheet's conditional formats, keyed by the format's position in
+// its list. They stay as first gathered: a caller wanting fresh ones makes a new cache.
+class CfCache {
+public:
+    // None when the sheet is missing, has no formats or no rule added anything.
+    std::optional<CfLook> look(const orlith_model::workbook::Workbook& book, std::uint32_t sheet, std::uint32_t row,
+                               std::uint32_t col);
+
+    // Rule formulas parsed once per format; none where the text does not parse.
+    struct Formulas {
+        std::vector<std::optional<orlith_formula::ast::Expr>> trees;
+    };
+
+private:
+    struct Entry {
+        orlith_core::Shared<RuleStats> stats;
+        Formulas formulas;
+    };
+    struct Gathered {
+        std::vector<orlith_core::addr::RangeRef> ranges;
+        bool numbers = false;
+        bool counts = false;
+        orlith_core::Shared<RuleStats> stats;
+    };
+
+    const Entry& entry(const orlith_model::sheet::Sheet& sheet, std::size_t position);
+
+    std::unordered_map<std::size_t, Entry> entries_;
+    // Formats over the same ranges share one reading of them.
+    std::vector<Gathered> gathered_;
+};
+
+// Reads the numbers and/or the lower-cased texts of the values in the ranges.
+RuleStats gather(const orlith_model::sheet::Sheet& sheet, const std::vector<orlith_core::addr::RangeRef>& ranges,
+                 bool numbers, bool counts);
+
+// A rule formula written for the anchor, rewritten for another cell; text that
+// does not parse comes back unchanged.
+std::string relative(std::string_view text, std::uint32_t anchor_row, std::uint32_t anchor_col, std::uint32_t row,
+                     std::uint32_t col);
+
+// The number a threshold stands for at the formatted cell.
+double threshold(const orlith_model::workbook::Workbook& book, std::uint32_t sheet, std::uint32_t row,
+                 std::uint32_t col, const RuleStats& stats, const orlith_model::features::CfValueKind& kind);
+
+}  // namespace orlith_engine::cf
