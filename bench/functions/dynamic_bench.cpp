@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orlith_functions/registry.h"
+#include "no_ctx.h"
 
 using orlith_core::value::Array;
 using orlith_core::value::Value;
@@ -13,12 +14,6 @@ using orlith_functions::Arg;
 namespace {
 
 constexpr std::size_t ROWS = 1'000'000;
-
-struct NoCtx : orlith_functions::Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 // Reproducible scattered numbers: a 64-bit LCG's high bits.
 std::vector<Value> scattered(std::size_t n, std::uint64_t distinct) {

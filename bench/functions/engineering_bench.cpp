@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "orlith_functions/registry.h"
+#include "no_ctx.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 
 namespace {
-
-struct NoCtx : Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 constexpr int CELLS = 1'000'000;
 

@@ -8,18 +8,13 @@
 #include "orlith_core/value.h"
 #include "orlith_functions/ctx.h"
 #include "orlith_functions/registry.h"
+#include "no_ctx.h"
 
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 using orlith_functions::Arg;
 
 namespace {
-
-struct NoCtx : orlith_functions::Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 Value column(const std::vector<double>& xs) {
     std::vector<Value> cells;

@@ -9,6 +9,7 @@
 #include "orlith_core/date.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/registry.h"
+#include "no_ctx.h"
 
 using orlith_core::value::Array;
 using orlith_core::value::Value;
@@ -16,16 +17,10 @@ using orlith_functions::Arg;
 
 namespace {
 
-struct BenchCtx : orlith_functions::Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0.5; }
-};
-
 Value column(std::vector<Value> data) { return Value::from(Array::column(std::move(data))); }
 
 Value run(std::string_view name, const std::vector<Arg>& args) {
-    BenchCtx ctx;
+    NoCtx ctx;
     return orlith_functions::call(*orlith_functions::lookup(name), args, ctx);
 }
 

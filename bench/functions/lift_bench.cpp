@@ -6,6 +6,7 @@
 
 #include "orlith_functions/lift.h"
 #include "orlith_functions/util.h"
+#include "no_ctx.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
@@ -19,12 +20,6 @@ Value abs_fn(std::span<const Arg> args, Ctx&) {
     if (!x) return util::finish(x.error());
     return util::finish(Value::number(std::fabs(x.value())));
 }
-
-struct NoCtx : Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 constexpr std::uint8_t KINDS[] = {LIFTED};
 

@@ -8,18 +8,13 @@
 #include "orlith_functions/database.h"
 #include "orlith_functions/lookup_family.h"
 #include "orlith_functions/registry.h"
+#include "no_ctx.h"
 
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 namespace lf = orlith_functions::lookup_family;
 
 namespace {
-
-struct NoCtx : orlith_functions::Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 void BM_BsearchLastMillionSorted(benchmark::State& state) {
     std::vector<Value> values;

@@ -6,18 +6,13 @@
 
 #include "orlith_functions/math/array_sums.h"
 #include "orlith_functions/math/matrix.h"
+#include "no_ctx.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 
 namespace {
-
-struct NoCtx : Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 // A rows x cols array of pseudo-random numbers in [-1, 1), none of them 0.
 Value random_matrix(std::size_t rows, std::size_t cols, std::uint64_t seed) {

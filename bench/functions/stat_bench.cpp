@@ -7,6 +7,7 @@
 #include "alloc_counter.h"
 #include "orlith_functions/registry.h"
 #include "orlith_functions/stat/aggregate.h"
+#include "no_ctx.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
@@ -15,12 +16,6 @@ using orlith_core::value::Value;
 namespace {
 
 constexpr std::size_t MILLION = 1'000'000;
-
-struct NoCtx : Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 // xorshift64: the same inputs on every run.
 struct Rng {

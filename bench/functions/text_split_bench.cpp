@@ -5,18 +5,13 @@
 
 #include "orlith_functions/registry.h"
 #include "orlith_functions/text/regex_syntax.h"
+#include "no_ctx.h"
 
 using namespace orlith_functions;
 using orlith_core::value::Array;
 using orlith_core::value::Value;
 
 namespace {
-
-struct NoCtx : Ctx {
-    orlith_core::date::DateSystem date_system() override { return orlith_core::date::DateSystem::D1900; }
-    double now_serial() override { return 0; }
-    double random() override { return 0; }
-};
 
 void run(benchmark::State& state, const char* name, const std::vector<Arg>& args) {
     const FnSpec& spec = *lookup(name);
