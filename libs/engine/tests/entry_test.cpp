@@ -1,0 +1,96 @@
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/cmd/edit.h"
+#include "orlith_engine/cmd/execute.h"
+#include "orlith_engine/json_text.h"
+#include "orlith_engine/session.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using orlith_engine::DocState;
+using orlith_engine::Session;
+using orlith_engine::selection::Selection;
+using orlith_engine::testing::cell;
+using orlith_model::workbook::Workbook;
+namespace cmd = orlith_engine::cmd;
+
+Session session_at(std::string_view active) {
+    Session session;
+    session.docs.push_back(DocState::make(Workbook::make(), std::nullopt, "Book1"));
+    session.active_doc()->sel = Selection::at(cell(active));
+    return session;
+}
+
+std::string run(Session& session, std::string_view id, json params) {
+    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
+    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
+}
+
+std::string formula_at(const Session& session, std::string_view a1) {
+    const auto at = cell(a1);
+    const auto* c = session.active_doc()->wb->sheet(0)->cells.get(at.row, at.col);
+    if (c == nullptr) return "none";
+    return c->formula ? c->formula->text : c->value.display();
+}
+
+TEST(CellSet, StoresTheEntryAndReportsItsValue) {
+    Session session = session_at("A1");
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "B2"}, {"value", 5}}), R"({"cell":"B2","value":"5"})");
+    EXPECT_EQ(run(session, "cell.set", {{"input", "x"}}), R"({"cell":"A1","value":"x"})");
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "B2"}}),
+              "error: invalid parameters for `cell.set`: missing `input` (or `value`)");
+    EXPECT_EQ(run(session, "cell.set", {{"input", "=1+"}}).rfind("error: There's a problem with this formula: ", 0),
+              0u);
+    EXPECT_EQ(run(session, "edit.undo", json::object()), R"({"undone":"Enter Cell"})");
+    EXPECT_EQ(formula_at(session, "A1"), "none");
+}
+
+TEST(RangeSetValues, WritesRowsFromTheOrigin) {
+    Session session = session_at("A1");
+    EXPECT_EQ(run(session, "range.setValues",
+                  {{"range", "B2"}, {"values", json::parse(R"([[1,"x"],[],"=A1",[true,null]])")}}),
+              R"({"cells":5})");
+    EXPECT_EQ(formula_at(session, "B2"), "1");
+    EXPECT_EQ(formula_at(session, "C2"), "x");
+    EXPECT_EQ(formula_at(session, "B4"), "A1");
+    EXPECT_EQ(formula_at(session, "B5"), "TRUE");
+    EXPECT_EQ(formula_at(session, "C5"), "none");
+    EXPECT_EQ(run(session, "range.setValues", {{"range", "D1"}, {"values", json::parse(R"([[1],["=1+"]])")}})
+                  .rfind("error: There's a problem", 0),
+              0u);
+    EXPECT_EQ(formula_at(session, "D1"), "none");
+    EXPECT_EQ(run(session, "range.setValues", {{"range", "B2"}}),
+              "error: invalid parameters for `range.setValues`: missing `values` (array of rows)");
+}
+
+TEST(RangeFill, ShiftsRelativeReferencesFromTheActiveCell) {
+    Session session = session_at("A1");
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:A3"}, {"input", "=B1"}}), "null");
+    EXPECT_EQ(formula_at(session, "A3"), "B3");
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:A3"}, {"input", "=$B$1"}}), "null");
+    EXPECT_EQ(formula_at(session, "A3"), "$B$1");
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:A3"}, {"input", 5}}), "null");
+    EXPECT_EQ(formula_at(session, "A2"), "5");
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:A3"}}),
+              "error: invalid parameters for `range.fill`: missing `input`");
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:B1000001"}, {"input", "1"}}),
+              "error: invalid parameters for `range.fill`: range too large");
+
+    Session far = session_at("D10");
+    EXPECT_EQ(run(far, "range.fill", {{"range", "A1:A3"}, {"input", "=B1"}}), "null");
+    EXPECT_EQ(formula_at(far, "A1"), "#REF!");
+}
+
+TEST(BeginEdit, QueuesTheEditorRequest) {
+    Session session = session_at("A1");
+    EXPECT_EQ(run(session, "edit.beginEdit", json::object()), "null");
+    ASSERT_EQ(session.requests.size(), 1u);
+}
+
+}  // namespace
