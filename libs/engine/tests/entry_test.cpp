@@ -8,6 +8,7 @@
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/table.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -17,13 +18,37 @@ using orlith_engine::DocState;
 using orlith_engine::Session;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
+using orlith_engine::testing::Value;
 using orlith_model::workbook::Workbook;
 namespace cmd = orlith_engine::cmd;
 
-Session session_at(std::string_view active) {
+Session session_at(std::string_view active, Workbook book = Workbook::make()) {
     Session session;
-    session.docs.push_back(DocState::make(Workbook::make(), std::nullopt, "Book1"));
+    session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Book1"));
     session.active_doc()->sel = Selection::at(cell(active));
+    return session;
+}
+
+// B2:C3 selected with B2 active over a sheet whose B3, C2 and C3 hold styled
+// numbers, and a table over E1:F4 when asked.
+Session array_selection(bool table) {
+    Workbook book = Workbook::make();
+    orlith_model::style::Style bold = book.styles.get(0);
+    bold.font.bold = true;
+    const auto style = book.styles.intern(std::move(bold));
+    for (std::string_view a1 : {"B3", "C2", "C3"}) {
+        const auto at = cell(a1);
+        book.sheet_mut(0)->set_cell(at.row, at.col, orlith_model::cell::Cell{Value::number(7), {}, style});
+    }
+    if (table) {
+        orlith_model::features::Table t;
+        t.name = "Table1";
+        t.range = orlith_engine::testing::range("E1:F4");
+        book.sheet_mut(0)->tables.push_back(std::move(t));
+    }
+    Session session = session_at("B2", std::move(book));
+    session.active_doc()->sel.ranges = {orlith_engine::testing::range(table ? "E2:F3" : "B2:C3")};
+    session.active_doc()->sel.active = cell(table ? "E2" : "B2");
     return session;
 }
 
@@ -49,6 +74,45 @@ TEST(CellSet, StoresTheEntryAndReportsItsValue) {
               0u);
     EXPECT_EQ(run(session, "edit.undo", json::object()), R"({"undone":"Enter Cell"})");
     EXPECT_EQ(formula_at(session, "A1"), "none");
+}
+
+TEST(CellSet, ArrayEntryCoversTheSelectionAndClearsItsOtherCells) {
+    Session session = array_selection(false);
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "B2"}, {"input", "=A1:B2+1"}, {"array", true}}).substr(0, 14),
+              R"({"cell":"B2",")");
+    const auto* b2 = session.active_doc()->wb->sheet(0)->cells.get(1, 1);
+    ASSERT_TRUE(b2 != nullptr && b2->formula);
+    EXPECT_EQ(b2->formula->array, orlith_engine::testing::range("B2:C3"));
+    const auto* c3 = session.active_doc()->wb->sheet(0)->cells.get(2, 2);
+    ASSERT_NE(c3, nullptr);
+    EXPECT_FALSE(c3->has_content());
+    EXPECT_TRUE(session.active_doc()->wb->styles.get(c3->style).font.bold);
+
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "C5"}, {"input", "=1"}, {"array", true}}).substr(0, 14),
+              R"({"cell":"C5",")");
+    EXPECT_EQ(session.active_doc()->wb->sheet(0)->cells.get(4, 2)->formula->array,
+              orlith_engine::testing::range("C5"));
+
+    Session plain = array_selection(false);
+    EXPECT_EQ(run(plain, "cell.set", {{"cell", "B2"}, {"input", "4"}, {"array", true}}), R"({"cell":"B2","value":"4"})");
+    EXPECT_EQ(formula_at(plain, "C2"), "");
+}
+
+TEST(CellSet, ArrayEntryOverATableMustBeOneCell) {
+    Session session = array_selection(true);
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "E2"}, {"input", "=1"}, {"array", true}}),
+              "error: Multi-cell array formulas aren't allowed in tables.");
+    EXPECT_EQ(run(session, "cell.set", {{"cell", "E5"}, {"input", "=1"}, {"array", true}}).substr(0, 14),
+              R"({"cell":"E5",")");
+}
+
+TEST(CellSet, RefusesALockedCellOfAProtectedSheetBeforeAnyChange) {
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->protection.emplace();
+    Session session = session_at("A1", std::move(book));
+    const auto before = session.active_doc()->wb;
+    EXPECT_EQ(run(session, "cell.set", {{"input", "1"}}).rfind("error: ", 0), 0u);
+    EXPECT_EQ(&session.active_doc()->wb.get(), &before.get());
 }
 
 TEST(RangeSetValues, WritesRowsFromTheOrigin) {

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,16 @@ TEST(InputToCell, RefusesFormulasThatDoNotReadOrMiscountArguments) {
     EXPECT_TRUE(edit::input_to_cell("=NOSUCHFN(1,2,3,4,5)", 0, 0, 0, wb));
 }
 
+TEST(CheckArgCounts, RefusesMoreThan255ArgumentsWhateverTheMaximum) {
+    using orlith_formula::ast::Expr;
+    std::vector<Expr> args(256);
+    const Expr call = Expr::call(orlith_core::SharedStr("SUM"), std::move(args));
+    const auto refusal = edit::check_arg_counts(call);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->rfind("SUM has too many arguments. Use ", 0), 0u) << *refusal;
+    EXPECT_FALSE(edit::check_arg_counts(Expr::call(orlith_core::SharedStr("MYNAME"), std::vector<Expr>(300))));
+}
+
 TEST(JsonToInput, GivesWhatAUserWouldType) {
     using nlohmann::json;
     EXPECT_EQ(edit::json_to_input(json(nullptr)), "");
@@ -120,6 +131,7 @@ TEST(JsonToInput, GivesWhatAUserWouldType) {
     EXPECT_EQ(edit::json_to_input(json(5)), "5");
     EXPECT_EQ(edit::json_to_input(json("5")), "5");
     EXPECT_EQ(edit::json_to_input(json(0.00005)), "0.00005");
+    EXPECT_EQ(edit::json_to_input(json(1e-7)), "1e-7");
     EXPECT_EQ(edit::json_to_input(json::array({1, "x"})), "[1,\"x\"]");
 }
 

@@ -44,12 +44,11 @@ constexpr std::array<ImpliedDateFormat, 7> FORMULA_FORMATS{{
     {"TIME(", "h:mm AM/PM"},
 }};
 
+// Whether `text` in ASCII upper case begins with `start`.
 bool starts_with_upper(std::string_view text, std::string_view start) {
     if (text.size() < start.size()) return false;
     for (std::size_t i = 0; i < start.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != start[i]) return false;
+        if (orlith_core::utf8::ascii_upper(text[i]) != start[i]) return false;
     }
     return true;
 }
@@ -63,10 +62,9 @@ bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a'
 // A sign followed directly by "(" or a letter starts a formula, unless the whole entry is a number.
 bool sign_starts_formula(std::string_view text) {
     if (text.size() <= 1 || (text[0] != '-' && text[0] != '+')) return false;
-    std::size_t b = text.find_first_not_of(" \t\r\n");
-    std::size_t e = text.find_last_not_of(" \t\r\n");
-    std::string_view trimmed = b == std::string_view::npos ? std::string_view() : text.substr(b, e - b + 1);
-    if (orlith_core::parse::parse_numeric(trimmed, orlith_core::date::DateSystem::D1900)) return false;
+    if (orlith_core::parse::parse_numeric(orlith_core::utf8::trim(text), orlith_core::date::DateSystem::D1900)) {
+        return false;
+    }
     std::size_t pos = 1;
     const char32_t next = orlith_core::utf8::decode(text, pos);
     return next == U'(' || is_ascii_letter(next);
