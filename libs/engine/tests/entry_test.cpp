@@ -151,6 +151,21 @@ TEST(RangeFill, ShiftsRelativeReferencesFromTheActiveCell) {
     EXPECT_EQ(formula_at(far, "A1"), "#REF!");
 }
 
+TEST(RangeFill, ImpliedFormatGoesOnlyWhereNoCellIsStored) {
+    Workbook book = Workbook::make();
+    orlith_model::style::Style fixed = book.styles.get(0);
+    fixed.num_fmt = orlith_model::style::NumFmt("0.00");
+    const auto style = book.styles.intern(std::move(fixed));
+    book.sheet_mut(0)->set_cell(1, 0, orlith_model::cell::Cell{Value::number(1), {}, style});
+    Session session = session_at("A1", std::move(book));
+    EXPECT_EQ(run(session, "range.fill", {{"range", "A1:A3"}, {"input", "12%"}}), "null");
+    const Workbook& wb = *session.active_doc()->wb;
+    const auto code = [&](std::uint32_t row) { return std::string(wb.styles.get(wb.sheet(0)->style_id(row, 0)).num_fmt.code()); };
+    EXPECT_EQ(code(0), "0%");
+    EXPECT_EQ(code(1), "0.00");
+    EXPECT_EQ(code(2), "0%");
+}
+
 TEST(BeginEdit, QueuesTheEditorRequest) {
     Session session = session_at("A1");
     EXPECT_EQ(run(session, "edit.beginEdit", json::object()), "null");

@@ -117,8 +117,9 @@ std::string json_to_input(const nlohmann::json& value) {
     if (value.is_null()) return {};
     if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
     if (value.is_string()) return value.get<std::string>();
-    if (value.is_number()) return json_text(value);
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Numbers, arrays and objects: the engine's own JSON layout, so 0.00005
+    // stays a plain number rather than 5e-05.
+    return json_text(value);
 }
 
 orlith_core::Result<std::optional<Cell>, EngineError> input_to_cell(std::string_view text, std::size_t sheet,
