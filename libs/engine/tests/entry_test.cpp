@@ -76,6 +76,15 @@ TEST(CellSet, StoresTheEntryAndReportsItsValue) {
     EXPECT_EQ(formula_at(session, "A1"), "none");
 }
 
+TEST(CellSet, WithoutACellWritesTheActiveCellOfTheNamedSheet) {
+    Workbook book = Workbook::make();
+    book.sheets.emplace_back(orlith_model::sheet::Sheet::make("Sheet2"));
+    Session session = session_at("C3", std::move(book));
+    EXPECT_EQ(run(session, "cell.set", {{"sheet", "Sheet2"}, {"input", "x"}}), R"({"cell":"C3","value":"x"})");
+    EXPECT_EQ(session.active_doc()->wb->sheet(1)->value(2, 2).display(), "x");
+    EXPECT_TRUE(session.active_doc()->wb->sheet(0)->value(2, 2).is_empty());
+}
+
 TEST(CellSet, ArrayEntryCoversTheSelectionAndClearsItsOtherCells) {
     Session session = array_selection(false);
     EXPECT_EQ(run(session, "cell.set", {{"cell", "B2"}, {"input", "=A1:B2+1"}, {"array", true}}).substr(0, 14),
@@ -131,6 +140,12 @@ TEST(RangeSetValues, WritesRowsFromTheOrigin) {
     EXPECT_EQ(formula_at(session, "D1"), "none");
     EXPECT_EQ(run(session, "range.setValues", {{"range", "B2"}}),
               "error: invalid parameters for `range.setValues`: missing `values` (array of rows)");
+    EXPECT_EQ(run(session, "range.setValues", {{"range", "B2"}, {"values", json::array({json::array({1, 2})})}}),
+              R"({"cells":2})");
+    EXPECT_EQ(run(session, "range.setValues", {{"range", "XFC1"}, {"values", json::array({json::array({1, 2, 3})})}}),
+              R"({"cells":2})");
+    EXPECT_EQ(run(session, "range.setValues", {{"values", json(std::vector<json>(1'048'577))}}),
+              "error: invalid parameters for `range.setValues`: too many rows");
 }
 
 TEST(RangeFill, ShiftsRelativeReferencesFromTheActiveCell) {

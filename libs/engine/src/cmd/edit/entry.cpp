@@ -129,7 +129,8 @@ orlith_core::Result<json, EngineError> cell_set(Session& session, const json& pa
     });
     if (!done) return done.error();
 
-    const orlith_model::sheet::Sheet* now = session.active_doc()->wb->sheet(sheet.value());
+    const DocState* after = session.active_doc();
+    const orlith_model::sheet::Sheet* now = after == nullptr ? nullptr : after->wb->sheet(sheet.value());
     const Value value = now == nullptr ? Value() : now->value(at.row, at.col);
     return json{{"cell", at.a1()}, {"value", value.display()}};
 }
