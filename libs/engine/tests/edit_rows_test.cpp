@@ -115,7 +115,7 @@ TEST(EditRows, EveryLandedRowMatchesItsEntryInOrder) {
         EXPECT_EQ(row.undoable, want.undoable) << row.id;
         EXPECT_EQ(row.params, want.params) << row.id;
     }
-    EXPECT_GE(rows.size(), 2u);
+    EXPECT_GE(rows.size(), 6u);
 }
 
 }  // namespace

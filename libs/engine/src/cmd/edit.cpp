@@ -7,10 +7,22 @@ namespace orlith_engine::cmd::edit {
 // Rows land with their handlers; the table's order is kept as they come.
 std::vector<CommandSpec> specs() {
     return {
+        {.id = "cell.set", .label = "Enter Cell",
+         .params = "{cell?: \"B2\", input: \"text, number or =formula\", sheet?, array?: bool}", .enabled = has_doc,
+         .run = cell_set, .journaled = true, .undoable = true},
+        {.id = "range.setValues", .label = "Set Values",
+         .params = "{range?: \"A1\", values: [[...]] (rows of numbers/strings/bools/null; strings starting with = are "
+                   "formulas)}",
+         .enabled = has_doc, .run = range_set_values, .journaled = true, .undoable = true},
+        {.id = "range.fill", .label = "Fill Range With Input", .shortcut = "Ctrl+Enter",
+         .params = "{range?, input}: enters the same input in every selected cell (relative formulas adjust)",
+         .enabled = has_doc, .run = range_fill, .journaled = true, .undoable = true},
         {.id = "edit.undo", .label = "Undo", .menu = {"Edit"}, .shortcut = "Cmd+Z", .params = "{steps?: 1}",
          .enabled = can_undo, .run = undo, .journaled = true},
         {.id = "edit.redo", .label = "Redo", .menu = {"Edit"}, .shortcut = "Cmd+Y", .params = "{steps?: 1}",
          .enabled = can_redo, .run = redo, .journaled = true},
+        {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
+         .run = begin_edit, .journaled = true},
     };
 }
 

@@ -17,6 +17,16 @@ namespace orlith_engine::cmd::edit {
 // The rows of the editing commands, in table order.
 std::vector<CommandSpec> specs();
 
+// Enters "input" (else "value") at "cell" (default the active cell), as an
+// array formula over the selection with "array": {"cell", "value": shown text}.
+orlith_core::Result<nlohmann::json, EngineError> cell_set(Session& session, const nlohmann::json& params);
+// Writes rows of JSON values from the first target range's top-left cell: {"cells": n}.
+orlith_core::Result<nlohmann::json, EngineError> range_set_values(Session& session, const nlohmann::json& params);
+// Enters "input" in every target cell as typed at the active cell, relative references following.
+orlith_core::Result<nlohmann::json, EngineError> range_fill(Session& session, const nlohmann::json& params);
+// Asks the interface to open the cell editor on the active cell.
+orlith_core::Result<nlohmann::json, EngineError> begin_edit(Session& session, const nlohmann::json& params);
+
 // Take "steps" entries (default 1, 0 counts as 1) from the active document's
 // undo (redo) stack, putting back each entry's workbook and selection; the
 // watch list stays as it is. {"undone": the older label} / {"redone": …}.
