@@ -93,10 +93,11 @@ std::optional<ErrorOr<std::string>> r1c1_to_a1(std::string_view text, std::uint3
         out += ':';
         const auto second = convert_cell(rest.substr(colon + 1), row, col, out);
         if (!second) return std::nullopt;
-        if (!*second) return ErrorOr<std::string>(second->error());
+        // Built in place: g++ 12 with the sanitizers misreads a moved error as an unset text.
+        if (!*second) return std::optional<ErrorOr<std::string>>(std::in_place, second->error());
     }
-    if (!*first) return ErrorOr<std::string>(first->error());
-    return ErrorOr<std::string>(std::move(out));
+    if (!*first) return std::optional<ErrorOr<std::string>>(std::in_place, first->error());
+    return std::optional<ErrorOr<std::string>>(std::in_place, std::move(out));
 }
 
 }  // namespace orlith_calc::eval
