@@ -182,7 +182,8 @@ TEST_F(Resolve, EffectiveKinds) {
     };
     EXPECT_EQ(kinds(run(ChartKind::Combo, {plain, plain, plain})),
               (std::vector{ChartKind::ColumnClustered, ChartKind::Line, ChartKind::Line}));
-    EXPECT_EQ(kinds(run(ChartKind::Combo, {combo, bar})), (std::vector{ChartKind::ColumnClustered, ChartKind::BarClustered}));
+    EXPECT_EQ(kinds(run(ChartKind::Combo, {combo, bar})),
+              (std::vector{ChartKind::ColumnClustered, ChartKind::BarClustered}));
     EXPECT_EQ(kinds(run(ChartKind::Area, {combo, bar})), (std::vector{ChartKind::Area, ChartKind::BarClustered}));
 }
 
