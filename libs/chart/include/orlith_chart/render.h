@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "orlith_chart/axis.h"
+#include "orlith_chart/data.h"
+#include "orlith_chart/prim.h"
+#include "orlith_model/features/chart.h"
+
+namespace orlith_chart::render {
+
+// The fixed look of axes and labels.
+inline constexpr Rgba LABEL_COLOR{89, 89, 89, 255};
+inline constexpr Rgba GRID_COLOR{217, 217, 217, 255};
+inline constexpr Rgba AXIS_COLOR{191, 191, 191, 255};
+inline constexpr float LINE_WIDTH = 0.75f;
+inline constexpr float LABEL_SIZE = 9;
+inline constexpr float LABEL_LINE = 12.6f;
+
+// A rectangle in canvas units: top-left corner, width and height.
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box&) const = default;
+};
+
+// The drawing context of one render: the list being built and the painter's measure.
+struct Ctx {
+    std::vector<Prim> prims;
+    const Measure& measure;
+
+    explicit Ctx(const Measure& m) : measure(m) {}
+
+    // The measured width; 0 when the painter gives a negative or non-finite one.
+    float width(std::string_view text, float size) const;
+    // The longest form of `text` that fits `max`, shortened with "…"; may be empty.
+    std::string fit(std::string_view text, float size, float max) const;
+    // Appends a regular, unrotated text; nothing for an empty one.
+    void text(std::string text, Rgba color, std::uint8_t halign, std::uint8_t valign, float x, float y, float size);
+};
+
+// A value axis as the frame draws it; it does not own its format.
+struct ValAxis {
+    const axis::Fmt& fmt;
+    axis::Scale scale;
+
+    // Each tick with its label.
+    std::vector<std::pair<double, std::string>> labels() const;
+};
+
+namespace x_axis {
+struct Cats {
+    std::span<const std::string> labels;
+};
+}  // namespace x_axis
+
+// What the frame draws along the category direction.
+struct XAxis : std::variant<x_axis::Cats, ValAxis> {
+    using Cats = x_axis::Cats;
+    using Val = ValAxis;
+    using variant::variant;
+};
+
+// Lays out gridlines, axis labels and lines around the plot and gives the plot
+// rectangle; nothing is drawn when the plot would be 4 or less wide or high.
+Box frame(Ctx& ctx, Box area, const XAxis& x_axis, const ValAxis& y, const std::optional<ValAxis>& y2,
+          bool horizontal, bool gridlines);
+
+// The category text of position i, or its number counted from 1 past the list.
+std::string cat_label(const ChartData& data, std::size_t i);
+
+// The default colour of point or series i under the default theme.
+Rgba point_color(std::size_t i);
+
+enum class Swatch : std::uint8_t { Square, Line, LineMarker, Marker };
+
+struct LegendEntry {
+    std::string text;
+    Rgba color;
+    Swatch swatch = Swatch::Square;
+    bool operator==(const LegendEntry&) const = default;
+};
+
+std::vector<LegendEntry> legend_entries(const orlith_model::features::Chart& chart, const ChartData& data);
+
+// One legend symbol, its left end at x and its vertical centre at y.
+void draw_swatch(Ctx& ctx, Swatch swatch, Rgba color, float x, float y);
+
+}  // namespace orlith_chart::render

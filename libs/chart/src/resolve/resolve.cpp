@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cell_format.h"
+#include "orlith_chart/resolve.h"
+#include "orlith_core/utf8.h"
+#include "palette.h"
+
+namespace orlith_chart::resolve {
+namespace {
+
+using orlith_model::features::ChartKind;
+using orlith_model::features::Series;
+
+constexpr std::size_t MAX_SERIES = 255;
+constexpr std::size_t MAX_TRENDLINES = 16;
+constexpr std::size_t MAX_NAME_TEXTS = 8;
+constexpr std::size_t MAX_POINT_COLORS = 36;
+
+std::string default_name(std::size_t i) { return "Series" + std::to_string(i + 1); }
+
+bool is_scatter_family(ChartKind kind) {
+    return kind == ChartKind::Scatter || kind == ChartKind::ScatterLines || kind == ChartKind::Bubble;
+}
+
+// The non-empty texts of an evaluated name, at most 8, joined by blanks.
+std::string joined_texts(const Workbook& workbook, std::size_t sheet, std::string_view text) {
+    std::string out;
+    std::size_t taken = 0;
+    for (const Value& v : eval_list_in(workbook, sheet, text, 0)) {
+        std::string piece = value_text(v);
+        if (piece.empty()) continue;
+        if (taken > 0) out += ' ';
+        out += piece;
+        if (++taken == MAX_NAME_TEXTS) break;
+    }
+    return out;
+}
+
+std::string unquote_name(std::string_view text) {
+    std::string out;
+    text = text.substr(1, text.size() - 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+    }
+    return out;
+}
+
+std::string series_name(const Workbook& workbook, std::size_t sheet, const Series& series, std::size_t i) {
+    const std::string_view text = series.name ? orlith_core::utf8::trim(*series.name) : std::string_view();
+    if (text.empty()) return default_name(i);
+    std::string name;
+    if (text.front() == '=') {
+        name = joined_texts(workbook, sheet, text);
+    } else if (text.size() > 1 && text.front() == '"' && text.back() == '"') {
+        name = unquote_name(text);
+    } else if (text.find('!') != std::string_view::npos && parse_ref(text, workbook.sheets, sheet)) {
+        name = joined_texts(workbook, sheet, text);
+    } else {
+        name = std::string(text);
+    }
+    return name.empty() ? default_name(i) : name;
+}
+
+ChartKind effective_kind(ChartKind chart, const Series& series, std::size_t i) {
+    if (series.kind && *series.kind != ChartKind::Combo) return *series.kind;
+    if (chart != ChartKind::Combo) return chart;
+    return i == 0 ? ChartKind::ColumnClustered : ChartKind::Line;
+}
+
+std::optional<std::vector<std::optional<double>>> x_values(const Workbook& workbook, std::size_t sheet,
+                                                           std::string_view text) {
+    std::vector<std::optional<double>> out;
+    for (const Value& v : eval_list_in(workbook, sheet, text, 0)) {
+        if (v.is_text()) return std::nullopt;
+        out.push_back(v.is_number() && std::isfinite(v.as_number()) ? std::optional(v.as_number()) : std::nullopt);
+    }
+    return out;
+}
+
+std::optional<Source> plain_source(const Workbook& workbook, std::size_t sheet, std::string_view text) {
+    auto ref = parse_ref(text, workbook.sheets, sheet);
+    if (!ref || !workbook.sheet(ref->first)) return std::nullopt;
+    return Source{&workbook, ref->first, ref->second};
+}
+
+std::string number_format(const Workbook& workbook, std::size_t sheet, std::string_view values) {
+    const auto source = plain_source(workbook, sheet, values);
+    if (!source) return "General";
+    return std::string(cell_format(workbook, *workbook.sheet(source->sheet), source->range.start.row,
+                                   source->range.start.col));
+}
+
+std::vector<TrendlineData> trendlines(const Workbook& workbook, const Series& series, Rgba series_color) {
+    std::vector<TrendlineData> out;
+    const std::size_t n = std::min(series.trendlines.size(), MAX_TRENDLINES);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& t = series.trendlines[k];
+        out.push_back(TrendlineData{
+            .kind = t.kind,
+            .name = t.name,
+            .forward = t.forward,
+            .backward = t.backward,
+            .intercept = t.intercept,
+            .display_equation = t.display_equation,
+            .display_r_squared = t.display_r_squared,
+            .model_color = t.color,
+            .color = model_color(workbook.theme, t.color).value_or(series_color),
+            .width = t.width,
+            .dash = t.dash,
+        });
+    }
+    return out;
+}
+
+}  // namespace
+
+ChartData resolve(const Workbook& workbook, std::size_t sheet, const orlith_model::features::Chart& chart) {
+    ChartData data;
+    const std::size_t count = std::min(chart.series.size(), MAX_SERIES);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Series& series = chart.series[i];
+        SeriesData s;
+        s.values = nums(workbook, sheet, series.values);
+        s.name = series_name(workbook, sheet, series, i);
+        s.color = model_color(workbook.theme, series.color).value_or(automatic_color(workbook.theme, i));
+        s.kind = effective_kind(chart.kind, series, i);
+        if ((is_scatter_family(chart.kind) || is_scatter_family(s.kind)) && series.categories) {
+            s.x_values = x_values(workbook, sheet, *series.categories);
+        }
+        if (data.categories.empty() && series.categories) {
+            const auto values = eval_list_in(workbook, sheet, *series.categories, 0);
+            data.categories = category_texts(values, plain_source(workbook, sheet, *series.categories));
+        }
+        if (series.bubble_sizes) s.bubble_sizes = nums(workbook, sheet, *series.bubble_sizes);
+        s.trendlines = trendlines(workbook, series, s.color);
+        s.secondary = series.secondary;
+        s.smooth = series.smooth;
+        s.number_format = number_format(workbook, sheet, series.values);
+        data.series.push_back(std::move(s));
+    }
+    std::size_t longest = 0;
+    for (const SeriesData& s : data.series) longest = std::max(longest, s.values.size());
+    if (data.categories.empty()) {
+        data.categories.reserve(longest);
+        for (std::size_t k = 0; k < longest; ++k) data.categories.push_back(std::to_string(k + 1));
+    }
+    const std::size_t colors = std::min(longest, MAX_POINT_COLORS);
+    for (std::size_t k = 0; k < colors; ++k) data.point_colors.push_back(automatic_color(workbook.theme, k));
+    return data;
+}
+
+}  // namespace orlith_chart::resolve
