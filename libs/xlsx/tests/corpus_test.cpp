@@ -9,6 +9,7 @@
 
 #include "orlith_xlsx/cfb/compound.h"
 #include "orlith_xlsx/csv/read_csv.h"
+#include "orlith_xlsx/ods/read_ods.h"
 #include "orlith_xlsx/sniff/sniff.h"
 #include "show_cells.h"
 
@@ -101,5 +102,32 @@ TEST(Corpus, CsvExportsReadBackTheSourceValues) {
         SCOPED_TRACE(c.file);
         const auto read = csv::read_csv(corpus_file(c.file), {});
         EXPECT_EQ(show_cells(read), c.expected);
+    }
+}
+
+// What each program's CSV export of its own .ods shows (MANIFEST.md), as the values stored.
+TEST(Corpus, OdsFilesGiveTheirCsvValues) {
+    const std::string head = "A1=\"kind\" B1=\"value\" A2=\"merged\" A4=\"#DIV/0!\" A5=45352[yyyy-mm-dd] "
+                             "A6=45352.5[yyyy-mm-dd hh:mm:ss.000] A7=1.5208333333333333[[h]:mm:ss.000] ";
+    const std::string tail = " A9=\"noted\" A10=TRUE A11=\"  two  spaces\"";
+    const struct {
+        std::string_view file;
+        std::string expected;
+        bool fallback;  // the error cell is kept as its shown text
+    } cases[] = {
+        // An error cell, and TRUE as the cached result of =TRUE(), a float.
+        {"libreoffice_cells.ods", head + "A8=0.25[0.00%] B8=0.5[0.00%] A9=\"noted\" A10=1 A11=\"  two  spaces\"", true},
+        // The error as a string value; percentages as plain floats.
+        {"gnumeric_cells.ods", head + "A8=0.25 B8=0.5" + tail, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto read = ods::read_ods(corpus_file(c.file));
+        ASSERT_TRUE(read) << read.error().display();
+        EXPECT_EQ(show_cells(read->workbook, 0), c.expected);
+        std::string merges;
+        for (const auto& m : read->workbook.sheet(0)->merges) merges += m.start.a1() + ":" + m.end.a1();
+        EXPECT_EQ(merges, "A2:B3");
+        EXPECT_EQ(read->report.warnings().size(), c.fallback ? 2u : 1u);
     }
 }
