@@ -1,6 +1,7 @@
 #include "orlith_xlsx/ods/import.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "orlith_xlsx/xml/encoding.h"
@@ -82,21 +83,38 @@ Tag tag(const xml::Event& start, const xml::Namespaces& namespaces) {
     return Tag::Other;
 }
 
-Result<std::optional<std::string>, IoError> attr(const xml::Event& start, const xml::Namespaces& namespaces,
-                                                 std::string_view uri, std::string_view local) {
-    std::optional<std::string_view> found;
+Result<void, IoError> find_attrs(const xml::Event& start, const xml::Namespaces& namespaces,
+                                 std::span<const AttrName> names, std::span<std::optional<std::string_view>> raw) {
     xml::RawAttrs attrs = start.attrs();
     xml::RawAttr a;
     while (attrs.next(a)) {
         if (a.malformed) return IoError::xml("malformed attribute " + std::string(a.key));
-        if (a.key.find(':') == std::string_view::npos || xml::local_name(a.key) != local) continue;
-        if (namespaces.attribute_uri(a.key) == uri) found = a.value;
+        if (a.key.find(':') == std::string_view::npos) continue;
+        const std::string_view local = xml::local_name(a.key);
+        std::optional<std::string_view> uri;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].local != local) continue;
+            if (!uri) uri = namespaces.attribute_uri(a.key);
+            if (uri == names[i].uri) raw[i] = a.value;
+        }
     }
-    if (!found) return std::optional<std::string>();
+    return {};
+}
+
+Result<std::optional<std::string>, IoError> decode_attr(std::optional<std::string_view> raw) {
+    if (!raw) return std::optional<std::string>();
     std::string out;
-    xml::append_attr_value(*found, out);
+    xml::append_attr_value(*raw, out);
     if (out.size() > MAX_TEXT) return IoError::too_large("ODS attribute exceeds 1 MiB");
     return std::optional<std::string>(std::move(out));
+}
+
+Result<std::optional<std::string>, IoError> attr(const xml::Event& start, const xml::Namespaces& namespaces,
+                                                 std::string_view uri, std::string_view local) {
+    const AttrName name{uri, local};
+    std::optional<std::string_view> raw;
+    if (auto r = find_attrs(start, namespaces, {&name, 1}, {&raw, 1}); !r) return r.error();
+    return decode_attr(raw);
 }
 
 Result<std::uint32_t, IoError> positive(const std::optional<std::string>& text, std::uint32_t max) {
@@ -276,41 +294,50 @@ Result<void, IoError> Import::start_table(const xml::Event& ev) {
 }
 
 Result<void, IoError> Import::start_cell(const xml::Event& ev, Tag t) {
+    enum : std::size_t { CALC_TYPE, TYPE, COLS_REPEATED, COLS_SPANNED, ROWS_SPANNED, FORMULA, VALUE, DATE, TIME, STRING, BOOLEAN, COUNT };
+    static constexpr AttrName NAMES[COUNT] = {
+        {CALCEXT_NS, "value-type"},   {OFFICE_NS, "value-type"},          {TABLE_NS, "number-columns-repeated"},
+        {TABLE_NS, "number-columns-spanned"}, {TABLE_NS, "number-rows-spanned"}, {TABLE_NS, "formula"},
+        {OFFICE_NS, "value"},         {OFFICE_NS, "date-value"},          {OFFICE_NS, "time-value"},
+        {OFFICE_NS, "string-value"},  {OFFICE_NS, "boolean-value"},
+    };
+    std::array<std::optional<std::string_view>, COUNT> raw;
+    if (auto r = find_attrs(ev, namespaces_, NAMES, raw); !r) return r;
+
     CellDraft draft;
-    auto calc_type = attr(ev, namespaces_, CALCEXT_NS, "value-type");
+    auto calc_type = decode_attr(raw[CALC_TYPE]);
     if (!calc_type) return calc_type.error();
-    std::string_view value_name = "value";
+    std::size_t value_at = VALUE;
     if (calc_type.value() == "error") {
         draft.value_type = "error";
     } else {
-        auto office_type = attr(ev, namespaces_, OFFICE_NS, "value-type");
+        auto office_type = decode_attr(raw[TYPE]);
         if (!office_type) return office_type.error();
         draft.value_type = std::move(office_type.value());
-        if (draft.value_type == "date") value_name = "date-value";
-        else if (draft.value_type == "time") value_name = "time-value";
-        else if (draft.value_type == "string") value_name = "string-value";
-        else if (draft.value_type == "boolean") value_name = "boolean-value";
+        if (draft.value_type == "date") value_at = DATE;
+        else if (draft.value_type == "time") value_at = TIME;
+        else if (draft.value_type == "string") value_at = STRING;
+        else if (draft.value_type == "boolean") value_at = BOOLEAN;
     }
     struct Count {
-        std::string_view name;
+        std::size_t at;
         std::uint32_t max;
         std::uint32_t* into;
     };
-    for (const Count& c : {Count{"number-columns-repeated", ANY_COUNT, &draft.columns_repeated},
-                           Count{"number-columns-spanned", MAX_COLS, &draft.columns_spanned},
-                           Count{"number-rows-spanned", MAX_ROWS, &draft.rows_spanned}}) {
-        auto text = attr(ev, namespaces_, TABLE_NS, c.name);
+    for (const Count& c : {Count{COLS_REPEATED, ANY_COUNT, &draft.columns_repeated},
+                           Count{COLS_SPANNED, MAX_COLS, &draft.columns_spanned},
+                           Count{ROWS_SPANNED, MAX_ROWS, &draft.rows_spanned}}) {
+        auto text = decode_attr(raw[c.at]);
         if (!text) return text.error();
         auto n = positive(text.value(), c.max);
         if (!n) return n.error();
         *c.into = n.value();
     }
-    auto value = attr(ev, namespaces_, OFFICE_NS, value_name);
+    auto value = decode_attr(raw[value_at]);
     if (!value) return value.error();
     draft.value = std::move(value.value());
-    auto formula = attr(ev, namespaces_, TABLE_NS, "formula");
-    if (!formula) return formula.error();
-    draft.has_formula = formula.value().has_value();
+    if (auto formula = decode_attr(raw[FORMULA]); !formula) return formula.error();
+    draft.has_formula = raw[FORMULA].has_value();
     draft.depth = std::uint32_t(stack_.size());
     draft.covered = t == Tag::CoveredCell;
     cell_draft_ = std::move(draft);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,18 @@ struct RowDraft {
 };
 
 Tag tag(const xml::Event& start, const xml::Namespaces& namespaces);
+
+struct AttrName {
+    std::string_view uri;
+    std::string_view local;
+};
+// One pass over the attributes: the raw value of each name asked for, the last one when
+// a name repeats. Cells ask for eleven names; a pass per name was a large share of the import.
+orlith_core::Result<void, IoError> find_attrs(const xml::Event& start, const xml::Namespaces& namespaces,
+                                              std::span<const AttrName> names,
+                                              std::span<std::optional<std::string_view>> raw);
+// A raw attribute value decoded and normalised.
+orlith_core::Result<std::optional<std::string>, IoError> decode_attr(std::optional<std::string_view> raw);
 // The decoded value of the attribute with this namespace and local name; the last one wins.
 orlith_core::Result<std::optional<std::string>, IoError> attr(const xml::Event& start,
                                                               const xml::Namespaces& namespaces,
