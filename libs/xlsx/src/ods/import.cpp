@@ -156,15 +156,13 @@ Result<void, IoError> Import::parse(std::string_view content) {
             case xml::EventKind::Start:
             case xml::EventKind::Empty: {
                 if (stack_.size() >= MAX_DEPTH) return xml_fault("XML nested too deeply");
+                if (stack_.empty() && ev.kind == xml::EventKind::Empty)
+                    return xml_fault("expected office:document-content with a spreadsheet");
+                push_namespaces(ev);
                 if (stack_.empty()) {
-                    if (ev.kind == xml::EventKind::Empty)
-                        return xml_fault("expected office:document-content with a spreadsheet");
-                    namespaces_.push(ev);
                     if (root_seen || tag(ev, namespaces_) != Tag::DocumentContent)
                         return xml_fault("expected one office:document-content root");
                     root_seen = true;
-                } else {
-                    namespaces_.push(ev);
                 }
                 if (auto r = start(ev); !r) return r;
                 if (ev.kind == xml::EventKind::Empty) {
@@ -214,6 +212,18 @@ Result<void, IoError> Import::parse(std::string_view content) {
                 if (!root_seen || !stack_.empty() || !spreadsheet_seen_) return xml_fault("incomplete ODS document");
                 return {};
         }
+    }
+}
+
+// Declarations are rare after the root: a tag without "xmlns" in its attributes opens
+// an empty frame without a second pass over them.
+void Import::push_namespaces(const xml::Event& ev) {
+    if (ev.body.find("xmlns") != std::string_view::npos) {
+        namespaces_.push(ev);
+    } else {
+        xml::Event bare = ev;
+        bare.body = {};
+        namespaces_.push(bare);
     }
 }
 

@@ -124,6 +124,7 @@ public:
     ReadReport report;
 
 private:
+    void push_namespaces(const xml::Event& ev);
     bool in_paragraph_text() const;
     orlith_core::Result<void, IoError> start_table(const xml::Event& ev);
     orlith_core::Result<void, IoError> start_cell(const xml::Event& ev, Tag t);
