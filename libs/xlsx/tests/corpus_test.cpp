@@ -9,6 +9,7 @@
 
 #include "orlith_xlsx/cfb/compound.h"
 #include "orlith_xlsx/csv/read_csv.h"
+#include "orlith_xlsx/ods/read_ods.h"
 #include "orlith_xlsx/sniff/sniff.h"
 #include "show_cells.h"
 
@@ -37,6 +38,8 @@ TEST(Corpus, FilesOfOtherProgramsSniffAsTheirKinds) {
         {"gnumeric_values.xls", sniff::XLS},
         {"libreoffice_values.xls", sniff::XLS},
         {"libreoffice_values.ods", sniff::ODS},
+        {"libreoffice_cells.ods", sniff::ODS},
+        {"gnumeric_cells.ods", sniff::ODS},
         {"gnumeric_values.csv", sniff::TEXT},
         {"libreoffice_values.csv", sniff::TEXT},
     };
@@ -101,5 +104,44 @@ TEST(Corpus, CsvExportsReadBackTheSourceValues) {
         SCOPED_TRACE(c.file);
         const auto read = csv::read_csv(corpus_file(c.file), {});
         EXPECT_EQ(show_cells(read), c.expected);
+    }
+}
+
+// What each program's CSV export of its own .ods shows (MANIFEST.md), as the values stored.
+TEST(Corpus, OdsFilesGiveTheirCsvValues) {
+    const std::string head = "A1=\"kind\" B1=\"value\" A2=\"merged\" A4=\"#DIV/0!\" A5=45352[yyyy-mm-dd] "
+                             "A6=45352.5[yyyy-mm-dd hh:mm:ss.000] A7=1.5208333333333333[[h]:mm:ss.000] ";
+    const std::string tail = " A9=\"noted\" A10=TRUE A11=\"  two  spaces\"";
+    const struct {
+        std::string_view file;
+        std::string expected;
+        bool fallback;  // the error cell is kept as its shown text
+        std::string merges = "A2:B3";
+        std::vector<std::string> sheets = {"Cells"};
+    } cases[] = {
+        // An error cell, and TRUE as the cached result of =TRUE(), a float.
+        {"libreoffice_cells.ods", head + "A8=0.25[0.00%] B8=0.5[0.00%] A9=\"noted\" A10=1 A11=\"  two  spaces\"", true},
+        // The error as a string value; percentages as plain floats.
+        {"gnumeric_cells.ods", head + "A8=0.25 B8=0.5" + tail, false},
+        // The values of make_sources.py; TRUE and FALSE are cached results of =TRUE() and =FALSE().
+        {"libreoffice_values.ods",
+         "A1=\"text\" B1=\"number\" C1=\"percent\" D1=\"date\" E1=\"flag\" "
+         "A2=\"alpha\" B2=1.5 C2=0.25[0.00%] D2=45351[yyyy-mm-dd] E2=1 "
+         "A3=\"bravo\" B3=-42 C3=1[0.00%] D3=61[yyyy-mm-dd] E3=0 "
+         "A4=\"caf\u00E9 \u20AC\" B4=1e-07 C4=0.005[0.00%] D4=36525[yyyy-mm-dd] E4=1",
+         false, "", {"Values", "Second"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto read = ods::read_ods(corpus_file(c.file));
+        ASSERT_TRUE(read) << read.error().display();
+        EXPECT_EQ(show_cells(read->workbook, 0), c.expected);
+        std::string merges;
+        for (const auto& m : read->workbook.sheet(0)->merges) merges += m.start.a1() + ":" + m.end.a1();
+        EXPECT_EQ(merges, c.merges);
+        std::vector<std::string> sheets;
+        for (const auto& sheet : read->workbook.sheets) sheets.push_back(sheet->name);
+        EXPECT_EQ(sheets, c.sheets);
+        EXPECT_EQ(read->report.warnings().size(), c.fallback ? 2u : 1u);
     }
 }

@@ -7,12 +7,10 @@
 
 namespace orlith_xlsx::testing {
 
-// The cells row-major as `A1="text"`, `B1=0.12[0%]`, or the error's display text.
-inline std::string show_cells(const orlith_core::Result<csv::Csv, IoError>& read) {
-    if (!read) return read.error().display();
-    const auto& book = read->workbook;
+// The sheet's cells row-major as `A1="text"`, `B1=0.12[0%]`.
+inline std::string show_cells(const orlith_model::workbook::Workbook& book, std::size_t sheet) {
     std::string out;
-    for (const auto& entry : book.sheet(0)->cells.iter()) {
+    for (const auto& entry : book.sheet(sheet)->cells.iter()) {
         if (!out.empty()) out += " ";
         out += entry.pos.a1() + "=";
         const auto& value = entry.cell.value;
@@ -29,6 +27,12 @@ inline std::string show_cells(const orlith_core::Result<csv::Csv, IoError>& read
         if (entry.cell.style != 0) out += "[" + std::string(book.styles.get(entry.cell.style).num_fmt.code()) + "]";
     }
     return out;
+}
+
+// The first sheet's cells, or the error's display text.
+inline std::string show_cells(const orlith_core::Result<csv::Csv, IoError>& read) {
+    if (!read) return read.error().display();
+    return show_cells(read->workbook, 0);
 }
 
 }  // namespace orlith_xlsx::testing

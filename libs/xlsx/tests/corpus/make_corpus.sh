@@ -27,6 +27,16 @@ for kind in xls ods csv; do
   cp "$work/lo/values.$kind" files/libreoffice_values.$kind
 done
 
+cp "$work/cells.xlsx" files/cells.xlsx
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to ods --outdir "$work/lo" \
+  "$work/cells.xlsx" >/dev/null
+cp "$work/lo/cells.ods" files/libreoffice_cells.ods
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to csv --outdir "$work/lo" \
+  files/libreoffice_cells.ods >/dev/null
+cp "$work/lo/libreoffice_cells.csv" files/libreoffice_cells.csv
+ssconvert --export-type=Gnumeric_OpenCalc:odf "$work/cells.xlsx" files/gnumeric_cells.ods
+ssconvert --export-type=Gnumeric_stf:stf_csv files/gnumeric_cells.ods files/gnumeric_cells.csv
+
 for f in files/*; do
   printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -d' ' -f1)"
 done

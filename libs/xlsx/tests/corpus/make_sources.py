@@ -58,3 +58,25 @@ calc = book.add_worksheet("Calc")
 for r, formula in enumerate(FORMULAS):
     calc.write_formula(r, 0, "=" + formula)
 book.close()
+
+# cells.xlsx: what the OpenDocument conversions must carry over: a formatted row and
+# column that run to the sheet's edge, a merged range, an error, dates, a time of day,
+# a duration, percentages and a note.
+book = xlsxwriter.Workbook(f"{sys.argv[1]}/cells.xlsx")
+sheet = book.add_worksheet("Cells")
+bold = book.add_format({"bold": True})
+sheet.set_row(0, None, bold)
+sheet.set_column("F:F", None, bold)
+sheet.write_row(0, 0, ["kind", "value"])
+sheet.merge_range("A2:B3", "merged", book.add_format({"align": "center"}))
+sheet.write_formula("A4", "=1/0", None, "#DIV/0!")
+sheet.write_datetime("A5", datetime.date(2024, 3, 1), book.add_format({"num_format": "yyyy-mm-dd"}))
+sheet.write_datetime("A6", datetime.datetime(2024, 3, 1, 12, 0, 0), book.add_format({"num_format": "yyyy-mm-dd hh:mm:ss"}))
+sheet.write_number("A7", 36.5 / 24, book.add_format({"num_format": "[h]:mm:ss"}))
+sheet.write_number("A8", 0.25, book.add_format({"num_format": "0.00%"}))
+sheet.write_number("B8", 0.5, book.add_format({"num_format": "0.00%"}))
+sheet.write_string("A9", "noted")
+sheet.write_comment("A9", "a note that is not cell text")
+sheet.write_boolean("A10", True)
+sheet.write_string("A11", "  two  spaces")
+book.close()
