@@ -273,11 +273,10 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Merges, hyperlinks and the other sheet features are written with the sheet
-// features; until then a saved fixture drops them.
+// Conditional formats, notes, tables and sparklines are not saved yet; a saved
+// fixture drops them.
 bool saved_yet(const std::string& key) {
-    constexpr const char* UNSAVED[] = {".merges", ".links", ".cf", ".validations", ".filter", ".notes",
-                                       ".setup", ".protection", ".tables", ".sparklines"};
+    constexpr const char* UNSAVED[] = {".cf", ".notes", ".tables", ".sparklines"};
     for (const char* suffix : UNSAVED) {
         if (key.ends_with(suffix)) return false;
     }

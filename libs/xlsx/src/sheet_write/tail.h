@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "orlith_model/sheet/sheet.h"
+#include "orlith_xlsx/write/out.h"
+#include "orlith_xlsx/write/rels.h"
+
+// The worksheet's elements after the cells, in the schema's order.
+namespace orlith_xlsx::sheet_write {
+
+void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Rels& rels, write::Out& package);
+
+// The pieces write_tail puts together; each appends nothing when it has nothing to say.
+void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
+void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
+void validations_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
+void hyperlinks_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Rels& rels);
+void print_options_xml(std::string& out, const orlith_model::features::PrintSettings& print);
+void margins_xml(std::string& out, const orlith_model::features::PrintSettings& print);
+void page_setup_xml(std::string& out, const orlith_model::features::PrintSettings& print,
+                    const std::optional<std::string>& rel_id);
+void header_footer_xml(std::string& out, const orlith_model::features::PrintSettings& print);
+void breaks_xml(std::string& out, const orlith_model::features::PrintSettings& print);
+
+}  // namespace orlith_xlsx::sheet_write
