@@ -273,10 +273,10 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Conditional formats, notes, tables and sparklines are not saved yet; a saved
+// Notes and tables are not saved yet; a saved
 // fixture drops them.
 bool saved_yet(const std::string& key) {
-    constexpr const char* UNSAVED[] = {".cf", ".notes", ".tables", ".sparklines"};
+    constexpr const char* UNSAVED[] = {".notes", ".tables"};
     for (const char* suffix : UNSAVED) {
         if (key.ends_with(suffix)) return false;
     }

@@ -66,6 +66,8 @@ void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write
     out += protected_ranges_xml(sheet.edit_ranges);
     autofilter(out, sheet, package);
     merges_xml(out, sheet);
+    const std::vector<std::uint32_t> priorities = file_priorities(sheet);
+    cond_formats_xml(out, sheet, priorities, package);
     validations_xml(out, sheet);
     hyperlinks_xml(out, sheet, rels);
     print_options_xml(out, sheet.print);
@@ -75,6 +77,7 @@ void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write
     header_footer_xml(out, sheet.print);
     breaks_xml(out, sheet.print);
     out += kept.elements();
+    ext_list_xml(out, sheet, priorities);
 }
 
 }  // namespace orlith_xlsx::sheet_write

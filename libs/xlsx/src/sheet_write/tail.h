@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_xlsx/write/out.h"
@@ -14,6 +17,14 @@ void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write
 // The pieces write_tail puts together; each appends nothing when it has nothing to say.
 void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
 void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
+// The file priority of each conditional format, by list position: its rank in a stable
+// sort by priority, from 1.
+std::vector<std::uint32_t> file_priorities(const orlith_model::sheet::Sheet& sheet);
+void cond_formats_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
+                      const std::vector<std::uint32_t>& priorities, write::Out& package);
+// The extension list with the solid data bars' and the sparklines' entries.
+void ext_list_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
+                  const std::vector<std::uint32_t>& priorities);
 void validations_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
 void hyperlinks_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Rels& rels);
 void print_options_xml(std::string& out, const orlith_model::features::PrintSettings& print);

@@ -18,6 +18,8 @@ inline constexpr std::string_view CHART = "http://schemas.openxmlformats.org/dra
 inline constexpr std::string_view CHARTEX = "http://schemas.microsoft.com/office/drawing/2014/chartex";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG =
     "http://schemas.microsoft.com/office/spreadsheetml/2022/featurepropertybag";
+inline constexpr std::string_view X14_MAIN = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+inline constexpr std::string_view XM_MAIN = "http://schemas.microsoft.com/office/excel/2006/main";
 inline constexpr std::string_view DYNAMIC_ARRAY = "http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray";
 inline constexpr std::string_view THREADED_COMMENTS =
     "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
