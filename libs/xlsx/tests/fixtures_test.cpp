@@ -273,14 +273,24 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Notes and tables are not saved yet; a saved
+// Notes are not saved yet; a saved
 // fixture drops them.
 bool saved_yet(const std::string& key) {
-    constexpr const char* UNSAVED[] = {".notes", ".tables"};
+    constexpr const char* UNSAVED[] = {".notes"};
     for (const char* suffix : UNSAVED) {
         if (key.ends_with(suffix)) return false;
     }
     return true;
+}
+
+// The workbook as saving folds it: a table without a style gets the default one.
+Workbook saved_form(Workbook book) {
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        for (auto& table : book.sheet_mut(i)->tables) {
+            if (table.style.empty()) table.style = "TableStyleMedium2";
+        }
+    }
+    return book;
 }
 
 }  // namespace
@@ -294,7 +304,7 @@ TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
         const auto second = read::read_xlsx(*bytes);
         ASSERT_TRUE(second) << file << ": " << second.error().display();
         EXPECT_TRUE(second->report.warnings().empty()) << file;
-        const Lines before = describe(first->workbook);
+        const Lines before = describe(saved_form(first->workbook));
         const Lines after = describe(second->workbook);
         for (const auto& [key, value] : before) {
             if (saved_yet(key)) {

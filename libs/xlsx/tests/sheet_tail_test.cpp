@@ -91,11 +91,11 @@ TEST(SheetWriteTail, EachElementAsWritten) {
         {"filter sharing a cell with a table", [](Sheet& s) {
              s.tables.emplace_back().range = range("A1:C5");
              s.autofilter = {range("C5:D9"), {}};
-         }, ""},
+         }, "<tableParts count=\"1\"><tablePart r:id=\"rId1\"/></tableParts>"},
         {"filter touching a table's edge", [](Sheet& s) {
              s.tables.emplace_back().range = range("A1:C5");
              s.autofilter = {range("D1:E5"), {}};
-         }, "<autoFilter ref=\"D1:E5\"/>"},
+         }, "<autoFilter ref=\"D1:E5\"/><tableParts count=\"1\"><tablePart r:id=\"rId1\"/></tableParts>"},
         {"filter criteria", [](Sheet& s) {
              s.autofilter = {range("A1:D9"),
                              {{1, FilterCriterion::Custom{{" >= ", "5"}, std::pair<std::string, std::string>{"=", "x&"}, true}},

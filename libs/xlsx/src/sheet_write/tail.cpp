@@ -61,7 +61,8 @@ void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     out += "</mergeCells>";
 }
 
-void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Rels& rels, write::Out& package) {
+void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, const Prepared& prepared, write::Rels& rels,
+                write::Out& package) {
     protection_xml(out, sheet);
     out += protected_ranges_xml(sheet.edit_ranges);
     autofilter(out, sheet, package);
@@ -77,6 +78,7 @@ void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, write
     header_footer_xml(out, sheet.print);
     breaks_xml(out, sheet.print);
     out += kept.elements();
+    tables_xml(out, prepared, rels, package);
     ext_list_xml(out, sheet, priorities);
 }
 

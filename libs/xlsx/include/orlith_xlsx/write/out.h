@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "orlith_core/result.h"
@@ -46,6 +48,11 @@ struct Out {
     std::uint32_t last_table_part = 0;
     std::uint32_t last_comments = 0;
     std::uint32_t last_table_id = 0;
+    // Table names given out so far, in ASCII lower case, and per base name the next
+    // number to try, so that many equal names stay linear. Names are unique across
+    // the save: structured references must not be ambiguous.
+    std::unordered_set<std::string> table_names;
+    std::unordered_map<std::string, std::uint64_t> table_name_next;
     bool dynamic_arrays = false;     // a cell was written with the dynamic-array metadata
     bool full_calc_on_load = false;  // a formula cell was written without a cached value
 
