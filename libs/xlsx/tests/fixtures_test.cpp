@@ -273,16 +273,6 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Notes are not saved yet; a saved
-// fixture drops them.
-bool saved_yet(const std::string& key) {
-    constexpr const char* UNSAVED[] = {".notes"};
-    for (const char* suffix : UNSAVED) {
-        if (key.ends_with(suffix)) return false;
-    }
-    return true;
-}
-
 // The workbook as saving folds it: a table without a style gets the default one.
 Workbook saved_form(Workbook book) {
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
@@ -307,9 +297,7 @@ TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
         const Lines before = describe(saved_form(first->workbook));
         const Lines after = describe(second->workbook);
         for (const auto& [key, value] : before) {
-            if (saved_yet(key)) {
-                EXPECT_EQ(after.at(key), value) << file << " " << key;
-            }
+            EXPECT_EQ(after.at(key), value) << file << " " << key;
         }
         // Style 0 keeps only its font on reading, so it is already folded the first time.
         EXPECT_TRUE(second->workbook.styles.styles() == first->workbook.styles.styles()) << file;

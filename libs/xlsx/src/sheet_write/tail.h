@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_model/sheet/sheet.h"
+#include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
 #include "prepared.h"
@@ -13,8 +14,8 @@
 // The worksheet's elements after the cells, in the schema's order.
 namespace orlith_xlsx::sheet_write {
 
-void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, const Prepared& prepared, write::Rels& rels,
-                write::Out& package);
+void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, std::size_t sheet_index,
+                const Prepared& prepared, write::Rels& rels, write::Out& package);
 
 // The pieces write_tail puts together; each appends nothing when it has nothing to say.
 void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
@@ -24,6 +25,10 @@ void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
 std::vector<std::uint32_t> file_priorities(const orlith_model::sheet::Sheet& sheet);
 void cond_formats_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
                       const std::vector<std::uint32_t>& priorities, write::Out& package);
+// The comments, threaded comments and note drawing parts and the legacyDrawing
+// element; without comments, the kept note drawing.
+void comments_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, std::size_t sheet_index,
+                  const passthrough::SheetKept& kept, write::Rels& rels, write::Out& package);
 // The table parts and the tableParts element.
 void tables_xml(std::string& out, const Prepared& prepared, write::Rels& rels, write::Out& package);
 // The extension list with the solid data bars' and the sparklines' entries.

@@ -37,6 +37,10 @@ inline constexpr std::string_view VARIANT_TYPES = "http://schemas.openxmlformats
 inline constexpr std::string_view CORE_PROPERTIES_REL =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 inline constexpr std::string_view VBA_PROJECT_REL = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+inline constexpr std::string_view THREADED_COMMENT_REL =
+    "http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
+inline constexpr std::string_view MARKUP_COMPATIBILITY = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view REVISION_2014 = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
 inline constexpr std::string_view PERSON_REL = "http://schemas.microsoft.com/office/2017/10/relationships/person";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG_REL =
     "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag";
