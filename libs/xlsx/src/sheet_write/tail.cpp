@@ -61,8 +61,9 @@ void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     out += "</mergeCells>";
 }
 
-void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, std::size_t sheet_index,
+void write_tail(std::string& out, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
                 const Prepared& prepared, write::Rels& rels, write::Out& package) {
+    const auto& sheet = *book.sheet(sheet_index);
     protection_xml(out, sheet);
     out += protected_ranges_xml(sheet.edit_ranges);
     autofilter(out, sheet, package);
@@ -77,6 +78,7 @@ void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, std::
     page_setup_xml(out, sheet.print, kept.page_setup_id());
     header_footer_xml(out, sheet.print);
     breaks_xml(out, sheet.print);
+    drawing_xml(out, book, sheet_index, rels, package);
     comments_xml(out, sheet, sheet_index, kept, rels, package);
     out += kept.elements();
     tables_xml(out, prepared, rels, package);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_model/sheet/sheet.h"
+#include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
@@ -14,7 +15,7 @@
 // The worksheet's elements after the cells, in the schema's order.
 namespace orlith_xlsx::sheet_write {
 
-void write_tail(std::string& out, const orlith_model::sheet::Sheet& sheet, std::size_t sheet_index,
+void write_tail(std::string& out, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
                 const Prepared& prepared, write::Rels& rels, write::Out& package);
 
 // The pieces write_tail puts together; each appends nothing when it has nothing to say.
@@ -25,6 +26,9 @@ void merges_xml(std::string& out, const orlith_model::sheet::Sheet& sheet);
 std::vector<std::uint32_t> file_priorities(const orlith_model::sheet::Sheet& sheet);
 void cond_formats_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
                       const std::vector<std::uint32_t>& priorities, write::Out& package);
+// The drawing part with its media and chart parts, and the drawing element.
+void drawing_xml(std::string& xml, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+                 write::Rels& sheet_rels, write::Out& out);
 // The comments, threaded comments and note drawing parts and the legacyDrawing
 // element; without comments, the kept note drawing.
 void comments_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, std::size_t sheet_index,

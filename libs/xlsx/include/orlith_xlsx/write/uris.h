@@ -41,6 +41,11 @@ inline constexpr std::string_view THREADED_COMMENT_REL =
     "http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
 inline constexpr std::string_view MARKUP_COMPATIBILITY = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 inline constexpr std::string_view REVISION_2014 = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
+inline constexpr std::string_view CHART_STYLE = "http://schemas.microsoft.com/office/drawing/2012/chartStyle";
+inline constexpr std::string_view CHARTEX_REL = "http://schemas.microsoft.com/office/2014/relationships/chartEx";
+inline constexpr std::string_view CHART_STYLE_REL = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
+inline constexpr std::string_view CHART_COLOR_STYLE_REL =
+    "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle";
 inline constexpr std::string_view PERSON_REL = "http://schemas.microsoft.com/office/2017/10/relationships/person";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG_REL =
     "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag";
