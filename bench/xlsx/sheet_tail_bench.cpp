@@ -40,7 +40,8 @@ Workbook cond_formats_book() {
 Workbook tables_book(std::uint32_t per_sheet) {
     auto book = Workbook::make();
     for (int s = 1; s < 10; ++s) {
-        book.sheets.push_back(orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make("S" + std::to_string(s))));
+        book.sheets.push_back(
+            orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make("S" + std::to_string(s))));
     }
     for (std::size_t s = 0; s < 10; ++s) {
         auto& sheet = *book.sheet_mut(s);

@@ -22,7 +22,9 @@ using orlith_model::features::CfRule;
 using orlith_model::features::CfValueKind;
 using orlith_model::features::RuleStyle;
 
-std::string formula_el(std::string_view text) { return "<formula>" + xml::esc(fmla::text_to_file(text)) + "</formula>"; }
+std::string formula_el(std::string_view text) {
+    return "<formula>" + xml::esc(fmla::text_to_file(text)) + "</formula>";
+}
 
 struct Ruled {
     std::string_view type;
@@ -51,7 +53,8 @@ std::string_view operator_word(CfOperator op) noexcept {
 // The n thresholds an icon set writes: its own when they fit, else the defaults.
 std::vector<CfValueKind> icon_thresholds(const CfRule::IconSet& rule) {
     std::size_t n = 3;
-    if (!rule.set.empty() && rule.set[0] >= '0' && rule.set[0] <= '9') n = std::clamp<std::size_t>(rule.set[0] - '0', 3, 5);
+    if (!rule.set.empty() && rule.set[0] >= '0' && rule.set[0] <= '9')
+        n = std::clamp<std::size_t>(rule.set[0] - '0', 3, 5);
     if (rule.thresholds.size() == n) return rule.thresholds;
     std::vector<CfValueKind> defaults = orlith_model::features::default_icon_thresholds(rule.set);
     if (rule.thresholds.size() + 1 == n) {
@@ -73,9 +76,11 @@ Ruled with_look(const CfRule& rule, const std::string& anchor) {
             } else if constexpr (std::is_same_v<T, CfRule::Expression>) {
                 return {"expression", "", formula_el(r.formula)};
             } else if constexpr (std::is_same_v<T, CfRule::ContainsText>) {
-                return text_rule("containsText", "containsText", r.text, "NOT(ISERROR(SEARCH(" + quote(r.text) + "," + anchor + ")))");
+                return text_rule("containsText", "containsText", r.text,
+                                 "NOT(ISERROR(SEARCH(" + quote(r.text) + "," + anchor + ")))");
             } else if constexpr (std::is_same_v<T, CfRule::NotContainsText>) {
-                return text_rule("notContainsText", "notContains", r.text, "ISERROR(SEARCH(" + quote(r.text) + "," + anchor + "))");
+                return text_rule("notContainsText", "notContains", r.text,
+                                 "ISERROR(SEARCH(" + quote(r.text) + "," + anchor + "))");
             } else if constexpr (std::is_same_v<T, CfRule::BeginsWith>) {
                 const std::string q = quote(r.text);
                 return text_rule("beginsWith", "beginsWith", r.text, "LEFT(" + anchor + ",LEN(" + q + "))=" + q);
@@ -209,14 +214,16 @@ std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::u
         return "<cfRule type=\"colorScale\"" + head + ">" + inner + "</colorScale></cfRule>";
     }
     if (const auto* bar = std::get_if<CfRule::DataBar>(&format.rule)) {
-        std::string xml = "<cfRule type=\"dataBar\"" + head + "><dataBar" + (bar->show_value ? "" : " showValue=\"0\"") +
-                          ">" + cfvo_xml(bar->min) + cfvo_xml(bar->max) + "<color " +
+        std::string xml = "<cfRule type=\"dataBar\"" + head + "><dataBar" +
+                          (bar->show_value ? "" : " showValue=\"0\"") + ">" + cfvo_xml(bar->min) + cfvo_xml(bar->max) +
+                          "<color " +
                           (bar->color == orlith_model::style::Color::Auto() ? std::string("rgb=\"FF638EC6\"")
-                                                                             : styles::color_attrs(bar->color)) +
+                                                                            : styles::color_attrs(bar->color)) +
                           "/></dataBar>";
         if (!bar->gradient) {
             xml += "<extLst><ext uri=\"{B025F937-C7B1-47D3-B67F-A62EFF666E3E}\" xmlns:x14=\"" +
-                   std::string(write::uri::X14_MAIN) + "\"><x14:id>" + data_bar_id(priority) + "</x14:id></ext></extLst>";
+                   std::string(write::uri::X14_MAIN) + "\"><x14:id>" + data_bar_id(priority) +
+                   "</x14:id></ext></extLst>";
         }
         return xml + "</cfRule>";
     }

@@ -79,12 +79,13 @@ std::string comments_part(const orlith_model::features::CommentMap& comments, co
     return out + "</authors><commentList>" + list + "</commentList></comments>";
 }
 
-void thread_entry(std::string& out, CellRef cell, const Comment& comment, std::size_t k, const std::vector<std::string>& ids,
-                  write::Out& package) {
+void thread_entry(std::string& out, CellRef cell, const Comment& comment, std::size_t k,
+                  const std::vector<std::string>& ids, write::Out& package) {
     out += "<threadedComment ref=\"";
     append_cell(out, cell.row, cell.col);
     out += '"';
-    if (k < comment.dates.size() && is_date_time(comment.dates[k])) out += " dT=\"" + xml::esc_attr(comment.dates[k]) + "\"";
+    if (k < comment.dates.size() && is_date_time(comment.dates[k]))
+        out += " dT=\"" + xml::esc_attr(comment.dates[k]) + "\"";
     const std::string& author = k == 0 ? comment.author : comment.replies[k - 1].first;
     out += " personId=\"" + person_id(person(package, author)) + "\" id=\"" + ids[k] + "\"";
     if (k > 0) out += " parentId=\"" + ids[0] + "\"";
@@ -111,14 +112,16 @@ std::string threads_part(const orlith_model::features::CommentMap& comments, con
 std::string note_shape(std::uint64_t id, std::uint64_t k, CellRef cell, bool visible) {
     std::string out = "<v:shape id=\"_x0000_s";
     append_uint(out, id);
-    out += "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;"
-           "height:59.25pt;z-index:";
+    out +=
+        "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;margin-top:1.5pt;width:108pt;"
+        "height:59.25pt;z-index:";
     append_uint(out, k + 1);
     out += visible ? ";visibility:visible" : ";visibility:hidden";
-    out += "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/><v:shadow on=\"t\" color=\"black\" "
-           "obscured=\"t\"/><v:path o:connecttype=\"none\"/><v:textbox style=\"mso-direction-alt:auto\"><div "
-           "style=\"text-align:left\"></div></v:textbox><x:ClientData ObjectType=\"Note\"><x:MoveWithCells/>"
-           "<x:SizeWithCells/><x:Anchor>";
+    out +=
+        "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/><v:shadow on=\"t\" color=\"black\" "
+        "obscured=\"t\"/><v:path o:connecttype=\"none\"/><v:textbox style=\"mso-direction-alt:auto\"><div "
+        "style=\"text-align:left\"></div></v:textbox><x:ClientData ObjectType=\"Note\"><x:MoveWithCells/>"
+        "<x:SizeWithCells/><x:Anchor>";
     const std::uint64_t row = cell.row;
     const std::uint64_t col = cell.col;
     append_uint(out, col + 1);
@@ -150,9 +153,10 @@ std::string notes_drawing(const orlith_model::features::CommentMap& comments, wr
         if (b != first) out += ',';
         append_uint(out, b);
     }
-    out += "\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
-           "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
-           "o:connecttype=\"rect\"/></v:shapetype>";
+    out +=
+        "\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" "
+        "o:connecttype=\"rect\"/></v:shapetype>";
     std::uint64_t k = 0;
     for (const auto& [cell, comment] : comments) {
         out += note_shape(first * SHAPES_PER_BLOCK + k + 1, k, cell, comment.visible);
@@ -192,7 +196,8 @@ void comments_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, std
                  "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml");
     if (!ids.empty()) {
         const std::string name = "threadedComments/threadedComment" + n + ".xml";
-        package.part("xl/" + name, threads_part(comments, ids, package), "application/vnd.ms-excel.threadedcomments+xml");
+        package.part("xl/" + name, threads_part(comments, ids, package),
+                     "application/vnd.ms-excel.threadedcomments+xml");
         rels.add_uri(write::uri::THREADED_COMMENT_REL, "../" + name);
     }
     package.default_type("vml", "application/vnd.openxmlformats-officedocument.vmlDrawing");

@@ -12,9 +12,7 @@ namespace {
 using orlith_model::features::ChartKind;
 using Obj = drawing::Obj;
 
-bool is_extended(ChartKind kind) noexcept {
-    return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker;
-}
+bool is_extended(ChartKind kind) noexcept { return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker; }
 
 // The chart's parts; returns the drawing's relationship id for it.
 std::string chart_parts(const orlith_model::workbook::Workbook& book, std::size_t sheet_index,

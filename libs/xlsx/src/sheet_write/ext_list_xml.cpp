@@ -19,7 +19,8 @@ std::string namespaces() {
            "\"";
 }
 
-void data_bars(std::string& out, const orlith_model::sheet::Sheet& sheet, const std::vector<std::uint32_t>& priorities) {
+void data_bars(std::string& out, const orlith_model::sheet::Sheet& sheet,
+               const std::vector<std::uint32_t>& priorities) {
     std::string body;
     for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
         const auto& format = sheet.cond_formats[i];

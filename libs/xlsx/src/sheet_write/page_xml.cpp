@@ -97,11 +97,11 @@ void page_setup_xml(std::string& out, const PrintSettings& print, const std::opt
 
 void header_footer_xml(std::string& out, const PrintSettings& print) {
     const std::pair<std::string_view, const std::string*> texts[] = {
-        {"oddHeader", &print.header},        {"oddFooter", &print.footer},
-        {"evenHeader", &print.even_header},  {"evenFooter", &print.even_footer},
-        {"firstHeader", &print.first_header}, {"firstFooter", &print.first_footer},
+        {"oddHeader", &print.header},       {"oddFooter", &print.footer},         {"evenHeader", &print.even_header},
+        {"evenFooter", &print.even_footer}, {"firstHeader", &print.first_header}, {"firstFooter", &print.first_footer},
     };
-    const bool any_text = std::any_of(std::begin(texts), std::end(texts), [](const auto& t) { return !t.second->empty(); });
+    const bool any_text =
+        std::any_of(std::begin(texts), std::end(texts), [](const auto& t) { return !t.second->empty(); });
     if (!any_text && !print.different_first && !print.different_odd_even && print.hf_scale_with_doc &&
         print.hf_align_with_margins) {
         return;

@@ -68,7 +68,8 @@ void column_xml(std::string& out, const Table& table, std::size_t k, const std::
     }
     out += '>';
     if (calculated) {
-        out += "<calculatedColumnFormula>" + xml::esc(fmla::text_to_file(*column->formula)) + "</calculatedColumnFormula>";
+        out +=
+            "<calculatedColumnFormula>" + xml::esc(fmla::text_to_file(*column->formula)) + "</calculatedColumnFormula>";
     }
     if (totals_formula) {
         out += "<totalsRowFormula>" + xml::esc(fmla::text_to_file(*column->totals_label)) + "</totalsRowFormula>";

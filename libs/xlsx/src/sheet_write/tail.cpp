@@ -14,8 +14,7 @@ namespace {
 using orlith_core::addr::RangeRef;
 
 bool intersects(const RangeRef& a, const RangeRef& b) noexcept {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
+    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col && b.start.col <= a.end.col;
 }
 
 void autofilter(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Out& package) {
@@ -35,9 +34,11 @@ void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     const auto& p = *sheet.protection;
     out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"";
     const std::pair<bool, std::string_view> allowed[] = {
-        {p.format_cells, "formatCells"},     {p.format_columns, "formatColumns"}, {p.format_rows, "formatRows"},
-        {p.insert_columns, "insertColumns"}, {p.insert_rows, "insertRows"},       {p.delete_columns, "deleteColumns"},
-        {p.delete_rows, "deleteRows"},       {p.sort, "sort"},                    {p.autofilter, "autoFilter"},
+        {p.format_cells, "formatCells"}, {p.format_columns, "formatColumns"},
+        {p.format_rows, "formatRows"},   {p.insert_columns, "insertColumns"},
+        {p.insert_rows, "insertRows"},   {p.delete_columns, "deleteColumns"},
+        {p.delete_rows, "deleteRows"},   {p.sort, "sort"},
+        {p.autofilter, "autoFilter"},
     };
     for (const auto& [on, name] : allowed) {
         if (on) append_attr(out, name, "0");
