@@ -273,15 +273,14 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// Merges, hyperlinks and the other sheet features are written with the sheet
-// features; until then a saved fixture drops them.
-bool saved_yet(const std::string& key) {
-    constexpr const char* UNSAVED[] = {".merges", ".links", ".cf", ".validations", ".filter", ".notes",
-                                       ".setup", ".protection", ".tables", ".sparklines"};
-    for (const char* suffix : UNSAVED) {
-        if (key.ends_with(suffix)) return false;
+// The workbook as saving folds it: a table without a style gets the default one.
+Workbook saved_form(Workbook book) {
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        for (auto& table : book.sheet_mut(i)->tables) {
+            if (table.style.empty()) table.style = "TableStyleMedium2";
+        }
     }
-    return true;
+    return book;
 }
 
 }  // namespace
@@ -295,12 +294,10 @@ TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
         const auto second = read::read_xlsx(*bytes);
         ASSERT_TRUE(second) << file << ": " << second.error().display();
         EXPECT_TRUE(second->report.warnings().empty()) << file;
-        const Lines before = describe(first->workbook);
+        const Lines before = describe(saved_form(first->workbook));
         const Lines after = describe(second->workbook);
         for (const auto& [key, value] : before) {
-            if (saved_yet(key)) {
-                EXPECT_EQ(after.at(key), value) << file << " " << key;
-            }
+            EXPECT_EQ(after.at(key), value) << file << " " << key;
         }
         // Style 0 keeps only its font on reading, so it is already folded the first time.
         EXPECT_TRUE(second->workbook.styles.styles() == first->workbook.styles.styles()) << file;

@@ -83,6 +83,69 @@ Workbook layout() {
     return book;
 }
 
+Workbook features() {
+    using namespace orlith_model::features;
+    Workbook book = Workbook::make();
+    Sheet& s = *book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 4; ++r) s.cells.set(r, 0, Cell{Value::number(r), {}, 0});
+    s.merges = {*RangeRef::parse("C1:D2")};
+    orlith_model::style::Style red;
+    red.font.color = orlith_model::style::Color::Rgb(0xFF0000);
+    CfRule::CellIs greater;
+    greater.op = CfOperator::Greater;
+    greater.a = "2";
+    greater.style.value = orlith_core::Shared<orlith_model::style::Style>(red);
+    s.cond_formats.push_back({{*RangeRef::parse("A1:A4")}, greater, 7, false});
+    s.cond_formats.push_back({{*RangeRef::parse("B1:B4")}, CfRule::BeginsWith{"a\"b", greater.style}, 3, true});
+    CfRule::DataBar bar;
+    bar.min = CfValueKind::Min{};
+    bar.max = CfValueKind::Max{};
+    s.cond_formats.push_back({{*RangeRef::parse("A1:A4")}, bar, 9, false});
+    Validation list;
+    list.ranges = {*RangeRef::parse("E1:E4")};
+    list.kind = ValidationKind::List;
+    list.f1 = "\"yes,no\"";
+    Validation whole;
+    whole.ranges = {*RangeRef::parse("F1")};
+    whole.kind = ValidationKind::Whole;
+    whole.op = CfOperator::Between;
+    whole.f1 = "=1";
+    whole.f2 = "A1*10";
+    s.validations = {list, whole};
+    s.autofilter = AutoFilter{*RangeRef::parse("A1:A4"), {{0, FilterCriterion::Values{{"1"}, false}}}};
+    Table table;
+    table.id = 1;
+    table.name = "My Table";
+    table.range = *RangeRef::parse("H1:I3");
+    table.header_row = true;
+    table.filter_button = true;
+    table.columns.resize(2);
+    table.columns[0].name = "Name";
+    table.columns[1].name = "Qty";
+    s.tables = {table};
+    s.cells.set(0, 7, Cell{Value::from("Name"), {}, 0});
+    s.cells.set(0, 8, Cell{Value::from("Qty"), {}, 0});
+    auto& links = s.hyperlinks.make_mut();
+    links[{5, 0}] = {"https://example.com/a#top", std::nullopt, false};
+    links[{6, 0}] = {"#Sheet1!B2", std::nullopt, false};
+    auto& comments = s.comments.make_mut();
+    Comment note;
+    note.author = "Ann";
+    note.text = "a note";
+    comments[{5, 1}] = note;
+    Comment thread = note;
+    thread.threaded = true;
+    thread.replies = {{"Bo", "a reply"}};
+    comments[{6, 1}] = thread;
+    s.protection.emplace();
+    s.protection->password = orlith_model::password::PasswordHash(std::uint16_t{0x0ABC});
+    s.print.paper = "A4";
+    s.print.orientation = Orientation::Landscape;
+    s.print.scale = 80;
+    s.print.row_breaks = {0, 5};
+    return book;
+}
+
 const std::vector<Book> BOOKS = {
     {"values.xlsx", values,
      "== values.xlsx\n"
@@ -101,6 +164,25 @@ const std::vector<Book> BOOKS = {
      "  row 3 height 30.0\n"
      "  A1 1\n"
      "sheet Back Room hidden\n"},
+    {"features.xlsx", features,
+     "== features.xlsx\n"
+     "sheet Sheet1 visible\n"
+     "  merge C1:D2\n"
+     "  cf A1:A4 cellIs greaterThan priority 2 dxf 0 ['2']\n"
+     "  cf A1:A4 dataBar priority 3 dxf None []\n"
+     "  cf B1:B4 beginsWith beginsWith priority 1 dxf 0 ['LEFT(B1,LEN(\"a\"\"b\"))=\"a\"\"b\"']\n"
+     "  validation E1:E4 list None \"yes,no\" None\n"
+     "  validation F1 whole None 1 A1*10\n"
+     "  filter A1:A4 columns 1\n"
+     "  table My_Table H1:I3 style TableStyleMedium2\n"
+     "  protected password 0ABC\n"
+     "  page 9 landscape scale 80 left 0.699999988079071\n"
+     "  row breaks [5]\n"
+     "  A1 0\n  H1 'Name'\n  I1 'Qty'\n  A2 1\n  A3 2\n  A4 3\n"
+     "  A6 'https://example.com/a' link https://example.com/a top\n"
+     "  B6 None comment 'Ann' 'a note'\n"
+     "  A7 'Sheet1!B2' link None Sheet1!B2\n"
+     "  B7 None comment 'tc={00000000-0000-4000-8001-000000000001}' 'a note\\nBo: a reply'\n"},
 };
 
 std::string run(const std::string& command) {

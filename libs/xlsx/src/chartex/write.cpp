@@ -11,4 +11,14 @@ std::string write_chartex(const orlith_model::workbook::Workbook&, std::size_t, 
            "\"><cx:chartData/><cx:chart><cx:plotArea><cx:plotAreaRegion/></cx:plotArea></cx:chart></cx:chartSpace>";
 }
 
+std::string style_xml() {
+    return std::string(xml::DECLARATION) + "<cs:chartStyle xmlns:cs=\"" + std::string(write::uri::CHART_STYLE) +
+           "\" xmlns:a=\"" + std::string(write::uri::DRAWINGML_MAIN) + "\"/>";
+}
+
+std::string colors_xml() {
+    return std::string(xml::DECLARATION) + "<cs:colorStyle xmlns:cs=\"" + std::string(write::uri::CHART_STYLE) +
+           "\" xmlns:a=\"" + std::string(write::uri::DRAWINGML_MAIN) + "\" meth=\"cycle\" id=\"10\"/>";
+}
+
 }  // namespace orlith_xlsx::chartex

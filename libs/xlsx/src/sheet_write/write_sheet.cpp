@@ -3,6 +3,7 @@
 #include "head.h"
 #include "prepared.h"
 #include "sheet_data.h"
+#include "tail.h"
 
 namespace orlith_xlsx::sheet_write {
 
@@ -22,6 +23,7 @@ SheetPart write_sheet(const orlith_model::workbook::Workbook& book, std::size_t 
     part.xml.reserve(4096 + sheet->cells.len() * BYTES_PER_CELL);
     write_head(part.xml, *sheet, prepared, selected, book.styles.size());
     write_sheet_data(part.xml, book, sheet_index, prepared, out);
+    write_tail(part.xml, book, sheet_index, prepared, part.rels, out);
     part.xml += "</worksheet>";
     return part;
 }

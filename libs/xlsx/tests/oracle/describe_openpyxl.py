@@ -3,6 +3,7 @@ fact, after checking every XML part with xmllint. Run by the writer's oracle tes
 
 import subprocess
 import sys
+import warnings
 import zipfile
 
 import openpyxl
@@ -11,7 +12,7 @@ import openpyxl
 def lint(path):
     with zipfile.ZipFile(path) as archive:
         for name in archive.namelist():
-            if not (name.endswith(".xml") or name.endswith(".rels")):
+            if not name.endswith((".xml", ".rels", ".vml")):
                 continue
             done = subprocess.run(["xmllint", "--noout", "-"], input=archive.read(name), capture_output=True)
             if done.returncode != 0:
@@ -22,6 +23,28 @@ def fmt(value):
     if isinstance(value, float) and value.is_integer():
         return str(int(value))
     return repr(value) if isinstance(value, str) else str(value)
+
+
+def features(sheet):
+    for merged in sorted(str(r) for r in sheet.merged_cells.ranges):
+        print(f"  merge {merged}")
+    for cf in sheet.conditional_formatting:
+        for rule in cf.rules:
+            operator = f" {rule.operator}" if rule.operator else ""
+            print(f"  cf {cf.sqref} {rule.type}{operator} priority {rule.priority} dxf {rule.dxfId} {rule.formula}")
+    for dv in sheet.data_validations.dataValidation:
+        print(f"  validation {dv.sqref} {dv.type} {dv.operator} {dv.formula1} {dv.formula2}")
+    if sheet.auto_filter.ref:
+        print(f"  filter {sheet.auto_filter.ref} columns {len(sheet.auto_filter.filterColumn)}")
+    for table in sheet.tables.values():
+        print(f"  table {table.name} {table.ref} style {table.tableStyleInfo.name}")
+    if sheet.protection.sheet:
+        print(f"  protected password {sheet.protection.password}")
+    setup = sheet.page_setup
+    if setup.paperSize or setup.orientation != "portrait" or setup.scale:
+        print(f"  page {setup.paperSize} {setup.orientation} scale {setup.scale} left {sheet.page_margins.left}")
+    if sheet.row_breaks.brk:
+        print(f"  row breaks {[b.id for b in sheet.row_breaks.brk]}")
 
 
 def describe(path):
@@ -45,9 +68,10 @@ def describe(path):
         for index, dim in sorted(sheet.row_dimensions.items()):
             if dim.ht is not None or dim.hidden:
                 print(f"  row {index} height {dim.ht}{' hidden' if dim.hidden else ''}")
+        features(sheet)
         for row in sheet.iter_rows():
             for cell in row:
-                if cell.value is None and cell.style_id == 0:
+                if cell.value is None and cell.style_id == 0 and cell.comment is None:
                     continue
                 extra = ""
                 if cell.number_format != "General":
@@ -56,9 +80,15 @@ def describe(path):
                     extra += " bold"
                 if cell.fill.fill_type == "solid":
                     extra += f" fill {cell.fill.fgColor.rgb}"
+                if cell.hyperlink is not None:
+                    extra += f" link {cell.hyperlink.target} {cell.hyperlink.location}"
+                if cell.comment is not None:
+                    extra += f" comment {cell.comment.author!r} {cell.comment.text!r}"
                 print(f"  {cell.coordinate} {fmt(cell.value)}{extra}")
 
 
+# openpyxl warns that it drops the 2010 extensions (data bars, sparklines) it cannot keep.
+warnings.simplefilter("ignore")
 for workbook in sys.argv[1:]:
     print(f"== {workbook.rsplit('/', 1)[-1]}")
     try:

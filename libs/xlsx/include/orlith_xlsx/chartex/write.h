@@ -14,4 +14,9 @@ namespace orlith_xlsx::chartex {
 std::string write_chartex(const orlith_model::workbook::Workbook& book, std::size_t sheet,
                           const orlith_model::features::Chart& chart, std::vector<std::string>& formulas);
 
+// The chart-style and colour-style parts that go with every extended chart. Not written
+// yet: each is well formed and holds nothing.
+std::string style_xml();
+std::string colors_xml();
+
 }  // namespace orlith_xlsx::chartex

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "orlith_core/result.h"
@@ -37,6 +39,7 @@ struct Out {
     Sst sst;
     std::vector<std::string> chart_formulas;  // data formulas of extended charts
     std::vector<std::string> persons;         // threaded-comment authors, first use first
+    std::unordered_map<std::string, std::size_t> person_index;  // position of each name in `persons`
     richdata::PicturesOut pictures;
     passthrough::KeptOut kept;
     // Numbers last used across the save; incremented before use, so parts count from 1.
@@ -46,6 +49,14 @@ struct Out {
     std::uint32_t last_table_part = 0;
     std::uint32_t last_comments = 0;
     std::uint32_t last_table_id = 0;
+    // Note-drawing shape ids come in blocks of 1,024, one block number per block; a
+    // sheet takes as many consecutive blocks as its notes fill, so ids never collide.
+    std::uint32_t last_vml_block = 0;
+    // Table names given out so far, in ASCII lower case, and per base name the next
+    // number to try, so that many equal names stay linear. Names are unique across
+    // the save: structured references must not be ambiguous.
+    std::unordered_set<std::string> table_names;
+    std::unordered_map<std::string, std::uint64_t> table_name_next;
     bool dynamic_arrays = false;     // a cell was written with the dynamic-array metadata
     bool full_calc_on_load = false;  // a formula cell was written without a cached value
 

@@ -18,6 +18,8 @@ inline constexpr std::string_view CHART = "http://schemas.openxmlformats.org/dra
 inline constexpr std::string_view CHARTEX = "http://schemas.microsoft.com/office/drawing/2014/chartex";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG =
     "http://schemas.microsoft.com/office/spreadsheetml/2022/featurepropertybag";
+inline constexpr std::string_view X14_MAIN = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+inline constexpr std::string_view XM_MAIN = "http://schemas.microsoft.com/office/excel/2006/main";
 inline constexpr std::string_view DYNAMIC_ARRAY = "http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray";
 inline constexpr std::string_view THREADED_COMMENTS =
     "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
@@ -35,6 +37,15 @@ inline constexpr std::string_view VARIANT_TYPES = "http://schemas.openxmlformats
 inline constexpr std::string_view CORE_PROPERTIES_REL =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 inline constexpr std::string_view VBA_PROJECT_REL = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+inline constexpr std::string_view THREADED_COMMENT_REL =
+    "http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
+inline constexpr std::string_view MARKUP_COMPATIBILITY = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view REVISION_2014 = "http://schemas.microsoft.com/office/spreadsheetml/2014/revision";
+inline constexpr std::string_view CHART_STYLE = "http://schemas.microsoft.com/office/drawing/2012/chartStyle";
+inline constexpr std::string_view CHARTEX_REL = "http://schemas.microsoft.com/office/2014/relationships/chartEx";
+inline constexpr std::string_view CHART_STYLE_REL = "http://schemas.microsoft.com/office/2011/relationships/chartStyle";
+inline constexpr std::string_view CHART_COLOR_STYLE_REL =
+    "http://schemas.microsoft.com/office/2011/relationships/chartColorStyle";
 inline constexpr std::string_view PERSON_REL = "http://schemas.microsoft.com/office/2017/10/relationships/person";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG_REL =
     "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag";

@@ -1,0 +1,65 @@
+#include "orlith_xlsx/chart/write.h"
+#include "orlith_xlsx/chartex/write.h"
+#include "orlith_xlsx/drawing/media_type.h"
+#include "orlith_xlsx/drawing/write.h"
+#include "orlith_xlsx/write/uris.h"
+#include "tail.h"
+
+namespace orlith_xlsx::sheet_write {
+
+namespace {
+
+using orlith_model::features::ChartKind;
+using Obj = drawing::Obj;
+
+bool is_extended(ChartKind kind) noexcept { return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker; }
+
+// The chart's parts; returns the drawing's relationship id for it.
+std::string chart_parts(const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+                        const orlith_model::features::Chart& chart, write::Rels& rels, write::Out& out) {
+    const std::string c = std::to_string(++out.last_chart);
+    if (!is_extended(chart.kind)) {
+        out.part("xl/charts/chart" + c + ".xml", chart::write_chart(book, sheet_index, chart),
+                 "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
+        return rels.add("chart", "../charts/chart" + c + ".xml");
+    }
+    out.part("xl/charts/chartEx" + c + ".xml", chartex::write_chartex(book, sheet_index, chart, out.chart_formulas),
+             "application/vnd.ms-office.chartex+xml");
+    out.part("xl/charts/style" + c + ".xml", chartex::style_xml(), "application/vnd.ms-office.chartstyle+xml");
+    out.part("xl/charts/colors" + c + ".xml", chartex::colors_xml(), "application/vnd.ms-office.chartcolorstyle+xml");
+    write::Rels own;
+    own.add_uri(write::uri::CHART_STYLE_REL, "style" + c + ".xml");
+    own.add_uri(write::uri::CHART_COLOR_STYLE_REL, "colors" + c + ".xml");
+    out.part("xl/charts/_rels/chartEx" + c + ".xml.rels", own.xml());
+    return rels.add_uri(write::uri::CHARTEX_REL, "../charts/chartEx" + c + ".xml");
+}
+
+}  // namespace
+
+void drawing_xml(std::string& xml, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+                 write::Rels& sheet_rels, write::Out& out) {
+    const auto& sheet = *book.sheet(sheet_index);
+    if (sheet.images.empty() && sheet.charts.empty() && sheet.shapes.empty()) return;
+    const std::string d = std::to_string(++out.last_drawing);
+    write::Rels rels;
+    std::vector<Obj> objects;
+    for (const auto& image : sheet.images) {
+        if (image.data.empty()) continue;
+        const std::string n = std::to_string(++out.last_image);
+        const std::string ext(drawing::image_ext(image.mime, image.data.view()));
+        out.default_type(ext, drawing::image_content_type(ext));
+        const auto bytes = image.data.view();
+        out.part("xl/media/image" + n + "." + ext, std::string(bytes.begin(), bytes.end()));
+        objects.push_back({Obj::Kind::Picture, image, rels.add("image", "../media/image" + n + "." + ext)});
+    }
+    for (const auto& chart : sheet.charts) {
+        objects.push_back({Obj::Kind::Chart, chart, chart_parts(book, sheet_index, chart, rels, out)});
+    }
+    for (const auto& shape : sheet.shapes) objects.push_back({Obj::Kind::Shape, shape, ""});
+    out.part("xl/drawings/drawing" + d + ".xml", drawing::write_drawing(sheet, book.theme, objects),
+             "application/vnd.openxmlformats-officedocument.drawing+xml");
+    if (!rels.empty()) out.part("xl/drawings/_rels/drawing" + d + ".xml.rels", rels.xml());
+    xml += "<drawing r:id=\"" + sheet_rels.add("drawing", "../drawings/drawing" + d + ".xml") + "\"/>";
+}
+
+}  // namespace orlith_xlsx::sheet_write

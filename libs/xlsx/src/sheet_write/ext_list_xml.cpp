@@ -1,0 +1,70 @@
+#include "append.h"
+#include "orlith_formula/printer.h"
+#include "orlith_xlsx/sheet_write/cf_rule_xml.h"
+#include "orlith_xlsx/sheet_write/ranges_xml.h"
+#include "orlith_xlsx/styles/elements_xml.h"
+#include "orlith_xlsx/write/uris.h"
+#include "orlith_xlsx/xml/write.h"
+#include "tail.h"
+
+namespace orlith_xlsx::sheet_write {
+
+namespace {
+
+using orlith_model::features::CfRule;
+using orlith_model::features::SparklineKind;
+
+std::string namespaces() {
+    return " xmlns:x14=\"" + std::string(write::uri::X14_MAIN) + "\" xmlns:xm=\"" + std::string(write::uri::XM_MAIN) +
+           "\"";
+}
+
+void data_bars(std::string& out, const orlith_model::sheet::Sheet& sheet,
+               const std::vector<std::uint32_t>& priorities) {
+    std::string body;
+    for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
+        const auto& format = sheet.cond_formats[i];
+        const auto* bar = std::get_if<CfRule::DataBar>(&format.rule);
+        if (format.ranges.empty() || bar == nullptr || bar->gradient) continue;
+        body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + data_bar_id(priorities[i]) +
+                "\"><x14:dataBar gradient=\"0\">" + x14_cfvo(bar->min) + x14_cfvo(bar->max) +
+                "</x14:dataBar></x14:cfRule><xm:sqref>" + sqref(format.ranges) +
+                "</xm:sqref></x14:conditionalFormatting>";
+    }
+    if (body.empty()) return;
+    out += "<ext uri=\"{78C0D931-6437-407d-A8A1-0F90B4350D7D}\"" + namespaces() + "><x14:conditionalFormattings>" +
+           body + "</x14:conditionalFormattings></ext>";
+}
+
+void sparklines(std::string& out, const orlith_model::sheet::Sheet& sheet) {
+    if (sheet.sparklines.empty()) return;
+    out += "<ext uri=\"{05C60535-1F16-4fd2-B633-F4F36F0B64E0}\" xmlns:x14=\"" + std::string(write::uri::X14_MAIN) +
+           "\"><x14:sparklineGroups xmlns:xm=\"" + std::string(write::uri::XM_MAIN) + "\">";
+    for (const auto& s : sheet.sparklines) {
+        out += "<x14:sparklineGroup displayEmptyCellsAs=\"gap\"";
+        if (s.kind == SparklineKind::Column) out += " type=\"column\"";
+        if (s.kind == SparklineKind::WinLoss) out += " type=\"stacked\"";
+        if (s.markers) out += " markers=\"1\"";
+        out += "><x14:colorSeries ";
+        out += s.color == orlith_model::style::Color::Auto() ? "rgb=\"FF376092\"" : styles::color_attrs(s.color);
+        const std::string source = s.source.find('!') != std::string::npos
+                                       ? s.source
+                                       : orlith_formula::printer::quote_sheet(sheet.name) + "!" + s.source;
+        out += "/><x14:sparklines><x14:sparkline><xm:f>" + xml::esc(source) + "</xm:f><xm:sqref>";
+        append_cell(out, s.cell.row, s.cell.col);
+        out += "</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>";
+    }
+    out += "</x14:sparklineGroups></ext>";
+}
+
+}  // namespace
+
+void ext_list_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
+                  const std::vector<std::uint32_t>& priorities) {
+    std::string body;
+    data_bars(body, sheet, priorities);
+    sparklines(body, sheet);
+    if (!body.empty()) out += "<extLst>" + body + "</extLst>";
+}
+
+}  // namespace orlith_xlsx::sheet_write
