@@ -234,3 +234,24 @@ TEST(RenameFirstSheetTest, StemBecomesAUsableSheetName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real readers behind the seam: the wiring, not the readers, is under test.
+TEST(OpenWithStandardReadersTest, TextAndAnEmptyPackage) {
+    const auto text = bytes_of("a,b\n1,2\n");
+    const auto opened = io::open_bytes_with_password("dir/data.csv", text, std::nullopt);
+    ASSERT_TRUE(opened) << opened.error();
+    const auto* sheet = opened->workbook.sheet(0);
+    EXPECT_EQ(sheet->name, "data");
+    ASSERT_TRUE(sheet->cells.get(1, 1));
+    EXPECT_EQ(sheet->cells.get(1, 1)->value, orlith_core::value::Value::number(2));
+    EXPECT_EQ(opened->workbook.csv_delimiter, std::optional<std::uint8_t>(','));
+
+    const auto empty = io::open_bytes_with_password("notes.xlsx", {}, std::nullopt);
+    ASSERT_FALSE(empty);
+    EXPECT_TRUE(empty.error().starts_with("We can't open 'notes.xlsx': the file is "))
+        << empty.error();
+}
+
+}  // namespace

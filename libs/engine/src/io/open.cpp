@@ -1,6 +1,7 @@
 #include "orlith_engine/io/open.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "orlith_core/utf8.h"
