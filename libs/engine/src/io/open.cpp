@@ -26,7 +26,7 @@ constexpr std::size_t MAX_SHEET_NAME = 31;
 
 std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
 
-Result<Opened> import(const Reader& reader, Bytes bytes, std::string_view verb, std::string_view path) {
+Result<Opened> read_package(const Reader& reader, Bytes bytes, std::string_view verb, std::string_view path) {
     auto read = reader(bytes);
     if (!read) return fail("We can't " + std::string(verb) + " " + quoted(path) + ": " + read.error().display());
     return Opened{std::move(read->workbook), read->report.warnings()};
@@ -56,10 +56,10 @@ Result<Opened> native(const Readers& readers, Bytes bytes) {
 
 Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t content, const Readers& readers) {
     switch (content) {
-        case sniff::PACKAGE: return import(readers.read_xlsx, bytes, "open", path);
-        case sniff::XLSB: return import(readers.read_xlsb, bytes, "import", path);
-        case sniff::ODS: return import(readers.read_ods, bytes, "import", path);
-        case sniff::XLS: return import(readers.read_xls, bytes, "open", path);
+        case sniff::PACKAGE: return read_package(readers.read_xlsx, bytes, "open", path);
+        case sniff::XLSB: return read_package(readers.read_xlsb, bytes, "import", path);
+        case sniff::ODS: return read_package(readers.read_ods, bytes, "import", path);
+        case sniff::XLS: return read_package(readers.read_xls, bytes, "open", path);
         case sniff::OTHER_COMPOUND:
             return fail(quoted(path) +
                         " is a legacy binary file but not an Excel workbook (no workbook stream). Plenara Zarara "
@@ -69,10 +69,10 @@ Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t 
     const auto kind = from_path(path);
     if (!kind) return delimited(readers, bytes, path, 0);
     switch (*kind) {
-        case FileKind::Xlsb: return import(readers.read_xlsb, bytes, "import", path);
-        case FileKind::Ods: return import(readers.read_ods, bytes, "import", path);
+        case FileKind::Xlsb: return read_package(readers.read_xlsb, bytes, "import", path);
+        case FileKind::Ods: return read_package(readers.read_ods, bytes, "import", path);
         case FileKind::Xlsx:
-            if (content != sniff::TEXT) return import(readers.read_xlsx, bytes, "open", path);
+            if (content != sniff::TEXT) return read_package(readers.read_xlsx, bytes, "open", path);
             return delimited(readers, bytes, path, 0);
         case FileKind::Json: return native(readers, bytes);
         case FileKind::Tsv: return delimited(readers, bytes, path, '\t');
