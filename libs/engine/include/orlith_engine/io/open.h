@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orlith_core/result.h"
+#include "orlith_engine/io/readers.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine::io {
+
+// A workbook read from a file, with the reader's warnings in the order they arose.
+struct Opened {
+    orlith_model::workbook::Workbook workbook;
+    std::vector<std::string> warnings;
+};
+
+// Unencrypted bytes, by the reader their content and the path's extension choose.
+// `path` names the file in messages and, for delimited text, the first sheet.
+orlith_core::Result<Opened> open_plain(std::string_view path, Bytes bytes,
+                                       const Readers& readers = Readers::standard());
+
+// What the open command calls: decrypts a protected package with the password,
+// opens the bytes and refits the rows that hold cells.
+orlith_core::Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes,
+                                                     std::optional<std::string_view> password,
+                                                     const Readers& readers = Readers::standard());
+
+// Names the first sheet after the file's stem, when that makes a usable name.
+void rename_first_sheet(orlith_model::workbook::Workbook& wb, std::string_view path);
+
+}  // namespace orlith_engine::io

@@ -1,0 +1,34 @@
+#include "orlith_engine/io/readers.h"
+
+#include <string>
+
+#include "orlith_model/doc/workbook.h"
+#include "orlith_xlsx/sniff/sniff.h"
+
+namespace orlith_engine::io {
+namespace {
+
+// A format whose reader has not been written yet.
+Readers::Import not_built(std::string format) {
+    return orlith_xlsx::IoError::invalid(std::move(format) + " import is not built yet");
+}
+
+}  // namespace
+
+const Readers& Readers::standard() {
+    static const Readers readers{
+        .sniff = [](Bytes bytes) { return orlith_xlsx::sniff::sniff(bytes); },
+        .read_xlsx = [](Bytes bytes) { return orlith_xlsx::read::read_xlsx(bytes); },
+        .read_xls = [](Bytes) { return not_built("Excel 97-2003"); },
+        .read_xlsb = [](Bytes) { return not_built("XLSB"); },
+        .read_ods = [](Bytes) { return not_built("OpenDocument"); },
+        .read_csv = [](Bytes bytes,
+                       const orlith_xlsx::csv::CsvOptions& options) { return orlith_xlsx::csv::read_csv(bytes, options); },
+        .check_encryption = [](Bytes bytes) { return orlith_xlsx::crypto::check_encryption(bytes); },
+        .decrypt = [](Bytes bytes, std::string_view password) { return orlith_xlsx::crypto::decrypt(bytes, password); },
+        .open_json = [](std::string_view text) { return orlith_model::doc::open(text); },
+    };
+    return readers;
+}
+
+}  // namespace orlith_engine::io

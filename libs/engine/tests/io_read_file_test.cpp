@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "orlith_engine/io/read_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace io = orlith_engine::io;
+
+constexpr std::string_view TOO_LARGE = "files larger than 2 GB aren't supported";
+
+class ReadFileTest : public ::testing::Test {
+protected:
+    ReadFileTest() {
+        std::string pattern = (fs::temp_directory_path() / "orlith_read_file_XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
+    ~ReadFileTest() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A file of `size` bytes, sparse where nothing was written.
+    std::string file(std::string_view name, off_t size, std::string_view content = {}) {
+        const std::string path = (dir_ / name).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, content.data(), content.size()), ssize_t(content.size()));
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ReadFileTest, ReadsTheWholeFileUpToTheLimit) {
+    const std::string path = file("ten", 10, "0123456789");
+    const auto read = io::read_file(path, 10);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(std::string(read->begin(), read->end()), "0123456789");
+
+    const auto over = io::read_file(path, 9);
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error(), TOO_LARGE);
+
+    const auto empty = io::read_file(file("empty", 0));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(ReadFileTest, RefusesAFileOverTwoGigabytesBeforeReadingIt) {
+    const auto read = io::read_file(file("huge", off_t{2'147'483'649}));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), TOO_LARGE);
+}
+
+TEST_F(ReadFileTest, MissingFileGivesTheSystemText) {
+    const std::string path = (dir_ / "missing.xlsx").string();
+    const auto read = io::read_file(path);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), path + ": No such file or directory");
+}
+
+// A pipe states no size; what arrives past the limit must still fail.
+TEST_F(ReadFileTest, StopsAPipeThatSendsMoreThanTheLimit) {
+    const std::string path = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    for (const std::size_t sent : {std::size_t{100}, std::size_t{101}}) {
+        std::thread writer([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            const std::string data(sent, 'x');  // below the pipe's atomic size: written whole before any read
+            EXPECT_EQ(::write(fd, data.data(), data.size()), ssize_t(data.size()));
+            ::close(fd);
+        });
+        const auto read = io::read_file(path, 100);
+        writer.join();
+        if (sent == 100) {
+            ASSERT_TRUE(read) << read.error();
+            EXPECT_EQ(read->size(), 100u);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error(), TOO_LARGE);
+        }
+    }
+}
+
+}  // namespace
