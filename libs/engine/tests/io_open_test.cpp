@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -203,7 +205,6 @@ TEST_F(OpenTest, FormatsWithoutAReaderSaySo) {
     const std::vector<std::pair<const std::function<Readers::Import(Bytes)>*, std::string_view>> cases = {
         {&real.read_xls, "Excel 97-2003 import is not built yet"},
         {&real.read_xlsb, "XLSB import is not built yet"},
-        {&real.read_ods, "OpenDocument import is not built yet"},
     };
     for (const auto& [read, detail] : cases) {
         const auto result = (*read)(Bytes{});
@@ -252,6 +253,15 @@ TEST(OpenWithStandardReadersTest, TextAndAnEmptyPackage) {
     ASSERT_FALSE(empty);
     EXPECT_TRUE(empty.error().starts_with("We can't open 'notes.xlsx': the file is "))
         << empty.error();
+}
+
+TEST(OpenWithStandardReadersTest, OpenDocumentByContent) {
+    std::ifstream file(ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/libreoffice_values.ods", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const auto opened = io::open_bytes_with_password("values.bin", bytes, std::nullopt);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_GE(opened->workbook.sheets.size(), 1u);
 }
 
 }  // namespace
