@@ -90,6 +90,8 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         }
         const auto write_start = std::chrono::steady_clock::now();
 
+        // Filled in the other table's slot order: room first, or the probes cluster.
+        evaluated.reserve(evaluated.size() + computed.size());
         for (const auto& entry : computed) {
             evaluated.insert(entry.key);
             const auto* sheet = book.sheet(entry.key.sheet);
