@@ -96,6 +96,20 @@ TEST(Calc, SpillsFollowEdits) {
     EXPECT_TRUE(d.book.sheet(0)->spill_ranges->empty());
 }
 
+// A spill's reader is computed again in a second sweep; neither the count nor
+// the cycles found in the first sweep may be lost.
+TEST(Calc, CountAndCyclesCoverEverySweep) {
+    Doc d;
+    d.put("A1", "=SEQUENCE(3)");
+    d.put("B1", "=A2");
+    d.put("C1", "=C1");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("B1"), num(2));
+    EXPECT_EQ(d.calc.last_eval_count, 3u);
+    ASSERT_EQ(d.calc.circular.size(), 1u);
+    EXPECT_EQ(d.calc.circular.front().cell, at("C1"));
+}
+
 TEST(Calc, StyleOnlyCellClearedFarBelowUnblocksSpill) {
     Doc d;
     d.put("A100", "x");
