@@ -115,3 +115,16 @@ void BM_IteratedCycle(benchmark::State& state) {
 BENCHMARK(BM_IteratedCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Rebuilding the graph of 400,000 formulas whose trees are already cached (undo, redo).
+void BM_RebuildFiveColumns(benchmark::State& state) {
+    const Workbook book = five_columns();
+    Calc calc;
+    calc.rebuild(book);
+    for (auto _ : state) calc.rebuild(book);
+}
+BENCHMARK(BM_RebuildFiveColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace

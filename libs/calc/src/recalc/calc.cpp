@@ -84,17 +84,20 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
 void Calc::rebuild(const Workbook& book) {
     graph = Graph{};
     spill_errors_ = {};
-    FxMap<CellKey, CachedTree> kept;
-    std::swap(kept, trees_);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
-        for (const auto entry : book.sheets[s]->cells.iter()) {
-            if (!entry.cell.formula) continue;
-            const CellKey key{s, entry.pos};
-            if (auto* old = kept.find(key)) trees_[key] = std::move(*old);
-            update_node(book, key);
-        }
+        for (const auto entry : book.sheets[s]->cells.iter())
+            if (entry.cell.formula) update_node(book, CellKey{s, entry.pos});
     }
     graph.settle();
+    // Cached trees stay valid by handle; drop those of cells that no longer hold a formula
+    // once they are a third of the cache.
+    if (trees_.size() > graph.nodes().size() + graph.nodes().size() / 2) {
+        FxMap<CellKey, CachedTree> kept;
+        kept.reserve(graph.nodes().size());
+        for (auto& entry : trees_)
+            if (graph.nodes().contains(entry.key)) kept[entry.key] = std::move(entry.value);
+        trees_ = std::move(kept);
+    }
 }
 
 void Calc::recalc_all(Workbook& book) {
