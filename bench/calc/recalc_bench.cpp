@@ -128,3 +128,64 @@ void BM_RebuildFiveColumns(benchmark::State& state) {
 BENCHMARK(BM_RebuildFiveColumns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// 100,000 VLOOKUPs into a sorted 100,000-row table in A:B; state.range(0) = 1 for
+// approximate match, 0 for exact (a linear search each).
+void BM_Vlookups(benchmark::State& state) {
+    Workbook book = test::fixture();
+    const bool approximate = state.range(0) == 1;
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        book.sheet_mut(0)->set_value(r, 0, Value::number(r * 2));
+        book.sheet_mut(0)->set_value(r, 1, Value::number(r));
+        book.sheet_mut(0)->set_value(r, 3, Value::number((r * 7919) % (2 * ROWS)));
+        put_text_formula(book, r, 4, "VLOOKUP(D" + std::to_string(r + 1) + ",A1:B100000,2," +
+                                         (approximate ? "TRUE)" : "FALSE)"));
+    }
+    for (auto _ : state) {
+        Workbook copy = book;
+        Calc calc;
+        calc.recalc_all(copy);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+    }
+}
+BENCHMARK(BM_Vlookups)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An edit next to a volatile spilling formula with a reader: eight sweeps per edit.
+void BM_EditNextToVolatileSpill(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "RANDARRAY(3)");
+    put_text_formula(book, 0, 1, "SUM(A1:A3)");
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {0, 3}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(0, 3, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+BENCHMARK(BM_EditNextToVolatileSpill)->Unit(benchmark::kMicrosecond);
+
+// Reshaping a small spill on a sheet that also holds a 1,000,000-cell spill while
+// an undo snapshot shares the sheet.
+void BM_ReshapeSmallSpillBesideLargeOne(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "SEQUENCE(1000000)");
+    put_text_formula(book, 0, 2, "SEQUENCE(2)");
+    Calc calc;
+    calc.recalc_all(book);
+    std::uint32_t n = 2;
+    const SheetCell changed[] = {{0, {0, 2}}};
+    for (auto _ : state) {
+        const Workbook snapshot = book;
+        n = n == 2 ? 3 : 2;
+        put_text_formula(book, 0, 2, "SEQUENCE(" + std::to_string(n) + ")");
+        calc.cells_changed(book, changed);
+        benchmark::DoNotOptimize(snapshot.sheets.size());
+    }
+}
+BENCHMARK(BM_ReshapeSmallSpillBesideLargeOne)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
