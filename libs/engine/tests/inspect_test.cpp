@@ -159,7 +159,8 @@ protected:
         percent.num_fmt = orlith_model::style::NumFmt("0%");
         second.set_style(0, 0, book.styles.intern(percent));
         second.set_value(0, 1, Value::from("x"));
-        put_formula(second, "A2", "SUM(A1:A3)", Value::number(6));
+        put_formula(second, "A2", "SUM(B3:B5)", Value::number(6));
+        second.set_value(2, 1, Value::number(6));
         session = session_with(std::move(book));
     }
     Session session;
@@ -214,9 +215,9 @@ TEST_F(SheetRead, FormulasAndFormattedTexts) {
         const char* values;
     } cases[] = {
         {json::object(), R"([[0.5,"x"],[6.0,null]])"},
-        {{{"formulas", true}}, R"j([[0.5,"x"],["=SUM(A1:A3)",null]])j"},
+        {{{"formulas", true}}, R"j([[0.5,"x"],["=SUM(B3:B5)",null]])j"},
         {{{"formatted", true}}, R"([["50%","x"],["6",""]])"},
-        {{{"formulas", true}, {"formatted", true}}, R"j([["50%","x"],["=SUM(A1:A3)",""]])j"},
+        {{{"formulas", true}, {"formatted", true}}, R"j([["50%","x"],["=SUM(B3:B5)",""]])j"},
         {{{"formulas", 1}, {"formatted", "yes"}}, R"([[0.5,"x"],[6.0,null]])"},
     };
     for (const auto& c : cases) {

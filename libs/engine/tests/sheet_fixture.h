@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/number_text.h"
 #include "orlith_core/shared.h"
 #include "orlith_core/value.h"
 #include "orlith_model/sheet/sheet.h"
@@ -32,9 +34,16 @@ inline void empty_formula(orlith_model::sheet::Sheet& sheet, std::string_view a1
 // A spill of `values` down from the anchor, the anchor holding a formula and the first value.
 inline void spill_down(orlith_model::sheet::Sheet& sheet, std::string_view anchor, std::vector<Value> values) {
     const CellRef at = cell(anchor);
+    // Numbers spill from a column constant, so recalculation lays out the same spill;
+    // other values only serve sheets that are never recalculated.
+    std::string text = "={";
+    for (const Value& v : values)
+        text += v.is_number() ? orlith_core::value::number_to_text(v.as_number()) + ";" : std::string("S();");
+    text.back() = '}';
+    if (text.find("S()") != std::string::npos) text = "=S()";
     sheet.set_cell(at.row, at.col,
                    orlith_model::cell::Cell{values.front(),
-                                            orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("=S()")), 0});
+                                            orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text)), 0});
     const std::size_t rows = values.size();
     auto array = orlith_core::value::Array::make(rows, 1, std::move(values));
     sheet.spill_ranges.make_mut().set(at, orlith_core::Shared<orlith_core::value::Array>(std::move(*array)));

@@ -1,11 +1,196 @@
 #include "orlith_calc/recalc/calc.h"
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+#include "orlith_calc/eval/precedents.h"
+#include "profile.h"
+
 namespace orlith_calc::recalc {
 
-void Calc::recalc_all(orlith_model::workbook::Workbook&) {}
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+using orlith_model::workbook::CalcMode;
+using orlith_model::workbook::Workbook;
 
-void Calc::rebuild(const orlith_model::workbook::Workbook&) {}
+namespace {
 
-void Calc::cells_changed(orlith_model::workbook::Workbook&, std::span<const SheetCell>) {}
+// How far up and left of an edited cell a formula showing #SPILL! is retried.
+constexpr std::uint32_t SPILL_WINDOW = 64;
+
+bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
+
+void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) {
+    for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
+        for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) out.push_back(CellKey{sheet, {r, c}});
+}
+
+}  // namespace
+
+std::optional<Calc::Tree> Calc::tree_of(const CellKey& key, const orlith_model::cell::Cell& cell) {
+    const auto& formula = *cell.formula;
+    if (formula.cached_expr) return formula.cached_expr;
+    auto [entry, added] = trees_.try_emplace(key);
+    if (!added && entry->formula.ptr_eq(cell.formula)) return entry->tree;
+    entry->formula = cell.formula;
+    entry->tree = formula.expr_arc();
+    return entry->tree;
+}
+
+bool Calc::update_node(const Workbook& book, const CellKey& key) {
+    const auto* sheet = book.sheet(key.sheet);
+    const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+    if (cell && cell->formula) {
+        if (auto tree = tree_of(key, *cell)) {
+            auto found = eval::precedents(**tree, key.sheet, book);
+            graph.insert(key, Node{std::move(found.areas), found.volatile_});
+            note_spill_error(key, shows_spill(cell->value));
+            return true;
+        }
+    }
+    trees_.erase(key);
+    graph.remove(key);
+    note_spill_error(key, false);
+    return false;
+}
+
+void Calc::note_spill_error(const CellKey& key, bool shows) {
+    if (shows) {
+        spill_errors_[key.sheet].insert(key);
+    } else if (auto* set = spill_errors_.find(key.sheet)) {
+        set->erase(key);
+    }
+}
+
+void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRef corner, CellRef from,
+                               std::vector<CellKey>& out) const {
+    const auto* set = spill_errors_.find(sheet);
+    const auto* s = book.sheet(sheet);
+    if (!set || !s) return;
+    std::vector<CellKey> found;
+    for (const CellKey& key : *set) {
+        const CellRef c = key.cell;
+        if (c.row > corner.row || c.col > corner.col || c.row < from.row || c.col < from.col) continue;
+        const auto* cell = s->cells.get(c.row, c.col);
+        if (cell && shows_spill(cell->value) && graph.nodes().contains(key)) found.push_back(key);
+    }
+    std::sort(found.begin(), found.end());
+    out.insert(out.end(), found.begin(), found.end());
+}
+
+void Calc::rebuild(const Workbook& book) {
+    graph = Graph{};
+    spill_errors_ = {};
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        for (const auto entry : book.sheets[s]->cells.iter())
+            if (entry.cell.formula) update_node(book, CellKey{s, entry.pos});
+    }
+    graph.settle();
+    // Cached trees stay valid by handle; drop those of cells that no longer hold a formula
+    // once they are a third of the cache.
+    if (trees_.size() > graph.nodes().size() + graph.nodes().size() / 2) {
+        FxMap<CellKey, CachedTree> kept;
+        kept.reserve(graph.nodes().size());
+        for (auto& entry : trees_)
+            if (graph.nodes().contains(entry.key)) kept[entry.key] = std::move(entry.value);
+        trees_ = std::move(kept);
+    }
+}
+
+void Calc::recalc_all(Workbook& book) {
+    rebuild(book);
+    for (std::size_t s = 0; s < book.sheets.size(); ++s)
+        if (!book.sheets[s]->spill_ranges->empty()) book.sheet_mut(s)->spill_ranges.make_mut().clear();
+    std::vector<CellKey> dirty;
+    dirty.reserve(graph.nodes().size());
+    for (const auto& entry : graph.nodes()) dirty.push_back(entry.key);
+    run(book, std::move(dirty));
+}
+
+std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
+    FxSet<CellKey> visited;
+    std::vector<CellKey> queue;
+    std::vector<CellKey> found;
+    const auto visit = [&](const CellKey& key) {
+        if (visited.insert(key)) queue.push_back(key);
+    };
+    for (const CellKey& seed : seeds) {
+        if (graph.nodes().contains(seed)) visit(seed);
+        found.clear();
+        graph.dependents(seed.sheet, seed.cell.row, seed.cell.col, found);
+        for (const CellKey& key : found) visit(key);
+    }
+    for (const CellKey& key : graph.volatile_cells()) visit(key);
+    for (std::size_t front = 0; front < queue.size(); ++front) {
+        found.clear();
+        const CellKey at = queue[front];
+        graph.dependents(at.sheet, at.cell.row, at.cell.col, found);
+        for (const CellKey& key : found) visit(key);
+    }
+    return queue;
+}
+
+void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {
+    std::vector<std::pair<std::uint64_t, RangeRef>> cleared_spills;
+    for (const auto& [s, c] : changed) {
+        const CellKey key{s, c};
+        if (update_node(book, key) || s >= book.sheets.size()) continue;
+        if (book.sheets[s]->spill_ranges->find(c)) {
+            if (const auto range = book.sheet_mut(s)->spill_ranges.make_mut().erase(c))
+                cleared_spills.emplace_back(s, *range);
+        }
+        const auto* cell = book.sheets[s]->cells.get(c.row, c.col);
+        if (cell && cell->formula) book.sheet_mut(s)->cells.get_mut(c.row, c.col)->value = Value::error(CellError::Name);
+    }
+    graph.settle();
+
+    if (book.calc.mode == CalcMode::Manual) {
+        std::vector<CellKey> dirty;
+        for (const auto& [s, c] : changed)
+            if (graph.nodes().contains(CellKey{s, c})) dirty.push_back(CellKey{s, c});
+        run(book, std::move(dirty));
+        return;
+    }
+
+    std::vector<CellKey> seeds;
+    for (const auto& [s, c] : changed) seeds.push_back(CellKey{s, c});
+    FxMap<std::uint64_t, CellRef> corners;
+    for (const auto& [s, c] : changed) {
+        if (s >= book.sheets.size()) continue;
+        const auto& sheet = *book.sheets[s];
+        if (const auto* spill = sheet.spill_ranges->covering(c.row, c.col); spill && !(spill->range.start == c))
+            seeds.push_back(CellKey{s, spill->range.start});
+        const CellRef from{c.row - std::min(c.row, SPILL_WINDOW), c.col - std::min(c.col, SPILL_WINDOW)};
+        std::vector<CellKey> near;
+        spill_errors_within(book, s, c, from, near);
+        for (const CellKey& key : near)
+            if (!(key.cell == c)) seeds.push_back(key);
+        // A cell left without value or formula may have been what blocked a spill anywhere above.
+        if (!sheet.cells.has(c.row, c.col)) {
+            auto [corner, added] = corners.try_emplace(s);
+            *corner = added ? c : CellRef{std::max(corner->row, c.row), std::max(corner->col, c.col)};
+        }
+    }
+    for (const auto& entry : corners) spill_errors_within(book, entry.key, entry.value, CellRef{0, 0}, seeds);
+    for (const auto& [s, c] : changed) {
+        if (s >= book.sheets.size()) continue;
+        if (const auto* spill = book.sheets[s]->spill_ranges->find(c)) append_cells(s, spill->range, seeds);
+    }
+    for (const auto& [s, range] : cleared_spills) append_cells(s, range, seeds);
+
+    const Profile profile;
+    const auto closure_start = std::chrono::steady_clock::now();
+    std::vector<CellKey> dirty = dirty_closure(seeds);
+    const std::size_t dirty_count = dirty.size();
+    const auto run_start = std::chrono::steady_clock::now();
+    run(book, std::move(dirty));
+    const auto run_end = std::chrono::steady_clock::now();
+    profile.line("recalc: {} seeds, closure {} cells {} ms, run {} ms\n",
+                 {Profile::count(seeds.size()), Profile::count(dirty_count), Profile::ms(run_start - closure_start),
+                  Profile::ms(run_end - run_start)});
+}
 
 }  // namespace orlith_calc::recalc

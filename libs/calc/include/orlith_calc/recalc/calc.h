@@ -1,27 +1,78 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
+#include "orlith_calc/cell_key.h"
+#include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/graph.h"
 #include "orlith_core/addr.h"
+#include "orlith_core/shared.h"
+#include "orlith_formula/ast.h"
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_model/store/cell.h"
 
 namespace orlith_calc::recalc {
 
 // A cell by sheet index and position.
 using SheetCell = std::pair<std::size_t, orlith_core::addr::CellRef>;
 
-// The recalculation state of one open document. Until the evaluator lands,
-// every operation leaves the workbook's stored values as they are.
+// At most this many sweeps per run: a chain of spills that keeps changing stops.
+inline constexpr int MAX_SWEEPS = 8;
+
+// The recalculation state of one open document: the dependency graph kept in step
+// with the workbook's formulas, and the runs that bring cell values and spills up
+// to date. A value: a what-if trial works on a copy.
 class Calc {
 public:
-    // Rebuilds the dependencies and recalculates every formula.
+    static constexpr std::uint64_t RNG_SEED = 0x9E3779B97F4A7C15;
+
+    // The serial date-time NOW and TODAY use instead of the clock.
+    std::optional<double> fixed_now;
+    // Where the last run met a circular reference without iteration, sweep after sweep.
+    std::vector<CellKey> circular;
+    Graph graph;
+    std::uint64_t rng_state = RNG_SEED;
+    // The distinct formula cells the last run evaluated.
+    std::size_t last_eval_count = 0;
+
+    // Rebuilds the graph, forgets every spill and recalculates every formula.
     void recalc_all(orlith_model::workbook::Workbook& book);
-    // Rebuilds the dependencies; the stored values are taken as current.
+    // Rebuilds the graph from the workbook's formulas; the stored values are taken as current.
     void rebuild(const orlith_model::workbook::Workbook& book);
-    // Recalculates what the changed cells affect.
+    // Updates the graph for the changed cells and recalculates what they affect.
     void cells_changed(orlith_model::workbook::Workbook& book, std::span<const SheetCell> changed);
+    // The seeds that are formula cells, every volatile formula and all their dependents.
+    std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
+    // Recomputes the dirty cells in sweeps and stores values and spills.
+    void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+
+private:
+    using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;
+    struct CachedTree {
+        orlith_model::cell::FormulaRef formula;
+        std::optional<Tree> tree;
+    };
+
+    // The formula cell's tree: its own cached one, else ours while the cell holds
+    // the same formula, else a fresh parse; none when the text does not parse.
+    std::optional<Tree> tree_of(const CellKey& key, const orlith_model::cell::Cell& cell);
+    // Inserts the cell's node, or removes it when the cell holds no usable formula;
+    // false in the latter case.
+    bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key);
+    void note_spill_error(const CellKey& key, bool shows_spill);
+    // The formula nodes of the sheet at or above and left of the corner showing #SPILL!.
+    void spill_errors_within(const orlith_model::workbook::Workbook& book, std::uint64_t sheet,
+                             orlith_core::addr::CellRef corner, orlith_core::addr::CellRef from,
+                             std::vector<CellKey>& out) const;
+
+    FxMap<CellKey, CachedTree> trees_;
+    // Formula cells last seen showing #SPILL!, per sheet; checked against the store on use.
+    FxMap<std::uint64_t, FxSet<CellKey>> spill_errors_;
 };
 
 }  // namespace orlith_calc::recalc

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
@@ -40,6 +41,9 @@ public:
 
     // The cell's value in this pass; a formula of the pass is computed once.
     Value compute(const CellKey& cell);
+    // Recomputes the dirty cells that reached a cycle until the cycle's values
+    // settle or the pass budget runs out; gives the passes, the first included.
+    std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change);
 
     const orlith_model::workbook::Workbook& workbook() const override { return book_; }
     Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;

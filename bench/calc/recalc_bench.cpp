@@ -1,0 +1,191 @@
+// Recalculation runs over whole workbooks: full recalculation of a document
+// just read (no cached trees), and single edits with their dirty closures.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "orlith_calc/recalc/calc.h"
+#include "orlith_model/store/cell.h"
+#include "test_host.h"
+
+using orlith_calc::recalc::Calc;
+using orlith_calc::recalc::SheetCell;
+using orlith_core::value::Value;
+using orlith_model::workbook::Workbook;
+
+namespace {
+
+constexpr std::uint32_t ROWS = 100'000;
+
+// A formula as a document reader leaves it: text only, parsed on first use.
+void put_text_formula(Workbook& book, std::uint32_t row, std::uint32_t col, std::string text) {
+    orlith_model::cell::Cell cell;
+    cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula{std::move(text), std::nullopt, std::nullopt});
+    book.sheet_mut(0)->set_cell(row, col, std::move(cell));
+}
+
+// A = a number, B = A*2+1, C = SUM(A:B), D = IF(C>1000,C-1,C+1), E = running total of A.
+Workbook five_columns() {
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        const std::string n = std::to_string(r + 1);
+        book.sheet_mut(0)->set_value(r, 0, Value::number(r % 1000));
+        put_text_formula(book, r, 1, "A" + n + "*2+1");
+        put_text_formula(book, r, 2, "SUM(A" + n + ":B" + n + ")");
+        put_text_formula(book, r, 3, "IF(C" + n + ">1000,C" + n + "-1,C" + n + "+1)");
+        put_text_formula(book, r, 4, r == 0 ? std::string("A1") : "E" + std::to_string(r) + "+A" + n);
+    }
+    return book;
+}
+
+void BM_RecalcAllFreshDocument(benchmark::State& state) {
+    const Workbook source = five_columns();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook book = source;
+        Calc calc;
+        state.ResumeTiming();
+        calc.recalc_all(book);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+    }
+}
+BENCHMARK(BM_RecalcAllFreshDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EditFirstNumberOfFiveColumns(benchmark::State& state) {
+    Workbook book = five_columns();
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {0, 0}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(0, 0, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+BENCHMARK(BM_EditFirstNumberOfFiveColumns)->Unit(benchmark::kMillisecond);
+
+// 1,000,000 numbers in A1:J100000 with =SUM(A{r}:J{r}) in K.
+void BM_EditOneNumberOfRowSums(benchmark::State& state) {
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        for (std::uint32_t c = 0; c < 10; ++c) book.sheet_mut(0)->set_value(r, c, Value::number(r + c));
+        const std::string n = std::to_string(r + 1);
+        put_text_formula(book, r, 10, "SUM(A" + n + ":J" + n + ")");
+    }
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {50'000, 4}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(50'000, 4, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+BENCHMARK(BM_EditOneNumberOfRowSums)->Unit(benchmark::kMillisecond);
+
+void BM_SequenceWithReaders(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "SEQUENCE(100000)");
+    for (std::uint32_t r = 0; r < ROWS; ++r) put_text_formula(book, r, 1, "A" + std::to_string(r + 1) + "+1");
+    for (auto _ : state) {
+        Workbook copy = book;
+        Calc calc;
+        calc.recalc_all(copy);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+    }
+}
+BENCHMARK(BM_SequenceWithReaders)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 1,000-cell cycle iterated 100 times.
+void BM_IteratedCycle(benchmark::State& state) {
+    Workbook book = test::fixture();
+    book.calc.iterative = true;
+    book.calc.max_iterations = 100;
+    book.calc.max_change = 0;
+    for (std::uint32_t r = 0; r < 1000; ++r)
+        put_text_formula(book, r, 0, r == 0 ? std::string("A1000+1") : "A" + std::to_string(r) + "+1");
+    for (auto _ : state) {
+        Workbook copy = book;
+        Calc calc;
+        calc.recalc_all(copy);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+    }
+}
+BENCHMARK(BM_IteratedCycle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Rebuilding the graph of 400,000 formulas whose trees are already cached (undo, redo).
+void BM_RebuildFiveColumns(benchmark::State& state) {
+    const Workbook book = five_columns();
+    Calc calc;
+    calc.rebuild(book);
+    for (auto _ : state) calc.rebuild(book);
+}
+BENCHMARK(BM_RebuildFiveColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 100,000 VLOOKUPs into a sorted 100,000-row table in A:B; state.range(0) = 1 for
+// approximate match, 0 for exact (a linear search each).
+void BM_Vlookups(benchmark::State& state) {
+    Workbook book = test::fixture();
+    const bool approximate = state.range(0) == 1;
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        book.sheet_mut(0)->set_value(r, 0, Value::number(r * 2));
+        book.sheet_mut(0)->set_value(r, 1, Value::number(r));
+        book.sheet_mut(0)->set_value(r, 3, Value::number((r * 7919) % (2 * ROWS)));
+        put_text_formula(book, r, 4, "VLOOKUP(D" + std::to_string(r + 1) + ",A1:B100000,2," +
+                                         (approximate ? "TRUE)" : "FALSE)"));
+    }
+    for (auto _ : state) {
+        Workbook copy = book;
+        Calc calc;
+        calc.recalc_all(copy);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+    }
+}
+BENCHMARK(BM_Vlookups)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An edit next to a volatile spilling formula with a reader: eight sweeps per edit.
+void BM_EditNextToVolatileSpill(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "RANDARRAY(3)");
+    put_text_formula(book, 0, 1, "SUM(A1:A3)");
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {0, 3}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(0, 3, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+BENCHMARK(BM_EditNextToVolatileSpill)->Unit(benchmark::kMicrosecond);
+
+// Reshaping a small spill on a sheet that also holds a 1,000,000-cell spill while
+// an undo snapshot shares the sheet.
+void BM_ReshapeSmallSpillBesideLargeOne(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "SEQUENCE(1000000)");
+    put_text_formula(book, 0, 2, "SEQUENCE(2)");
+    Calc calc;
+    calc.recalc_all(book);
+    std::uint32_t n = 2;
+    const SheetCell changed[] = {{0, {0, 2}}};
+    for (auto _ : state) {
+        const Workbook snapshot = book;
+        n = n == 2 ? 3 : 2;
+        put_text_formula(book, 0, 2, "SEQUENCE(" + std::to_string(n) + ")");
+        calc.cells_changed(book, changed);
+        benchmark::DoNotOptimize(snapshot.sheets.size());
+    }
+}
+BENCHMARK(BM_ReshapeSmallSpillBesideLargeOne)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

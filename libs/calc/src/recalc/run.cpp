@@ -1,0 +1,152 @@
+// The sweeps of a recalculation run: evaluate, write back, lay out spills.
+#include <algorithm>
+#include <chrono>
+
+#include "orlith_calc/recalc/calc.h"
+#include "orlith_calc/recalc/pass_host.h"
+#include "orlith_core/clock.h"
+#include "orlith_model/scan/range.h"
+#include "profile.h"
+#include "range_overlap.h"
+
+namespace orlith_calc::recalc {
+
+using orlith_core::addr::CellRef;
+using orlith_core::value::Array;
+using orlith_core::value::CellError;
+using orlith_model::workbook::Workbook;
+
+namespace {
+
+bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
+
+bool holds(const RangeRef& outer, const RangeRef& inner) noexcept {
+    return outer.start.row <= inner.start.row && outer.start.col <= inner.start.col &&
+           inner.end.row <= outer.end.row && inner.end.col <= outer.end.col;
+}
+
+RangeRef bounding(const RangeRef& a, const RangeRef& b) noexcept {
+    return {{std::min(a.start.row, b.start.row), std::min(a.start.col, b.start.col)},
+            {std::max(a.end.row, b.end.row), std::max(a.end.col, b.end.col)}};
+}
+
+std::uint32_t saturating_end(std::uint32_t start, std::size_t count) noexcept {
+    const std::uint64_t end = std::uint64_t{start} + std::max<std::size_t>(count, 1) - 1;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
+}
+
+// Where the array lands from the anchor, or none when something is in the way.
+std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, CellRef anchor, const Array& array) {
+    const RangeRef target{anchor, {saturating_end(anchor.row, array.rows), saturating_end(anchor.col, array.cols)}};
+    if (target.end.row >= orlith_model::sheet::ROW_COUNT || target.end.col >= orlith_model::sheet::COL_COUNT)
+        return std::nullopt;
+    if (orlith_model::scan::spill_blocked(sheet.cells, target)) return std::nullopt;
+    for (const RangeRef& merge : sheet.merges)
+        if (intersection(merge, target)) return std::nullopt;
+    if (sheet.table_at(anchor.row, anchor.col)) return std::nullopt;
+    return target;
+}
+
+}  // namespace
+
+void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
+    const Profile profile;
+    circular.clear();
+    FxSet<CellKey> evaluated;
+    bool volatile_pending = !graph.volatile_cells().empty();
+
+    for (int sweep = 0; sweep < MAX_SWEEPS && !dirty.empty(); ++sweep) {
+        std::stable_sort(dirty.begin(), dirty.end());
+        Formulas formulas;
+        formulas.reserve(dirty.size());
+        for (const CellKey& key : dirty) {
+            const auto* sheet = book.sheet(key.sheet);
+            const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+            if (!cell || !cell->formula) continue;
+            if (auto tree = tree_of(key, *cell)) formulas[key] = std::move(*tree);
+        }
+        const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();
+
+        std::uint64_t rng = rng_state;
+        const auto eval_start = std::chrono::steady_clock::now();
+        FxMap<CellKey, Value> computed;
+        PassSpills spills;
+        {
+            PassHost host = PassHost::make(book, formulas, rng, now);
+            host.iterating = book.calc.iterative;
+            for (const CellKey& key : dirty) host.compute(key);
+            std::uint32_t passes = 0;
+            if (host.iterating && !host.cycle_cells.empty())
+                passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change);
+            computed = std::move(host.computed);
+            spills = std::move(host.spills);
+            circular.insert(circular.end(), host.circular.begin(), host.circular.end());
+            rng_state = rng;
+            profile.line("  eval {} formulas {} ms\n", {Profile::count(computed.size()),
+                                                        Profile::ms(std::chrono::steady_clock::now() - eval_start)});
+            if (passes > 0)
+                profile.line("  iterative calculation: {} passes over {} formulas\n",
+                             {Profile::count(passes), Profile::count(host.touched_cycle.size())});
+        }
+        const auto write_start = std::chrono::steady_clock::now();
+
+        // Filled in the other table's slot order: room first, or the probes cluster.
+        evaluated.reserve(evaluated.size() + computed.size());
+        for (const auto& entry : computed) {
+            evaluated.insert(entry.key);
+            const auto* sheet = book.sheet(entry.key.sheet);
+            const CellRef at = entry.key.cell;
+            const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
+            if (!cell) continue;
+            note_spill_error(entry.key, shows_spill(entry.value));
+            if (cell->value == entry.value) continue;
+            book.sheet_mut(entry.key.sheet)->cells.get_mut(at.row, at.col)->value = entry.value;
+        }
+
+        std::vector<CellKey> next;
+        std::vector<std::pair<std::uint64_t, RangeRef>> released;
+        std::vector<CellKey> readers;
+        for (const CellKey& key : dirty) {
+            const auto* sheet = book.sheet(key.sheet);
+            if (!sheet) continue;
+            const Value* array = spills.find(key);
+            if (!array && !sheet->spill_ranges->find(key.cell)) continue;
+            auto* own = book.sheet_mut(key.sheet);
+            auto& ranges = own->spill_ranges.make_mut();
+            const std::optional<RangeRef> old = ranges.erase(key.cell);
+            std::optional<RangeRef> target;
+            if (array) {
+                target = spill_place(*own, key.cell, array->as_array());
+                if (target && !ranges.set(key.cell, orlith_core::Shared<Array>(array->as_array()))) target.reset();
+                if (!target) {
+                    if (auto* cell = own->cells.get_mut(key.cell.row, key.cell.col)) {
+                        cell->value = Value::error(CellError::Spill);
+                        note_spill_error(key, true);
+                    }
+                }
+            }
+            std::optional<RangeRef> area = target && old ? bounding(*old, *target) : target ? target : old;
+            if (area) {
+                readers.clear();
+                graph.dependents_of_range(key.sheet, *area, readers);
+                for (const CellKey& reader : readers)
+                    if (!(reader == key)) next.push_back(reader);
+            }
+            if (old && !(target && holds(*target, *old))) released.emplace_back(key.sheet, *old);
+        }
+
+        if (!spills.empty() && volatile_pending) {
+            next.insert(next.end(), graph.volatile_cells().begin(), graph.volatile_cells().end());
+            volatile_pending = false;
+        }
+        for (const auto& [s, range] : released) spill_errors_within(book, s, range.end, CellRef{0, 0}, next);
+        profile.line("  write-back {} ms\n", {Profile::ms(std::chrono::steady_clock::now() - write_start)});
+
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+    }
+    last_eval_count = evaluated.size();
+}
+
+}  // namespace orlith_calc::recalc

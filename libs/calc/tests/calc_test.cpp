@@ -1,0 +1,217 @@
+// Recalculation runs: full and incremental recalculation, spills across edits,
+// manual mode, iteration, random numbers and deep chains.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orlith_calc/recalc/calc.h"
+#include "orlith_calc/recalc/evaluate.h"
+#include "orlith_model/store/cell.h"
+#include "test_host.h"
+
+namespace {
+
+using orlith_calc::CellKey;
+using orlith_calc::recalc::Calc;
+using orlith_calc::recalc::SheetCell;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+using orlith_model::workbook::CalcMode;
+using orlith_model::workbook::Workbook;
+
+CellRef at(std::string_view a1) { return RangeRef::parse(a1)->start; }
+Value num(double x) { return Value::number(x); }
+Value spill() { return Value::error(CellError::Spill); }
+
+// A workbook with its recalculation state; edits go through cells_changed.
+struct Doc {
+    Workbook book = test::fixture();
+    Calc calc;
+
+    void put(std::string_view a1, std::string_view input) {
+        const CellRef c = at(a1);
+        auto* sheet = book.sheet_mut(0);
+        if (input.empty()) {
+            sheet->remove_cell(c.row, c.col);
+        } else if (input.front() == '=') {
+            orlith_model::cell::Cell cell;
+            cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(input));
+            sheet->set_cell(c.row, c.col, std::move(cell));
+        } else {
+            sheet->set_value(c.row, c.col, orlith_calc::recalc::evaluate(Workbook::make(), 0, 0, 0, input));
+        }
+    }
+    void edit(std::string_view a1, std::string_view input) {
+        put(a1, input);
+        const SheetCell changed[] = {{0, at(a1)}};
+        calc.cells_changed(book, changed);
+    }
+    Value value(std::string_view a1) const { return book.sheet(0)->value(at(a1).row, at(a1).col); }
+};
+
+TEST(Calc, RecalculatesAllThenWhatAnEditAffects) {
+    Doc d;
+    d.put("A1", "2");
+    d.put("B1", "=A1*2");
+    d.put("C1", "=SUM(A1:B1)");
+    d.put("D1", "=C1+1");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("D1"), num(7));
+    EXPECT_EQ(d.calc.last_eval_count, 3u);
+    d.edit("A1", "10");
+    EXPECT_EQ(d.value("B1"), num(20));
+    EXPECT_EQ(d.value("D1"), num(31));
+    d.edit("B1", "=A1");
+    EXPECT_EQ(d.value("D1"), num(21));
+    EXPECT_TRUE(d.calc.circular.empty());
+}
+
+TEST(Calc, SpillsFollowEdits) {
+    Doc d;
+    d.put("A1", "=SEQUENCE(5)");
+    d.put("C1", "=SUM(A1:A10)");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("A5"), num(5));
+    EXPECT_EQ(d.value("C1"), num(15));
+
+    d.edit("A1", "=SEQUENCE(3)");  // shrinking clears two rows and recalculates readers
+    EXPECT_EQ(d.value("A4"), Value());
+    EXPECT_EQ(d.value("C1"), num(6));
+
+    d.edit("A3", "x");  // a value inside the spill blocks it
+    EXPECT_EQ(d.value("A1"), spill());
+    EXPECT_EQ(d.value("A2"), Value());
+    EXPECT_EQ(d.value("C1"), spill());
+
+    d.edit("A3", "");  // clearing the blocker lets it spill again
+    EXPECT_EQ(d.value("A3"), num(3));
+    EXPECT_EQ(d.value("C1"), num(6));
+
+    d.edit("A1", "");  // clearing the formula removes every spilled value
+    EXPECT_EQ(d.value("A2"), Value());
+    EXPECT_EQ(d.value("C1"), num(0));
+    EXPECT_TRUE(d.book.sheet(0)->spill_ranges->empty());
+}
+
+// A spill's reader is computed again in a second sweep; neither the count nor
+// the cycles found in the first sweep may be lost.
+TEST(Calc, CountAndCyclesCoverEverySweep) {
+    Doc d;
+    d.put("A1", "=SEQUENCE(3)");
+    d.put("B1", "=A2");
+    d.put("C1", "=C1");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("B1"), num(2));
+    EXPECT_EQ(d.calc.last_eval_count, 3u);
+    ASSERT_EQ(d.calc.circular.size(), 1u);
+    EXPECT_EQ(d.calc.circular.front().cell, at("C1"));
+}
+
+TEST(Calc, StyleOnlyCellClearedFarBelowUnblocksSpill) {
+    Doc d;
+    d.put("A100", "x");
+    d.put("A1", "=SEQUENCE(100)");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("A1"), spill());
+    // The cell keeps its style but no content: it no longer blocks.
+    d.book.sheet_mut(0)->remove_cell(99, 0);
+    d.book.sheet_mut(0)->set_style(99, 0, 1);
+    const SheetCell changed[] = {{0, at("A100")}};
+    d.calc.cells_changed(d.book, changed);
+    EXPECT_EQ(d.value("A1"), num(1));
+    EXPECT_EQ(d.value("A100"), num(100));
+}
+
+TEST(Calc, NewSpillNeverOverwritesAnother) {
+    Doc d;
+    d.put("A1", "=SEQUENCE(3)");
+    d.calc.recalc_all(d.book);
+    d.edit("B1", "=SEQUENCE(1,2)");
+    d.edit("A2", "=SEQUENCE(1,2)");  // inside A1's spill: blocks A1 instead
+    EXPECT_EQ(d.value("A1"), spill());
+    EXPECT_EQ(d.value("B2"), num(2));
+}
+
+TEST(Calc, ManualModeComputesTheEnteredFormulaAlone) {
+    Doc d;
+    d.put("A1", "1");
+    d.put("B1", "=A1+1");
+    d.calc.recalc_all(d.book);
+    d.book.calc.mode = CalcMode::Manual;
+    d.edit("A1", "=5");
+    EXPECT_EQ(d.value("A1"), num(5));
+    EXPECT_EQ(d.value("B1"), num(2));
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("B1"), num(6));
+}
+
+TEST(Calc, VolatileAndUnparsableFormulas) {
+    Doc d;
+    d.put("A1", "=RAND()");
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("A1"), num(0.052790873358508184));
+    d.edit("C1", "5");
+    EXPECT_NE(d.value("A1"), num(0.052790873358508184));
+
+    auto* sheet = d.book.sheet_mut(0);
+    orlith_model::cell::Cell bad;
+    bad.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula{"1+", std::nullopt, std::nullopt});
+    sheet->set_cell(1, 1, std::move(bad));
+    const SheetCell changed[] = {{0, at("B2")}};
+    d.calc.cells_changed(d.book, changed);
+    EXPECT_EQ(d.value("B2"), Value::error(CellError::Name));
+    EXPECT_FALSE(d.calc.graph.nodes().contains(CellKey{0, at("B2")}));
+}
+
+TEST(Calc, IterationRunsUntilSettledOrBudget) {
+    struct Case {
+        std::uint32_t max_iterations;
+        double max_change;
+        double a1, b1;
+    };
+    for (const Case& c : {Case{100, 0.001, 100, 99}, Case{100, 2, 1, 0}}) {
+        Doc d;
+        d.book.calc.iterative = true;
+        d.book.calc.max_iterations = c.max_iterations;
+        d.book.calc.max_change = c.max_change;
+        d.put("A1", "=B1+1");
+        d.put("B1", "=A1");
+        d.calc.recalc_all(d.book);
+        EXPECT_EQ(d.value("A1"), num(c.a1)) << c.max_change;
+        EXPECT_EQ(d.value("B1"), num(c.b1)) << c.max_change;
+        EXPECT_TRUE(d.calc.circular.empty());
+    }
+    Doc off;
+    off.put("A1", "=B1+1");
+    off.put("B1", "=A1");
+    off.calc.recalc_all(off.book);
+    EXPECT_EQ(off.value("A1"), Value::error(CellError::Circ));
+    EXPECT_FALSE(off.calc.circular.empty());
+}
+
+TEST(Calc, DeepChainsComputeWithoutCycles) {
+    Doc d;
+    constexpr std::uint32_t ROWS = 100'000;
+    auto* sheet = d.book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        sheet->set_value(r, 0, num(1));
+        const std::string row = std::to_string(r + 1);
+        const std::string text = r == 0 ? "=A1" : "=E" + std::to_string(r) + "+A" + row;
+        orlith_model::cell::Cell running;
+        running.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
+        sheet->set_cell(r, 4, std::move(running));
+        orlith_model::cell::Cell reverse;
+        reverse.formula = orlith_model::cell::FormulaRef(
+            orlith_model::cell::Formula::make("=F" + std::to_string(r + 2) + "+1"));
+        sheet->set_cell(r, 5, std::move(reverse));
+    }
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.book.sheet(0)->value(ROWS - 1, 4), num(ROWS));
+    EXPECT_EQ(d.book.sheet(0)->value(0, 5), num(ROWS));
+    EXPECT_TRUE(d.calc.circular.empty());
+}
+
+}  // namespace
