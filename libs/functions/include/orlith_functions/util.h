@@ -76,6 +76,8 @@ ErrorOr<Value> array_val(std::size_t rows, std::size_t cols, std::vector<Value> 
 // number that is not finite #NUM!, -0 becomes 0, and a text over 32,767
 // characters #VALUE!. Arrays pass unchanged.
 Value finish(ErrorOr<Value> result);
+// A numeric outcome as a row's result, through `finish`.
+Value finish_number(const ErrorOr<double>& result);
 
 // x to `digits` decimal places (clamped to +-400), halves away from zero, on the
 // shortest decimal digits of x: 2.675 gives 2.68.

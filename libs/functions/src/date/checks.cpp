@@ -62,11 +62,6 @@ ErrorOr<std::int64_t> serial_of(DateSystem system, std::int64_t year, std::int64
     return static_cast<std::int64_t>(*s);
 }
 
-Value finish_number(ErrorOr<double> r) {
-    if (!r) return util::finish(r.error());
-    return util::finish(Value::number(r.value()));
-}
-
 Value finish_whole(ErrorOr<std::int64_t> r) {
     if (!r) return util::finish(r.error());
     return util::finish(Value::number(static_cast<double>(r.value())));

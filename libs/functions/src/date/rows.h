@@ -8,6 +8,7 @@
 #include "orlith_functions/ctx.h"
 #include "orlith_functions/date.h"
 #include "orlith_functions/fn_spec.h"
+#include "orlith_functions/util.h"
 
 // The rows of the date family and the checks they share.
 namespace orlith_functions::date {
@@ -34,7 +35,7 @@ ErrorOr<DateTime> parts(DateSystem system, std::int64_t serial);
 ErrorOr<std::int64_t> serial_of(DateSystem system, std::int64_t year, std::int64_t month, std::int64_t day);
 
 // A number result through util::finish.
-Value finish_number(ErrorOr<double> r);
+using util::finish_number;
 Value finish_whole(ErrorOr<std::int64_t> r);
 
 Value date_row(std::span<const Arg> args, Ctx& ctx);

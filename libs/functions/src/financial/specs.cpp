@@ -16,10 +16,7 @@ using orlith_core::value::Value;
 
 using Args = std::span<const Arg>;
 
-Value done(ErrorOr<double> r) {
-    if (!r) return util::finish(r.error());
-    return util::finish(Value::number(r.value()));
-}
+using util::finish_number;
 
 // Arguments first..first+N-1 as numbers, the optional ones taking `fallbacks` when absent.
 template <std::size_t N>
@@ -36,7 +33,7 @@ ErrorOr<std::array<double, N>> read(Args args, std::size_t required, std::array<
 // A row defined in its own file, finished here like the rest.
 template <rows::Result (*BODY)(Args, Ctx&)>
 Value row(Args args, Ctx& ctx) {
-    return done(BODY(args, ctx));
+    return finish_number(BODY(args, ctx));
 }
 
 double timing(double type) { return type != 0 ? 1 : 0; }
@@ -62,21 +59,21 @@ double payment(double r, double n, double pv, double fv, double t) {
 
 Value pmt(Args args, Ctx&) {
     const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, n, pv, fv, type] = x.value();
-    if (n == 0) return done(CellError::Num);
-    return done(payment(r, n, pv, fv, timing(type)));
+    if (n == 0) return finish_number(CellError::Num);
+    return finish_number(payment(r, n, pv, fv, timing(type)));
 }
 
 // The interest (principal false) or principal part of one payment.
 Value payment_part(Args args, bool principal) {
     const auto x = read<6>(args, 4, {0, 0, 0, 0, 0, 0});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, per, n, pv, fv, type] = x.value();
-    if (n == 0 || per < 1 || per > n) return done(CellError::Num);
+    if (n == 0 || per < 1 || per > n) return finish_number(CellError::Num);
     const double t = timing(type);
     const double interest = ipmt_calc(r, per, n, pv, fv, t);
-    return done(principal ? payment(r, n, pv, fv, t) - interest : interest);
+    return finish_number(principal ? payment(r, n, pv, fv, t) - interest : interest);
 }
 
 Value ipmt(Args args, Ctx&) { return payment_part(args, false); }
@@ -84,127 +81,127 @@ Value ppmt(Args args, Ctx&) { return payment_part(args, true); }
 
 Value pv(Args args, Ctx&) {
     const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, n, pmt_, fv, type] = x.value();
-    if (r == 0) return done(-(n * pmt_ + fv));
+    if (r == 0) return finish_number(-(n * pmt_ + fv));
     const double g = std::pow(1 + r, n);
-    return done(-(fv + (g - 1) * pmt_ * (1 + r * timing(type)) / r) / g);
+    return finish_number(-(fv + (g - 1) * pmt_ * (1 + r * timing(type)) / r) / g);
 }
 
 Value fv(Args args, Ctx&) {
     const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, n, pmt_, pv_, type] = x.value();
-    if (r == 0) return done(-(n * pmt_ + pv_));
+    if (r == 0) return finish_number(-(n * pmt_ + pv_));
     const double g = std::pow(1 + r, n);
-    return done(-((g - 1) * pmt_ * (1 + r * timing(type)) / r + pv_ * g));
+    return finish_number(-((g - 1) * pmt_ * (1 + r * timing(type)) / r + pv_ * g));
 }
 
 Value nper(Args args, Ctx&) {
     const auto x = read<5>(args, 3, {0, 0, 0, 0, 0});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, pmt_, pv_, fv_, type] = x.value();
     if (r == 0) {
-        if (pmt_ == 0) return done(CellError::Num);
-        return done(-(pv_ + fv_) / pmt_);
+        if (pmt_ == 0) return finish_number(CellError::Num);
+        return finish_number(-(pv_ + fv_) / pmt_);
     }
     const double c = pmt_ * (1 + r * timing(type));
     const double d = pv_ * r + c;
-    if (d == 0 || r <= -1) return done(CellError::Num);
+    if (d == 0 || r <= -1) return finish_number(CellError::Num);
     const double ratio = (c - fv_ * r) / d;
-    if (ratio <= 0) return done(CellError::Num);
-    return done(std::log(ratio) / std::log(1 + r));
+    if (ratio <= 0) return finish_number(CellError::Num);
+    return finish_number(std::log(ratio) / std::log(1 + r));
 }
 
-Value cumipmt(Args args, Ctx&) { return done(cumulative(args, false)); }
-Value cumprinc(Args args, Ctx&) { return done(cumulative(args, true)); }
+Value cumipmt(Args args, Ctx&) { return finish_number(cumulative(args, false)); }
+Value cumprinc(Args args, Ctx&) { return finish_number(cumulative(args, true)); }
 
 Value ispmt(Args args, Ctx&) {
     const auto x = read<4>(args, 4, {});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, per, n, pv_] = x.value();
-    if (n == 0) return done(CellError::Div0);
-    return done((per / n - 1) * (r * pv_));
+    if (n == 0) return finish_number(CellError::Div0);
+    return finish_number((per / n - 1) * (r * pv_));
 }
 
 Value pduration(Args args, Ctx&) {
     const auto x = read<3>(args, 3, {});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [r, pv_, fv_] = x.value();
-    if (r <= 0 || pv_ <= 0 || fv_ <= 0) return done(CellError::Num);
-    return done((std::log(fv_) - std::log(pv_)) / std::log(1 + r));
+    if (r <= 0 || pv_ <= 0 || fv_ <= 0) return finish_number(CellError::Num);
+    return finish_number((std::log(fv_) - std::log(pv_)) / std::log(1 + r));
 }
 
 Value rri(Args args, Ctx&) {
     const auto x = read<3>(args, 3, {});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [n, pv_, fv_] = x.value();
-    if (n <= 0 || pv_ == 0) return done(CellError::Num);
-    return done(std::pow(fv_ / pv_, 1 / n) - 1);
+    if (n <= 0 || pv_ == 0) return finish_number(CellError::Num);
+    return finish_number(std::pow(fv_ / pv_, 1 / n) - 1);
 }
 
 Value effect(Args args, Ctx&) {
     const auto x = read<2>(args, 2, {});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [nominal, npery] = x.value();
-    if (nominal <= 0) return done(CellError::Num);
+    if (nominal <= 0) return finish_number(CellError::Num);
     const double k = std::trunc(npery);
-    if (!(k >= 1)) return done(CellError::Num);
-    return done(std::pow(1 + nominal / k, k) - 1);
+    if (!(k >= 1)) return finish_number(CellError::Num);
+    return finish_number(std::pow(1 + nominal / k, k) - 1);
 }
 
 Value nominal(Args args, Ctx&) {
     const auto x = read<2>(args, 2, {});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [effective, npery] = x.value();
-    if (effective <= 0) return done(CellError::Num);
+    if (effective <= 0) return finish_number(CellError::Num);
     const double k = std::trunc(npery);
-    if (!(k >= 1)) return done(CellError::Num);
-    return done((std::pow(1 + effective, 1 / k) - 1) * k);
+    if (!(k >= 1)) return finish_number(CellError::Num);
+    return finish_number((std::pow(1 + effective, 1 / k) - 1) * k);
 }
 
 Value fvschedule(Args args, Ctx&) {
     const ErrorOr<double> principal = util::num(args, 0);
-    if (!principal) return done(principal);
+    if (!principal) return finish_number(principal);
     double total = principal.value();
     for (const Value& v : util::flatten(args.subspan(1, 1))) {
         switch (v.kind()) {
         case Value::Kind::Empty: break;
         case Value::Kind::Number: total *= 1 + v.as_number(); break;
-        case Value::Kind::Error: return done(v.as_error());
-        default: return done(CellError::Value);
+        case Value::Kind::Error: return finish_number(v.as_error());
+        default: return finish_number(CellError::Value);
         }
     }
-    return done(total);
+    return finish_number(total);
 }
 
 // Cash-flow rates.
 
 Value rate(Args args, Ctx&) {
     const auto x = read<6>(args, 3, {0, 0, 0, 0, 0, 0.1});
-    if (!x) return done(x.error());
+    if (!x) return finish_number(x.error());
     const auto [n, pmt_, pv_, fv_, type, guess] = x.value();
-    if (n <= 0) return done(CellError::Num);
+    if (n <= 0) return finish_number(CellError::Num);
     const double t = timing(type);
     const auto f = [&](double r) {
         if (std::fabs(r) < 1e-12) return pv_ + pmt_ * n + fv_;
         const double g = std::pow(1 + r, n);
         return pv_ * g + pmt_ * (1 + r * t) * (g - 1) / r + fv_;
     };
-    return done(solve_rate(RateFn(f), guess));
+    return finish_number(solve_rate(RateFn(f), guess));
 }
 
 Value npv(Args args, Ctx&) {
     const ErrorOr<double> r = util::num(args, 0);
-    if (!r) return done(r);
-    if (r.value() == -1) return done(CellError::Div0);
+    if (!r) return finish_number(r);
+    if (r.value() == -1) return finish_number(CellError::Div0);
     double factor = 1, total = 0;
     const ErrorOr<std::size_t> count = util::each_number(args.subspan(1), [&](double v) {
         factor *= 1 + r.value();
         total += v / factor;
     });
-    if (!count) return done(count.error());
-    return done(total);
+    if (!count) return finish_number(count.error());
+    return finish_number(total);
 }
 
 bool has_both_signs(const std::vector<double>& values) {
@@ -218,24 +215,24 @@ bool has_both_signs(const std::vector<double>& values) {
 
 Value xnpv(Args args, Ctx& ctx) {
     const ErrorOr<double> r = util::num(args, 0);
-    if (!r) return done(r);
-    if (r.value() <= -1) return done(CellError::Num);
+    if (!r) return finish_number(r);
+    if (r.value() <= -1) return finish_number(CellError::Num);
     const ErrorOr<DatedFlows> flows = dated_flows(args[1], args[2], ctx);
-    if (!flows) return done(flows.error());
+    if (!flows) return finish_number(flows.error());
     const DatedFlows& fl = flows.value();
     double total = 0;
     for (std::size_t i = 0; i < fl.values.size(); ++i)
         total += fl.values[i] / std::pow(1 + r.value(), (fl.dates[i] - fl.dates[0]) / 365);
-    return done(total);
+    return finish_number(total);
 }
 
 Value irr(Args args, Ctx&) {
     const ErrorOr<std::vector<double>> values = util::array_numbers(args[0].value);
-    if (!values) return done(values.error());
+    if (!values) return finish_number(values.error());
     const ErrorOr<double> guess = util::opt_num(args, 1, 0.1);
-    if (!guess) return done(guess);
+    if (!guess) return finish_number(guess);
     const std::vector<double>& vs = values.value();
-    if (vs.empty() || !has_both_signs(vs)) return done(CellError::Num);
+    if (vs.empty() || !has_both_signs(vs)) return finish_number(CellError::Num);
     const auto f = [&](double r) {
         double factor = 1, total = 0;
         for (double v : vs) {
@@ -244,108 +241,108 @@ Value irr(Args args, Ctx&) {
         }
         return total;
     };
-    return done(solve_rate(RateFn(f), guess.value()));
+    return finish_number(solve_rate(RateFn(f), guess.value()));
 }
 
 Value xirr(Args args, Ctx& ctx) {
     const ErrorOr<DatedFlows> flows = dated_flows(args[0], args[1], ctx);
-    if (!flows) return done(flows.error());
+    if (!flows) return finish_number(flows.error());
     const ErrorOr<double> guess = util::opt_num(args, 2, 0.1);
-    if (!guess) return done(guess);
+    if (!guess) return finish_number(guess);
     const DatedFlows& fl = flows.value();
-    if (!has_both_signs(fl.values)) return done(CellError::Num);
+    if (!has_both_signs(fl.values)) return finish_number(CellError::Num);
     const auto f = [&](double r) {
         double total = 0;
         for (std::size_t i = 0; i < fl.values.size(); ++i)
             total += fl.values[i] / std::pow(1 + r, (fl.dates[i] - fl.dates[0]) / 365);
         return total;
     };
-    return done(solve_rate(RateFn(f), guess.value()));
+    return finish_number(solve_rate(RateFn(f), guess.value()));
 }
 
 Value mirr(Args args, Ctx&) {
     const ErrorOr<std::vector<double>> values = util::array_numbers(args[0].value);
-    if (!values) return done(values.error());
+    if (!values) return finish_number(values.error());
     const ErrorOr<double> finance = util::num(args, 1);
-    if (!finance) return done(finance);
+    if (!finance) return finish_number(finance);
     const ErrorOr<double> reinvest = util::num(args, 2);
-    if (!reinvest) return done(reinvest);
+    if (!reinvest) return finish_number(reinvest);
     const std::vector<double>& vs = values.value();
-    if (vs.size() < 2) return done(CellError::Div0);
+    if (vs.size() < 2) return finish_number(CellError::Div0);
     double gains = 0, costs = 0;
     for (std::size_t i = 0; i < vs.size(); ++i) {
         if (vs[i] > 0) gains += vs[i] / powi(1 + reinvest.value(), i);
         if (vs[i] < 0) costs += vs[i] / powi(1 + finance.value(), i);
     }
-    if (costs == 0) return done(CellError::Div0);
+    if (costs == 0) return finish_number(CellError::Div0);
     const double periods = static_cast<double>(vs.size() - 1);
-    return done(std::pow(powi(1 + reinvest.value(), vs.size() - 1) * -gains / costs, 1 / periods) - 1);
+    return finish_number(std::pow(powi(1 + reinvest.value(), vs.size() - 1) * -gains / costs, 1 / periods) - 1);
 }
 
 // Coupons and accrued interest.
 
 Value coupdaybs(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
-    return done(day_count(c.value().dates.previous, c.value().settlement, c.value().basis));
+    if (!c) return finish_number(c.error());
+    return finish_number(day_count(c.value().dates.previous, c.value().settlement, c.value().basis));
 }
 
 Value coupdays(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
+    if (!c) return finish_number(c.error());
     const CoupArgs& a = c.value();
-    if (a.basis == 1) return done(a.dates.next - a.dates.previous);
-    return done((a.basis == 3 ? 365 : 360) / a.frequency);
+    if (a.basis == 1) return finish_number(a.dates.next - a.dates.previous);
+    return finish_number((a.basis == 3 ? 365 : 360) / a.frequency);
 }
 
 Value coupdaysnc(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
+    if (!c) return finish_number(c.error());
     const CoupArgs& a = c.value();
     if (a.basis == 0 || a.basis == 4) {
         const ErrorOr<double> before = day_count(a.dates.previous, a.settlement, a.basis);
-        if (!before) return done(before);
-        return done(360 / a.frequency - before.value());
+        if (!before) return finish_number(before);
+        return finish_number(360 / a.frequency - before.value());
     }
-    return done(a.dates.next - a.settlement);
+    return finish_number(a.dates.next - a.settlement);
 }
 
 Value coupncd(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
-    return done(c.value().dates.next);
+    if (!c) return finish_number(c.error());
+    return finish_number(c.value().dates.next);
 }
 
 Value couppcd(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
-    return done(c.value().dates.previous);
+    if (!c) return finish_number(c.error());
+    return finish_number(c.value().dates.previous);
 }
 
 Value coupnum(Args args, Ctx& ctx) {
     const ErrorOr<CoupArgs> c = coup_args(args, ctx);
-    if (!c) return done(c.error());
-    return done(c.value().dates.count);
+    if (!c) return finish_number(c.error());
+    return finish_number(c.value().dates.count);
 }
 
-Value accrint_row(Args args, Ctx& ctx) { return done(accrint(args, ctx)); }
+Value accrint_row(Args args, Ctx& ctx) { return finish_number(accrint(args, ctx)); }
 
 Value accrintm(Args args, Ctx& ctx) {
     const ErrorOr<std::int64_t> issue = date_arg(args, 0, ctx);
-    if (!issue) return done(issue.error());
+    if (!issue) return finish_number(issue.error());
     const ErrorOr<std::int64_t> settle = date_arg(args, 1, ctx);
-    if (!settle) return done(settle.error());
+    if (!settle) return finish_number(settle.error());
     const ErrorOr<double> r = util::num(args, 2);
-    if (!r) return done(r);
+    if (!r) return finish_number(r);
     const ErrorOr<double> par = args.size() < 4 ? ErrorOr<double>(1000.0) : par_arg(args, 3);
-    if (!par) return done(par);
+    if (!par) return finish_number(par);
     const ErrorOr<unsigned> basis = basis_arg(args, 4);
-    if (!basis) return done(basis.error());
-    if (issue.value() >= settle.value() || r.value() <= 0 || par.value() <= 0) return done(CellError::Num);
+    if (!basis) return finish_number(basis.error());
+    if (issue.value() >= settle.value() || r.value() <= 0 || par.value() <= 0) return finish_number(CellError::Num);
     const ErrorOr<double> years =
         year_frac(static_cast<double>(issue.value()), static_cast<double>(settle.value()), basis.value());
-    if (!years) return done(years);
-    return done(r.value() * par.value() * years.value());
+    if (!years) return finish_number(years);
+    return finish_number(r.value() * par.value() * years.value());
 }
 
 constexpr std::uint8_t K1[] = {LIFTED};

@@ -29,10 +29,6 @@ inline std::size_t cell_count(const orlith_core::value::Array& a) noexcept {
     return orlith_core::num::checked_mul(a.rows, a.cols).value_or(SIZE_MAX);
 }
 
-// A numeric outcome as a row's result.
-inline orlith_core::value::Value finish_number(const orlith_core::value::ErrorOr<double>& x) {
-    if (!x) return util::finish(x.error());
-    return util::finish(orlith_core::value::Value::number(x.value()));
-}
+using util::finish_number;
 
 }  // namespace orlith_functions::math

@@ -23,7 +23,7 @@ Value extreme(Walk&& walk) {
     };
     const ErrorOr<std::size_t> n = walk(take);
     if (!n) return util::finish(n.error());
-    return number_result(any ? best : 0.0);
+    return finish_number(any ? best : 0.0);
 }
 
 template <bool LEAST>

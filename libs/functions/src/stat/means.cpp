@@ -34,17 +34,17 @@ Value average(std::span<const Arg> args, Ctx&) {
     const ErrorOr<std::size_t> n = util::each_number(args, [&](double x) { total += x; });
     if (!n) return util::finish(n.error());
     if (n.value() == 0) return util::finish(CellError::Div0);
-    return number_result(total / static_cast<double>(n.value()));
+    return finish_number(total / static_cast<double>(n.value()));
 }
 
-Value averagea(std::span<const Arg> args, Ctx&) { return number_result(mean_of(util::numbers_a(args))); }
+Value averagea(std::span<const Arg> args, Ctx&) { return finish_number(mean_of(util::numbers_a(args))); }
 
 Value geomean(std::span<const Arg> args, Ctx&) {
     const ErrorOr<std::vector<double>> list = positive_numbers(args);
     if (!list) return util::finish(list.error());
     double logs = 0;
     for (double x : list.value()) logs += std::log(x);
-    return number_result(std::exp(logs / static_cast<double>(list.value().size())));
+    return finish_number(std::exp(logs / static_cast<double>(list.value().size())));
 }
 
 Value harmean(std::span<const Arg> args, Ctx&) {
@@ -52,7 +52,7 @@ Value harmean(std::span<const Arg> args, Ctx&) {
     if (!list) return util::finish(list.error());
     double reciprocals = 0;
     for (double x : list.value()) reciprocals += 1 / x;
-    return number_result(static_cast<double>(list.value().size()) / reciprocals);
+    return finish_number(static_cast<double>(list.value().size()) / reciprocals);
 }
 
 Value trimmean(std::span<const Arg> args, Ctx&) {
@@ -67,7 +67,7 @@ Value trimmean(std::span<const Arg> args, Ctx&) {
     const auto t = orlith_core::num::saturating_cast<std::size_t>(std::floor(p * static_cast<double>(n) * 0.5));
     const std::vector<double> s = sorted(data.value());
     const std::span<const double> middle(s.data() + t, n - 2 * t);
-    return number_result(sum_of(over(middle)) / static_cast<double>(middle.size()));
+    return finish_number(sum_of(over(middle)) / static_cast<double>(middle.size()));
 }
 
 }  // namespace orlith_functions::stat

@@ -71,7 +71,7 @@ std::vector<double> modes(std::span<const double> list) {
 Value median(std::span<const Arg> args, Ctx&) {
     ErrorOr<std::vector<double>> list = util::numbers(args);
     if (!list) return util::finish(list.error());
-    return number_result(median(std::move(list).value()));
+    return finish_number(median(std::move(list).value()));
 }
 
 Value mode_sngl(std::span<const Arg> args, Ctx&) {
@@ -79,7 +79,7 @@ Value mode_sngl(std::span<const Arg> args, Ctx&) {
     if (!list) return util::finish(list.error());
     const std::vector<double> found = modes(list.value());
     if (found.empty()) return util::finish(CellError::NA);
-    return number_result(found.front());
+    return finish_number(found.front());
 }
 
 Value mode_mult(std::span<const Arg> args, Ctx&) {

@@ -17,10 +17,10 @@ Value kth_row(std::span<const Arg> args) {
     if (!data) return util::finish(data.error());
     const ErrorOr<double> k = util::num(args, 1);
     if (!k) return util::finish(k.error());
-    return number_result(kth(std::move(data).value(), LARGEST, k.value()));
+    return finish_number(kth(std::move(data).value(), LARGEST, k.value()));
 }
 
-Value rank_row(std::span<const Arg> args, bool average) { return number_result(rank_impl(args, average)); }
+Value rank_row(std::span<const Arg> args, bool average) { return finish_number(rank_impl(args, average)); }
 
 }  // namespace
 

@@ -43,7 +43,7 @@ Value percentile_row(std::span<const Arg> args) {
     if (!data) return util::finish(data.error());
     const ErrorOr<double> p = util::num(args, 1);
     if (!p) return util::finish(p.error());
-    return number_result(F(std::move(data).value(), p.value()));
+    return finish_number(F(std::move(data).value(), p.value()));
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ Value percentile_inc(std::span<const Arg> args, Ctx&) { return percentile_row<pe
 Value percentile_exc(std::span<const Arg> args, Ctx&) { return percentile_row<percentile_exc>(args); }
 Value quartile_inc(std::span<const Arg> args, Ctx&) { return percentile_row<quartile_inc>(args); }
 Value quartile_exc(std::span<const Arg> args, Ctx&) { return percentile_row<quartile_exc>(args); }
-Value percentrank_inc(std::span<const Arg> args, Ctx&) { return number_result(percentrank_impl(args, false)); }
-Value percentrank_exc(std::span<const Arg> args, Ctx&) { return number_result(percentrank_impl(args, true)); }
+Value percentrank_inc(std::span<const Arg> args, Ctx&) { return finish_number(percentrank_impl(args, false)); }
+Value percentrank_exc(std::span<const Arg> args, Ctx&) { return finish_number(percentrank_impl(args, true)); }
 
 }  // namespace orlith_functions::stat

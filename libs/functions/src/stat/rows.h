@@ -14,16 +14,12 @@ namespace orlith_functions::stat {
 using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
-// A number or an error as the row's value, through `util::finish`.
-inline Value number_result(const ErrorOr<double>& r) {
-    if (!r) return util::finish(r.error());
-    return util::finish(Value::number(r.value()));
-}
+using util::finish_number;
 
 // A row that computes one number from scalar arguments.
 template <ErrorOr<double> (*F)(std::span<const Arg>)>
 Value scalar_row(std::span<const Arg> args, Ctx&) {
-    return number_result(F(args));
+    return finish_number(F(args));
 }
 
 inline auto over(std::span<const double> list) {

@@ -23,8 +23,8 @@ Value spread(std::span<const Arg> args, Ctx&) {
     const ErrorOr<std::vector<double>> list = COLLECT(args);
     if (!list) return util::finish(list.error());
     const ErrorOr<double> v = variance(list.value(), SAMPLE);
-    if (!v || !ROOT) return number_result(v);
-    return number_result(std::sqrt(v.value()));
+    if (!v || !ROOT) return finish_number(v);
+    return finish_number(std::sqrt(v.value()));
 }
 
 // Sum of z^3 (POWER 3) or z^4 (POWER 4) with z = (x - m) / s, each power a product.
@@ -76,7 +76,7 @@ Value devsq(std::span<const Arg> args, Ctx&) {
     const ErrorOr<std::vector<double>> list = util::numbers(args);
     if (!list) return util::finish(list.error());
     if (list.value().empty()) return util::finish(CellError::Num);
-    return number_result(squared_deviations(over(list.value()), mean(list.value())));
+    return finish_number(squared_deviations(over(list.value()), mean(list.value())));
 }
 
 Value avedev(std::span<const Arg> args, Ctx&) {
@@ -87,7 +87,7 @@ Value avedev(std::span<const Arg> args, Ctx&) {
     const double m = mean(xs);
     double total = 0;
     for (double x : xs) total += std::fabs(x - m);
-    return number_result(total / static_cast<double>(xs.size()));
+    return finish_number(total / static_cast<double>(xs.size()));
 }
 
 Value skew(std::span<const Arg> args, Ctx&) {
@@ -95,14 +95,14 @@ Value skew(std::span<const Arg> args, Ctx&) {
     if (!s) return util::finish(s.error());
     const auto n = static_cast<double>(s.value().list.size());
     const double cubes = standard_powers<3>(s.value().list, s.value().mean, s.value().sd);
-    return number_result(n / ((n - 2) * (n - 1)) * cubes);
+    return finish_number(n / ((n - 2) * (n - 1)) * cubes);
 }
 
 Value skew_p(std::span<const Arg> args, Ctx&) {
     const ErrorOr<Shape> s = shape(args, 1, false);
     if (!s) return util::finish(s.error());
     const auto n = static_cast<double>(s.value().list.size());
-    return number_result(standard_powers<3>(s.value().list, s.value().mean, s.value().sd) / n);
+    return finish_number(standard_powers<3>(s.value().list, s.value().mean, s.value().sd) / n);
 }
 
 Value kurt(std::span<const Arg> args, Ctx&) {
@@ -110,7 +110,7 @@ Value kurt(std::span<const Arg> args, Ctx&) {
     if (!s) return util::finish(s.error());
     const auto n = static_cast<double>(s.value().list.size());
     const double fourths = standard_powers<4>(s.value().list, s.value().mean, s.value().sd);
-    return number_result(fourths * (n * (n + 1)) / ((n - 1) * (n - 2) * (n - 3)) -
+    return finish_number(fourths * (n * (n + 1)) / ((n - 1) * (n - 2) * (n - 3)) -
                          3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3)));
 }
 
@@ -122,7 +122,7 @@ Value standardize(std::span<const Arg> args, Ctx&) {
     const ErrorOr<double> sd = util::num(args, 2);
     if (!sd) return util::finish(sd.error());
     if (sd.value() <= 0) return util::finish(CellError::Num);
-    return number_result((x.value() - mean.value()) / sd.value());
+    return finish_number((x.value() - mean.value()) / sd.value());
 }
 
 }  // namespace orlith_functions::stat

@@ -26,4 +26,9 @@ Value finish(ErrorOr<Value> result) {
     return v;
 }
 
+Value finish_number(const ErrorOr<double>& result) {
+    if (!result) return finish(result.error());
+    return finish(Value::number(result.value()));
+}
+
 }  // namespace orlith_functions::util
