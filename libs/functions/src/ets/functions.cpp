@@ -10,6 +10,7 @@
 #include "orlith_functions/ets/series.h"
 #include "orlith_functions/special.h"
 #include "orlith_functions/util.h"
+#include "util/finished.h"
 
 namespace orlith_functions::ets {
 namespace {
@@ -152,11 +153,6 @@ ErrorOr<Value> forecast_ets_stat(std::span<const Arg> args, Ctx& ctx) {
     }
 }
 
-template <ErrorOr<Value> (*F)(std::span<const Arg>, Ctx&)>
-Value row(std::span<const Arg> args, Ctx& ctx) {
-    return util::finish(F(args, ctx));
-}
-
 constexpr std::uint8_t K1001111[] = {LIFTED, WHOLE, WHOLE, LIFTED, LIFTED, LIFTED, LIFTED};
 constexpr std::uint8_t K0011[] = {WHOLE, WHOLE, LIFTED, LIFTED};
 constexpr std::uint8_t K001111[] = {WHOLE, WHOLE, LIFTED, LIFTED, LIFTED, LIFTED};
@@ -165,18 +161,18 @@ constexpr Category STAT = Category::Statistical;
 constexpr FnSpec SPECS[] = {
     {"FORECAST.ETS", K1001111,
      "FORECAST.ETS(target_date, values, timeline, [seasonality], [data_completion], [aggregation])",
-     "Forecasts a value by additive (AAA) exponential smoothing.", 3, 6, row<forecast_ets>, STAT, false},
+     "Forecasts a value by additive (AAA) exponential smoothing.", 3, 6, util::finished<forecast_ets>, STAT, false},
     {"FORECAST.ETS.CONFINT", K1001111,
      "FORECAST.ETS.CONFINT(target_date, values, timeline, [confidence_level], [seasonality], [data_completion], "
      "[aggregation])",
-     "Half-width of the confidence interval around a FORECAST.ETS value.", 3, 7, row<forecast_ets_confint>, STAT,
+     "Half-width of the confidence interval around a FORECAST.ETS value.", 3, 7, util::finished<forecast_ets_confint>, STAT,
      false},
     {"FORECAST.ETS.SEASONALITY", K0011, "FORECAST.ETS.SEASONALITY(values, timeline, [data_completion], [aggregation])",
-     "Length of the repeating pattern detected in a time series.", 2, 4, row<forecast_ets_seasonality>, STAT, false},
+     "Length of the repeating pattern detected in a time series.", 2, 4, util::finished<forecast_ets_seasonality>, STAT, false},
     {"FORECAST.ETS.STAT", K001111,
      "FORECAST.ETS.STAT(values, timeline, statistic_type, [seasonality], [data_completion], [aggregation])",
      "A statistic of the FORECAST.ETS model: 1 alpha, 2 beta, 3 gamma, 4 MASE, 5 SMAPE, 6 MAE, 7 RMSE, 8 step size.",
-     3, 6, row<forecast_ets_stat>, STAT, false},
+     3, 6, util::finished<forecast_ets_stat>, STAT, false},
 };
 
 }  // namespace

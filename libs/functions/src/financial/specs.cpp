@@ -7,6 +7,7 @@
 #include "financial/rows.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/util.h"
+#include "util/finished.h"
 
 namespace orlith_functions::financial {
 namespace {
@@ -28,12 +29,6 @@ ErrorOr<std::array<double, N>> read(Args args, std::size_t required, std::array<
         out[i] = x.value();
     }
     return out;
-}
-
-// A row defined in its own file, finished here like the rest.
-template <rows::Result (*BODY)(Args, Ctx&)>
-Value row(Args args, Ctx& ctx) {
-    return finish_number(BODY(args, ctx));
 }
 
 double timing(double type) { return type != 0 ? 1 : 0; }
@@ -395,23 +390,23 @@ constexpr FnSpec SPECS[] = {
      pduration, FIN},
     {"RRI", K1, "RRI(nper, pv, fv)", "Equivalent interest rate for the growth of an investment.", 3, 3, rri, FIN},
     {"DOLLARDE", K1, "DOLLARDE(fractional_dollar, fraction)",
-     "Converts a fractional price notation to a decimal number.", 2, 2, row<rows::dollarde>, FIN},
+     "Converts a fractional price notation to a decimal number.", 2, 2, util::finished<rows::dollarde>, FIN},
     {"DOLLARFR", K1, "DOLLARFR(decimal_dollar, fraction)", "Converts a decimal price to fractional notation.", 2, 2,
-     row<rows::dollarfr>, FIN},
-    {"SLN", K1, "SLN(cost, salvage, life)", "Straight-line depreciation for one period.", 3, 3, row<rows::sln>, FIN},
+     util::finished<rows::dollarfr>, FIN},
+    {"SLN", K1, "SLN(cost, salvage, life)", "Straight-line depreciation for one period.", 3, 3, util::finished<rows::sln>, FIN},
     {"SYD", K1, "SYD(cost, salvage, life, per)", "Sum-of-years'-digits depreciation for a period.", 4, 4,
-     row<rows::syd>, FIN},
+     util::finished<rows::syd>, FIN},
     {"DB", K1, "DB(cost, salvage, life, period, [month])", "Fixed-declining-balance depreciation for a period.", 4, 5,
-     row<rows::db>, FIN},
+     util::finished<rows::db>, FIN},
     {"DDB", K1, "DDB(cost, salvage, life, period, [factor])",
-     "Double-declining-balance (or other factor) depreciation for a period.", 4, 5, row<rows::ddb>, FIN},
+     "Double-declining-balance (or other factor) depreciation for a period.", 4, 5, util::finished<rows::ddb>, FIN},
     {"VDB", K1, "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])",
-     "Declining-balance depreciation over any span of periods, switching to straight line.", 5, 7, row<rows::vdb>,
+     "Declining-balance depreciation over any span of periods, switching to straight line.", 5, 7, util::finished<rows::vdb>,
      FIN},
     {"AMORLINC", K1, "AMORLINC(cost, date_purchased, first_period, salvage, period, rate, [basis])",
-     "French linear depreciation prorated for the first period.", 6, 7, row<rows::amorlinc>, FIN},
+     "French linear depreciation prorated for the first period.", 6, 7, util::finished<rows::amorlinc>, FIN},
     {"AMORDEGRC", K1, "AMORDEGRC(cost, date_purchased, first_period, salvage, period, rate, [basis])",
-     "French degressive depreciation with a life-based coefficient.", 6, 7, row<rows::amordegrc>, FIN},
+     "French degressive depreciation with a life-based coefficient.", 6, 7, util::finished<rows::amordegrc>, FIN},
     {"ACCRINT", K1, "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])",
      "Accrued interest of a security paying periodic interest.", 6, 8, accrint_row, FIN},
     {"ACCRINTM", K1, "ACCRINTM(issue, settlement, rate, [par], [basis])",
@@ -429,45 +424,45 @@ constexpr FnSpec SPECS[] = {
     {"COUPNUM", K1, "COUPNUM(settlement, maturity, frequency, [basis])",
      "Number of coupons payable between settlement and maturity.", 3, 4, coupnum, FIN},
     {"DISC", K1, "DISC(settlement, maturity, pr, redemption, [basis])", "Discount rate of a security.", 4, 5,
-     row<rows::disc>, FIN},
+     util::finished<rows::disc>, FIN},
     {"PRICEDISC", K1, "PRICEDISC(settlement, maturity, discount, redemption, [basis])",
-     "Price per 100 face value of a discounted security.", 4, 5, row<rows::pricedisc>, FIN},
+     "Price per 100 face value of a discounted security.", 4, 5, util::finished<rows::pricedisc>, FIN},
     {"YIELDDISC", K1, "YIELDDISC(settlement, maturity, pr, redemption, [basis])",
-     "Annual yield of a discounted security.", 4, 5, row<rows::yielddisc>, FIN},
+     "Annual yield of a discounted security.", 4, 5, util::finished<rows::yielddisc>, FIN},
     {"INTRATE", K1, "INTRATE(settlement, maturity, investment, redemption, [basis])",
-     "Interest rate of a fully invested security.", 4, 5, row<rows::intrate>, FIN},
+     "Interest rate of a fully invested security.", 4, 5, util::finished<rows::intrate>, FIN},
     {"RECEIVED", K1, "RECEIVED(settlement, maturity, investment, discount, [basis])",
-     "Amount received at maturity for a fully invested security.", 4, 5, row<rows::received>, FIN},
+     "Amount received at maturity for a fully invested security.", 4, 5, util::finished<rows::received>, FIN},
     {"TBILLPRICE", K1, "TBILLPRICE(settlement, maturity, discount)", "Price per 100 face value of a Treasury bill.", 3,
-     3, row<rows::tbillprice>, FIN},
+     3, util::finished<rows::tbillprice>, FIN},
     {"TBILLYIELD", K1, "TBILLYIELD(settlement, maturity, pr)", "Yield of a Treasury bill.", 3, 3,
-     row<rows::tbillyield>, FIN},
+     util::finished<rows::tbillyield>, FIN},
     {"TBILLEQ", K1, "TBILLEQ(settlement, maturity, discount)", "Bond-equivalent yield of a Treasury bill.", 3, 3,
-     row<rows::tbilleq>, FIN},
+     util::finished<rows::tbilleq>, FIN},
     {"PRICEMAT", K1, "PRICEMAT(settlement, maturity, issue, rate, yld, [basis])",
-     "Price per 100 face value of a security paying interest at maturity.", 5, 6, row<rows::pricemat>, FIN},
+     "Price per 100 face value of a security paying interest at maturity.", 5, 6, util::finished<rows::pricemat>, FIN},
     {"YIELDMAT", K1, "YIELDMAT(settlement, maturity, issue, rate, pr, [basis])",
-     "Annual yield of a security paying interest at maturity.", 5, 6, row<rows::yieldmat>, FIN},
+     "Annual yield of a security paying interest at maturity.", 5, 6, util::finished<rows::yieldmat>, FIN},
     {"PRICE", K1, "PRICE(settlement, maturity, rate, yld, redemption, frequency, [basis])",
-     "Price per 100 face value of a security paying periodic interest.", 6, 7, row<rows::price>, FIN},
+     "Price per 100 face value of a security paying periodic interest.", 6, 7, util::finished<rows::price>, FIN},
     {"YIELD", K1, "YIELD(settlement, maturity, rate, pr, redemption, frequency, [basis])",
-     "Yield of a security paying periodic interest.", 6, 7, row<rows::yield>, FIN},
+     "Yield of a security paying periodic interest.", 6, 7, util::finished<rows::yield>, FIN},
     {"DURATION", K1, "DURATION(settlement, maturity, coupon, yld, frequency, [basis])",
-     "Macaulay duration of a security with periodic interest.", 5, 6, row<rows::duration>, FIN},
+     "Macaulay duration of a security with periodic interest.", 5, 6, util::finished<rows::duration>, FIN},
     {"MDURATION", K1, "MDURATION(settlement, maturity, coupon, yld, frequency, [basis])",
-     "Modified duration of a security with periodic interest.", 5, 6, row<rows::mduration>, FIN},
+     "Modified duration of a security with periodic interest.", 5, 6, util::finished<rows::mduration>, FIN},
     {"ODDFPRICE", K1,
      "ODDFPRICE(settlement, maturity, issue, first_coupon, rate, yld, redemption, frequency, [basis])",
-     "Price per 100 face value of a security with an odd first period.", 8, 9, row<rows::oddfprice>, FIN},
+     "Price per 100 face value of a security with an odd first period.", 8, 9, util::finished<rows::oddfprice>, FIN},
     {"ODDFYIELD", K1, "ODDFYIELD(settlement, maturity, issue, first_coupon, rate, pr, redemption, frequency, [basis])",
-     "Yield of a security with an odd first period.", 8, 9, row<rows::oddfyield>, FIN},
+     "Yield of a security with an odd first period.", 8, 9, util::finished<rows::oddfyield>, FIN},
     {"ODDLPRICE", K1, "ODDLPRICE(settlement, maturity, last_interest, rate, yld, redemption, frequency, [basis])",
-     "Price per 100 face value of a security with an odd last period.", 7, 8, row<rows::oddlprice>, FIN},
+     "Price per 100 face value of a security with an odd last period.", 7, 8, util::finished<rows::oddlprice>, FIN},
     {"ODDLYIELD", K1, "ODDLYIELD(settlement, maturity, last_interest, rate, pr, redemption, frequency, [basis])",
-     "Yield of a security with an odd last period.", 7, 8, row<rows::oddlyield>, FIN},
+     "Yield of a security with an odd last period.", 7, 8, util::finished<rows::oddlyield>, FIN},
     {"EUROCONVERT", K1, "EUROCONVERT(number, source, target, [full_precision], [triangulation_precision])",
      "Converts between the euro and the former euro member currencies at the fixed rates.", 3, 5,
-     row<rows::euroconvert>, Category::AddIn},
+     util::finished<rows::euroconvert>, Category::AddIn},
 };
 
 }  // namespace
