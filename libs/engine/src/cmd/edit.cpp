@@ -1,8 +1,17 @@
 #include "orlith_engine/cmd/edit.h"
 
+#include <string_view>
+
 #include "orlith_engine/cmd/availability.h"
 
 namespace orlith_engine::cmd::edit {
+namespace {
+
+constexpr std::string_view COPY_PARAMS =
+    "{range?, html?: bool} \u2192 {range, text, html?} (html: a styled HTML table, only when requested and small "
+    "enough)";
+
+}  // namespace
 
 // Rows land with their handlers; the table's order is kept as they come.
 std::vector<CommandSpec> specs() {
@@ -21,6 +30,12 @@ std::vector<CommandSpec> specs() {
          .enabled = can_undo, .run = undo, .journaled = true},
         {.id = "edit.redo", .label = "Redo", .menu = {"Edit"}, .shortcut = "Cmd+Y", .params = "{steps?: 1}",
          .enabled = can_redo, .run = redo, .journaled = true},
+        {.id = "edit.copy", .label = "Copy", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+C", .params = COPY_PARAMS,
+         .enabled = has_doc, .run = copy, .journaled = true},
+        {.id = "edit.cut", .label = "Cut", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+X", .params = COPY_PARAMS,
+         .enabled = has_doc, .run = cut, .journaled = true},
+        {.id = "edit.clearClipboard", .label = "Cancel Copy", .shortcut = "Escape", .params = "{}", .enabled = has_doc,
+         .run = clear_clipboard, .journaled = true},
         {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
          .run = begin_edit, .journaled = true},
     };

@@ -33,4 +33,14 @@ orlith_core::Result<nlohmann::json, EngineError> begin_edit(Session& session, co
 orlith_core::Result<nlohmann::json, EngineError> undo(Session& session, const nlohmann::json& params);
 orlith_core::Result<nlohmann::json, EngineError> redo(Session& session, const nlohmann::json& params);
 
+// Fills the session's clipboard from the target ranges of the target sheet
+// (whole rows and columns cut to the used range; several ranges slid together
+// into one block, which a cut refuses) and gives {"range", "text", "html"?}.
+// A failure leaves the clipboard as it was.
+orlith_core::Result<nlohmann::json, EngineError> copy_impl(Session& session, const nlohmann::json& params, bool cut);
+orlith_core::Result<nlohmann::json, EngineError> copy(Session& session, const nlohmann::json& params);
+orlith_core::Result<nlohmann::json, EngineError> cut(Session& session, const nlohmann::json& params);
+// Empties the clipboard and drops what the format painter picked up.
+orlith_core::Result<nlohmann::json, EngineError> clear_clipboard(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::edit

@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/cmd/edit.h"
+#include "orlith_engine/cmd/edit/slide_together.h"
+#include "orlith_engine/cmd/params.h"
+#include "orlith_engine/display.h"
+#include "orlith_engine/session.h"
+
+namespace orlith_engine::cmd::edit {
+namespace {
+
+using nlohmann::json;
+using orlith_core::addr::MAX_COL;
+using orlith_core::addr::MAX_ROW;
+using orlith_core::addr::RangeRef;
+using orlith_model::workbook::Workbook;
+
+EngineError multiple_selections() { return EngineError::Message{"This action won't work on multiple selections."}; }
+
+// Whole columns or whole rows keep their first cell and end where the used
+// part of the sheet ends; any other range stays as it is.
+RangeRef cut_down(const RangeRef& range, const std::optional<RangeRef>& used) {
+    const bool whole_cols = range.start.row == 0 && range.end.row == MAX_ROW;
+    const bool whole_rows = range.start.col == 0 && range.end.col == MAX_COL;
+    if (!whole_cols && !whole_rows) return range;
+    if (!used) return {range.start, range.start};
+    return {range.start,
+            {std::min(range.end.row, std::max(range.start.row, used->end.row)),
+             std::min(range.end.col, std::max(range.start.col, used->end.col))}};
+}
+
+// The styled HTML table for the system clipboard. The HTML writer is not
+// built yet, so a copy offers its plain text alone.
+std::optional<std::string> copied_html(const Workbook&, std::size_t, const RangeRef&, const std::string&) {
+    return std::nullopt;
+}
+
+}  // namespace
+
+orlith_core::Result<json, EngineError> copy_impl(Session& session, const json& params, bool cut) {
+    const auto sheet = target_sheet(session, params);
+    if (!sheet) return sheet.error();
+    const auto ranges = target_ranges(session, params);
+    if (!ranges) return ranges.error();
+    if (cut && ranges->size() > 1) return multiple_selections();
+    const RangeRef first = ranges->empty() ? RangeRef{} : ranges->front();
+    const DocState* doc = session.active_doc();
+    if (doc == nullptr || doc->wb->sheet(*sheet) == nullptr) return EngineError(EngineError::NoWorkbook{});
+
+    const std::optional<RangeRef> used = doc->wb->sheet(*sheet)->used_range();
+    WorkbookHandle snapshot = doc->wb;
+    RangeRef range = cut_down(first, used);
+    std::vector<RangeRef> areas;
+    if (ranges->size() > 1) {
+        for (const RangeRef& piece : *ranges) areas.push_back(cut_down(piece, used));
+        auto combined = slide_together(*doc->wb, *sheet, areas);
+        if (!combined) return multiple_selections();
+        snapshot = WorkbookHandle(std::move(combined->first));
+        range = combined->second;
+    }
+
+    std::string text = display::range_text(*snapshot, *sheet, range);
+    json result = {{"range", range.a1()}, {"text", text}};
+    if (bool_param(params, "html").value_or(false))
+        if (std::optional<std::string> html = copied_html(*snapshot, *sheet, range, text)) result["html"] = *html;
+    session.clipboard = Clipboard{std::move(text), std::move(areas), std::move(snapshot), *sheet, range, first,
+                                  doc->uid, cut};
+    return result;
+}
+
+orlith_core::Result<json, EngineError> copy(Session& session, const json& params) {
+    return copy_impl(session, params, false);
+}
+
+orlith_core::Result<json, EngineError> cut(Session& session, const json& params) {
+    return copy_impl(session, params, true);
+}
+
+orlith_core::Result<json, EngineError> clear_clipboard(Session& session, const json&) {
+    session.clipboard.reset();
+    session.painter.reset();
+    return json(nullptr);
+}
+
+}  // namespace orlith_engine::cmd::edit
