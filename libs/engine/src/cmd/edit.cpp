@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view COPY_PARAMS =
     "{range?, html?: bool} \u2192 {range, text, html?} (html: a styled HTML table, only when requested and small "
     "enough)";
+constexpr MenuPath CLEAR_MENU{"Home", "Editing", "Clear"};
 
 }  // namespace
 
@@ -36,6 +37,16 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = cut, .journaled = true},
         {.id = "edit.clearClipboard", .label = "Cancel Copy", .shortcut = "Escape", .params = "{}", .enabled = has_doc,
          .run = clear_clipboard, .journaled = true},
+        {.id = "edit.clearAll", .label = "Clear All", .menu = CLEAR_MENU, .params = "{range?}", .enabled = has_doc,
+         .run = clear_all, .journaled = true, .undoable = true},
+        {.id = "edit.clearFormats", .label = "Clear Formats", .menu = CLEAR_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = clear_formats, .journaled = true, .undoable = true},
+        {.id = "edit.clearContents", .label = "Clear Contents", .menu = CLEAR_MENU, .shortcut = "Delete",
+         .params = "{range?}", .enabled = has_doc, .run = clear_contents, .journaled = true, .undoable = true},
+        {.id = "edit.clearComments", .label = "Clear Comments and Notes", .menu = CLEAR_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = clear_comments, .journaled = true, .undoable = true},
+        {.id = "edit.clearHyperlinks", .label = "Clear Hyperlinks", .menu = CLEAR_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = clear_hyperlinks, .journaled = true, .undoable = true},
         {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
          .run = begin_edit, .journaled = true},
     };

@@ -43,4 +43,15 @@ orlith_core::Result<nlohmann::json, EngineError> cut(Session& session, const nlo
 // Empties the clipboard and drops what the format painter picked up.
 orlith_core::Result<nlohmann::json, EngineError> clear_clipboard(Session& session, const nlohmann::json& params);
 
+// What a clear removes from the target cells.
+enum class ClearKind { All, Formats, Contents, Comments, Hyperlinks };
+// One undo step over every target range; gives null.
+orlith_core::Result<nlohmann::json, EngineError> clear(Session& session, const nlohmann::json& params,
+                                                       ClearKind kind);
+orlith_core::Result<nlohmann::json, EngineError> clear_all(Session& session, const nlohmann::json& params);
+orlith_core::Result<nlohmann::json, EngineError> clear_formats(Session& session, const nlohmann::json& params);
+orlith_core::Result<nlohmann::json, EngineError> clear_contents(Session& session, const nlohmann::json& params);
+orlith_core::Result<nlohmann::json, EngineError> clear_comments(Session& session, const nlohmann::json& params);
+orlith_core::Result<nlohmann::json, EngineError> clear_hyperlinks(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::edit
