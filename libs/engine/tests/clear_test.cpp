@@ -128,7 +128,8 @@ TEST(Clear, AllRemovesCellsNotesAndLinksButKeepsRulesAndLineRecords) {
 TEST(Clear, CheckboxesUntickFirstAndThenGo) {
     Workbook book = Workbook::make();
     const StyleId box = bold_style(book, "checkbox");
-    for (std::string_view a1 : {"A1", "A2", "A3"}) put(*book.sheet_mut(0), a1, Cell{Value::boolean(a1 == "A2"), {}, box});
+    for (std::string_view a1 : {"A1", "A2", "A3"})
+        put(*book.sheet_mut(0), a1, Cell{Value::boolean(a1 == "A2"), {}, box});
     Session session = session_with(std::move(book));
 
     ASSERT_EQ(run(session, "edit.clearContents", {{"range", "A1:A3"}}), "null");

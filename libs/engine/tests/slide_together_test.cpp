@@ -125,8 +125,8 @@ TEST(SlideTogether, StackedRangesBringTheirRowRecords) {
 TEST(SlideTogether, FormulasAndSpillsArriveAsValuesWithTheStoredStyle) {
     Workbook book = Workbook::make();
     Sheet& sheet = *book.sheet_mut(0);
-    sheet.set_cell(0, 2,
-                   Cell{Value::number(7), orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("=3+4")), 3});
+    const orlith_model::cell::FormulaRef formula(orlith_model::cell::Formula::make("=3+4"));
+    sheet.set_cell(0, 2, Cell{Value::number(7), formula, 3});
     orlith_engine::testing::spill_down(sheet, "E1", {Value::number(1), Value::number(2), Value::number(3)});
     put(sheet, "E3", Value(), 4);  // a style alone under a spilled value
     orlith_engine::testing::spill_down(sheet, "B1", {Value::number(5), Value::number(6)});

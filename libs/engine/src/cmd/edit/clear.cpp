@@ -13,6 +13,8 @@
 #include "orlith_engine/session.h"
 #include "orlith_model/scan/clear.h"
 
+#include "cmd/edit/covers.h"
+
 namespace orlith_engine::cmd::edit {
 namespace {
 
@@ -24,11 +26,6 @@ using orlith_model::sheet::Sheet;
 
 // Recalculation hears of at most this many positions of one range.
 constexpr std::uint64_t REPORT_LIMIT = 1'000'000;
-
-bool holds(const RangeRef& range, CellRef at) noexcept {
-    return range.start.row <= at.row && at.row <= range.end.row && range.start.col <= at.col &&
-           at.col <= range.end.col;
-}
 
 bool removes_comments(ClearKind kind) { return kind == ClearKind::All || kind == ClearKind::Comments; }
 bool removes_links(ClearKind kind) { return kind == ClearKind::All || kind == ClearKind::Hyperlinks; }
@@ -69,7 +66,7 @@ void report(Ctx& ctx, std::size_t sheet, const RangeRef& area) {
 
 template <typename Map>
 bool any_within(const Map& map, const RangeRef& range) {
-    return std::ranges::any_of(map, [&](const auto& entry) { return holds(range, entry.first); });
+    return std::ranges::any_of(map, [&](const auto& entry) { return covers(range, entry.first); });
 }
 
 // Cells are rewritten only within the used range. Comments, links and merged
@@ -80,7 +77,9 @@ orlith_core::Result<void, EngineError> clear_range(Ctx& ctx, std::size_t index, 
     if (shown == nullptr) return {};
     const std::optional<RangeRef> area = orlith_model::scan::cut_to_used(range, shown->used_range());
     const bool cells = area && rewrites_cells(kind);
-    const auto merged_inside = [&](const RangeRef& merge) { return holds(range, merge.start) && holds(range, merge.end); };
+    const auto merged_inside = [&](const RangeRef& merge) {
+        return covers(range, merge.start) && covers(range, merge.end);
+    };
     const bool merges = removes_merges(kind) && std::ranges::any_of(shown->merges, merged_inside);
     const bool comments = removes_comments(kind) && any_within(*shown->comments, range);
     const bool links = removes_links(kind) && any_within(*shown->hyperlinks, range);
@@ -98,7 +97,7 @@ orlith_core::Result<void, EngineError> clear_range(Ctx& ctx, std::size_t index, 
             clear_contents_of(sheet, ctx.wb.styles, *area, ticked);
         report(ctx, index, *area);
     }
-    const auto within = [&](const auto& entry) { return holds(range, entry.first); };
+    const auto within = [&](const auto& entry) { return covers(range, entry.first); };
     if (comments) std::erase_if(sheet.comments.make_mut(), within);
     if (links) std::erase_if(sheet.hyperlinks.make_mut(), within);
     if (merges) std::erase_if(sheet.merges, merged_inside);

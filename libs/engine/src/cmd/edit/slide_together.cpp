@@ -7,6 +7,8 @@
 #include "orlith_model/scan/clear.h"
 #include "orlith_model/sheet/sheet.h"
 
+#include "cmd/edit/covers.h"
+
 namespace orlith_engine::cmd::edit {
 namespace {
 
@@ -18,11 +20,6 @@ using orlith_model::cell::Cell;
 using orlith_model::features::LineMap;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
-
-bool holds(const RangeRef& range, CellRef at) noexcept {
-    return range.start.row <= at.row && at.row <= range.end.row && range.start.col <= at.col &&
-           at.col <= range.end.col;
-}
 
 // The cells two ranges share: cutting to any range works as cutting to the used one.
 std::optional<RangeRef> common(const RangeRef& a, const RangeRef& b) noexcept {
@@ -49,8 +46,12 @@ struct Layout {
 
 std::optional<Layout> layout_of(std::span<const RangeRef> ranges) {
     const RangeRef& lead = ranges.front();
-    const auto same_rows = [&](const RangeRef& r) { return r.start.row == lead.start.row && r.end.row == lead.end.row; };
-    const auto same_cols = [&](const RangeRef& r) { return r.start.col == lead.start.col && r.end.col == lead.end.col; };
+    const auto same_rows = [&](const RangeRef& r) {
+        return r.start.row == lead.start.row && r.end.row == lead.end.row;
+    };
+    const auto same_cols = [&](const RangeRef& r) {
+        return r.start.col == lead.start.col && r.end.col == lead.end.col;
+    };
     if (std::ranges::all_of(ranges, same_rows)) return Layout{true};
     if (std::ranges::all_of(ranges, same_cols)) return Layout{false};
     return std::nullopt;
@@ -74,7 +75,7 @@ void clear_block(Sheet& sheet, const RangeRef& block, const Layout& layout) {
         auto& spills = sheet.spill_ranges.make_mut();
         for (const CellRef anchor : anchors) spills.erase(anchor);
     }
-    const auto in_block = [&](const auto& entry) { return holds(block, entry.first); };
+    const auto in_block = [&](const auto& entry) { return covers(block, entry.first); };
     if (std::ranges::any_of(*sheet.comments, in_block)) std::erase_if(sheet.comments.make_mut(), in_block);
     std::erase_if(sheet.merges, [&](const RangeRef& merge) { return meet(merge, block); });
     if (layout.side_by_side)
@@ -91,7 +92,8 @@ void bring(const Sheet& source, Sheet& out, const RangeRef& range, std::uint32_t
         const CellRef dest = to(at);
         out.set_cell(dest.row, dest.col, Cell{source.value(at.row, at.col), {}, cell.style});
         const auto picture = source.cell_pictures->find(at);
-        if (picture != source.cell_pictures->end()) out.cell_pictures.make_mut().insert_or_assign(dest, picture->second);
+        if (picture != source.cell_pictures->end())
+            out.cell_pictures.make_mut().insert_or_assign(dest, picture->second);
     }
     for (const auto& [anchor, spilled] : *source.spill_ranges) {
         const std::optional<RangeRef> part = common(spilled, range);
@@ -106,9 +108,10 @@ void bring(const Sheet& source, Sheet& out, const RangeRef& range, std::uint32_t
     }
     for (auto it = source.comments->lower_bound(range.start); it != source.comments->end() && it->first <= range.end;
          ++it)
-        if (holds(range, it->first)) out.comments.make_mut().insert_or_assign(to(it->first), it->second);
+        if (covers(range, it->first)) out.comments.make_mut().insert_or_assign(to(it->first), it->second);
     for (const RangeRef& merge : source.merges)
-        if (holds(range, merge.start) && holds(range, merge.end)) out.merges.push_back({to(merge.start), to(merge.end)});
+        if (covers(range, merge.start) && covers(range, merge.end))
+            out.merges.push_back({to(merge.start), to(merge.end)});
     const LineMap& lines = layout.side_by_side ? *source.cols : *source.rows;
     auto& out_lines = layout.side_by_side ? out.cols : out.rows;
     const std::uint32_t first = layout.first(range);
