@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,59 @@ TEST(KeptXml, MapRelIdsRewritesRelationshipAttributes) {
     for (int i = 0; i < 257; ++i) deep += "<a>";
     EXPECT_EQ(map_rel_ids(deep, up), std::nullopt);
     EXPECT_NE(map_rel_ids(deep.substr(3), up), std::nullopt);
+}
+
+TEST(KeptSheet, DamagedInputKeepsWhatItCan) {
+    struct Case {
+        const char* name;
+        std::string rels;
+        std::string sheet;
+        std::string kept;
+        std::string warning;
+    };
+    const std::string pic = "<picture xmlns:r=\"" + std::string(R_NS) + "\" r:id=\"rI\"/>";
+    const std::vector<Case> cases = {
+        {"a repeated relationship id names its first target",
+         rels({rel("rI", "image", "../m/i.png"), rel("rI", "image", "../m/j.png")}), "<picture r:id=\"rI\"/>",
+         "R rI>xl/m/i.png;F xl/m/i.png;E picture=" + pic + ";", ""},
+        {"an unquoted attribute value",
+         rels({rel("rI", "image", "../m/i.png")}), "<picture r:id=rI/>", "none",
+         "sheet \"S\": picture were dropped: its XML is damaged"},
+        {"a sheet that is not UTF-8",
+         rels({rel("rI", "image", "../m/i.png")}), "<picture r:id=\"rI\"/><x>\xff</x>", "none",
+         "sheet \"S\": controls and embedded objects could not be read and were dropped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Part> parts = {{"xl/worksheets/_rels/s.xml.rels", c.rels},
+                                         {"xl/m/i.png", "I"},
+                                         {"xl/m/j.png", "J"},
+                                         {"[Content_Types].xml",
+                                          "<Types><Default Extension=\"xml\" ContentType=\"x\"/>"
+                                          "<Default Extension=\"png\" ContentType=\"i\"/></Types>"}};
+        const auto read = read_book("", {}, parts, c.sheet);
+        ASSERT_EQ(read.workbook.sheets.size(), 1u);
+        EXPECT_EQ(show(read.workbook.sheets[0]->preserved), c.kept);
+        const auto all = warnings(read);
+        if (!c.warning.empty()) EXPECT_NE(std::find(all.begin(), all.end(), c.warning), all.end()) << ::testing::PrintToString(all);
+    }
+}
+
+// A real package from xlsxwriter: its chart sheet and custom properties are kept with the
+// chart's parts; the notes are modelled, so the sheet keeps nothing of them.
+TEST(KeptWorkbook, XlsxwriterChartSheetAndCustomProperties) {
+    std::ifstream in(std::string(ORLITH_TESTS_DIR) + "/fixtures/xlsxwriter_kept.xlsx", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const auto read = testing::imported(bytes);
+    ASSERT_EQ(read.workbook.sheets.size(), 2u);
+    const std::string kept = show(read.workbook.preserved);
+    for (const char* item : {"F docProps/custom.xml;", "F xl/chartsheets/sheet1.xml;", "F xl/drawings/drawing1.xml;",
+                             "F xl/charts/chart1.xml;", "S Chart1@1/0;"}) {
+        EXPECT_NE(kept.find(item), std::string::npos) << item << " in " << kept;
+    }
+    EXPECT_EQ(show(read.workbook.sheets[0]->preserved), "none");
+    EXPECT_EQ(read.workbook.sheets[0]->comments->size(), 1u);
 }
 
 }  // namespace

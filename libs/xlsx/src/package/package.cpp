@@ -87,15 +87,13 @@ Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view
     return std::optional<PartReader>(PartReader(file, std::string(name), cap, remaining, declared, s.read_total));
 }
 
-Result<std::optional<std::string>, IoError> Package::read_limited(std::string_view name, std::uint64_t limit) {
-    auto opened = read_stream(name, limit);
-    if (!opened) return opened.error();
-    if (!*opened) return std::optional<std::string>();
-    PartReader& reader = **opened;
+namespace {
 
-    // A false declared size cannot reserve more than this ahead of the data.
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min(reader.declared_, state_->limits.reserve)));
+// Reads the whole part into `bytes`, reserving at most `reserve` ahead of the data so a
+// false declared size cannot claim memory the part never fills.
+template <typename Bytes>
+Result<void, IoError> read_whole(PartReader& reader, std::uint64_t declared, std::uint64_t reserve, Bytes& bytes) {
+    bytes.reserve(static_cast<std::size_t>(std::min(declared, reserve)));
     while (true) {
         const std::size_t at = bytes.size();
         if (bytes.capacity() == at) {
@@ -104,16 +102,38 @@ Result<std::optional<std::string>, IoError> Package::read_limited(std::string_vi
             auto n = reader.read(probe);
             if (!n) return n.error();
             if (*n == 0) break;
-            bytes.append(probe.data(), *n);
+            bytes.insert(bytes.end(), probe.data(), probe.data() + *n);
             continue;
         }
         bytes.resize(at + std::min(bytes.capacity() - at, PartReader::CHUNK));
-        auto n = reader.read(std::span<char>(bytes.data() + at, bytes.size() - at));
+        auto n = reader.read(std::span<char>(reinterpret_cast<char*>(bytes.data()) + at, bytes.size() - at));
         if (!n) return n.error();
         bytes.resize(at + *n);
         if (*n == 0) break;
     }
-    return std::optional<std::string>(std::move(bytes));
+    return {};
+}
+
+}  // namespace
+
+template <typename Bytes>
+Result<std::optional<Bytes>, IoError> Package::read_into(std::string_view name, std::uint64_t limit) {
+    auto opened = read_stream(name, limit);
+    if (!opened) return opened.error();
+    if (!*opened) return std::optional<Bytes>();
+    Bytes bytes;
+    auto done = read_whole((**opened), (**opened).declared_, state_->limits.reserve, bytes);
+    if (!done) return done.error();
+    return std::optional<Bytes>(std::move(bytes));
+}
+
+Result<std::optional<std::string>, IoError> Package::read_limited(std::string_view name, std::uint64_t limit) {
+    return read_into<std::string>(name, limit);
+}
+
+Result<std::optional<std::vector<std::uint8_t>>, IoError> Package::read_bytes(std::string_view name,
+                                                                              std::uint64_t limit) {
+    return read_into<std::vector<std::uint8_t>>(name, limit);
 }
 
 Result<std::optional<xml::El>, IoError> Package::read_xml(std::string_view name) {

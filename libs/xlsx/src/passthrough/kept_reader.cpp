@@ -144,7 +144,7 @@ orlith_core::Result<std::pair<std::vector<PreservedPart>, std::uint64_t>, std::s
         if (parts.size() >= parts_left) return std::string("it has too many parts");
         auto type = content_type(path);
         if (!type) return path + " has no content type";
-        auto bytes = ctx.pkg.read_limited(path, PART_LIMIT);
+        auto bytes = ctx.pkg.read_bytes(path, PART_LIMIT);
         if (!bytes) return bytes.error().display();
         if (!*bytes) return path + " is missing";
         total = saturating_add(total, (*bytes)->size());
@@ -156,7 +156,8 @@ orlith_core::Result<std::pair<std::vector<PreservedPart>, std::uint64_t>, std::s
             if (auto reason = forbidden(rel, allowed)) return *reason;
             queue.emplace_back(rel.target, depth + 1);
         }
-        parts.push_back(PreservedPart{std::move(path), std::move(*type), std::move(*rels), shared_bytes(**bytes)});
+        parts.push_back(PreservedPart{std::move(path), std::move(*type), std::move(*rels),
+                                      std::make_shared<const std::vector<std::uint8_t>>(std::move(**bytes))});
     }
     return std::pair{std::move(parts), total};
 }

@@ -54,6 +54,9 @@ public:
     // The part's bytes, none when it is absent. The limit is a byte count, applied
     // under the part limit.
     orlith_core::Result<std::optional<std::string>, IoError> read_limited(std::string_view name, std::uint64_t limit);
+    // The same as raw bytes, for parts kept as they are.
+    orlith_core::Result<std::optional<std::vector<std::uint8_t>>, IoError> read_bytes(std::string_view name,
+                                                                                      std::uint64_t limit);
     // The same part as a reader that never holds it whole.
     orlith_core::Result<std::optional<PartReader>, IoError> read_stream(std::string_view name, std::uint64_t limit);
     // The part parsed whole; an Xml error's detail names the part.
@@ -66,6 +69,9 @@ public:
     std::uint64_t read_total() const noexcept;
 
 private:
+    template <typename Bytes>
+    orlith_core::Result<std::optional<Bytes>, IoError> read_into(std::string_view name, std::uint64_t limit);
+
     struct State;
     explicit Package(std::unique_ptr<State> state) noexcept;
 
