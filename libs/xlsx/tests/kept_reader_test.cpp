@@ -329,7 +329,9 @@ TEST(KeptSheet, DamagedInputKeepsWhatItCan) {
         ASSERT_EQ(read.workbook.sheets.size(), 1u);
         EXPECT_EQ(show(read.workbook.sheets[0]->preserved), c.kept);
         const auto all = warnings(read);
-        if (!c.warning.empty()) EXPECT_NE(std::find(all.begin(), all.end(), c.warning), all.end()) << ::testing::PrintToString(all);
+        if (!c.warning.empty()) {
+            EXPECT_NE(std::find(all.begin(), all.end(), c.warning), all.end()) << ::testing::PrintToString(all);
+        }
     }
 }
 
