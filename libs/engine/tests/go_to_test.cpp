@@ -161,6 +161,10 @@ TEST(GoToSpecial, TheActiveCellIsTheFirstFoundRowByRow) {
     session.docs[0].wb.make_mut().sheet_mut(0)->set_value(0, 0, Value::number(1));
     EXPECT_EQ(run(session, "edit.goToSpecial", {{"kind", "constants"}}), R"({"count":4,"selection":"A1:A2,B1:B2"})");
     EXPECT_EQ(sel.active, cell("A1"));
+
+    const Selection before = sel;
+    EXPECT_EQ(run(session, "edit.goToSpecial", {{"kind", "errors"}}), "error: No cells were found.");
+    EXPECT_EQ(sel, before);
 }
 
 TEST(GoToSpecial, KeepsTwoThousandRangesButCountsEveryCell) {
