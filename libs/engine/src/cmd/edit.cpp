@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/cmd/edit/find.h"
+#include "orlith_engine/cmd/edit/go_to.h"
+#include "orlith_engine/cmd/edit/select.h"
 
 namespace orlith_engine::cmd::edit {
 namespace {
@@ -27,6 +30,30 @@ std::vector<CommandSpec> specs() {
         {.id = "range.fill", .label = "Fill Range With Input", .shortcut = "Ctrl+Enter",
          .params = "{range?, input}: enters the same input in every selected cell (relative formulas adjust)",
          .enabled = has_doc, .run = range_fill, .journaled = true, .undoable = true},
+        {.id = "selection.set", .label = "Select", .params = "{range: \"A1:B2,D4\" | cell, active?: \"A1\", sheet?}",
+         .enabled = has_doc, .run = selection_set, .journaled = true},
+        {.id = "selection.move", .label = "Move Selection",
+         .params = "{dr, dc, extend?: bool, jump?: bool (Ctrl+arrow), page?: bool}", .enabled = has_doc,
+         .run = selection_move, .journaled = true},
+        {.id = "selection.next", .label = "Next Cell in Selection",
+         .params = "{forward?: true, byRow?: false} (Enter/Tab inside a selection)", .enabled = has_doc,
+         .run = selection_next, .journaled = true},
+        {.id = "edit.selectAll", .label = "Select All", .menu = {"Edit"}, .shortcut = "Cmd+A",
+         .params = "{} (current region first, then the whole sheet)", .enabled = has_doc, .run = select_all,
+         .journaled = true},
+        {.id = "selection.currentRegion", .label = "Select Current Region", .shortcut = "Ctrl+Shift+8",
+         .params = "{}", .enabled = has_doc, .run = select_region, .journaled = true},
+        {.id = "selection.row", .label = "Select Entire Row", .shortcut = "Shift+Space", .params = "{}",
+         .enabled = has_doc, .run = select_row, .journaled = true},
+        {.id = "selection.column", .label = "Select Entire Column", .shortcut = "Ctrl+Space", .params = "{}",
+         .enabled = has_doc, .run = select_col, .journaled = true},
+        {.id = "edit.goTo", .label = "Go To\u2026", .menu = {"Home", "Editing", "Find & Select"},
+         .shortcut = "Ctrl+G", .params = "{reference: \"B5\" | \"Sheet2!A1:C3\" | name}", .enabled = has_doc,
+         .run = go_to, .journaled = true},
+        {.id = "edit.goToSpecial", .label = "Go To Special\u2026", .menu = {"Home", "Editing", "Find & Select"},
+         .params = "{kind: blanks|constants|formulas|comments|lastCell|currentRegion|visible|conditionalFormats|"
+                   "dataValidation|errors|numbers|text}",
+         .enabled = has_doc, .run = go_to_special, .journaled = true},
         {.id = "edit.undo", .label = "Undo", .menu = {"Edit"}, .shortcut = "Cmd+Z", .params = "{steps?: 1}",
          .enabled = can_undo, .run = undo, .journaled = true},
         {.id = "edit.redo", .label = "Redo", .menu = {"Edit"}, .shortcut = "Cmd+Y", .params = "{steps?: 1}",
@@ -47,6 +74,14 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = clear_comments, .journaled = true, .undoable = true},
         {.id = "edit.clearHyperlinks", .label = "Clear Hyperlinks", .menu = CLEAR_MENU, .params = "{range?}",
          .enabled = has_doc, .run = clear_hyperlinks, .journaled = true, .undoable = true},
+        {.id = "edit.find", .label = "Find\u2026", .menu = {"Home", "Editing", "Find & Select"}, .shortcut = "Cmd+F",
+         .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
+                   "within?: sheet|workbook}",
+         .enabled = has_doc, .run = find, .journaled = true},
+        {.id = "edit.replace", .label = "Replace\u2026", .menu = {"Home", "Editing", "Find & Select"},
+         .shortcut = "Ctrl+H",
+         .params = "{what, with, matchCase?, wholeCell?, all?: true, within?: sheet|workbook}", .enabled = has_doc,
+         .run = replace, .journaled = true, .undoable = true},
         {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
          .run = begin_edit, .journaled = true},
     };

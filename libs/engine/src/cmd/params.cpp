@@ -92,6 +92,18 @@ std::optional<std::uint32_t> u32_param(const json& params, std::string_view key)
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(*n, std::numeric_limits<std::uint32_t>::max()));
 }
 
+std::optional<std::int64_t> i64_param(const json& params, std::string_view key) {
+    const json* value = member(params, key);
+    if (!value) return std::nullopt;
+    if (value->is_number_unsigned()) {
+        const std::uint64_t n = value->get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(n);
+    }
+    if (value->is_number_integer()) return value->get<std::int64_t>();
+    return std::nullopt;
+}
+
 SheetSplit split_sheet(std::string_view text) {
     const std::size_t bang = text.rfind('!');
     if (bang == std::string_view::npos) return {std::nullopt, text};

@@ -35,6 +35,9 @@ std::optional<std::string_view> str_param(const nlohmann::json& params, std::str
 // A number written as a non-negative integer, at most 4294967295 (larger ones
 // give that); "3.0", "1e3" and negatives are absent.
 std::optional<std::uint32_t> u32_param(const nlohmann::json& params, std::string_view key);
+// A number written as an integer that fits in 64 signed bits; fractions,
+// exponents and larger integers are absent.
+std::optional<std::int64_t> i64_param(const nlohmann::json& params, std::string_view key);
 
 // A reference text split at its last "!".
 struct SheetSplit {
