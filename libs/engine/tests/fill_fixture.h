@@ -2,11 +2,11 @@
 
 // Sheets for fill tests: cells written as typed-looking texts, read back as one line.
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "orlith_core/date.h"
-#include "orlith_core/number_text.h"
 #include "orlith_model/sheet/workbook.h"
 #include "sheet_fixture.h"
 
@@ -47,7 +47,7 @@ inline void put(orlith_model::sheet::Sheet& sheet, std::string_view a1, std::str
 }
 
 // The cells of a range in row-major order, "|" between: formulas as "=text",
-// numbers in shortest form, texts as they are, nothing for no cell.
+// numbers in shortest round-trip form, texts as they are, nothing for no cell.
 inline std::string shown(const orlith_model::sheet::Sheet& sheet, std::string_view a1) {
     std::string out;
     bool first = true;
@@ -59,11 +59,12 @@ inline std::string shown(const orlith_model::sheet::Sheet& sheet, std::string_vi
         if (c->formula) {
             out += "=" + c->formula->text;
         } else if (c->value.is_number()) {
-            out += orlith_core::value::number_to_text(c->value.as_number());
+            char buf[32];
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, c->value.as_number()).ptr);
         } else if (c->value.is_text()) {
             out += std::string(c->value.as_text().view());
         } else if (c->value.is_error()) {
-            out += std::string(c->value.display());
+            out += c->value.display();
         }
     }
     return out;
