@@ -145,8 +145,11 @@ orlith_core::Result<json, EngineError> auto_fill(Session& session, const json& p
 
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         if (auto filled = fill::fill(ctx, sheet.value(), *source, *target, mode); !filled) return filled.error();
-        const RangeRef both{{std::min(source->start.row, target->start.row), std::min(source->start.col, target->start.col)},
-                            {std::max(source->end.row, target->end.row), std::max(source->end.col, target->end.col)}};
+        const CellRef top_left{std::min(source->start.row, target->start.row),
+                               std::min(source->start.col, target->start.col)};
+        const CellRef bottom_right{std::max(source->end.row, target->end.row),
+                                   std::max(source->end.col, target->end.col)};
+        const RangeRef both{top_left, bottom_right};
         ctx.sel = selection::Selection{.active = source->start, .anchor = source->start, .ranges = {both}};
         return {};
     });
