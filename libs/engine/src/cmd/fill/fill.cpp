@@ -80,8 +80,7 @@ std::optional<std::string> text_number(const Pattern::TextNumber& p, std::int64_
                               : static_cast<std::uint64_t>(*number);
     }
     char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, written);
-    const auto length = static_cast<std::size_t>(end - digits);
+    const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, written).ptr - digits);
     std::string out = p.prefix;
     if (p.width > length) out.append(p.width - length, '0');
     out.append(digits, length);
