@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/cmd/edit/fill.h"
 #include "orlith_engine/cmd/edit/find.h"
 #include "orlith_engine/cmd/edit/go_to.h"
 #include "orlith_engine/cmd/edit/select.h"
@@ -74,6 +75,22 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = clear_comments, .journaled = true, .undoable = true},
         {.id = "edit.clearHyperlinks", .label = "Clear Hyperlinks", .menu = CLEAR_MENU, .params = "{range?}",
          .enabled = has_doc, .run = clear_hyperlinks, .journaled = true, .undoable = true},
+        {.id = "edit.fillDown", .label = "Fill Down", .menu = {"Home", "Editing", "Fill"}, .shortcut = "Cmd+D",
+         .params = "{range?}", .enabled = has_doc, .run = fill_down, .journaled = true, .undoable = true},
+        {.id = "edit.fillRight", .label = "Fill Right", .menu = {"Home", "Editing", "Fill"}, .shortcut = "Cmd+R",
+         .params = "{range?}", .enabled = has_doc, .run = fill_right, .journaled = true, .undoable = true},
+        {.id = "edit.fillUp", .label = "Fill Up", .menu = {"Home", "Editing", "Fill"}, .params = "{range?}",
+         .enabled = has_doc, .run = fill_up, .journaled = true, .undoable = true},
+        {.id = "edit.fillLeft", .label = "Fill Left", .menu = {"Home", "Editing", "Fill"}, .params = "{range?}",
+         .enabled = has_doc, .run = fill_left, .journaled = true, .undoable = true},
+        {.id = "edit.autoFill", .label = "AutoFill",
+         .params = "{source: \"A1:A2\", target: \"A1:A10\", mode?: series|alternate|copy|formats|values}: the "
+                   "fill-handle drag (alternate = Ctrl+drag: a lone number counts up, any other series copies)",
+         .enabled = has_doc, .run = auto_fill, .journaled = true, .undoable = true},
+        {.id = "edit.fillSeries", .label = "Series…", .menu = {"Home", "Editing", "Fill"},
+         .params = "{range?, direction?: columns|rows, type?: linear|growth|date|autofill, step?: 1, stop?, "
+                   "dateUnit?: day|weekday|month|year}",
+         .enabled = has_doc, .run = fill_series, .journaled = true, .undoable = true},
         {.id = "edit.find", .label = "Find\u2026", .menu = {"Home", "Editing", "Find & Select"}, .shortcut = "Cmd+F",
          .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
                    "within?: sheet|workbook}",
