@@ -11,15 +11,12 @@
 namespace {
 
 using namespace orlith_engine::testing;
-using orlith_core::value::CellError;
 using orlith_model::cell::Cell;
 using orlith_model::cell::Formula;
 using orlith_model::cell::FormulaRef;
 using orlith_model::features::SheetProtection;
 using orlith_model::sheet::Sheet;
-using orlith_model::style::Color;
 using orlith_model::style::HAlign;
-using orlith_model::style::PatternType;
 using orlith_model::style::Style;
 using orlith_model::workbook::Workbook;
 namespace io = orlith_engine::io;
@@ -171,10 +168,12 @@ TEST(HtmlCellCssTest, TakesTheRowThenTheColumnStyle) {
     sheet.cols.make_mut()[1].style = right;
     sheet.set_cell(0, 2, Cell{Value::number(1), {}, 0});
     sheet.set_cell(1, 3, Cell{Value::number(1), {}, 999});  // past the table: style 0
+    sheet.set_cell(2, 3, Cell{Value::number(1), {}, center});
     EXPECT_EQ(io::html_cell_css(wb, sheet, 0, 1), "text-align:center;");
     EXPECT_EQ(io::html_cell_css(wb, sheet, 1, 1), "text-align:right;");
     EXPECT_EQ(io::html_cell_css(wb, sheet, 0, 2), "text-align:right;");
     EXPECT_EQ(io::html_cell_css(wb, sheet, 1, 3), "text-align:right;");
+    EXPECT_EQ(io::html_cell_css(wb, sheet, 2, 3), "text-align:center;");
 }
 
 TEST(EscTest, EscapesMarkupButNotTheApostrophe) {
