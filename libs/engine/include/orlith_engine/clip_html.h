@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The pieces with which the paste command reads an HTML table from the system
+// clipboard; the command runs the tag scanner itself. Nothing here keeps state.
+namespace orlith_engine::clip_html {
+
+// The most cells a row of the table may reach through column spans.
+inline constexpr std::uint32_t MAX_ROW_CELLS = 16'384;
+
+// One cell read from the clipboard table.
+struct HtmlCell {
+    std::optional<double> num;  // from "x:num", else "sdval"; finite only
+    std::string text;           // references decoded, whitespace collapsed
+};
+
+// A cell between its start tag and its end.
+struct PendingCell {
+    std::optional<double> num;
+    std::string raw;  // character references still encoded
+    std::uint32_t colspan = 1;  // 1 to MAX_ROW_CELLS
+};
+
+using HtmlRows = std::vector<std::vector<HtmlCell>>;
+
+// The value of an attribute of a start tag's text (what follows the tag's name),
+// as written; the name is compared ignoring ASCII case. None when the
+// attribute is missing or has no value.
+std::optional<std::string_view> attr(std::string_view tag, std::string_view name);
+
+// Takes the pending cell, decodes and collapses its text and appends it to the
+// last row, followed by empty cells for the rest of its column span. Does
+// nothing without a pending cell.
+void finish(HtmlRows& table, std::optional<PendingCell>& pending);
+
+// U+00A0 as a blank, whitespace runs as one blank, both ends trimmed.
+std::string normalized(std::string_view text);
+
+// A number-format code under which the number shows as the text ("#,##0.00"
+// for "1,234.50"), or none when no such code is found.
+std::optional<std::string> format_for(std::string_view text, double number);
+
+}  // namespace orlith_engine::clip_html
