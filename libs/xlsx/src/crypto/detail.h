@@ -30,7 +30,6 @@ using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 // Bytes wiped when they go: keys and the hashes they come from.
 class Secret {
 public:
-    Secret() = default;
     explicit Secret(Bytes bytes) : bytes_(std::move(bytes)) {}
     Secret(const Secret&) = delete;
     Secret& operator=(const Secret&) = delete;

@@ -1,8 +1,9 @@
 #include <array>
+#include <string>
 
 #include "detail.h"
-#include "orlith_xlsx/crypto/aes.h"
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/crypto/aes.h"
 
 namespace orlith_xlsx::crypto {
 namespace {
@@ -44,11 +45,13 @@ Result<Bytes> Hash::digest(std::initializer_list<ByteView> parts) const {
 }
 
 Result<Bytes> iterated_hash(Hash hash, std::string_view password, ByteView salt, std::uint32_t count) {
-    Secret units;
-    for (const char16_t unit : orlith_core::utf8::to_utf16(password)) {
-        units.bytes().push_back(static_cast<std::uint8_t>(unit));
-        units.bytes().push_back(static_cast<std::uint8_t>(unit >> 8));
+    std::u16string text = orlith_core::utf8::to_utf16(password);
+    Secret units(Bytes(2 * text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        units.bytes()[2 * i] = static_cast<std::uint8_t>(text[i]);
+        units.bytes()[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
     }
+    OPENSSL_cleanse(text.data(), text.size() * sizeof(char16_t));
     auto first = hash.digest({salt, units.view()});
     if (!first) return first.error();
     Secret h(std::move(*first));
