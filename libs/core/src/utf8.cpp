@@ -61,6 +61,21 @@ void encode(char32_t cp, std::string& out) {
     }
 }
 
+std::u16string to_utf16(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = decode(text, pos);
+        if (cp >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return units;
+}
+
 std::size_t count_chars(std::string_view text) noexcept {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size(); ++n) decode(text, pos);

@@ -53,15 +53,15 @@ protected:
         readers.read_xlsb = package("xlsb");
         readers.read_ods = package("ods");
         readers.check_encryption = [](Bytes b) -> orlith_core::Result<void, DecryptError> {
-            if (b.size() > 1 && b[1] == 'r') return DecryptError{DecryptError::Kind::Unsupported, "RC4"};
+            if (b.size() > 1 && b[1] == 'r') return DecryptError::unsupported("RC4");
             return {};
         };
         readers.decrypt = [](Bytes, std::string_view password) -> orlith_core::Result<std::vector<std::uint8_t>, DecryptError> {
             if (password == "right") return std::vector<std::uint8_t>{sniff::PACKAGE, 'p'};
             if (password == "again") return std::vector<std::uint8_t>{sniff::ENCRYPTED, 'p'};
-            if (password == "rc4") return DecryptError{DecryptError::Kind::Unsupported, "RC4"};
-            if (password == "bad") return DecryptError{DecryptError::Kind::Damaged, "truncated EncryptionInfo"};
-            return DecryptError{DecryptError::Kind::WrongPassword, ""};
+            if (password == "rc4") return DecryptError::unsupported("RC4");
+            if (password == "bad") return DecryptError::damaged("truncated EncryptionInfo");
+            return DecryptError::wrong_password();
         };
     }
 
@@ -253,6 +253,25 @@ TEST(OpenWithStandardReadersTest, TextAndAnEmptyPackage) {
     ASSERT_FALSE(empty);
     EXPECT_TRUE(empty.error().starts_with("We can't open 'notes.xlsx': the file is "))
         << empty.error();
+}
+
+TEST(OpenWithStandardReadersTest, PasswordProtectedPackage) {
+    std::ifstream file(ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/agile_secret.xlsx", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const std::pair<std::optional<std::string_view>, std::string_view> failures[] = {
+        {std::nullopt, "'book.xlsx' is password-protected. Enter its password to open it."},
+        {"Secret", "The password is incorrect. Check that Caps Lock is off and try again."},
+    };
+    for (const auto& [password, message] : failures) {
+        const auto opened = io::open_bytes_with_password("book.xlsx", bytes, password);
+        ASSERT_FALSE(opened) << message;
+        EXPECT_EQ(opened.error(), message);
+    }
+    const auto opened = io::open_bytes_with_password("book.xlsx", bytes, "secret");
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_EQ(opened->workbook.sheets.size(), 2u);
+    EXPECT_EQ(opened->workbook.sheet(0)->name, "Values");
 }
 
 TEST(OpenWithStandardReadersTest, OpenDocumentByContent) {

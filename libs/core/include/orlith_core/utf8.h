@@ -16,6 +16,9 @@ char32_t decode(std::string_view text, std::size_t& pos) noexcept;
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF append U+FFFD.
 void encode(char32_t cp, std::string& out);
 
+// UTF-16 code units, a character past U+FFFF as a surrogate pair; nothing is normalised.
+std::u16string to_utf16(std::string_view text);
+
 // The number of code points (each invalid byte counts as one).
 std::size_t count_chars(std::string_view text) noexcept;
 

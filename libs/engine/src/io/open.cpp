@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <variant>
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/file_kind.h"
@@ -89,15 +90,16 @@ Result<Opened> fitted(Result<Opened> opened) {
 }
 
 std::string decrypt_message(const Readers::DecryptError& error, std::string_view path) {
-    using Kind = Readers::DecryptError::Kind;
-    switch (error.kind) {
-        case Kind::WrongPassword: return "The password is incorrect. Check that Caps Lock is off and try again.";
-        case Kind::Unsupported:
-            return quoted(path) + " uses " + error.text +
-                   " encryption, which Plenara Zarara can't open yet. Remove the password in Excel and try again.";
-        case Kind::Damaged: break;
+    namespace crypto = orlith_xlsx::crypto;
+    if (std::holds_alternative<crypto::WrongPassword>(error)) {
+        return "The password is incorrect. Check that Caps Lock is off and try again.";
     }
-    return "We can't open " + quoted(path) + ": the encrypted file is damaged (" + error.text + ").";
+    if (const auto* unsupported = std::get_if<crypto::Unsupported>(&error)) {
+        return quoted(path) + " uses " + unsupported->text +
+               " encryption, which Plenara Zarara can't open yet. Remove the password in Excel and try again.";
+    }
+    return "We can't open " + quoted(path) + ": the encrypted file is damaged (" +
+           std::get<crypto::Damaged>(error).text + ").";
 }
 
 bool forbidden_in_sheet_name(char c) {

@@ -13,21 +13,6 @@ namespace {
 
 constexpr const char* DAMAGED = "the stored password hash is damaged";
 
-std::vector<std::uint16_t> utf16_units(std::string_view text) {
-    std::vector<std::uint16_t> units;
-    units.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t cp = orlith_core::utf8::decode(text, pos);
-        if (cp >= 0x10000) {
-            units.push_back(static_cast<std::uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<std::uint16_t>(cp));
-        }
-    }
-    return units;
-}
-
 const EVP_MD* md_of(Digest digest) {
     switch (digest) {
         case Digest::Sha256: return EVP_sha256();
@@ -52,7 +37,7 @@ std::vector<std::uint8_t> iterated(Digest digest, std::string_view password, std
     const EVP_MD* md = md_of(digest);
     std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
     std::vector<std::uint8_t> input(salt.begin(), salt.end());
-    for (const std::uint16_t u : utf16_units(password)) {
+    for (const char16_t u : orlith_core::utf8::to_utf16(password)) {
         input.push_back(static_cast<std::uint8_t>(u & 0xFF));
         input.push_back(static_cast<std::uint8_t>(u >> 8));
     }
@@ -82,7 +67,7 @@ std::array<std::uint8_t, 16> salt_from(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint16_t legacy_hash(std::string_view password) {
-    const std::vector<std::uint16_t> units = utf16_units(password);
+    const std::u16string units = orlith_core::utf8::to_utf16(password);
     std::uint16_t h = 0;
     for (auto it = units.rbegin(); it != units.rend(); ++it) {
         const std::uint16_t low = *it & 0xFF;

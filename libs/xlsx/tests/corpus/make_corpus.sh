@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the fixture corpus in files/ from a workbook written by python3-xlsxwriter and
 # converted by other programs. Run by hand, never in CI; the tests read only the
-# committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric and
-# libreoffice-calc-nogui (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
+# committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric,
+# libreoffice-calc-nogui, python3-cryptography and python3-msoffcrypto-tool
+# (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
 # run, update MANIFEST.md with the sizes, digests and stream lists printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -37,10 +38,14 @@ cp "$work/lo/libreoffice_cells.csv" files/libreoffice_cells.csv
 ssconvert --export-type=Gnumeric_OpenCalc:odf "$work/cells.xlsx" files/gnumeric_cells.ods
 ssconvert --export-type=Gnumeric_stf:stf_csv files/gnumeric_cells.ods files/gnumeric_cells.csv
 
+# Password-protected copies of values.xlsx, each confirmed by msoffcrypto-tool.
+/usr/bin/python3 make_encrypted.py files/values.xlsx files
+
 for f in files/*; do
   printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -d' ' -f1)"
 done
 /usr/bin/python3 list_streams.py files/*.xls
 echo "ssconvert: $(ssconvert --version | head -1)"
 echo "soffice: $(soffice --version)"
+echo "msoffcrypto-tool: $(/usr/bin/python3 -c 'import msoffcrypto; print(msoffcrypto.__version__)')"
 echo "xlsxwriter: $(/usr/bin/python3 -c 'import xlsxwriter; print(xlsxwriter.__version__)')"

@@ -1,31 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "orlith_core/result.h"
+#include "orlith_xlsx/crypto/description.h"
 
 namespace orlith_xlsx::crypto {
 
-// Why a password-protected package can't be read. The texts are fragments the open
-// path words into its messages.
-struct DecryptError {
-    enum class Kind : std::uint8_t { WrongPassword, Unsupported, Damaged };
+// The plain package inside a protected one: exactly its stated size. The password is
+// used as its UTF-16LE code units; the empty password is a password like any other.
+Result<Bytes> decrypt(ByteView file, std::string_view password);
 
-    Kind kind = Kind::Damaged;
-    std::string text;  // Unsupported: the encryption's name; Damaged: what is wrong
+// H0 = hash(salt, password as UTF-16LE); H(i+1) = hash(i as LE32, H(i)) for i < count.
+Result<Bytes> iterated_hash(Hash hash, std::string_view password, ByteView salt, std::uint32_t count);
 
-    friend bool operator==(const DecryptError&, const DecryptError&) = default;
+// The EncryptedPackage stream: the plain package's stated size, then the ciphertext.
+struct PackageParts {
+    std::uint64_t size = 0;
+    ByteView encrypted;  // every byte after the size, a view of the stream
 };
-
-// Whether a password could open the encrypted package.
-orlith_core::Result<void, DecryptError> check_encryption(std::span<const std::uint8_t> bytes);
-
-// The plain package inside the encrypted one.
-orlith_core::Result<std::vector<std::uint8_t>, DecryptError> decrypt(std::span<const std::uint8_t> bytes,
-                                                                     std::string_view password);
+Result<PackageParts> package_parts(ByteView stream);
 
 }  // namespace orlith_xlsx::crypto
