@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "orlith_xlsx/xls/formula/codes.h"
 #include "orlith_xlsx/xls/invalid.h"
