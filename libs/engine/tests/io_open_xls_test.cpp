@@ -18,7 +18,8 @@ TEST(OpenXlsTest, ExcelWorkbooksOpenWithTheirSummaryNote) {
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_EQ(opened->workbook.sheets.size(), 2u);
     ASSERT_FALSE(opened->warnings.empty());
-    EXPECT_TRUE(opened->warnings[0].starts_with("Imported from an Excel 97-2003 (.xls) workbook")) << opened->warnings[0];
+    EXPECT_TRUE(opened->warnings[0].starts_with("Imported from an Excel 97-2003 (.xls) workbook"))
+        << opened->warnings[0];
 }
 
 }  // namespace

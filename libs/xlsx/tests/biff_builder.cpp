@@ -90,7 +90,8 @@ BiffRecord number_cell(std::uint16_t row, std::uint16_t col, double value, std::
 
 BiffRecord formula_cell_raw(std::uint16_t row, std::uint16_t col, const std::vector<std::uint8_t>& tokens,
                             const std::vector<std::uint8_t>& result, std::uint16_t xf) {
-    return {0x0006, cell(row, col, xf).raw(result).u16(0).u32(0).u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
+    return {0x0006,
+            cell(row, col, xf).raw(result).u16(0).u32(0).u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
 }
 
 BiffRecord formula_cell(std::uint16_t row, std::uint16_t col, const std::vector<std::uint8_t>& tokens, double saved,
@@ -105,10 +106,16 @@ std::vector<std::uint8_t> ref_token(std::uint16_t row, std::uint16_t col, bool r
 
 std::vector<std::uint8_t> int_token(std::uint16_t value) { return Body{}.u8(0x1E).u16(value).bytes; }
 
-std::vector<std::uint8_t> exp_token(std::uint16_t row, std::uint16_t col) { return Body{}.u8(0x01).u16(row).u16(col).bytes; }
+std::vector<std::uint8_t> exp_token(std::uint16_t row, std::uint16_t col) {
+    return Body{}.u8(0x01).u16(row).u16(col).bytes;
+}
 
 std::vector<std::uint8_t> offset_token(std::int16_t rows, std::int8_t cols) {
-    return Body{}.u8(0x2C).u16(static_cast<std::uint16_t>(rows)).u16(static_cast<std::uint16_t>(0xC000 | static_cast<std::uint8_t>(cols))).bytes;
+    return Body{}
+        .u8(0x2C)
+        .u16(static_cast<std::uint16_t>(rows))
+        .u16(static_cast<std::uint16_t>(0xC000 | static_cast<std::uint8_t>(cols)))
+        .bytes;
 }
 
 std::vector<std::uint8_t> sheet_ref_token(std::uint16_t xti, std::uint16_t row, std::uint16_t col) {
@@ -118,6 +125,17 @@ std::vector<std::uint8_t> sheet_ref_token(std::uint16_t xti, std::uint16_t row, 
 std::vector<std::uint8_t> sheet_area_token(std::uint16_t xti, std::uint16_t r1, std::uint16_t r2, std::uint16_t c1,
                                            std::uint16_t c2) {
     return Body{}.u8(0x3B).u16(xti).u16(r1).u16(r2).u16(c1).u16(c2).bytes;
+}
+
+BiffRecord shared_formula_record(const std::vector<std::uint8_t>& tokens) {
+    return {0x04BC, Body{}.u32(0).u32(0).u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
+}
+
+BiffRecord array_record(std::uint16_t r1, std::uint16_t r2, std::uint8_t c1, std::uint8_t c2,
+                        const std::vector<std::uint8_t>& tokens) {
+    Body body;
+    body.u16(r1).u16(r2).u8(c1).u8(c2).u16(0).u32(0);
+    return {0x0221, body.u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
 }
 
 BiffRecord name_record(std::string_view name, const std::vector<std::uint8_t>& tokens, std::uint16_t sheet,

@@ -68,6 +68,10 @@ std::vector<std::uint8_t> sheet_ref_token(std::uint16_t xti, std::uint16_t row, 
 // ptgArea3d with absolute corners.
 std::vector<std::uint8_t> sheet_area_token(std::uint16_t xti, std::uint16_t r1, std::uint16_t r2, std::uint16_t c1,
                                            std::uint16_t c2);
+// SHRFMLA (its range and use count are not read) and ARRAY records after a FORMULA.
+BiffRecord shared_formula_record(const std::vector<std::uint8_t>& tokens);
+BiffRecord array_record(std::uint16_t r1, std::uint16_t r2, std::uint8_t c1, std::uint8_t c2,
+                        const std::vector<std::uint8_t>& tokens);
 // A NAME record.
 BiffRecord name_record(std::string_view name, const std::vector<std::uint8_t>& tokens, std::uint16_t sheet = 0,
                        std::uint16_t flags = 0);

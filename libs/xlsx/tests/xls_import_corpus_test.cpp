@@ -78,7 +78,8 @@ Value stored(const std::string& field, DateSystem system) {
 }
 
 bool same(const Value& a, const Value& b) {
-    if (a.is_number() && b.is_number()) return std::abs(a.as_number() - b.as_number()) <= 1e-9 * std::abs(b.as_number());
+    if (a.is_number() && b.is_number())
+        return std::abs(a.as_number() - b.as_number()) <= 1e-9 * std::abs(b.as_number());
     return a == b;
 }
 
@@ -86,7 +87,8 @@ bool in_array_body(const orlith_model::sheet::Sheet& sheet, std::uint32_t row, s
     for (const auto& [at, cell] : sheet.cells.iter()) {
         if (!cell.formula || !cell.formula->array) continue;
         const auto& r = *cell.formula->array;
-        if (row >= r.start.row && row <= r.end.row && col >= r.start.col && col <= r.end.col && !(at.row == row && at.col == col))
+        if (row >= r.start.row && row <= r.end.row && col >= r.start.col && col <= r.end.col &&
+            !(at.row == row && at.col == col))
             return true;
     }
     return false;
@@ -116,10 +118,12 @@ TEST(XlsImportCorpus, FilesMatchTheirCsvExports) {
                     EXPECT_TRUE(value.is_empty()) << where;
                     continue;
                 }
-                EXPECT_TRUE(same(value, stored(gnumeric[row][col], wb.date_system))) << where << ": " << gnumeric[row][col];
+                EXPECT_TRUE(same(value, stored(gnumeric[row][col], wb.date_system)))
+                    << where << ": " << gnumeric[row][col];
                 if (!cell || cell->style == 0) continue;
                 const auto format = orlith_numfmt::parse_cache::get(wb.styles.get(cell->style).num_fmt.code());
-                EXPECT_EQ(orlith_numfmt::format_value(value, format, wb.date_system).text, libreoffice[row][col]) << where;
+                EXPECT_EQ(orlith_numfmt::format_value(value, format, wb.date_system).text, libreoffice[row][col])
+                    << where;
             }
         }
     }
@@ -127,7 +131,8 @@ TEST(XlsImportCorpus, FilesMatchTheirCsvExports) {
 
 TEST(XlsImportCorpus, WorkbookStructureOfTheConvertedFiles) {
     // LibreOffice writes the very hidden sheet as hidden.
-    for (const auto& [file, deep] : {std::pair{"libreoffice_import.xls", "Deep 1"}, std::pair{"gnumeric_import.xls", "Deep 2"}}) {
+    for (const auto& [file, deep] :
+         {std::pair{"libreoffice_import.xls", "Deep 1"}, std::pair{"gnumeric_import.xls", "Deep 2"}}) {
         const auto r = import(file);
         ASSERT_TRUE(r) << file;
         const auto& wb = r->workbook;

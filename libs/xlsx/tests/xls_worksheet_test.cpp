@@ -134,22 +134,15 @@ TEST(XlsWorksheet, FormulaResults) {
 }
 
 TEST(XlsWorksheet, SharedAndArrayFormulas) {
-    const auto shrfmla = [](std::vector<std::uint8_t> tokens) {
-        return BiffRecord{0x04BC, Body{}.u16(0).u16(2).u8(1).u8(1).u8(0).u8(3).u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
-    };
-    const auto array = [](std::uint16_t r1, std::uint16_t r2, std::uint8_t c1, std::uint8_t c2,
-                          std::vector<std::uint8_t> tokens) {
-        return BiffRecord{0x0221, Body{}.u16(r1).u16(r2).u8(c1).u8(c2).u16(0).u32(0).u16(static_cast<std::uint16_t>(tokens.size())).raw(tokens)};
-    };
     const Read r = read_sheet({
         // =A1+1 shared over B1:B3.
-        formula_cell(0, 1, exp_token(0, 1), 2), shrfmla(plus_one(offset_token(0, -1))),
+        formula_cell(0, 1, exp_token(0, 1), 2), shared_formula_record(plus_one(offset_token(0, -1))),
         formula_cell(1, 1, exp_token(0, 1), 3), formula_cell(2, 1, exp_token(0, 1), 4),
         // {=A1+1} over C1:C3, C2 styled.
-        formula_cell(0, 2, exp_token(0, 2), 2), array(0, 2, 2, 2, plus_one(ref_token(0, 0, false))),
+        formula_cell(0, 2, exp_token(0, 2), 2), array_record(0, 2, 2, 2, plus_one(ref_token(0, 0, false))),
         formula_cell(1, 2, exp_token(0, 2), 3, 1), formula_cell(2, 2, exp_token(0, 2), 4),
         // A one-cell array.
-        formula_cell(0, 3, exp_token(0, 3), 2), array(0, 0, 3, 3, plus_one(ref_token(0, 0, false))),
+        formula_cell(0, 3, exp_token(0, 3), 2), array_record(0, 0, 3, 3, plus_one(ref_token(0, 0, false))),
         // Shared bodies that are missing.
         formula_cell(0, 4, exp_token(9, 9), 5), formula_cell(1, 4, exp_token(9, 9), 6),
     });
@@ -290,7 +283,7 @@ TEST(XlsWorksheet, CalculationSettingsComeFromTheFirstSheet) {
 TEST(XlsWorksheet, SharedFormulaTextIsChargedToTheTextBudget) {
     BiffBook book;
     std::vector<BiffRecord> records{formula_cell(0, 1, exp_token(0, 1)),
-                                    {0x04BC, Body{}.u16(0).u16(2).u8(1).u8(1).u8(0).u8(3).u16(9).raw(plus_one(offset_token(0, -1)))}};
+                                    shared_formula_record(plus_one(offset_token(0, -1)))};
     for (std::uint16_t row = 1; row < 3; ++row) records.push_back(formula_cell(row, 1, exp_token(0, 1)));
     book.sheets = {BiffSheet{"S", records}};
     const auto stream = book.stream();

@@ -22,8 +22,9 @@ constexpr std::uint16_t BIFF5 = 0x0500;
 constexpr std::uint16_t GLOBALS = 0x0005;
 
 constexpr std::array<std::string_view, 14> BUILTIN_NAMES{
-    "Consolidate_Area", "Auto_Open", "Auto_Close", "Extract",     "Database",        "Criteria",        "Print_Area",
-    "Print_Titles",     "Recorder",  "Data_Form",  "Auto_Activate", "Auto_Deactivate", "Sheet_Title", "_FilterDatabase"};
+    "Consolidate_Area", "Auto_Open",       "Auto_Close",   "Extract",        "Database",
+    "Criteria",         "Print_Area",      "Print_Titles", "Recorder",       "Data_Form",
+    "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",  "_FilterDatabase"};
 
 constexpr std::string_view SHORT_FORMAT =
     "Some number formats were shorter than their declared length; the characters present were kept.";

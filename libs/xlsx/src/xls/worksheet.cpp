@@ -198,7 +198,9 @@ void record(const records::Record& r, SheetState& s, ReadReport& report) {
         }
         case 0x000D: {
             const std::uint16_t m = must(c.u16());
-            s.calc.mode = m == 0xFFFF ? CalcMode::AutomaticExceptTables : m == 0 ? CalcMode::Manual : CalcMode::Automatic;
+            s.calc.mode = m == 0xFFFF ? CalcMode::AutomaticExceptTables
+                          : m == 0    ? CalcMode::Manual
+                                      : CalcMode::Automatic;
             break;
         }
         case 0x0010: {
@@ -279,7 +281,8 @@ void record(const records::Record& r, SheetState& s, ReadReport& report) {
         case 0x0225: {
             const std::uint16_t options = must(c.u16());
             const std::uint16_t twips = must(c.u16());
-            if ((options & 0x0002) == 0 && twips != 0) s.sheet.default_row_height = static_cast<float>(row_pixels(twips / 20.0));
+            if ((options & 0x0002) == 0 && twips != 0)
+                s.sheet.default_row_height = static_cast<float>(row_pixels(twips / 20.0));
             break;
         }
         case 0x027E: {
