@@ -101,18 +101,21 @@ TEST(XlsImport, DialogSheetsAreSkippedWithAWarning) {
 TEST(XlsImport, RenamesSheetNamesTheWorkbookCannotTake) {
     BiffBook book;
     book.globals = self_links({1});
+    const std::string long_name(35, 'x');
     book.sheets = {worksheet("Data"), worksheet("data"), worksheet("a/b"), worksheet("'quoted"),
-                   worksheet("Use", {formula_cell(0, 0, sheet_ref_token(0, 0, 0))})};
+                   worksheet("Use", {formula_cell(0, 0, sheet_ref_token(0, 0, 0))}), worksheet(long_name)};
     const auto r = import(book);
     ASSERT_TRUE(r) << error_of(r);
     std::vector<std::string> names;
     for (const auto& s : r->workbook.sheets) names.push_back(s->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Data", "Data (2)", "ab", "Sheet1", "Use"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "Data (2)", "ab", "Sheet1", "Use", std::string(31, 'x')}));
     EXPECT_EQ(r->report.warnings(),
               (std::vector<std::string>{
                   SUMMARY, "The sheet name \"data\" can't be used; the sheet was renamed \"Data (2)\".",
                   "The sheet name \"a/b\" can't be used; the sheet was renamed \"ab\".",
-                  "The sheet name \"'quoted\" can't be used; the sheet was renamed \"Sheet1\"."}));
+                  "The sheet name \"'quoted\" can't be used; the sheet was renamed \"Sheet1\".",
+                  "The sheet name \"" + long_name + "\" can't be used; the sheet was renamed \"" +
+                      std::string(31, 'x') + "\"."}));
     const auto* cell = r->workbook.sheets[4]->cells.get(0, 0);
     ASSERT_TRUE(cell && cell->formula);
     EXPECT_EQ(cell->formula->text, "'Data (2)'!$A$1");
