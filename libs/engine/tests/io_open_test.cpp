@@ -203,7 +203,6 @@ TEST_F(OpenTest, PasswordRoute) {
 TEST_F(OpenTest, FormatsWithoutAReaderSaySo) {
     const Readers& real = Readers::standard();
     const std::vector<std::pair<const std::function<Readers::Import(Bytes)>*, std::string_view>> cases = {
-        {&real.read_xls, "Excel 97-2003 import is not built yet"},
         {&real.read_xlsb, "XLSB import is not built yet"},
     };
     for (const auto& [read, detail] : cases) {

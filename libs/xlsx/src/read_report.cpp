@@ -8,4 +8,9 @@ void ReadReport::warn(std::string sentence) {
     warnings_.push_back(std::move(sentence));
 }
 
+void ReadReport::insert_front(std::string sentence) {
+    seen_.insert(sentence);
+    warnings_.insert(warnings_.begin(), std::move(sentence));
+}
+
 }  // namespace orlith_xlsx

@@ -5,6 +5,7 @@
 #include "orlith_model/doc/workbook.h"
 #include "orlith_xlsx/ods/read_ods.h"
 #include "orlith_xlsx/sniff/sniff.h"
+#include "orlith_xlsx/xls/read_xls.h"
 
 namespace orlith_engine::io {
 namespace {
@@ -20,7 +21,7 @@ const Readers& Readers::standard() {
     static const Readers readers{
         .sniff = [](Bytes bytes) { return orlith_xlsx::sniff::sniff(bytes); },
         .read_xlsx = [](Bytes bytes) { return orlith_xlsx::read::read_xlsx(bytes); },
-        .read_xls = [](Bytes) { return not_built("Excel 97-2003"); },
+        .read_xls = [](Bytes bytes) { return orlith_xlsx::xls::read_xls(bytes); },
         .read_xlsb = [](Bytes) { return not_built("XLSB"); },
         .read_ods = [](Bytes bytes) { return orlith_xlsx::ods::read_ods(bytes); },
         .read_csv = [](Bytes bytes,

@@ -14,6 +14,8 @@ public:
 
     void warn(std::string sentence);
     void warn(const char* sentence) { warn(std::string(sentence)); }
+    // A sentence before all others, whatever the list holds: a summary of the import.
+    void insert_front(std::string sentence);
 
     const std::vector<std::string>& warnings() const noexcept { return warnings_; }
 

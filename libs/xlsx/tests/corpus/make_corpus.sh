@@ -2,7 +2,7 @@
 # Makes the fixture corpus in files/ from a workbook written by python3-xlsxwriter and
 # converted by other programs. Run by hand, never in CI; the tests read only the
 # committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric,
-# libreoffice-calc-nogui, python3-cryptography and python3-msoffcrypto-tool
+# libreoffice-calc-nogui, python3-uno, python3-cryptography and python3-msoffcrypto-tool
 # (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
 # run, update MANIFEST.md with the sizes, digests and stream lists printed at the end.
 set -euo pipefail
@@ -40,6 +40,26 @@ ssconvert --export-type=Gnumeric_stf:stf_csv files/gnumeric_cells.ods files/gnum
 
 # Password-protected copies of values.xlsx, each confirmed by msoffcrypto-tool.
 /usr/bin/python3 make_encrypted.py files/values.xlsx files
+
+# Excel 97-2003 imports: each BIFF8 file with the CSV exports of both programs (LibreOffice
+# as shown, Gnumeric as stored), a BIFF5 file, a dual-stream file and an encrypted file.
+soffice -env:UserInstallation="file://$work/profile" --headless --convert-to xls --outdir "$work/lo" \
+  "$work/import.xlsx" "$work/dates1904.xlsx" >/dev/null
+for stem in import dates1904; do
+  cp "$work/$stem.xlsx" files/$stem.xlsx
+  cp "$work/lo/$stem.xls" files/libreoffice_$stem.xls
+  ssconvert --export-type=Gnumeric_Excel:excel_biff8 "$work/$stem.xlsx" files/gnumeric_$stem.xls
+done
+ssconvert --export-type=Gnumeric_Excel:excel_dsf "$work/import.xlsx" files/gnumeric_dual.xls
+ssconvert --export-type=Gnumeric_Excel:excel_biff7 "$work/import.xlsx" files/gnumeric_biff5.xls
+/usr/bin/python3 make_encrypted_xls.py "$work/import.xlsx" files/libreoffice_encrypted.xls "$work/bridge"
+for stem in libreoffice_import gnumeric_import gnumeric_dual libreoffice_dates1904 gnumeric_dates1904; do
+  soffice -env:UserInstallation="file://$work/profile" --headless \
+    --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' --outdir "$work/csv" \
+    files/$stem.xls >/dev/null
+  cp "$work/csv/$stem.csv" files/$stem.libreoffice.csv
+  ssconvert --export-type=Gnumeric_stf:stf_csv files/$stem.xls files/$stem.gnumeric.csv
+done
 
 for f in files/*; do
   printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(sha256sum "$f" | cut -d' ' -f1)"

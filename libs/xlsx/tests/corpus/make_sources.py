@@ -1,6 +1,7 @@
-"""Writes the corpus's source workbook, values.xlsx, into the folder given."""
+"""Writes the corpus's source workbooks into the folder given."""
 import datetime
 import sys
+import zipfile
 
 import xlsxwriter
 
@@ -79,4 +80,59 @@ sheet.write_string("A9", "noted")
 sheet.write_comment("A9", "a note that is not cell text")
 sheet.write_boolean("A10", True)
 sheet.write_string("A11", "  two  spaces")
+book.close()
+
+# import.xlsx: what the Excel 97-2003 conversions must carry: number formats, dates, a
+# merge, column widths and a row height, a formula to be written as a shared formula, an
+# array formula, a reference to another workbook, a defined name, print names, hidden
+# and very hidden sheets and a chart sheet.
+book = xlsxwriter.Workbook(f"{sys.argv[1]}/import.xlsx")
+sheet = book.add_worksheet("Values")
+fmt = lambda code: book.add_format({"num_format": code})
+sheet.write_row(0, 0, ["text", "amount", "share", "day", "flag", "plus one", "times ten"])
+sheet.write_string(1, 0, "alpha")
+sheet.write_number(1, 1, 1234.5, fmt("#,##0.00"))
+sheet.write_number(1, 2, 0.125, fmt("0.0%"))
+sheet.write_datetime(1, 3, datetime.date(2024, 2, 29), fmt("yyyy-mm-dd"))
+sheet.write_boolean(1, 4, True)
+sheet.write_string(2, 0, "bravo")
+sheet.write_number(2, 1, -3, fmt("0.00"))
+sheet.write_number(2, 2, 0.5, fmt("0%"))
+sheet.write_datetime(2, 3, datetime.datetime(2024, 3, 1, 12, 30), fmt("yyyy-mm-dd hh:mm"))
+sheet.write_boolean(2, 4, False)
+sheet.write_row(3, 0, ["charlie", 7, 0.25])
+sheet.write_datetime(3, 3, datetime.date(1999, 12, 31), fmt("yyyy-mm-dd"))
+for r in range(1, 4):
+    sheet.write_formula(r, 5, f"=B{r + 1}+1")
+sheet.write_array_formula("G2:G4", "{=B2:B4*10}")
+sheet.merge_range("A7:C8", "merged", book.add_format({"align": "center"}))
+sheet.set_column("B:B", 8.43)
+sheet.set_column("D:D", 20)
+sheet.set_row(2, 30)
+sheet.write_formula("H2", "=[other.xlsx]Sheet1!A1", None, 42)
+book.define_name("Rate", "=Values!$C$2")
+sheet.print_area("A1:G8")
+sheet.repeat_rows(0)
+book.add_worksheet("Hidden").write("A1", "hidden sheet")
+book.worksheets()[-1].hide()
+book.add_worksheet("Deep").write("A1", "very hidden sheet")
+book.worksheets()[-1].hide()
+chart = book.add_chart({"type": "column"})
+chart.add_series({"values": "=Values!$B$2:$B$4"})
+book.add_chartsheet("Chart").set_chart(chart)
+book.close()
+# xlsxwriter has no very hidden state: it is set in the written package.
+with zipfile.ZipFile(f"{sys.argv[1]}/import.xlsx") as z:
+    parts = {name: z.read(name) for name in z.namelist()}
+parts["xl/workbook.xml"] = parts["xl/workbook.xml"].replace(
+    b'name="Deep" sheetId="3" state="hidden"', b'name="Deep" sheetId="3" state="veryHidden"')
+with zipfile.ZipFile(f"{sys.argv[1]}/import.xlsx", "w", zipfile.ZIP_DEFLATED) as z:
+    for name, data in parts.items():
+        z.writestr(name, data)
+
+# dates1904.xlsx: dates in the 1904 date system.
+book = xlsxwriter.Workbook(f"{sys.argv[1]}/dates1904.xlsx", {"date_1904": True})
+sheet = book.add_worksheet("Dates")
+sheet.write_datetime(0, 0, datetime.date(2024, 2, 29), book.add_format({"num_format": "yyyy-mm-dd"}))
+sheet.write_datetime(1, 0, datetime.date(1904, 1, 2), book.add_format({"num_format": "yyyy-mm-dd"}))
 book.close()
