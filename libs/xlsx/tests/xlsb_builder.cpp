@@ -16,11 +16,6 @@ std::string bytes_of(std::uint64_t v, int count) {
     return out;
 }
 
-std::string rel(std::string_view id, std::string_view kind, std::string_view target) {
-    return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + std::string(REL) + std::string(kind) +
-           "\" Target=\"" + std::string(target) + "\"/>";
-}
-
 std::string rels_part(std::string_view body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
@@ -38,6 +33,11 @@ std::string part_type(std::string_view kind) {
 }
 
 }  // namespace
+
+std::string rel_xml(std::string_view id, std::string_view kind, std::string_view target, bool external) {
+    return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + std::string(REL) + std::string(kind) +
+           "\" Target=\"" + std::string(target) + "\"" + (external ? " TargetMode=\"External\"" : "") + "/>";
+}
 
 std::string u16le(std::uint16_t v) { return bytes_of(v, 2); }
 std::string u32le(std::uint32_t v) { return bytes_of(v, 4); }
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> XlsbBuilder::build(std::optional<std::string> workbook
         const std::string name = "worksheets/sheet" + std::to_string(i + 1) + ".bin";
         parts.emplace_back("xl/" + name, sheets[i].part);
         types += override_type("xl/" + name, part_type(sheets[i].kind));
-        book_rels += rel("rId" + std::to_string(i + 1), sheets[i].kind, name);
+        book_rels += rel_xml("rId" + std::to_string(i + 1), sheets[i].kind, name);
     }
     if (strings) {
         std::string sst = record(159, u32le(static_cast<std::uint32_t>(strings->size())) +
@@ -113,11 +113,12 @@ std::vector<std::uint8_t> XlsbBuilder::build(std::optional<std::string> workbook
         for (const std::u16string& text : *strings) sst += record(19, rich(text));
         parts.emplace_back("xl/sharedStrings.bin", sst + record(160));
         types += override_type("xl/sharedStrings.bin", "application/vnd.ms-excel.sharedStrings");
-        book_rels += rel("rIdS", "sharedStrings", "sharedStrings.bin");
+        book_rels += rel_xml("rIdS", "sharedStrings", "sharedStrings.bin");
     }
     parts.emplace_back("xl/workbook.bin", workbook ? *workbook : workbook_part());
-    parts.emplace_back("xl/_rels/workbook.bin.rels", rels_part(book_rels));
-    parts.emplace_back("_rels/.rels", rels_part(rel("rId1", "officeDocument", "xl/workbook.bin")));
+    parts.emplace_back("xl/_rels/workbook.bin.rels", rels_part(book_rels + more_book_rels));
+    parts.emplace_back("_rels/.rels",
+                       rels_part(package_rels ? *package_rels : rel_xml("rId1", "officeDocument", "xl/workbook.bin")));
     parts.emplace_back("[Content_Types].xml",
                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"

@@ -26,6 +26,9 @@ std::string rich(std::u16string_view text);
 // A worksheet part: begin, the records before the data, the data, end.
 std::string sheet_part(std::string_view data, std::string_view before_data = {});
 
+// A relationship element of the transitional type `kind`.
+std::string rel_xml(std::string_view id, std::string_view kind, std::string_view target, bool external = false);
+
 // An Excel binary workbook package: its workbook part's sheet list, parts and relationships.
 struct XlsbBuilder {
     struct Sheet {
@@ -38,6 +41,8 @@ struct XlsbBuilder {
     std::vector<Sheet> sheets;
     std::optional<std::vector<std::u16string>> strings;
     std::string book_records;  // after the workbook begin, before the sheet list
+    std::string more_book_rels;                // appended to the workbook part's relationships
+    std::optional<std::string> package_rels;   // replaces the package's own relationships
 
     XlsbBuilder& sheet(std::u16string name, std::string data, std::uint32_t visibility = 0);
     // The workbook part's records.
