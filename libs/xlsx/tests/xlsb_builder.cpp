@@ -98,7 +98,8 @@ std::string XlsbBuilder::workbook_part() const {
 
 std::vector<std::uint8_t> XlsbBuilder::build(std::optional<std::string> workbook) const {
     std::vector<std::pair<std::string, std::string>> parts;
-    std::string types = override_type("xl/workbook.bin", "application/vnd.ms-excel.main");
+    // The type Excel writes for the workbook part.
+    std::string types = override_type("xl/workbook.bin", "application/vnd.ms-excel.sheet.binary.macroEnabled.main");
     std::string book_rels;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (sheets[i].part.empty()) continue;
