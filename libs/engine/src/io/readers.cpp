@@ -5,6 +5,7 @@
 #include "orlith_model/doc/workbook.h"
 #include "orlith_xlsx/ods/read_ods.h"
 #include "orlith_xlsx/sniff/sniff.h"
+#include "orlith_xlsx/xlsb/read_xlsb.h"
 
 namespace orlith_engine::io {
 namespace {
@@ -21,7 +22,7 @@ const Readers& Readers::standard() {
         .sniff = [](Bytes bytes) { return orlith_xlsx::sniff::sniff(bytes); },
         .read_xlsx = [](Bytes bytes) { return orlith_xlsx::read::read_xlsx(bytes); },
         .read_xls = [](Bytes) { return not_built("Excel 97-2003"); },
-        .read_xlsb = [](Bytes) { return not_built("XLSB"); },
+        .read_xlsb = [](Bytes bytes) { return orlith_xlsx::xlsb::read_xlsb(bytes); },
         .read_ods = [](Bytes bytes) { return orlith_xlsx::ods::read_ods(bytes); },
         .read_csv = [](Bytes bytes,
                        const orlith_xlsx::csv::CsvOptions& options) { return orlith_xlsx::csv::read_csv(bytes, options); },
