@@ -200,18 +200,6 @@ TEST_F(OpenTest, PasswordRoute) {
     EXPECT_EQ(ignored->warnings.size(), 2u);
 }
 
-TEST_F(OpenTest, FormatsWithoutAReaderSaySo) {
-    const Readers& real = Readers::standard();
-    const std::vector<std::pair<const std::function<Readers::Import(Bytes)>*, std::string_view>> cases = {
-        {&real.read_xlsb, "XLSB import is not built yet"},
-    };
-    for (const auto& [read, detail] : cases) {
-        const auto result = (*read)(Bytes{});
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error(), IoError::invalid(std::string(detail)));
-    }
-}
-
 TEST(RenameFirstSheetTest, StemBecomesAUsableSheetName) {
     const std::string forty = "\xc3\xa9t\xc3\xa9" + std::string(37, 'x');  // "été" and 37 x: 40 characters
     const std::vector<std::pair<std::string, std::string_view>> cases = {
@@ -280,6 +268,17 @@ TEST(OpenWithStandardReadersTest, OpenDocumentByContent) {
     const auto opened = io::open_bytes_with_password("values.bin", bytes, std::nullopt);
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_GE(opened->workbook.sheets.size(), 1u);
+}
+
+TEST(OpenWithStandardReadersTest, BinaryWorkbookByContent) {
+    std::ifstream file(ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/builder_sheets.xlsb", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const auto opened = io::open_bytes_with_password("sheets.bin", bytes, std::nullopt);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->workbook.sheets.size(), 3u);
+    ASSERT_FALSE(opened->warnings.empty());
+    EXPECT_TRUE(opened->warnings[0].starts_with("XLSB data-only import")) << opened->warnings[0];
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ inline std::string show_cells(const orlith_model::workbook::Workbook& book, std:
             out.append(buf, std::to_chars(buf, buf + sizeof buf, value.as_number()).ptr);
         } else if (value.is_bool()) {
             out += value.as_bool() ? "TRUE" : "FALSE";
+        } else if (value.is_error()) {
+            out += value.as_error().literal();
         } else {
             out += "?";
         }

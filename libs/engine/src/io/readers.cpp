@@ -6,23 +6,15 @@
 #include "orlith_xlsx/ods/read_ods.h"
 #include "orlith_xlsx/sniff/sniff.h"
 #include "orlith_xlsx/xls/read_xls.h"
+#include "orlith_xlsx/xlsb/read_xlsb.h"
 
 namespace orlith_engine::io {
-namespace {
-
-// A format whose reader has not been written yet.
-Readers::Import not_built(std::string format) {
-    return orlith_xlsx::IoError::invalid(std::move(format) + " import is not built yet");
-}
-
-}  // namespace
-
 const Readers& Readers::standard() {
     static const Readers readers{
         .sniff = [](Bytes bytes) { return orlith_xlsx::sniff::sniff(bytes); },
         .read_xlsx = [](Bytes bytes) { return orlith_xlsx::read::read_xlsx(bytes); },
         .read_xls = [](Bytes bytes) { return orlith_xlsx::xls::read_xls(bytes); },
-        .read_xlsb = [](Bytes) { return not_built("XLSB"); },
+        .read_xlsb = [](Bytes bytes) { return orlith_xlsx::xlsb::read_xlsb(bytes); },
         .read_ods = [](Bytes bytes) { return orlith_xlsx::ods::read_ods(bytes); },
         .read_csv = [](Bytes bytes,
                        const orlith_xlsx::csv::CsvOptions& options) { return orlith_xlsx::csv::read_csv(bytes, options); },

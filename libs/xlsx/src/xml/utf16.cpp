@@ -40,18 +40,25 @@ void Utf16Decoder::unit(char16_t u, std::string& out) {
             high_ = 0;
             return;
         }
-        orlith_core::utf8::encode(orlith_core::utf8::REPLACEMENT, out);
+        lone(out);
         high_ = 0;
     }
     if (is_high) {
         high_ = u;
+    } else if (is_low) {
+        lone(out);
     } else {
-        orlith_core::utf8::encode(is_low ? orlith_core::utf8::REPLACEMENT : char32_t(u), out);
+        orlith_core::utf8::encode(char32_t(u), out);
     }
 }
 
+void Utf16Decoder::lone(std::string& out) {
+    orlith_core::utf8::encode(orlith_core::utf8::REPLACEMENT, out);
+    failed_ = failed_ || strict_;
+}
+
 void Utf16Decoder::finish(std::string& out) {
-    if (high_ != 0) orlith_core::utf8::encode(orlith_core::utf8::REPLACEMENT, out);
+    if (high_ != 0) lone(out);
     high_ = 0;
     has_byte_ = false;
 }

@@ -3,8 +3,9 @@
 # converted by other programs. Run by hand, never in CI; the tests read only the
 # committed files. Needs Debian's python3-xlsxwriter, python3-olefile, gnumeric,
 # libreoffice-calc-nogui, python3-uno, python3-cryptography and python3-msoffcrypto-tool
-# (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them). After a
-# run, update MANIFEST.md with the sizes, digests and stream lists printed at the end.
+# (ORLITH_CORPUS_TOOLS=1 scripts/setup installs them), and the project built in
+# ../../../../build (for xlsb_corpus_writer). After a run, update MANIFEST.md with the
+# sizes, digests and stream lists printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -59,6 +60,17 @@ for stem in libreoffice_import gnumeric_import gnumeric_dual libreoffice_dates19
     files/$stem.xls >/dev/null
   cp "$work/csv/$stem.csv" files/$stem.libreoffice.csv
   ssconvert --export-type=Gnumeric_stf:stf_csv files/$stem.xls files/$stem.gnumeric.csv
+done
+
+# Binary workbooks: nothing in Debian writes them, so the test builder does, and LibreOffice
+# (which reads them) shows that they are real files. CSV options: comma, quote, UTF-8, every
+# sheet to its own file.
+../../../../build/libs/xlsx/xlsb_corpus_writer files
+for name in builder_values builder_sheets builder_blocks; do
+  soffice -env:UserInstallation="file://$work/profile" --headless \
+    --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir "$work/lo" \
+    files/$name.xlsb >/dev/null
+  for sheet in "$work/lo/$name"-*.csv; do cp "$sheet" "files/libreoffice_$(basename "$sheet")"; done
 done
 
 for f in files/*; do

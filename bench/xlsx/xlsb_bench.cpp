@@ -1,0 +1,60 @@
+// Excel binary workbook import: read_xlsb of 1,000,000 cells (62,500 rows of eight RK
+// numbers, four doubles, three shared strings and one inline string), written by the
+// test builder. Reports the process's peak resident memory; run it alone
+// (--benchmark_filter=ReadXlsb) for the figure of the read by itself.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "orlith_xlsx/xlsb/read_xlsb.h"
+#include "xlsb_builder.h"
+
+namespace {
+
+using namespace orlith_xlsx::testing;
+
+const std::vector<std::uint8_t>& xlsb_file() {
+    static const std::vector<std::uint8_t> file = [] {
+        static constexpr const char16_t* WORDS[] = {u"alpha", u"bravo", u"charlie", u"delta", u"echo", u"foxtrot"};
+        std::mt19937 random(42);
+        XlsbBuilder builder;
+        builder.strings = std::vector<std::u16string>(std::begin(WORDS), std::end(WORDS));
+        std::string data;
+        for (std::uint32_t r = 0; r < 62'500; ++r) {
+            data += row(r);
+            std::uint32_t col = 0;
+            for (int i = 0; i < 8; ++i) data += cell(2, col++, u32le(((random() % 100'000) << 2) | 2));
+            for (int i = 0; i < 4; ++i) data += cell(5, col++, f64le(double(random() % 1'000'000) / 7));
+            for (int i = 0; i < 3; ++i) data += cell(7, col++, u32le(random() % 6));
+            data += cell(6, col++, wide(u"inline text"));
+        }
+        builder.sheet(u"Data", std::move(data));
+        return builder.build();
+    }();
+    return file;
+}
+
+void BM_ReadXlsb(benchmark::State& state) {
+    const auto& file = xlsb_file();
+    for (auto _ : state) {
+        auto read = orlith_xlsx::xlsb::read_xlsb(file);
+        if (!read) {
+            state.SkipWithError(read.error().display().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(read->workbook.sheet(0)->cells.len());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["file_MB"] = double(file.size()) / 1e6;
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.SetItemsProcessed(state.iterations() * 1'000'000);
+}
+BENCHMARK(BM_ReadXlsb)->Unit(benchmark::kMillisecond);
+
+}  // namespace
