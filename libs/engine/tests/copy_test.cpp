@@ -124,6 +124,12 @@ TEST(Copy, HtmlIsOfferedOnlyForTrueAndSmallRanges) {
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->contains("html")) << html.dump();
     }
+    Session session = session_with();
+    const auto small = cmd::edit::copy(session, {{"range", "A1:B2"}, {"html", true}});
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(small->contains("html"));
+    EXPECT_NE(small->at("html").get<std::string>().find("<table"), std::string::npos);
+    EXPECT_FALSE(cmd::edit::copy(session, {{"range", "A1:B2"}})->contains("html"));
 }
 
 TEST(Copy, WithoutADocumentFails) {

@@ -10,6 +10,7 @@
 #include "orlith_engine/cmd/edit/slide_together.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/display.h"
+#include "orlith_engine/io/html.h"
 #include "orlith_engine/session.h"
 
 namespace orlith_engine::cmd::edit {
@@ -33,12 +34,6 @@ RangeRef cut_down(const RangeRef& range, const std::optional<RangeRef>& used) {
     return {range.start,
             {std::min(range.end.row, std::max(range.start.row, used->end.row)),
              std::min(range.end.col, std::max(range.start.col, used->end.col))}};
-}
-
-// The styled HTML table for the system clipboard. The HTML writer is not
-// built yet, so a copy offers its plain text alone.
-std::optional<std::string> copied_html(const Workbook&, std::size_t, const RangeRef&, const std::string&) {
-    return std::nullopt;
 }
 
 }  // namespace
@@ -67,8 +62,10 @@ orlith_core::Result<json, EngineError> copy_impl(Session& session, const json& p
 
     std::string text = display::range_text(*snapshot, *sheet, range);
     json result = {{"range", range.a1()}, {"text", text}};
-    if (bool_param(params, "html").value_or(false))
-        if (std::optional<std::string> html = copied_html(*snapshot, *sheet, range, text)) result["html"] = *html;
+    if (bool_param(params, "html").value_or(false)) {
+        // The styled table for the system clipboard, when the range is small enough.
+        if (auto html = io::range_html(*snapshot, *sheet, range, text.size())) result["html"] = std::move(*html);
+    }
     session.clipboard = Clipboard{std::move(text), std::move(areas), std::move(snapshot), *sheet, range, first,
                                   doc->uid, cut};
     return result;
