@@ -9,6 +9,7 @@
 #include "orlith_engine/cmd/extra.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using nlohmann::json;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::range;
 using orlith_engine::testing::Value;
@@ -31,11 +33,6 @@ Session session_with(Workbook book) {
     Session session;
     session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Book1"));
     return session;
-}
-
-std::string run(Session& session, std::string_view id, json params) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 const Sheet& sheet_of(const Session& session) { return *session.active_doc()->wb->sheet(0); }

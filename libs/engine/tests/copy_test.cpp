@@ -8,6 +8,7 @@
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using nlohmann::json;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::fill;
 using orlith_engine::testing::range;
@@ -35,11 +37,6 @@ Workbook used_over(std::string_view used) {
     book.sheet_mut(0)->set_value(r.start.row, r.start.col, Value::number(1));
     book.sheet_mut(0)->set_value(r.end.row, r.end.col, Value::number(2));
     return book;
-}
-
-std::string run(Session& session, std::string_view id, json params) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 std::string copied_range(Session& session, std::string_view id, json params) {

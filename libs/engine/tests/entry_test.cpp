@@ -9,6 +9,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/features/table.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using nlohmann::json;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::Value;
@@ -50,11 +52,6 @@ Session array_selection(bool table) {
     session.active_doc()->sel.ranges = {orlith_engine::testing::range(table ? "E2:F3" : "B2:C3")};
     session.active_doc()->sel.active = cell(table ? "E2" : "B2");
     return session;
-}
-
-std::string run(Session& session, std::string_view id, json params) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 std::string formula_at(const Session& session, std::string_view a1) {

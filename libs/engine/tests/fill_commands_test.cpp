@@ -11,12 +11,14 @@
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::put;
@@ -31,11 +33,6 @@ Session session_with(const std::vector<std::pair<std::string, std::string>>& cel
     session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Book1"));
     session.active_doc()->sel = Selection::at(cell(active));
     return session;
-}
-
-std::string run(Session& session, std::string_view id, json params) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 std::string read(const Session& session, std::string_view a1) {

@@ -11,6 +11,7 @@
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -19,17 +20,13 @@ using nlohmann::json;
 using orlith_core::value::Value;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
 using orlith_model::cell::Cell;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 namespace cmd = orlith_engine::cmd;
-
-std::string run(Session& session, std::string_view id, json params = json::object()) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
-}
 
 // Sheet1 and Sheet2, each cell typed as a user would, in (sheet, cell, input) order.
 // Cells listed in `bold` get a bold style before anything is typed.

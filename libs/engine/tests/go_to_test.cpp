@@ -11,6 +11,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/features/table.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -19,6 +20,7 @@ using nlohmann::json;
 using orlith_core::value::Value;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::range;
@@ -37,11 +39,6 @@ Session session_with(std::function<void(Workbook&, Sheet&)> build = {}, std::str
     sel = Selection::at(range(selected).start);
     sel.ranges = {range(selected)};
     return session;
-}
-
-std::string run(Session& session, std::string_view id, json params = json::object()) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 void put(Sheet& sheet, std::string_view a1, Value value) {

@@ -11,6 +11,7 @@
 #include "orlith_engine/cmd/table.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 using nlohmann::json;
 using orlith_engine::DocState;
 using orlith_engine::Session;
+using orlith_engine::testing::run;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::range;
@@ -36,11 +38,6 @@ Session session_with(std::function<void(Sheet&)> build = {}, std::string_view se
     sel = Selection::at(range(selected).start);
     sel.ranges = {range(selected)};
     return session;
-}
-
-std::string run(Session& session, std::string_view id, json params = json::object()) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
 }
 
 const Selection& sel(const Session& session) { return session.active_doc()->sel; }
