@@ -30,50 +30,53 @@ constexpr std::uint64_t TILING_LIMIT = 4'000'000;
 // Positions the cell loop may visit, as for the fill commands.
 constexpr std::uint64_t POSITION_LIMIT = 5'000'000;
 
-// How the block lands: its size once transposed, and how often it repeats.
+// How the block lands: where, transposed or not, and how often it repeats.
 struct Layout {
     CellRef anchor;
-    std::uint32_t rows = 1;
-    std::uint32_t cols = 1;
+    std::uint32_t height = 1;  // the block as copied
+    std::uint32_t width = 1;
+    bool transpose = false;
     std::uint32_t tiles_down = 1;
     std::uint32_t tiles_across = 1;
 
-    std::uint64_t positions() const {
-        return std::uint64_t{rows} * cols * tiles_down * tiles_across;
-    }
+    std::uint32_t rows() const { return transpose ? width : height; }
+    std::uint32_t cols() const { return transpose ? height : width; }
+    std::uint64_t positions() const { return std::uint64_t{height} * width * tiles_down * tiles_across; }
     RangeRef pasted() const {
-        const std::uint64_t last_row = std::uint64_t{anchor.row} + std::uint64_t{rows} * tiles_down - 1;
-        const std::uint64_t last_col = std::uint64_t{anchor.col} + std::uint64_t{cols} * tiles_across - 1;
+        const std::uint64_t last_row = anchor.row + std::uint64_t{rows()} * tiles_down - 1;
+        const std::uint64_t last_col = anchor.col + std::uint64_t{cols()} * tiles_across - 1;
         return {anchor, {static_cast<std::uint32_t>(std::min<std::uint64_t>(last_row, MAX_ROW)),
                          static_cast<std::uint32_t>(std::min<std::uint64_t>(last_col, MAX_COL))}};
     }
     bool fits() const {
-        return std::uint64_t{anchor.row} + rows - 1 <= MAX_ROW && std::uint64_t{anchor.col} + cols - 1 <= MAX_COL;
+        return anchor.row + std::uint64_t{rows()} - 1 <= MAX_ROW && anchor.col + std::uint64_t{cols()} - 1 <= MAX_COL;
     }
 };
 
+// `block` is ordered and lies on the sheet, so neither side is 0.
 Layout lay_out(const RangeRef& block, bool transpose, const RangeRef& selected, std::optional<CellRef> at) {
-    const std::uint32_t height = block.end.row - block.start.row + 1;
-    const std::uint32_t width = block.end.col - block.start.col + 1;
-    Layout layout{at.value_or(selected.start), transpose ? width : height, transpose ? height : width};
+    Layout layout{at.value_or(selected.start), block.end.row - block.start.row + 1,
+                  block.end.col - block.start.col + 1, transpose};
     const std::uint64_t sel_rows = std::uint64_t{selected.end.row} - selected.start.row + 1;
     const std::uint64_t sel_cols = std::uint64_t{selected.end.col} - selected.start.col + 1;
     const bool whole_cols = selected.start.row == 0 && selected.end.row == MAX_ROW;
     const bool whole_rows = selected.start.col == 0 && selected.end.col == MAX_COL;
-    const bool tiles = sel_rows % layout.rows == 0 && sel_cols % layout.cols == 0 && sel_rows * sel_cols > 1 &&
+    const bool tiles = sel_rows % layout.rows() == 0 && sel_cols % layout.cols() == 0 && sel_rows * sel_cols > 1 &&
                        !at && !whole_cols && !whole_rows && sel_rows * sel_cols <= TILING_LIMIT;
     if (tiles) {
-        layout.tiles_down = static_cast<std::uint32_t>(sel_rows / layout.rows);
-        layout.tiles_across = static_cast<std::uint32_t>(sel_cols / layout.cols);
+        layout.tiles_down = static_cast<std::uint32_t>(sel_rows / layout.rows());
+        layout.tiles_across = static_cast<std::uint32_t>(sel_cols / layout.cols());
     }
     return layout;
 }
 
+RangeRef ordered(const RangeRef& r) {
+    return {{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
+            {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
+}
+
 RangeRef selection_range(const selection::Selection& sel) {
-    if (sel.ranges.empty()) return {sel.active, sel.active};
-    const RangeRef& last = sel.ranges.back();
-    return {{std::min(last.start.row, last.end.row), std::min(last.start.col, last.end.col)},
-            {std::max(last.start.row, last.end.row), std::max(last.start.col, last.end.col)}};
+    return sel.ranges.empty() ? RangeRef{sel.active, sel.active} : ordered(sel.ranges.back());
 }
 
 // The merged areas wholly inside the block, moved to the anchor; they
@@ -122,7 +125,8 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
     const auto at = cell_param_on(session, params, "at", *target_index);
     if (!at) return at.error();
 
-    const Layout layout = lay_out(clip.range, transpose, selected, *at);
+    const RangeRef block = ordered(clip.range);
+    const Layout layout = lay_out(block, transpose, selected, *at);
     if (layout.positions() > POSITION_LIMIT) return bad(COMMAND, "range too large");
     const auto found = session.doc_mut();
     if (!found) return found.error();
@@ -132,7 +136,6 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
     const WorkbookHandle snapshot = clip.wb;
     const orlith_model::sheet::Sheet* copied = snapshot->sheet(clip.sheet);
     if (copied == nullptr) return EngineError(EngineError::Message{"The copied sheet no longer exists."});
-    const RangeRef block = clip.range;
     const std::size_t source_index = clip.sheet;
 
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
@@ -149,16 +152,14 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
         auto target = ctx.sheet_mut(*target_index);
         if (!target) return target.error();
         CellTransfer transfer(options, source, ctx, *target_index, **target);
-        const std::uint32_t height = block.end.row - block.start.row + 1;
-        const std::uint32_t width = block.end.col - block.start.col + 1;
         for (std::uint32_t ti = 0; ti < layout.tiles_down; ++ti)
             for (std::uint32_t tj = 0; tj < layout.tiles_across; ++tj)
-                for (std::uint32_t dr = 0; dr < height; ++dr)
-                    for (std::uint32_t dc = 0; dc < width; ++dc) {
+                for (std::uint32_t dr = 0; dr < layout.height; ++dr)
+                    for (std::uint32_t dc = 0; dc < layout.width; ++dc) {
                         const std::uint32_t a = transpose ? dc : dr;
                         const std::uint32_t b = transpose ? dr : dc;
-                        const std::uint64_t row = layout.anchor.row + std::uint64_t{layout.rows} * ti + a;
-                        const std::uint64_t col = layout.anchor.col + std::uint64_t{layout.cols} * tj + b;
+                        const std::uint64_t row = layout.anchor.row + std::uint64_t{layout.rows()} * ti + a;
+                        const std::uint64_t col = layout.anchor.col + std::uint64_t{layout.cols()} * tj + b;
                         if (row > MAX_ROW || col > MAX_COL) continue;
                         transfer.transfer({block.start.row + dr, block.start.col + dc},
                                           {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)});
