@@ -81,4 +81,21 @@ void paste_tiled_4m(benchmark::State& state) {
 }
 BENCHMARK(paste_tiled_4m)->Unit(benchmark::kMillisecond);
 
+// 100,000 cells under one rule pasted as validation onto a column under
+// another: each target gets a one-cell rule, and none looks at the new ones.
+void paste_validation_100k(benchmark::State& state) {
+    Workbook book = styled_numbers();
+    orlith_model::features::Validation rule;
+    rule.ranges = {{{0, 0}, {99'999, 0}}};
+    rule.kind = orlith_model::features::ValidationKind::Whole;
+    rule.f1 = "A1";
+    book.sheet_mut(0)->validations.push_back(rule);
+    rule.ranges = {{{0, 11}, {99'999, 11}}};
+    book.sheet_mut(0)->validations.push_back(rule);
+    Session session = session_of(std::move(book));
+    (void)edit::copy(session, {{"range", "A1:A100000"}});
+    paste_repeatedly(state, session, {{"at", "L1"}, {"what", "validation"}});
+}
+BENCHMARK(paste_validation_100k)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "orlith_engine/cmd/data.h"
@@ -156,7 +157,13 @@ void CellTransfer::paste_validation(CellRef from, CellRef to) {
     rule.ranges = {target_cell};
     rule.f1 = data::move_rule_formula(rule.f1, anchor.row, anchor.col, to.row, to.col);
     if (rule.f2) *rule.f2 = data::move_rule_formula(*rule.f2, anchor.row, anchor.col, to.row, to.col);
-    target_.validations.push_back(std::move(rule));
+    pasted_rules_.push_back(std::move(rule));
+}
+
+void CellTransfer::finish() {
+    target_.validations.insert(target_.validations.end(), std::make_move_iterator(pasted_rules_.begin()),
+                               std::make_move_iterator(pasted_rules_.end()));
+    pasted_rules_.clear();
 }
 
 void CellTransfer::paste_column(CellRef from, CellRef to) {

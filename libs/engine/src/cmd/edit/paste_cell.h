@@ -49,6 +49,8 @@ public:
                  orlith_model::sheet::Sheet& target);
 
     void transfer(orlith_core::addr::CellRef from, orlith_core::addr::CellRef to);
+    // Appends the pasted cells' rules after the sheet's own, in paste order.
+    void finish();
 
 private:
     const orlith_model::cell::Cell* source_cell(orlith_core::addr::CellRef from) const;
@@ -68,6 +70,9 @@ private:
     std::size_t target_index_;
     orlith_model::sheet::Sheet& target_;
     std::vector<std::optional<orlith_model::style::StyleId>> style_cache_;  // by source style id
+    // Each covers one target, and no target is visited twice, so later cells
+    // need only look at the sheet's own rules.
+    std::vector<orlith_model::features::Validation> pasted_rules_;
 };
 
 }  // namespace orlith_engine::cmd::edit

@@ -164,6 +164,7 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
                         transfer.transfer({block.start.row + dr, block.start.col + dc},
                                           {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)});
                     }
+        transfer.finish();
         if ((options.what == PasteWhat::All || options.what == PasteWhat::Formats) && !transpose)
             paste_merges(*copied, block, layout.anchor, **target);
         if (move) {
