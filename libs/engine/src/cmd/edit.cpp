@@ -63,6 +63,12 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = copy, .journaled = true},
         {.id = "edit.cut", .label = "Cut", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+X", .params = COPY_PARAMS,
          .enabled = has_doc, .run = cut, .journaled = true},
+        {.id = "edit.pasteSpecial", .label = "Paste Special\u2026", .menu = {"Home", "Clipboard"},
+         .shortcut = "Ctrl+Cmd+V",
+         .params = "{what: all|formulas|values|formats|comments|validation|allExceptBorders|columnWidths|"
+                   "formulasAndNumberFormats|valuesAndNumberFormats, operation?: none|add|subtract|multiply|divide, "
+                   "skipBlanks?, transpose?, link?}",
+         .enabled = has_clipboard, .run = paste_special, .journaled = true, .undoable = true},
         {.id = "edit.clearClipboard", .label = "Cancel Copy", .shortcut = "Escape", .params = "{}", .enabled = has_doc,
          .run = clear_clipboard, .journaled = true},
         {.id = "edit.clearAll", .label = "Clear All", .menu = CLEAR_MENU, .params = "{range?}", .enabled = has_doc,

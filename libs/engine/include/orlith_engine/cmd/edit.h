@@ -43,6 +43,11 @@ orlith_core::Result<nlohmann::json, EngineError> cut(Session& session, const nlo
 // Empties the clipboard and drops what the format painter picked up.
 orlith_core::Result<nlohmann::json, EngineError> clear_clipboard(Session& session, const nlohmann::json& params);
 
+// Pastes the clipboard's cells, or parts of them ("what"), at "at" or over
+// the selection, transposed, combined by "operation", skipping blanks or as
+// links; a cut pasted whole into its own document moves. {"pasted": selection}.
+orlith_core::Result<nlohmann::json, EngineError> paste_special(Session& session, const nlohmann::json& params);
+
 // What a clear removes from the target cells.
 enum class ClearKind { All, Formats, Contents, Comments, Hyperlinks };
 // One undo step over every target range; gives null.
