@@ -13,27 +13,14 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
+#include "edit_fixture.h"
+#include "fill_fixture.h"
 #include "sheet_fixture.h"
 
 namespace orlith_engine::testing {
 
-// "=…" a formula, "'…" a text, else a number.
-inline void put(orlith_model::sheet::Sheet& sheet, std::string_view a1, std::string_view input,
-                orlith_model::style::StyleId style = 0) {
-    const CellRef at = cell(a1);
-    orlith_model::cell::Cell c;
-    c.style = style;
-    if (input.starts_with('='))
-        c.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(input));
-    else if (input.starts_with('\''))
-        c.value = Value::from(input.substr(1));
-    else
-        c.value = Value::number(std::stod(std::string(input)));
-    sheet.set_cell(at.row, at.col, std::move(c));
-}
-
 // A cell as "=formula", "'text", a number, an error literal, or "" when empty.
-inline std::string shown(const orlith_model::sheet::Sheet& sheet, std::string_view a1) {
+inline std::string as_typed(const orlith_model::sheet::Sheet& sheet, std::string_view a1) {
     const CellRef at = cell(a1);
     const orlith_model::cell::Cell* c = sheet.cells.get(at.row, at.col);
     if (c == nullptr) return "";
@@ -55,11 +42,6 @@ inline Session session_with(orlith_model::workbook::Workbook book) {
 inline void select(Session& session, std::string_view a1) {
     const RangeRef r = range(a1);
     session.active_doc()->sel = selection::Selection{r.start, r.start, {r}};
-}
-
-inline std::string run(Session& session, std::string_view id, nlohmann::json params) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, id, std::move(params));
-    return result ? json_text(*result) : "error: " + result.error().message();
 }
 
 inline const orlith_model::sheet::Sheet& sheet_of(const Session& session, std::size_t index = 0) {

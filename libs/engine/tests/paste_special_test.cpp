@@ -50,7 +50,7 @@ TEST(PasteSpecial, PlacesTilesAndTransposesTheBlock) {
         EXPECT_EQ(t::run(session, "edit.pasteSpecial", c.params),
                   json({{"pasted", c.pasted}}).dump()) << c.copied << " onto " << c.selected;
         for (const auto& [at, want] : c.cells)
-            EXPECT_EQ(t::shown(t::sheet_of(session), at), want) << c.copied << " onto " << c.selected << " at " << at;
+            EXPECT_EQ(t::as_typed(t::sheet_of(session), at), want) << c.copied << " onto " << c.selected << " at " << at;
         const auto& sel = session.active_doc()->sel;
         EXPECT_EQ(sel.active, sel.ranges.front().start) << c.selected;
         EXPECT_TRUE(session.clipboard) << c.selected;
@@ -96,7 +96,7 @@ TEST(PasteSpecial, WhatThatIsNotTextPastesEverything) {
     Session session = t::session_with(numbered());
     t::run(session, "edit.copy", {{"range", "A1"}});
     EXPECT_EQ(t::run(session, "edit.pasteSpecial", {{"what", 5}, {"at", "E1"}}), R"({"pasted":"E1"})");
-    EXPECT_EQ(t::shown(t::sheet_of(session), "E1"), "1");
+    EXPECT_EQ(t::as_typed(t::sheet_of(session), "E1"), "1");
 }
 
 TEST(PasteSpecial, ACutPastedWholeIntoItsDocumentMoves) {
@@ -106,10 +106,10 @@ TEST(PasteSpecial, ACutPastedWholeIntoItsDocumentMoves) {
     t::run(session, "edit.cut", {{"range", "A1:B2"}});
     EXPECT_EQ(t::run(session, "edit.pasteSpecial", {{"at", "B2"}}), R"({"pasted":"B2:C3"})");
     const auto& sheet = t::sheet_of(session);
-    for (const char* empty : {"A1", "B1", "A2"}) EXPECT_EQ(t::shown(sheet, empty), "") << empty;
-    EXPECT_EQ(t::shown(sheet, "B2"), "1");
-    EXPECT_EQ(t::shown(sheet, "C3"), "5");
-    EXPECT_EQ(t::shown(sheet, "E1"), "=B2*10");
+    for (const char* empty : {"A1", "B1", "A2"}) EXPECT_EQ(t::as_typed(sheet, empty), "") << empty;
+    EXPECT_EQ(t::as_typed(sheet, "B2"), "1");
+    EXPECT_EQ(t::as_typed(sheet, "C3"), "5");
+    EXPECT_EQ(t::as_typed(sheet, "E1"), "=B2*10");
     EXPECT_EQ(sheet.value(0, 4), t::Value::number(10));
     EXPECT_FALSE(session.clipboard);
 }
@@ -119,16 +119,16 @@ TEST(PasteSpecial, OtherPastesOfACutAreCopies) {
     Session values = t::session_with(numbered());
     t::run(values, "edit.cut", {{"range", "A1:B2"}});
     EXPECT_EQ(t::run(values, "edit.pasteSpecial", {{"what", "values"}, {"at", "B2"}}), R"({"pasted":"B2:C3"})");
-    EXPECT_EQ(t::shown(t::sheet_of(values), "A1"), "1");
-    EXPECT_EQ(t::shown(t::sheet_of(values), "C3"), "5");
+    EXPECT_EQ(t::as_typed(t::sheet_of(values), "A1"), "1");
+    EXPECT_EQ(t::as_typed(t::sheet_of(values), "C3"), "5");
     EXPECT_TRUE(values.clipboard);
 
     Session two = t::session_with(numbered());
     t::run(two, "edit.cut", {{"range", "A1:B2"}});
     two.new_workbook();
     EXPECT_EQ(t::run(two, "edit.pasteSpecial", {{"at", "B2"}}), R"({"pasted":"B2:C3"})");
-    EXPECT_EQ(t::shown(t::sheet_of(two), "C3"), "5");
-    EXPECT_EQ(t::shown(*two.docs[0].wb->sheet(0), "A1"), "1");
+    EXPECT_EQ(t::as_typed(t::sheet_of(two), "C3"), "5");
+    EXPECT_EQ(t::as_typed(*two.docs[0].wb->sheet(0), "A1"), "1");
     EXPECT_TRUE(two.clipboard);
 }
 
@@ -159,9 +159,9 @@ TEST(PasteSpecial, MovedFormulasKeepPointingAtTheirCells) {
         json params = {{"at", c.at}};
         if (c.sheet == 1) params["sheet"] = "Sheet2";
         EXPECT_EQ(t::run(session, "edit.pasteSpecial", params), json({{"pasted", c.cell}}).dump()) << c.at;
-        EXPECT_EQ(t::shown(t::sheet_of(session, c.sheet), c.cell), c.formula) << c.at;
+        EXPECT_EQ(t::as_typed(t::sheet_of(session, c.sheet), c.cell), c.formula) << c.at;
         EXPECT_EQ(t::sheet_of(session, c.sheet).value(4, 5), t::Value::number(6)) << c.at;
-        EXPECT_EQ(t::shown(t::sheet_of(session), "D1"), "") << c.at;
+        EXPECT_EQ(t::as_typed(t::sheet_of(session), "D1"), "") << c.at;
     }
 }
 

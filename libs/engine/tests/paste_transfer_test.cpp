@@ -62,7 +62,7 @@ TEST(PasteTransfer, WhatChoosesThePartsThatTravel) {
         Session session = t::session_with(std::move(book));
         EXPECT_EQ(paste(session, "B2", "D5", {{"what", c.what}}), R"({"pasted":"D5"})") << c.what;
         const auto& sheet = t::sheet_of(session);
-        EXPECT_EQ(t::shown(sheet, "D5"), c.shown) << c.what;
+        EXPECT_EQ(t::as_typed(sheet, "D5"), c.shown) << c.what;
         EXPECT_EQ(sheet.style_id(4, 3), c.bold ? bold : target_style) << c.what;
         EXPECT_EQ(sheet.comments->contains(t::cell("D5")), c.comment) << c.what;
     }
@@ -82,7 +82,7 @@ TEST(PasteTransfer, CopiedFormulasShiftTheirRelativeReferences) {
         t::put(*book.sheet_mut(0), "B2", c.formula);
         Session session = t::session_with(std::move(book));
         paste(session, "B2", c.to);
-        EXPECT_EQ(t::shown(t::sheet_of(session), c.to), c.pasted) << c.formula << " to " << c.to;
+        EXPECT_EQ(t::as_typed(t::sheet_of(session), c.to), c.pasted) << c.formula << " to " << c.to;
     }
 }
 
@@ -103,10 +103,10 @@ TEST(PasteTransfer, AllFromAnEmptySourceClearsUnlessBlanksAreSkipped) {
             orlith_engine::Clipboard{"", {}, orlith_engine::WorkbookHandle(source), 0, block, block, 0, false};
         t::run(session, "edit.pasteSpecial", {{"at", "C1"}, {"skipBlanks", skip}});
         const auto& sheet = t::sheet_of(session);
-        EXPECT_EQ(t::shown(sheet, "C1"), skip ? "9" : "") << skip;
+        EXPECT_EQ(t::as_typed(sheet, "C1"), skip ? "9" : "") << skip;
         EXPECT_EQ(sheet.style_id(0, 2), skip ? target_bold : 0) << skip;
-        EXPECT_EQ(t::shown(sheet, "C2"), skip ? "9" : "") << skip;
-        EXPECT_EQ(t::shown(sheet, "C3"), "=Z1") << skip;
+        EXPECT_EQ(t::as_typed(sheet, "C2"), skip ? "9" : "") << skip;
+        EXPECT_EQ(t::as_typed(sheet, "C3"), "=Z1") << skip;
         EXPECT_TRUE(sheet.cell_pictures->contains(t::cell("C4"))) << skip;
     }
 }
@@ -119,9 +119,9 @@ TEST(PasteTransfer, ValuesPasteComputedAndSpilledValues) {
     Session session = t::session_with(std::move(book));
     paste(session, "A1:B2", "D1", {{"what", "values"}});
     const auto& sheet = t::sheet_of(session);
-    EXPECT_EQ(t::shown(sheet, "D1"), "5");
-    EXPECT_EQ(t::shown(sheet, "E1"), "7");
-    EXPECT_EQ(t::shown(sheet, "E2"), "8");
+    EXPECT_EQ(t::as_typed(sheet, "D1"), "5");
+    EXPECT_EQ(t::as_typed(sheet, "E1"), "7");
+    EXPECT_EQ(t::as_typed(sheet, "E2"), "8");
     EXPECT_NE(sheet.style_id(0, 3), 0u);
 }
 
@@ -151,7 +151,7 @@ TEST(PasteTransfer, LinksReferToTheirSourceCells) {
         params["link"] = true;
         paste(session, "B3", "F7", params);
         const auto& sheet = t::sheet_of(session, c.sheet);
-        EXPECT_EQ(t::shown(sheet, "F7"), c.linked) << c.params.dump();
+        EXPECT_EQ(t::as_typed(sheet, "F7"), c.linked) << c.params.dump();
         EXPECT_EQ(sheet.style_id(6, 5), old_style) << c.params.dump();
         EXPECT_EQ(sheet.value(6, 5), t::Value::number(4)) << c.params.dump();
     }
@@ -173,8 +173,8 @@ TEST(PasteTransfer, NumberFormatsAndBordersMixTwoStyles) {
     paste(session, "A1", "C3", {{"what", "allExceptBorders"}});
     const auto& sheet = t::sheet_of(session);
     const auto& styles = session.active_doc()->wb->styles;
-    EXPECT_EQ(t::shown(sheet, "C1"), "0.25");
-    EXPECT_EQ(t::shown(sheet, "C2"), "=1/4");
+    EXPECT_EQ(t::as_typed(sheet, "C1"), "0.25");
+    EXPECT_EQ(t::as_typed(sheet, "C2"), "=1/4");
     for (const char* at : {"C1", "C2"}) {
         const Style& got = styles.get(sheet.style_id(t::cell(at).row, 2));
         EXPECT_EQ(got.num_fmt.code(), "0.00%") << at;
@@ -229,7 +229,7 @@ TEST(PasteTransfer, ColumnWidthsCopyTheColumnRecordAndNoCell) {
     EXPECT_EQ(line.size, 120.0f);
     EXPECT_TRUE(line.hidden);
     EXPECT_EQ(line.outline, 2);
-    EXPECT_EQ(t::shown(sheet, "C5"), "");
+    EXPECT_EQ(t::as_typed(sheet, "C5"), "");
 }
 
 TEST(PasteTransfer, AnotherDocumentInternsEachDistinctStyleOnce) {
@@ -274,9 +274,9 @@ TEST(PasteTransfer, OperationsCombineAndPicturesGiveValueError) {
     Session session = t::session_with(std::move(book));
     paste(session, "A1:A3", "C1", {{"operation", "multiply"}});
     const auto& sheet = t::sheet_of(session);
-    EXPECT_EQ(t::shown(sheet, "C1"), "40");
-    EXPECT_EQ(t::shown(sheet, "C2"), "=(SUM(E1:E3))*4");
-    EXPECT_EQ(t::shown(sheet, "C3"), "#VALUE!");
+    EXPECT_EQ(t::as_typed(sheet, "C1"), "40");
+    EXPECT_EQ(t::as_typed(sheet, "C2"), "=(SUM(E1:E3))*4");
+    EXPECT_EQ(t::as_typed(sheet, "C3"), "#VALUE!");
     EXPECT_FALSE(sheet.cell_pictures->contains(t::cell("C3")));
 }
 
