@@ -15,12 +15,17 @@ TEST(LanguageFromTag, TakesThePrimarySubtagOfATrimmedTag) {
     const Case cases[] = {
         {"en-US", Language::English},
         {"EN", Language::English},
+        {"en_GB", Language::English},
         {" ja ", Language::Japanese},
         {"\u3000ko\u00a0", Language::Korean},  // Unicode white space
         {"zh-Hant-TW", Language::Chinese},
         {"ZH_Hans", Language::Chinese},
         {"pt-BR", Language::Portuguese},
+        {"pt-PT", Language::Portuguese},
+        {"pt_BR", Language::Portuguese},
         {"sr_Latn", Language::Serbian},
+        {"sr-Cyrl", Language::Serbian},
+        {"fr_FR.UTF-8", Language::French},
         {"english", std::nullopt},
         {"", std::nullopt},
         {"-en", std::nullopt},
@@ -61,8 +66,5 @@ TEST(LanguageTr, ShowsTheTextAfterTheLastContextBar) {
         {"", ""},
         {"Trailing|", ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Language(Language::English).tr(c.key), c.shown) << c.key;
-        EXPECT_EQ(Language(Language::Japanese).tr(c.key), c.shown) << c.key;  // no translations yet
-    }
+    for (const Case& c : cases) EXPECT_EQ(Language(Language::English).tr(c.key), c.shown) << c.key;
 }

@@ -12,11 +12,18 @@ namespace utf8 = orlith_core::utf8;
 constexpr std::array<std::string_view, Language::COUNT> CODES = {"en", "es", "zh", "ja", "ko", "ru",
                                                                  "pt", "de", "cs", "fr", "sr"};
 
+constexpr std::array<std::string_view, Language::COUNT> NATIVE_NAMES = {
+    "English", "Español", "简体中文", "日本語", "한국어", "Русский", "Português (Brasil)", "Deutsch", "Čeština", "Français", "Srpski"};
+
 Language frame_language;
 
 }  // namespace
 
 std::string_view Language::code() const noexcept { return value_ < CODES.size() ? CODES[value_] : CODES[English]; }
+
+std::string_view Language::native_name() const noexcept {
+    return value_ < NATIVE_NAMES.size() ? NATIVE_NAMES[value_] : NATIVE_NAMES[English];
+}
 
 std::optional<Language> Language::from_tag(std::string_view tag) noexcept {
     tag = utf8::trim(tag);

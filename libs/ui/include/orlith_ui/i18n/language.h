@@ -34,9 +34,13 @@ public:
     // lower-cased and compared with the codes. None when it names no language.
     static std::optional<Language> from_tag(std::string_view tag) noexcept;
 
-    // The text to show for an English interface text. Until translations land
-    // that is the English: the part after a context's last "|" ("Options|General").
-    std::string_view tr(std::string_view english) const noexcept { return english.substr(english.rfind('|') + 1); }
+    // The language's own name, in its own script, as the pickers show it.
+    std::string_view native_name() const noexcept;
+
+    // The text to show for an English interface text: the translation stored for
+    // exactly these bytes, else the English itself with any context before the
+    // last "|" dropped ("Options|General" shows "General"). Never allocates.
+    std::string_view tr(std::string_view english) const noexcept;
 
 private:
     Value value_;
