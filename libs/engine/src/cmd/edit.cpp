@@ -5,6 +5,7 @@
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/edit/fill.h"
 #include "orlith_engine/cmd/edit/find.h"
+#include "orlith_engine/cmd/edit/flash_fill.h"
 #include "orlith_engine/cmd/edit/go_to.h"
 #include "orlith_engine/cmd/edit/select.h"
 
@@ -91,6 +92,8 @@ std::vector<CommandSpec> specs() {
          .params = "{range?, direction?: columns|rows, type?: linear|growth|date|autofill, step?: 1, stop?, "
                    "dateUnit?: day|weekday|month|year}",
          .enabled = has_doc, .run = fill_series, .journaled = true, .undoable = true},
+        {.id = "edit.flashFill", .label = "Flash Fill", .menu = {"Home", "Editing", "Fill"}, .shortcut = "Ctrl+E",
+         .params = "{range?}", .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
         {.id = "edit.find", .label = "Find\u2026", .menu = {"Home", "Editing", "Find & Select"}, .shortcut = "Cmd+F",
          .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
                    "within?: sheet|workbook}",
