@@ -6,6 +6,7 @@
 #include "orlith_engine/cmd/edit/fill.h"
 #include "orlith_engine/cmd/edit/find.h"
 #include "orlith_engine/cmd/edit/flash_fill.h"
+#include "orlith_engine/cmd/edit/format_painter.h"
 #include "orlith_engine/cmd/edit/go_to.h"
 #include "orlith_engine/cmd/edit/select.h"
 
@@ -102,6 +103,10 @@ std::vector<CommandSpec> specs() {
          .shortcut = "Ctrl+H",
          .params = "{what, with, matchCase?, wholeCell?, all?: true, within?: sheet|workbook}", .enabled = has_doc,
          .run = replace, .journaled = true, .undoable = true},
+        {.id = "edit.formatPainter", .label = "Format Painter", .menu = {"Home", "Clipboard"},
+         .params = "{sticky?: bool} \u2014 first call picks up the selection's formats; with {apply: \"C3:D4\"} pastes "
+                   "them",
+         .enabled = has_doc, .run = format_painter, .journaled = true, .undoable = true},
         {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
          .run = begin_edit, .journaled = true},
     };
