@@ -126,6 +126,11 @@ TEST(FormatPainter, ForgetsAFormatAfterOnePaintUnlessSticky) {
     EXPECT_EQ(run(session, {{"apply", "H1"}}), "null");
     EXPECT_EQ(formats(session, "H1"), "R");
     EXPECT_FALSE(session.painter);
+
+    // A selection read from a document may have its corners the wrong way round.
+    session.active_doc()->sel.ranges = {{cell("B2"), cell("A1")}};
+    EXPECT_EQ(run(session), "null");
+    EXPECT_EQ(session.painter->range, range("A1:B2"));
 }
 
 TEST(FormatPainter, PaintsTheFormatsAsTheyWereAtPickUpIntoAnyDocument) {

@@ -29,7 +29,13 @@ orlith_core::Result<json, EngineError> pick_up(Session& session, const json& par
     auto doc = session.doc();
     if (!doc) return doc.error();
     const selection::Selection& sel = doc.value()->sel;
-    const RangeRef range = sel.ranges.empty() ? RangeRef{sel.active, sel.active} : sel.ranges.back();
+    const RangeRef picked = sel.ranges.empty() ? RangeRef{sel.active, sel.active} : sel.ranges.back();
+    // A selection read from a document is not checked: order its corners and keep them on the sheet.
+    const auto row = [](std::uint32_t r) { return std::min(r, orlith_core::addr::MAX_ROW); };
+    const auto col = [](std::uint32_t c) { return std::min(c, orlith_core::addr::MAX_COL); };
+    const RangeRef range{
+        {row(std::min(picked.start.row, picked.end.row)), col(std::min(picked.start.col, picked.end.col))},
+        {row(std::max(picked.start.row, picked.end.row)), col(std::max(picked.start.col, picked.end.col))}};
     const WorkbookHandle& wb = doc.value()->wb;
     session.painter = PainterState{wb, wb->active_sheet_index().value_or(0), range,
                                    bool_param(params, "sticky").value_or(false)};
@@ -60,8 +66,10 @@ RangeRef grown(RangeRef target, const RangeRef& source) {
     if (target.start != target.end) return target;
     const std::uint64_t h = std::uint64_t{source.end.row} - source.start.row;
     const std::uint64_t w = std::uint64_t{source.end.col} - source.start.col;
-    target.end.row = static_cast<std::uint32_t>(std::min<std::uint64_t>(target.start.row + h, orlith_core::addr::MAX_ROW));
-    target.end.col = static_cast<std::uint32_t>(std::min<std::uint64_t>(target.start.col + w, orlith_core::addr::MAX_COL));
+    target.end.row =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(target.start.row + h, orlith_core::addr::MAX_ROW));
+    target.end.col =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(target.start.col + w, orlith_core::addr::MAX_COL));
     return target;
 }
 
