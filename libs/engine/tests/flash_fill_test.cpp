@@ -204,4 +204,16 @@ TEST(FlashFillCommand, StoresTextInTheFirstRowsStyleAsOneUndoStep) {
     EXPECT_EQ(session.active_doc()->undo.size(), 1u);
 }
 
+TEST(FlashFillCommand, ReadsAnErrorSourceAsItsLiteral) {
+    Workbook book = Workbook::make();
+    auto& s = *book.sheet_mut(0);
+    s.set_value(0, 0, orlith_core::value::Value::error(orlith_core::value::CellError::NA));
+    s.set_value(1, 0, orlith_core::value::Value::error(orlith_core::value::CellError::Div0));
+    put(s, "B1", "N/A");
+    Session session;
+    session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Book1"));
+    EXPECT_EQ(run(session, {{"range", "B2"}}), R"({"filled":1})");
+    EXPECT_EQ(shown(sheet_of(session), "B2"), "DIV/0");
+}
+
 }  // namespace
