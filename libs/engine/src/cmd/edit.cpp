@@ -5,6 +5,8 @@
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/edit/fill.h"
 #include "orlith_engine/cmd/edit/find.h"
+#include "orlith_engine/cmd/edit/flash_fill.h"
+#include "orlith_engine/cmd/edit/format_painter.h"
 #include "orlith_engine/cmd/edit/go_to.h"
 #include "orlith_engine/cmd/edit/select.h"
 
@@ -97,6 +99,8 @@ std::vector<CommandSpec> specs() {
          .params = "{range?, direction?: columns|rows, type?: linear|growth|date|autofill, step?: 1, stop?, "
                    "dateUnit?: day|weekday|month|year}",
          .enabled = has_doc, .run = fill_series, .journaled = true, .undoable = true},
+        {.id = "edit.flashFill", .label = "Flash Fill", .menu = {"Home", "Editing", "Fill"}, .shortcut = "Ctrl+E",
+         .params = "{range?}", .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
         {.id = "edit.find", .label = "Find\u2026", .menu = {"Home", "Editing", "Find & Select"}, .shortcut = "Cmd+F",
          .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
                    "within?: sheet|workbook}",
@@ -105,6 +109,10 @@ std::vector<CommandSpec> specs() {
          .shortcut = "Ctrl+H",
          .params = "{what, with, matchCase?, wholeCell?, all?: true, within?: sheet|workbook}", .enabled = has_doc,
          .run = replace, .journaled = true, .undoable = true},
+        {.id = "edit.formatPainter", .label = "Format Painter", .menu = {"Home", "Clipboard"},
+         .params = "{sticky?: bool} \u2014 first call picks up the selection's formats; with {apply: \"C3:D4\"} pastes "
+                   "them",
+         .enabled = has_doc, .run = format_painter, .journaled = true, .undoable = true},
         {.id = "edit.beginEdit", .label = "Edit Cell", .shortcut = "F2", .params = "{}", .enabled = has_doc,
          .run = begin_edit, .journaled = true},
     };
