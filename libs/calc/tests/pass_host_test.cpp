@@ -185,6 +185,30 @@ TEST(PassHost, SpillsComputedInThePassAreRead) {
               (std::vector<Value>{Value::number(1), Value::number(2), Value()}));
 }
 
+// Reads of an area are shared once it is read twice; a spill laid over it later in
+// the pass, or a read that met a cycle, must not leave a reader with stale values.
+TEST(PassHost, SharedAreaReadsStayCurrent) {
+    Pass spilled;
+    spilled.formula("B1", "=MAX(A2:A101)");
+    spilled.formula("B2", "=MAX(A2:A101)");
+    spilled.formula("A1", "=SEQUENCE(10)");
+    spilled.formula("B3", "=MAX(A2:A101)");
+    PassHost host = spilled.host();
+    EXPECT_EQ(host.compute(key("B1")), Value::number(0));
+    EXPECT_EQ(host.compute(key("B2")), Value::number(0));
+    host.compute(key("A1"));
+    EXPECT_EQ(host.compute(key("B3")), Value::number(10));
+
+    // A51's read nests in A50's and sees both under computation.
+    Pass cyclic;
+    cyclic.formula("A50", "=IFERROR(MAX(A1:A100),7)");
+    cyclic.formula("A51", "=IFERROR(MAX(A1:A100),8)");
+    cyclic.formula("B1", "=MAX(A1:A100)");
+    PassHost reader = cyclic.host();
+    EXPECT_EQ(reader.compute(key("A50")), Value::number(7));
+    EXPECT_EQ(reader.compute(key("B1")), Value::number(8));
+}
+
 TEST(PassHost, ResultsAreShapedAndBlockedSpillsShowSpill) {
     Pass p;
     p.formula("A1", "=Z99");

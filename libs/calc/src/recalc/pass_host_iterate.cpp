@@ -50,6 +50,7 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
 
         FxMap<CellKey, Value> seeds;
         pending = {};
+        area_reads_.clear();
         for (const CellKey& cell : loop_cells) {
             if (Value* v = computed.find(cell)) {
                 seeds[cell] = std::move(*v);

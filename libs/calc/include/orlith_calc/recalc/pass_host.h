@@ -21,6 +21,24 @@ using orlith_core::value::Value;
 // The formula cells of a pass with their trees.
 using Formulas = FxMap<CellKey, orlith_core::Shared<orlith_formula::ast::Expr>>;
 
+// An area of one sheet, as a pass keeps the values read from it.
+struct AreaKey {
+    std::uint64_t sheet = 0;
+    RangeRef range;
+
+    friend constexpr bool operator==(const AreaKey&, const AreaKey&) = default;
+};
+
+constexpr std::uint64_t fx_hash(const AreaKey& key) noexcept {
+    FxHasher h;
+    h.write(key.sheet);
+    h.write(key.range.start.row);
+    h.write(key.range.start.col);
+    h.write(key.range.end.row);
+    h.write(key.range.end.col);
+    return h.finish();
+}
+
 // Nested computations beyond this count meet a cycle.
 inline constexpr std::uint32_t MAX_NESTING = 2000;
 // From this nesting on, a computation first computes its pending precedents
@@ -52,6 +70,8 @@ public:
     void note_volatile() override {}
     std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) override;
+    // Areas read again in the pass share one array while nothing in them can have changed.
+    Value range_array(std::uint32_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
     bool visit_range(std::uint32_t sheet, const RangeRef& range,
                      eval::FunctionRef<bool(const Value&)> visit) override;
@@ -108,7 +128,16 @@ private:
     static std::optional<RangeRef> spill_target(orlith_core::addr::CellRef anchor,
                                                 const orlith_core::value::Array& array) noexcept;
 
+    // An area's read: the array once the area was read twice, empty after the first read.
+    struct AreaRead {
+        std::uint64_t spill_changes = 0;  // PassSpills::changes of its sheet when read
+        Value array;
+    };
+
     const orlith_model::workbook::Workbook& book_;
+    // Reads that met no cycle: every formula cell in them was computed by then, so
+    // only a spill of the pass laid over them later can change their values.
+    FxMap<AreaKey, AreaRead> area_reads_;
     // Cells the bottom-up walk left to nested evaluation; later walks pass them by.
     FxSet<CellKey> walk_left_;
     // The lowest stack address a nested computation may start from; 0 when unknown.
