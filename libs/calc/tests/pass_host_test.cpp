@@ -44,7 +44,7 @@ struct Pass {
     // A formula cell of the pass; `stored` is the result the sheet holds from before.
     void formula(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
         put(a1, text, std::move(stored), sheet);
-        formulas[CellKey{sheet, at(a1)}] = *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc();
+        formulas.set(CellKey{sheet, at(a1)}, *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc());
     }
     // A formula cell that is not part of the pass.
     void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
@@ -86,8 +86,7 @@ TEST(PassHost, EachFormulaComputesOnceAndOthersReadTheirStoredValue) {
     const std::uint64_t after_one_draw = p.rng;
     EXPECT_EQ(host.compute(key("C1")).as_number(), b1.as_number() + 5);
     EXPECT_EQ(p.rng, after_one_draw);
-    EXPECT_TRUE(host.pending.empty());
-    EXPECT_EQ(host.computed.size(), 3u);
+    EXPECT_EQ(host.computed_count(), 3u);
 }
 
 TEST(PassHost, RandomIsXorshift64Star) {

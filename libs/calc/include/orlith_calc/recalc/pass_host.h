@@ -8,6 +8,7 @@
 #include "orlith_calc/cell_key.h"
 #include "orlith_calc/eval/host.h"
 #include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/formulas.h"
 #include "orlith_calc/recalc/pass_spills.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
@@ -18,8 +19,6 @@ namespace orlith_calc::recalc {
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 
-// The formula cells of a pass with their trees.
-using Formulas = FxMap<CellKey, orlith_core::Shared<orlith_formula::ast::Expr>>;
 
 // An area of one sheet, as a pass keeps the values read from it.
 struct AreaKey {
@@ -59,6 +58,15 @@ public:
 
     // The cell's value in this pass; a formula of the pass is computed once.
     Value compute(const CellKey& cell);
+    // The formula cell's value when this pass has computed it.
+    const Value* computed(const CellKey& cell) const noexcept;
+    std::size_t computed_count() const noexcept { return computed_count_; }
+    // f(cell, value) for each formula cell computed, in the order of `formulas`.
+    template <typename F>
+    void for_each_computed(F&& f) const {
+        for (std::size_t n = 0; n < flags_.size(); ++n)
+            if (flags_[n] & COMPUTED) f(formulas[n].key, values_[n]);
+    }
     // Recomputes the dirty cells that reached a cycle until the cycle's values
     // settle or the pass budget runs out; gives the passes, the first included.
     std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change);
@@ -78,9 +86,6 @@ public:
     void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
 
     const Formulas& formulas;
-    FxMap<CellKey, Value> computed;
-    FxSet<CellKey> pending;
-    FxSet<CellKey> visiting;
     std::uint32_t nesting = 0;
     PassSpills spills;
     FxMap<std::uint64_t, std::optional<RangeRef>> used_ranges;
@@ -98,8 +103,20 @@ public:
     bool touched = false;
 
 private:
+    // A formula's state in the pass, by its number in `formulas`. Not computed is pending.
+    enum Flag : std::uint8_t {
+        COMPUTED = 1,
+        VISITING = 2,
+        ON_WALK = 4,    // on the path of the bottom-up walk
+        WALK_LEFT = 8,  // left to nested evaluation by a walk; later walks pass it by
+    };
+
     PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
              double now);
+
+    const CellKey& key_of(std::size_t n) const noexcept { return formulas[n].key; }
+    bool pending(std::size_t n) const noexcept { return !(flags_[n] & COMPUTED); }
+    Value compute_number(std::size_t n);
 
     // Off the path of nested computations, which keep small stack frames.
     // A cycle met at the cell: #CIRC!, or the seed while iterating.
@@ -110,13 +127,13 @@ private:
     // The sheet's value (empty without the sheet).
     [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
     // Evaluates a pending formula cell of the pass, shapes and keeps its result.
-    [[gnu::noinline]] Value evaluate(const CellKey& cell, const orlith_formula::ast::Expr& tree);
+    [[gnu::noinline]] Value evaluate(std::size_t n);
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
-    [[gnu::noinline]] void precompute_precedents(const CellKey& cell);
-    // Appends the pending formula cells the cell's tree reads; false when it
-    // reads what its references cannot tell.
-    bool pending_precedents(const CellKey& cell, std::vector<CellKey>& out);
+    [[gnu::noinline]] void precompute_precedents(std::size_t n);
+    // Appends the numbers of the pending formula cells the cell's tree reads; false
+    // when it reads what its references cannot tell.
+    bool pending_precedents(std::size_t n, std::vector<std::size_t>& out);
     // Whether the machine stack is too close to its end for another nested computation.
     bool stack_exhausted() const noexcept;
 
@@ -135,11 +152,12 @@ private:
     };
 
     const orlith_model::workbook::Workbook& book_;
+    std::vector<std::uint8_t> flags_;
+    std::vector<Value> values_;  // each computed formula's value
+    std::size_t computed_count_ = 0;
     // Reads that met no cycle: every formula cell in them was computed by then, so
     // only a spill of the pass laid over them later can change their values.
     FxMap<AreaKey, AreaRead> area_reads_;
-    // Cells the bottom-up walk left to nested evaluation; later walks pass them by.
-    FxSet<CellKey> walk_left_;
     // The lowest stack address a nested computation may start from; 0 when unknown.
     std::uintptr_t stack_floor_ = 0;
 };
