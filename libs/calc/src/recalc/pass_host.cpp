@@ -59,6 +59,10 @@ Value PassHost::compute(const CellKey& cell) {
     return n ? compute_number(*n) : sheet_value(cell.sheet, cell.cell);
 }
 
+void PassHost::compute_all() {
+    for (std::size_t n = 0; n < formulas.size(); ++n) compute_number(n);
+}
+
 Value PassHost::compute_number(std::size_t n) {
     const std::uint8_t flags = flags_[n];
     if (flags & COMPUTED) {

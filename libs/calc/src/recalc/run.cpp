@@ -52,10 +52,12 @@ std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, Cel
 void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
     const Profile profile;
     circular.clear();
-    FxSet<CellKey> evaluated;
+    // Each sweep's evaluated cells; a cell evaluated in several sweeps repeats.
+    std::vector<CellKey> evaluated;
     bool volatile_pending = !graph.volatile_cells().empty();
 
-    for (int sweep = 0; sweep < MAX_SWEEPS && !dirty.empty(); ++sweep) {
+    int sweeps = 0;
+    for (; sweeps < MAX_SWEEPS && !dirty.empty(); ++sweeps) {
         std::stable_sort(dirty.begin(), dirty.end());
         Formulas formulas;
         formulas.reserve(dirty.size());
@@ -71,7 +73,8 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto eval_start = std::chrono::steady_clock::now();
         PassHost host = PassHost::make(book, formulas, rng, now);
         host.iterating = book.calc.iterative;
-        for (const CellKey& key : dirty) host.compute(key);
+        // The formulas are the dirty cells holding one, in the same order.
+        host.compute_all();
         std::uint32_t passes = 0;
         if (host.iterating && !host.cycle_cells.empty())
             passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change);
@@ -87,7 +90,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         // The host reads the workbook no more: its results go into it.
         evaluated.reserve(evaluated.size() + host.computed_count());
         host.for_each_computed([&](const CellKey& key, const Value& value) {
-            evaluated.insert(key);
+            evaluated.push_back(key);
             const auto* sheet = book.sheet(key.sheet);
             const CellRef at = key.cell;
             const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
@@ -140,6 +143,11 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+    }
+    // One sweep evaluates each cell once; later sweeps may repeat cells.
+    if (sweeps > 1) {
+        std::sort(evaluated.begin(), evaluated.end());
+        evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
     }
     last_eval_count = evaluated.size();
 }

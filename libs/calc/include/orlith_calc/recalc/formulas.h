@@ -28,12 +28,13 @@ public:
     }
     // Adds the cell with the next number, or replaces its tree.
     void set(const CellKey& cell, Tree tree) {
-        if (const std::size_t* known = numbers_.find(cell)) {
-            entries_[*known].tree = std::move(tree);
+        const auto [number, added] = numbers_.try_emplace(cell);
+        if (!added) {
+            entries_[*number].tree = std::move(tree);
             return;
         }
+        *number = entries_.size();
         entries_.push_back(Entry{cell, std::move(tree)});
-        numbers_[cell] = entries_.size() - 1;
     }
 
     std::size_t size() const noexcept { return entries_.size(); }

@@ -58,6 +58,8 @@ public:
 
     // The cell's value in this pass; a formula of the pass is computed once.
     Value compute(const CellKey& cell);
+    // Computes every formula of the pass, in the order of `formulas`.
+    void compute_all();
     // The formula cell's value when this pass has computed it.
     const Value* computed(const CellKey& cell) const noexcept;
     std::size_t computed_count() const noexcept { return computed_count_; }
