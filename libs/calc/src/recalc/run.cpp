@@ -58,7 +58,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
 
     int sweeps = 0;
     for (; sweeps < MAX_SWEEPS && !dirty.empty(); ++sweeps) {
-        std::stable_sort(dirty.begin(), dirty.end());
+        if (!std::is_sorted(dirty.begin(), dirty.end())) std::stable_sort(dirty.begin(), dirty.end());
         Formulas formulas;
         formulas.reserve(dirty.size());
         for (const CellKey& key : dirty) {
