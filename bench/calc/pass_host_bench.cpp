@@ -29,7 +29,7 @@ struct Book {
         orlith_model::cell::Cell cell;
         cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
         book.sheet_mut(0)->set_cell(row, col, std::move(cell));
-        formulas[CellKey{0, {row, col}}] = shared;
+        formulas.set(CellKey{0, {row, col}}, shared);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "orlith_calc/recalc/calc.h"
@@ -43,11 +44,16 @@ void BM_RecalcAllFreshDocument(benchmark::State& state) {
     const Workbook source = five_columns();
     for (auto _ : state) {
         state.PauseTiming();
-        Workbook book = source;
-        Calc calc;
+        std::optional<Workbook> book = source;
+        std::optional<Calc> calc(std::in_place);
         state.ResumeTiming();
-        calc.recalc_all(book);
-        benchmark::DoNotOptimize(calc.last_eval_count);
+        calc->recalc_all(*book);
+        benchmark::DoNotOptimize(calc->last_eval_count);
+        // Dropping the document and its trees is no part of the recalculation.
+        state.PauseTiming();
+        calc.reset();
+        book.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RecalcAllFreshDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -44,7 +44,7 @@ struct Pass {
     // A formula cell of the pass; `stored` is the result the sheet holds from before.
     void formula(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
         put(a1, text, std::move(stored), sheet);
-        formulas[CellKey{sheet, at(a1)}] = *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc();
+        formulas.set(CellKey{sheet, at(a1)}, *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc());
     }
     // A formula cell that is not part of the pass.
     void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
@@ -86,8 +86,7 @@ TEST(PassHost, EachFormulaComputesOnceAndOthersReadTheirStoredValue) {
     const std::uint64_t after_one_draw = p.rng;
     EXPECT_EQ(host.compute(key("C1")).as_number(), b1.as_number() + 5);
     EXPECT_EQ(p.rng, after_one_draw);
-    EXPECT_TRUE(host.pending.empty());
-    EXPECT_EQ(host.computed.size(), 3u);
+    EXPECT_EQ(host.computed_count(), 3u);
 }
 
 TEST(PassHost, RandomIsXorshift64Star) {
@@ -183,6 +182,30 @@ TEST(PassHost, SpillsComputedInThePassAreRead) {
     EXPECT_TRUE(reader.visit_range(0, *RangeRef::parse("A1"), count));
     EXPECT_EQ(reader.range_values(0, *RangeRef::parse("A1:C1")),
               (std::vector<Value>{Value::number(1), Value::number(2), Value()}));
+}
+
+// Reads of an area are shared once it is read twice; a spill laid over it later in
+// the pass, or a read that met a cycle, must not leave a reader with stale values.
+TEST(PassHost, SharedAreaReadsStayCurrent) {
+    Pass spilled;
+    spilled.formula("B1", "=MAX(A2:A101)");
+    spilled.formula("B2", "=MAX(A2:A101)");
+    spilled.formula("A1", "=SEQUENCE(10)");
+    spilled.formula("B3", "=MAX(A2:A101)");
+    PassHost host = spilled.host();
+    EXPECT_EQ(host.compute(key("B1")), Value::number(0));
+    EXPECT_EQ(host.compute(key("B2")), Value::number(0));
+    host.compute(key("A1"));
+    EXPECT_EQ(host.compute(key("B3")), Value::number(10));
+
+    // A51's read nests in A50's and sees both under computation.
+    Pass cyclic;
+    cyclic.formula("A50", "=IFERROR(MAX(A1:A100),7)");
+    cyclic.formula("A51", "=IFERROR(MAX(A1:A100),8)");
+    cyclic.formula("B1", "=MAX(A1:A100)");
+    PassHost reader = cyclic.host();
+    EXPECT_EQ(reader.compute(key("A50")), Value::number(7));
+    EXPECT_EQ(reader.compute(key("B1")), Value::number(8));
 }
 
 TEST(PassHost, ResultsAreShapedAndBlockedSpillsShowSpill) {

@@ -82,9 +82,7 @@ Value Evaluator::area_value(const Area& area) {
     if (area.is_cell()) return host.cell_value(area.sheet, area.range.start.row, area.range.start.col);
     const Area a = clipped(area);
     if (a.cells() > MAX_AREA_CELLS) return Value::error(CellError::Num);
-    auto array = Array::make(a.rows(), a.cols(), host.range_values(a.sheet, a.range));
-    if (!array) return Value::error(CellError::Value);
-    return Value::from(std::move(*array));
+    return host.range_array(a.sheet, a.range);
 }
 
 Ev Evaluator::offset(std::span<const Expr> args) {

@@ -81,12 +81,16 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
     out.insert(out.end(), found.begin(), found.end());
 }
 
-void Calc::rebuild(const Workbook& book) {
+void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
+
+void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     graph = Graph{};
     spill_errors_ = {};
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
-        for (const auto entry : book.sheets[s]->cells.iter())
-            if (entry.cell.formula) update_node(book, CellKey{s, entry.pos});
+        for (const auto entry : book.sheets[s]->cells.iter()) {
+            const CellKey key{s, entry.pos};
+            if (entry.cell.formula && update_node(book, key) && nodes) nodes->push_back(key);
+        }
     }
     graph.settle();
     // Cached trees stay valid by handle; drop those of cells that no longer hold a formula
@@ -101,12 +105,11 @@ void Calc::rebuild(const Workbook& book) {
 }
 
 void Calc::recalc_all(Workbook& book) {
-    rebuild(book);
+    // Every node, in store order: sorted already.
+    std::vector<CellKey> dirty;
+    rebuild_nodes(book, &dirty);
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
         if (!book.sheets[s]->spill_ranges->empty()) book.sheet_mut(s)->spill_ranges.make_mut().clear();
-    std::vector<CellKey> dirty;
-    dirty.reserve(graph.nodes().size());
-    for (const auto& entry : graph.nodes()) dirty.push_back(entry.key);
     run(book, std::move(dirty));
 }
 

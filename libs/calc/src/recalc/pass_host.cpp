@@ -41,11 +41,8 @@ std::uintptr_t stack_floor() noexcept {
 
 PassHost::PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
                    double now)
-    : formulas(formulas), rng(rng), now(now), book_(workbook), stack_floor_(stack_floor()) {
-    pending.reserve(formulas.size());
-    computed.reserve(formulas.size());
-    for (const auto& entry : formulas) pending.insert(entry.key);
-}
+    : formulas(formulas), rng(rng), now(now), book_(workbook), flags_(formulas.size(), 0),
+      values_(formulas.size()), stack_floor_(stack_floor()) {}
 
 PassHost PassHost::make(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas,
                         std::uint64_t& rng, double now) {
@@ -58,15 +55,28 @@ bool PassHost::stack_exhausted() const noexcept {
 }
 
 Value PassHost::compute(const CellKey& cell) {
-    if (const Value* done = computed.find(cell)) {
-        if (iterating && touched_cycle.contains(cell)) touched = true;
-        return *done;
+    const std::optional<std::size_t> n = formulas.number(cell);
+    return n ? compute_number(*n) : sheet_value(cell.sheet, cell.cell);
+}
+
+void PassHost::compute_all() {
+    for (std::size_t n = 0; n < formulas.size(); ++n) compute_number(n);
+}
+
+Value PassHost::compute_number(std::size_t n) {
+    const std::uint8_t flags = flags_[n];
+    if (flags & COMPUTED) {
+        if (iterating && touched_cycle.contains(key_of(n))) touched = true;
+        return values_[n];
     }
-    const auto* tree = formulas.find(cell);
-    if (!tree) return sheet_value(cell.sheet, cell.cell);
-    if (visiting.contains(cell) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(cell);
-    if (nesting >= PRECOMPUTE_NESTING && !walk_left_.contains(cell)) precompute_precedents(cell);
-    return evaluate(cell, **tree);
+    if ((flags & VISITING) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(key_of(n));
+    if (nesting >= PRECOMPUTE_NESTING && !(flags & WALK_LEFT)) precompute_precedents(n);
+    return evaluate(n);
+}
+
+const Value* PassHost::computed(const CellKey& cell) const noexcept {
+    const std::optional<std::size_t> n = formulas.number(cell);
+    return n && (flags_[*n] & COMPUTED) ? &values_[*n] : nullptr;
 }
 
 Value PassHost::cycle(const CellKey& cell) {
@@ -88,8 +98,11 @@ Value PassHost::cycle(const CellKey& cell) {
     return seed;
 }
 
-Value PassHost::evaluate(const CellKey& cell, const Expr& tree) {
-    visiting.insert(cell);
+Value PassHost::evaluate(std::size_t n) {
+    const auto& formula = formulas[n];
+    const CellKey& cell = formula.key;
+    const Expr& tree = *formula.tree;
+    flags_[n] |= VISITING;
     ++nesting;
     const bool touched_before = touched;
     touched = false;
@@ -105,8 +118,8 @@ Value PassHost::evaluate(const CellKey& cell, const Expr& tree) {
     }
 
     --nesting;
-    visiting.erase(cell);
-    pending.erase(cell);
+    flags_[n] = static_cast<std::uint8_t>((flags_[n] & ~VISITING) | COMPUTED);
+    ++computed_count_;
     if (iterating) {
         if (!stack.empty()) stack.pop_back();
         if (touched) touched_cycle.insert(cell);
@@ -115,13 +128,12 @@ Value PassHost::evaluate(const CellKey& cell, const Expr& tree) {
     touched = touched || touched_before;
 
     value = shape(cell, tree, std::move(value));
-    computed[cell] = value;
+    values_[n] = value;
     return value;
 }
 
 Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    const CellKey key{sheet, {row, col}};
-    if (pending.contains(key) || computed.contains(key)) return compute(key);
+    if (const std::optional<std::size_t> n = formulas.number(CellKey{sheet, {row, col}})) return compute_number(*n);
     return read_outside_pass(sheet, row, col);
 }
 

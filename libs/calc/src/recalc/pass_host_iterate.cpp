@@ -1,6 +1,7 @@
 // Iterative calculation of the cycles met in a pass.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orlith_calc/recalc/pass_host.h"
 
@@ -41,7 +42,7 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
     std::uint32_t count = 1;
     for (;;) {
         const bool all_settled = std::all_of(cycle_cells.begin(), cycle_cells.end(), [&](const CellKey& cell) {
-            const Value* now = computed.find(cell);
+            const Value* now = computed(cell);
             if (!now) return true;
             const Value* seed = seed_values.find(cell);
             return settled(*now, seed ? *seed : sheet_value(cell.sheet, cell.cell), max_change);
@@ -49,13 +50,14 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
         if (all_settled) break;
 
         FxMap<CellKey, Value> seeds;
-        pending = {};
+        area_reads_.clear();
         for (const CellKey& cell : loop_cells) {
-            if (Value* v = computed.find(cell)) {
-                seeds[cell] = std::move(*v);
-                computed.erase(cell);
+            const std::optional<std::size_t> n = formulas.number(cell);
+            if (n && (flags_[*n] & COMPUTED)) {
+                seeds[cell] = std::exchange(values_[*n], Value());
+                flags_[*n] &= static_cast<std::uint8_t>(~COMPUTED);
+                --computed_count_;
             }
-            pending.insert(cell);
             spills.erase(cell);
         }
         seed_values = std::move(seeds);

@@ -82,8 +82,8 @@ bool PassHost::spill_blocked(const CellKey& anchor, const Array& array) const {
 
 std::optional<RangeRef> PassHost::spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     const CellKey anchor{sheet, {row, col}};
-    if (pending.contains(anchor) || computed.contains(anchor)) {
-        compute(anchor);
+    if (const std::optional<std::size_t> n = formulas.number(anchor)) {
+        compute_number(*n);
         const Value* array = spills.find(anchor);
         if (!array) return std::nullopt;
         const auto* s = book_.sheet(sheet);

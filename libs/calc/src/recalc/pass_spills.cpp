@@ -12,6 +12,7 @@ void PassSpills::set(const CellKey& anchor, Value array) {
     sheet.max_rows = std::max(sheet.max_rows, array.as_array().rows);
     sheet.anchors.insert_or_assign(anchor.cell, array);
     by_anchor_[anchor] = std::move(array);
+    ++changes_[anchor.sheet];
 }
 
 bool PassSpills::erase(const CellKey& anchor) {
@@ -19,6 +20,7 @@ bool PassSpills::erase(const CellKey& anchor) {
     SheetSpills* sheet = sheets_.find(anchor.sheet);
     sheet->anchors.erase(anchor.cell);
     if (sheet->anchors.empty()) sheets_.erase(anchor.sheet);
+    ++changes_[anchor.sheet];
     return true;
 }
 

@@ -7,70 +7,67 @@
 
 namespace orlith_calc::recalc {
 
-bool PassHost::pending_precedents(const CellKey& cell, std::vector<CellKey>& out) {
-    const auto* tree = formulas.find(cell);
-    if (!tree) return true;
-    const eval::Precedents read = eval::precedents(**tree, cell.sheet, book_);
+bool PassHost::pending_precedents(std::size_t n, std::vector<std::size_t>& out) {
+    const auto& formula = formulas[n];
+    const eval::Precedents read = eval::precedents(*formula.tree, formula.key.sheet, book_);
     if (read.volatile_) return false;
+    const auto add = [&](const CellKey& key) {
+        const std::optional<std::size_t> at = formulas.number(key);
+        if (at && pending(*at)) out.push_back(*at);
+    };
     for (const eval::PrecedentArea& area : read.areas) {
         const auto* sheet = book_.sheet(area.sheet);
         if (!sheet) continue;
         if (area.range.start == area.range.end) {
-            const CellKey key{area.sheet, area.range.start};
-            if (pending.contains(key)) out.push_back(key);
+            add(CellKey{area.sheet, area.range.start});
             continue;
         }
-        for (const auto entry : sheet->cells.iter_range(area.range)) {
-            const CellKey key{area.sheet, entry.pos};
-            if (entry.cell.formula && pending.contains(key)) out.push_back(key);
-        }
+        for (const auto entry : sheet->cells.iter_range(area.range))
+            if (entry.cell.formula) add(CellKey{area.sheet, entry.pos});
     }
     return true;
 }
 
-void PassHost::precompute_precedents(const CellKey& root) {
+void PassHost::precompute_precedents(std::size_t root) {
     // A cell on the path; its reads are reads[first, end).
     struct Frame {
-        CellKey cell;
+        std::size_t number;
         std::size_t first;
         std::size_t end;
         std::size_t next;
     };
-    std::vector<CellKey> reads;
+    std::vector<std::size_t> reads;
     if (!pending_precedents(root, reads)) {
-        walk_left_.insert(root);
+        flags_[root] |= WALK_LEFT;
         return;
     }
-    FxSet<CellKey> on_path;
-    on_path.insert(root);
+    flags_[root] |= ON_WALK;
     std::vector<Frame> path{Frame{root, 0, reads.size(), 0}};
     while (!path.empty()) {
         Frame& top = path.back();
         if (top.next < top.end) {
-            const CellKey next = reads[top.next++];
-            if (!pending.contains(next) || on_path.contains(next) || visiting.contains(next) ||
-                walk_left_.contains(next))
-                continue;
+            const std::size_t next = reads[top.next++];
+            if (flags_[next] & (COMPUTED | ON_WALK | VISITING | WALK_LEFT)) continue;
             const std::size_t first = reads.size();
             if (!pending_precedents(next, reads)) {
                 reads.resize(first);
-                walk_left_.insert(next);
+                flags_[next] |= WALK_LEFT;
                 continue;
             }
-            on_path.insert(next);
+            flags_[next] |= ON_WALK;
             path.push_back(Frame{next, first, reads.size(), first});
             continue;
         }
         const Frame done = top;
         path.pop_back();
-        on_path.erase(done.cell);
+        flags_[done.number] &= static_cast<std::uint8_t>(~ON_WALK);
         if (path.empty()) break;  // the root is evaluated by its caller
         // Every cell it reads computed: its evaluation nests one level and meets no cycle.
         bool ready = true;
-        for (std::size_t i = done.first; i < done.end; ++i) ready = ready && !pending.contains(reads[i]);
+        for (std::size_t i = done.first; i < done.end; ++i) ready = ready && !pending(reads[i]);
         reads.resize(done.first);
-        if (ready) evaluate(done.cell, **formulas.find(done.cell));
-        else walk_left_.insert(done.cell);
+        if (ready) evaluate(done.number);
+        else flags_[done.number] |= WALK_LEFT;
     }
 }
 

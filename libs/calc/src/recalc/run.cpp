@@ -52,56 +52,54 @@ std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, Cel
 void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
     const Profile profile;
     circular.clear();
-    FxSet<CellKey> evaluated;
+    // Each sweep's evaluated cells; a cell evaluated in several sweeps repeats.
+    std::vector<CellKey> evaluated;
     bool volatile_pending = !graph.volatile_cells().empty();
 
-    for (int sweep = 0; sweep < MAX_SWEEPS && !dirty.empty(); ++sweep) {
-        std::stable_sort(dirty.begin(), dirty.end());
+    int sweeps = 0;
+    for (; sweeps < MAX_SWEEPS && !dirty.empty(); ++sweeps) {
+        if (!std::is_sorted(dirty.begin(), dirty.end())) std::stable_sort(dirty.begin(), dirty.end());
         Formulas formulas;
         formulas.reserve(dirty.size());
         for (const CellKey& key : dirty) {
             const auto* sheet = book.sheet(key.sheet);
             const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
             if (!cell || !cell->formula) continue;
-            if (auto tree = tree_of(key, *cell)) formulas[key] = std::move(*tree);
+            if (auto tree = tree_of(key, *cell)) formulas.set(key, std::move(*tree));
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();
 
         std::uint64_t rng = rng_state;
         const auto eval_start = std::chrono::steady_clock::now();
-        FxMap<CellKey, Value> computed;
-        PassSpills spills;
-        {
-            PassHost host = PassHost::make(book, formulas, rng, now);
-            host.iterating = book.calc.iterative;
-            for (const CellKey& key : dirty) host.compute(key);
-            std::uint32_t passes = 0;
-            if (host.iterating && !host.cycle_cells.empty())
-                passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change);
-            computed = std::move(host.computed);
-            spills = std::move(host.spills);
-            circular.insert(circular.end(), host.circular.begin(), host.circular.end());
-            rng_state = rng;
-            profile.line("  eval {} formulas {} ms\n", {Profile::count(computed.size()),
-                                                        Profile::ms(std::chrono::steady_clock::now() - eval_start)});
-            if (passes > 0)
-                profile.line("  iterative calculation: {} passes over {} formulas\n",
-                             {Profile::count(passes), Profile::count(host.touched_cycle.size())});
-        }
+        PassHost host = PassHost::make(book, formulas, rng, now);
+        host.iterating = book.calc.iterative;
+        // The formulas are the dirty cells holding one, in the same order.
+        host.compute_all();
+        std::uint32_t passes = 0;
+        if (host.iterating && !host.cycle_cells.empty())
+            passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change);
+        circular.insert(circular.end(), host.circular.begin(), host.circular.end());
+        rng_state = rng;
+        profile.line("  eval {} formulas {} ms\n", {Profile::count(host.computed_count()),
+                                                    Profile::ms(std::chrono::steady_clock::now() - eval_start)});
+        if (passes > 0)
+            profile.line("  iterative calculation: {} passes over {} formulas\n",
+                         {Profile::count(passes), Profile::count(host.touched_cycle.size())});
         const auto write_start = std::chrono::steady_clock::now();
 
-        // Filled in the other table's slot order: room first, or the probes cluster.
-        evaluated.reserve(evaluated.size() + computed.size());
-        for (const auto& entry : computed) {
-            evaluated.insert(entry.key);
-            const auto* sheet = book.sheet(entry.key.sheet);
-            const CellRef at = entry.key.cell;
+        // The host reads the workbook no more: its results go into it.
+        evaluated.reserve(evaluated.size() + host.computed_count());
+        host.for_each_computed([&](const CellKey& key, const Value& value) {
+            evaluated.push_back(key);
+            const auto* sheet = book.sheet(key.sheet);
+            const CellRef at = key.cell;
             const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
-            if (!cell) continue;
-            note_spill_error(entry.key, shows_spill(entry.value));
-            if (cell->value == entry.value) continue;
-            book.sheet_mut(entry.key.sheet)->cells.get_mut(at.row, at.col)->value = entry.value;
-        }
+            if (!cell) return;
+            note_spill_error(key, shows_spill(value));
+            if (cell->value == value) return;
+            book.sheet_mut(key.sheet)->cells.get_mut(at.row, at.col)->value = value;
+        });
+        const PassSpills& spills = host.spills;
 
         std::vector<CellKey> next;
         std::vector<std::pair<std::uint64_t, RangeRef>> released;
@@ -145,6 +143,11 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+    }
+    // One sweep evaluates each cell once; later sweeps may repeat cells.
+    if (sweeps > 1) {
+        std::sort(evaluated.begin(), evaluated.end());
+        evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
     }
     last_eval_count = evaluated.size();
 }

@@ -61,6 +61,8 @@ public:
     // A Text value sharing an existing text.
     static Value from(SharedStr text) noexcept { return Value(std::move(text)); }
     static Value from(Array array);
+    // An Array value sharing an existing array.
+    static Value from(Shared<Array> array) noexcept { return Value(std::move(array)); }
 
     Value(const Value& other) noexcept;
     Value(Value&& other) noexcept;

@@ -79,7 +79,7 @@ private:
 
 // The count of leading values passing `test`, for values partitioned by it.
 template <typename Test>
-std::size_t partition_point(std::span<const Value> values, Test test) {
+std::size_t partition_point(const Line& values, Test test) {
     std::size_t lo = 0;
     std::size_t hi = values.size();
     while (lo < hi) {
@@ -90,7 +90,7 @@ std::size_t partition_point(std::span<const Value> values, Test test) {
     return lo;
 }
 
-std::optional<std::size_t> binary_search(const Value& key, std::span<const Value> values, std::int64_t match_mode,
+std::optional<std::size_t> binary_search(const Value& key, const Line& values, std::int64_t match_mode,
                                          bool descending) {
     const std::size_t n = values.size();
     if (match_mode == -1 && descending) {
@@ -113,7 +113,7 @@ std::optional<std::size_t> binary_search(const Value& key, std::span<const Value
     return p;
 }
 
-std::optional<std::size_t> linear_search(const Value& key, std::span<const Value> values, std::int64_t match_mode,
+std::optional<std::size_t> linear_search(const Value& key, const Line& values, std::int64_t match_mode,
                                          bool backward) {
     const std::size_t n = values.size();
     const auto at = [&](std::size_t step) { return backward ? n - 1 - step : step; };
@@ -136,6 +136,8 @@ std::optional<std::size_t> linear_search(const Value& key, std::span<const Value
 
 }  // namespace
 
+const Value Line::BLANK;
+
 std::vector<Value> row(const Array& array, std::size_t r) {
     std::vector<Value> out;
     out.reserve(array.cols);
@@ -156,14 +158,14 @@ std::vector<Value> column(const Array& array, std::size_t c) {
     return out;
 }
 
-std::optional<std::size_t> find_exact(const Value& key, std::span<const Value> values) {
+std::optional<std::size_t> find_exact(const Value& key, const Line& values) {
     const Matcher equal(key, key.is_text() && criteria::has_wildcards(key.as_text().view()));
     for (std::size_t i = 0; i < values.size(); ++i)
         if (equal(values[i])) return i;
     return std::nullopt;
 }
 
-std::optional<std::size_t> bsearch_last(const Value& key, std::span<const Value> values, bool descending) {
+std::optional<std::size_t> bsearch_last(const Value& key, const Line& values, bool descending) {
     if (!searchable(key) || values.empty()) return std::nullopt;
     const Ordering target = descending ? Ordering::Greater : Ordering::Less;
     const auto same_type = [&](std::size_t i) { return values[i].kind() == key.kind(); };
@@ -199,17 +201,17 @@ std::optional<std::size_t> bsearch_last(const Value& key, std::span<const Value>
     return answer;
 }
 
-std::size_t bsearch_upto(const Value& key, std::span<const Value> values, bool descending) {
+std::size_t bsearch_upto(const Value& key, const Line& values, bool descending) {
     const Ordering beyond = descending ? Ordering::Less : Ordering::Greater;
     return partition_point(values, [&](const Value& v) { return !v.is_empty() && compare(v, key) != beyond; });
 }
 
-std::size_t bsearch_first(const Value& key, std::span<const Value> values, bool descending) {
+std::size_t bsearch_first(const Value& key, const Line& values, bool descending) {
     const Ordering before = descending ? Ordering::Greater : Ordering::Less;
     return partition_point(values, [&](const Value& v) { return !v.is_empty() && compare(v, key) == before; });
 }
 
-ErrorOr<std::optional<std::size_t>> xsearch(const Value& key, std::span<const Value> values, std::int64_t match_mode,
+ErrorOr<std::optional<std::size_t>> xsearch(const Value& key, const Line& values, std::int64_t match_mode,
                                             std::int64_t search_mode) {
     if (match_mode < -1 || match_mode > 2 || search_mode < -2 || search_mode > 2 || search_mode == 0)
         return orlith_core::value::CellError::Value;

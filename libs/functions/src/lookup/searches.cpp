@@ -16,7 +16,7 @@ Value found_value(const Value* v) { return v && !v->is_empty() ? *v : Value::num
 
 // A row or column as the list a search runs over.
 bool one_dimensional(const Array& a) noexcept { return a.rows == 1 || a.cols == 1; }
-std::vector<Value> elements(const Array& a) { return a.rows == 1 ? row(a, 0) : column(a, 0); }
+Line elements(const Array& a) noexcept { return a.rows == 1 ? Line::row(a, 0) : Line::column(a, 0); }
 
 ErrorOr<std::int64_t> mode(std::span<const Arg> args, std::size_t i, std::int64_t fallback) {
     return given(args, i) ? util::int_(args, i) : fallback;
@@ -36,12 +36,12 @@ ErrorOr<Value> lookup_body(std::span<const Arg> args) {
     if (args.size() == 2) {
         // Array form: the longer side is searched, the result comes from the far edge.
         const bool across = a->cols > a->rows;
-        const std::vector<Value> list = across ? row(*a, 0) : column(*a, 0);
+        const Line list = across ? Line::row(*a, 0) : Line::column(*a, 0);
         const auto found = bsearch_last(key.value(), list, false);
         if (!found) return CellError::NA;
         return across ? found_value(a->at(a->rows - 1, *found)) : found_value(a->at(*found, a->cols - 1));
     }
-    const std::vector<Value> list = a->rows == 1 ? row(*a, 0) : column(*a, 0);
+    const Line list = elements(*a);
     const auto found = bsearch_last(key.value(), list, false);
     if (!found) return CellError::NA;
     if (args[2].value.is_error()) return args[2].value.as_error();
@@ -58,7 +58,7 @@ ErrorOr<Value> match_body(std::span<const Arg> args) {
     if (!key) return key;
     const util::ArrayArg a = util::as_array(args[1].value);
     if (!one_dimensional(*a)) return CellError::NA;
-    const std::vector<Value> list = elements(*a);
+    const Line list = elements(*a);
     const ErrorOr<double> type = util::opt_num(args, 2, 1);
     if (!type) return type.error();
     std::optional<std::size_t> found;
@@ -141,7 +141,7 @@ ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical) {
     if (!approximate) return approximate.error();
     if (at > (vertical ? table->cols : table->rows)) return CellError::Ref;
 
-    const std::vector<Value> list = vertical ? column(*table, 0) : row(*table, 0);
+    const Line list = vertical ? Line::column(*table, 0) : Line::row(*table, 0);
     const auto found = approximate.value() ? bsearch_last(key.value(), list, false) : find_exact(key.value(), list);
     if (!found) return CellError::NA;
     return found_value(vertical ? table->at(*found, at - 1) : table->at(at - 1, *found));

@@ -27,6 +27,8 @@ public:
     virtual std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) = 0;
     // The range's values, row by row.
     virtual std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) = 0;
+    // The range's values as one array value, which a host may share among readers.
+    virtual Value range_array(std::uint32_t sheet, const RangeRef& range);
     virtual std::optional<RangeRef> used_range(std::uint32_t sheet) = 0;
     // Offers the range's values to `visit`, which returns false to stop. Blank cells
     // may be left out. False when the host does not visit ranges this way; the

@@ -8,6 +8,7 @@
 #include "orlith_calc/cell_key.h"
 #include "orlith_calc/eval/host.h"
 #include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/formulas.h"
 #include "orlith_calc/recalc/pass_spills.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
@@ -18,8 +19,24 @@ namespace orlith_calc::recalc {
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 
-// The formula cells of a pass with their trees.
-using Formulas = FxMap<CellKey, orlith_core::Shared<orlith_formula::ast::Expr>>;
+
+// An area of one sheet, as a pass keeps the values read from it.
+struct AreaKey {
+    std::uint64_t sheet = 0;
+    RangeRef range;
+
+    friend constexpr bool operator==(const AreaKey&, const AreaKey&) = default;
+};
+
+constexpr std::uint64_t fx_hash(const AreaKey& key) noexcept {
+    FxHasher h;
+    h.write(key.sheet);
+    h.write(key.range.start.row);
+    h.write(key.range.start.col);
+    h.write(key.range.end.row);
+    h.write(key.range.end.col);
+    return h.finish();
+}
 
 // Nested computations beyond this count meet a cycle.
 inline constexpr std::uint32_t MAX_NESTING = 2000;
@@ -41,6 +58,17 @@ public:
 
     // The cell's value in this pass; a formula of the pass is computed once.
     Value compute(const CellKey& cell);
+    // Computes every formula of the pass, in the order of `formulas`.
+    void compute_all();
+    // The formula cell's value when this pass has computed it.
+    const Value* computed(const CellKey& cell) const noexcept;
+    std::size_t computed_count() const noexcept { return computed_count_; }
+    // f(cell, value) for each formula cell computed, in the order of `formulas`.
+    template <typename F>
+    void for_each_computed(F&& f) const {
+        for (std::size_t n = 0; n < flags_.size(); ++n)
+            if (flags_[n] & COMPUTED) f(formulas[n].key, values_[n]);
+    }
     // Recomputes the dirty cells that reached a cycle until the cycle's values
     // settle or the pass budget runs out; gives the passes, the first included.
     std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change);
@@ -52,15 +80,14 @@ public:
     void note_volatile() override {}
     std::optional<RangeRef> spill_range(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     std::vector<Value> range_values(std::uint32_t sheet, const RangeRef& range) override;
+    // Areas read again in the pass share one array while nothing in them can have changed.
+    Value range_array(std::uint32_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
     bool visit_range(std::uint32_t sheet, const RangeRef& range,
                      eval::FunctionRef<bool(const Value&)> visit) override;
     void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
 
     const Formulas& formulas;
-    FxMap<CellKey, Value> computed;
-    FxSet<CellKey> pending;
-    FxSet<CellKey> visiting;
     std::uint32_t nesting = 0;
     PassSpills spills;
     FxMap<std::uint64_t, std::optional<RangeRef>> used_ranges;
@@ -78,8 +105,20 @@ public:
     bool touched = false;
 
 private:
+    // A formula's state in the pass, by its number in `formulas`. Not computed is pending.
+    enum Flag : std::uint8_t {
+        COMPUTED = 1,
+        VISITING = 2,
+        ON_WALK = 4,    // on the path of the bottom-up walk
+        WALK_LEFT = 8,  // left to nested evaluation by a walk; later walks pass it by
+    };
+
     PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
              double now);
+
+    const CellKey& key_of(std::size_t n) const noexcept { return formulas[n].key; }
+    bool pending(std::size_t n) const noexcept { return !(flags_[n] & COMPUTED); }
+    Value compute_number(std::size_t n);
 
     // Off the path of nested computations, which keep small stack frames.
     // A cycle met at the cell: #CIRC!, or the seed while iterating.
@@ -90,13 +129,13 @@ private:
     // The sheet's value (empty without the sheet).
     [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
     // Evaluates a pending formula cell of the pass, shapes and keeps its result.
-    [[gnu::noinline]] Value evaluate(const CellKey& cell, const orlith_formula::ast::Expr& tree);
+    [[gnu::noinline]] Value evaluate(std::size_t n);
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
-    [[gnu::noinline]] void precompute_precedents(const CellKey& cell);
-    // Appends the pending formula cells the cell's tree reads; false when it
-    // reads what its references cannot tell.
-    bool pending_precedents(const CellKey& cell, std::vector<CellKey>& out);
+    [[gnu::noinline]] void precompute_precedents(std::size_t n);
+    // Appends the numbers of the pending formula cells the cell's tree reads; false
+    // when it reads what its references cannot tell.
+    bool pending_precedents(std::size_t n, std::vector<std::size_t>& out);
     // Whether the machine stack is too close to its end for another nested computation.
     bool stack_exhausted() const noexcept;
 
@@ -108,9 +147,19 @@ private:
     static std::optional<RangeRef> spill_target(orlith_core::addr::CellRef anchor,
                                                 const orlith_core::value::Array& array) noexcept;
 
+    // An area's read: the array once the area was read twice, empty after the first read.
+    struct AreaRead {
+        std::uint64_t spill_changes = 0;  // PassSpills::changes of its sheet when read
+        Value array;
+    };
+
     const orlith_model::workbook::Workbook& book_;
-    // Cells the bottom-up walk left to nested evaluation; later walks pass them by.
-    FxSet<CellKey> walk_left_;
+    std::vector<std::uint8_t> flags_;
+    std::vector<Value> values_;  // each computed formula's value
+    std::size_t computed_count_ = 0;
+    // Reads that met no cycle: every formula cell in them was computed by then, so
+    // only a spill of the pass laid over them later can change their values.
+    FxMap<AreaKey, AreaRead> area_reads_;
     // The lowest stack address a nested computation may start from; 0 when unknown.
     std::uintptr_t stack_floor_ = 0;
 };

@@ -28,6 +28,12 @@ public:
     void set(const CellKey& anchor, orlith_core::value::Value array);
     bool erase(const CellKey& anchor);
     bool on_sheet(std::uint64_t sheet) const noexcept { return sheets_.contains(sheet); }
+    // How often the sheet's spills were recorded or erased: reads of the sheet
+    // taken at another count may be out of date.
+    std::uint64_t changes(std::uint64_t sheet) const noexcept {
+        const std::uint64_t* n = changes_.find(sheet);
+        return n ? *n : 0;
+    }
 
     struct Covering {
         orlith_core::addr::CellRef anchor;
@@ -53,6 +59,7 @@ private:
 
     FxMap<CellKey, orlith_core::value::Value> by_anchor_;
     FxMap<std::uint64_t, SheetSpills> sheets_;
+    FxMap<std::uint64_t, std::uint64_t> changes_;
 };
 
 }  // namespace orlith_calc::recalc
