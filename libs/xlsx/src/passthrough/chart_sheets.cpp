@@ -1,6 +1,8 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 
+#include <deque>
 #include <optional>
+#include <unordered_set>
 
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/package/names.h"
@@ -38,8 +40,9 @@ bool separator(char c) { return c == ' ' || c == '!' || c == '\'' || c == '(' ||
 bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) {
     const auto text = xml::to_utf8(bytes);
     xml::Tokenizer tokens(text.view());
-    // Each "f" gets its slot when it starts, so the texts keep document order.
-    std::vector<std::string> found;
+    // Each "f" gets its slot when it starts, so the texts keep document order; a deque
+    // never moves the texts it holds.
+    std::deque<std::string> found;
     // Per open element: its slot in `found` when it is an "f".
     std::vector<std::optional<std::size_t>> open;
     bool has_root = false;
@@ -86,6 +89,7 @@ bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) 
                 break;
             case xml::EventKind::Eof:
                 if (!has_root) return false;
+                formulas.reserve(formulas.size() + found.size());
                 for (const auto& f : found) {
                     if (const auto trimmed = utf8::trim(f); !trimmed.empty()) formulas.emplace_back(trimmed);
                 }
@@ -149,9 +153,15 @@ bool chart_sheet_usable(const orlith_model::workbook::Workbook& book, const Pres
         const std::string_view bytes(reinterpret_cast<const char*>(part.data->data()), part.data->size());
         chart_formulas(bytes, formulas);
     }
+    // Charts repeat their references; each distinct formula and name is looked at once.
+    std::unordered_set<std::string_view> seen_formulas;
+    std::unordered_set<std::string> present;
     for (const auto& formula : formulas) {
-        for (const auto& name : sheet_names_in(formula)) {
+        if (!seen_formulas.insert(formula).second) continue;
+        for (auto& name : sheet_names_in(formula)) {
+            if (present.contains(name)) continue;
             if (!has_worksheet(book, name)) return false;
+            present.insert(std::move(name));
         }
     }
     return true;
