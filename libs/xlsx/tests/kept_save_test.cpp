@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "book_fixtures.h"
@@ -154,6 +155,53 @@ TEST(KeptSave, AChartSheetOfARenamedSheetIsLeftOutWithWhatOnlyItReaches) {
                                               "xl/chartsheets/_rels/kept2.xml.rels=<?xm",
                                               "xl/drawings/kept3.xml=<d2/", "xl/drawings/_rels/kept3.xml.rels=<?xm"}));
     EXPECT_EQ(book.preserved->sheets.size(), 2u);  // saving changes nothing kept
+}
+
+TEST(KeptSave, TheActiveTabCountsTheKeptSheetsBeforeIt) {
+    auto book = Workbook::make();
+    book.sheets.clear();
+    for (const char* name : {"A", "B", "C"}) book.sheets.emplace_back(orlith_model::sheet::Sheet::make(name));
+    book.active_sheet = 2;
+    auto kept = std::make_shared<Preserved>();
+    const std::string long_name = std::string(31, 'x') + "yz";
+    for (const auto& [id, position, state, name] :
+         {std::tuple{"r0", 0u, 0, std::string("K0")}, std::tuple{"r2", 2u, 2, long_name},
+          std::tuple{"r3", 3u, 1, std::string("K&3")}}) {
+        kept->rels.push_back(to(id, std::string("xl/chartsheets/") + id + ".xml"));
+        kept->parts.push_back(part(std::string("xl/chartsheets/") + id + ".xml", {}, "<c/>"));
+        kept->sheets.push_back({name, id, position, std::uint8_t(state)});
+    }
+    book.preserved = kept;
+    const std::string workbook = entry(entries(saved(book)), "xl/workbook.xml");
+    EXPECT_EQ(sheets_of(workbook),
+              "<sheets><sheet name=\"K0\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"A\" sheetId=\"2\" r:id=\"rId4\"/>"
+              "<sheet name=\"B\" sheetId=\"3\" r:id=\"rId5\"/><sheet name=\"" + std::string(31, 'x') +
+                  "\" sheetId=\"4\" state=\"veryHidden\" r:id=\"rId2\"/><sheet name=\"C\" sheetId=\"5\" r:id=\"rId6\"/>"
+                  "<sheet name=\"K&amp;3\" sheetId=\"6\" state=\"hidden\" r:id=\"rId3\"/></sheets>");
+    EXPECT_NE(workbook.find("activeTab=\"4\""), std::string::npos);
+}
+
+TEST(KeptSave, NotesMergedIntoAKeptDrawingTakeBlocksNoOtherSheetUses) {
+    auto book = Workbook::make();
+    book.sheets.emplace_back(orlith_model::sheet::Sheet::make("Sheet2"));
+    auto kept = std::make_shared<Preserved>();
+    kept->vml = part("xl/drawings/vmlDrawing1.vml", {},
+                     "<xml><o:shapelayout><o:idmap data=\"1\"/></o:shapelayout><v:shape id=\"_x0000_s1025\"/></xml>");
+    book.sheet_mut(0)->preserved = kept;
+    for (std::size_t i = 0; i < 2; ++i) {
+        orlith_model::features::Comment note;
+        note.author = "A";
+        note.text = "n";
+        book.sheet_mut(i)->comments.make_mut()[orlith_core::addr::CellRef{0, 0}] = note;
+    }
+    const auto all = entries(saved(book));
+    const std::string merged = entry(all, "xl/drawings/vmlDrawing1.vml");
+    EXPECT_NE(merged.find("data=\"1,2\""), std::string::npos) << merged;
+    EXPECT_NE(merged.find("<v:shape id=\"_x0000_s1025\"/>"), std::string::npos);
+    EXPECT_NE(merged.find("id=\"_x0000_s2049\""), std::string::npos);
+    const std::string second = entry(all, "xl/drawings/vmlDrawing2.vml");
+    EXPECT_NE(second.find("data=\"3\""), std::string::npos) << second;
+    EXPECT_NE(second.find("id=\"_x0000_s3073\""), std::string::npos);
 }
 
 // A package with custom XML, custom properties, a chart sheet, printer settings, an OLE
