@@ -16,6 +16,8 @@ using orlith_model::preserved::PreservedSheet;
 
 namespace {
 
+constexpr std::size_t NAME_CHARS = 31;  // what a sheet name may hold
+
 const PreservedRel* rel_with_id(const Preserved& kept, std::string_view id) {
     for (const PreservedRel& rel : kept.rels) {
         if (rel.id == id) return &rel;
@@ -30,7 +32,7 @@ std::pair<std::string, std::uint32_t> WorkbookKept::sheet_entries(std::size_t po
     std::string out;
     for (const KeptSheet& sheet : sheets) {
         if (trailing ? sheet.position < position : sheet.position != position) continue;
-        out += "<sheet name=\"" + xml::esc_attr(orlith_core::utf8::first_chars(sheet.name, 31)) + "\" sheetId=\"" +
+        out += "<sheet name=\"" + xml::esc_attr(orlith_core::utf8::first_chars(sheet.name, NAME_CHARS)) + "\" sheetId=\"" +
                std::to_string(next_sheet_id) + "\"";
         ++next_sheet_id;
         if (sheet.state == 1) {
@@ -74,7 +76,9 @@ WorkbookKept write_workbook(const orlith_model::workbook::Workbook& book, write:
     const PartNames names = write_parts(out, parts);
     const RelIds ids = attach(workbook_rels, rels, names);
     for (const PreservedRel& rel : kept.package_rels) {
-        if (auto target = rel_target(rel, names)) out.kept.package_rels.push_back({rel.rel_type, std::move(*target), rel.external});
+        if (auto target = rel_target(rel, names)) {
+            out.kept.package_rels.push_back({rel.rel_type, std::move(*target), rel.external});
+        }
     }
 
     WorkbookKept result;
