@@ -82,6 +82,12 @@ std::size_t count_chars(std::string_view text) noexcept {
     return n;
 }
 
+std::string_view first_chars(std::string_view text, std::size_t count) noexcept {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) decode(text, pos);
+    return text.substr(0, pos);
+}
+
 bool is_white_space(char32_t cp) noexcept {
     switch (cp) {
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:

@@ -21,6 +21,8 @@ std::u16string to_utf16(std::string_view text);
 
 // The number of code points (each invalid byte counts as one).
 std::size_t count_chars(std::string_view text) noexcept;
+// The bytes of at most `count` leading code points.
+std::string_view first_chars(std::string_view text, std::size_t count) noexcept;
 
 // The Unicode White_Space property (not the C locale's isspace).
 bool is_white_space(char32_t cp) noexcept;

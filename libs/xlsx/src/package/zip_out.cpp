@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,11 +20,81 @@ constexpr zip_uint32_t REGULAR_FILE_0644 = 0100644;
 
 }  // namespace
 
+struct ZipOut::Sink {
+    std::vector<std::uint8_t> committed;
+    std::vector<std::uint8_t> writing;
+    std::uint64_t read_at = 0;
+    std::uint64_t write_at = 0;
+    std::uint64_t expected = 0;  // reserved when writing starts, so the vector never moves
+    zip_error_t error;
+
+    Sink() { zip_error_init(&error); }
+    ~Sink() { zip_error_fini(&error); }
+
+    static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<Sink*>(self)->run(data, len, cmd);
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(
+                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                    ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                    ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                    ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
+            case ZIP_SOURCE_OPEN: read_at = 0; return 0;
+            case ZIP_SOURCE_READ: {
+                const std::uint64_t n = std::min<std::uint64_t>(len, committed.size() - read_at);
+                if (n > 0) std::memcpy(data, committed.data() + read_at, n);
+                read_at += n;
+                return zip_int64_t(n);
+            }
+            case ZIP_SOURCE_CLOSE: return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* st = static_cast<zip_stat_t*>(data);
+                zip_stat_init(st);
+                st->size = committed.size();
+                st->valid |= ZIP_STAT_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&error, data, len);
+            case ZIP_SOURCE_FREE: return 0;
+            case ZIP_SOURCE_SEEK: return seek(read_at, committed.size(), data, len);
+            case ZIP_SOURCE_TELL: return zip_int64_t(read_at);
+            case ZIP_SOURCE_BEGIN_WRITE:
+                writing = {};
+                writing.reserve(expected);
+                write_at = 0;
+                return 0;
+            case ZIP_SOURCE_WRITE: {
+                if (write_at + len > writing.size()) writing.resize(write_at + len);
+                std::memcpy(writing.data() + write_at, data, len);
+                write_at += len;
+                return zip_int64_t(len);
+            }
+            case ZIP_SOURCE_SEEK_WRITE: return seek(write_at, writing.size(), data, len);
+            case ZIP_SOURCE_TELL_WRITE: return zip_int64_t(write_at);
+            case ZIP_SOURCE_COMMIT_WRITE: committed = std::exchange(writing, {}); return 0;
+            case ZIP_SOURCE_ROLLBACK_WRITE: writing = {}; return 0;
+            case ZIP_SOURCE_REMOVE: committed = {}; return 0;
+            default: zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+
+    zip_int64_t seek(std::uint64_t& at, std::uint64_t size, void* data, zip_uint64_t len) {
+        const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, len, &error);
+        if (to >= 0) at = std::uint64_t(to);
+        return to < 0 ? -1 : 0;
+    }
+};
+
 ZipOut ZipOut::make() {
     ZipOut out;
+    out.sink_ = std::make_unique<Sink>();
     zip_error_t error;
     zip_error_init(&error);
-    out.buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+    out.buffer_ = zip_source_function_create(&Sink::call, out.sink_.get(), &error);
     if (out.buffer_ == nullptr) {
         out.error_ = IoError::zip(take_text(error));
         return out;
@@ -39,8 +111,10 @@ ZipOut ZipOut::make() {
 }
 
 ZipOut::ZipOut(ZipOut&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr)),
+    : sink_(std::move(other.sink_)),
+      archive_(std::exchange(other.archive_, nullptr)),
       buffer_(std::exchange(other.buffer_, nullptr)),
+      added_(other.added_),
       error_(std::move(other.error_)) {}
 
 ZipOut::~ZipOut() {
@@ -63,6 +137,7 @@ Result<void, IoError> ZipOut::add(std::string_view name, std::string_view bytes)
         return fail(IoError::zip(zip_strerror(archive_)));
     }
     const auto index = static_cast<zip_uint64_t>(added);
+    added_ += bytes.size() + 2 * name.size() + 256;
     // The DOS time stamp, not zip_file_set_mtime, which converts through the local time zone.
     if (zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, 6) != 0 ||
         zip_file_set_dostime(archive_, index, 0, DOS_DATE_1980_01_01, 0) != 0 ||
@@ -74,22 +149,12 @@ Result<void, IoError> ZipOut::add(std::string_view name, std::string_view bytes)
 
 Result<std::vector<std::uint8_t>, IoError> ZipOut::finish() && {
     if (error_) return *error_;
+    // Deflate never grows an entry by more than a few bytes in 16 KiB; headers come on top.
+    sink_->expected = added_ + added_ / 1024 + 65'536;
     if (zip_close(archive_) != 0) return fail(IoError::zip(zip_strerror(archive_)));
     archive_ = nullptr;
 
-    std::vector<std::uint8_t> bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer_, &stat) != 0 || zip_source_open(buffer_) != 0) {
-        return fail(IoError::zip(zip_error_strerror(zip_source_error(buffer_))));
-    }
-    bytes.resize(static_cast<std::size_t>(stat.size));
-    const zip_int64_t read = zip_source_read(buffer_, bytes.data(), bytes.size());
-    zip_source_close(buffer_);
-    if (read < 0 || static_cast<std::uint64_t>(read) != stat.size) {
-        return fail(IoError::zip(zip_error_strerror(zip_source_error(buffer_))));
-    }
-    return bytes;
+    return std::exchange(sink_->committed, {});
 }
 
 }  // namespace orlith_xlsx::package

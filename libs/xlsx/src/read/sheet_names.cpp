@@ -10,13 +10,6 @@ namespace utf8 = orlith_core::utf8;
 constexpr std::size_t MAX_CHARS = 31;
 constexpr std::size_t BASE_CHARS = 25;
 
-// The bytes of at most `count` leading characters.
-std::string_view first_chars(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) utf8::decode(text, pos);
-    return text.substr(0, pos);
-}
-
 bool forbidden(char c) {
     switch (c) {
     case '*': case '/': case ':': case '?': case '[': case ']': case '\\': return true;
@@ -38,12 +31,12 @@ std::string unique_name(SheetNames& names, std::string_view name, std::size_t po
     for (const char c : name) {
         if (!forbidden(c)) kept += c;
     }
-    std::string chosen(first_chars(kept, MAX_CHARS));
+    std::string chosen(utf8::first_chars(kept, MAX_CHARS));
     if (utf8::trim(chosen).empty()) chosen = "Sheet" + std::to_string(position + 1);
 
     // Data and data give Data and Data (2): the number goes after the sheet already there.
     if (const std::string* clash = names.find(chosen)) {
-        const std::string base(first_chars(*clash, BASE_CHARS));
+        const std::string base(utf8::first_chars(*clash, BASE_CHARS));
         std::uint64_t& n = names.next_n_.try_emplace(utf8::ascii_lowercase(base), 2).first->second;
         std::string candidate;
         do {

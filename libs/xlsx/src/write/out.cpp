@@ -25,7 +25,13 @@ int rank(std::string_view name) noexcept {
 
 void Out::part(std::string name, std::string bytes, std::optional<std::string_view> content_type) {
     if (content_type) overrides.push_back({"/" + name, std::string(*content_type)});
-    parts.push_back({std::move(name), std::move(bytes)});
+    parts.push_back({std::move(name), std::move(bytes), nullptr});
+}
+
+void Out::part(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+               std::optional<std::string_view> content_type) {
+    if (content_type) overrides.push_back({"/" + name, std::string(*content_type)});
+    parts.push_back({std::move(name), std::string(), std::move(bytes)});
 }
 
 void Out::default_type(std::string_view extension, std::string_view content_type) {
@@ -60,7 +66,7 @@ Result<std::vector<std::uint8_t>, IoError> Out::archive() const {
     auto zip = package::ZipOut::make();
     if (auto added = zip.add("[Content_Types].xml", types); !added) return added.error();
     for (const Part* p : order) {
-        if (auto added = zip.add(p->name, p->bytes); !added) return added.error();
+        if (auto added = zip.add(p->name, p->view()); !added) return added.error();
     }
     return std::move(zip).finish();
 }

@@ -132,7 +132,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
         workbook += " lockStructure=\"1\"/>";
     }
     workbook += "<bookViews><workbookView activeTab=\"" + std::to_string(positions[active]) + "\"/></bookViews><sheets>" +
-                sheets_text + "</sheets>";
+                sheets_text + "</sheets>" + kept.external_refs;
     if (!names.empty()) workbook += "<definedNames>" + names + "</definedNames>";
     workbook += calc_pr(book.calc, out.full_calc_on_load);
     workbook += pivots.workbook_xml(workbook_rels);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,13 @@ private:
     ZipOut() = default;
     IoError fail(IoError error);
 
+    // Where libzip writes the archive: one vector, handed out by finish without a copy.
+    struct Sink;
+
+    std::unique_ptr<Sink> sink_;
     zip* archive_ = nullptr;
-    zip_source* buffer_ = nullptr;  // the archive's bytes, kept past closing the archive
+    zip_source* buffer_ = nullptr;  // writes into sink_, kept past closing the archive
+    std::uint64_t added_ = 0;       // bytes of every entry, to size the archive once
     std::optional<IoError> error_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ struct Out {
     struct Part {
         std::string name;  // no leading "/"
         std::string bytes;
+        // Kept bytes go to the archive as they are, shared with the workbook.
+        std::shared_ptr<const std::vector<std::uint8_t>> shared;
+
+        std::string_view view() const noexcept {
+            if (!shared) return bytes;
+            return {reinterpret_cast<const char*>(shared->data()), shared->size()};
+        }
     };
     struct Override {
         std::string part_name;  // with a leading "/"
@@ -63,6 +71,8 @@ struct Out {
     // Adds a part; with a content type, an override for it first. Relationship parts
     // and parts whose extension has a default come without one.
     void part(std::string name, std::string bytes, std::optional<std::string_view> content_type = std::nullopt);
+    void part(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+              std::optional<std::string_view> content_type);
     // Registers the content type of an extension; the first registration stays.
     void default_type(std::string_view extension, std::string_view content_type);
 
