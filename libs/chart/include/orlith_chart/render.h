@@ -45,6 +45,10 @@ struct Ctx {
     void text(std::string text, Rgba color, std::uint8_t halign, std::uint8_t valign, float x, float y, float size);
 };
 
+// Where v lies on the scale, 0 at min and 1 at max, kept within −0.5 … 1.5; 0 when v
+// or the span is not finite.
+float frac(double v, const axis::Scale& s);
+
 // A value axis as the frame draws it; it does not own its format.
 struct ValAxis {
     const axis::Fmt& fmt;
