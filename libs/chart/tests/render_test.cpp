@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "char_measure.h"
+#include "golden.h"
 #include "orlith_chart/chart.h"
+#include "reference_charts.h"
 #include "select.h"
 
 namespace orlith_chart::render {
@@ -210,6 +211,13 @@ TEST(PointColor, DefaultThemeAccentsThenTints) {
     EXPECT_GT(light.g, 0x60);
     EXPECT_GT(light.b, 0x82);
     EXPECT_EQ(point_color(42), light);
+}
+
+TEST(Render, GoldenReferenceCharts) {
+    for (const auto& r : testing::reference_charts()) {
+        CharMeasure m;
+        testing::expect_golden(r.name, render(r.chart, r.data, m, r.width, r.height));
+    }
 }
 
 }  // namespace
