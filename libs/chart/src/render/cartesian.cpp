@@ -34,6 +34,9 @@ ChartKind effective_kind(const Chart& chart, const SeriesData& s) {
 
 bool is_line(Fam f) { return f == Fam::Line || f == Fam::StackedLine; }
 bool is_area(Fam f) { return f == Fam::Area || f == Fam::StackedArea; }
+bool is_stacked(Fam f) {
+    return f == Fam::StackedBar || f == Fam::PercentBar || f == Fam::StackedLine || f == Fam::StackedArea;
+}
 bool is_bar(Fam f) { return f == Fam::Bar || f == Fam::StackedBar || f == Fam::PercentBar; }
 
 // The kinds whose trendlines are drawn, and whose forecasts add category slots.
@@ -83,7 +86,7 @@ std::vector<SeriesPoints> build_points(const Chart& chart, const ChartData& data
         const SeriesData& s = data.series[i];
         sp.points.resize(m);
         Stack& stack = stacks[std::size_t(sp.secondary) * FAMILIES + std::size_t(sp.fam)];
-        if (stack.pos.empty()) {
+        if (is_stacked(sp.fam) && stack.pos.empty()) {
             stack.pos.assign(m, 0.0);
             stack.neg.assign(m, 0.0);
         }
@@ -322,20 +325,23 @@ void bars(Plot& p) {
 }
 
 void lines(Plot& p) {
+    std::vector<std::optional<Point>> canvas;  // reused by every series
     for (std::size_t i = 0; i < p.points.size(); ++i) {
         if (!is_line(p.points[i].fam)) continue;
         const SeriesData& s = p.data.series[i];
         const axis::Scale& scale = p.scale_of(i);
-        std::vector<std::optional<Point>> canvas(p.m);
-        std::vector<Point> defined;
+        canvas.assign(p.m, std::nullopt);
         for (std::size_t k = 0; k < p.m; ++k) {
-            if (const auto& pt = p.points[i].points[k]) {
-                canvas[k] = p.geo.at(k, pt->top, scale);
-                defined.push_back(*canvas[k]);
-            }
+            if (const auto& pt = p.points[i].points[k]) canvas[k] = p.geo.at(k, pt->top, scale);
         }
         draw_runs(p.ctx, canvas, s.color, s.smooth ? std::optional<Box>(p.geo.plot) : std::nullopt, SERIES_WIDTH);
-        if (effective_kind(p.chart, s) == ChartKind::LineMarkers && p.geo.band >= 3) draw_markers(p.ctx, defined, s.color);
+        if (effective_kind(p.chart, s) == ChartKind::LineMarkers && p.geo.band >= 3) {
+            std::vector<Point> defined;
+            for (const auto& c : canvas) {
+                if (c) defined.push_back(*c);
+            }
+            draw_markers(p.ctx, defined, s.color);
+        }
         if (!p.labels) continue;
         const axis::Fmt fmt = p.label_fmt(i);
         for (std::size_t k = 0; k < p.m; ++k) {

@@ -150,12 +150,6 @@ Box horizontal_frame(Ctx& ctx, Box area, const XAxis& x_axis, const ValAxis& y, 
 
 }  // namespace
 
-float frac(double v, const axis::Scale& s) {
-    const double span = s.max - s.min;
-    if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0)) return 0;
-    return static_cast<float>(std::fmin(std::fmax((v - s.min) / span, -0.5), 1.5));
-}
-
 Box frame(Ctx& ctx, Box area, const XAxis& x_axis, const ValAxis& y, const std::optional<ValAxis>& y2,
           bool horizontal, bool gridlines) {
     return horizontal ? horizontal_frame(ctx, area, x_axis, y, gridlines)

@@ -17,14 +17,13 @@ std::vector<T> first(const std::vector<T>& list, std::size_t n) {
 }
 
 std::vector<std::optional<double>> numbers(const std::vector<std::optional<double>>& list) {
-    std::vector<std::optional<double>> out;
-    out.reserve(std::min(list.size(), MAX_ITEMS));
-    for (const auto& v : list) {
-        if (out.size() == MAX_ITEMS) break;
-        if (v && std::isfinite(*v)) {
-            out.emplace_back(std::clamp(*v, -LIMIT, LIMIT));
+    std::vector<std::optional<double>> out = first(list, MAX_ITEMS);
+    for (auto& v : out) {
+        if (!v || (*v >= -LIMIT && *v <= LIMIT)) continue;
+        if (std::isfinite(*v)) {
+            *v = std::clamp(*v, -LIMIT, LIMIT);
         } else {
-            out.emplace_back();
+            v.reset();
         }
     }
     return out;

@@ -22,15 +22,18 @@ constexpr float SERIES_WIDTH = 2;
 constexpr std::uint8_t BUBBLE_ALPHA = 192;
 constexpr Stroke BUBBLE_STROKE{{255, 255, 255, 255}, 0.75f};
 
-// One (x, y) per value: x from the x values, else the position counted from 1.
-std::vector<std::optional<XY>> data_points(const SeriesData& s) {
-    std::vector<std::optional<XY>> out(s.values.size());
+// Calls f(k, x, y) for each defined point: x from the x values, else the position counted from 1.
+template <typename F>
+void each_point(const SeriesData& s, F&& f) {
     for (std::size_t k = 0; k < s.values.size(); ++k) {
-        std::optional<double> x = static_cast<double>(k + 1);
-        if (s.x_values) x = k < s.x_values->size() ? (*s.x_values)[k] : std::nullopt;
-        if (x && s.values[k]) out[k] = XY{*x, *s.values[k]};
+        if (!s.values[k]) continue;
+        double x = static_cast<double>(k + 1);
+        if (s.x_values) {
+            if (k >= s.x_values->size() || !(*s.x_values)[k]) continue;
+            x = *(*s.x_values)[k];
+        }
+        f(k, x, *s.values[k]);
     }
-    return out;
 }
 
 struct Range {
@@ -47,12 +50,8 @@ struct Range {
 // How far a trendline reaches past the data: positive and finite, at most 1e9, else 0.
 double ext(double period) { return std::isfinite(period) && period > 0 ? std::min(period, 1e9) : 0.0; }
 
-// Widens x to hold every series' trendline forecasts, moving averages excepted.
-void widen_for_trendlines(Range& x, const SeriesData& s, const std::vector<std::optional<XY>>& points) {
-    Range own;
-    for (const auto& p : points) {
-        if (p) own.take(p->first);
-    }
+// Widens x to hold a series' trendline forecasts, moving averages excepted; `own` is its x range.
+void widen_for_trendlines(Range& x, const SeriesData& s, const Range& own) {
     if (own.empty()) return;
     double fwd = 0;
     double bwd = 0;
@@ -101,20 +100,19 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
 }  // namespace
 
 void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, Box area) {
-    std::vector<std::vector<std::optional<XY>>> points;
-    points.reserve(series.size());
     Range x;
     Range y;
-    for (const SeriesData& s : series) {
-        points.push_back(data_points(s));
-        for (const auto& p : points.back()) {
-            if (!p) continue;
-            x.take(p->first);
-            y.take(p->second);
-        }
+    std::vector<Range> own(series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        each_point(series[i], [&](std::size_t, double px, double py) {
+            own[i].take(px);
+            y.take(py);
+        });
+        x.take(own[i].lo);
+        x.take(own[i].hi);
     }
     if (x.empty() || y.empty()) return;
-    for (std::size_t i = 0; i < series.size(); ++i) widen_for_trendlines(x, series[i], points[i]);
+    for (std::size_t i = 0; i < series.size(); ++i) widen_for_trendlines(x, series[i], own[i]);
 
     const axis::Scale xs = axis::nice_scale(x.lo, x.hi, false);
     const axis::Scale ys = axis::nice_scale(y.lo, y.hi, false);
@@ -124,29 +122,32 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
     const float radius = 0.12f * std::min(plot.w, plot.h);
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const SeriesData& s = series[i];
-        std::vector<std::optional<Point>> canvas(points[i].size());
-        std::vector<Point> defined;
-        for (std::size_t k = 0; k < canvas.size(); ++k) {
-            if (!points[i][k]) continue;
-            const auto [px, py] = *points[i][k];
+    std::vector<std::optional<Point>> canvas;  // reused by every series
+    for (const SeriesData& s : series) {
+        canvas.assign(s.values.size(), std::nullopt);
+        each_point(s, [&](std::size_t k, double px, double py) {
             canvas[k] = Point{plot.x + frac(px, xs) * plot.w, plot.y + plot.h - frac(py, ys) * plot.h};
-            defined.push_back(*canvas[k]);
-        }
+        });
+        const auto markers = [&] {
+            std::vector<Point> defined;
+            for (const auto& p : canvas) {
+                if (p) defined.push_back(*p);
+            }
+            draw_markers(ctx, defined, s.color);
+        };
         if (chart.kind == ChartKind::Bubble) {
             bubbles(ctx, s, canvas, radius);
         } else if (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines) {
             draw_runs(ctx, canvas, s.color, s.smooth ? std::optional<Box>(plot) : std::nullopt, SERIES_WIDTH);
-            if (canvas.size() <= MAX_MARKED_LINE) draw_markers(ctx, defined, s.color);
+            if (canvas.size() <= MAX_MARKED_LINE) markers();
         } else {
-            draw_markers(ctx, defined, s.color);
+            markers();
         }
         if (!chart.data_labels || canvas.size() > MAX_LABELLED) continue;
         for (std::size_t k = 0; k < canvas.size(); ++k) {
             if (!canvas[k]) continue;
-            ctx.text(y_fmt.format(points[i][k]->second, std::nullopt), LABEL_COLOR, 1, 2, canvas[k]->x,
-                     canvas[k]->y - 6, LABEL_SIZE);
+            ctx.text(y_fmt.format(*s.values[k], std::nullopt), LABEL_COLOR, 1, 2, canvas[k]->x, canvas[k]->y - 6,
+                     LABEL_SIZE);
         }
     }
 
@@ -157,13 +158,11 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     const ToPx to_px = [plot](double u, double v) {
         return Point{plot.x + static_cast<float>(u) * plot.w, plot.y + plot.h - static_cast<float>(v) * plot.h};
     };
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        if (series[i].trendlines.empty()) continue;
+    for (const SeriesData& s : series) {
+        if (s.trendlines.empty()) continue;
         std::vector<XY> defined;
-        for (const auto& p : points[i]) {
-            if (p) defined.push_back(*p);
-        }
-        draw_trendlines(ctx, series[i].trendlines, defined, to_unit, to_px, labels);
+        each_point(s, [&](std::size_t, double px, double py) { defined.emplace_back(px, py); });
+        draw_trendlines(ctx, s.trendlines, defined, to_unit, to_px, labels);
     }
     draw_trend_labels(ctx, plot, labels);
 }
