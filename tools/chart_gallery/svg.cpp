@@ -94,7 +94,7 @@ std::string element(const Prim::Circle& p) {
 
 std::string element(const Prim::Text& p) {
     static constexpr std::string_view ANCHORS[] = {"start", "middle", "end"};
-    static constexpr std::string_view BASELINES[] = {"text-before-edge", "central", "text-after-edge"};
+    static constexpr std::string_view BASELINES[] = {"hanging", "central", "text-after-edge"};
     std::string out = "<text" + attr("x", num(p.x)) + attr("y", num(p.y)) + attr("font-size", num(p.size)) +
                       attr("font-family", "sans-serif") + paint("fill", p.color) +
                       attr("text-anchor", std::string(ANCHORS[std::min<int>(p.halign, 2)])) +

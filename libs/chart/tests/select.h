@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "orlith_chart/render.h"
