@@ -63,6 +63,13 @@ BENCHMARK(BM_RenderLineTenSeriesOf100k)->Unit(benchmark::kMillisecond);
 void BM_RenderScatterLinesTenSeriesOf100k(benchmark::State& state) { render_long(state, ChartKind::ScatterLines); }
 BENCHMARK(BM_RenderScatterLinesTenSeriesOf100k)->Unit(benchmark::kMillisecond);
 
+// The bounded copy alone: its share of the two renders above.
+void BM_SanitizeTenSeriesOf100k(benchmark::State& state) {
+    static const ChartData data = long_series();
+    for (auto _ : state) benchmark::DoNotOptimize(render::sanitize(data));
+}
+BENCHMARK(BM_SanitizeTenSeriesOf100k)->Unit(benchmark::kMillisecond);
+
 void BM_RenderColumnsSixByTwelve(benchmark::State& state) {
     const testing::ReferenceChart columns = testing::reference_charts().front();
     const testing::CharMeasure measure;

@@ -202,6 +202,20 @@ TEST(Sanitize, BoundsAndGaps) {
     EXPECT_EQ(first.name, "S");
 }
 
+TEST(Render, ReadsOutOfBoundsDataThroughTheBoundedCopy) {
+    const Chart chart = chart_of(ChartKind::Line, LegendPos::Right);
+    ChartData raw;
+    raw.series = {series("A", {1.0, NAN, 3e300, 2.0})};
+    ChartData bounded;
+    bounded.series = {series("A", {1.0, std::nullopt, 1e300, 2.0})};
+    EXPECT_FALSE(within_bounds(raw));
+    EXPECT_TRUE(within_bounds(bounded));
+    EXPECT_EQ(draw(chart, raw), draw(chart, bounded));
+    raw.series.assign(300, bounded.series[0]);
+    bounded.series.assign(255, bounded.series[0]);
+    EXPECT_EQ(draw(chart, raw), draw(chart, bounded));
+}
+
 TEST(PointColor, DefaultThemeAccentsThenTints) {
     EXPECT_EQ(point_color(0), (Rgba{0x15, 0x60, 0x82, 255}));
     EXPECT_EQ(point_color(5), (Rgba{0x4E, 0xA7, 0x2E, 255}));

@@ -63,7 +63,8 @@ std::vector<double> x_ticks(const Drawn& d) {
 
 TEST(Scatter, PointsTakeXValuesOrTheirPosition) {
     Drawn counted;
-    draw(counted, ChartKind::Scatter, {series({5.0, 6.0, 7.0})});
+    // A series without a defined point leaves the axes alone.
+    draw(counted, ChartKind::Scatter, {series({5.0, 6.0, 7.0}), series({std::nullopt}, Values{})});
     const auto marks = all<Prim::Circle>(counted.ctx.prims, RED);
     ASSERT_EQ(marks.size(), 3u);
     // x = 1, 2, 3 on a scale of 0 … 3.5 (step 0.5).

@@ -18,4 +18,7 @@ std::vector<Prim> render(const orlith_model::features::Chart& chart, const Chart
 // within ±1e300, anything not finite a gap.
 ChartData sanitize(const ChartData& data);
 
+// Whether sanitize would give the data back unchanged, so render may read it as it is.
+bool within_bounds(const ChartData& data);
+
 }  // namespace orlith_chart::render

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "orlith_chart/cartesian.h"
@@ -129,7 +130,10 @@ std::vector<Prim> render(const Chart& chart, const ChartData& caller_data, const
                          float H) {
     const auto usable = [](float v) { return std::isfinite(v) && v >= 1 && v <= MAX_CANVAS; };
     if (!usable(W) || !usable(H)) return {};
-    const ChartData data = sanitize(caller_data);
+    // Data already within the bounds is read as it is: copying a million values costs more than the plot.
+    std::optional<ChartData> copy;
+    if (!within_bounds(caller_data)) copy = sanitize(caller_data);
+    const ChartData& data = copy ? *copy : caller_data;
     Ctx ctx(measure);
     ctx.prims.push_back(background(W, H));
 

@@ -35,7 +35,28 @@ std::optional<std::vector<std::optional<double>>> numbers(
     return numbers(*list);
 }
 
+bool numbers_within(const std::vector<std::optional<double>>& list) {
+    if (list.size() > MAX_ITEMS) return false;
+    for (const auto& v : list) {
+        if (v && !(*v >= -LIMIT && *v <= LIMIT)) return false;
+    }
+    return true;
+}
+
+bool numbers_within(const std::optional<std::vector<std::optional<double>>>& list) {
+    return !list || numbers_within(*list);
+}
+
 }  // namespace
+
+bool within_bounds(const ChartData& data) {
+    if (data.categories.size() > MAX_ITEMS || data.point_colors.size() > MAX_ITEMS) return false;
+    if (data.series.size() > MAX_SERIES) return false;
+    return std::all_of(data.series.begin(), data.series.end(), [](const SeriesData& s) {
+        return s.trendlines.size() <= MAX_TRENDLINES && numbers_within(s.values) && numbers_within(s.x_values) &&
+               numbers_within(s.bubble_sizes);
+    });
+}
 
 ChartData sanitize(const ChartData& data) {
     ChartData out;

@@ -44,6 +44,10 @@ struct Range {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
+    void merge(const Range& r) {
+        lo = std::min(lo, r.lo);
+        hi = std::max(hi, r.hi);
+    }
     bool empty() const { return !(lo <= hi); }
 };
 
@@ -104,12 +108,15 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     Range y;
     std::vector<Range> own(series.size());
     for (std::size_t i = 0; i < series.size(); ++i) {
+        Range xi;  // locals, so the loop keeps them in registers
+        Range yi;
         each_point(series[i], [&](std::size_t, double px, double py) {
-            own[i].take(px);
-            y.take(py);
+            xi.take(px);
+            yi.take(py);
         });
-        x.take(own[i].lo);
-        x.take(own[i].hi);
+        own[i] = xi;
+        x.merge(xi);
+        y.merge(yi);
     }
     if (x.empty() || y.empty()) return;
     for (std::size_t i = 0; i < series.size(); ++i) widen_for_trendlines(x, series[i], own[i]);
