@@ -79,9 +79,10 @@ std::string element(const Prim::Wedge& p) {
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * std::numbers::pi_v<float>) *
                                                              ARC_STEPS)));
     std::vector<Point> outline;
-    for (int i = 0; i <= steps; ++i) outline.push_back(on_circle(p.cx, p.cy, p.r, p.start + sweep * float(i) / float(steps)));
+    const auto angle = [&](int i) { return p.start + sweep * float(i) / float(steps); };
+    for (int i = 0; i <= steps; ++i) outline.push_back(on_circle(p.cx, p.cy, p.r, angle(i)));
     for (int i = steps; i >= 0; --i) {
-        outline.push_back(on_circle(p.cx, p.cy, p.inner, p.start + sweep * float(i) / float(steps)));
+        outline.push_back(on_circle(p.cx, p.cy, p.inner, angle(i)));
         if (p.inner == 0) break;
     }
     return "<polygon" + attr("points", points(outline)) + paint("fill", p.fill) + stroke(p.stroke) + "/>";

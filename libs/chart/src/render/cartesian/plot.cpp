@@ -1,7 +1,6 @@
 #include "orlith_chart/cartesian.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "orlith_chart/lines.h"
 #include "orlith_core/num.h"
+#include "render/cartesian/points.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -20,24 +20,10 @@ using orlith_model::features::TrendlineKind;
 constexpr std::size_t MAX_SLOTS = 20'000;
 constexpr std::size_t MAX_LABELLED = 200;
 constexpr std::size_t AREA_LIMIT = 4000;
-constexpr std::size_t FAMILIES = 7;
 constexpr float SERIES_WIDTH = 2.25f;
-constexpr double LIMIT = 1e300;
 constexpr double MAX_FORWARD = 1e9;
 constexpr Rgba WHITE{255, 255, 255, 255};
 constexpr Rgba DARK_TEXT{38, 38, 38, 255};
-
-ChartKind effective_kind(const Chart& chart, const SeriesData& s) {
-    if (chart.kind != ChartKind::Combo) return chart.kind;
-    return s.kind == ChartKind::Combo ? ChartKind::Line : s.kind;
-}
-
-bool is_line(Fam f) { return f == Fam::Line || f == Fam::StackedLine; }
-bool is_area(Fam f) { return f == Fam::Area || f == Fam::StackedArea; }
-bool is_stacked(Fam f) {
-    return f == Fam::StackedBar || f == Fam::PercentBar || f == Fam::StackedLine || f == Fam::StackedArea;
-}
-bool is_bar(Fam f) { return f == Fam::Bar || f == Fam::StackedBar || f == Fam::PercentBar; }
 
 // The kinds whose trendlines are drawn, and whose forecasts add category slots.
 bool trended(ChartKind k) {
@@ -52,78 +38,6 @@ bool trended(ChartKind k) {
     case ChartKind::Bubble: return true;
     default: return false;
     }
-}
-
-std::optional<double> value_at(const SeriesData& s, std::size_t k) {
-    return k < s.values.size() ? s.values[k] : std::nullopt;
-}
-
-// Positive and negative running sums of one (side, family) stack group.
-struct Stack {
-    std::vector<double> pos;
-    std::vector<double> neg;
-};
-
-std::vector<SeriesPoints> build_points(const Chart& chart, const ChartData& data, std::size_t m, bool horizontal) {
-    const bool any_primary = std::any_of(data.series.begin(), data.series.end(), [](const SeriesData& s) {
-        return !s.secondary;
-    });
-    std::vector<SeriesPoints> out(data.series.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i].fam = fam_of(effective_kind(chart, data.series[i]));
-        out[i].secondary = data.series[i].secondary && !horizontal && any_primary;
-    }
-    std::array<std::vector<double>, 2> totals;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i].fam != Fam::PercentBar) continue;
-        auto& total = totals[out[i].secondary];
-        total.resize(m, 0.0);
-        for (std::size_t k = 0; k < m; ++k) total[k] += std::fabs(value_at(data.series[i], k).value_or(0));
-    }
-    std::array<Stack, 2 * FAMILIES> stacks;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        SeriesPoints& sp = out[i];
-        const SeriesData& s = data.series[i];
-        sp.points.resize(m);
-        Stack& stack = stacks[std::size_t(sp.secondary) * FAMILIES + std::size_t(sp.fam)];
-        if (is_stacked(sp.fam) && stack.pos.empty()) {
-            stack.pos.assign(m, 0.0);
-            stack.neg.assign(m, 0.0);
-        }
-        for (std::size_t k = 0; k < m; ++k) {
-            const std::optional<double> v = value_at(s, k);
-            switch (sp.fam) {
-            case Fam::Bar:
-            case Fam::Line:
-            case Fam::Area:
-                if (v) sp.points[k] = Span{0, *v};
-                break;
-            case Fam::StackedLine:
-            case Fam::StackedArea: {
-                double& acc = stack.pos[k];
-                const double next = acc + v.value_or(0);
-                const double kept = std::isfinite(next) ? std::clamp(next, -LIMIT, LIMIT) : 0.0;
-                sp.points[k] = Span{acc, kept};
-                acc = kept;
-                break;
-            }
-            case Fam::StackedBar:
-            case Fam::PercentBar: {
-                if (!v) break;
-                double x = *v;
-                if (sp.fam == Fam::PercentBar) {
-                    const double total = totals[sp.secondary][k];
-                    x = total > 0 ? x / total : 0.0;
-                }
-                double& acc = x >= 0 ? stack.pos[k] : stack.neg[k];
-                sp.points[k] = Span{acc, acc + x};
-                acc += x;
-                break;
-            }
-            }
-        }
-    }
-    return out;
 }
 
 struct Axis {
@@ -249,7 +163,9 @@ void areas(Plot& p) {
             tops.push_back(p.geo.at(k, pt ? pt->top : 0.0, scale));
             bases.push_back(p.geo.at(k, pt ? pt->base : 0.0, scale));
             if (!pt) continue;
-            if (auto text = p.label(i, k, fmt)) collected.push_back({std::move(*text), {tops.back().x, tops.back().y - 5}});
+            if (auto text = p.label(i, k, fmt)) {
+                collected.push_back({std::move(*text), {tops.back().x, tops.back().y - 5}});
+            }
         }
         if (p.m == 1) {
             const float d = 0.3f * p.geo.band;
@@ -259,7 +175,9 @@ void areas(Plot& p) {
         std::vector<Point> outline = decimate(std::move(tops), AREA_LIMIT);
         const std::vector<Point> base = decimate(std::move(bases), AREA_LIMIT);
         outline.insert(outline.end(), base.rbegin(), base.rend());
-        if (outline.size() >= 3) p.ctx.prims.emplace_back(Prim::Polygon{std::move(outline), std::nullopt, p.data.series[i].color});
+        if (outline.size() >= 3) {
+            p.ctx.prims.emplace_back(Prim::Polygon{std::move(outline), std::nullopt, p.data.series[i].color});
+        }
     }
     for (Label& l : collected) p.ctx.text(std::move(l.text), LABEL_COLOR, 1, 2, l.at.x, l.at.y, LABEL_SIZE);
 }
@@ -346,7 +264,9 @@ void lines(Plot& p) {
         const axis::Fmt fmt = p.label_fmt(i);
         for (std::size_t k = 0; k < p.m; ++k) {
             if (!canvas[k]) continue;
-            if (auto text = p.label(i, k, fmt)) p.ctx.text(std::move(*text), LABEL_COLOR, 1, 2, canvas[k]->x, canvas[k]->y - 5, LABEL_SIZE);
+            if (auto text = p.label(i, k, fmt)) {
+                p.ctx.text(std::move(*text), LABEL_COLOR, 1, 2, canvas[k]->x, canvas[k]->y - 5, LABEL_SIZE);
+            }
         }
     }
 }
@@ -377,47 +297,7 @@ void trendlines(Plot& p, std::size_t slots) {
     }
     draw_trend_labels(p.ctx, plot, labels);
 }
-
 }  // namespace
-
-Fam fam_of(ChartKind kind) {
-    switch (kind) {
-    case ChartKind::ColumnStacked:
-    case ChartKind::BarStacked: return Fam::StackedBar;
-    case ChartKind::ColumnStacked100:
-    case ChartKind::BarStacked100: return Fam::PercentBar;
-    case ChartKind::Line:
-    case ChartKind::LineMarkers:
-    case ChartKind::Scatter:
-    case ChartKind::ScatterLines:
-    case ChartKind::Radar:
-    case ChartKind::BoxWhisker: return Fam::Line;
-    case ChartKind::LineStacked: return Fam::StackedLine;
-    case ChartKind::Area: return Fam::Area;
-    case ChartKind::AreaStacked: return Fam::StackedArea;
-    default: return Fam::Bar;
-    }
-}
-
-std::pair<double, double> value_range(std::span<const SeriesPoints> series, bool secondary) {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
-    const auto take = [&](double v) {
-        if (std::isnan(v)) return;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    };
-    for (const SeriesPoints& s : series) {
-        if (s.secondary != secondary) continue;
-        const bool tops_only = is_line(s.fam);
-        for (const std::optional<Span>& p : s.points) {
-            if (!p) continue;
-            take(p->top);
-            if (!tops_only) take(p->base);
-        }
-    }
-    return lo <= hi ? std::pair{lo, hi} : std::pair{0.0, 0.0};
-}
 
 void cartesian(Ctx& ctx, const Chart& chart, const ChartData& data, Box area, bool horizontal) {
     std::size_t n = data.categories.size();
