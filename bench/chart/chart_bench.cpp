@@ -5,6 +5,7 @@
 
 #include "alloc_counter.h"
 #include "orlith_chart/axis.h"
+#include "orlith_chart/chart.h"
 #include "orlith_chart/render.h"
 #include "orlith_chart/resolve.h"
 
@@ -57,6 +58,17 @@ public:
         return 0.5f * size * static_cast<float>(text.size());
     }
 };
+
+// The whole path from workbook to primitives of the ten-column line chart.
+void BM_ResolveAndRenderTenSeries(benchmark::State& state) {
+    static const TenColumns fixture;
+    const CharMeasure measure;
+    for (auto _ : state) {
+        const auto data = orlith_chart::resolve::resolve(fixture.book, 0, fixture.chart);
+        benchmark::DoNotOptimize(orlith_chart::render::render(fixture.chart, data, measure, 600, 400));
+    }
+}
+BENCHMARK(BM_ResolveAndRenderTenSeries)->Unit(benchmark::kMillisecond);
 
 void BM_FrameTwentyThousandCategories(benchmark::State& state) {
     std::vector<std::string> cats;

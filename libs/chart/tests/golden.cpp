@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "orlith_core/utf8.h"
-
 namespace orlith_chart::testing {
 namespace {
 
@@ -65,11 +63,6 @@ void expect_golden(const std::string& name, const std::vector<Prim>& list) {
         EXPECT_TRUE(same_line(got_lines[i], want_lines[i]))
             << name << " line " << i + 1 << "\n got: " << got_lines[i] << "\nwant: " << want_lines[i];
     }
-}
-
-float CharMeasure::text_width(std::string_view text, bool, float size) const {
-    ++calls;
-    return 0.5f * size * static_cast<float>(orlith_core::utf8::count_chars(text));
 }
 
 }  // namespace orlith_chart::testing

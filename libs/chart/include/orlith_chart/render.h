@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,6 +46,14 @@ struct Ctx {
     // Appends a regular, unrotated text; nothing for an empty one.
     void text(std::string text, Rgba color, std::uint8_t halign, std::uint8_t valign, float x, float y, float size);
 };
+
+// Where v lies on the scale, 0 at min and 1 at max, kept within −0.5 … 1.5; 0 when v
+// or the span is not finite.
+inline float frac(double v, const axis::Scale& s) {
+    const double span = s.max - s.min;
+    if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0)) return 0;
+    return static_cast<float>(std::clamp((v - s.min) / span, -0.5, 1.5));
+}
 
 // A value axis as the frame draws it; it does not own its format.
 struct ValAxis {

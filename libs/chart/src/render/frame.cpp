@@ -17,13 +17,6 @@ constexpr float BELOW_PLOT = 3;
 
 float fmin(float a, float b) { return std::fmin(a, b); }
 
-// Where v lies on the scale, 0 at min and 1 at max, kept within −0.5 … 1.5.
-float frac(double v, const axis::Scale& s) {
-    const double span = s.max - s.min;
-    if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0)) return 0;
-    return static_cast<float>(std::fmin(std::fmax((v - s.min) / span, -0.5), 1.5));
-}
-
 double base_value(const axis::Scale& s) { return s.min <= 0 && 0 <= s.max ? 0.0 : s.min; }
 
 // Every k-th label where each needs `need` and a slot gives `slot`; at least 1.

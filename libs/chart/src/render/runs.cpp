@@ -92,6 +92,7 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
 void draw_runs(Ctx& ctx, std::span<const std::optional<Point>> points, Rgba color, std::optional<Box> bound,
                float width) {
     std::vector<Point> run;
+    run.reserve(points.size());  // one block for the usual series without gaps
     for (const std::optional<Point>& p : points) {
         if (p) {
             run.push_back(*p);

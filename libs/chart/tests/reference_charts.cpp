@@ -1,0 +1,98 @@
+#include "reference_charts.h"
+
+#include "orlith_chart/render.h"
+
+namespace orlith_chart::testing {
+namespace {
+
+using orlith_model::features::Chart;
+using orlith_model::features::ChartKind;
+using orlith_model::features::LegendPos;
+using orlith_model::features::TrendlineKind;
+using Values = std::vector<std::optional<double>>;
+
+SeriesData series(std::string name, std::size_t index, Values values, ChartKind kind) {
+    SeriesData s;
+    s.name = std::move(name);
+    s.values = std::move(values);
+    s.color = render::point_color(index);
+    s.kind = kind;
+    return s;
+}
+
+Chart chart_of(ChartKind kind, LegendPos legend) {
+    Chart c;
+    c.kind = kind;
+    c.legend = legend;
+    c.gridlines = true;
+    return c;
+}
+
+ReferenceChart columns() {
+    ReferenceChart r{"chart_columns", chart_of(ChartKind::ColumnClustered, LegendPos::Bottom), {}, 480, 300};
+    r.chart.title = "Monthly units";
+    r.chart.x_title = "Month";
+    r.chart.y_title = "Units";
+    r.data.categories = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (std::size_t s = 0; s < 6; ++s) {
+        Values v;
+        for (std::size_t k = 0; k < 12; ++k) v.push_back(double(20 + 6 * s + (k * 13 + s * 5) % 17));
+        r.data.series.push_back(series("Region " + std::to_string(s + 1), s, std::move(v), r.chart.kind));
+    }
+    return r;
+}
+
+ReferenceChart stacked_bars() {
+    ReferenceChart r{"chart_stacked_bars", chart_of(ChartKind::BarStacked, LegendPos::Right), {}, 400, 260};
+    r.chart.data_labels = true;
+    r.data.categories = {"North", "South", "East", "West"};
+    r.data.series = {series("Online", 0, {12.0, 8.0, 15.0, 6.0}, r.chart.kind),
+                     series("Retail", 1, {7.0, -3.0, 9.0, std::nullopt}, r.chart.kind),
+                     series("Partners", 2, {4.0, 5.0, 2.5, 3.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart combo() {
+    ReferenceChart r{"chart_combo_secondary", chart_of(ChartKind::Combo, LegendPos::Top), {}, 420, 280};
+    r.chart.title = "Revenue and margin";
+    r.data.categories = {"2019", "2020", "2021", "2022", "2023", "2024"};
+    SeriesData margin = series("Margin", 1, {0.12, 0.08, 0.15, 0.21, 0.18, 0.24}, ChartKind::Line);
+    margin.secondary = true;
+    margin.number_format = "0%";
+    r.data.series = {series("Revenue", 0, {120.0, 95.0, 140.0, 180.0, 170.0, 210.0}, ChartKind::ColumnClustered),
+                     std::move(margin)};
+    return r;
+}
+
+ReferenceChart forecast() {
+    ReferenceChart r{"chart_line_forecast", chart_of(ChartKind::LineMarkers, LegendPos::Bottom), {}, 420, 280};
+    SeriesData s = series("Visitors", 0, {31.0, 35.0, 34.0, 40.0, 42.0, 41.0, 47.0, 50.0, 49.0, 55.0}, r.chart.kind);
+    TrendlineData t;
+    t.kind = TrendlineKind::Linear{};
+    t.forward = 3;
+    t.display_equation = true;
+    t.display_r_squared = true;
+    t.color = render::point_color(1);
+    s.trendlines = {t};
+    r.data.series = {std::move(s)};
+    return r;
+}
+
+ReferenceChart bubbles() {
+    ReferenceChart r{"chart_bubbles", chart_of(ChartKind::Bubble, LegendPos::Right), {}, 400, 300};
+    r.chart.title = "Markets";
+    SeriesData a = series("Products", 0, {40.0, 25.0, 60.0, 35.0}, r.chart.kind);
+    a.x_values = Values{1.5, 3.0, 4.5, 6.0};
+    a.bubble_sizes = Values{20.0, 80.0, 45.0, 5.0};
+    SeriesData b = series("Services", 1, {55.0, 15.0, 30.0}, r.chart.kind);
+    b.x_values = Values{2.0, 5.0, 7.5};
+    b.bubble_sizes = Values{30.0, 60.0, std::nullopt};
+    r.data.series = {std::move(a), std::move(b)};
+    return r;
+}
+
+}  // namespace
+
+std::vector<ReferenceChart> reference_charts() { return {columns(), stacked_bars(), combo(), forecast(), bubbles()}; }
+
+}  // namespace orlith_chart::testing
