@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "catalogue_file.h"
 #include "orlith_ui/i18n/language.h"
@@ -98,4 +103,128 @@ TEST(Catalogue, EveryLookupGivesTheCataloguesTextWithoutAllocating) {
             EXPECT_EQ(shown[at], expected) << language.code() << " " << row.key;
         }
     }
+}
+
+namespace {
+
+// The "{name}" placeholders of a text, in order.
+std::vector<std::string_view> placeholders(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        found.push_back(text.substr(open, close == std::string_view::npos ? close : close - open + 1));
+    }
+    return found;
+}
+
+// A trailing keyboard hint such as " (⌘B)" or " (Alt+F8)", or empty.
+std::string_view shortcut_hint(std::string_view key) {
+    const std::size_t open = key.rfind(" (");
+    if (open == std::string_view::npos || !key.ends_with(")")) return {};
+    const std::string_view inside = key.substr(open + 2);
+    const bool hint = inside.starts_with("⌘") || inside.starts_with("⇧") || inside.starts_with("⌃") ||
+                      inside.starts_with("Alt+") || (inside.size() > 1 && inside[0] == 'F' && std::isdigit(inside[1]));
+    return hint ? key.substr(open) : std::string_view{};
+}
+
+std::size_t count(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+// What every finished table keeps of its keys, whatever the wording.
+TEST(TranslationTables, KeepTheFormOfTheirKeys) {
+    struct Table {
+        Language language;
+        std::size_t keys, line_ends, ellipses;
+        std::set<std::string_view> same_as_key;     // besides the product name, which no table translates
+        std::set<std::string_view> joined_lines;     // two-line keys drawn on one line
+    };
+    const Table tables[] = {
+        {Language::Spanish, 428, 63, 25,
+         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}},
+    };
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    ASSERT_FALSE(rows.empty());
+    for (const Table& table : tables) {
+        const std::size_t language = column(table.language);
+        const std::string_view code = table.language.code();
+        std::size_t keys = 0, line_ends = 0, ellipses = 0;
+        std::set<std::string_view> same_as_key;
+        for (const catalogue::Row& row : rows) {
+            if (!catalogue::holds(row.group, language)) continue;
+            const std::string_view key = row.key, text = row.texts[language];
+            ++keys;
+            EXPECT_FALSE(text.empty()) << code << " " << key;
+            if (text == key && key != "Zarara") same_as_key.insert(key);
+
+            std::vector<std::string_view> want = placeholders(key), got = placeholders(text);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want) << code << " " << key;
+
+            const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
+            if (table.joined_lines.contains(key)) {
+                EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
+            } else {
+                EXPECT_EQ(text_line_ends, key_line_ends) << code << " " << key;
+                line_ends += key_line_ends == 1 && text_line_ends == 1;
+            }
+
+            if (key.ends_with("…")) {
+                EXPECT_TRUE(text.ends_with("…") && count(text, "…") == 1) << code << " " << text;
+                ++ellipses;
+            }
+            EXPECT_EQ(count(text, "..."), 0u) << code << " " << text;
+            if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
+                EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
+            }
+        }
+        EXPECT_EQ(keys, table.keys) << code;
+        EXPECT_EQ(line_ends, table.line_ends) << code;
+        EXPECT_EQ(ellipses, table.ellipses) << code;
+        EXPECT_EQ(same_as_key, table.same_as_key) << code;
+    }
+}
+
+// Rows whose wording is fixed, read back through the lookup.
+TEST(TranslationTables, GiveTheFixedRows) {
+    struct Case {
+        Language language;
+        std::string_view key, text;
+    };
+    const Case cases[] = {
+        {Language::Spanish, "Home", "Inicio"},
+        {Language::Spanish, "Page Layout", "Disposición de página"},
+        {Language::Spanish, "Page\nLayout", "Diseño\nde página"},
+        {Language::Spanish, "View", "Vista"},
+        {Language::Spanish, "Sheet Options|View", "Ver"},
+        {Language::Spanish, "Options|Save", "Guardar"},
+        {Language::Spanish, "Sort &\nFilter", "Ordenar\ny filtrar"},
+        {Language::Spanish, "Merge & Center", "Combinar y centrar"},
+        {Language::Spanish, "Bold (⌘B)", "Negrita (⌘B)"},
+        {Language::Spanish, "AutoSum", "Autosuma"},
+        {Language::Spanish, "Format Cells…", "Formato de celdas…"},
+        {Language::Spanish, "Page {page} of {pages}", "Página {page} de {pages}"},
+        {Language::Spanish, "{n} days ago", "hace {n} días"},
+        {Language::Spanish, "{n} h ago", "hace {n} h"},
+        {Language::Spanish, "Legend: None", "Leyenda: ninguna"},
+        {Language::Spanish, "Top 10%", "10% superior"},
+        {Language::Spanish, "PivotTable Fields", "Campos de tabla dinámica"},
+        {Language::Spanish, "Show as % of Grand Total", "Mostrar como % del total general"},
+        {Language::Spanish, "Calculated Field…", "Campo calculado…"},
+        {Language::Spanish, "Click to add data", "Haga clic para agregar datos"},
+        {Language::Spanish, "Drag to freeze rows", "Arrastrar para inmovilizar filas"},
+        {Language::Spanish, "Save the workbook as a web page.", "Guarda el libro como página web."},
+        {Language::Spanish, "Glide the selection outline to the cell you move to instead of jumping there",
+         "Desliza el contorno de la selección hasta la celda a la que te mueves en lugar de saltar"},
+        {Language::Spanish, "Select destination and press Enter or choose Paste",
+         "Seleccione el destino y presione Entrar o elija Pegar"},
+        {Language::Spanish, "OK", "OK"},
+        {Language::Spanish, "Cancel", "Cancel"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
