@@ -146,6 +146,10 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
          {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}},
+        {Language::French, 398, 63, 24,
+         {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
+          "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
+         {}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -179,6 +183,13 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                 ++ellipses;
             }
             EXPECT_EQ(count(text, "..."), 0u) << code << " " << text;
+            // French sets a blank before a colon or a percent sign.
+            if (table.language == Language::French) {
+                for (std::size_t at = text.find_first_of(":%", 1); at != std::string_view::npos;
+                     at = text.find_first_of(":%", at + 1)) {
+                    EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
+                }
+            }
             if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
                 EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
             }
@@ -225,6 +236,39 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Seleccione el destino y presione Entrar o elija Pegar"},
         {Language::Spanish, "OK", "OK"},
         {Language::Spanish, "Cancel", "Cancel"},
+        {Language::French, "Home", "Accueil"},
+        {Language::French, "Insert", "Insertion"},
+        {Language::French, "Draw", "Dessin"},
+        {Language::French, "Review", "Révision"},
+        {Language::French, "View", "Affichage"},
+        {Language::French, "Sheet Options|View", "Affichage"},
+        {Language::French, "Options|General", "Général"},
+        {Language::French, "Options|Save", "Enregistrer"},
+        {Language::French, "Page Layout|Orientation", "Orientation"},
+        {Language::French, "Sort &\nFilter", "Trier et\nfiltrer"},
+        {Language::French, "Page\nLayout", "Mise en\npage"},
+        {Language::French, "Merge & Center", "Fusionner et centrer"},
+        {Language::French, "Header & Footer", "En-tête et pied de page"},
+        {Language::French, "AutoSum", "Somme automatique"},
+        {Language::French, "Format Cells…", "Format de cellules…"},
+        {Language::French, "Formula Bar", "Barre de formule"},
+        {Language::French, "Page {page} of {pages}", "Page {page} sur {pages}"},
+        {Language::French, "{n} days ago", "il y a {n} jours"},
+        {Language::French, "{n} min ago", "il y a {n} min"},
+        {Language::French, "100%", "100 %"},
+        {Language::French, "Top 10%", "10 % les plus élevés"},
+        {Language::French, "Legend: None", "Légende : Aucune"},
+        {Language::French, "Gridlines: Show", "Quadrillage : Afficher"},
+        {Language::French, "Click to add data", "Cliquez pour ajouter des données"},
+        {Language::French, "Save the workbook as a web page.", "Enregistrer le classeur en tant que page web."},
+        {Language::French, "A CSV file, web page or PDF is a copy: the workbook keeps its own file.",
+         "Un fichier CSV, une page web ou un PDF est une copie : le classeur conserve son propre fichier."},
+        {Language::French, "Select destination and press Enter or choose Paste",
+         "Sélectionnez la destination et appuyez sur Entrée ou choisissez Coller"},
+        {Language::French, "Save As", "Enregistrer sous"},
+        {Language::French, "Paste", "Coller"},
+        {Language::French, "Calculated Field…", "Calculated Field…"},
+        {Language::French, "OK", "OK"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
