@@ -154,6 +154,10 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
           "Text", "Zoom"},
          {}},
+        {Language::Portuguese, 930, 69, 38,
+         {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
+          "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
+         {"Data\nAnalysis"}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -193,6 +197,11 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                      at = text.find_first_of(":%", at + 1)) {
                     EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
                 }
+            }
+            // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
+            if (table.language == Language::Portuguese) {
+                EXPECT_EQ(text.ends_with(":"), key.ends_with(":")) << code << " " << text;
+                EXPECT_EQ(text.ends_with("."), key.ends_with(".")) << code << " " << text;
             }
             if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
                 EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
@@ -310,6 +319,72 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::German, "Select destination and press Enter or choose Paste",
          "Ziel auswählen und die Eingabetaste drücken oder „Einfügen“ wählen"},
         {Language::German, "Options|Editing", "Editing"},
+        {Language::Portuguese, "File", "Arquivo"},
+        {Language::Portuguese, "Home", "Página Inicial"},
+        {Language::Portuguese, "Insert", "Inserir"},
+        {Language::Portuguese, "Enter", "Inserir"},
+        {Language::Portuguese, "Draw", "Desenhar"},
+        {Language::Portuguese, "Page Layout", "Layout da Página"},
+        {Language::Portuguese, "Page\nLayout", "Layout\nde Página"},
+        {Language::Portuguese, "Review", "Revisão"},
+        {Language::Portuguese, "View", "Exibir"},
+        {Language::Portuguese, "Sheet Options|View", "Exibir"},
+        {Language::Portuguese, "Automate", "Automatizar"},
+        {Language::Portuguese, "Cancel", "Cancelar"},
+        {Language::Portuguese, "Fill", "Preencher"},
+        {Language::Portuguese, "Format Cells|Fill", "Preenchimento"},
+        {Language::Portuguese, "Up", "Para Cima"},
+        {Language::Portuguese, "Close", "Fechar"},
+        {Language::Portuguese, "Dismiss", "Fechar"},
+        {Language::Portuguese, "Auto", "Automático"},
+        {Language::Portuguese, "Automatic", "Automático"},
+        {Language::Portuguese, "Line", "Linhas"},
+        {Language::Portuguese, "Rows", "Linhas"},
+        {Language::Portuguese, "Info", "Informações"},
+        {Language::Portuguese, "Information", "Informações"},
+        {Language::Portuguese, "Paper Size", "Tamanho"},
+        {Language::Portuguese, "Page Breaks", "Quebras"},
+        {Language::Portuguese, "Data\nAnalysis", "Análise de Dados"},
+        {Language::Portuguese, "Data Analysis", "Análise de Dados"},
+        {Language::Portuguese, "Header &\nFooter", "Cabeçalho e\nRodapé"},
+        {Language::Portuguese, "Action\nJournal", "Registro\nde Ações"},
+        {Language::Portuguese, "About\nPlenara Zarara", "Sobre o\nPlenara Zarara"},
+        {Language::Portuguese, "Find & Select", "Localizar e Selecionar"},
+        {Language::Portuguese, "Merge & Center", "Mesclar e Centralizar"},
+        {Language::Portuguese, "Accounting Number Format", "Formato de Número Contábil"},
+        {Language::Portuguese, "Above Average", "Acima da Média"},
+        {Language::Portuguese, "Insert Sheet", "Inserir Planilha"},
+        {Language::Portuguese, "Rename Sheet", "Renomear Planilha"},
+        {Language::Portuguese, "Protect Sheet…", "Proteger Planilha…"},
+        {Language::Portuguese, "Add footer", "Adicionar rodapé"},
+        {Language::Portuguese, "Blank workbook", "Pasta de trabalho em branco"},
+        {Language::Portuguese, "Bottom Margin", "Margem inferior"},
+        {Language::Portuguese, "Change File Type", "Alterar tipo de arquivo"},
+        {Language::Portuguese, "Fit Sheet on One Page", "Ajustar planilha em uma página"},
+        {Language::Portuguese, "Add to Dictionary", "Adicionar ao dicionário"},
+        {Language::Portuguese, "Anova: Single Factor", "Anova: fator único"},
+        {Language::Portuguese, "Table Design", "Design de Tabela"},
+        {Language::Portuguese, "Zoom to 100%", "Zoom em 100%"},
+        {Language::Portuguese, "100% Stacked Bar", "Barras 100% Empilhadas"},
+        {Language::Portuguese, "Paste (⌘V)", "Colar (⌘V)"},
+        {Language::Portuguese, "Undo (⌘Z)", "Desfazer (⌘Z)"},
+        {Language::Portuguese, "Insert Function (⇧F3)", "Inserir Função (⇧F3)"},
+        {Language::Portuguese, "Page {page} of {pages}", "Página {page} de {pages}"},
+        {Language::Portuguese, "{n} days ago", "há {n} dias"},
+        {Language::Portuguese, "{n} min ago", "há {n} min"},
+        {Language::Portuguese, "OK", "OK"},
+        {Language::Portuguese, "€ Euro", "€ Euro"},
+        {Language::Portuguese, "Nothing to print.", "Nada para imprimir."},
+        {Language::Portuguese, "No workbook is open.", "Nenhuma pasta de trabalho está aberta."},
+        {Language::Portuguese, "Save the workbook as a web page.", "Salve a pasta de trabalho como uma página da Web."},
+        {Language::Portuguese, "Select destination and press Enter or choose Paste",
+         "Selecione o destino e pressione Enter ou escolha Colar"},
+        {Language::Portuguese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "A estrutura das planilhas está bloqueada: não é possível adicionar, mover, renomear nem excluir planilhas."},
+        {Language::Portuguese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
+        {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
+        {Language::Portuguese, "Options|Editing", "Editing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
