@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -123,7 +122,7 @@ std::string_view shortcut_hint(std::string_view key) {
     if (open == std::string_view::npos || !key.ends_with(")")) return {};
     const std::string_view inside = key.substr(open + 2);
     const bool hint = inside.starts_with("⌘") || inside.starts_with("⇧") || inside.starts_with("⌃") ||
-                      inside.starts_with("Alt+") || (inside.size() > 1 && inside[0] == 'F' && std::isdigit(inside[1]));
+                      inside.starts_with("Alt+") || (inside.size() > 1 && inside[0] == 'F' && inside[1] >= '0' && inside[1] <= '9');
     return hint ? key.substr(open) : std::string_view{};
 }
 
@@ -140,8 +139,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
     struct Table {
         Language language;
         std::size_t keys, line_ends, ellipses;
-        std::set<std::string_view> same_as_key;     // besides the product name, which no table translates
-        std::set<std::string_view> joined_lines;     // two-line keys drawn on one line
+        std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
+        std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
     };
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
