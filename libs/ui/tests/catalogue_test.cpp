@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "catalogue_file.h"
 #include "orlith_ui/i18n/language.h"
@@ -98,4 +102,288 @@ TEST(Catalogue, EveryLookupGivesTheCataloguesTextWithoutAllocating) {
             EXPECT_EQ(shown[at], expected) << language.code() << " " << row.key;
         }
     }
+}
+
+namespace {
+
+// The "{name}" placeholders of a text, in order.
+std::vector<std::string_view> placeholders(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        found.push_back(text.substr(open, close == std::string_view::npos ? close : close - open + 1));
+    }
+    return found;
+}
+
+// A trailing keyboard hint such as " (⌘B)" or " (Alt+F8)", or empty.
+std::string_view shortcut_hint(std::string_view key) {
+    const std::size_t open = key.rfind(" (");
+    if (open == std::string_view::npos || !key.ends_with(")")) return {};
+    const std::string_view inside = key.substr(open + 2);
+    const bool hint = inside.starts_with("⌘") || inside.starts_with("⇧") || inside.starts_with("⌃") ||
+                      inside.starts_with("Alt+") || (inside.size() > 1 && inside[0] == 'F' && inside[1] >= '0' && inside[1] <= '9');
+    return hint ? key.substr(open) : std::string_view{};
+}
+
+std::size_t count(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+// What every finished table keeps of its keys, whatever the wording.
+TEST(TranslationTables, KeepTheFormOfTheirKeys) {
+    struct Table {
+        Language language;
+        std::size_t keys, line_ends, ellipses;
+        std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
+        std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
+    };
+    const Table tables[] = {
+        {Language::Spanish, 428, 63, 25,
+         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}},
+        {Language::French, 398, 63, 24,
+         {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
+          "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
+         {}},
+        {Language::German, 398, 63, 24,
+         {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
+          "Text", "Zoom"},
+         {}},
+        {Language::Portuguese, 930, 69, 38,
+         {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
+          "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
+         {"Data\nAnalysis"}},
+    };
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    ASSERT_FALSE(rows.empty());
+    for (const Table& table : tables) {
+        const std::size_t language = column(table.language);
+        const std::string_view code = table.language.code();
+        std::size_t keys = 0, line_ends = 0, ellipses = 0;
+        std::set<std::string_view> same_as_key;
+        for (const catalogue::Row& row : rows) {
+            if (!catalogue::holds(row.group, language)) continue;
+            const std::string_view key = row.key, text = row.texts[language];
+            ++keys;
+            EXPECT_FALSE(text.empty()) << code << " " << key;
+            if (text == key && key != "Zarara") same_as_key.insert(key);
+
+            std::vector<std::string_view> want = placeholders(key), got = placeholders(text);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want) << code << " " << key;
+
+            const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
+            if (table.joined_lines.contains(key)) {
+                EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
+            } else {
+                EXPECT_EQ(text_line_ends, key_line_ends) << code << " " << key;
+                line_ends += key_line_ends == 1 && text_line_ends == 1;
+            }
+
+            if (key.ends_with("…")) {
+                EXPECT_TRUE(text.ends_with("…") && count(text, "…") == 1) << code << " " << text;
+                ++ellipses;
+            }
+            EXPECT_EQ(count(text, "..."), 0u) << code << " " << text;
+            // French sets a blank before a colon or a percent sign.
+            if (table.language == Language::French) {
+                for (std::size_t at = text.find_first_of(":%", 1); at != std::string_view::npos;
+                     at = text.find_first_of(":%", at + 1)) {
+                    EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
+                }
+            }
+            // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
+            if (table.language == Language::Portuguese) {
+                EXPECT_EQ(text.ends_with(":"), key.ends_with(":")) << code << " " << text;
+                EXPECT_EQ(text.ends_with("."), key.ends_with(".")) << code << " " << text;
+            }
+            if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
+                EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
+            }
+        }
+        EXPECT_EQ(keys, table.keys) << code;
+        EXPECT_EQ(line_ends, table.line_ends) << code;
+        EXPECT_EQ(ellipses, table.ellipses) << code;
+        EXPECT_EQ(same_as_key, table.same_as_key) << code;
+    }
+}
+
+// Rows whose wording is fixed, read back through the lookup.
+TEST(TranslationTables, GiveTheFixedRows) {
+    struct Case {
+        Language language;
+        std::string_view key, text;
+    };
+    const Case cases[] = {
+        {Language::Spanish, "Home", "Inicio"},
+        {Language::Spanish, "Page Layout", "Disposición de página"},
+        {Language::Spanish, "Page\nLayout", "Diseño\nde página"},
+        {Language::Spanish, "View", "Vista"},
+        {Language::Spanish, "Sheet Options|View", "Ver"},
+        {Language::Spanish, "Options|Save", "Guardar"},
+        {Language::Spanish, "Sort &\nFilter", "Ordenar\ny filtrar"},
+        {Language::Spanish, "Merge & Center", "Combinar y centrar"},
+        {Language::Spanish, "Bold (⌘B)", "Negrita (⌘B)"},
+        {Language::Spanish, "AutoSum", "Autosuma"},
+        {Language::Spanish, "Format Cells…", "Formato de celdas…"},
+        {Language::Spanish, "Page {page} of {pages}", "Página {page} de {pages}"},
+        {Language::Spanish, "{n} days ago", "hace {n} días"},
+        {Language::Spanish, "{n} h ago", "hace {n} h"},
+        {Language::Spanish, "Legend: None", "Leyenda: ninguna"},
+        {Language::Spanish, "Top 10%", "10% superior"},
+        {Language::Spanish, "PivotTable Fields", "Campos de tabla dinámica"},
+        {Language::Spanish, "Show as % of Grand Total", "Mostrar como % del total general"},
+        {Language::Spanish, "Calculated Field…", "Campo calculado…"},
+        {Language::Spanish, "Click to add data", "Haga clic para agregar datos"},
+        {Language::Spanish, "Drag to freeze rows", "Arrastrar para inmovilizar filas"},
+        {Language::Spanish, "Save the workbook as a web page.", "Guarda el libro como página web."},
+        {Language::Spanish, "Glide the selection outline to the cell you move to instead of jumping there",
+         "Desliza el contorno de la selección hasta la celda a la que te mueves en lugar de saltar"},
+        {Language::Spanish, "Select destination and press Enter or choose Paste",
+         "Seleccione el destino y presione Entrar o elija Pegar"},
+        {Language::Spanish, "OK", "OK"},
+        {Language::Spanish, "Cancel", "Cancel"},
+        {Language::French, "Home", "Accueil"},
+        {Language::French, "Insert", "Insertion"},
+        {Language::French, "Draw", "Dessin"},
+        {Language::French, "Review", "Révision"},
+        {Language::French, "View", "Affichage"},
+        {Language::French, "Sheet Options|View", "Affichage"},
+        {Language::French, "Options|General", "Général"},
+        {Language::French, "Options|Save", "Enregistrer"},
+        {Language::French, "Page Layout|Orientation", "Orientation"},
+        {Language::French, "Sort &\nFilter", "Trier et\nfiltrer"},
+        {Language::French, "Page\nLayout", "Mise en\npage"},
+        {Language::French, "Merge & Center", "Fusionner et centrer"},
+        {Language::French, "Header & Footer", "En-tête et pied de page"},
+        {Language::French, "AutoSum", "Somme automatique"},
+        {Language::French, "Format Cells…", "Format de cellules…"},
+        {Language::French, "Formula Bar", "Barre de formule"},
+        {Language::French, "Page {page} of {pages}", "Page {page} sur {pages}"},
+        {Language::French, "{n} days ago", "il y a {n} jours"},
+        {Language::French, "{n} min ago", "il y a {n} min"},
+        {Language::French, "100%", "100 %"},
+        {Language::French, "Top 10%", "10 % les plus élevés"},
+        {Language::French, "Legend: None", "Légende : Aucune"},
+        {Language::French, "Gridlines: Show", "Quadrillage : Afficher"},
+        {Language::French, "Click to add data", "Cliquez pour ajouter des données"},
+        {Language::French, "Save the workbook as a web page.", "Enregistrer le classeur en tant que page web."},
+        {Language::French, "A CSV file, web page or PDF is a copy: the workbook keeps its own file.",
+         "Un fichier CSV, une page web ou un PDF est une copie : le classeur conserve son propre fichier."},
+        {Language::French, "Select destination and press Enter or choose Paste",
+         "Sélectionnez la destination et appuyez sur Entrée ou choisissez Coller"},
+        {Language::French, "Save As", "Enregistrer sous"},
+        {Language::French, "Paste", "Coller"},
+        {Language::French, "Calculated Field…", "Calculated Field…"},
+        {Language::French, "OK", "OK"},
+        {Language::German, "Home", "Start"},
+        {Language::German, "Insert", "Einfügen"},
+        {Language::German, "Paste", "Einfügen"},
+        {Language::German, "Page Layout", "Seitenlayout"},
+        {Language::German, "Page\nLayout", "Seiten-\nlayout"},
+        {Language::German, "Data\nAnalysis", "Daten-\nanalyse"},
+        {Language::German, "Cell\nStyles", "Zell-\nformate"},
+        {Language::German, "Review", "Überprüfen"},
+        {Language::German, "View", "Ansicht"},
+        {Language::German, "Sheet Options|View", "Anzeige"},
+        {Language::German, "Orientation", "Ausrichtung"},
+        {Language::German, "Page Layout|Orientation", "Seitenausrichtung"},
+        {Language::German, "Options|General", "Allgemein"},
+        {Language::German, "Options|Save", "Speichern"},
+        {Language::German, "Sort &\nFilter", "Sortieren und\nFiltern"},
+        {Language::German, "Date &\nTime", "Datum &\nUhrzeit"},
+        {Language::German, "Lookup &\nReference", "Nachschlagen &\nVerweisen"},
+        {Language::German, "Math &\nTrig", "Mathematik &\nTrigonometrie"},
+        {Language::German, "Header & Footer", "Kopf- und Fußzeile"},
+        {Language::German, "Merge & Center", "Verbinden und zentrieren"},
+        {Language::German, "Dark Mode", "Dunkler Modus"},
+        {Language::German, "AutoSum", "AutoSumme"},
+        {Language::German, "Format Cells…", "Zellen formatieren…"},
+        {Language::German, "Page {page} of {pages}", "Seite {page} von {pages}"},
+        {Language::German, "{n} days ago", "vor {n} Tagen"},
+        {Language::German, "{n} h ago", "vor {n} Std."},
+        {Language::German, "{n} min ago", "vor {n} Min."},
+        {Language::German, "100%", "100%"},
+        {Language::German, "Top 10%", "Obere 10 %"},
+        {Language::German, "Bottom 10%", "Untere 10 %"},
+        {Language::German, "Legend: None", "Legende: Keine"},
+        {Language::German, "Gridlines: Show", "Gitternetzlinien: Anzeigen"},
+        {Language::German, "Click to add data", "Klicken, um Daten hinzuzufügen"},
+        {Language::German, "Save the workbook as a web page.", "Speichert die Arbeitsmappe als Webseite."},
+        {Language::German, "Select destination and press Enter or choose Paste",
+         "Ziel auswählen und die Eingabetaste drücken oder „Einfügen“ wählen"},
+        {Language::German, "Options|Editing", "Editing"},
+        {Language::Portuguese, "File", "Arquivo"},
+        {Language::Portuguese, "Home", "Página Inicial"},
+        {Language::Portuguese, "Insert", "Inserir"},
+        {Language::Portuguese, "Enter", "Inserir"},
+        {Language::Portuguese, "Draw", "Desenhar"},
+        {Language::Portuguese, "Page Layout", "Layout da Página"},
+        {Language::Portuguese, "Page\nLayout", "Layout\nde Página"},
+        {Language::Portuguese, "Review", "Revisão"},
+        {Language::Portuguese, "View", "Exibir"},
+        {Language::Portuguese, "Sheet Options|View", "Exibir"},
+        {Language::Portuguese, "Automate", "Automatizar"},
+        {Language::Portuguese, "Cancel", "Cancelar"},
+        {Language::Portuguese, "Fill", "Preencher"},
+        {Language::Portuguese, "Format Cells|Fill", "Preenchimento"},
+        {Language::Portuguese, "Up", "Para Cima"},
+        {Language::Portuguese, "Close", "Fechar"},
+        {Language::Portuguese, "Dismiss", "Fechar"},
+        {Language::Portuguese, "Auto", "Automático"},
+        {Language::Portuguese, "Automatic", "Automático"},
+        {Language::Portuguese, "Line", "Linhas"},
+        {Language::Portuguese, "Rows", "Linhas"},
+        {Language::Portuguese, "Info", "Informações"},
+        {Language::Portuguese, "Information", "Informações"},
+        {Language::Portuguese, "Paper Size", "Tamanho"},
+        {Language::Portuguese, "Page Breaks", "Quebras"},
+        {Language::Portuguese, "Data\nAnalysis", "Análise de Dados"},
+        {Language::Portuguese, "Data Analysis", "Análise de Dados"},
+        {Language::Portuguese, "Header &\nFooter", "Cabeçalho e\nRodapé"},
+        {Language::Portuguese, "Action\nJournal", "Registro\nde Ações"},
+        {Language::Portuguese, "About\nPlenara Zarara", "Sobre o\nPlenara Zarara"},
+        {Language::Portuguese, "Find & Select", "Localizar e Selecionar"},
+        {Language::Portuguese, "Merge & Center", "Mesclar e Centralizar"},
+        {Language::Portuguese, "Accounting Number Format", "Formato de Número Contábil"},
+        {Language::Portuguese, "Above Average", "Acima da Média"},
+        {Language::Portuguese, "Insert Sheet", "Inserir Planilha"},
+        {Language::Portuguese, "Rename Sheet", "Renomear Planilha"},
+        {Language::Portuguese, "Protect Sheet…", "Proteger Planilha…"},
+        {Language::Portuguese, "Add footer", "Adicionar rodapé"},
+        {Language::Portuguese, "Blank workbook", "Pasta de trabalho em branco"},
+        {Language::Portuguese, "Bottom Margin", "Margem inferior"},
+        {Language::Portuguese, "Change File Type", "Alterar tipo de arquivo"},
+        {Language::Portuguese, "Fit Sheet on One Page", "Ajustar planilha em uma página"},
+        {Language::Portuguese, "Add to Dictionary", "Adicionar ao dicionário"},
+        {Language::Portuguese, "Anova: Single Factor", "Anova: fator único"},
+        {Language::Portuguese, "Table Design", "Design de Tabela"},
+        {Language::Portuguese, "Zoom to 100%", "Zoom em 100%"},
+        {Language::Portuguese, "100% Stacked Bar", "Barras 100% Empilhadas"},
+        {Language::Portuguese, "Paste (⌘V)", "Colar (⌘V)"},
+        {Language::Portuguese, "Undo (⌘Z)", "Desfazer (⌘Z)"},
+        {Language::Portuguese, "Insert Function (⇧F3)", "Inserir Função (⇧F3)"},
+        {Language::Portuguese, "Page {page} of {pages}", "Página {page} de {pages}"},
+        {Language::Portuguese, "{n} days ago", "há {n} dias"},
+        {Language::Portuguese, "{n} min ago", "há {n} min"},
+        {Language::Portuguese, "OK", "OK"},
+        {Language::Portuguese, "€ Euro", "€ Euro"},
+        {Language::Portuguese, "Nothing to print.", "Nada para imprimir."},
+        {Language::Portuguese, "No workbook is open.", "Nenhuma pasta de trabalho está aberta."},
+        {Language::Portuguese, "Save the workbook as a web page.", "Salve a pasta de trabalho como uma página da Web."},
+        {Language::Portuguese, "Select destination and press Enter or choose Paste",
+         "Selecione o destino e pressione Enter ou escolha Colar"},
+        {Language::Portuguese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "A estrutura das planilhas está bloqueada: não é possível adicionar, mover, renomear nem excluir planilhas."},
+        {Language::Portuguese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
+        {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
+        {Language::Portuguese, "Options|Editing", "Editing"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
