@@ -58,7 +58,8 @@ std::uint32_t column_span(std::string_view attrs) {
     for (const char c : digits) {
         if (c < '0' || c > '9') return 1;
         const auto times_ten = orlith_core::num::checked_mul<std::uint64_t>(span, 10);
-        const auto next = times_ten ? orlith_core::num::checked_add<std::uint64_t>(*times_ten, static_cast<std::uint64_t>(c - '0')) : std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        const auto next = times_ten ? orlith_core::num::checked_add<std::uint64_t>(*times_ten, digit) : std::nullopt;
         if (!next) return 1;  // too large for 64 bits
         span = *next;
     }

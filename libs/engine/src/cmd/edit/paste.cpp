@@ -49,8 +49,13 @@ orlith_core::Result<json, EngineError> paste_external(Session& session, const js
     const clip_html::HtmlRows cells =
         html && html->size() <= MAX_HTML_BYTES ? html_rows(*html) : clip_html::HtmlRows{};
 
-    auto done = edit_txn(session, [&](Ctx& ctx) { return paste_text(ctx, rows, anchor, *sheet, cells, rows.size(), cols); });
-    if (!done) return done.error();
+    // Nothing read leaves the document alone, without an empty undo step.
+    if (!rows.empty()) {
+        auto done = edit_txn(session, [&](Ctx& ctx) {
+            return paste_text(ctx, rows, anchor, *sheet, cells, rows.size(), cols);
+        });
+        if (!done) return done.error();
+    }
     return json{{"rows", rows.size()}, {"cols", cols}};
 }
 
