@@ -86,7 +86,7 @@ TEST(PasteHtmlRows, ReadsTheFirstTablesCellsAndRecordedNumbers) {
     for (const auto& [html, rows] : cases) EXPECT_EQ(table_text(edit::html_rows(html)), rows) << html;
 }
 
-TEST(PasteHtmlRows, ReadsColumnSpansLeniently) {
+TEST(PasteHtmlRows, ReadsColumnSpansLenientlyUpToTheSheetsWidth) {
     const std::pair<std::string_view, std::size_t> cases[] = {
         {"2", 2}, {" +2 ", 2}, {"0", 1}, {"", 1}, {"+", 1}, {"-2", 1}, {"2x", 1},
         {"16385", 16'384}, {"18446744073709551615", 16'384}, {"18446744073709551616", 1},
@@ -96,6 +96,10 @@ TEST(PasteHtmlRows, ReadsColumnSpansLeniently) {
         ASSERT_EQ(rows.size(), 1u) << span;
         EXPECT_EQ(rows[0].size(), width) << span;
     }
+    const auto full = edit::html_rows("<table><tr><td colspan=16384>a</td><td>b</td></tr><tr><td>c</td></table>");
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[0].size(), 16'384u);
+    EXPECT_EQ(full[1][0].text, "c");
 }
 
 // Each golden/clip_html/NAME.html read as NAME.cells says.

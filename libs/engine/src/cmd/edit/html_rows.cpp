@@ -132,7 +132,9 @@ private:
         } else if ((name == "td" || name == "th") && in_table_) {
             clip_html::finish(rows_, open_);
             if (rows_.empty()) rows_.emplace_back();
-            open_ = PendingCell{recorded_number(attrs), {}, column_span(attrs)};
+            // A row holds no more cells than a sheet has columns.
+            if (rows_.back().size() < clip_html::MAX_ROW_CELLS)
+                open_ = PendingCell{recorded_number(attrs), {}, column_span(attrs)};
         } else if (name == "br") {
             add_text(" ");
         } else if (name == "table") {
