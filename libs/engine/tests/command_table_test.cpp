@@ -45,7 +45,7 @@ const struct {
     std::size_t rows;
 } FAMILIES[] = {
     {"file", cmd::file::specs, 0},
-    {"edit", cmd::edit::specs, 34},
+    {"edit", cmd::edit::specs, 35},
     {"format", cmd::format::specs, 0},
     {"sheet", cmd::sheet::specs, 0},
     {"insert", cmd::insert::specs, 0},

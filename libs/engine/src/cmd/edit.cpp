@@ -65,6 +65,10 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = copy, .journaled = true},
         {.id = "edit.cut", .label = "Cut", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+X", .params = COPY_PARAMS,
          .enabled = has_doc, .run = cut, .journaled = true},
+        {.id = "edit.paste", .label = "Paste", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+V",
+         .params = "{at?: \"C3\", text?: \"tab-separated text from the system clipboard\", html?: \"the clipboard's "
+                   "HTML flavour; cells the source recorded as numbers (x:num, sdval) stay numbers\"}",
+         .enabled = has_doc, .run = paste, .journaled = true, .undoable = true},
         {.id = "edit.pasteSpecial", .label = "Paste Special\u2026", .menu = {"Home", "Clipboard"},
          .shortcut = "Ctrl+Cmd+V",
          .params = "{what: all|formulas|values|formats|comments|validation|allExceptBorders|columnWidths|"

@@ -43,6 +43,11 @@ orlith_core::Result<nlohmann::json, EngineError> cut(Session& session, const nlo
 // Empties the clipboard and drops what the format painter picked up.
 orlith_core::Result<nlohmann::json, EngineError> clear_clipboard(Session& session, const nlohmann::json& params);
 
+// Pastes the internal clipboard whole, as paste special does, or, when "text"
+// differs from the clipboard's text, enters the external tab-separated text
+// cell by cell as typed, numbers recorded in "html" kept: {"rows", "cols"}.
+orlith_core::Result<nlohmann::json, EngineError> paste(Session& session, const nlohmann::json& params);
+
 // Pastes the clipboard's cells, or parts of them ("what"), at "at" or over
 // the selection, transposed, combined by "operation", skipping blanks or as
 // links; a cut pasted whole into its own document moves. {"pasted": selection}.
