@@ -49,8 +49,8 @@ void apply_modifiers(ImGuiIO& io, const gui::Modifiers& modifiers) {
 bool InputFeeder::feed(ImGuiIO& io, const gui::FrameInput& input) {
     queue_.insert(queue_.end(), input.events.begin(), input.events.end());
     apply_modifiers(io, input.modifiers);
-    io.MouseWheel += input.scroll_y / 50.0f;  // ImGui counts lines
-    io.MouseWheelH += input.scroll_x / 50.0f;
+    io.MouseWheel += input.scroll_y / POINTS_PER_WHEEL_LINE;
+    io.MouseWheelH += input.scroll_x / POINTS_PER_WHEEL_LINE;
 
     std::bitset<gui::KEY_COUNT> keys_changed;
     std::bitset<3> buttons_changed;

@@ -9,6 +9,9 @@ struct ImGuiIO;
 
 namespace orlith::host {
 
+// Scrolling is measured in points; ImGui counts wheel lines.
+inline constexpr float POINTS_PER_WHEEL_LINE = 50.0f;
+
 // Maps the interface's keys onto ImGui's named keys; the key-state table is
 // indexed by `Key` values.
 void map_imgui_keys(ImGuiIO& io);

@@ -6,7 +6,10 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <array>
 #include <chrono>
+#include <iterator>
+#include <tuple>
 
 #include "host/draw_hash.h"
 #include "host/glfw_keys.h"
@@ -14,6 +17,7 @@
 #include "host/input_feeder.h"
 #include "host/screenshot.h"
 #include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
 
 namespace orlith::host {
 namespace {
@@ -24,26 +28,6 @@ using Clock = gui::Repaint::Clock;
 std::string last_glfw_error = "unknown failure";
 
 void remember_error(int, const char* description) { last_glfw_error = description != nullptr ? description : ""; }
-
-std::string utf8(unsigned int codepoint) {
-    std::string out;
-    if (codepoint < 0x80) {
-        out += char(codepoint);
-    } else if (codepoint < 0x800) {
-        out += char(0xC0 | (codepoint >> 6));
-        out += char(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        out += char(0xE0 | (codepoint >> 12));
-        out += char(0x80 | ((codepoint >> 6) & 0x3F));
-        out += char(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x110000) {
-        out += char(0xF0 | (codepoint >> 18));
-        out += char(0x80 | ((codepoint >> 12) & 0x3F));
-        out += char(0x80 | ((codepoint >> 6) & 0x3F));
-        out += char(0x80 | (codepoint & 0x3F));
-    }
-    return out;
-}
 
 // The window, its GL and ImGui contexts, and the input gathered between frames.
 class Host {
@@ -60,6 +44,7 @@ private:
     float pixels_per_point() const;
     void run_frame();
     void carry_out_viewport_commands();
+    void show_cursor(gui::Cursor cursor);
     void push(gui::Event e) {
         pending_.push_back(std::move(e));
         arrived_ = true;
@@ -76,6 +61,8 @@ private:
     bool trickling_ = false;
     double last_time_ = 0;
     std::optional<std::uint64_t> presented_;
+    gui::Cursor shown_cursor_ = gui::Cursor::Default;
+    std::array<GLFWcursor*, 6> cursors_{};  // made on first use
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
@@ -110,7 +97,9 @@ void Host::install_callbacks() {
         }
     });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
-        host_of(w).push(gui::event::Text{utf8(codepoint)});
+        std::string text;
+        orlith_core::utf8::encode(char32_t(codepoint), text);
+        host_of(w).push(gui::event::Text{std::move(text)});
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
         Host& host = host_of(w);
@@ -134,9 +123,8 @@ void Host::install_callbacks() {
     });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
         Host& host = host_of(w);
-        // 50 points a wheel line.
-        host.scroll_x_ += float(dx) * 50.0f;
-        host.scroll_y_ += float(dy) * 50.0f;
+        host.scroll_x_ += float(dx) * POINTS_PER_WHEEL_LINE;
+        host.scroll_y_ += float(dy) * POINTS_PER_WHEEL_LINE;
         host.arrived_ = true;
     });
     glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
@@ -204,12 +192,15 @@ void Host::run_frame() {
     ImGui::GetStyle() = ctx.active_style().imgui;
     ctx.input = std::move(input);
     ctx.viewport_commands.clear();
+    ctx.cursor = gui::Cursor::Default;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     app->logic(ctx);
     app->ui(ctx);
     ImGui::Render();
+    ctx.memory.end_frame();
+    show_cursor(ctx.cursor);
 
     std::vector<std::uint64_t> screenshots;
     for (const auto& command : ctx.viewport_commands)
@@ -230,6 +221,18 @@ void Host::run_frame() {
         presented_ = hash;
     }
     carry_out_viewport_commands();
+}
+
+void Host::show_cursor(gui::Cursor cursor) {
+    if (cursor == shown_cursor_) return;
+    shown_cursor_ = cursor;
+    static constexpr int shapes[] = {GLFW_ARROW_CURSOR,   GLFW_IBEAM_CURSOR,   GLFW_CROSSHAIR_CURSOR,
+                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR};
+    static_assert(std::size(shapes) == std::tuple_size_v<decltype(cursors_)>);
+    const auto index = static_cast<std::size_t>(cursor);
+    if (index >= cursors_.size()) return;
+    if (cursors_[index] == nullptr) cursors_[index] = glfwCreateStandardCursor(shapes[index]);
+    glfwSetCursor(window_, cursors_[index]);
 }
 
 void Host::carry_out_viewport_commands() {

@@ -105,7 +105,7 @@ std::optional<int> Launched::wait_exit(std::chrono::milliseconds timeout) {
             return std::nullopt;
         }
         if (done < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
 }

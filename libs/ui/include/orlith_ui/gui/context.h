@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "orlith_ui/gui/cursor.h"
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/gui/repaint.h"
 #include "orlith_ui/gui/style.h"
 #include "orlith_ui/gui/viewport_command.h"
+#include "orlith_ui/gui/widget_memory.h"
 
 namespace orlith_ui::gui {
 
@@ -35,6 +37,9 @@ struct Context {
 
     // The current frame's input, after the application's raw-input hook.
     FrameInput input;
+    WidgetMemory memory;
+    Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
+
     // Commands for the window, carried out by the host after the frame.
     std::vector<ViewportCommand> viewport_commands;
     // Out of line: g++ 12 takes the inlined variant's inactive members for uninitialized.
