@@ -14,6 +14,7 @@
 #include "logging/failure_hook.h"
 #include "orlith_core/fd_write.h"
 #include "orlith_ui/theme/apply.h"
+#include "orlith_ui/theme/font_set.h"
 #include "startup/identity.h"
 #include "startup/options.h"
 #include "startup/start.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
             auto controller = std::move(*prepared);
             prepared.reset();
             orlith_ui::i18n::set_current(controller.state.language);
+            ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
             orlith_ui::theme::apply(ctx, controller.state.dark);
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "host/draw_hash.h"
+#include "host/font_atlas.h"
 #include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
@@ -61,6 +62,8 @@ private:
     bool trickling_ = false;
     double last_time_ = 0;
     std::optional<std::uint64_t> presented_;
+    std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point
+    float fonts_scale_ = 0;
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
     std::array<GLFWcursor*, 6> cursors_{};  // made on first use
 };
@@ -170,6 +173,19 @@ void Host::run() {
 
 void Host::run_frame() {
     ctx.pixels_per_point = pixels_per_point();
+    if (ctx.new_fonts) {
+        fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
+        fonts_scale_ = 0;
+    }
+    if (fonts_ && fonts_scale_ != ctx.pixels_per_point) {
+        const auto& styles = ctx.active_style().text_styles;
+        const auto body = styles.find(gui::TextStyle::Body);
+        install_fonts(*fonts_, body != styles.end() ? body->second : gui::FontId{"ui", 13.0f},
+                      orlith_ui::i18n::current(), ctx.pixels_per_point);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        fonts_scale_ = ctx.pixels_per_point;
+    }
     gui::FrameInput input;
     input.events = std::move(pending_);
     pending_.clear();

@@ -37,6 +37,10 @@ struct Context {
 
     // The current frame's input, after the application's raw-input hook.
     FrameInput input;
+    // A font set waiting for the host, which installs it between frames.
+    std::optional<FontSet> new_fonts;
+    void set_fonts(FontSet fonts) { new_fonts = std::move(fonts); }
+
     WidgetMemory memory;
     Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
 
