@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "startup/start.h"
 
 namespace gui = orlith_ui::gui;
 
@@ -50,4 +51,16 @@ TEST(App, ClearColourIsTranslucentNearBlack) {
     EXPECT_FLOAT_EQ(color[1], 0.031372551f);
     EXPECT_FLOAT_EQ(color[2], 0.031372551f);
     EXPECT_FLOAT_EQ(color[3], 0.70588237f);
+}
+
+TEST(Start, AFailingSampleLeavesOneBlankWorkbook) {
+    orlith::Options options;
+    options.sample = "nope";
+    const auto no_prefs = [](const char* name) -> const char* {
+        return std::string_view(name) == "ORLITH_NO_PREFS" ? "" : nullptr;
+    };
+    const auto app = orlith::start(options, nullptr, no_prefs);
+    ASSERT_EQ(app.session.docs.size(), 1u);
+    EXPECT_EQ(app.session.active, 0u);
+    EXPECT_EQ(app.state.language, orlith_ui::i18n::Language::English);  // no locale language under no prefs
 }

@@ -92,6 +92,7 @@ TEST(OrlithWindow, TheStateFilesFollowTheEnvironment) {
     };
     const Case cases[] = {
         {"no prefs, empty but present", {{"ORLITH_NO_PREFS", ""}}, nullptr, nullptr},
+        {"no HOME", {{"HOME", nullptr}}, nullptr, nullptr},
         {"the file's language", {}, R"({"language": "de"})", "\"language\": \"de\""},
         {"a language that is no tag", {}, R"({"language": 3})", "\"language\": \"fr\""},
     };
