@@ -61,6 +61,16 @@ public:
                 if (frames_ == keys_frame_ + 1 && !enter_down) fail("ImGui did not see Enter down in its frame");
                 if (frames_ == keys_frame_ + 2) {
                     if (enter_down) fail("ImGui did not see Enter up in the next frame");
+                    step_ = Step::Settle;
+                    settle(ctx);
+                }
+                break;
+            case Step::Settle:
+                // A frame before the deadline came from the window system: wait for quiet again.
+                if (std::chrono::steady_clock::now() < settle_until_) {
+                    if (++settles_ > 20) fail("the window system never went quiet");
+                    settle(ctx);
+                } else {
                     step_ = Step::Idle;
                     go_idle(ctx);
                 }
@@ -79,7 +89,13 @@ public:
     std::array<float, 4> clear_color() const override { return {0, 0, 1, 1}; }
 
 private:
-    enum class Step { Resize, Resized, Shot, Keys, Idle };
+    enum class Step { Resize, Resized, Shot, Keys, Settle, Idle };
+
+    // Asks for a frame 300 ms on, the first after the window system has been quiet that long.
+    void settle(gui::Context& ctx) {
+        settle_until_ = std::chrono::steady_clock::now() + 300ms;
+        ctx.request_repaint_after(300ms);
+    }
 
     void check_screenshot(const gui::event::Screenshot& shot) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -116,7 +132,8 @@ private:
 
     Step step_ = Step::Resize;
     std::atomic<int> frames_ = 0;
-    int idle_frames_ = 0, keys_frame_ = 0;
+    int idle_frames_ = 0, keys_frame_ = 0, settles_ = 0;
+    std::chrono::steady_clock::time_point settle_until_;
     bool keys_sent_ = false;
     std::atomic<bool> woken_ = false;
 };
