@@ -15,4 +15,6 @@ const Style& Context::active_style() const noexcept {
     return active_theme() == Theme::Dark ? *dark_style : *light_style;
 }
 
+void Context::send_viewport_cmd(const ViewportCommand& command) { viewport_commands.push_back(command); }
+
 }  // namespace orlith_ui::gui

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "orlith_ui/gui/cursor.h"
+#include "orlith_ui/gui/frame_input.h"
+#include "orlith_ui/gui/repaint.h"
 #include "orlith_ui/gui/style.h"
+#include "orlith_ui/gui/viewport_command.h"
+#include "orlith_ui/gui/widget_memory.h"
 
 namespace orlith_ui::gui {
 
 enum class Theme { Light, Dark };
 enum class ThemePreference { Light, Dark, System };
 
-// The interface context. Used on the interface thread only, so nothing in it
-// is locked.
+// The interface context. Used on the interface thread only, but for the
+// repaint requests, which any thread may make through `repaint_handle`.
 struct Context {
     // Shared and never changed in place: a frame holding a style keeps it
     // whole while `theme::apply` installs new ones.
@@ -24,6 +31,28 @@ struct Context {
     // The theme the preference selects: System takes the system theme, else the fallback.
     Theme active_theme() const noexcept;
     const Style& active_style() const noexcept;
+
+    float interface_scale = 1.0f;  // points grow by this over the system's own scale
+    float pixels_per_point = 1.0f;  // set by the host each frame
+
+    // The current frame's input, after the application's raw-input hook.
+    FrameInput input;
+    // A font set waiting for the host, which installs it between frames.
+    std::optional<FontSet> new_fonts;
+    void set_fonts(FontSet fonts) { new_fonts = std::move(fonts); }
+
+    WidgetMemory memory;
+    Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
+
+    // Commands for the window, carried out by the host after the frame.
+    std::vector<ViewportCommand> viewport_commands;
+    // Out of line: g++ 12 takes the inlined variant's inactive members for uninitialized.
+    void send_viewport_cmd(const ViewportCommand& command);
+
+    void request_repaint() const { repaint_handle().request_repaint(); }
+    void request_repaint_after(std::chrono::milliseconds delay) const { repaint_handle().request_repaint_after(delay); }
+    RepaintHandle repaint_handle() const { return RepaintHandle(repaint); }
+    std::shared_ptr<Repaint> repaint = std::make_shared<Repaint>();
 };
 
 }  // namespace orlith_ui::gui

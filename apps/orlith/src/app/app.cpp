@@ -1,0 +1,47 @@
+#include "app/app.h"
+
+#include <algorithm>
+
+#include "config/save_prefs.h"
+
+namespace orlith {
+
+namespace gui = orlith_ui::gui;
+
+std::vector<std::string> take_dropped_paths(gui::FrameInput& input) {
+    std::vector<std::string> paths;
+    std::erase_if(input.events, [&](gui::Event& e) {
+        auto* file = std::get_if<gui::event::DroppedFile>(&e);
+        if (file == nullptr) return false;
+        if (!file->path.empty()) paths.push_back(std::move(file->path));
+        return true;
+    });
+    return paths;
+}
+
+App::App(orlith_ui::SheetApp controller, Exit exit) : controller_(std::move(controller)), exit_(std::move(exit)) {}
+
+void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
+    controller_.raw_input_hook(ctx, input);
+    for (const auto& path : take_dropped_paths(input)) controller_.open_path(path);
+}
+
+void App::logic(gui::Context& ctx) {
+    controller_.logic(ctx);
+    // A refused close is not remembered: the user closes again once the job is done.
+    if (ctx.input.close_requested && controller_.printing.job_pending())
+        ctx.send_viewport_cmd(gui::viewport::CancelClose{});
+}
+
+void App::ui(gui::Context& ctx) { controller_.ui(ctx); }
+
+void App::on_exit() {
+    save_prefs(controller_.state, controller_.session.prefs);
+    exit_();
+}
+
+std::array<float, 4> App::clear_color() const {
+    return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
+}
+
+}  // namespace orlith

@@ -1,0 +1,327 @@
+#include "host/window_host.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <GL/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <array>
+#include <chrono>
+#include <iterator>
+#include <tuple>
+
+#include "host/draw_hash.h"
+#include "host/font_atlas.h"
+#include "host/glfw_keys.h"
+#include "host/inner_size.h"
+#include "host/input_feeder.h"
+#include "host/screenshot.h"
+#include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
+
+namespace orlith::host {
+namespace {
+
+namespace gui = orlith_ui::gui;
+using Clock = gui::Repaint::Clock;
+
+std::string last_glfw_error = "unknown failure";
+
+void remember_error(int, const char* description) { last_glfw_error = description != nullptr ? description : ""; }
+
+// The window, its GL and ImGui contexts, and the input gathered between frames.
+class Host {
+public:
+    explicit Host(GLFWwindow* window) : window_(window) {}
+
+    gui::Context ctx;
+    std::unique_ptr<gui::Application> app;
+
+    void install_callbacks();
+    [[noreturn]] void run();
+
+private:
+    float pixels_per_point() const;
+    void run_frame();
+    void carry_out_viewport_commands();
+    void show_cursor(gui::Cursor cursor);
+    void push(gui::Event e) {
+        pending_.push_back(std::move(e));
+        arrived_ = true;
+    }
+
+    GLFWwindow* window_;
+    std::vector<gui::Event> pending_;
+    InputFeeder feeder_;
+    gui::Modifiers modifiers_;
+    float scroll_x_ = 0, scroll_y_ = 0;
+    float pointer_x_ = 0, pointer_y_ = 0;
+    bool close_requested_ = false;
+    bool arrived_ = true;  // the first frame settles the layout
+    bool trickling_ = false;
+    double last_time_ = 0;
+    std::optional<std::uint64_t> presented_;
+    std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point
+    float fonts_scale_ = 0;
+    gui::Cursor shown_cursor_ = gui::Cursor::Default;
+    std::array<GLFWcursor*, 6> cursors_{};  // made on first use
+};
+
+Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
+
+float Host::pixels_per_point() const {
+    int window_width = 0, framebuffer_width = 0, unused = 0;
+    glfwGetWindowSize(window_, &window_width, &unused);
+    glfwGetFramebufferSize(window_, &framebuffer_width, &unused);
+    const float native = window_width > 0 ? float(framebuffer_width) / float(window_width) : 1.0f;
+    return native * ctx.interface_scale;
+}
+
+void Host::install_callbacks() {
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int glfw_key, int, int action, int mods) {
+        Host& host = host_of(w);
+        host.modifiers_ = modifiers_from_glfw(mods);
+        const auto key = key_from_glfw(glfw_key);
+        if (!key) {
+            host.arrived_ = true;
+            return;
+        }
+        const bool pressed = action != GLFW_RELEASE;
+        host.push(gui::event::KeyEvent{*key, pressed, action == GLFW_REPEAT, host.modifiers_});
+        // AltGr arrives as Ctrl+Alt and types characters: it is no shortcut.
+        if (!pressed || !host.modifiers_.ctrl || host.modifiers_.alt) return;
+        if (*key == gui::Key::C) host.push(gui::event::Copy{});
+        if (*key == gui::Key::X) host.push(gui::event::Cut{});
+        if (*key == gui::Key::V) {
+            const char* text = glfwGetClipboardString(w);
+            host.push(gui::event::Paste{text != nullptr ? text : ""});
+        }
+    });
+    glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
+        std::string text;
+        orlith_core::utf8::encode(char32_t(codepoint), text);
+        host_of(w).push(gui::event::Text{std::move(text)});
+    });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+        Host& host = host_of(w);
+        // The interface lays out in points.
+        const float scale = host.ctx.interface_scale;
+        host.pointer_x_ = float(x) / scale;
+        host.pointer_y_ = float(y) / scale;
+        host.push(gui::event::PointerMoved{host.pointer_x_, host.pointer_y_});
+    });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int glfw_button, int action, int mods) {
+        Host& host = host_of(w);
+        gui::PointerButton button;
+        switch (glfw_button) {
+            case GLFW_MOUSE_BUTTON_LEFT: button = gui::PointerButton::Primary; break;
+            case GLFW_MOUSE_BUTTON_RIGHT: button = gui::PointerButton::Secondary; break;
+            case GLFW_MOUSE_BUTTON_MIDDLE: button = gui::PointerButton::Middle; break;
+            default: return;
+        }
+        host.modifiers_ = modifiers_from_glfw(mods);
+        host.push(gui::event::Button{host.pointer_x_, host.pointer_y_, button, action == GLFW_PRESS, host.modifiers_});
+    });
+    glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
+        Host& host = host_of(w);
+        host.scroll_x_ += float(dx) * POINTS_PER_WHEEL_LINE;
+        host.scroll_y_ += float(dy) * POINTS_PER_WHEEL_LINE;
+        host.arrived_ = true;
+    });
+    glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
+        for (int i = 0; i < count; ++i) host_of(w).push(gui::event::DroppedFile{paths[i]});
+    });
+    glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) {
+        host_of(w).close_requested_ = true;
+        host_of(w).arrived_ = true;
+    });
+    const auto redraw = [](GLFWwindow* w) {
+        host_of(w).arrived_ = true;
+        host_of(w).presented_.reset();
+    };
+    glfwSetWindowRefreshCallback(window_, redraw);
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) {
+        host_of(w).arrived_ = true;
+        host_of(w).presented_.reset();
+    });
+    glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int) { host_of(w).arrived_ = true; });
+}
+
+void Host::run() {
+    ctx.repaint->set_wake([] { glfwPostEmptyEvent(); });
+    for (;;) {
+        if (arrived_ || trickling_) {
+            glfwPollEvents();
+        } else if (const auto deadline = ctx.repaint->deadline()) {
+            const double wait = std::chrono::duration<double>(*deadline - Clock::now()).count();
+            if (wait > 0) glfwWaitEventsTimeout(wait);
+            else glfwPollEvents();
+        } else {
+            glfwWaitEvents();
+        }
+        const auto now = Clock::now();
+        const auto deadline = ctx.repaint->deadline();
+        if (!arrived_ && !trickling_ && !(deadline && *deadline <= now)) continue;
+        ctx.repaint->frame_started(now);
+        arrived_ = false;
+        run_frame();
+        if (glfwWindowShouldClose(window_)) app->on_exit();
+    }
+}
+
+void Host::run_frame() {
+    ctx.pixels_per_point = pixels_per_point();
+    if (ctx.new_fonts) {
+        fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
+        fonts_scale_ = 0;
+    }
+    if (fonts_ && fonts_scale_ != ctx.pixels_per_point) {
+        const auto& styles = ctx.active_style().text_styles;
+        const auto body = styles.find(gui::TextStyle::Body);
+        install_fonts(*fonts_, body != styles.end() ? body->second : gui::FontId{"ui", 13.0f},
+                      orlith_ui::i18n::current(), ctx.pixels_per_point);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        fonts_scale_ = ctx.pixels_per_point;
+    }
+    gui::FrameInput input;
+    input.events = std::move(pending_);
+    pending_.clear();
+    input.scroll_x = std::exchange(scroll_x_, 0.0f);
+    input.scroll_y = std::exchange(scroll_y_, 0.0f);
+    input.modifiers = modifiers_;
+    input.time = glfwGetTime();
+    input.time_step = float(input.time - last_time_);
+    last_time_ = input.time;
+    input.close_requested = std::exchange(close_requested_, false);
+    app->raw_input_hook(ctx, input);
+
+    ImGuiIO& io = ImGui::GetIO();
+    trickling_ = feeder_.feed(io, input);
+    int fb_width = 0, fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    io.DisplaySize = {float(fb_width) / ctx.pixels_per_point, float(fb_height) / ctx.pixels_per_point};
+    io.DisplayFramebufferScale = {ctx.pixels_per_point, ctx.pixels_per_point};
+    io.DeltaTime = input.time_step > 0 ? input.time_step : 1e-4f;
+    ImGui::GetStyle() = ctx.active_style().imgui;
+    ctx.input = std::move(input);
+    ctx.viewport_commands.clear();
+    ctx.cursor = gui::Cursor::Default;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    app->logic(ctx);
+    app->ui(ctx);
+    ImGui::Render();
+    ctx.memory.end_frame();
+    show_cursor(ctx.cursor);
+
+    std::vector<std::uint64_t> screenshots;
+    for (const auto& command : ctx.viewport_commands)
+        if (const auto* shot = std::get_if<gui::viewport::Screenshot>(&command)) screenshots.push_back(shot->id);
+
+    const std::uint64_t hash = draw_hash(*ImGui::GetDrawData());
+    if (hash != presented_ || !screenshots.empty()) {
+        const auto color = app->clear_color();
+        glViewport(0, 0, fb_width, fb_height);
+        glClearColor(color[0], color[1], color[2], color[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        for (const auto id : screenshots) {
+            pending_.push_back(gui::event::Screenshot{id, read_framebuffer(std::uint32_t(fb_width), std::uint32_t(fb_height))});
+            arrived_ = true;
+        }
+        glfwSwapBuffers(window_);
+        presented_ = hash;
+    }
+    carry_out_viewport_commands();
+}
+
+void Host::show_cursor(gui::Cursor cursor) {
+    if (cursor == shown_cursor_) return;
+    shown_cursor_ = cursor;
+    static constexpr int shapes[] = {GLFW_ARROW_CURSOR,   GLFW_IBEAM_CURSOR,   GLFW_CROSSHAIR_CURSOR,
+                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR};
+    static_assert(std::size(shapes) == std::tuple_size_v<decltype(cursors_)>);
+    const auto index = static_cast<std::size_t>(cursor);
+    if (index >= cursors_.size()) return;
+    if (cursors_[index] == nullptr) cursors_[index] = glfwCreateStandardCursor(shapes[index]);
+    glfwSetCursor(window_, cursors_[index]);
+}
+
+void Host::carry_out_viewport_commands() {
+    for (auto& command : ctx.viewport_commands) {
+        std::visit(
+            [&](auto& c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, gui::viewport::Close>) {
+                    glfwSetWindowShouldClose(window_, GLFW_TRUE);
+                } else if constexpr (std::is_same_v<C, gui::viewport::CancelClose>) {
+                    glfwSetWindowShouldClose(window_, GLFW_FALSE);
+                } else if constexpr (std::is_same_v<C, gui::viewport::Focus>) {
+                    glfwFocusWindow(window_);
+                } else if constexpr (std::is_same_v<C, gui::viewport::InnerSize>) {
+                    const Size size = clamp_inner_size({c.width, c.height});
+                    const float scale = ctx.pixels_per_point;
+                    glfwSetWindowSize(window_, orlith_core::num::saturating_cast<int>(size.width * scale),
+                                      orlith_core::num::saturating_cast<int>(size.height * scale));
+                } else if constexpr (std::is_same_v<C, gui::viewport::Title>) {
+                    glfwSetWindowTitle(window_, c.title.c_str());
+                }
+            },
+            command);
+    }
+}
+
+}  // namespace
+
+std::string run_native(const WindowDescription& description, const CreateApp& create) {
+    glfwSetErrorCallback(remember_error);
+    if (!glfwInit()) return last_glfw_error;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_DECORATED, GLFW_TRUE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, description.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, description.app_id.c_str());
+    GLFWwindow* window =
+        glfwCreateWindow(orlith_core::num::saturating_cast<int>(description.width),
+                         orlith_core::num::saturating_cast<int>(description.height), description.title.c_str(),
+                         nullptr, nullptr);
+    if (window == nullptr) return last_glfw_error;
+    glfwSetWindowSizeLimits(window, orlith_core::num::saturating_cast<int>(description.min_width),
+                            orlith_core::num::saturating_cast<int>(description.min_height), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (description.icon) {
+        GLFWimage icon{int(description.icon->width), int(description.icon->height),
+                       const_cast<unsigned char*>(description.icon->rgba.data())};
+        glfwSetWindowIcon(window, 1, &icon);
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendPlatformName = "orlith_glfw";
+    map_imgui_keys(io);
+    io.ClipboardUserData = window;
+    io.SetClipboardTextFn = [](void* w, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(w), text); };
+    io.GetClipboardTextFn = [](void* w) { return glfwGetClipboardString(static_cast<GLFWwindow*>(w)); };
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "no OpenGL 3.3 renderer";
+
+    // Lives until the process ends: on_exit never returns.
+    auto* host = new Host(window);
+    host->install_callbacks();
+    auto app = create(host->ctx);
+    if (!app) return app.error();
+    host->app = std::move(app.value());
+    host->run();
+}
+
+}  // namespace orlith::host

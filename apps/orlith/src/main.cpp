@@ -1,0 +1,62 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "host/icon.h"
+#include "host/window_host.h"
+#include "logging/app_logger.h"
+#include "logging/failure_hook.h"
+#include "orlith_core/fd_write.h"
+#include "orlith_ui/theme/apply.h"
+#include "orlith_ui/theme/font_set.h"
+#include "startup/identity.h"
+#include "startup/options.h"
+#include "startup/start.h"
+#include "startup/updater.h"
+
+int main(int argc, char** argv) {
+    // A closed pipe is an error to handle where it is written, never a reason to die.
+    std::signal(SIGPIPE, SIG_IGN);
+    orlith::launch_updater();
+    auto* logger = orlith::logging::install();
+    orlith::logging::install_failure_hook();
+
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (orlith::wants_version(args)) {
+        (void)orlith_core::fd::write_all(STDOUT_FILENO, orlith::VERSION_LINE);
+        return 0;
+    }
+    const auto options = orlith::parse_options(args, std::getenv(orlith::CONTROL_PORT_VARIABLE));
+    std::optional<orlith_ui::SheetApp> prepared =
+        orlith::start(options, logger, [](const char* name) { return std::getenv(name); });
+
+    const orlith::host::WindowDescription window{
+        .title = orlith::APP_TITLE,
+        .width = 1440,
+        .height = 900,
+        .min_width = 640,
+        .min_height = 420,
+        .app_id = "orlith",
+        .icon = orlith::host::decode_png(orlith::host::icon_png()),
+    };
+    const std::string failure = orlith::host::run_native(
+        window, [&](orlith_ui::gui::Context& ctx) -> orlith_core::Result<std::unique_ptr<orlith_ui::gui::Application>> {
+            if (!prepared) return orlith_core::fail("the app was already created");
+            auto controller = std::move(*prepared);
+            prepared.reset();
+            orlith_ui::i18n::set_current(controller.state.language);
+            ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
+            orlith_ui::theme::apply(ctx, controller.state.dark);
+            // Detached threads must never meet static destructors.
+            return std::unique_ptr<orlith_ui::gui::Application>(
+                std::make_unique<orlith::App>(std::move(controller), [] { _exit(0); }));
+        });
+    (void)orlith_core::fd::write_all(STDERR_FILENO, "Error: " + failure + "\n");
+    return 1;
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+
+#include "host/inner_size.h"
+#include "host/input_feeder.h"
+#include "host/screenshot.h"
+#include "orlith_ui/gui/repaint.h"
+
+namespace gui = orlith_ui::gui;
+using orlith::host::Size;
+
+TEST(InnerSize, IsHeldToTheWindowsLimits) {
+    struct Case {
+        Size asked, expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {640, 420}},
+        {{1440, 900}, {1440, 900}},
+        {{20000, 500}, {16384, 500}},
+        {{std::numeric_limits<float>::quiet_NaN(), -5}, {640, 420}},
+    };
+    for (const auto& c : cases) {
+        const Size got = orlith::host::clamp_inner_size(c.asked);
+        EXPECT_EQ(got, c.expected) << c.asked.width << " x " << c.asked.height;
+    }
+}
+
+TEST(Screenshot, RowsRunFromTheTopAndAlphaIsOpaque) {
+    // Two rows of one pixel as OpenGL gives them: the bottom row first.
+    const std::uint8_t gl[] = {0, 0, 255, 10, 255, 0, 0, 0};
+    const gui::Image image = orlith::host::image_from_gl(1, 2, gl);
+    EXPECT_EQ(image.rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_TRUE(orlith::host::image_from_gl(2, 2, gl).rgba.empty());
+}
+
+TEST(Repaint, ARequestFromAnotherThreadWakesTheLoopWithTheEarliestDeadline) {
+    gui::Repaint repaint;
+    std::atomic<int> wakes = 0;
+    repaint.set_wake([&] { ++wakes; });
+    EXPECT_EQ(repaint.deadline(), std::nullopt);
+
+    gui::RepaintHandle handle(std::shared_ptr<gui::Repaint>(&repaint, [](gui::Repaint*) {}));
+    std::thread([&] { handle.request_repaint_after(std::chrono::hours(1)); }).join();
+    EXPECT_EQ(wakes, 1);
+    std::thread([&] { handle.request_repaint(); }).join();
+    EXPECT_EQ(wakes, 2);
+    // A later deadline than the one waiting changes nothing.
+    handle.request_repaint_after(std::chrono::hours(2));
+    EXPECT_EQ(wakes, 2);
+
+    const auto due = *repaint.deadline();
+    repaint.frame_started(due);
+    EXPECT_EQ(repaint.deadline(), std::nullopt);
+}
+
+namespace {
+
+// A headless ImGui context that runs frames without a renderer.
+class Feeder : public ::testing::Test {
+protected:
+    Feeder() : context_(ImGui::CreateContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = {800, 600};
+        io.DeltaTime = 1.0f / 60;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        orlith::host::map_imgui_keys(io);
+    }
+    ~Feeder() override { ImGui::DestroyContext(context_); }
+
+    // Feeds the input and starts a frame; true when events wait for the next one.
+    bool frame(const gui::FrameInput& input) {
+        if (ImGui::GetFrameCount() > 0) ImGui::EndFrame();
+        const bool more = feeder_.feed(ImGui::GetIO(), input);
+        ImGui::NewFrame();
+        return more;
+    }
+
+    orlith::host::InputFeeder feeder_;
+
+private:
+    ImGuiContext* context_;
+};
+
+gui::event::KeyEvent key(gui::Key key, bool pressed) { return {key, pressed, false, {}}; }
+
+}  // namespace
+
+TEST_F(Feeder, APressAndItsReleaseInOneBatchReachImGuiInTwoFrames) {
+    const int enter = ImGui::GetKeyIndex(ImGuiKey_Enter);
+    gui::FrameInput batch;
+    batch.events = {key(gui::Key::Enter, true), key(gui::Key::Enter, false), gui::event::Text{"a"}};
+    EXPECT_TRUE(frame(batch));
+    EXPECT_TRUE(ImGui::IsKeyPressed(enter));
+    EXPECT_TRUE(frame({}) == false);
+    EXPECT_FALSE(ImGui::IsKeyDown(enter));
+    EXPECT_TRUE(ImGui::IsKeyReleased(enter));
+}
+
+TEST_F(Feeder, ConsumedPressesLeaveTheEventsAndImGui) {
+    const int tab = ImGui::GetKeyIndex(ImGuiKey_Tab);
+    gui::FrameInput batch;
+    batch.events = {key(gui::Key::Tab, true), key(gui::Key::Escape, true), key(gui::Key::A, false)};
+    frame(batch);
+    ASSERT_TRUE(ImGui::IsKeyPressed(tab));
+    batch.consume_presses({gui::Key::Tab, gui::Key::A});
+    ASSERT_EQ(batch.events.size(), 2u);
+    EXPECT_EQ(std::get<gui::event::KeyEvent>(batch.events[0]).key, gui::Key::Escape);
+    EXPECT_FALSE(std::get<gui::event::KeyEvent>(batch.events[1]).pressed);  // releases stay
+    EXPECT_FALSE(ImGui::IsKeyPressed(tab));
+    EXPECT_FALSE(ImGui::IsKeyDown(tab));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "orlith_ui/gui/key.h"
+
+namespace orlith_ui::gui {
+
+// An 8-bit RGBA image, rows from the top.
+struct Image {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+enum class PointerButton : std::uint8_t { Primary, Secondary, Middle };
+
+namespace event {
+struct PointerMoved {
+    float x = 0, y = 0;
+};
+struct Button {
+    float x = 0, y = 0;
+    PointerButton button = PointerButton::Primary;
+    bool pressed = false;
+    Modifiers modifiers;
+};
+struct KeyEvent {
+    Key key = Key::Enter;
+    bool pressed = false;
+    bool repeat = false;
+    Modifiers modifiers;
+};
+struct Text {
+    std::string text;
+};
+struct Copy {};
+struct Cut {};
+struct Paste {
+    std::string text;  // the clipboard's text
+};
+// The path as the system gave it, bytes unchanged.
+struct DroppedFile {
+    std::string path;
+};
+struct Screenshot {
+    std::uint64_t id = 0;
+    Image image;
+};
+}  // namespace event
+
+using Event = std::variant<event::PointerMoved, event::Button, event::KeyEvent, event::Text, event::Copy, event::Cut,
+                           event::Paste, event::DroppedFile, event::Screenshot>;
+
+// The input of one frame: its events in arrival order and the frame's state.
+struct FrameInput {
+    std::vector<Event> events;
+    float scroll_x = 0, scroll_y = 0;  // points
+    float zoom_factor = 1.0f;
+    Modifiers modifiers;
+    double time = 0;        // seconds since the host started
+    float time_step = 0;    // seconds since the previous frame
+    bool close_requested = false;  // the window's close button or a quit event, this frame
+
+    // Removes the presses of these keys from the events and clears them in the
+    // toolkit for the rest of the frame, so that no widget sees them; releases stay.
+    void consume_presses(std::initializer_list<Key> keys);
+};
+
+}  // namespace orlith_ui::gui
