@@ -14,15 +14,45 @@ namespace {
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
-// The longest fixed form of a double: 5e-324 takes "0." and 324 digits.
-constexpr std::size_t PLAIN_NUMBER_MAX = 400;
-
-// Shortest digits that read back to the same double, never with an exponent.
+// The shortest digits that read back to the same double, laid out without an
+// exponent: 1e21 is a one and 21 zeros. The fixed form of to_chars would instead
+// spell a large number's exact binary value digit for digit.
 void append_plain_number(double x, std::string& out) {
-    if (x == 0) x = 0;  // -0 is not below zero, so it gets no sign
-    char buf[PLAIN_NUMBER_MAX];
-    const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-    out.append(buf, written.ptr);
+    if (x == 0) {
+        out += '0';  // -0 too: it is not below zero
+        return;
+    }
+    char sci[32];  // "-d.dddddddddddddddde-308"
+    const auto written = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific);
+    const std::string_view text(sci, static_cast<std::size_t>(written.ptr - sci));
+    const std::size_t e_at = text.find('e');
+    std::string_view mantissa = text.substr(0, e_at);
+    if (mantissa.front() == '-') {
+        out += '-';
+        mantissa.remove_prefix(1);
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e_at + (text[e_at + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+
+    char digits[20];
+    std::size_t count = 0;
+    for (const char c : mantissa)
+        if (c != '.') digits[count++] = c;
+    const std::string_view all(digits, count);
+    // Digits before the decimal point: from -323 to 309 for a finite double.
+    const int before = exponent + 1;
+    if (before <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-before), '0');
+        out += all;
+    } else if (static_cast<std::size_t>(before) >= count) {
+        out += all;
+        out.append(static_cast<std::size_t>(before) - count, '0');
+    } else {
+        out += all.substr(0, static_cast<std::size_t>(before));
+        out += '.';
+        out += all.substr(static_cast<std::size_t>(before));
+    }
 }
 
 void append_cell_text(const Workbook& wb, const Sheet& sheet, std::uint32_t row, std::uint32_t col, std::string& out) {
