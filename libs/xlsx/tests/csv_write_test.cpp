@@ -58,7 +58,7 @@ TEST(CsvWrite, QuotesWhatTheDelimiterOrALineBreakWouldSplit) {
         {"a;b", ';', "\"a;b\""},
         {"a;b", ',', "a;b"},
         {"x\u00A7y", 0xA7, "\"x\u00A7y\""},
-        {"x\u00C2y", 0xA7, "x\u00C2y"},  // the delimiter's first byte alone does not quote
+        {"x\xC2y", 0xA7, "x\xC2y"},  // the delimiter's first byte alone does not quote
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
