@@ -13,6 +13,7 @@
 #include "orlith_engine/cmd/fill/flash.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "edit_fixture.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ Session session_with(const Cells& cells, std::string_view active) {
 }
 
 std::string run(Session& session, json params = json::object()) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, "edit.flashFill", std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
+    return orlith_engine::testing::run(session, "edit.flashFill", std::move(params));
 }
 
 const orlith_model::sheet::Sheet& sheet_of(const Session& session) { return *session.active_doc()->wb->sheet(0); }

@@ -10,6 +10,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "sheet_fixture.h"
+#include "edit_fixture.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void open(Session& session, Workbook book, std::string_view selected = "A1:B2") 
 }
 
 std::string run(Session& session, json params = json::object()) {
-    auto result = cmd::execute_with(cmd::edit::specs(), session, "edit.formatPainter", std::move(params));
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
+    return orlith_engine::testing::run(session, "edit.formatPainter", std::move(params));
 }
 
 // Each cell of the range as B (bold), R (red) or . (neither), rows joined by "/".
