@@ -157,6 +157,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"}},
+        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -384,6 +385,38 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
         {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
         {Language::Portuguese, "Options|Editing", "Editing"},
+        {Language::Russian, "Home", "Главная"},
+        {Language::Russian, "Insert", "Вставить"},
+        {Language::Russian, "Paste", "Вставить"},
+        {Language::Russian, "Back", "Назад"},
+        {Language::Russian, "Previous", "Назад"},
+        {Language::Russian, "View", "Вид"},
+        {Language::Russian, "Sheet Options|View", "На экране"},
+        {Language::Russian, "Options|General", "Общие"},
+        {Language::Russian, "Options|Save", "Сохранение"},
+        {Language::Russian, "Orientation", "Ориентация"},
+        {Language::Russian, "Page Layout|Orientation", "Ориентация"},
+        {Language::Russian, "Header &\nFooter", "Верхний и\nнижний колонтитулы"},
+        {Language::Russian, "What-If\nAnalysis", "Анализ «что\nесли»"},
+        {Language::Russian, "Data\nAnalysis", "Анализ данных"},
+        {Language::Russian, "Data Analysis", "Анализ данных"},
+        // А and Я are Cyrillic letters, not Latin ones.
+        {Language::Russian, "Sort A to Z", "Сортировка от \u0410 до \u042F"},
+        {Language::Russian, "CSV (Comma delimited)", "CSV (разделители — запятые)"},
+        {Language::Russian, "Bold (⌘B)", "Полужирный (⌘B)"},
+        {Language::Russian, "Copy (⌘C)", "Копировать (⌘C)"},
+        {Language::Russian, "100%", "100%"},
+        {Language::Russian, "Page {page} of {pages}", "Страница {page} из {pages}"},
+        {Language::Russian, "{n} days ago", "{n} дн. назад"},
+        {Language::Russian, "{n} years ago", "{n} г. назад"},
+        {Language::Russian, "No workbook is open.", "Нет открытых книг."},
+        {Language::Russian, "Select destination and press Enter or choose Paste",
+         "Выберите место вставки и нажмите Enter или выберите «Вставить»"},
+        {Language::Russian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Заблокировать структуру листов, чтобы их нельзя было добавлять, перемещать, переименовывать или удалять."},
+        {Language::Russian, "Copy", "Copy"},
+        {Language::Russian, "Cancel", "Cancel"},
+        {Language::Russian, "Options|Editing", "Editing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
