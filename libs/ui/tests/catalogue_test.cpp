@@ -141,23 +141,28 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::size_t keys, line_ends, ellipses;
         std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
         std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
+        std::set<std::string_view> split_lines;   // one-line keys drawn on two lines
     };
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
-         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}},
+         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, {}},
         {Language::French, 398, 63, 24,
          {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
           "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
+         {},
          {}},
         {Language::German, 398, 63, 24,
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
           "Text", "Zoom"},
+         {},
          {}},
         {Language::Portuguese, 930, 69, 38,
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
-         {"Data\nAnalysis"}},
-        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}},
+         {"Data\nAnalysis"},
+         {}},
+        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, {}},
+        {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, {"AutoSum", "PivotTable"}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -181,6 +186,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
             if (table.joined_lines.contains(key)) {
                 EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
+            } else if (table.split_lines.contains(key)) {
+                EXPECT_EQ(text_line_ends, 1u) << code << " " << key;
             } else {
                 EXPECT_EQ(text_line_ends, key_line_ends) << code << " " << key;
                 line_ends += key_line_ends == 1 && text_line_ends == 1;
@@ -195,6 +202,12 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             if (table.language == Language::French) {
                 for (std::size_t at = text.find_first_of(":%", 1); at != std::string_view::npos;
                      at = text.find_first_of(":%", at + 1)) {
+                    EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
+                }
+            }
+            // Czech sets a blank between a number and its percent sign.
+            if (table.language == Language::Czech) {
+                for (std::size_t at = text.find('%', 1); at != std::string_view::npos; at = text.find('%', at + 1)) {
                     EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
                 }
             }
@@ -417,6 +430,47 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Russian, "Copy", "Copy"},
         {Language::Russian, "Cancel", "Cancel"},
         {Language::Russian, "Options|Editing", "Editing"},
+        {Language::Czech, "Home", "Domů"},
+        {Language::Czech, "Insert", "Vložit"},
+        {Language::Czech, "Paste", "Vložit"},
+        {Language::Czech, "Calculate", "Přepočítat"},
+        {Language::Czech, "Calculate Now", "Přepočítat"},
+        {Language::Czech, "Close", "Zavřít"},
+        {Language::Czech, "Dismiss", "Zavřít"},
+        {Language::Czech, "Auto", "Automaticky"},
+        {Language::Czech, "Automatic", "Automaticky"},
+        {Language::Czech, "Header", "Záhlaví"},
+        {Language::Czech, "Headings", "Záhlaví"},
+        {Language::Czech, "Save", "Uložit"},
+        {Language::Czech, "Options|Save", "Uložit"},
+        {Language::Czech, "Unhide", "Zobrazit"},
+        {Language::Czech, "Sheet Options|View", "Zobrazit"},
+        {Language::Czech, "View", "Zobrazení"},
+        {Language::Czech, "General", "Obecný"},
+        {Language::Czech, "Options|General", "Obecné"},
+        {Language::Czech, "Orientation", "Orientace textu"},
+        {Language::Czech, "Page Layout|Orientation", "Orientace"},
+        {Language::Czech, "Cancel", "Zrušit"},
+        {Language::Czech, "Data", "Data"},
+        {Language::Czech, "AutoSum", "Automatický\nsoučet"},
+        {Language::Czech, "PivotTable", "Kontingenční\ntabulka"},
+        {Language::Czech, "Header &\nFooter", "Záhlaví a\nzápatí"},
+        {Language::Czech, "Find & Select", "Najít a vybrat"},
+        {Language::Czech, "Bold (⌘B)", "Tučné (⌘B)"},
+        {Language::Czech, "100%", "100 %"},
+        {Language::Czech, "Zoom to 100%", "Přiblížit na 100 %"},
+        {Language::Czech, "£ English (United Kingdom)", "£ Angličtina (Spojené království)"},
+        {Language::Czech, "Page {page} of {pages}", "Stránka {page} z {pages}"},
+        {Language::Czech, "{n} days ago", "před {n} dny"},
+        {Language::Czech, "Select destination and press Enter or choose Paste",
+         "Vyberte cíl a stiskněte Enter nebo zvolte Vložit"},
+        {Language::Czech, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "Struktura listů je zamčená: listy nelze přidávat, přesouvat, přejmenovávat ani odstraňovat."},
+        {Language::Czech, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Zamkne strukturu listů, aby listy nebylo možné přidávat, přesouvat, přejmenovávat ani odstraňovat."},
+        {Language::Czech, "OK", "OK"},
+        {Language::Czech, "home", "home"},
+        {Language::Czech, "Options|Editing", "Editing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
