@@ -163,6 +163,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {}},
         {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, {}},
         {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 398, 63, 24, {"100%", "Filter", "PDF (*.pdf)"}, {}, {}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -210,6 +211,14 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                 for (std::size_t at = text.find('%', 1); at != std::string_view::npos; at = text.find('%', at + 1)) {
                     EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
                 }
+            }
+            // Serbian is written in Latin letters only: no Cyrillic (U+0400 to U+04FF, lead bytes D0 to D3).
+            if (table.language == Language::Serbian) {
+                EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) >= 0xD0 &&
+                                                            static_cast<unsigned char>(c) <= 0xD3; }),
+                          0)
+                    << code << " " << text;
             }
             // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
             if (table.language == Language::Portuguese) {
@@ -471,6 +480,41 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Czech, "OK", "OK"},
         {Language::Czech, "home", "home"},
         {Language::Czech, "Options|Editing", "Editing"},
+        {Language::Serbian, "Home", "Početna"},
+        {Language::Serbian, "Insert", "Umetni"},
+        {Language::Serbian, "Draw", "Crtanje"},
+        {Language::Serbian, "Page Layout", "Izgled stranice"},
+        {Language::Serbian, "Data", "Podaci"},
+        {Language::Serbian, "Review", "Pregled"},
+        {Language::Serbian, "View", "Prikaz"},
+        {Language::Serbian, "Sheet Options|View", "Prikaz"},
+        {Language::Serbian, "File", "Datoteka"},
+        {Language::Serbian, "Paste", "Nalepi"},
+        {Language::Serbian, "Save", "Sačuvaj"},
+        {Language::Serbian, "Options|Save", "Sačuvaj"},
+        {Language::Serbian, "Options|General", "Opšte"},
+        {Language::Serbian, "Page Layout|Orientation", "Orijentacija"},
+        {Language::Serbian, "Clear", "Obriši"},
+        {Language::Serbian, "Delete", "Obriši"},
+        {Language::Serbian, "Filter", "Filter"},
+        {Language::Serbian, "Ready", "Spremno"},
+        {Language::Serbian, "Header &\nFooter", "Zaglavlje i\npodnožje"},
+        {Language::Serbian, "What-If\nAnalysis", "Analiza\nšta-ako"},
+        {Language::Serbian, "Legend: Bottom", "Legenda: Dole"},
+        {Language::Serbian, "Bold (⌘B)", "Podebljano (⌘B)"},
+        {Language::Serbian, "Page {page} of {pages}", "Stranica {page} od {pages}"},
+        {Language::Serbian, "{n} days ago", "pre {n} dana"},
+        {Language::Serbian, "{n} years ago", "pre {n} god."},
+        {Language::Serbian, "Drag to freeze columns", "Prevuci da zamrzneš kolone"},
+        {Language::Serbian, "Click to add data", "Kliknite da dodate podatke"},
+        {Language::Serbian, "No workbook is open.", "Nijedna radna sveska nije otvorena."},
+        {Language::Serbian, "Select destination and press Enter or choose Paste",
+         "Izaberi odredište i pritisni Enter ili izaberi Nalepi"},
+        {Language::Serbian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Zaključaj strukturu listova tako da se ne mogu dodavati, premeštati, preimenovati ni brisati."},
+        {Language::Serbian, "OK", "OK"},
+        {Language::Serbian, "Cancel", "Cancel"},
+        {Language::Serbian, "Options|Editing", "Editing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
