@@ -141,22 +141,29 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::size_t keys, line_ends, ellipses;
         std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
         std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
+        std::set<std::string_view> split_lines;   // one-line keys drawn on two lines
     };
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
-         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}},
+         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, {}},
         {Language::French, 398, 63, 24,
          {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
           "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
+         {},
          {}},
         {Language::German, 398, 63, 24,
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
           "Text", "Zoom"},
+         {},
          {}},
         {Language::Portuguese, 930, 69, 38,
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
-         {"Data\nAnalysis"}},
+         {"Data\nAnalysis"},
+         {}},
+        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, {}},
+        {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 398, 63, 24, {"100%", "Filter", "PDF (*.pdf)"}, {}, {}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -180,6 +187,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
             if (table.joined_lines.contains(key)) {
                 EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
+            } else if (table.split_lines.contains(key)) {
+                EXPECT_EQ(text_line_ends, 1u) << code << " " << key;
             } else {
                 EXPECT_EQ(text_line_ends, key_line_ends) << code << " " << key;
                 line_ends += key_line_ends == 1 && text_line_ends == 1;
@@ -196,6 +205,20 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                      at = text.find_first_of(":%", at + 1)) {
                     EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
                 }
+            }
+            // Czech sets a blank between a number and its percent sign.
+            if (table.language == Language::Czech) {
+                for (std::size_t at = text.find('%', 1); at != std::string_view::npos; at = text.find('%', at + 1)) {
+                    EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
+                }
+            }
+            // Serbian is written in Latin letters only: no Cyrillic (U+0400 to U+04FF, lead bytes D0 to D3).
+            if (table.language == Language::Serbian) {
+                EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) >= 0xD0 &&
+                                                            static_cast<unsigned char>(c) <= 0xD3; }),
+                          0)
+                    << code << " " << text;
             }
             // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
             if (table.language == Language::Portuguese) {
@@ -384,6 +407,114 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
         {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
         {Language::Portuguese, "Options|Editing", "Editing"},
+        {Language::Russian, "Home", "Главная"},
+        {Language::Russian, "Insert", "Вставить"},
+        {Language::Russian, "Paste", "Вставить"},
+        {Language::Russian, "Back", "Назад"},
+        {Language::Russian, "Previous", "Назад"},
+        {Language::Russian, "View", "Вид"},
+        {Language::Russian, "Sheet Options|View", "На экране"},
+        {Language::Russian, "Options|General", "Общие"},
+        {Language::Russian, "Options|Save", "Сохранение"},
+        {Language::Russian, "Orientation", "Ориентация"},
+        {Language::Russian, "Page Layout|Orientation", "Ориентация"},
+        {Language::Russian, "Header &\nFooter", "Верхний и\nнижний колонтитулы"},
+        {Language::Russian, "What-If\nAnalysis", "Анализ «что\nесли»"},
+        {Language::Russian, "Data\nAnalysis", "Анализ данных"},
+        {Language::Russian, "Data Analysis", "Анализ данных"},
+        // А and Я are Cyrillic letters, not Latin ones.
+        {Language::Russian, "Sort A to Z", "Сортировка от \u0410 до \u042F"},
+        {Language::Russian, "CSV (Comma delimited)", "CSV (разделители — запятые)"},
+        {Language::Russian, "Bold (⌘B)", "Полужирный (⌘B)"},
+        {Language::Russian, "Copy (⌘C)", "Копировать (⌘C)"},
+        {Language::Russian, "100%", "100%"},
+        {Language::Russian, "Page {page} of {pages}", "Страница {page} из {pages}"},
+        {Language::Russian, "{n} days ago", "{n} дн. назад"},
+        {Language::Russian, "{n} years ago", "{n} г. назад"},
+        {Language::Russian, "No workbook is open.", "Нет открытых книг."},
+        {Language::Russian, "Select destination and press Enter or choose Paste",
+         "Выберите место вставки и нажмите Enter или выберите «Вставить»"},
+        {Language::Russian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Заблокировать структуру листов, чтобы их нельзя было добавлять, перемещать, переименовывать или удалять."},
+        {Language::Russian, "Copy", "Copy"},
+        {Language::Russian, "Cancel", "Cancel"},
+        {Language::Russian, "Options|Editing", "Editing"},
+        {Language::Czech, "Home", "Domů"},
+        {Language::Czech, "Insert", "Vložit"},
+        {Language::Czech, "Paste", "Vložit"},
+        {Language::Czech, "Calculate", "Přepočítat"},
+        {Language::Czech, "Calculate Now", "Přepočítat"},
+        {Language::Czech, "Close", "Zavřít"},
+        {Language::Czech, "Dismiss", "Zavřít"},
+        {Language::Czech, "Auto", "Automaticky"},
+        {Language::Czech, "Automatic", "Automaticky"},
+        {Language::Czech, "Header", "Záhlaví"},
+        {Language::Czech, "Headings", "Záhlaví"},
+        {Language::Czech, "Save", "Uložit"},
+        {Language::Czech, "Options|Save", "Uložit"},
+        {Language::Czech, "Unhide", "Zobrazit"},
+        {Language::Czech, "Sheet Options|View", "Zobrazit"},
+        {Language::Czech, "View", "Zobrazení"},
+        {Language::Czech, "General", "Obecný"},
+        {Language::Czech, "Options|General", "Obecné"},
+        {Language::Czech, "Orientation", "Orientace textu"},
+        {Language::Czech, "Page Layout|Orientation", "Orientace"},
+        {Language::Czech, "Cancel", "Zrušit"},
+        {Language::Czech, "Data", "Data"},
+        {Language::Czech, "AutoSum", "Automatický\nsoučet"},
+        {Language::Czech, "PivotTable", "Kontingenční\ntabulka"},
+        {Language::Czech, "Header &\nFooter", "Záhlaví a\nzápatí"},
+        {Language::Czech, "Find & Select", "Najít a vybrat"},
+        {Language::Czech, "Bold (⌘B)", "Tučné (⌘B)"},
+        {Language::Czech, "100%", "100 %"},
+        {Language::Czech, "Zoom to 100%", "Přiblížit na 100 %"},
+        {Language::Czech, "£ English (United Kingdom)", "£ Angličtina (Spojené království)"},
+        {Language::Czech, "Page {page} of {pages}", "Stránka {page} z {pages}"},
+        {Language::Czech, "{n} days ago", "před {n} dny"},
+        {Language::Czech, "Select destination and press Enter or choose Paste",
+         "Vyberte cíl a stiskněte Enter nebo zvolte Vložit"},
+        {Language::Czech, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "Struktura listů je zamčená: listy nelze přidávat, přesouvat, přejmenovávat ani odstraňovat."},
+        {Language::Czech, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Zamkne strukturu listů, aby listy nebylo možné přidávat, přesouvat, přejmenovávat ani odstraňovat."},
+        {Language::Czech, "OK", "OK"},
+        {Language::Czech, "home", "home"},
+        {Language::Czech, "Options|Editing", "Editing"},
+        {Language::Serbian, "Home", "Početna"},
+        {Language::Serbian, "Insert", "Umetni"},
+        {Language::Serbian, "Draw", "Crtanje"},
+        {Language::Serbian, "Page Layout", "Izgled stranice"},
+        {Language::Serbian, "Data", "Podaci"},
+        {Language::Serbian, "Review", "Pregled"},
+        {Language::Serbian, "View", "Prikaz"},
+        {Language::Serbian, "Sheet Options|View", "Prikaz"},
+        {Language::Serbian, "File", "Datoteka"},
+        {Language::Serbian, "Paste", "Nalepi"},
+        {Language::Serbian, "Save", "Sačuvaj"},
+        {Language::Serbian, "Options|Save", "Sačuvaj"},
+        {Language::Serbian, "Options|General", "Opšte"},
+        {Language::Serbian, "Page Layout|Orientation", "Orijentacija"},
+        {Language::Serbian, "Clear", "Obriši"},
+        {Language::Serbian, "Delete", "Obriši"},
+        {Language::Serbian, "Filter", "Filter"},
+        {Language::Serbian, "Ready", "Spremno"},
+        {Language::Serbian, "Header &\nFooter", "Zaglavlje i\npodnožje"},
+        {Language::Serbian, "What-If\nAnalysis", "Analiza\nšta-ako"},
+        {Language::Serbian, "Legend: Bottom", "Legenda: Dole"},
+        {Language::Serbian, "Bold (⌘B)", "Podebljano (⌘B)"},
+        {Language::Serbian, "Page {page} of {pages}", "Stranica {page} od {pages}"},
+        {Language::Serbian, "{n} days ago", "pre {n} dana"},
+        {Language::Serbian, "{n} years ago", "pre {n} god."},
+        {Language::Serbian, "Drag to freeze columns", "Prevuci da zamrzneš kolone"},
+        {Language::Serbian, "Click to add data", "Kliknite da dodate podatke"},
+        {Language::Serbian, "No workbook is open.", "Nijedna radna sveska nije otvorena."},
+        {Language::Serbian, "Select destination and press Enter or choose Paste",
+         "Izaberi odredište i pritisni Enter ili izaberi Nalepi"},
+        {Language::Serbian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "Zaključaj strukturu listova tako da se ne mogu dodavati, premeštati, preimenovati ni brisati."},
+        {Language::Serbian, "OK", "OK"},
+        {Language::Serbian, "Cancel", "Cancel"},
+        {Language::Serbian, "Options|Editing", "Editing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
