@@ -23,45 +23,47 @@ struct Frame {
     float bottom() const { return p + ih; }
 };
 
+// The first 100,000 entries, read in place; a defined value is finite and within ±1e300.
 struct Values {
-    std::vector<std::optional<double>> v;
+    std::span<const std::optional<double>> v;
     double lo = 0, hi = 0;
+
+    std::size_t size() const { return v.size(); }
+    std::optional<double> operator[](std::size_t i) const {
+        if (!v[i] || !std::isfinite(*v[i])) return std::nullopt;
+        return std::clamp(*v[i], -MAX_MAGNITUDE, MAX_MAGNITUDE);
+    }
 };
 
 std::optional<Values> bounded(std::span<const std::optional<double>> in) {
-    Values out;
-    out.v.reserve(std::min(in.size(), MAX_VALUES));
+    Values out{in.first(std::min(in.size(), MAX_VALUES))};
     bool any = false;
-    for (std::size_t i = 0; i < in.size() && i < MAX_VALUES; ++i) {
-        if (!in[i] || !std::isfinite(*in[i])) {
-            out.v.emplace_back();
-            continue;
-        }
-        const double v = std::clamp(*in[i], -MAX_MAGNITUDE, MAX_MAGNITUDE);
-        out.lo = any ? std::min(out.lo, v) : v;
-        out.hi = any ? std::max(out.hi, v) : v;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto v = out[i];
+        if (!v) continue;
+        out.lo = any ? std::min(out.lo, *v) : *v;
+        out.hi = any ? std::max(out.hi, *v) : *v;
         any = true;
-        out.v.emplace_back(v);
     }
     if (!any) return std::nullopt;
     return out;
 }
 
 void line(std::vector<Prim>& list, const Values& vals, const Frame& f, Rgba color, bool markers, float H) {
-    const std::size_t n = vals.v.size();
+    const std::size_t n = vals.size();
     const double span = vals.hi - vals.lo;
     const auto at = [&](std::size_t i) {
         const float t = n == 1 ? 0.5f : static_cast<float>(static_cast<double>(i) / static_cast<double>(n - 1));
-        const float frac = span > 0 ? static_cast<float>((*vals.v[i] - vals.lo) / span) : 0.5f;
+        const float frac = span > 0 ? static_cast<float>((*vals[i] - vals.lo) / span) : 0.5f;
         return Point{f.p + t * f.iw, f.bottom() - frac * f.ih};
     };
     for (std::size_t i = 0; i < n;) {
-        if (!vals.v[i]) {
+        if (!vals[i]) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < n && vals.v[end]) ++end;
+        while (end < n && vals[end]) ++end;
         const std::size_t points = end - i;
         if (points >= 2) {
             const std::size_t stride = points > THIN_ABOVE ? points / THIN_TARGET + 1 : 1;
@@ -78,14 +80,14 @@ void line(std::vector<Prim>& list, const Values& vals, const Frame& f, Rgba colo
     const float r = std::clamp(0.08f * H, 1.0f, 3.0f);
     const std::size_t stride = std::max<std::size_t>(n / MARKER_TARGET, 1);
     for (std::size_t i = 0; i < n; i += stride) {
-        if (!vals.v[i]) continue;
+        if (!vals[i]) continue;
         const Point c = at(i);
         list.emplace_back(Prim::Circle{std::nullopt, c.x, c.y, r, color});
     }
 }
 
 void bars(std::vector<Prim>& list, const Values& vals, const Frame& f, Rgba color, bool win_loss) {
-    const std::size_t n = vals.v.size();
+    const std::size_t n = vals.size();
     const float slot = f.iw / static_cast<float>(n);
     const float bw = std::max(0.8f * slot, 0.25f);
     const double bottom = win_loss ? -1 : std::min(vals.lo, 0.0);
@@ -96,8 +98,8 @@ void bars(std::vector<Prim>& list, const Values& vals, const Frame& f, Rgba colo
     };
     const float base = y(0);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!vals.v[i]) continue;
-        double u = *vals.v[i];
+        if (!vals[i]) continue;
+        double u = *vals[i];
         if (win_loss) {
             if (u == 0) continue;
             u = u < 0 ? -1 : 1;
