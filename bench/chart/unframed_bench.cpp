@@ -46,7 +46,8 @@ void BM_ThousandSparklinesOf12(benchmark::State& state) {
     const SparklineKind kinds[] = {SparklineKind::Line, SparklineKind::Column, SparklineKind::WinLoss};
     for (auto _ : state) {
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            benchmark::DoNotOptimize(sparkline::render_sparkline(kinds[c % 3], cells[c], GRID_AUTO, c % 2 == 0, 64, 18));
+            benchmark::DoNotOptimize(
+                sparkline::render_sparkline(kinds[c % 3], cells[c], GRID_AUTO, c % 2 == 0, 64, 18));
         }
     }
 }

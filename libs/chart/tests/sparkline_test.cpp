@@ -1,11 +1,12 @@
+#include "orlith_chart/sparkline.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "golden.h"
-#include "orlith_chart/sparkline.h"
 #include "select.h"
 
 namespace orlith_chart::sparkline {

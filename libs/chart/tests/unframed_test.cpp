@@ -1,14 +1,15 @@
+#include "orlith_chart/unframed.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "char_measure.h"
 #include "orlith_chart/fills.h"
-#include "orlith_chart/unframed.h"
 #include "select.h"
 
 namespace orlith_chart::render {
@@ -114,11 +115,17 @@ TEST(Pie, Labels) {
     // On a 200 × 200 box: r 92, doughnut ring 46; a 1/21 slice has an arc of about 20 at the label radius.
     const std::vector<Case> cases{
         {"no flag", ChartKind::Pie, false, data_of({1.0, 2.0}), {}},
-        {"doughnut label wider than the arc, within the ring", ChartKind::Doughnut, true,
-         data_of({1e6, 2e7}), {"1000000", "20000000"}},
+        {"doughnut label wider than the arc, within the ring",
+         ChartKind::Doughnut,
+         true,
+         data_of({1e6, 2e7}),
+         {"1000000", "20000000"}},
         {"too many values", ChartKind::Pie, true, data_of(many), {}},
         {"too many for categories", ChartKind::Sunburst, false, data_of(many), {}},
-        {"sunburst numbers extra wedges", ChartKind::Sunburst, false, data_of({1.0, 1.0, 1.0, 1.0, 1.0}, {"a", "b", "c"}),
+        {"sunburst numbers extra wedges",
+         ChartKind::Sunburst,
+         false,
+         data_of({1.0, 1.0, 1.0, 1.0, 1.0}, {"a", "b", "c"}),
          {"a", "b", "c", "4", "5"}},
         {"arc under 9", ChartKind::Pie, true, data_of({1.0, 100.0}), {"100"}},
     };
@@ -217,8 +224,8 @@ TEST(Radar, CrowdedRingsLabelEveryKthRing) {
 }
 
 TEST(Funnel, BarsAreCentredAndProportional) {
-    const auto list = draw(funnel, ChartKind::Funnel, data_of({100.0, -60.0, 30.0}, {"a", "b", "c"}), true,
-                           {0, 0, 200, 90});
+    const auto list =
+        draw(funnel, ChartKind::Funnel, data_of({100.0, -60.0, 30.0}, {"a", "b", "c"}), true, {0, 0, 200, 90});
     const auto bars = all<Prim::Rect>(list);
     ASSERT_EQ(bars.size(), 3u);
     // Label column: "a" is 4.5 wide, plus 8.
@@ -234,8 +241,8 @@ TEST(Funnel, BarsAreCentredAndProportional) {
 }
 
 TEST(Funnel, LabelsAndEmptyRows) {
-    const auto list = draw(funnel, ChartKind::Funnel, data_of({0.0, 5.0, std::nullopt, 9.0, 2.0}, {"a", "b", "c"}), false,
-                           {0, 0, 200, 100});
+    const auto list = draw(funnel, ChartKind::Funnel, data_of({0.0, 5.0, std::nullopt, 9.0, 2.0}, {"a", "b", "c"}),
+                           false, {0, 0, 200, 100});
     EXPECT_EQ(all<Prim::Rect>(list).size(), 3u);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a", "b", "c", "4", "5"}));
     // Rows thinner than 8.099999 keep their bars and lose every label.
@@ -254,8 +261,12 @@ TEST(Funnel, ValueLabelWiderThanItsBarIsGrey) {
 
 TEST(Squarify, ClassicLayout) {
     const std::vector<Item> items{{0, 6}, {1, 6}, {2, 4}, {3, 3}, {4, 2}, {5, 2}, {6, 1}};
-    const std::vector<Box> want{{0, 0, 3, 2},           {0, 2, 3, 2},           {3, 0, 1.7143f, 2.3333f},
-                                {4.7143f, 0, 1.2857f, 2.3333f}, {3, 2.3333f, 1.2f, 1.6667f}, {4.2f, 2.3333f, 1.2f, 1.6667f},
+    const std::vector<Box> want{{0, 0, 3, 2},
+                                {0, 2, 3, 2},
+                                {3, 0, 1.7143f, 2.3333f},
+                                {4.7143f, 0, 1.2857f, 2.3333f},
+                                {3, 2.3333f, 1.2f, 1.6667f},
+                                {4.2f, 2.3333f, 1.2f, 1.6667f},
                                 {5.4f, 2.3333f, 0.6f, 1.6667f}};
     const auto got = squarify(items, {0, 0, 6, 4});
     ASSERT_EQ(got.size(), want.size());
@@ -275,8 +286,8 @@ TEST(Treemap, ItemsAndColours) {
     EXPECT_EQ(*one[0], (Prim::Rect{Stroke{WHITE, 1.5f}, 10, 10, 80, 50, 0, NAVY}));
 
     // Equal values keep series order; a negative, a zero and a gap keep their colour positions.
-    const auto list = draw(treemap, ChartKind::Treemap, data_of({-1.0, 2.0, 0.0, std::nullopt, 2.0}), false,
-                           {0, 0, 100, 100});
+    const auto list =
+        draw(treemap, ChartKind::Treemap, data_of({-1.0, 2.0, 0.0, std::nullopt, 2.0}), false, {0, 0, 100, 100});
     const auto rects = all<Prim::Rect>(list);
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0]->fill, point_color(1));

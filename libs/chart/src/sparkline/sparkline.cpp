@@ -17,7 +17,7 @@ constexpr std::size_t THIN_TARGET = 2000;
 constexpr std::size_t MARKER_TARGET = 500;
 constexpr float LINE_WIDTH = 1.25f;
 
-// The cell's drawing area and the values within their bounds.
+// The cell's drawing area inside its margin.
 struct Frame {
     float p = 0, iw = 0, ih = 0;
     float bottom() const { return p + ih; }
@@ -129,9 +129,9 @@ std::vector<Prim> render_sparkline(SparklineKind kind, std::span<const std::opti
     f.ih = std::max(H - 2 * f.p, 0.5f);
     std::vector<Prim> list;
     switch (kind) {
-    case SparklineKind::Line: line(list, *vals, f, color, markers, H); break;
-    case SparklineKind::Column: bars(list, *vals, f, color, false); break;
-    case SparklineKind::WinLoss: bars(list, *vals, f, color, true); break;
+        case SparklineKind::Line: line(list, *vals, f, color, markers, H); break;
+        case SparklineKind::Column: bars(list, *vals, f, color, false); break;
+        case SparklineKind::WinLoss: bars(list, *vals, f, color, true); break;
     }
     finalize(list, W, H);
     return list;

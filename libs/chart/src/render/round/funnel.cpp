@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "orlith_chart/unframed.h"
 #include "orlith_chart/fills.h"
+#include "orlith_chart/unframed.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -24,7 +24,8 @@ void funnel(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartDat
     if (!(maxv > 0)) return;
 
     float lw = 0;
-    for (std::size_t i = 0; i < std::min(m, MAX_MEASURED); ++i) lw = std::max(lw, ctx.width(cat_label(data, i), LABEL_SIZE));
+    for (std::size_t i = 0; i < std::min(m, MAX_MEASURED); ++i)
+        lw = std::max(lw, ctx.width(cat_label(data, i), LABEL_SIZE));
     lw = std::min(lw + 8, 0.35f * area.w);
     const float bar_w = area.w - lw;
     const float bar_left = area.x + lw;

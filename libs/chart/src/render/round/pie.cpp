@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "orlith_chart/unframed.h"
 #include "orlith_chart/fills.h"
+#include "orlith_chart/unframed.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -54,8 +54,8 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
             continue;
         }
         const Rgba color = position_color(data, i);
-        ctx.prims.emplace_back(
-            Prim::Wedge{Stroke{Rgba{255, 255, 255, 255}, 1.5f}, cx, cy, r, inner, a, std::min(a + sweep, TWO_PI), color});
+        ctx.prims.emplace_back(Prim::Wedge{Stroke{Rgba{255, 255, 255, 255}, 1.5f}, cx, cy, r, inner, a,
+                                           std::min(a + sweep, TWO_PI), color});
         if (labelled) {
             std::string text = categories ? cat_label(data, i) : fmt.format(values[i].value_or(0), std::nullopt);
             const float arc = sweep * lr;

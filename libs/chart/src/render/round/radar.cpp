@@ -19,7 +19,9 @@ constexpr float RING_LABEL_GAP = 11.7f;
 constexpr float SERIES_WIDTH = 2;
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 
-Prim::Polyline grid_line(std::vector<Point> points) { return Prim::Polyline{std::move(points), GRID_COLOR, LINE_WIDTH}; }
+Prim::Polyline grid_line(std::vector<Point> points) {
+    return Prim::Polyline{std::move(points), GRID_COLOR, LINE_WIDTH};
+}
 
 std::uint8_t side_align(float v) { return v > 0.1f ? 0 : v < -0.1f ? 2 : 1; }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "orlith_chart/unframed.h"
 #include "orlith_chart/fills.h"
+#include "orlith_chart/unframed.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -44,9 +44,9 @@ void place(const Row& row, std::span<const Item> items, std::span<const double> 
         double y = f.y;
         for (std::size_t k = row.first; k < row.end; ++k) {
             const double h = areas[k] / std::max(c, FLOOR);
-            out.push_back({Box{static_cast<float>(f.x), static_cast<float>(y), static_cast<float>(c),
-                               static_cast<float>(h)},
-                           items[k].index});
+            out.push_back(
+                {Box{static_cast<float>(f.x), static_cast<float>(y), static_cast<float>(c), static_cast<float>(h)},
+                 items[k].index});
             y += h;
         }
         f.x += c;
@@ -56,9 +56,9 @@ void place(const Row& row, std::span<const Item> items, std::span<const double> 
         double x = f.x;
         for (std::size_t k = row.first; k < row.end; ++k) {
             const double w = areas[k] / std::max(t, FLOOR);
-            out.push_back({Box{static_cast<float>(x), static_cast<float>(f.y), static_cast<float>(w),
-                               static_cast<float>(t)},
-                           items[k].index});
+            out.push_back(
+                {Box{static_cast<float>(x), static_cast<float>(f.y), static_cast<float>(w), static_cast<float>(t)},
+                 items[k].index});
             x += w;
         }
         f.y += t;
