@@ -91,8 +91,53 @@ ReferenceChart bubbles() {
     return r;
 }
 
+
+ReferenceChart pie() {
+    ReferenceChart r{"chart_pie", chart_of(ChartKind::Pie, LegendPos::Right), {}, 360, 260};
+    r.chart.title = "Market share";
+    r.chart.data_labels = true;
+    r.data.categories = {"Alpha", "Beta", "Gamma", "Delta", "Other"};
+    r.data.series = {series("Share", 0, {42.0, 23.5, -12.0, std::nullopt, 4.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart doughnut() {
+    ReferenceChart r{"chart_doughnut", chart_of(ChartKind::Doughnut, LegendPos::None), {}, 240, 240};
+    r.chart.data_labels = true;
+    r.data.series = {series("Hours", 0, {1200.0, 300.0, 80.0, 0.0, 420.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart radar() {
+    ReferenceChart r{"chart_radar", chart_of(ChartKind::Radar, LegendPos::Bottom), {}, 360, 300};
+    r.data.categories = {"Speed", "Range", "Comfort", "Price", "Safety"};
+    r.data.series = {series("Model A", 0, {8.0, 6.0, 7.0, 4.0, 9.0}, r.chart.kind),
+                     series("Model B", 1, {5.0, 9.0, std::nullopt, 7.0, 6.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart funnel() {
+    ReferenceChart r{"chart_funnel", chart_of(ChartKind::Funnel, LegendPos::None), {}, 360, 220};
+    r.chart.data_labels = true;
+    r.data.categories = {"Visits", "Sign-ups", "Trials", "Orders"};
+    r.data.series = {series("Pipeline", 0, {1200.0, 640.0, 310.0, 95.0, 40.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart treemap() {
+    // No title, so the layout box is 303.6 × 202.4: the classic 6 × 4 example scaled by 50.6.
+    ReferenceChart r{"chart_treemap", chart_of(ChartKind::Treemap, LegendPos::None), {}, 321.2f, 220};
+    r.chart.title = "";
+    r.chart.data_labels = true;
+    r.data.categories = {"A", "B", "C", "D", "E", "F", "G"};
+    r.data.series = {series("Spend", 0, {6.0, 6.0, 4.0, 3.0, 2.0, 2.0, 1.0}, r.chart.kind)};
+    return r;
+}
+
 }  // namespace
 
-std::vector<ReferenceChart> reference_charts() { return {columns(), stacked_bars(), combo(), forecast(), bubbles()}; }
+std::vector<ReferenceChart> reference_charts() {
+    return {columns(), stacked_bars(), combo(), forecast(), bubbles(), pie(), doughnut(), radar(), funnel(), treemap()};
+}
 
 }  // namespace orlith_chart::testing

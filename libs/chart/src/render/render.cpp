@@ -7,6 +7,7 @@
 #include "orlith_chart/cartesian.h"
 #include "orlith_chart/chart.h"
 #include "orlith_chart/scatter.h"
+#include "orlith_chart/unframed.h"
 #include "orlith_core/utf8.h"
 #include "render/layout.h"
 
@@ -50,19 +51,19 @@ Routine routine_of(ChartKind kind) {
     case ChartKind::Line: return {columns, AXES};
     case ChartKind::LineMarkers: return {columns, AXES};
     case ChartKind::LineStacked: return {columns, AXES};
-    case ChartKind::Pie: return {nullptr, NO_AXES};
-    case ChartKind::Doughnut: return {nullptr, NO_AXES};
+    case ChartKind::Pie: return {pie, NO_AXES};
+    case ChartKind::Doughnut: return {pie, NO_AXES};
     case ChartKind::Area: return {columns, AXES};
     case ChartKind::AreaStacked: return {columns, AXES};
     case ChartKind::Scatter: return {scatters, AXES};
     case ChartKind::ScatterLines: return {scatters, AXES};
     case ChartKind::Bubble: return {scatters, AXES};
-    case ChartKind::Radar: return {nullptr, NO_AXES};
+    case ChartKind::Radar: return {radar, NO_AXES};
     case ChartKind::Histogram: return {nullptr, AXES};
     case ChartKind::Waterfall: return {nullptr, AXES};
-    case ChartKind::Funnel: return {nullptr, NO_AXES};
-    case ChartKind::Treemap: return {nullptr, NO_AXES};
-    case ChartKind::Sunburst: return {nullptr, NO_AXES};
+    case ChartKind::Funnel: return {funnel, NO_AXES};
+    case ChartKind::Treemap: return {treemap, NO_AXES};
+    case ChartKind::Sunburst: return {pie, NO_AXES};
     case ChartKind::BoxWhisker: return {nullptr, AXES};
     case ChartKind::Stock: return {nullptr, AXES};
     case ChartKind::Combo: return {columns, AXES};

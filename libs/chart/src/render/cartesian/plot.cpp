@@ -9,6 +9,7 @@
 #include "orlith_chart/lines.h"
 #include "orlith_core/num.h"
 #include "render/cartesian/points.h"
+#include "orlith_chart/fills.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -22,8 +23,6 @@ constexpr std::size_t MAX_LABELLED = 200;
 constexpr std::size_t AREA_LIMIT = 4000;
 constexpr float SERIES_WIDTH = 2.25f;
 constexpr double MAX_FORWARD = 1e9;
-constexpr Rgba WHITE{255, 255, 255, 255};
-constexpr Rgba DARK_TEXT{38, 38, 38, 255};
 
 // The kinds whose trendlines are drawn, and whose forecasts add category slots.
 bool trended(ChartKind k) {
@@ -117,8 +116,6 @@ struct Geometry {
     // p moved by d along the category direction.
     Point along(Point p, float d) const { return horizontal ? Point{p.x, p.y - d} : Point{p.x + d, p.y}; }
 };
-
-bool dark(Rgba c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b < 150; }
 
 // Everything the three passes share.
 struct Plot {
@@ -225,7 +222,7 @@ void bars(Plot& p) {
             const bool h = p.geo.horizontal;
             if (fam != Fam::Bar) {
                 const float mid = (c1 + c2) / 2;
-                p.ctx.text(std::move(*text), dark(color) ? WHITE : DARK_TEXT, 1, 1, h ? mid : middle, h ? middle : mid,
+                p.ctx.text(std::move(*text), contrast_text(color), 1, 1, h ? mid : middle, h ? middle : mid,
                            LABEL_SIZE);
             } else if (*value_at(p.data.series[i], k) >= 0) {
                 if (h) {
