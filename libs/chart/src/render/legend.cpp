@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_chart/fills.h"
 #include "orlith_chart/render.h"
 #include "orlith_chart/trend.h"
 #include "orlith_model/style/theme.h"
@@ -54,15 +55,8 @@ bool shows_trendlines(ChartKind k) {
 std::vector<LegendEntry> point_entries(const ChartData& data) {
     std::vector<LegendEntry> out;
     if (data.series.empty()) return out;
-    const SeriesData& first = data.series.front();
-    const std::size_t n = std::min(first.values.size(), MAX_POINT_ENTRIES);
-    for (std::size_t i = 0; i < n; ++i) {
-        Rgba color = first.color;
-        if (i > 0) {
-            color = data.point_colors.empty() ? point_color(i) : data.point_colors[i % data.point_colors.size()];
-        }
-        out.push_back({cat_label(data, i), color, Swatch::Square});
-    }
+    const std::size_t n = std::min(data.series.front().values.size(), MAX_POINT_ENTRIES);
+    for (std::size_t i = 0; i < n; ++i) out.push_back({cat_label(data, i), position_color(data, i), Swatch::Square});
     return out;
 }
 
