@@ -66,6 +66,7 @@ class PainterEmit : public ImGuiTest {
 protected:
     PainterEmit() {
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(800, 600);
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
