@@ -197,3 +197,37 @@ TEST(GridGeo, ValidationArrowSitsRightOfListCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridGeo, PageLayoutUsesThePrintScaleAndFreezesNothing) {
+    Sheet s = sheet_with();
+    s.freeze = {{2, 3}};
+    using orlith_engine::paper::PageGrid;
+    using orlith_model::sheet::LineIndex;
+    auto grid = orlith_core::Shared<PageGrid>::make(PageGrid{
+        .row_bands = {{0, 29}},
+        .col_bands = {{0, 4}, {5, 9}},
+        .row_index = LineIndex(*s.rows, orlith_model::sheet::ROW_COUNT, 20),
+        .col_index = LineIndex(*s.cols, orlith_model::sheet::COL_COUNT, 64),
+        .paper = {500, 700},
+        .margins_lr = {20, 20},
+        .margins_tb = {30, 30},
+        .gap = 10,
+        .scale = 0.5f,
+    });
+    Geo g = Geo::paged(s, AREA, grid, 5, 0);
+    EXPECT_EQ(g.scale, 0.4f);
+    EXPECT_EQ(g.frozen_cols, 0u);
+    EXPECT_EQ(g.frozen_rows, 0u);
+    EXPECT_EQ(g.frozen_width, 0);
+    EXPECT_EQ(g.x(0), g.cells.min.x + (10 + 20 - 5) * 0.4f);
+    EXPECT_EQ(g.x(5), g.cells.min.x + (10 + 510 + 20 - 5) * 0.4f);  // the second page
+    EXPECT_EQ(g.y(1), g.cells.min.y + (10 + 30 + 20) * 0.4f);
+    EXPECT_EQ(g.col_at(g.x(6) + 1), 6u);
+    EXPECT_EQ(g.row_at(g.y(2) + 1), 2u);
+    EXPECT_EQ(g.col_at(g.cells.min.x), 0u);  // in the margin: the page's first column
+    EXPECT_EQ(g.range_panes(*RangeRef::parse("A1:B2")), (std::vector<Rect>{g.cells}));
+}
+
+}  // namespace

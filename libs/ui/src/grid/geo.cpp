@@ -56,7 +56,8 @@ Geo Geo::make(const orlith_model::sheet::Sheet& sheet, gui::Rect rect, float scr
           .rect = rect,
           .cells = rect,
           .scroll_x = scroll_x,
-          .scroll_y = scroll_y};
+          .scroll_y = scroll_y,
+          .page = std::nullopt};
     float zoom = clamped_zoom(sheet.zoom);
     float header_zoom = std::max(0.75f, zoom);
     g.col_header_height = sheet.show_headings ? std::round(header_zoom * 21) : 0;
@@ -87,19 +88,34 @@ Geo Geo::make(const orlith_model::sheet::Sheet& sheet, gui::Rect rect, float scr
     return g;
 }
 
+Geo Geo::paged(const orlith_model::sheet::Sheet& sheet, gui::Rect rect,
+                orlith_core::Shared<orlith_engine::paper::PageGrid> page_grid, float scroll_x, float scroll_y) {
+    Geo g = make(sheet, rect, scroll_x, scroll_y);
+    float print_scale = page_grid->scale;
+    g.scale = clamped_zoom(sheet.zoom) * 0.8f * (std::isnan(print_scale) ? 1.0f : std::clamp(print_scale, 0.1f, 4.0f));
+    g.page = std::move(page_grid);
+    g.frozen_rows = g.frozen_cols = 0;
+    g.frozen_width = g.frozen_height = 0;
+    return g;
+}
+
 float Geo::x(std::uint32_t col) const noexcept {
+    if (page) return cells.min.x + static_cast<float>((*page)->col_x(col) - scroll_x) * scale;
     return position(*cols, col, cells.min.x, frozen_cols, frozen_width, scroll_x, scale);
 }
 
 float Geo::y(std::uint32_t row) const noexcept {
+    if (page) return cells.min.y + static_cast<float>((*page)->row_y(row) - scroll_y) * scale;
     return position(*rows, row, cells.min.y, frozen_rows, frozen_height, scroll_y, scale);
 }
 
 std::uint32_t Geo::col_at(float x) const noexcept {
+    if (page) return (*page)->col_at(static_cast<double>((x - cells.min.x) / scale) + scroll_x);
     return line_under(*cols, x, cells.min.x, frozen_cols, frozen_width, scroll_x, scale);
 }
 
 std::uint32_t Geo::row_at(float y) const noexcept {
+    if (page) return (*page)->row_at(static_cast<double>((y - cells.min.y) / scale) + scroll_y);
     return line_under(*rows, y, cells.min.y, frozen_rows, frozen_height, scroll_y, scale);
 }
 
