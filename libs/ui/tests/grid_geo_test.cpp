@@ -172,7 +172,7 @@ TEST(GridGeo, ValidationArrowSitsRightOfListCells) {
         {"whole", rule(ValidationKind::Whole, true), 1, 1, {}, false},
         {"no drop-down", rule(ValidationKind::List, false), 1, 1, {}, false},
         {"frozen cell", rule(ValidationKind::List, true), 1, 1, {{0, 2}}, true},
-        {"under frozen columns", rule(ValidationKind::List, true), 1, 2, {{0, 5}}, true},
+        {"inside the frozen columns", rule(ValidationKind::List, true), 1, 2, {{0, 5}}, true},
     };
     for (const Case& c : cases) {
         Sheet s = sheet_with();
