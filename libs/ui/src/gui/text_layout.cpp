@@ -1,0 +1,65 @@
+#include "orlith_ui/gui/text_layout.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace orlith_ui::gui {
+
+namespace {
+
+std::ptrdiff_t utf8_length(char lead) noexcept {
+    auto b = static_cast<unsigned char>(lead);
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
+const ImFont* layout_font(float points) noexcept {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (!atlas || !atlas->IsBuilt() || atlas->Fonts.empty()) return nullptr;
+    const ImFont* best = atlas->Fonts[0];
+    for (const ImFont* f : atlas->Fonts)
+        if (std::abs(f->FontSize * f->Scale - points) < std::abs(best->FontSize * best->Scale - points)) best = f;
+    return best;
+}
+
+TextLayout::TextLayout(FontId font) : font_(layout_font(font.size)), points_(font.size > 0 ? font.size : 0) {}
+
+std::vector<std::string_view> TextLayout::lines(std::string_view text, float wrap_width) const {
+    std::vector<std::string_view> out;
+    const char* end = text.data() + text.size();
+    const char* at = text.data();
+    bool wraps = font_ && points_ > 0 && wrap_width > 0;
+    while (true) {
+        const char* paragraph_end = at;
+        while (paragraph_end < end && *paragraph_end != '\n') ++paragraph_end;
+        const char* line = at;
+        while (wraps && line < paragraph_end) {
+            const char* cut = font_->CalcWordWrapPositionA(points_ / font_->FontSize, line, paragraph_end, wrap_width);
+            if (cut >= paragraph_end) break;
+            if (cut <= line) cut = line + std::min(utf8_length(*line), paragraph_end - line);  // a character too wide still takes a line
+            out.emplace_back(line, static_cast<std::size_t>(cut - line));
+            line = cut;
+            while (line < paragraph_end && (*line == ' ' || *line == '\t')) ++line;
+        }
+        out.emplace_back(line, static_cast<std::size_t>(paragraph_end - line));
+        if (paragraph_end == end) break;
+        at = paragraph_end + 1;
+    }
+    return out;
+}
+
+Vec2 TextLayout::size(std::string_view text, float wrap_width) const {
+    float width = 0;
+    auto all = lines(text, wrap_width);
+    if (font_ && points_ > 0)
+        for (auto line : all)
+            width = std::max(width, font_->CalcTextSizeA(points_, FLT_MAX, 0, line.data(), line.data() + line.size()).x);
+    return {width, points_ * static_cast<float>(all.size())};
+}
+
+}  // namespace orlith_ui::gui

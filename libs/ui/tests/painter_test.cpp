@@ -1,0 +1,138 @@
+#include <imgui.h>
+
+#include <cmath>
+
+#include "imgui_context.h"
+#include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/text_layout.h"
+
+namespace {
+
+using namespace orlith_ui::gui;
+
+const Rect SCREEN{{0, 0}, {800, 600}};
+const Rgba INK = Rgba::opaque(0x202020);
+
+float triangle_area(Vec2 a, Vec2 b, Vec2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+}
+
+TEST(Painter, ConcavePolygonsAreFilledExactly) {
+    const std::vector<Vec2> l_shape{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
+    std::vector<Vec2> clockwise(l_shape.rbegin(), l_shape.rend());
+    for (const auto& points : {l_shape, clockwise}) {
+        auto triangles = triangulate(points);
+        ASSERT_EQ(triangles.size(), 3 * (points.size() - 2));
+        float area = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3)
+            area += triangle_area(points[triangles[i]], points[triangles[i + 1]], points[triangles[i + 2]]);
+        EXPECT_FLOAT_EQ(area, 6);
+    }
+}
+
+TEST(Painter, DashedPathsStartAtTheirOffsetAndTurnCorners) {
+    Painter p(SCREEN);
+    p.path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, INK, 1, Dash{4, 2, 1});
+    ASSERT_GE(p.len(), 4u);
+    auto run = [&](std::size_t i) { return std::get<shape::Path>(p.shapes()[i].kind).points; };
+    EXPECT_EQ(run(0), (std::vector<Vec2>{{0, 0}, {3, 0}}));  // mid-dash
+    EXPECT_EQ(run(1), (std::vector<Vec2>{{5, 0}, {9, 0}}));
+    EXPECT_EQ(run(2), (std::vector<Vec2>{{10, 1}, {10, 5}}));
+    EXPECT_EQ(run(3), (std::vector<Vec2>{{10, 7}, {10, 10}, {9, 10}}));
+    for (auto& s : p.shapes()) EXPECT_FALSE(std::get<shape::Path>(s.kind).closed);
+
+    Painter bad(SCREEN);
+    bad.path({{0, 0}, {10, 0}}, false, INK, 1, Dash{0, 2, 0});
+    ASSERT_EQ(bad.len(), 1u);  // drawn solid
+    EXPECT_EQ(std::get<shape::Path>(bad.shapes()[0].kind).points.size(), 2u);
+}
+
+TEST(Painter, RangesAreReplacedInPlace) {
+    Painter p(SCREEN);
+    p.line({0, 0}, {1, 1}, INK);
+    std::size_t mark = p.len();
+    p.circle({5, 5}, 2, INK);
+    p.set_clip({{0, 0}, {10, 10}});
+    p.circle({6, 6}, 2, INK);
+    EXPECT_EQ(p.shapes()[2].clip, (Rect{{0, 0}, {10, 10}}));
+    p.replace(mark, p.len(), {Shape{shape::Line{{9, 9}, {0, 0}, INK, 1}, SCREEN}});
+    ASSERT_EQ(p.len(), 2u);
+    EXPECT_EQ(std::get<shape::Line>(p.shapes()[1].kind).from, (Vec2{9, 9}));
+    p.replace(5, 9, {});
+    EXPECT_EQ(p.len(), 2u);
+}
+
+class PainterEmit : public ImGuiTest {
+protected:
+    PainterEmit() {
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 600);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+        ImGui::NewFrame();
+        list_._ResetForNewFrame();
+        list_.PushClipRectFullScreen();
+        list_.PushTextureID(io.Fonts->TexID);
+    }
+    ~PainterEmit() override { ImGui::EndFrame(); }
+
+    int commands() const {
+        int n = 0;
+        for (const ImDrawCmd& cmd : list_.CmdBuffer) n += cmd.ElemCount > 0;
+        return n;
+    }
+
+    Rect bounds(int first) const {
+        Rect b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (int i = first; i < list_.VtxBuffer.Size; ++i) {
+            ImVec2 v = list_.VtxBuffer[i].pos;
+            b = {{std::min(b.min.x, v.x), std::min(b.min.y, v.y)}, {std::max(b.max.x, v.x), std::max(b.max.y, v.y)}};
+        }
+        return b;
+    }
+
+    ImDrawList list_{ImGui::GetDrawListSharedData()};
+};
+
+TEST_F(PainterEmit, OneDrawCommandPerClipChange) {
+    Painter p(SCREEN);
+    p.rect({{1, 1}, {5, 5}}, INK);
+    p.polygon({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}}, INK);
+    p.set_clip({{0, 0}, {100, 100}});
+    p.line({0, 0}, {9, 9}, INK, 2);
+    p.text({{10, 10}, "Clip", {"", 13}, INK});
+    p.set_clip(SCREEN);
+    p.circle({20, 20}, 3, INK);
+    emit(p.shapes(), list_);
+    EXPECT_EQ(commands(), 3);
+}
+
+TEST_F(PainterEmit, TurnedTextExchangesItsExtent) {
+    Painter p(SCREEN);
+    p.text({{100, 100}, "Turned text", {"", 13}, INK});
+    p.text({{100, 100}, "Turned text", {"", 13}, INK, 0, TextAlign::Left, 90});
+    int before = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(0, 1), list_);
+    Rect flat = bounds(before);
+    int middle = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(1, 1), list_);
+    Rect turned = bounds(middle);
+    EXPECT_GT(flat.width(), flat.height());
+    EXPECT_NEAR(turned.width(), flat.height(), 0.01f);
+    EXPECT_NEAR(turned.height(), flat.width(), 0.01f);
+    EXPECT_LE(turned.max.y, 100.01f);  // counterclockwise: it rises from its corner
+}
+
+TEST_F(PainterEmit, TextLayoutBreaksAtTheWrapWidth) {
+    TextLayout layout({"", 13});
+    float word = layout.size("word", 0).x;
+    ASSERT_GT(word, 0);
+    EXPECT_EQ(layout.lines("word word\nword", 0).size(), 2u);
+    EXPECT_EQ(layout.lines("word word word", word * 1.5f),
+              (std::vector<std::string_view>{"word", "word", "word"}));
+    EXPECT_EQ(layout.size("word\nword", 0).y, 26);
+}
+
+}  // namespace
