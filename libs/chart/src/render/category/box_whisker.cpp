@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "orlith_chart/box_stats.h"
 #include "orlith_chart/category_plots.h"
 #include "render/category/value_line.h"
 
 namespace orlith_chart::render {
 namespace {
 
-constexpr std::size_t MAX_OUTLIERS = 5000;
 constexpr float MAX_BOX = 80;
 constexpr float STROKE = 1.25f;
 constexpr float MEDIAN_WIDTH = 1.5f;
@@ -17,49 +17,7 @@ constexpr float CROSS = 3;
 constexpr float OUTLIER_RADIUS = 2.5f;
 constexpr Rgba WHITE{255, 255, 255, 255};
 
-// The inclusive quantile at p of ascending values: linear between the closest ranks.
-double quantile(const std::vector<double>& x, double p) {
-    const double h = p * static_cast<double>(x.size() - 1);
-    const auto k = static_cast<std::size_t>(h);
-    const double next = k + 1 < x.size() ? x[k + 1] : x[k];
-    return x[k] + (next - x[k]) * (h - static_cast<double>(k));
-}
-
-struct Summary {
-    double q1 = 0, median = 0, q3 = 0;
-    double low = 0, high = 0;  // whisker ends
-    double mean = 0;
-    std::vector<double> outliers;  // ascending
-};
-
-// The summary of ascending, finite, non-empty values.
-Summary summarise(const std::vector<double>& x) {
-    Summary s;
-    s.q1 = quantile(x, 0.25);
-    s.median = quantile(x, 0.5);
-    s.q3 = quantile(x, 0.75);
-    const double iqr = s.q3 - s.q1;
-    const double lower_fence = s.q1 - 1.5 * iqr;
-    const double upper_fence = s.q3 + 1.5 * iqr;
-    s.low = s.q1;
-    s.high = s.q3;
-    bool low_found = false;
-    double sum = 0;
-    for (double v : x) {
-        sum += v;
-        if (v < lower_fence || v > upper_fence) {
-            if (s.outliers.size() < MAX_OUTLIERS) s.outliers.push_back(v);
-            continue;
-        }
-        if (!low_found) s.low = v;
-        low_found = true;
-        s.high = v;
-    }
-    s.mean = sum / static_cast<double>(x.size());
-    return s;
-}
-
-void draw_box(Ctx& ctx, const Summary& s, const ValueLine& at, float cx, float bw, Rgba color) {
+void draw_box(Ctx& ctx, const BoxStats& s, const ValueLine& at, float cx, float bw, Rgba color) {
     const float high = at.y(s.high);
     const float low = at.y(s.low);
     const float q1 = at.y(s.q1);
@@ -110,7 +68,7 @@ void box_whisker(Ctx& ctx, bool gridlines, std::span<const SeriesData> series, B
     for (std::size_t i = 0; i < series.size(); ++i) {
         if (sorted[i].empty()) continue;
         const float cx = plot.x + (static_cast<float>(i) + 0.5f) * band;
-        draw_box(ctx, summarise(sorted[i]), at, cx, bw, series[i].color);
+        draw_box(ctx, box_stats(sorted[i]), at, cx, bw, series[i].color);
     }
 }
 
