@@ -66,6 +66,7 @@ void stock(Ctx& ctx, bool gridlines, const ChartData& data, Box area) {
     const float band = plot.w / static_cast<float>(n);
     const float tick = std::max(0.25f * band, 1.0f);
     const float body = std::max(0.5f * band, 1.0f);
+    ctx.prims.reserve(ctx.prims.size() + 2 * n);  // a line and a body or tick per category at most
     for (std::size_t i = 0; i < n; ++i) {
         const float cx = plot.x + (static_cast<float>(i) + 0.5f) * band;
         const auto high = at(r.high, i);

@@ -101,6 +101,7 @@ void waterfall(Ctx& ctx, bool data_labels, bool gridlines, const ChartData& data
     const std::size_t count = bars.size();
     const float band = plot.w / static_cast<float>(count);
     const float bw = band / 1.5f;
+    ctx.prims.reserve(ctx.prims.size() + 3 * count);  // a bar, a connector and a label each at most
     for (std::size_t i = 0; i < count; ++i) {
         const Bar& b = bars[i];
         const float x = plot.x + (static_cast<float>(i) + 0.5f) * band - bw / 2;
