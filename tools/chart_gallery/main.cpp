@@ -1,10 +1,11 @@
-// chart_gallery OUT_DIR: the reference charts of the chart tests as SVG files.
+// chart_gallery OUT_DIR: the reference charts of the chart tests and one chart of each kind as SVG files.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "char_measure.h"
+#include "every_kind.h"
 #include "orlith_chart/chart.h"
 #include "reference_charts.h"
 #include "svg.h"
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot create " << dir.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    for (const auto& r : orlith_chart::testing::reference_charts()) {
+    auto charts = orlith_chart::testing::reference_charts();
+    for (auto& r : every_kind()) charts.push_back(std::move(r));
+    for (const auto& r : charts) {
         orlith_chart::testing::CharMeasure measure;
         const auto list = orlith_chart::render::render(r.chart, r.data, measure, r.width, r.height);
         const auto path = dir / (r.name + ".svg");

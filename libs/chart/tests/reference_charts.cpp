@@ -91,7 +91,6 @@ ReferenceChart bubbles() {
     return r;
 }
 
-
 ReferenceChart pie() {
     ReferenceChart r{"chart_pie", chart_of(ChartKind::Pie, LegendPos::Right), {}, 360, 260};
     r.chart.title = "Market share";
@@ -134,10 +133,45 @@ ReferenceChart treemap() {
     return r;
 }
 
+ReferenceChart waterfall() {
+    ReferenceChart r{"chart_waterfall", chart_of(ChartKind::Waterfall, LegendPos::Bottom), {}, 420, 280};
+    r.chart.title = "Cash flow";
+    r.chart.data_labels = true;
+    r.data.categories = {"Opening", "Sales", "Costs", "Tax", "Other"};
+    r.data.series = {series("Cash", 0, {120.0, 80.0, -65.0, -20.0, std::nullopt}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart histogram() {
+    ReferenceChart r{"chart_histogram", chart_of(ChartKind::Histogram, LegendPos::None), {}, 400, 260};
+    r.chart.data_labels = true;
+    r.data.series = {series("Scores", 0, {52.0, 61.0, 64.0, 67.0, 70.0, 71.0, 74.0, 78.0, 85.0, 97.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart box_whisker() {
+    ReferenceChart r{"chart_box_whisker", chart_of(ChartKind::BoxWhisker, LegendPos::Bottom), {}, 400, 280};
+    r.data.series = {series("Morning", 0, {12.0, 15.0, 14.0, 18.0, 16.0, 13.0, 41.0}, r.chart.kind),
+                     series("Evening", 1, {22.0, 19.0, 25.0, 28.0, std::nullopt, 24.0}, r.chart.kind)};
+    return r;
+}
+
+ReferenceChart stock() {
+    ReferenceChart r{"chart_stock", chart_of(ChartKind::Stock, LegendPos::None), {}, 420, 260};
+    r.chart.title = "Share price";
+    r.data.categories = {"Mon", "Tue", "Wed", "Thu", "Fri"};
+    r.data.series = {series("Open", 0, {20.0, 21.5, 21.0, 23.0, 22.0}, r.chart.kind),
+                     series("High", 1, {22.0, 23.0, 22.5, 24.0, 23.5}, r.chart.kind),
+                     series("Low", 2, {19.5, 20.5, 19.0, 21.5, 20.0}, r.chart.kind),
+                     series("Close", 3, {21.5, 21.0, 22.0, 22.0, std::nullopt}, r.chart.kind)};
+    return r;
+}
+
 }  // namespace
 
 std::vector<ReferenceChart> reference_charts() {
-    return {columns(), stacked_bars(), combo(), forecast(), bubbles(), pie(), doughnut(), radar(), funnel(), treemap()};
+    return {columns(), stacked_bars(), combo(), forecast(), bubbles(), pie(), doughnut(), radar(), funnel(), treemap(),
+            waterfall(), histogram(), box_whisker(), stock()};
 }
 
 }  // namespace orlith_chart::testing

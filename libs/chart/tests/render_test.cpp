@@ -170,12 +170,14 @@ TEST(Render, AxisTitlesOnlyForKindsWithAxes) {
     }
 }
 
-TEST(Render, KindsWithoutAPlotYetKeepTheirAreaEmpty) {
+TEST(Render, WaterfallLegendComesBeforeItsPlot) {
     ChartData data;
     data.series = {series("A", {1.0, 2.0})};
-    const auto list = draw(chart_of(ChartKind::Waterfall, LegendPos::Right), data);
+    auto list = draw(chart_of(ChartKind::Waterfall, LegendPos::Right), data);
+    const std::size_t head = 1u + 1u + 3u * 2u;  // background, title, and a swatch and text per entry
+    ASSERT_GT(list.size(), head);
+    list.resize(head);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"A", "Increase", "Decrease", "Total"}));
-    EXPECT_EQ(list.size(), 1u + 1u + 3u * 2u);  // background, title, and a swatch and text per entry
 }
 
 TEST(Sanitize, BoundsAndGaps) {

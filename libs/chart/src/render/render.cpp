@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orlith_chart/cartesian.h"
+#include "orlith_chart/category_plots.h"
 #include "orlith_chart/chart.h"
 #include "orlith_chart/scatter.h"
 #include "orlith_chart/unframed.h"
@@ -33,6 +34,16 @@ void columns(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) {
     cartesian(ctx, chart, data, area, false);
 }
 void bars(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) { cartesian(ctx, chart, data, area, true); }
+void waterfalls(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) {
+    waterfall(ctx, chart.data_labels, chart.gridlines, data, area);
+}
+void histograms(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) {
+    histogram(ctx, chart.data_labels, chart.gridlines, data.series, area);
+}
+void boxes(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) {
+    box_whisker(ctx, chart.gridlines, data.series, area);
+}
+void stocks(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) { stock(ctx, chart.gridlines, data, area); }
 void scatters(Ctx& ctx, const Chart& chart, const ChartData& data, Box area) {
     scatter(ctx, chart, data.series, area);
 }
@@ -59,13 +70,13 @@ Routine routine_of(ChartKind kind) {
     case ChartKind::ScatterLines: return {scatters, AXES};
     case ChartKind::Bubble: return {scatters, AXES};
     case ChartKind::Radar: return {radar, NO_AXES};
-    case ChartKind::Histogram: return {nullptr, AXES};
-    case ChartKind::Waterfall: return {nullptr, AXES};
+    case ChartKind::Histogram: return {histograms, AXES};
+    case ChartKind::Waterfall: return {waterfalls, AXES};
     case ChartKind::Funnel: return {funnel, NO_AXES};
     case ChartKind::Treemap: return {treemap, NO_AXES};
     case ChartKind::Sunburst: return {pie, NO_AXES};
-    case ChartKind::BoxWhisker: return {nullptr, AXES};
-    case ChartKind::Stock: return {nullptr, AXES};
+    case ChartKind::BoxWhisker: return {boxes, AXES};
+    case ChartKind::Stock: return {stocks, AXES};
     case ChartKind::Combo: return {columns, AXES};
     }
     return {};
