@@ -2,12 +2,14 @@
 """check_script.py ENGINE_RUN SCRIPT: runs the requests of SCRIPT (NAME.jsonl)
 through ENGINE_RUN and compares each reply, as parsed JSON, with the line of
 NAME.expected.jsonl beside it. A NAME.args file beside them holds the tool's
-options, separated by white space."""
+options, separated by white space. The tool runs in a fresh temporary folder,
+so relative paths in the requests name files there."""
 
 import json
 import os
 import subprocess
 import sys
+import tempfile
 
 
 def main():
@@ -18,8 +20,8 @@ def main():
     if os.path.exists(base + ".args"):
         with open(base + ".args", encoding="utf-8") as f:
             args = f.read().split()
-    with open(script, "rb") as f:
-        run = subprocess.run([tool, *args], stdin=f, capture_output=True, timeout=120)
+    with open(script, "rb") as f, tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([tool, *args], stdin=f, capture_output=True, timeout=120, cwd=folder)
     if run.returncode != 0:
         print(f"engine_run ended with {run.returncode}: {run.stderr.decode(errors='replace')}")
         return 1

@@ -44,7 +44,7 @@ const struct {
     std::vector<cmd::CommandSpec> (*specs)();
     std::size_t rows;
 } FAMILIES[] = {
-    {"file", cmd::file::specs, 0},
+    {"file", cmd::file::specs, 11},
     {"edit", cmd::edit::specs, 35},
     {"format", cmd::format::specs, 0},
     {"sheet", cmd::sheet::specs, 0},

@@ -21,8 +21,6 @@ using orlith_core::Result;
 using orlith_model::workbook::Workbook;
 using Reader = std::function<Readers::Import(Bytes)>;
 
-constexpr std::string_view PROTECTED_WARNING =
-    "This workbook was password-protected. Plenara Zarara saves it without the password.";
 constexpr std::size_t MAX_SHEET_NAME = 31;
 
 std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }

@@ -2,11 +2,22 @@
 
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
+
+namespace orlith_engine {
+struct Session;
+}
 
 namespace orlith_engine::cmd::print {
 
 // The rows of the print and PDF commands, in table order.
 std::vector<CommandSpec> specs();
+
+// The active document's sheets as a PDF, written to "path" or returned as base64.
+orlith_core::Result<nlohmann::json, EngineError> export_pdf(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::print

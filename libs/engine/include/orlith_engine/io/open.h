@@ -11,6 +11,10 @@
 
 namespace orlith_engine::io {
 
+// The warning that leads the warnings of a decrypted workbook.
+inline constexpr std::string_view PROTECTED_WARNING =
+    "This workbook was password-protected. Plenara Zarara saves it without the password.";
+
 // A workbook read from a file, with the reader's warnings in the order they arose.
 struct Opened {
     orlith_model::workbook::Workbook workbook;
