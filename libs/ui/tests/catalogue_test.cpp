@@ -140,7 +140,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         Language language;
         std::size_t keys, line_ends, ellipses;
         std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
-        std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
+        std::set<std::string_view> other_lines;  // two-line keys that go against the table's rule
+        bool joins_lines = false;                // the rule: a two-line key is drawn on one line
     };
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
@@ -157,6 +158,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"}},
+        {Language::Japanese, 398, 6, 24, {"100%"},
+         {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"}, true},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -178,7 +181,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             EXPECT_EQ(got, want) << code << " " << key;
 
             const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
-            if (table.joined_lines.contains(key)) {
+            if (key_line_ends > 0 && table.joins_lines != table.other_lines.contains(key)) {
                 EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
             } else {
                 EXPECT_EQ(text_line_ends, key_line_ends) << code << " " << key;
@@ -201,6 +204,12 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             if (table.language == Language::Portuguese) {
                 EXPECT_EQ(text.ends_with(":"), key.ends_with(":")) << code << " " << text;
                 EXPECT_EQ(text.ends_with("."), key.ends_with(".")) << code << " " << text;
+            }
+            // Japanese sets a blank after a label's colon.
+            if (table.language == Language::Japanese) {
+                for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
+                    EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == ' ') << code << " " << text;
+                }
             }
             if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
                 EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
@@ -384,6 +393,35 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
         {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
         {Language::Portuguese, "Options|Editing", "Editing"},
+        {Language::Japanese, "Home", "ホーム"},
+        {Language::Japanese, "Page Layout", "ページ レイアウト"},
+        {Language::Japanese, "View", "表示"},
+        {Language::Japanese, "Sheet Options|View", "画面"},
+        {Language::Japanese, "Orientation", "方向"},
+        {Language::Japanese, "Page Layout|Orientation", "印刷の向き"},
+        {Language::Japanese, "Options|General", "全般"},
+        {Language::Japanese, "Save", "上書き保存"},
+        {Language::Japanese, "Save As", "名前を付けて保存"},
+        {Language::Japanese, "Bold (⌘B)", "太字 (⌘B)"},
+        {Language::Japanese, "AutoSum", "オート SUM"},
+        {Language::Japanese, "Sort &\nFilter", "並べ替えとフィルター"},
+        {Language::Japanese, "Current\nDate", "現在の\n日付"},
+        {Language::Japanese, "Date &\nTime", "日付/時刻"},
+        {Language::Japanese, "What-If\nAnalysis", "What-If 分析"},
+        {Language::Japanese, "Merge & Center", "セルを結合して中央揃え"},
+        {Language::Japanese, "Format Cells…", "セルの書式設定…"},
+        {Language::Japanese, "Page {page} of {pages}", "{page} / {pages} ページ"},
+        {Language::Japanese, "{n} days ago", "{n} 日前"},
+        {Language::Japanese, "Comment", "コメント"},
+        {Language::Japanese, "Comments", "コメント"},
+        {Language::Japanese, "General", "標準"},
+        {Language::Japanese, "Normal", "標準"},
+        {Language::Japanese, "Select destination and press Enter or choose Paste",
+         "貼り付け先を選び、Enter キーを押すか [貼り付け] を選びます"},
+        {Language::Japanese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "シートの構成はロックされています。シートの追加、移動、名前の変更、削除はできません。"},
+        {Language::Japanese, "Options|Editing", "Editing"},
+        {Language::Japanese, "Cancel", "Cancel"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
