@@ -126,6 +126,13 @@ std::string_view shortcut_hint(std::string_view key) {
     return hint ? key.substr(open) : std::string_view{};
 }
 
+bool is_han(char32_t c) { return c >= 0x3400 && c <= 0x9FFF; }
+
+// A Latin letter, a digit or a placeholder's brace: set apart from Han characters by a blank.
+bool is_latin_side(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '{' || c == '}';
+}
+
 std::size_t count(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
@@ -158,6 +165,9 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"}},
+        {Language::Chinese, 398, 52, 24, {"100%"},
+         {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
+          "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"}},
         {Language::Japanese, 398, 6, 24, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"}, true},
     };
@@ -210,6 +220,18 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                 for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
                     EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == ' ') << code << " " << text;
                 }
+            }
+            // Chinese sets a blank between Han and Latin text, writes a label's colon full-width
+            // and ends a sentence with "。" exactly where the key ends one.
+            if (table.language == Language::Chinese) {
+                const std::u32string points = catalogue::code_points(text).value_or(U"");
+                for (std::size_t at = 1; at < points.size(); ++at) {
+                    const char32_t before = points[at - 1], after = points[at];
+                    EXPECT_FALSE((is_han(before) && (is_latin_side(after) || after == ':')) ||
+                                 (is_latin_side(before) && is_han(after)))
+                        << code << " " << text;
+                }
+                EXPECT_EQ(text.ends_with("。"), key.ends_with(".")) << code << " " << text;
             }
             if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
                 EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
@@ -422,6 +444,43 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "シートの構成はロックされています。シートの追加、移動、名前の変更、削除はできません。"},
         {Language::Japanese, "Options|Editing", "Editing"},
         {Language::Japanese, "Cancel", "Cancel"},
+        {Language::Chinese, "New", "新建"},
+        {Language::Chinese, "Home", "开始"},
+        {Language::Chinese, "Draw", "绘图"},
+        {Language::Chinese, "Review", "审阅"},
+        {Language::Chinese, "View", "视图"},
+        {Language::Chinese, "Sheet Options|View", "屏幕"},
+        {Language::Chinese, "Orientation", "方向"},
+        {Language::Chinese, "Page Layout|Orientation", "纸张方向"},
+        {Language::Chinese, "Options|General", "常规"},
+        {Language::Chinese, "Options|Save", "保存"},
+        {Language::Chinese, "Auto", "自动"},
+        {Language::Chinese, "Automatic", "自动"},
+        {Language::Chinese, "Headings", "标题"},
+        {Language::Chinese, "Title", "标题"},
+        {Language::Chinese, "Subject", "主题"},
+        {Language::Chinese, "Themes", "主题"},
+        {Language::Chinese, "Header &\nFooter", "页眉和\n页脚"},
+        {Language::Chinese, "Data\nAnalysis", "数据分析"},
+        {Language::Chinese, "Data Analysis", "数据分析"},
+        {Language::Chinese, "Text to\nColumns", "分列"},
+        {Language::Chinese, "Top\nAlign", "顶端对齐"},
+        {Language::Chinese, "Merge & Center", "合并后居中"},
+        {Language::Chinese, "Different Odd & Even Pages", "奇偶页不同"},
+        {Language::Chinese, "Bold (⌘B)", "粗体 (⌘B)"},
+        {Language::Chinese, "Format Painter (double-click to keep it on)", "格式刷（双击可持续使用）"},
+        {Language::Chinese, "CSV UTF-8 (Comma delimited) (*.csv)", "CSV UTF-8(逗号分隔) (*.csv)"},
+        {Language::Chinese, "Page {page} of {pages}", "第 {page} 页，共 {pages} 页"},
+        {Language::Chinese, "{n} days ago", "{n} 天前"},
+        {Language::Chinese, "Select destination and press Enter or choose Paste", "选择目标位置并按 Enter，或选择“粘贴”"},
+        {Language::Chinese, "Save the workbook as a web page.", "将工作簿另存为网页。"},
+        {Language::Chinese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "工作表结构已锁定：无法添加、移动、重命名或删除工作表。"},
+        {Language::Chinese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "锁定工作表结构，使工作表无法被添加、移动、重命名或删除。"},
+        {Language::Chinese, "About\nPlenara Zarara", "关于\nPlenara Zarara"},
+        {Language::Chinese, "Options|Editing", "Editing"},
+        {Language::Chinese, "OK", "OK"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
