@@ -168,6 +168,8 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         {Language::Chinese, 398, 52, 24, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"}},
+        {Language::Korean, 398, 58, 24, {"100%"},
+         {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"}},
         {Language::Japanese, 398, 6, 24, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"}, true},
     };
@@ -210,13 +212,15 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                     EXPECT_EQ(text[at - 1], ' ') << code << " " << text;
                 }
             }
-            // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
+            // Portuguese keeps a caption's colon; it and Korean end a sentence exactly where the key does.
             if (table.language == Language::Portuguese) {
                 EXPECT_EQ(text.ends_with(":"), key.ends_with(":")) << code << " " << text;
+            }
+            if (table.language == Language::Portuguese || table.language == Language::Korean) {
                 EXPECT_EQ(text.ends_with("."), key.ends_with(".")) << code << " " << text;
             }
-            // Japanese sets a blank after a label's colon.
-            if (table.language == Language::Japanese) {
+            // Japanese and Korean set a blank after a label's colon.
+            if (table.language == Language::Japanese || table.language == Language::Korean) {
                 for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
                     EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == ' ') << code << " " << text;
                 }
@@ -481,6 +485,43 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Chinese, "About\nPlenara Zarara", "关于\nPlenara Zarara"},
         {Language::Chinese, "Options|Editing", "Editing"},
         {Language::Chinese, "OK", "OK"},
+        {Language::Korean, "New", "새로 만들기"},
+        {Language::Korean, "Home", "홈"},
+        {Language::Korean, "Draw", "그리기"},
+        {Language::Korean, "Paste", "붙여넣기"},
+        {Language::Korean, "View", "보기"},
+        {Language::Korean, "Sheet Options|View", "화면"},
+        {Language::Korean, "Orientation", "방향"},
+        {Language::Korean, "Page Layout|Orientation", "용지 방향"},
+        {Language::Korean, "Options|General", "일반"},
+        {Language::Korean, "Options|Save", "저장"},
+        {Language::Korean, "Horizontal", "가로"},
+        {Language::Korean, "Landscape", "가로"},
+        {Language::Korean, "Header", "머리글"},
+        {Language::Korean, "Headings", "머리글"},
+        {Language::Korean, "Header &\nFooter", "머리글 및\n바닥글"},
+        {Language::Korean, "Switch\nRow/Column", "행/열\n전환"},
+        {Language::Korean, "Insert\nFunction", "함수\n삽입"},
+        {Language::Korean, "Data\nAnalysis", "데이터 분석"},
+        {Language::Korean, "New\nComment", "새 댓글"},
+        {Language::Korean, "What-If\nAnalysis", "가상 분석"},
+        {Language::Korean, "Merge & Center", "병합하고 가운데 맞춤"},
+        {Language::Korean, "Bold (⌘B)", "굵게 (⌘B)"},
+        {Language::Korean, "AutoSum (⌘⇧T)", "자동 합계 (⌘⇧T)"},
+        {Language::Korean, "Top 10 Items", "상위 10개 항목"},
+        {Language::Korean, "Legend: None", "범례: 없음"},
+        {Language::Korean, "CSV UTF-8 (Comma delimited) (*.csv)", "CSV UTF-8(쉼표로 분리) (*.csv)"},
+        {Language::Korean, "Page {page} of {pages}", "{page}/{pages} 페이지"},
+        {Language::Korean, "{n} days ago", "{n}일 전"},
+        {Language::Korean, "Nothing to print.", "인쇄할 내용이 없습니다."},
+        {Language::Korean, "Select destination and press Enter or choose Paste",
+         "대상을 선택하고 Enter 키를 누르거나 [붙여넣기]를 선택하세요"},
+        {Language::Korean, "Save the workbook as a web page.", "통합 문서를 웹 페이지로 저장합니다."},
+        {Language::Korean, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "시트 구조가 잠겨 있습니다. 시트를 추가, 이동, 이름 바꾸기 또는 삭제할 수 없습니다."},
+        {Language::Korean, "About\nPlenara Zarara", "Plenara Zarara\n정보"},
+        {Language::Korean, "Options|Editing", "Editing"},
+        {Language::Korean, "Cancel", "Cancel"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }
