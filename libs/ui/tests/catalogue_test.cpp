@@ -5,11 +5,13 @@
 #include <fstream>
 #include <new>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "catalogue_file.h"
+#include "orlith_ui/i18n/glyph_ranges.h"
 #include "orlith_ui/i18n/language.h"
 
 namespace catalogue = orlith_ui::i18n::catalogue;
@@ -524,4 +526,28 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Korean, "Cancel", "Cancel"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
+}
+
+// Whatever a language shows, its row or the English key, the font set has baked.
+TEST(TranslationTables, ShowOnlyCharactersTheFontSetBakes) {
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    ASSERT_FALSE(rows.empty());
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const Language language(static_cast<Language::Value>(i));
+        const std::span<const std::uint16_t> ranges = orlith_ui::i18n::glyph_ranges(language);
+        ASSERT_TRUE(!ranges.empty() && ranges.size() % 2 == 1 && ranges.back() == 0) << language.code();
+        const auto baked = [&](char32_t c) {
+            for (std::size_t at = 0; at + 1 < ranges.size(); at += 2)
+                if (c >= ranges[at] && c <= ranges[at + 1]) return true;
+            return false;
+        };
+        for (const catalogue::Row& row : rows) {
+            const std::string_view shown = language.tr(row.key);
+            const std::optional<std::u32string> points = catalogue::code_points(shown);
+            ASSERT_TRUE(points.has_value()) << language.code() << " " << row.key;
+            for (const char32_t c : *points)
+                EXPECT_TRUE(c == '\n' || (c <= 0xFFFF && baked(c)))
+                    << language.code() << " U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << shown;
+        }
+    }
 }
