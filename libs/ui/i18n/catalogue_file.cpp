@@ -98,4 +98,27 @@ orlith_core::Result<std::vector<Row>> read(std::string_view text) {
     return rows;
 }
 
+std::optional<std::u32string> code_points(std::string_view text) {
+    std::u32string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                                                 : 0;
+        if (length == 0 || text.size() - at < length) return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < SMALLEST[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) return std::nullopt;
+        out += c;
+        at += length;
+    }
+    return out;
+}
+
 }  // namespace orlith_ui::i18n::catalogue

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,8 @@ struct Row {
 // escape, a key given twice, a group of the wrong size, or a text in a language
 // whose table does not hold the key's group.
 orlith_core::Result<std::vector<Row>> read(std::string_view text);
+
+// The code points of a UTF-8 text, or nothing when it is not well-formed UTF-8.
+std::optional<std::u32string> code_points(std::string_view text);
 
 }  // namespace orlith_ui::i18n::catalogue

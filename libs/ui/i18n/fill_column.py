@@ -11,7 +11,8 @@ A text already in the column must be given unchanged.
 import pathlib
 import sys
 
-HOLDS = {"es": {1, 4, 5}, "pt": {1, 2, 3, 4}, "de": {1}, "fr": {1}, "cs": {1, 2}, "ru": {1}, "sr": {1}}
+HOLDS = {"es": {1, 4, 5}, "pt": {1, 2, 3, 4}, "de": {1}, "fr": {1}, "cs": {1, 2}, "ru": {1}, "sr": {1}, "ja": {1},
+         "zh": {1}, "ko": {1}}
 
 def main() -> int:
     lang, texts_path = sys.argv[1], sys.argv[2]

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <new>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "catalogue_file.h"
+#include "orlith_ui/i18n/glyph_ranges.h"
 #include "orlith_ui/i18n/language.h"
 
 namespace catalogue = orlith_ui::i18n::catalogue;
@@ -126,6 +128,13 @@ std::string_view shortcut_hint(std::string_view key) {
     return hint ? key.substr(open) : std::string_view{};
 }
 
+bool is_han(char32_t c) { return c >= 0x3400 && c <= 0x9FFF; }
+
+// A Latin letter, a digit or a placeholder's brace: set apart from Han characters by a blank.
+bool is_latin_side(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '{' || c == '}';
+}
+
 std::size_t count(std::string_view text, std::string_view part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
@@ -140,30 +149,47 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         Language language;
         std::size_t keys, line_ends, ellipses;
         std::set<std::string_view> same_as_key;  // besides the product name, which no table translates
-        std::set<std::string_view> joined_lines;  // two-line keys drawn on one line
-        std::set<std::string_view> split_lines;   // one-line keys drawn on two lines
+        std::set<std::string_view> other_lines;  // two-line keys that go against the table's rule
+        bool joins_lines = false;                // the rule: a two-line key is drawn on one line
+        std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
         {Language::Spanish, 428, 63, 25,
-         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, {}},
+         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, false, {}},
         {Language::French, 398, 63, 24,
          {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
           "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
          {},
+         false,
          {}},
         {Language::German, 398, 63, 24,
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
           "Text", "Zoom"},
          {},
+         false,
          {}},
         {Language::Portuguese, 930, 69, 38,
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
+         false,
          {}},
-        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, {}},
-        {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 398, 63, 24, {"100%", "Filter", "PDF (*.pdf)"}, {}, {}},
+        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 398, 63, 24, {"100%", "Filter", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 398, 52, 24, {"100%"},
+         {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
+          "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
+         false,
+         {}},
+        {Language::Korean, 398, 58, 24, {"100%"},
+         {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
+         false,
+         {}},
+        {Language::Japanese, 398, 6, 24, {"100%"},
+         {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
+         true,
+         {}},
     };
     const std::vector<catalogue::Row> rows = read_catalogue();
     ASSERT_FALSE(rows.empty());
@@ -185,7 +211,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             EXPECT_EQ(got, want) << code << " " << key;
 
             const std::size_t key_line_ends = count(key, "\n"), text_line_ends = count(text, "\n");
-            if (table.joined_lines.contains(key)) {
+            if (key_line_ends > 0 && table.joins_lines != table.other_lines.contains(key)) {
                 EXPECT_EQ(text_line_ends, 0u) << code << " " << key;
             } else if (table.split_lines.contains(key)) {
                 EXPECT_EQ(text_line_ends, 1u) << code << " " << key;
@@ -220,10 +246,30 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
                           0)
                     << code << " " << text;
             }
-            // Portuguese keeps a caption's colon and ends a sentence exactly where the key does.
+            // Portuguese keeps a caption's colon; it and Korean end a sentence exactly where the key does.
             if (table.language == Language::Portuguese) {
                 EXPECT_EQ(text.ends_with(":"), key.ends_with(":")) << code << " " << text;
+            }
+            if (table.language == Language::Portuguese || table.language == Language::Korean) {
                 EXPECT_EQ(text.ends_with("."), key.ends_with(".")) << code << " " << text;
+            }
+            // Japanese and Korean set a blank after a label's colon.
+            if (table.language == Language::Japanese || table.language == Language::Korean) {
+                for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1)) {
+                    EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == ' ') << code << " " << text;
+                }
+            }
+            // Chinese sets a blank between Han and Latin text, writes a label's colon full-width
+            // and ends a sentence with "。" exactly where the key ends one.
+            if (table.language == Language::Chinese) {
+                const std::u32string points = catalogue::code_points(text).value_or(U"");
+                for (std::size_t at = 1; at < points.size(); ++at) {
+                    const char32_t before = points[at - 1], after = points[at];
+                    EXPECT_FALSE((is_han(before) && (is_latin_side(after) || after == ':')) ||
+                                 (is_latin_side(before) && is_han(after)))
+                        << code << " " << text;
+                }
+                EXPECT_EQ(text.ends_with("。"), key.ends_with(".")) << code << " " << text;
             }
             if (const std::string_view hint = shortcut_hint(key); !hint.empty()) {
                 EXPECT_TRUE(text.ends_with(hint)) << code << " " << text;
@@ -515,6 +561,133 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Serbian, "OK", "OK"},
         {Language::Serbian, "Cancel", "Cancel"},
         {Language::Serbian, "Options|Editing", "Editing"},
+        {Language::Japanese, "Home", "ホーム"},
+        {Language::Japanese, "Page Layout", "ページ レイアウト"},
+        {Language::Japanese, "View", "表示"},
+        {Language::Japanese, "Sheet Options|View", "画面"},
+        {Language::Japanese, "Orientation", "方向"},
+        {Language::Japanese, "Page Layout|Orientation", "印刷の向き"},
+        {Language::Japanese, "Options|General", "全般"},
+        {Language::Japanese, "Save", "上書き保存"},
+        {Language::Japanese, "Save As", "名前を付けて保存"},
+        {Language::Japanese, "Bold (⌘B)", "太字 (⌘B)"},
+        {Language::Japanese, "AutoSum", "オート SUM"},
+        {Language::Japanese, "Sort &\nFilter", "並べ替えとフィルター"},
+        {Language::Japanese, "Current\nDate", "現在の\n日付"},
+        {Language::Japanese, "Date &\nTime", "日付/時刻"},
+        {Language::Japanese, "What-If\nAnalysis", "What-If 分析"},
+        {Language::Japanese, "Merge & Center", "セルを結合して中央揃え"},
+        {Language::Japanese, "Format Cells…", "セルの書式設定…"},
+        {Language::Japanese, "Page {page} of {pages}", "{page} / {pages} ページ"},
+        {Language::Japanese, "{n} days ago", "{n} 日前"},
+        {Language::Japanese, "Comment", "コメント"},
+        {Language::Japanese, "Comments", "コメント"},
+        {Language::Japanese, "General", "標準"},
+        {Language::Japanese, "Normal", "標準"},
+        {Language::Japanese, "Select destination and press Enter or choose Paste",
+         "貼り付け先を選び、Enter キーを押すか [貼り付け] を選びます"},
+        {Language::Japanese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "シートの構成はロックされています。シートの追加、移動、名前の変更、削除はできません。"},
+        {Language::Japanese, "Options|Editing", "Editing"},
+        {Language::Japanese, "Cancel", "Cancel"},
+        {Language::Chinese, "New", "新建"},
+        {Language::Chinese, "Home", "开始"},
+        {Language::Chinese, "Draw", "绘图"},
+        {Language::Chinese, "Review", "审阅"},
+        {Language::Chinese, "View", "视图"},
+        {Language::Chinese, "Sheet Options|View", "屏幕"},
+        {Language::Chinese, "Orientation", "方向"},
+        {Language::Chinese, "Page Layout|Orientation", "纸张方向"},
+        {Language::Chinese, "Options|General", "常规"},
+        {Language::Chinese, "Options|Save", "保存"},
+        {Language::Chinese, "Auto", "自动"},
+        {Language::Chinese, "Automatic", "自动"},
+        {Language::Chinese, "Headings", "标题"},
+        {Language::Chinese, "Title", "标题"},
+        {Language::Chinese, "Subject", "主题"},
+        {Language::Chinese, "Themes", "主题"},
+        {Language::Chinese, "Header &\nFooter", "页眉和\n页脚"},
+        {Language::Chinese, "Data\nAnalysis", "数据分析"},
+        {Language::Chinese, "Data Analysis", "数据分析"},
+        {Language::Chinese, "Text to\nColumns", "分列"},
+        {Language::Chinese, "Top\nAlign", "顶端对齐"},
+        {Language::Chinese, "Merge & Center", "合并后居中"},
+        {Language::Chinese, "Different Odd & Even Pages", "奇偶页不同"},
+        {Language::Chinese, "Bold (⌘B)", "粗体 (⌘B)"},
+        {Language::Chinese, "Format Painter (double-click to keep it on)", "格式刷（双击可持续使用）"},
+        {Language::Chinese, "CSV UTF-8 (Comma delimited) (*.csv)", "CSV UTF-8(逗号分隔) (*.csv)"},
+        {Language::Chinese, "Page {page} of {pages}", "第 {page} 页，共 {pages} 页"},
+        {Language::Chinese, "{n} days ago", "{n} 天前"},
+        {Language::Chinese, "Select destination and press Enter or choose Paste", "选择目标位置并按 Enter，或选择“粘贴”"},
+        {Language::Chinese, "Save the workbook as a web page.", "将工作簿另存为网页。"},
+        {Language::Chinese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "工作表结构已锁定：无法添加、移动、重命名或删除工作表。"},
+        {Language::Chinese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
+         "锁定工作表结构，使工作表无法被添加、移动、重命名或删除。"},
+        {Language::Chinese, "About\nPlenara Zarara", "关于\nPlenara Zarara"},
+        {Language::Chinese, "Options|Editing", "Editing"},
+        {Language::Chinese, "OK", "OK"},
+        {Language::Korean, "New", "새로 만들기"},
+        {Language::Korean, "Home", "홈"},
+        {Language::Korean, "Draw", "그리기"},
+        {Language::Korean, "Paste", "붙여넣기"},
+        {Language::Korean, "View", "보기"},
+        {Language::Korean, "Sheet Options|View", "화면"},
+        {Language::Korean, "Orientation", "방향"},
+        {Language::Korean, "Page Layout|Orientation", "용지 방향"},
+        {Language::Korean, "Options|General", "일반"},
+        {Language::Korean, "Options|Save", "저장"},
+        {Language::Korean, "Horizontal", "가로"},
+        {Language::Korean, "Landscape", "가로"},
+        {Language::Korean, "Header", "머리글"},
+        {Language::Korean, "Headings", "머리글"},
+        {Language::Korean, "Header &\nFooter", "머리글 및\n바닥글"},
+        {Language::Korean, "Switch\nRow/Column", "행/열\n전환"},
+        {Language::Korean, "Insert\nFunction", "함수\n삽입"},
+        {Language::Korean, "Data\nAnalysis", "데이터 분석"},
+        {Language::Korean, "New\nComment", "새 댓글"},
+        {Language::Korean, "What-If\nAnalysis", "가상 분석"},
+        {Language::Korean, "Merge & Center", "병합하고 가운데 맞춤"},
+        {Language::Korean, "Bold (⌘B)", "굵게 (⌘B)"},
+        {Language::Korean, "AutoSum (⌘⇧T)", "자동 합계 (⌘⇧T)"},
+        {Language::Korean, "Top 10 Items", "상위 10개 항목"},
+        {Language::Korean, "Legend: None", "범례: 없음"},
+        {Language::Korean, "CSV UTF-8 (Comma delimited) (*.csv)", "CSV UTF-8(쉼표로 분리) (*.csv)"},
+        {Language::Korean, "Page {page} of {pages}", "{page}/{pages} 페이지"},
+        {Language::Korean, "{n} days ago", "{n}일 전"},
+        {Language::Korean, "Nothing to print.", "인쇄할 내용이 없습니다."},
+        {Language::Korean, "Select destination and press Enter or choose Paste",
+         "대상을 선택하고 Enter 키를 누르거나 [붙여넣기]를 선택하세요"},
+        {Language::Korean, "Save the workbook as a web page.", "통합 문서를 웹 페이지로 저장합니다."},
+        {Language::Korean, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
+         "시트 구조가 잠겨 있습니다. 시트를 추가, 이동, 이름 바꾸기 또는 삭제할 수 없습니다."},
+        {Language::Korean, "About\nPlenara Zarara", "Plenara Zarara\n정보"},
+        {Language::Korean, "Options|Editing", "Editing"},
+        {Language::Korean, "Cancel", "Cancel"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
+}
+
+// Whatever a language shows, its row or the English key, the font set has baked.
+TEST(TranslationTables, ShowOnlyCharactersTheFontSetBakes) {
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    ASSERT_FALSE(rows.empty());
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const Language language(static_cast<Language::Value>(i));
+        const std::span<const std::uint16_t> ranges = orlith_ui::i18n::glyph_ranges(language);
+        ASSERT_TRUE(!ranges.empty() && ranges.size() % 2 == 1 && ranges.back() == 0) << language.code();
+        const auto baked = [&](char32_t c) {
+            for (std::size_t at = 0; at + 1 < ranges.size(); at += 2)
+                if (c >= ranges[at] && c <= ranges[at + 1]) return true;
+            return false;
+        };
+        for (const catalogue::Row& row : rows) {
+            const std::string_view shown = language.tr(row.key);
+            const std::optional<std::u32string> points = catalogue::code_points(shown);
+            ASSERT_TRUE(points.has_value()) << language.code() << " " << row.key;
+            for (const char32_t c : *points)
+                EXPECT_TRUE(c == '\n' || (c <= 0xFFFF && baked(c)))
+                    << language.code() << " U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << shown;
+        }
+    }
 }

@@ -3,7 +3,11 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 
+#include <cstdint>
 #include <limits>
+#include <type_traits>
+
+#include "orlith_ui/i18n/glyph_ranges.h"
 
 namespace orlith::host {
 namespace {
@@ -11,21 +15,8 @@ namespace {
 namespace gui = orlith_ui::gui;
 using orlith_ui::i18n::Language;
 
-// Characters are 16-bit here: nothing above U+FFFF reaches the atlas.
-const ImWchar* glyph_ranges(ImFontAtlas& atlas, Language language) {
-    switch (language) {
-        case Language::Chinese: return atlas.GetGlyphRangesChineseSimplifiedCommon();
-        case Language::Japanese: return atlas.GetGlyphRangesJapanese();
-        case Language::Korean: return atlas.GetGlyphRangesKorean();
-        case Language::Russian:
-        case Language::Serbian: return atlas.GetGlyphRangesCyrillic();
-        default: {
-            // Latin with its extensions, for Czech and the other European languages.
-            static const ImWchar latin[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100, 0x214F, 0};
-            return latin;
-        }
-    }
-}
+// ImGui's characters are 16-bit, as the ranges are.
+static_assert(std::is_same_v<ImWchar, std::uint16_t>);
 
 bool add_family(ImFontAtlas& atlas, const gui::FontSet& set, const std::vector<std::string>& family, float size,
                 const ImWchar* ranges) {
@@ -61,7 +52,7 @@ void install_fonts(const gui::FontSet& set, const gui::FontId& body, Language la
     const auto named = set.families.find(body.family);
     const auto& family = named != set.families.end() ? named->second : set.proportional;
     const float size = body.size * pixels_per_point;
-    if (!add_family(atlas, set, family, size, glyph_ranges(atlas, language)) || !atlas.Build()) {
+    if (!add_family(atlas, set, family, size, orlith_ui::i18n::glyph_ranges(language).data()) || !atlas.Build()) {
         atlas.Clear();
         atlas.AddFontDefault();
         atlas.Build();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace orlith_ui::i18n {
@@ -34,10 +36,13 @@ std::optional<std::string_view> find(const std::array<Entry, N>& table, std::str
     return at->text;
 }
 
-// One per language with a table; only Language::tr calls them.
-#define ORLITH_I18N_TRANSLATE(code) \
-    namespace code {                \
+// One per language with a table: the lookup, which only Language::tr calls, and
+// the characters from U+2E80 up that the table's texts use, ascending, which
+// become the language's CJK glyph ranges.
+#define ORLITH_I18N_TRANSLATE(code)                                            \
+    namespace code {                                                           \
     std::optional<std::string_view> translate(std::string_view text) noexcept; \
+    std::span<const std::uint16_t> wide_characters() noexcept;                 \
     }
 ORLITH_I18N_TRANSLATE(es)
 ORLITH_I18N_TRANSLATE(zh)

@@ -1,0 +1,61 @@
+#include "orlith_ui/i18n/glyph_ranges.h"
+
+#include <array>
+#include <vector>
+
+#include "i18n/table.h"
+
+namespace orlith_ui::i18n {
+namespace {
+
+using Ranges = std::vector<std::uint16_t>;
+
+// What every language draws: English keys stand in for missing rows.
+constexpr std::uint16_t COMMON[] = {
+    0x0020, 0x00FF,  // Basic Latin and Latin-1: « » £ ¥
+    0x0100, 0x017F,  // Latin Extended-A: the Czech and Serbian letters
+    0x2013, 0x2014,  // en and em dash
+    0x2018, 0x201E,  // quotation marks, among them „ “
+    0x2026, 0x2026,  // …
+    0x20AC, 0x20AC,  // €
+    0x2190, 0x21FF,  // arrows: ↗ ↘ ⇧
+    0x2303, 0x2303,  // ⌃
+    0x2318, 0x2318,  // ⌘
+};
+constexpr std::uint16_t CYRILLIC[] = {0x0400, 0x045F};
+
+Ranges ranges_for(Language language) {
+    Ranges ranges(std::begin(COMMON), std::end(COMMON));
+    if (language == Language::Russian) ranges.insert(ranges.end(), std::begin(CYRILLIC), std::end(CYRILLIC));
+    std::span<const std::uint16_t> wide;
+    switch (language) {
+        case Language::Chinese: wide = zh::wide_characters(); break;
+        case Language::Japanese: wide = ja::wide_characters(); break;
+        case Language::Korean: wide = ko::wide_characters(); break;
+        default: break;
+    }
+    // Neighbouring characters share one range.
+    for (std::size_t at = 0; at < wide.size();) {
+        std::size_t last = at;
+        while (last + 1 < wide.size() && wide[last + 1] == wide[last] + 1) ++last;
+        ranges.push_back(wide[at]);
+        ranges.push_back(wide[last]);
+        at = last + 1;
+    }
+    ranges.push_back(0);
+    return ranges;
+}
+
+}  // namespace
+
+std::span<const std::uint16_t> glyph_ranges(Language language) {
+    static const std::array<Ranges, Language::COUNT> all = [] {
+        std::array<Ranges, Language::COUNT> made;
+        for (std::size_t i = 0; i < Language::COUNT; ++i) made[i] = ranges_for(static_cast<Language::Value>(i));
+        return made;
+    }();
+    const auto at = static_cast<std::size_t>(language);
+    return all[at < all.size() ? at : std::size_t{Language::English}];
+}
+
+}  // namespace orlith_ui::i18n
