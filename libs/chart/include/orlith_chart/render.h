@@ -23,6 +23,9 @@ inline constexpr Rgba LABEL_COLOR{89, 89, 89, 255};
 inline constexpr Rgba GRID_COLOR{217, 217, 217, 255};
 inline constexpr Rgba AXIS_COLOR{191, 191, 191, 255};
 inline constexpr float LINE_WIDTH = 0.75f;
+// A waterfall's rising and falling bars, and their legend swatches.
+inline constexpr Rgba INCREASE_COLOR{62, 155, 95, 255};
+inline constexpr Rgba DECREASE_COLOR{214, 79, 69, 255};
 inline constexpr float LABEL_SIZE = 9;
 inline constexpr float LABEL_LINE = 12.6f;
 

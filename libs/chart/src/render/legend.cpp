@@ -16,8 +16,6 @@ using orlith_model::features::ChartKind;
 constexpr std::size_t MAX_POINT_ENTRIES = 20'000;
 constexpr std::size_t MAX_SERIES = 255;
 constexpr std::size_t MAX_TRENDLINES = 16;
-constexpr Rgba INCREASE{62, 155, 95, 255};
-constexpr Rgba DECREASE{214, 79, 69, 255};
 
 bool colours_each_point(ChartKind k) {
     return k == ChartKind::Pie || k == ChartKind::Doughnut || k == ChartKind::Treemap || k == ChartKind::Sunburst;
@@ -76,8 +74,8 @@ std::vector<LegendEntry> legend_entries(const orlith_model::features::Chart& cha
     if (kind == ChartKind::Histogram || kind == ChartKind::Funnel || kind == ChartKind::Stock) return {};
     if (kind == ChartKind::Waterfall) {
         if (data.series.empty()) return {};
-        return {{"Increase", INCREASE, Swatch::Square},
-                {"Decrease", DECREASE, Swatch::Square},
+        return {{"Increase", INCREASE_COLOR, Swatch::Square},
+                {"Decrease", DECREASE_COLOR, Swatch::Square},
                 {"Total", data.series.front().color, Swatch::Square}};
     }
     std::vector<LegendEntry> out;

@@ -13,9 +13,6 @@ constexpr std::size_t MAX_BARS = 20'000;
 constexpr std::size_t MAX_CONNECTED = 500;
 constexpr std::size_t MAX_LABELLED = 200;
 constexpr double LIMIT = 1e300;
-// The legend shows the same two colours.
-constexpr Rgba INCREASE{0x3E, 0x9B, 0x5F, 255};
-constexpr Rgba DECREASE{0xD6, 0x4F, 0x45, 255};
 constexpr Rgba CONNECTOR{0xBF, 0xBF, 0xBF, 255};
 
 enum class BarKind { Total, Increase, Decrease };
@@ -57,8 +54,8 @@ std::vector<Bar> bars_of(std::span<const double> values, bool own_total) {
 
 Rgba color_of(BarKind kind, Rgba total) {
     switch (kind) {
-    case BarKind::Increase: return INCREASE;
-    case BarKind::Decrease: return DECREASE;
+    case BarKind::Increase: return INCREASE_COLOR;
+    case BarKind::Decrease: return DECREASE_COLOR;
     case BarKind::Total: break;
     }
     return total;
