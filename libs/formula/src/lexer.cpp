@@ -49,7 +49,7 @@ private:
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
     void push(Tok tok, std::size_t start, std::size_t end) {
-        tokens_.push_back(Token{std::move(tok), start, end});
+        tokens_.emplace_back(std::move(tok), start, end);
         pos_ = end;
     }
 
@@ -68,11 +68,12 @@ private:
         }
         if (c == '[') return bracket();
         if (is_ascii_digit(c) || (c == decimal_separator() && is_ascii_digit(at(pos_ + 1)))) return numeral();
-        if (auto simple = punctuation(c)) {
-            push(std::move(*simple), pos_, pos_ + 1);
+        if (const auto simple = punctuation(c)) {
+            push(Tok::make(*simple), pos_, pos_ + 1);
             return std::nullopt;
         }
         if (operator_token()) return std::nullopt;
+        if (static_cast<unsigned char>(c) < 0x80 && is_word_char(static_cast<char32_t>(c))) return word();
         std::size_t next = pos_;
         const char32_t cp = orlith_core::utf8::decode(text_, next);
         if (is_word_char(cp)) return word();
@@ -206,22 +207,22 @@ private:
         return is_ascii_digit(at(i));
     }
 
-    std::optional<Tok> punctuation(char c) {
+    std::optional<Tok::Kind> punctuation(char c) {
         switch (c) {
-            case '(': return Tok::make(Tok::LParen);
-            case ')': return Tok::make(Tok::RParen);
-            case '{': ++brace_depth_; return Tok::make(Tok::LBrace);
+            case '(': return Tok::LParen;
+            case ')': return Tok::RParen;
+            case '{': ++brace_depth_; return Tok::LBrace;
             case '}':
                 if (brace_depth_ > 0) --brace_depth_;
-                return Tok::make(Tok::RBrace);
+                return Tok::RBrace;
             default: break;
         }
         if (locale_) {
-            if (in_braces() && c == '\\') return Tok::make(Tok::Comma);
-            if (c == ';') return Tok::make(in_braces() ? Tok::Semicolon : Tok::Comma);
+            if (in_braces() && c == '\\') return Tok::Comma;
+            if (c == ';') return in_braces() ? Tok::Semicolon : Tok::Comma;
         } else {
-            if (c == ',') return Tok::make(Tok::Comma);
-            if (c == ';') return Tok::make(Tok::Semicolon);
+            if (c == ',') return Tok::Comma;
+            if (c == ';') return Tok::Semicolon;
         }
         return std::nullopt;
     }
@@ -260,6 +261,13 @@ private:
     // The end of the run of word characters starting at i.
     std::size_t word_run(std::size_t i) const noexcept {
         while (has(i)) {
+            const char c = text_[i];
+            // Most formulas are ASCII: skip decoding for single-byte characters.
+            if (static_cast<unsigned char>(c) < 0x80) {
+                if (stops_word(static_cast<char32_t>(c)) || !is_word_char(static_cast<char32_t>(c))) break;
+                ++i;
+                continue;
+            }
             std::size_t next = i;
             const char32_t cp = orlith_core::utf8::decode(text_, next);
             if (stops_word(cp) || !is_word_char(cp)) break;

@@ -1,6 +1,8 @@
 #include <optional>
+#include <string_view>
 
 #include "number_text.h"
+#include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
 #include "parser_impl.h"
@@ -65,6 +67,11 @@ bool is_op(const Tok& tok, std::string_view text) { return tok.kind == Tok::Op &
 // A callee that "(" after it invokes.
 bool is_callable(const Expr& e) {
     return e.is(Expr::Kind::Name) || e.is(Expr::Kind::Call) || e.is(Expr::Kind::Invoke) || e.is(Expr::Kind::Paren);
+}
+
+bool is_one_cell(std::string_view word) noexcept {
+    const auto cell = orlith_core::addr::parse_a1_prefix(word);
+    return cell && cell->rest.empty();
 }
 
 // A space is the intersection operator only between an operand's end and an operand's
@@ -166,9 +173,8 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
         case Tok::Bool: return Expr::boolean(tok.boolean);
         case Tok::Error: return Expr::error(tok.error);
         case Tok::Word: {
-            const auto cell = orlith_core::addr::parse_a1_prefix(tok.text);
             // A localized ".5" cannot name a table: printed, it would read as a number.
-            if (peek().kind == Tok::Struct && !(cell && cell->rest.empty()) && !detail::starts_numeral(tok.text)) {
+            if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
                 const Token& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.tok.text);
                 if (!ref) return ParseError{ref.error(), bracket.start};

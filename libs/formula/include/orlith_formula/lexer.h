@@ -20,13 +20,14 @@ struct Tok {
         LParen, RParen, LBrace, RBrace, Comma, Semicolon, Colon, Trim, Space, Eof
     };
 
-    Kind kind = Eof;
+    // Small fields last, so they share one word of padding.
     double number = 0;                                  // Number, never negative
+    std::string text;  // Text, Word, Func, Struct, Op; the first sheet of Sheet
+    std::optional<std::string> last_sheet;              // Sheet
+    Kind kind = Eof;
     bool boolean = false;                               // Bool
     orlith_core::value::CellError error;                // Error
     ast::TrimMode trim = ast::TrimMode::Leading;        // Trim
-    std::string text;  // Text, Word, Func, Struct, Op; the first sheet of Sheet
-    std::optional<std::string> last_sheet;              // Sheet
 
     static Tok make_number(double value);
     static Tok make_text(std::string value);
