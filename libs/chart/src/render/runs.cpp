@@ -17,7 +17,9 @@ constexpr std::size_t MAX_MARKERS = 5000;
 constexpr float MARKER_RADIUS = 3.5f;
 constexpr Stroke MARKER_STROKE{{255, 255, 255, 255}, 0.75f};
 
+// A decimated run keeps its long buffer: the list gets a fitted copy, and the buffer is freed for the next run.
 void polyline(Ctx& ctx, std::vector<Point> points, Rgba color, float width) {
+    if (points.capacity() > 2 * points.size()) points = std::vector<Point>(points.begin(), points.end());
     ctx.prims.emplace_back(Prim::Polyline{std::move(points), color, width, false});
 }
 
