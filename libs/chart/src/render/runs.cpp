@@ -68,9 +68,17 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     for (std::size_t start = 0; start < n;) {
         const float column = std::floor(points[start].x);
         std::size_t end = start + 1, lowest = start, highest = start;
+        float low = points[start].y, high = low;  // held here, not reloaded through the indices
         for (; end < n && std::floor(points[end].x) == column; ++end) {
-            if (points[end].y < points[lowest].y) lowest = end;
-            if (points[end].y > points[highest].y) highest = end;
+            const float y = points[end].y;
+            if (y < low) {
+                low = y;
+                lowest = end;
+            }
+            if (y > high) {
+                high = y;
+                highest = end;
+            }
         }
         std::array<std::size_t, 4> picks = {start, lowest, highest, end - 1};
         std::sort(picks.begin(), picks.end());
