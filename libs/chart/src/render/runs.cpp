@@ -17,7 +17,9 @@ constexpr std::size_t MAX_MARKERS = 5000;
 constexpr float MARKER_RADIUS = 3.5f;
 constexpr Stroke MARKER_STROKE{{255, 255, 255, 255}, 0.75f};
 
+// A decimated run keeps its long buffer: the list gets a fitted copy, and the buffer is freed for the next run.
 void polyline(Ctx& ctx, std::vector<Point> points, Rgba color, float width) {
+    if (points.capacity() > 2 * points.size()) points = std::vector<Point>(points.begin(), points.end());
     ctx.prims.emplace_back(Prim::Polyline{std::move(points), color, width, false});
 }
 
@@ -66,9 +68,17 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     for (std::size_t start = 0; start < n;) {
         const float column = std::floor(points[start].x);
         std::size_t end = start + 1, lowest = start, highest = start;
+        float low = points[start].y, high = low;  // held here, not reloaded through the indices
         for (; end < n && std::floor(points[end].x) == column; ++end) {
-            if (points[end].y < points[lowest].y) lowest = end;
-            if (points[end].y > points[highest].y) highest = end;
+            const float y = points[end].y;
+            if (y < low) {
+                low = y;
+                lowest = end;
+            }
+            if (y > high) {
+                high = y;
+                highest = end;
+            }
         }
         std::array<std::size_t, 4> picks = {start, lowest, highest, end - 1};
         std::sort(picks.begin(), picks.end());

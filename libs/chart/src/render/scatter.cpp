@@ -23,16 +23,20 @@ constexpr std::uint8_t BUBBLE_ALPHA = 192;
 constexpr Stroke BUBBLE_STROKE{{255, 255, 255, 255}, 0.75f};
 
 // Calls f(k, x, y) for each defined point: x from the x values, else the position counted from 1.
+// Two loops, so the long series of the common case test nothing but their values.
 template <typename F>
 void each_point(const SeriesData& s, F&& f) {
-    for (std::size_t k = 0; k < s.values.size(); ++k) {
-        if (!s.values[k]) continue;
-        double x = static_cast<double>(k + 1);
-        if (s.x_values) {
-            if (k >= s.x_values->size() || !(*s.x_values)[k]) continue;
-            x = *(*s.x_values)[k];
+    const std::optional<double>* values = s.values.data();
+    if (!s.x_values) {
+        for (std::size_t k = 0; k < s.values.size(); ++k) {
+            if (values[k]) f(k, static_cast<double>(k + 1), *values[k]);
         }
-        f(k, x, *s.values[k]);
+        return;
+    }
+    const std::optional<double>* xs = s.x_values->data();
+    const std::size_t n = std::min(s.values.size(), s.x_values->size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (values[k] && xs[k]) f(k, *xs[k], *values[k]);
     }
 }
 
