@@ -4,7 +4,6 @@
 // (--benchmark_filter=ReadXls) for the figure of the read by itself.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <random>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "biff_builder.h"
+#include "import_loop.h"
 #include "orlith_xlsx/xls/read_xls.h"
 
 namespace {
@@ -56,20 +56,8 @@ const std::vector<std::uint8_t>& xls_file() {
 }
 
 void BM_ReadXls(benchmark::State& state) {
-    const auto& file = xls_file();
-    for (auto _ : state) {
-        auto read = orlith_xlsx::xls::read_xls(file);
-        if (!read) {
-            state.SkipWithError(read.error().display().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(read->workbook.sheet(0)->cells.len());
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["file_MB"] = double(file.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetItemsProcessed(state.iterations() * 1'000'000);
+    orlith_bench::time_million_value_import(state, xls_file(),
+                                            [](const auto& bytes) { return orlith_xlsx::xls::read_xls(bytes); });
 }
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 

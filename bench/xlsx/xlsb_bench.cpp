@@ -4,13 +4,13 @@
 // (--benchmark_filter=ReadXlsb) for the figure of the read by itself.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "import_loop.h"
 #include "orlith_xlsx/xlsb/read_xlsb.h"
 #include "xlsb_builder.h"
 
@@ -40,20 +40,8 @@ const std::vector<std::uint8_t>& xlsb_file() {
 }
 
 void BM_ReadXlsb(benchmark::State& state) {
-    const auto& file = xlsb_file();
-    for (auto _ : state) {
-        auto read = orlith_xlsx::xlsb::read_xlsb(file);
-        if (!read) {
-            state.SkipWithError(read.error().display().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(read->workbook.sheet(0)->cells.len());
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["file_MB"] = double(file.size()) / 1e6;
-    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetItemsProcessed(state.iterations() * 1'000'000);
+    orlith_bench::time_million_value_import(state, xlsb_file(),
+                                            [](const auto& bytes) { return orlith_xlsx::xlsb::read_xlsb(bytes); });
 }
 BENCHMARK(BM_ReadXlsb)->Unit(benchmark::kMillisecond);
 

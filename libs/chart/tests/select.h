@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +42,17 @@ inline render::Box plot_of(const std::vector<Prim>& list, bool horizontal = fals
     const Point b = grid.back()->points.back();
     if (horizontal) return {a.x, a.y, b.x - a.x, b.y - a.y};
     return {a.x, b.y, b.x - a.x, a.y - b.y};
+}
+
+// The value scale of a vertical frame, read from its lowest and highest tick labels (the
+// right-aligned texts left of the plot); (0, 0) when there are none.
+inline std::pair<double, double> tick_span(const std::vector<Prim>& list, const render::Box& plot) {
+    std::vector<double> ticks;
+    for (const auto* t : all<Prim::Text>(list)) {
+        if (t->halign == 2 && t->x < plot.x) ticks.push_back(std::stod(t->text));
+    }
+    if (ticks.empty()) return {0, 0};
+    return {*std::min_element(ticks.begin(), ticks.end()), *std::max_element(ticks.begin(), ticks.end())};
 }
 
 }  // namespace orlith_chart::testing

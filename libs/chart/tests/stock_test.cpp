@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,13 +40,7 @@ struct Drawn {
     explicit Drawn(const ChartData& data, float width = 400) {
         stock(ctx, true, data, {0, 0, width, 300});
         plot = testing::plot_of(ctx.prims);
-        std::vector<double> ticks;
-        for (const auto* t : all<Prim::Text>(ctx.prims)) {
-            if (t->halign == 2 && t->x < plot.x) ticks.push_back(std::stod(t->text));
-        }
-        if (ticks.empty()) return;
-        lo = *std::min_element(ticks.begin(), ticks.end());
-        hi = *std::max_element(ticks.begin(), ticks.end());
+        std::tie(lo, hi) = testing::tick_span(ctx.prims, plot);
     }
     float y(double v) const { return plot.y + plot.h - static_cast<float>((v - lo) / (hi - lo)) * plot.h; }
     std::size_t count(bool want_tick) const {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,13 +47,7 @@ struct Drawn {
     Drawn(const ChartData& data, bool labels = false, float width = 400) {
         waterfall(ctx, labels, true, data, {0, 0, width, 300});
         plot = testing::plot_of(ctx.prims);
-        std::vector<double> ticks;
-        for (const auto* t : all<Prim::Text>(ctx.prims)) {
-            if (t->halign == 2 && t->x < plot.x) ticks.push_back(std::stod(t->text));
-        }
-        if (ticks.empty()) return;
-        lo = *std::min_element(ticks.begin(), ticks.end());
-        hi = *std::max_element(ticks.begin(), ticks.end());
+        std::tie(lo, hi) = testing::tick_span(ctx.prims, plot);
     }
     double value_at(float y) const { return lo + double(plot.y + plot.h - y) / plot.h * (hi - lo); }
     // Each bar read back as values; the top edge is the larger of start and end.
