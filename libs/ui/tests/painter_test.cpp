@@ -125,6 +125,22 @@ TEST_F(PainterEmit, TurnedTextExchangesItsExtent) {
     EXPECT_LE(turned.max.y, 100.01f);  // counterclockwise: it rises from its corner
 }
 
+TEST_F(PainterEmit, AnchoredTextSitsAroundItsPoint) {
+    Painter p(SCREEN);
+    p.text({{100, 100}, "Centred", {"", 13}, INK, 0, TextAlign::Left, 0, {0.5f, 0.5f}});
+    p.text({{100, 100}, "Centred", {"", 13}, INK});
+    int before = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(0, 1), list_);
+    Rect centred = bounds(before);
+    int middle = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(1, 1), list_);
+    Rect corner = bounds(middle);
+    float width = TextLayout({"", 13}).size("Centred", 0).x;
+    // Glyphs snap to whole pixels.
+    EXPECT_NEAR(corner.min.x - centred.min.x, width / 2, 0.51f);
+    EXPECT_NEAR(corner.min.y - centred.min.y, 13.0f / 2, 0.51f);
+}
+
 TEST_F(PainterEmit, TextLayoutBreaksAtTheWrapWidth) {
     TextLayout layout({"", 13});
     float word = layout.size("word", 0).x;
