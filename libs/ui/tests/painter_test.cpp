@@ -30,6 +30,25 @@ TEST(Painter, ConcavePolygonsAreFilledExactly) {
     }
 }
 
+TEST(Painter, PolygonsLargerThanTheStackRingAreFilledExactly) {
+    // A comb of 20 teeth on a base: 82 corners, concave at every gap.
+    std::vector<Vec2> comb{{0, 0}};
+    for (int t = 0; t < 20; ++t) {
+        float x = static_cast<float>(t) * 2;
+        comb.insert(comb.end(), {{x, 3}, {x + 1, 3}, {x + 1, 1}, {x + 2, 1}});
+    }
+    comb.push_back({40, 0});
+    std::vector<Vec2> clockwise(comb.rbegin(), comb.rend());
+    for (const auto& points : {comb, clockwise}) {
+        auto triangles = triangulate(points);
+        ASSERT_EQ(triangles.size(), 3 * (points.size() - 2));
+        float area = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3)
+            area += triangle_area(points[triangles[i]], points[triangles[i + 1]], points[triangles[i + 2]]);
+        EXPECT_FLOAT_EQ(area, 40 + 20 * 2);  // the base and the teeth, 1 × 2 each
+    }
+}
+
 TEST(Painter, DashedPathsStartAtTheirOffsetAndTurnCorners) {
     Painter p(SCREEN);
     p.path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, INK, 1, Dash{4, 2, 1});
