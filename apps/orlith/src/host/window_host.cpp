@@ -173,19 +173,18 @@ void Host::run() {
 
 void Host::run_frame() {
     ctx.pixels_per_point = pixels_per_point();
-    if (ctx.new_fonts) {
-        fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
-        fonts_scale_ = 0;
-    }
-    if (fonts_ && fonts_scale_ != ctx.pixels_per_point) {
-        const auto& styles = ctx.active_style().text_styles;
-        const auto body = styles.find(gui::TextStyle::Body);
-        install_fonts(*fonts_, body != styles.end() ? body->second : gui::FontId{"ui", 13.0f},
-                      orlith_ui::i18n::current(), ctx.pixels_per_point);
+    // The atlas refers to the bytes of the set it was built from, so the old
+    // set goes only once the new one is installed.
+    std::optional<gui::FontSet> arriving = std::exchange(ctx.new_fonts, std::nullopt);
+    const gui::FontSet* fonts = arriving ? &*arriving : fonts_ ? &*fonts_ : nullptr;
+    if (fonts && (arriving || fonts_scale_ != ctx.pixels_per_point)) {
+        install_fonts(*fonts, ctx.active_style().text_styles, orlith_ui::i18n::current(), ctx.pixels_per_point);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ImGui::GetIO().Fonts->ClearTexData();  // the GPU holds the pixels now
         fonts_scale_ = ctx.pixels_per_point;
     }
+    if (arriving) fonts_ = std::move(arriving);
     gui::FrameInput input;
     input.events = std::move(pending_);
     pending_.clear();
