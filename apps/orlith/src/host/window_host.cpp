@@ -75,7 +75,9 @@ float Host::pixels_per_point() const {
     int window_width = 0, framebuffer_width = 0, unused = 0;
     glfwGetWindowSize(window_, &window_width, &unused);
     glfwGetFramebufferSize(window_, &framebuffer_width, &unused);
-    const float native = window_width > 0 ? float(framebuffer_width) / float(window_width) : 1.0f;
+    // A minimised window may report an empty framebuffer; fonts are never baked at zero pixels.
+    const float native =
+        window_width > 0 && framebuffer_width > 0 ? float(framebuffer_width) / float(window_width) : 1.0f;
     return native * ctx.interface_scale;
 }
 
