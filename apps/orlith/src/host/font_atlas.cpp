@@ -105,7 +105,7 @@ void install_fonts(const gui::FontSet& set, const TextStyles& styles, Language l
     if (atlas.Fonts.empty() || !atlas.Build()) build_built_in(atlas, body_font, pixels_per_point);
     for (ImFont* font : atlas.Fonts) font->Scale = 1.0f / pixels_per_point;
     ImGui::GetIO().FontDefault = nullptr;
-    ImGui::GetIO().FontDefault = const_cast<ImFont*>(gui::layout_font(body_font));
+    ImGui::GetIO().FontDefault = gui::layout_font(body_font);
 }
 
 }  // namespace orlith::host

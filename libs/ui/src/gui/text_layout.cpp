@@ -24,9 +24,9 @@ std::string_view family_of(const ImFont& font) noexcept {
 
 float points_of(const ImFont& font) noexcept { return font.FontSize * font.Scale; }
 
-const ImFont* nearest(const ImFontAtlas& atlas, std::string_view family, float points) noexcept {
-    const ImFont* best = nullptr;
-    for (const ImFont* f : atlas.Fonts) {
+ImFont* nearest(const ImFontAtlas& atlas, std::string_view family, float points) noexcept {
+    ImFont* best = nullptr;
+    for (ImFont* f : atlas.Fonts) {
         if (family_of(*f) != family) continue;
         if (!best || std::abs(points_of(*f) - points) < std::abs(points_of(*best) - points)) best = f;
     }
@@ -42,11 +42,11 @@ bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept {
     return true;
 }
 
-const ImFont* layout_font(const FontId& font) noexcept {
+ImFont* layout_font(const FontId& font) noexcept {
     if (!ImGui::GetCurrentContext()) return nullptr;
     const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     if (!atlas || !atlas->IsBuilt() || atlas->Fonts.empty()) return nullptr;
-    if (const ImFont* found = nearest(*atlas, font.family, font.size)) return found;
+    if (ImFont* found = nearest(*atlas, font.family, font.size)) return found;
     const ImFont* fallback = ImGui::GetIO().FontDefault ? ImGui::GetIO().FontDefault : atlas->Fonts[0];
     return nearest(*atlas, family_of(*fallback), font.size);
 }

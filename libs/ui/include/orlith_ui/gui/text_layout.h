@@ -17,8 +17,9 @@ namespace orlith_ui::gui {
 bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept;
 
 // The baked font of the family nearest to the size in points. A family the
-// atlas lacks draws in the default font's family. Null before the atlas is built.
-const ImFont* layout_font(const FontId& font) noexcept;
+// atlas lacks draws in the default font's family. Null before the atlas is
+// built. Not const, since ImGui::PushFont takes it so.
+ImFont* layout_font(const FontId& font) noexcept;
 
 // How a text lays out in a font: the baked size nearest to the one asked, scaled.
 class TextLayout {
