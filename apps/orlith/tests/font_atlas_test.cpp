@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -87,6 +88,25 @@ TEST_F(FontAtlas, EveryFamilyIsBakedAtItsSizesAndTheBodyFontIsTheDefault) {
     const ImFont* mono = gui::layout_font({"mono", 12});
     ASSERT_NE(mono, nullptr);
     EXPECT_EQ(mono->ConfigData->FontData, set.font_data.at("mono").bytes->data());
+}
+
+TEST_F(FontAtlas, FontsAreBakedAtWholePixelsAndDrawnAtTheSizeAsked) {
+    const gui::FontSet set = dejavu_set();
+    // At half a pixel a point 11 and 12 points are both 6 pixels: baked once.
+    for (const float pixels_per_point : {1.25f, 0.5f}) {
+        orlith::host::install_fonts(set, styles_, Language::English, pixels_per_point);
+        std::set<std::pair<std::string, float>> baked;
+        for (const ImFont* font : atlas().Fonts) {
+            EXPECT_EQ(font->FontSize, std::round(font->FontSize)) << pixels_per_point;
+            EXPECT_TRUE(baked.emplace(font->ConfigData->Name, font->FontSize).second) << pixels_per_point;
+        }
+    }
+    // 13 points at 1.25 pixels a point: 16.25 pixels, rasterised at 16 and scaled.
+    orlith::host::install_fonts(set, styles_, Language::English, 1.25f);
+    const ImFont* body = ImGui::GetIO().FontDefault;
+    EXPECT_EQ(body->FontSize, 16.0f);
+    const float m = body->FindGlyph('M')->AdvanceX;
+    EXPECT_FLOAT_EQ(gui::TextLayout({"ui", 13}).size("M", 0).x, m * 13 / 16);
 }
 
 TEST_F(FontAtlas, TheAtlasReadsTheSetsBytesWithoutCopies) {

@@ -4,6 +4,7 @@
 #include <imgui_freetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -19,6 +20,15 @@ using orlith_ui::i18n::Language;
 
 // ImGui's characters are 16-bit, as the ranges are.
 static_assert(std::is_same_v<ImWchar, std::uint16_t>);
+
+// FreeType rasterises whole pixels, and ImGui's builder truncates the size it
+// is given while keeping the fraction as the font's size: text would come out
+// smaller than asked. Fonts are baked at the nearest whole pixel instead,
+// within what FreeType takes (ImGui casts the size to an integer).
+float whole_pixels(float pixels) {
+    const float whole = std::round(pixels);
+    return whole >= 1.0f ? std::min(whole, 1024.0f) : 1.0f;
+}
 
 // Sizes every family is baked at besides its text styles' ones.
 constexpr float LADDER[] = {12.0f, 18.0f, 28.0f};
@@ -51,7 +61,7 @@ bool add_baked_font(ImFontAtlas& atlas, const gui::FontSet& set, std::string_vie
         ImFontConfig config = named;
         config.MergeMode = merge;
         config.FontNo = static_cast<int>(data.index);
-        config.SizePixels = points * pixels_per_point * data.tweak.scale;
+        config.SizePixels = whole_pixels(points * pixels_per_point * data.tweak.scale);
         config.GlyphOffset.y = (data.tweak.y_offset + data.tweak.y_offset_factor * points) * pixels_per_point;
         if (data.built_in()) {
             if (!merge) atlas.AddFontDefault(&config);  // ImGui's own font cannot be merged into another
@@ -66,14 +76,20 @@ bool add_baked_font(ImFontAtlas& atlas, const gui::FontSet& set, std::string_vie
 void add_family(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
                 const std::vector<std::string>& names, const TextStyles& styles, float pixels_per_point,
                 const ImWchar* ranges) {
-    for (const float points : baked_sizes(family, styles))
+    float last_pixels = 0;
+    for (const float points : baked_sizes(family, styles)) {
+        // Sizes that round to the same pixels would bake the same font twice.
+        const float pixels = whole_pixels(points * pixels_per_point);
+        if (pixels == last_pixels) continue;
+        last_pixels = pixels;
         if (!add_baked_font(atlas, set, family, names, points, pixels_per_point, ranges)) return;
+    }
 }
 
 void build_built_in(ImFontAtlas& atlas, const gui::FontId& body, float pixels_per_point) {
     atlas.Clear();
     ImFontConfig config;
-    config.SizePixels = body.size * pixels_per_point;
+    config.SizePixels = whole_pixels(body.size * pixels_per_point);
     gui::name_baked_family(config, body.family);
     atlas.AddFontDefault(&config);
     atlas.Build();
@@ -84,7 +100,7 @@ void build_built_in(ImFontAtlas& atlas, const gui::FontId& body, float pixels_pe
 std::vector<float> baked_sizes(std::string_view family, const TextStyles& styles) {
     std::vector<float> sizes(std::begin(LADDER), std::end(LADDER));
     for (const auto& [style, font] : styles)
-        if (font.family == family && font.size > 0) sizes.push_back(font.size);
+        if (font.family == family && font.size > 0 && std::isfinite(font.size)) sizes.push_back(font.size);
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     return sizes;
