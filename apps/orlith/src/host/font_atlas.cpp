@@ -109,6 +109,7 @@ std::vector<float> baked_sizes(std::string_view family, const TextStyles& styles
 void install_fonts(const gui::FontSet& set, const TextStyles& styles, Language language, float pixels_per_point) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
+    ImGui::GetIO().FontDefault = nullptr;  // it was one of the fonts just cleared
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     const ImWchar* ranges = orlith_ui::i18n::glyph_ranges(language).data();
     // The generic family copies "ui" when there is one; only without it is it baked itself.
@@ -120,7 +121,6 @@ void install_fonts(const gui::FontSet& set, const TextStyles& styles, Language l
     const gui::FontId body_font = body != styles.end() ? body->second : gui::FontId{"ui", 13.0f};
     if (atlas.Fonts.empty() || !atlas.Build()) build_built_in(atlas, body_font, pixels_per_point);
     for (ImFont* font : atlas.Fonts) font->Scale = 1.0f / pixels_per_point;
-    ImGui::GetIO().FontDefault = nullptr;
     ImGui::GetIO().FontDefault = gui::layout_font(body_font);
 }
 
