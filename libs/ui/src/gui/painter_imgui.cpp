@@ -118,10 +118,10 @@ void turn(ImDrawList& list, int first, Vec2 pivot, float degrees) {
 }
 
 void draw(ImDrawList& list, const shape::Text& t) {
-    const ImFont* font = layout_font(t.font.size);
+    const TextLayout layout(t.font);
+    const ImFont* font = layout.font();
     if (!font || t.text.empty()) return;
     int first = list.VtxBuffer.Size;
-    TextLayout layout(t.font);
     auto lines = layout.lines(t.text, t.wrap_width);
     float block = t.wrap_width > 0 ? t.wrap_width : layout.size(t.text, 0).x;
     const Vec2 top_left{t.pos.x - t.anchor.x * block,
