@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,7 @@ protected:
     // One frame whose keys in `presses` go down (and come up in the next
     // frame), with `typed` as text input; `draw` runs inside the window.
     template <typename Draw>
-    void frame(Draw draw, std::initializer_list<Key> presses = {}, const char* typed = nullptr) {
+    void frame(Draw draw, const std::vector<Key>& presses = {}, const char* typed = nullptr) {
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 1.0f / 60;
         for (bool& down : io.KeysDown) down = false;
