@@ -21,6 +21,7 @@ protected:
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(800, 600);
+        io.MouseDoubleClickTime = 0;  // frames come 1/60 s apart: every second click would be a double click
         io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
