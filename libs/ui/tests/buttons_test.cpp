@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "widget_frames.h"
@@ -87,6 +88,21 @@ TEST_F(Buttons, BigButtonWidthAndLineCentres) {
     }
     ASSERT_LT(text_width("Paste", 11.5f) + 12, 44) << "the short label no longer is";
     ASSERT_GT(text_width("Paste", 11.5f) + 26, 44) << "the arrow no longer widens Paste";
+}
+
+TEST_F(Buttons, BigButtonSplitsItsLabelAfterTranslation) {
+    struct Case {
+        orlith_ui::i18n::Language language;
+        std::size_t lines;
+    };
+    // Japanese gives "Cell\nStyles" one line.
+    for (const Case c : {Case{orlith_ui::i18n::Language::English, 2}, Case{orlith_ui::i18n::Language::Japanese, 1}}) {
+        SCOPED_TRACE(c.language.code());
+        orlith_ui::i18n::set_current(c.language);
+        frame([&](gui::Surface ui) { widgets::big_button(ui, Icon::CellStyles, "Cell\nStyles", "Cell Styles", false); });
+        EXPECT_EQ(texts(painter).size(), c.lines);
+    }
+    orlith_ui::i18n::set_current(orlith_ui::i18n::Language::English);
 }
 
 TEST_F(Buttons, BigButtonChevronFollowsTheLastLine) {
