@@ -3,6 +3,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +30,22 @@ std::vector<gui::shape::Text> texts(const gui::Painter& painter) {
     return out;
 }
 
-std::vector<gui::shape::Rectangle> rects(const gui::Painter& painter) {
+// The rectangles covering a button's rectangle (within the half unit of an
+// inside outline), which leaves out whatever its icon draws.
+std::vector<gui::shape::Rectangle> backgrounds(const gui::Painter& painter, gui::Rect button) {
     std::vector<gui::shape::Rectangle> out;
     for (const gui::Shape& s : painter.shapes())
-        if (const auto* r = std::get_if<gui::shape::Rectangle>(&s.kind)) out.push_back(*r);
+        if (const auto* r = std::get_if<gui::shape::Rectangle>(&s.kind);
+            r && r->rect.min.x <= button.min.x + 0.5f && r->rect.max.x >= button.max.x - 0.5f)
+            out.push_back(*r);
     return out;
+}
+
+bool painted(const gui::Painter& painter, gui::Rect rect, gui::Rgba fill) {
+    return std::any_of(painter.shapes().begin(), painter.shapes().end(), [&](const gui::Shape& s) {
+        const auto* r = std::get_if<gui::shape::Rectangle>(&s.kind);
+        return r && r->rect == rect && r->fill == fill;
+    });
 }
 
 bool tooltip_shown() {
@@ -131,6 +144,82 @@ TEST_F(Buttons, BigButtonChevronFollowsTheLastLine) {
     }
 }
 
+// The points that fix a shape's extent (a curve's end points only, text left out).
+std::vector<gui::Vec2> extent_points(const gui::ShapeKind& kind) {
+    return std::visit(
+        [](const auto& s) -> std::vector<gui::Vec2> {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, gui::shape::Rectangle>) return {s.rect.min, s.rect.max};
+            if constexpr (std::is_same_v<S, gui::shape::Line>) return {s.from, s.to};
+            if constexpr (std::is_same_v<S, gui::shape::Quadratic>) return {s.p0, s.p2};
+            if constexpr (std::is_same_v<S, gui::shape::Cubic>) return {s.p0, s.p3};
+            if constexpr (std::is_same_v<S, gui::shape::Path> || std::is_same_v<S, gui::shape::Polygon>)
+                return s.points;
+            if constexpr (std::is_same_v<S, gui::shape::Circle>)
+                return {{s.centre.x - s.radius, s.centre.y - s.radius}, {s.centre.x + s.radius, s.centre.y + s.radius}};
+            if constexpr (std::is_same_v<S, gui::shape::Mesh>) return s.positions;
+            return {};
+        },
+        kind);
+}
+
+// A painter's shapes as their kinds and extents, for comparing runs of shapes.
+std::vector<std::pair<std::size_t, std::vector<gui::Vec2>>> outline_of(const gui::Painter& painter) {
+    std::vector<std::pair<std::size_t, std::vector<gui::Vec2>>> out;
+    for (const gui::Shape& s : painter.shapes()) out.emplace_back(s.kind.index(), extent_points(s.kind));
+    return out;
+}
+
+// Each button paints its icons exactly as the icon painter paints them into their boxes.
+TEST_F(Buttons, IconsGoIntoTheirBoxes) {
+    struct Painted {
+        Icon icon;
+        gui::Rect box;
+    };
+    struct Case {
+        const char* name;
+        std::function<widgets::Response(gui::Surface)> draw;
+        std::function<std::vector<Painted>(gui::Rect)> icons;  // from the button's rectangle
+    };
+    const auto square = [](float x, float y, float side) {
+        return gui::Rect{{x - side / 2, y - side / 2}, {x + side / 2, y + side / 2}};
+    };
+    const Case cases[] = {
+        {"big", [](gui::Surface ui) { return widgets::big_button(ui, Icon::Paste, "Paste", "Paste", false); },
+         [&](gui::Rect r) { return std::vector<Painted>{{Icon::Paste, square((r.min.x + r.max.x) / 2, r.min.y + 21, 30)}}; }},
+        {"small", [](gui::Surface ui) { return widgets::small_button(ui, Icon::Cut, "Cut", "Cut", true); },
+         [&](gui::Rect r) {
+             return std::vector<Painted>{{Icon::Cut, square(r.min.x + 12, r.min.y + 11.5f, 16)},
+                                         {Icon::ChevronDown, square(r.max.x - 7, r.min.y + 12.5f, 10)}};
+         }},
+        {"split",
+         [](gui::Surface ui) { return widgets::split_button(ui, Icon::MergeCenter, std::nullopt, "Merge & Center").second; },
+         [&](gui::Rect arrow) {
+             const float left = arrow.min.x - 25;
+             return std::vector<Painted>{{Icon::MergeCenter, square(left + 12.5f, arrow.min.y + 10, 16)},
+                                         {Icon::ChevronDown, square(left + 31.5f, arrow.min.y + 12, 10)}};
+         }},
+        {"toggle", [](gui::Surface ui) { return widgets::toggle_button(ui, Icon::Bold, false, "Bold"); },
+         [&](gui::Rect r) { return std::vector<Painted>{{Icon::Bold, square(r.min.x + 13, r.min.y + 12, 16)}}; }},
+        {"icon", [&](gui::Surface ui) { return widgets::icon_button(ui, Icon::Close, tokens.text, "Dismiss", {26, 23}); },
+         [&](gui::Rect r) { return std::vector<Painted>{{Icon::Close, square(r.min.x + 13, r.min.y + 11.5f, 16)}}; }},
+    };
+    pointer(700, 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widgets::Response response;
+        frame([&](gui::Surface ui) { response = c.draw(ui); });
+        const auto drawn = outline_of(painter);
+        for (const Painted& icon : c.icons(response.rect)) {
+            gui::Painter alone(painter.clip());
+            orlith_ui::icons::paint(alone, icon.box, icon.icon, tokens.text);
+            const auto expected = outline_of(alone);
+            const bool found = std::search(drawn.begin(), drawn.end(), expected.begin(), expected.end()) != drawn.end();
+            EXPECT_TRUE(expected.empty() || found) << "icon " << static_cast<int>(icon.icon);
+        }
+    }
+}
+
 TEST_F(Buttons, SmallButtonWidths) {
     struct Case {
         const char* label;
@@ -153,10 +242,11 @@ TEST_F(Buttons, SmallButtonWidths) {
 }
 
 TEST_F(Buttons, HeldShowsPressedAndHoverShowsHover) {
+    widgets::Response responses[3];
     const auto draw = [&](gui::Surface ui) {
-        widgets::big_button(ui, Icon::Paste, "Paste", "Paste", false);
-        widgets::small_button(ui, Icon::Cut, "Cut", "Cut", false);
-        widgets::icon_button(ui, Icon::Close, tokens.text_muted, "Dismiss", {20, 20});
+        responses[0] = widgets::big_button(ui, Icon::Paste, "Paste", "Paste", false);
+        responses[1] = widgets::small_button(ui, Icon::Cut, "Cut", "Cut", false);
+        responses[2] = widgets::icon_button(ui, Icon::Close, tokens.text_muted, "Dismiss", {20, 20});
     };
     frame(draw);  // lays the buttons out
     const float xs[] = {20, 20, 14};
@@ -165,12 +255,12 @@ TEST_F(Buttons, HeldShowsPressedAndHoverShowsHover) {
         SCOPED_TRACE(b);
         pointer(xs[b], ys[b]);
         frame(draw);
-        ASSERT_EQ(rects(painter).size(), 1u);
-        EXPECT_EQ(rects(painter)[0].fill, tokens.hover);
+        ASSERT_EQ(backgrounds(painter, responses[b].rect).size(), 1u);
+        EXPECT_EQ(backgrounds(painter, responses[b].rect)[0].fill, tokens.hover);
         pointer(xs[b], ys[b], true);
         frame(draw);
-        ASSERT_EQ(rects(painter).size(), 1u);
-        EXPECT_EQ(rects(painter)[0].fill, tokens.pressed);
+        ASSERT_EQ(backgrounds(painter, responses[b].rect).size(), 1u);
+        EXPECT_EQ(backgrounds(painter, responses[b].rect)[0].fill, tokens.pressed);
         pointer(xs[b], ys[b], false);
         frame(draw);
     }
@@ -199,13 +289,13 @@ TEST_F(Buttons, SplitButtonPartsHoverAndBar) {
     EXPECT_FLOAT_EQ(r.width(), 13);
     EXPECT_FLOAT_EQ(r.height(), 24);
     const float left = r.min.x - 25, top = r.min.y;
-    EXPECT_TRUE(rects(painter).empty()) << "no colour, no bar";
+    const gui::Rect whole{{left, top}, {left + 38, top + 24}}, bar{{left + 4, top + 19}, {left + 21, top + 22}};
+    EXPECT_FALSE(painted(painter, bar, gui::Rgba::opaque(0xFFFF00))) << "no colour, no bar";
 
     color = gui::Rgba::opaque(0xFFFF00);
     frame(draw);
-    ASSERT_EQ(rects(painter).size(), 1u);
-    EXPECT_EQ(rects(painter)[0].rect, (gui::Rect{{left + 4, top + 19}, {left + 21, top + 22}}));
-    EXPECT_EQ(rects(painter)[0].fill, color);
+    EXPECT_TRUE(painted(painter, bar, *color));
+    EXPECT_FALSE(painted(painter, whole, tokens.hover));
 
     struct Case {
         float x;
@@ -215,10 +305,7 @@ TEST_F(Buttons, SplitButtonPartsHoverAndBar) {
         SCOPED_TRACE(c.x - left);
         pointer(c.x, top + 5);
         frame(draw);
-        const auto filled = rects(painter);
-        ASSERT_GE(filled.size(), 1u);
-        EXPECT_EQ(filled[0].rect, (gui::Rect{{left, top}, {left + 38, top + 24}}));
-        EXPECT_EQ(filled[0].fill, tokens.hover);
+        EXPECT_TRUE(painted(painter, whole, tokens.hover));
         bool separator = false;
         for (const gui::Shape& s : painter.shapes())
             if (const auto* line = std::get_if<gui::shape::Line>(&s.kind))
@@ -256,11 +343,11 @@ TEST_F(Buttons, ToggleShowsItsStateAndHoverOnlyWhenOff) {
         frame(draw);
         EXPECT_FLOAT_EQ(response.rect.width(), 26);
         EXPECT_FLOAT_EQ(response.rect.height(), 24);
-        const auto painted = rects(painter);
-        ASSERT_EQ(painted.size(), c.paint.size());
-        for (std::size_t i = 0; i < painted.size(); ++i) {
-            EXPECT_EQ(painted[i].fill, c.paint[i].first);
-            EXPECT_EQ(painted[i].outline, c.paint[i].second);
+        const auto shown = backgrounds(painter, response.rect);
+        ASSERT_EQ(shown.size(), c.paint.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].fill, c.paint[i].first);
+            EXPECT_EQ(shown[i].outline, c.paint[i].second);
         }
     }
 }
