@@ -201,6 +201,7 @@ void Host::run_frame() {
     input.time_step = float(input.time - last_time_);
     last_time_ = input.time;
     input.close_requested = std::exchange(close_requested_, false);
+    input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     app->raw_input_hook(ctx, input);
 
     ImGuiIO& io = ImGui::GetIO();
