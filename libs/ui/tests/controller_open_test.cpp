@@ -1,6 +1,9 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "controller_fixture.h"
+#include "orlith_engine/io/base64.h"
 
 using nlohmann::json;
 
@@ -73,4 +76,40 @@ TEST_F(ControllerOpen, HandedOverFilesOpenOrAskOrFail) {
     ASSERT_TRUE(app.message) << "the second file does not read";
     EXPECT_EQ(app.message->first, "Plenara Zarara");
     EXPECT_EQ(app.state.recent, (std::vector<std::string>{"kept"}));
+}
+
+namespace {
+
+const std::string SECRET = ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/agile_secret.xlsx";
+
+std::vector<std::uint8_t> secret_bytes() {
+    std::ifstream file(SECRET, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(ControllerOpen, APasswordProtectedFileAsksForThePassword) {
+    app.state.recent = {"kept"};
+    app.open_path(SECRET);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "openPassword");
+    EXPECT_EQ(app.dialog->values, (json{{"path", SECRET}}));
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(app.state.recent, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(ControllerOpen, APasswordProtectedHandedOverFileCarriesItsBytesToTheDialog) {
+    auto bytes = secret_bytes();
+    ASSERT_FALSE(bytes.empty());
+    app.services.incoming_files = std::make_shared<orlith_ui::IncomingFiles>();
+    app.services.incoming_files->files.push_back({"secret.xlsx", bytes});
+    app.backstage = orlith_ui::backstage::Backstage::make(orlith_ui::backstage::Page::Open);
+    orlith_ui::gui::Context ctx;
+    app.fonts_ready = true;
+    app.logic(ctx);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "openPassword");
+    EXPECT_EQ(app.dialog->values, (json{{"name", "secret.xlsx"}, {"base64", orlith_engine::io::base64_encode(bytes)}}));
+    EXPECT_FALSE(app.backstage);
 }
