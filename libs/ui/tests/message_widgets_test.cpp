@@ -58,6 +58,14 @@ TEST_F(MessageWidgets, ToastLivesTwoAndAHalfSecondsByTheClock) {
         // A shown toast wakes the loop again soon, so it goes on time.
         EXPECT_EQ(ctx.repaint->deadline().has_value(), c.kept) << c.at;
     }
+    std::optional<Toast> toast = Toast{"Select a cell.", 0};
+    now = 1000;
+    for (int i = 0; i < 2; ++i) frame([&] { orlith_ui::widgets::toast(toast, grid, ctx, clock); });
+    ImGuiWindow* shown = ImGui::FindWindowByName("toast");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Pos.x, 400 - 160);
+    EXPECT_EQ(shown->Pos.y, 500 - 48);
+    EXPECT_GE(shown->Size.x, 320);
 }
 
 TEST_F(MessageWidgets, ToastWithoutAGridIsNotDrawnButExpires) {
@@ -65,7 +73,7 @@ TEST_F(MessageWidgets, ToastWithoutAGridIsNotDrawnButExpires) {
     auto clock = [&] { return now; };
     std::optional<Toast> toast = Toast{"Select a cell.", 0};
     frame([&] { orlith_ui::widgets::toast(toast, std::nullopt, ctx, clock); });
-    EXPECT_EQ(ImGui::GetForegroundDrawList()->VtxBuffer.Size, 0);
+    EXPECT_EQ(ImGui::FindWindowByName("toast"), nullptr);
     EXPECT_TRUE(toast);
     now = 2601;
     frame([&] { orlith_ui::widgets::toast(toast, std::nullopt, ctx, clock); });

@@ -13,12 +13,12 @@ constexpr std::array<std::string_view, 8> NAMES = {"home",  "new",   "open",   "
 
 }  // namespace
 
-std::string_view name(Page page) noexcept { return NAMES.at(static_cast<std::size_t>(page)); }
+std::string_view Page::name() const noexcept { return NAMES.at(value_); }
 
-std::optional<Page> parse(std::string_view text) noexcept {
+std::optional<Page> Page::parse(std::string_view text) noexcept {
     auto trimmed = orlith_core::utf8::trim(text);
     for (std::size_t i = 0; i < NAMES.size(); ++i)
-        if (orlith_core::utf8::eq_ignore_ascii_case(trimmed, NAMES[i])) return static_cast<Page>(i);
+        if (orlith_core::utf8::eq_ignore_ascii_case(trimmed, NAMES[i])) return Page(static_cast<Value>(i));
     return std::nullopt;
 }
 

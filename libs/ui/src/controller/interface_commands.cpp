@@ -38,7 +38,7 @@ bool switch_value(const json& params, bool current) {
 
 json page_result(const SheetApp& app) {
     if (!app.backstage) return {{"page", nullptr}};
-    return {{"page", backstage::name(app.backstage->page)}};
+    return {{"page", app.backstage->page.name()}};
 }
 
 Outcome<json> backstage_command(SheetApp& app, const json& params) {
@@ -52,7 +52,7 @@ Outcome<json> backstage_command(SheetApp& app, const json& params) {
         app.backstage.reset();
         return page_result(app);
     }
-    auto page = backstage::parse(name);
+    auto page = backstage::Page::parse(name);
     if (!page) {
         std::string message = "unknown File page ";
         orlith_core::json::append_quoted(message, name);

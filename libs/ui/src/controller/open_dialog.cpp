@@ -42,7 +42,7 @@ backstage::Page page_of(const json& argument) {
     if (argument.is_object()) {
         auto page = argument.find("page");
         if (page != argument.end() && page->is_string())
-            return backstage::parse(page->get_ref<const std::string&>()).value_or(backstage::Page::Home);
+            return backstage::Page::parse(page->get_ref<const std::string&>()).value_or(backstage::Page::Home);
     }
     return backstage::Page::Home;
 }

@@ -1,11 +1,8 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
-#include <algorithm>
 #include <chrono>
 
-#include "orlith_ui/gui/painter.h"
-#include "orlith_ui/gui/text_layout.h"
-#include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui::widgets {
@@ -13,7 +10,11 @@ namespace orlith_ui::widgets {
 namespace {
 
 constexpr float MIN_WIDTH = 320;
-constexpr float PADDING = 8;
+// The tooltip layer is drawn above every other window, the modal message box included.
+constexpr ImGuiWindowFlags TOAST_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs |
+                                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_Tooltip;
 
 }  // namespace
 
@@ -25,17 +26,11 @@ void toast(std::optional<Toast>& toast, const std::optional<gui::Rect>& grid_rec
         return;
     }
     if (!grid_rect) return;
-    // On the foreground layer, above a modal message box.
-    gui::Vec2 at{(grid_rect->min.x + grid_rect->max.x) / 2 - 160, grid_rect->max.y - 48};
-    auto tokens = theme::Tokens::get(ctx);
-    gui::FontId font{"ui", ImGui::GetFontSize()};
-    gui::Vec2 text = gui::TextLayout(font).size(toast->text, 0);
-    float width = std::max(MIN_WIDTH, text.x) + 2 * PADDING;
-    gui::Rect frame{at, {at.x + width, at.y + text.y + 2 * PADDING}};
-    gui::Painter painter(frame);
-    painter.rect(frame, tokens.popup_bg, tokens.border);
-    painter.text(gui::shape::Text{{at.x + PADDING, at.y + PADDING}, toast->text, font, tokens.text});
-    gui::emit(painter.shapes(), *ImGui::GetForegroundDrawList());
+    ImGui::SetNextWindowPos(ImVec2((grid_rect->min.x + grid_rect->max.x) / 2 - 160, grid_rect->max.y - 48));
+    ImGui::Begin("toast", nullptr, TOAST_FLAGS);
+    ImGui::Dummy(ImVec2(MIN_WIDTH, 0));
+    ImGui::TextUnformatted(toast->text.c_str());
+    ImGui::End();
     // Nothing else may wake the loop before the toast is due to go.
     ctx.request_repaint_after(std::chrono::milliseconds(200));
 }

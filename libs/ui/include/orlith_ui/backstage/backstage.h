@@ -13,13 +13,22 @@ struct Context;
 
 namespace orlith_ui::backstage {
 
-// A page of the File view.
-enum class Page : std::uint8_t { Home, New, Open, Info, SaveAs, Print, Export, Options };
+// A page of the File view, one byte.
+class Page {
+public:
+    enum Value : std::uint8_t { Home, New, Open, Info, SaveAs, Print, Export, Options };
 
-// The page's name as commands spell it: "home", …, "saveAs", …
-std::string_view name(Page page) noexcept;
-// A page name, trimmed and with ASCII case ignored; none for any other text.
-std::optional<Page> parse(std::string_view text) noexcept;
+    constexpr Page(Value value = Home) noexcept : value_(value) {}
+    constexpr operator Value() const noexcept { return value_; }
+
+    // As commands spell it: "home", …, "saveAs", …
+    std::string_view name() const noexcept;
+    // A page name, trimmed and with ASCII case ignored; none for any other text.
+    static std::optional<Page> parse(std::string_view text) noexcept;
+
+private:
+    Value value_;
+};
 
 // The File view while it covers the window.
 struct Backstage {
