@@ -14,15 +14,16 @@ namespace {
 
 using nlohmann::json;
 
+// Commands that change the sheet or the document: an open text-box edit is written back first.
 constexpr std::array<std::string_view, 16> ENDS_TEXT_BOX_EDIT = {
-    "edit.undo",        "edit.redo",        "sheet.next",     "sheet.previous",  "sheet.move",       "sheet.hide",
-    "sheet.unhide",     "sheet.activate",   "home.insertSheet", "home.deleteSheet", "object.move",   "object.delete",
+    "edit.undo",        "edit.redo",        "sheet.next",     "sheet.previous",
+    "sheet.move",       "sheet.hide",       "sheet.unhide",   "sheet.activate",
+    "home.insertSheet", "home.deleteSheet", "object.move",    "object.delete",
     "view.newWindow",   "view.hideWindow",  "view.unhideWindow", "window.activate",
 };
 
 bool ends_text_box_edit(std::string_view id) {
-    return id.starts_with("file.") || std::find(ENDS_TEXT_BOX_EDIT.begin(), ENDS_TEXT_BOX_EDIT.end(), id) !=
-                                          ENDS_TEXT_BOX_EDIT.end();
+    return id.starts_with("file.") || std::ranges::find(ENDS_TEXT_BOX_EDIT, id) != ENDS_TEXT_BOX_EDIT.end();
 }
 
 std::string title_or_book1(const orlith_engine::Session& session) {
