@@ -67,9 +67,13 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     std::size_t kept = 0;  // points are compacted in place: a group's kept indices never precede `kept`
     for (std::size_t start = 0; start < n;) {
         const float column = std::floor(points[start].x);
+        // floor(x) == column without a floor per point: past 2^24 every float is whole and column + 1 may round
+        // down to column, hence the equality; NaN belongs to no column.
+        const float next = column + 1;
+        const auto in_column = [column, next](float x) { return x >= column && (x < next || x == column); };
         std::size_t end = start + 1, lowest = start, highest = start;
         float low = points[start].y, high = low;  // held here, not reloaded through the indices
-        for (; end < n && std::floor(points[end].x) == column; ++end) {
+        for (; end < n && in_column(points[end].x); ++end) {
             const float y = points[end].y;
             if (y < low) {
                 low = y;
