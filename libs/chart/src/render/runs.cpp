@@ -47,18 +47,6 @@ std::vector<Point> smoothed(const std::vector<Point>& p, Point lo, Point hi) {
     return out;
 }
 
-void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width) {
-    if (run.size() < 2) return;
-    std::vector<Point> kept = decimate(std::move(run), RUN_LIMIT);
-    if (bound && kept.size() >= 3) {
-        const Point lo{std::min(bound->x, bound->x + bound->w), std::min(bound->y, bound->y + bound->h)};
-        const Point hi{std::max(bound->x, bound->x + bound->w), std::max(bound->y, bound->y + bound->h)};
-        polyline(ctx, smoothed(kept, lo, hi), color, width);
-    } else if (kept.size() >= 2) {
-        polyline(ctx, std::move(kept), color, width);
-    }
-}
-
 }  // namespace
 
 std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
@@ -101,6 +89,18 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     points.resize(thinned);
     if (!(points.back() == tail)) points.push_back(tail);
     return points;
+}
+
+void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width) {
+    if (run.size() < 2) return;
+    std::vector<Point> kept = decimate(std::move(run), RUN_LIMIT);
+    if (bound && kept.size() >= 3) {
+        const Point lo{std::min(bound->x, bound->x + bound->w), std::min(bound->y, bound->y + bound->h)};
+        const Point hi{std::max(bound->x, bound->x + bound->w), std::max(bound->y, bound->y + bound->h)};
+        polyline(ctx, smoothed(kept, lo, hi), color, width);
+    } else if (kept.size() >= 2) {
+        polyline(ctx, std::move(kept), color, width);
+    }
 }
 
 void draw_runs(Ctx& ctx, std::span<const std::optional<Point>> points, Rgba color, std::optional<Box> bound,

@@ -105,6 +105,32 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
     }
 }
 
+// A line too long for markers and labels: positions go straight into its runs, with no list of optional
+// points between.
+template <typename ToCanvas>
+void long_line(Ctx& ctx, const SeriesData& s, const ToCanvas& to_canvas, const std::optional<Box>& bound) {
+    std::vector<Point> points;
+    points.reserve(s.values.size());
+    std::vector<std::size_t> starts{0};  // where each run begins in `points`
+    std::size_t next = 0;
+    // Inlined by force: called through two loops, the body was otherwise left a call per point.
+    each_point(s, [&](std::size_t k, double px, double py) __attribute__((always_inline)) {
+        if (k != next) starts.push_back(points.size());  // undefined points between
+        points.push_back(to_canvas(px, py));
+        next = k + 1;
+    });
+    starts.push_back(points.size());
+    if (starts.size() == 2) {
+        draw_run(ctx, std::move(points), s.color, bound, SERIES_WIDTH);
+        return;
+    }
+    for (std::size_t r = 0; r + 1 < starts.size(); ++r) {
+        const auto from = points.begin() + static_cast<std::ptrdiff_t>(starts[r]);
+        const auto to = points.begin() + static_cast<std::ptrdiff_t>(starts[r + 1]);
+        draw_run(ctx, std::vector<Point>(from, to), s.color, bound, SERIES_WIDTH);
+    }
+}
+
 }  // namespace
 
 void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, Box area) {
@@ -133,12 +159,20 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
     const float radius = 0.12f * std::min(plot.w, plot.h);
+    const auto to_canvas = [&](double px, double py) {
+        return Point{plot.x + frac(px, xs) * plot.w, plot.y + plot.h - frac(py, ys) * plot.h};
+    };
     std::vector<std::optional<Point>> canvas;  // reused by every series
     for (const SeriesData& s : series) {
+        const bool lines = chart.kind != ChartKind::Bubble &&
+                           (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines);
+        const std::optional<Box> bound = s.smooth ? std::optional<Box>(plot) : std::nullopt;
+        if (lines && s.values.size() > MAX_MARKED_LINE) {
+            long_line(ctx, s, to_canvas, bound);
+            continue;
+        }
         canvas.assign(s.values.size(), std::nullopt);
-        each_point(s, [&](std::size_t k, double px, double py) {
-            canvas[k] = Point{plot.x + frac(px, xs) * plot.w, plot.y + plot.h - frac(py, ys) * plot.h};
-        });
+        each_point(s, [&](std::size_t k, double px, double py) { canvas[k] = to_canvas(px, py); });
         const auto markers = [&] {
             std::vector<Point> defined;
             for (const auto& p : canvas) {
@@ -148,9 +182,9 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
         };
         if (chart.kind == ChartKind::Bubble) {
             bubbles(ctx, s, canvas, radius);
-        } else if (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines) {
-            draw_runs(ctx, canvas, s.color, s.smooth ? std::optional<Box>(plot) : std::nullopt, SERIES_WIDTH);
-            if (canvas.size() <= MAX_MARKED_LINE) markers();
+        } else if (lines) {
+            draw_runs(ctx, canvas, s.color, bound, SERIES_WIDTH);
+            markers();
         } else {
             markers();
         }
