@@ -43,8 +43,7 @@ void each_point(const SeriesData& s, F&& f) {
 struct Range {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -std::numeric_limits<double>::infinity();
-    void take(double v) {
-        if (std::isnan(v)) return;
+    void take(double v) {  // a NaN fails both comparisons and is never taken
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
@@ -105,10 +104,18 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
     }
 }
 
+// Data (x, y) to canvas coordinates on the plot; passed by value, so a loop holds it in registers.
+struct Mapping {
+    Box plot;
+    axis::Scale xs;
+    axis::Scale ys;
+    float x(double v) const { return plot.x + frac(v, xs) * plot.w; }
+    float y(double v) const { return plot.y + plot.h - frac(v, ys) * plot.h; }
+};
+
 // A line too long for markers and labels: positions go straight into its runs, with no list of optional
 // points between.
-template <typename ToCanvas>
-void long_line(Ctx& ctx, const SeriesData& s, const ToCanvas& to_canvas, const std::optional<Box>& bound) {
+void long_line(Ctx& ctx, const SeriesData& s, const Mapping to_canvas, const std::optional<Box>& bound) {
     std::vector<Point> points;
     points.reserve(s.values.size());
     std::vector<std::size_t> starts{0};  // where each run begins in `points`
@@ -116,7 +123,7 @@ void long_line(Ctx& ctx, const SeriesData& s, const ToCanvas& to_canvas, const s
     // Inlined by force: called through two loops, the body was otherwise left a call per point.
     each_point(s, [&](std::size_t k, double px, double py) __attribute__((always_inline)) {
         if (k != next) starts.push_back(points.size());  // undefined points between
-        points.push_back(to_canvas(px, py));
+        points.emplace_back(to_canvas.x(px), to_canvas.y(py));  // in place: a Point built first stalled the copy
         next = k + 1;
     });
     starts.push_back(points.size());
@@ -159,9 +166,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
     const float radius = 0.12f * std::min(plot.w, plot.h);
-    const auto to_canvas = [&](double px, double py) {
-        return Point{plot.x + frac(px, xs) * plot.w, plot.y + plot.h - frac(py, ys) * plot.h};
-    };
+    const Mapping to_canvas{plot, xs, ys};
     std::vector<std::optional<Point>> canvas;  // reused by every series
     for (const SeriesData& s : series) {
         const bool lines = chart.kind != ChartKind::Bubble &&
@@ -172,7 +177,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
             continue;
         }
         canvas.assign(s.values.size(), std::nullopt);
-        each_point(s, [&](std::size_t k, double px, double py) { canvas[k] = to_canvas(px, py); });
+        each_point(s, [&](std::size_t k, double px, double py) { canvas[k] = Point{to_canvas.x(px), to_canvas.y(py)}; });
         const auto markers = [&] {
             std::vector<Point> defined;
             for (const auto& p : canvas) {
