@@ -19,6 +19,9 @@ namespace orlith_chart::render {
 // thinned further above 4 × limit; a list of at most `limit` points comes back as it is.
 std::vector<Point> decimate(std::vector<Point> points, std::size_t limit);
 
+// A run of more points than this is decimated before it is drawn.
+inline constexpr std::size_t MAX_RUN_POINTS = 2000;
+
 // One run without gaps as `draw_runs` draws it.
 void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width);
 

@@ -10,7 +10,6 @@
 namespace orlith_chart::render {
 namespace {
 
-constexpr std::size_t RUN_LIMIT = 2000;
 constexpr std::size_t MAX_SAMPLES = 4000;
 constexpr std::size_t MAX_SEGMENT_SAMPLES = 100;
 constexpr std::size_t MAX_MARKERS = 5000;
@@ -93,7 +92,7 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
 
 void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width) {
     if (run.size() < 2) return;
-    std::vector<Point> kept = decimate(std::move(run), RUN_LIMIT);
+    std::vector<Point> kept = decimate(std::move(run), MAX_RUN_POINTS);
     if (bound && kept.size() >= 3) {
         const Point lo{std::min(bound->x, bound->x + bound->w), std::min(bound->y, bound->y + bound->h)};
         const Point hi{std::max(bound->x, bound->x + bound->w), std::max(bound->y, bound->y + bound->h)};

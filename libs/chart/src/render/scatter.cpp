@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "orlith_chart/lines.h"
+#include "render/column_picks.h"
+#include "render/mapping.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -104,18 +106,36 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
     }
 }
 
-// Data (x, y) to canvas coordinates on the plot; passed by value, so a loop holds it in registers.
-struct Mapping {
-    Box plot;
-    axis::Scale xs;
-    axis::Scale ys;
-    float x(double v) const { return plot.x + frac(v, xs) * plot.w; }
-    float y(double v) const { return plot.y + plot.h - frac(v, ys) * plot.h; }
-};
+// A series of points at x = 1, 2, 3, … too long for markers: each run long enough to be decimated is
+// decimated from its values, mapping only the points kept.
+void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optional<Box>& bound) {
+    const std::span<const std::optional<double>> values = s.values;
+    for (std::size_t a = 0; a < values.size();) {
+        if (!values[a]) {
+            ++a;
+            continue;
+        }
+        std::size_t b = a + 1;
+        while (b < values.size() && values[b]) ++b;
+        std::optional<std::vector<Point>> run;
+        if (b - a > MAX_RUN_POINTS) run = column_picks(values, a, b, m);
+        if (!run) {
+            run.emplace();
+            run->reserve(b - a);
+            for (std::size_t k = a; k < b; ++k) run->emplace_back(m.x(static_cast<double>(k + 1)), m.y(*values[k]));
+        }
+        draw_run(ctx, std::move(*run), s.color, bound, SERIES_WIDTH);
+        a = b;
+    }
+}
 
 // A line too long for markers and labels: positions go straight into its runs, with no list of optional
 // points between.
 void long_line(Ctx& ctx, const SeriesData& s, const Mapping to_canvas, const std::optional<Box>& bound) {
+    if (!s.x_values) {
+        index_line(ctx, s, to_canvas, bound);
+        return;
+    }
     std::vector<Point> points;
     points.reserve(s.values.size());
     std::vector<std::size_t> starts{0};  // where each run begins in `points`
