@@ -197,7 +197,9 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
             continue;
         }
         canvas.assign(s.values.size(), std::nullopt);
-        each_point(s, [&](std::size_t k, double px, double py) { canvas[k] = Point{to_canvas.x(px), to_canvas.y(py)}; });
+        each_point(s, [&](std::size_t k, double px, double py) {
+            canvas[k] = Point{to_canvas.x(px), to_canvas.y(py)};
+        });
         const auto markers = [&] {
             std::vector<Point> defined;
             for (const auto& p : canvas) {
