@@ -106,8 +106,8 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
     }
 }
 
-// A series of points at x = 1, 2, 3, … too long for markers: each run long enough to be decimated is
-// decimated from its values, mapping only the points kept.
+// A line of points at x = 1, 2, 3, … too long for markers and labels: each run long enough to be
+// decimated is decimated from its values, mapping only the points kept.
 void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optional<Box>& bound) {
     const std::span<const std::optional<double>> values = s.values;
     for (std::size_t a = 0; a < values.size();) {
@@ -126,35 +126,6 @@ void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optio
         }
         draw_run(ctx, std::move(*run), s.color, bound, SERIES_WIDTH);
         a = b;
-    }
-}
-
-// A line too long for markers and labels: positions go straight into its runs, with no list of optional
-// points between.
-void long_line(Ctx& ctx, const SeriesData& s, const Mapping to_canvas, const std::optional<Box>& bound) {
-    if (!s.x_values) {
-        index_line(ctx, s, to_canvas, bound);
-        return;
-    }
-    std::vector<Point> points;
-    points.reserve(s.values.size());
-    std::vector<std::size_t> starts{0};  // where each run begins in `points`
-    std::size_t next = 0;
-    // Inlined by force: called through two loops, the body was otherwise left a call per point.
-    each_point(s, [&](std::size_t k, double px, double py) __attribute__((always_inline)) {
-        if (k != next) starts.push_back(points.size());  // undefined points between
-        points.emplace_back(to_canvas.x(px), to_canvas.y(py));  // in place: a Point built first stalled the copy
-        next = k + 1;
-    });
-    starts.push_back(points.size());
-    if (starts.size() == 2) {
-        draw_run(ctx, std::move(points), s.color, bound, SERIES_WIDTH);
-        return;
-    }
-    for (std::size_t r = 0; r + 1 < starts.size(); ++r) {
-        const auto from = points.begin() + static_cast<std::ptrdiff_t>(starts[r]);
-        const auto to = points.begin() + static_cast<std::ptrdiff_t>(starts[r + 1]);
-        draw_run(ctx, std::vector<Point>(from, to), s.color, bound, SERIES_WIDTH);
     }
 }
 
@@ -192,8 +163,8 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
         const bool lines = chart.kind != ChartKind::Bubble &&
                            (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines);
         const std::optional<Box> bound = s.smooth ? std::optional<Box>(plot) : std::nullopt;
-        if (lines && s.values.size() > MAX_MARKED_LINE) {
-            long_line(ctx, s, to_canvas, bound);
+        if (lines && !s.x_values && s.values.size() > MAX_MARKED_LINE) {
+            index_line(ctx, s, to_canvas, bound);
             continue;
         }
         canvas.assign(s.values.size(), std::nullopt);
@@ -211,7 +182,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
             bubbles(ctx, s, canvas, radius);
         } else if (lines) {
             draw_runs(ctx, canvas, s.color, bound, SERIES_WIDTH);
-            markers();
+            if (canvas.size() <= MAX_MARKED_LINE) markers();
         } else {
             markers();
         }
