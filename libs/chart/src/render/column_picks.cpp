@@ -27,8 +27,9 @@ std::size_t column_end(std::size_t g, std::size_t b, const Mapping& m) {
     return out;
 }
 
-// The earliest k in [g, e) whose y is `target`, where some value `best` maps to it. Values on the
-// wrong side of one already seen to miss cannot hit, so few are mapped.
+// The earliest k in [g, e) whose value maps to `target`, the y of the column's extreme value. A value
+// on the far side of one already seen to miss cannot hit (`beyond` says which side is near), so few are
+// mapped.
 template <typename Beyond>
 std::size_t first_at(const std::optional<double>* v, std::size_t g, std::size_t e, float target, const Mapping& m,
                      Beyond beyond) {
