@@ -136,6 +136,40 @@ TEST(JsonReader, StringsDecodeEscapesAndSurrogatePairs) {
     EXPECT_EQ(v, "aé😀/\"é");
 }
 
+// Strings and white space are scanned a word at a time: each byte that ends a
+// plain run must be found wherever it falls in the word, and near the text's end.
+TEST(JsonReader, FindsStringAndWhiteSpaceStopsAtEveryOffset) {
+    const struct {
+        std::string_view inside;  // written into the string
+        std::string_view read;    // what the reader gives, or the failure's start
+        bool fails;
+    } stops[] = {
+        {"\\n", "\n", false},
+        {"é", "é", false},
+        {"\x7F", "\x7F", false},
+        {"\x01", "control character", true},
+        {"\xFF", "invalid unicode code point", true},
+    };
+    for (std::size_t before = 0; before < 20; ++before) {
+        for (const auto& stop : stops) {
+            const std::string text = std::string(before, ' ') + "\"" + std::string(before, 'a') + std::string(stop.inside) +
+                                     "b\"" + std::string(before, '\n');
+            std::string v;
+            const auto r = oj::read_text(text, [&](oj::Source& s) { v = std::string(s.read_string()); });
+            if (stop.fails) {
+                ASSERT_FALSE(r) << text;
+                EXPECT_EQ(r.error().rfind(stop.read, 0), 0u) << r.error();
+                EXPECT_NE(r.error().find("column " + std::to_string(2 * before + 2)), std::string::npos) << r.error();
+            } else {
+                ASSERT_TRUE(r) << r.error();
+                EXPECT_EQ(v, std::string(before, 'a') + std::string(stop.read) + "b");
+            }
+        }
+        EXPECT_EQ(skip_failure(std::string(before, ' ') + "\x01"), "expected value at line 1 column " +
+                                                                        std::to_string(before + 1));
+    }
+}
+
 TEST(JsonReader, CapturedValueReadsAgainWithDocumentPositions) {
     const std::string text = "{\"v\": [1,\n \"x\"], \"t\": 0}";
     const auto r = oj::read_text(text, [](oj::Source& s) {

@@ -5,12 +5,45 @@
 #include <cmath>
 #include <utility>
 
+#include "orlith_core/swar.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// The end of the run from `pos` of bytes a string holds as they are: no quote,
+// backslash, control character or byte of a multi-byte sequence.
+std::size_t plain_run_end(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    while (n - pos >= 8) {
+        const std::uint64_t word = swar::load(text.data() + pos);
+        const std::uint64_t stops = swar::equal(word, '"') | swar::equal(word, '\\') | swar::below(word, 0x20) |
+                                    swar::non_ascii(word);
+        if (stops != 0) return pos + swar::first(stops);
+        pos += 8;
+    }
+    while (pos < n) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++pos;
+    }
+    return pos;
+}
+
+std::size_t blank_run_end(const char* text, std::size_t pos, std::size_t n) {
+    constexpr std::uint64_t BLANKS = swar::repeat(' ');
+    while (n - pos >= 16) {
+        const std::uint64_t low = swar::load(text + pos) ^ BLANKS;
+        const std::uint64_t high = swar::load(text + pos + 8) ^ BLANKS;
+        if (low != 0) return pos + swar::first(low);
+        if (high != 0) return pos + 8 + swar::first(high);
+        pos += 16;
+    }
+    while (pos < n && text[pos] == ' ') ++pos;
+    return pos;
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -37,18 +70,24 @@ void Reader::report_progress_now() {
 }
 
 int Reader::skip_ws() {
-    // Every line's indentation passes here: keep the position in a register.
+    // Every line's indentation passes here: runs of blanks go sixteen bytes a
+    // step, and the position stays in a register.
+    const char* const text = text_.data();
+    const std::size_t n = text_.size();
     std::size_t pos = pos_;
-    int next = -1;
-    for (; pos < text_.size(); ++pos) {
-        const char c = text_[pos];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
-            next = static_cast<unsigned char>(c);
-            break;
+    while (pos < n) {
+        const char c = text[pos];
+        if (c == ' ') {
+            pos = blank_run_end(text, pos, n);
+        } else if (c == '\n' || c == '\t' || c == '\r') {
+            ++pos;
+        } else {
+            pos_ = pos;
+            return static_cast<unsigned char>(c);
         }
     }
     pos_ = pos;
-    return next;
+    return -1;
 }
 
 void Reader::eat_colon_if_pending() {
@@ -175,11 +214,7 @@ std::string_view Reader::parse_string(bool keep) {
     bool copied = false;
     const std::size_t n = text_.size();
     for (;;) {
-        while (pos_ < n) {
-            const auto c = static_cast<unsigned char>(text_[pos_]);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++pos_;
-        }
+        pos_ = plain_run_end(text_, pos_);
         if (pos_ == n) fail("EOF while parsing a string");
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c == '"') {
