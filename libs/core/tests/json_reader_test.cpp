@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,31 @@ TEST(JsonReader, FloatsRoundCorrectlyAndUnderflowToZero) {
         ASSERT_TRUE(oj::read_text(c.text, [&](oj::Source& s) { v = s.read_f64(); })) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
         EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+    }
+}
+
+// Short decimals take an exact path of their own; it must give from_chars' double
+// on both sides of its limits (2^53 digits, powers of ten up to 22).
+TEST(JsonReader, ShortDecimalsReadAsFromCharsReadsThem) {
+    std::mt19937_64 random(7);
+    const std::string_view samples[] = {"9007199254740992", "9007199254740993", "-0", "-0.0", "0.000", "1e22",
+                                        "1e23", "123456789e-22", "123456789e-23", "4.35", "0.1e1", "1.7976931348623157e308"};
+    std::vector<std::string> texts(std::begin(samples), std::end(samples));
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = std::to_string(random() >> (random() % 64));
+        if (random() % 2) text.insert(random() % text.size() + (text.size() > 1 ? 0 : 1), ".");
+        if (text.front() == '.' || text.back() == '.') text.insert(text.back() == '.' ? text.size() : 0, "0");
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        if (random() % 2) text.insert(0, "-");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        double v = -1;
+        ASSERT_TRUE(oj::read_text(text, [&](oj::Source& s) { v = s.read_f64(); })) << text;
+        ASSERT_EQ(v, expected) << text;
+        ASSERT_EQ(std::signbit(v), std::signbit(expected)) << text;
     }
 }
 
