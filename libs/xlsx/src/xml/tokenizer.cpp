@@ -225,8 +225,8 @@ Result<void, IoError> Tokenizer::refill() {
     return {};
 }
 
-Tokenizer::Scan Tokenizer::fail(std::size_t p, std::string what) {
-    error_ = IoError::xml(std::move(what) + " at byte " + std::to_string(base_ + p));
+Tokenizer::Scan Tokenizer::fail(std::size_t p, std::string_view what) {
+    error_ = IoError::xml(std::string(what) + " at byte " + std::to_string(base_ + p));
     return Scan::Error;
 }
 

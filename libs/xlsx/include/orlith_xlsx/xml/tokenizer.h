@@ -110,7 +110,8 @@ private:
     Scan scan_doctype(Event& ev, std::size_t p);
     Scan scan_delimited(Event& ev, std::size_t p, std::size_t open_len, std::string_view close, EventKind kind,
                         const char* unterminated);
-    Scan fail(std::size_t p, std::string what);
+    // Cold and given a view: the scanners inlined into next() build no message text.
+    [[gnu::cold]] Scan fail(std::size_t p, std::string_view what);
     [[gnu::always_inline]] inline Scan emit(Event& ev, EventKind kind, std::size_t p, std::size_t end);
     orlith_core::Result<void, IoError> refill();
 
