@@ -73,8 +73,8 @@ const std::string& chart_part() {
         std::string text = "<c:chartSpace xmlns:c=\"urn:c\"><c:chart><c:plotArea>";
         while (text.size() < (std::size_t(64) << 20)) {
             text += "<c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:f>'Q1 Data'!$B$1</c:f></c:strRef></c:tx><c:val>"
-                    "<c:numRef><c:f>Data!$B$2:$B$9</c:f><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>1.5</c:v>"
-                    "</c:pt></c:numCache></c:numRef></c:val></c:ser>";
+                    "<c:numRef><c:f>Data!$B$2:$B$9</c:f><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\">"
+                    "<c:v>1.5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>";
         }
         return text + "</c:plotArea></c:chart></c:chartSpace>";
     }();

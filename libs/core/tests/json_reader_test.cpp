@@ -124,8 +124,9 @@ TEST(JsonReader, FloatsRoundCorrectlyAndUnderflowToZero) {
 // on both sides of its limits (2^53 digits, powers of ten up to 22).
 TEST(JsonReader, ShortDecimalsReadAsFromCharsReadsThem) {
     std::mt19937_64 random(7);
-    const std::string_view samples[] = {"9007199254740992", "9007199254740993", "-0", "-0.0", "0.000", "1e22",
-                                        "1e23", "123456789e-22", "123456789e-23", "4.35", "0.1e1", "1.7976931348623157e308"};
+    const std::string_view samples[] = {"9007199254740992", "9007199254740993", "-0",    "-0.0",
+                                        "0.000",            "1e22",             "1e23",  "123456789e-22",
+                                        "123456789e-23",    "4.35",             "0.1e1", "1.7976931348623157e308"};
     std::vector<std::string> texts(std::begin(samples), std::end(samples));
     for (int i = 0; i < 20000; ++i) {
         std::string text = std::to_string(random() >> (random() % 64));
@@ -180,8 +181,8 @@ TEST(JsonReader, FindsStringAndWhiteSpaceStopsAtEveryOffset) {
     };
     for (std::size_t before = 0; before < 20; ++before) {
         for (const auto& stop : stops) {
-            const std::string text = std::string(before, ' ') + "\"" + std::string(before, 'a') + std::string(stop.inside) +
-                                     "b\"" + std::string(before, '\n');
+            const std::string text = std::string(before, ' ') + "\"" + std::string(before, 'a') +
+                                     std::string(stop.inside) + "b\"" + std::string(before, '\n');
             std::string v;
             const auto r = oj::read_text(text, [&](oj::Source& s) { v = std::string(s.read_string()); });
             if (stop.fails) {

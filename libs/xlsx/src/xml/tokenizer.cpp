@@ -340,7 +340,8 @@ Tokenizer::Scan Tokenizer::scan_end_tag(Event& ev, std::size_t p) {
 
 Tokenizer::Scan Tokenizer::close_open(std::size_t p, std::string_view name) {
     if (open_.empty()) return fail(p, "end tag </" + std::string(name) + "> with no element open");
-    if (open_.back() != name) return fail(p, "end tag </" + std::string(name) + "> does not match <" + open_.back() + ">");
+    if (open_.back() != name)
+        return fail(p, "end tag </" + std::string(name) + "> does not match <" + open_.back() + ">");
     open_.pop_back();
     return Scan::Ok;
 }

@@ -138,7 +138,8 @@ Reply open_with(Session& session, const json& params, const io::Readers& readers
 
     const std::uint8_t content = readers.sniff(bytes);
     const bool encrypted = content == sniff::ENCRYPTED;
-    const orlith_core::json::Progress progress = mapped ? orlith_model::doc::releasing(*mapped) : orlith_core::json::Progress{};
+    const orlith_core::json::Progress progress =
+        mapped ? orlith_model::doc::releasing(*mapped) : orlith_core::json::Progress{};
     auto opened = io::open_bytes_with_password(file, bytes, str_param(params, "password"), readers, progress);
     if (!opened) return EngineError{EngineError::Message{opened.error()}};
     opened->workbook.source_dir = path ? io::source_dir(*path) : std::nullopt;
