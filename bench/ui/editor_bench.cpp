@@ -6,6 +6,7 @@
 #include "orlith_ui/editor/column_completion.h"
 #include "orlith_ui/formula_locale/canonical.h"
 #include "orlith_ui/formula_locale/display.h"
+#include "orlith_ui/sheet_app.h"
 
 namespace {
 
@@ -49,5 +50,18 @@ void BM_DisplayLongSum(benchmark::State& state) {
             orlith_ui::formula_locale::display(stored, orlith_formula::input::FormulaLocale::Spanish, &book, 0));
 }
 BENCHMARK(BM_DisplayLongSum)->Unit(benchmark::kMillisecond);
+
+// The whole commit of that Spanish entry in the controller, "cell.set" included.
+void BM_CommitSpanishLongSum(benchmark::State& state) {
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    app.state.language = orlith_ui::i18n::Language::Spanish;
+    const std::string entry = long_sum(5000);
+    for (auto _ : state) {
+        app.begin_edit(entry, false);
+        benchmark::DoNotOptimize(app.commit_edit(0, 0, false, false));
+    }
+}
+BENCHMARK(BM_CommitSpanishLongSum)->Unit(benchmark::kMillisecond);
 
 }  // namespace
