@@ -1,6 +1,7 @@
 #include <string>
 
 #include "controller_fixture.h"
+#include "orlith_ui/refusal_message.h"
 #include "orlith_model/store/cell.h"
 
 using nlohmann::json;
@@ -188,4 +189,18 @@ TEST_F(ControllerEdit, NameBoxText) {
     EXPECT_EQ(app.name_box_text(), "3R x 3C");
     select("C1");
     EXPECT_EQ(app.name_box_text(), "C1");
+}
+
+TEST(ValidationRefusal, OnlyAStopRuleHoldsTheEntryBack) {
+    using orlith_model::features::ErrorStyle;
+    using orlith_ui::refusal_message;
+    orlith_engine::cmd::data::Refusal refusal;
+    refusal.message = "Whole numbers only.";
+    EXPECT_EQ(refusal_message(refusal), (orlith_ui::Message{"Plenara Zarara", "Whole numbers only."}));
+    refusal.rule.error_title = "Quantity";
+    EXPECT_EQ(refusal_message(refusal), (orlith_ui::Message{"Quantity", "Whole numbers only."}));
+    for (const ErrorStyle style : {ErrorStyle::Warning, ErrorStyle::Information}) {
+        refusal.rule.error_style = style;
+        EXPECT_EQ(refusal_message(refusal), std::nullopt);
+    }
 }

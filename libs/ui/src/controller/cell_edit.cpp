@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "committed_text.h"
+#include "orlith_ui/refusal_message.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/display.h"
@@ -79,10 +80,7 @@ bool SheetApp::commit_edit(std::int32_t dr, std::int32_t dc, bool array, bool fi
     if (book) {
         if (auto refusal = orlith_engine::cmd::data::check_validation(*book, edit.sheet, edit.cell.row, edit.cell.col,
                                                                        *text)) {
-            if (refusal->rule.error_style == orlith_model::features::ErrorStyle::Stop) {
-                std::string title = refusal->rule.error_title.empty() ? "Plenara Zarara" : refusal->rule.error_title;
-                return keep({std::move(title), std::move(refusal->message)});
-            }
+            if (auto stop = refusal_message(*refusal)) return keep(std::move(*stop));
             toast = Toast{std::move(refusal->message), now_ms()};
         }
     }
