@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "orlith_core/channel.h"
 #include "orlith_engine/session.h"
+#include "orlith_ui/control/request.h"
 #include "orlith_ui/desktop_theme.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/printing/state.h"
@@ -19,6 +21,8 @@ struct SheetApp {
     Services services;
     printing::State printing;
     desktop_theme::DesktopTheme appearance{std::nullopt};
+    // The control channel's requests; none when the channel was not started.
+    std::optional<orlith_core::Receiver<control::ControlRequest>> control;
 
     static SheetApp make(orlith_engine::Session session, Services services);
 
