@@ -28,7 +28,7 @@ struct AnsweringServer {
         ui = std::jthread([inbox = std::move(inbox).value()](std::stop_token stop) mutable {
             while (!stop.stop_requested())
                 if (auto request = inbox.recv_for(std::chrono::milliseconds(5)))
-                    request->reply.send({{"ok", true}, {"result", nullptr}});
+                    request->reply.send(json{{"ok", true}, {"result", nullptr}});
         });
     }
 };

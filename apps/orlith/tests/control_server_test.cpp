@@ -52,9 +52,9 @@ private:
             std::lock_guard lock(mutex_);
             held_.push_back(std::move(request));
         } else if (request.method == "bare") {
-            request.reply.send(5);
+            request.reply.send(json(5));
         } else if (request.method != "drop") {
-            request.reply.send({{"ok", true}, {"result", {{"method", request.method}, {"params", request.params}}}});
+            request.reply.send(json{{"ok", true}, {"result", {{"method", request.method}, {"params", request.params}}}});
         }
     }
 

@@ -68,7 +68,7 @@ TEST(SaveImage, AnswersInlineOrWithAFileAndRefusesWhatItCannotWrite) {
 }
 
 struct Waiting {
-    Receiver<json> reply;
+    Receiver<orlith_ui::control::Reply> reply;
     std::uint64_t id;
 };
 
@@ -79,7 +79,7 @@ protected:
     double now = 1'000'000;
 
     Waiting request(std::optional<std::string> path = std::nullopt) {
-        auto [sender, receiver] = orlith_core::channel<json>();
+        auto [sender, receiver] = orlith_core::channel<orlith_ui::control::Reply>();
         shots.register_shot(std::move(path), std::move(sender), now);
         return {std::move(receiver), shots.shot_seq};
     }
@@ -114,8 +114,8 @@ TEST_F(ScreenshotQueue, AsksInTheThirdFrameAfter100MsAndMatchesImagesById) {
                         gui::event::Screenshot{42, two_pixels()}};
     shots.collect_screenshots(ctx, now);
     EXPECT_TRUE(ctx.input.events.empty());
-    EXPECT_EQ(first.reply.try_recv().value()["result"]["width"], 2);
-    EXPECT_EQ(second.reply.try_recv().value()["result"]["width"], 3);
+    EXPECT_EQ(first.reply.try_recv().value().value["result"]["width"], 2);
+    EXPECT_EQ(second.reply.try_recv().value().value["result"]["width"], 3);
     EXPECT_TRUE(shots.shot_replies.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(ScreenshotQueue, WaitsAtLeast100MsAndTimesOutAfter8s) {
     EXPECT_FALSE(waiting.reply.try_recv());
     now += 1;
     frame();
-    EXPECT_EQ(waiting.reply.try_recv().value(),
+    EXPECT_EQ(waiting.reply.try_recv().value().value,
               json({{"ok", false},
                     {"error", "no frame was presented before the screenshot timeout; make the window visible, use "
                               "`ui.focus`, then retry `ui.screenshot`"}}));

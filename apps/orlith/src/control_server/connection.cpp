@@ -34,9 +34,9 @@ void serve(Socket connection, orlith_core::Sender<ControlRequest> requests,
         auto [request, reply] = ControlRequest::make(std::move(wire->method), std::move(wire->params));
         if (!requests.send(std::move(request))) return;
         repaint.request_repaint();
+        // The answer lives until it is written: an exiting process waits for that.
         auto answer = reply.recv_for(limits.reply_wait);
-        nlohmann::json value = answer ? std::move(answer).value() : timed_out();
-        if (!send_all(writer, reply_line(std::move(value), wire->id))) return;
+        if (!send_all(writer, reply_line(answer ? std::move(answer->value) : timed_out(), wire->id))) return;
     }
 }
 

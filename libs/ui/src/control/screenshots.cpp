@@ -15,8 +15,7 @@ constexpr double ANSWER_WITHIN_MS = 8000;
 
 }  // namespace
 
-void Screenshots::register_shot(std::optional<std::string> path, orlith_core::Sender<nlohmann::json> reply,
-                                double now) {
+void Screenshots::register_shot(std::optional<std::string> path, orlith_core::Sender<Reply> reply, double now) {
     const std::uint64_t id = ++shot_seq;
     pending_shots.push_back({id, now + FIRST_ASK_MS, 0});
     shot_replies.push_back({id, std::move(path), std::move(reply), now + ANSWER_WITHIN_MS});

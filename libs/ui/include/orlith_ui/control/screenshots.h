@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/channel.h"
+#include "orlith_ui/control/request.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/frame_input.h"
 
@@ -24,7 +25,7 @@ struct PendingShot {
 struct ShotReply {
     std::uint64_t id = 0;
     std::optional<std::string> path;
-    orlith_core::Sender<nlohmann::json> reply;
+    orlith_core::Sender<Reply> reply;
     double deadline_ms = 0;
 };
 
@@ -39,7 +40,7 @@ struct Screenshots {
 
     // Gives the request the next id: asked no sooner than its third frame and
     // 100 ms from now, answered by its image or a time-out after 8 s.
-    void register_shot(std::optional<std::string> path, orlith_core::Sender<nlohmann::json> reply, double now);
+    void register_shot(std::optional<std::string> path, orlith_core::Sender<Reply> reply, double now);
     // Every frame: asks the window for the screenshots that are due, and keeps
     // frames coming while any is outstanding.
     void issue_screenshots(gui::Context& ctx, double now);
