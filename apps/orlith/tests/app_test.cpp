@@ -7,7 +7,7 @@ namespace gui = orlith_ui::gui;
 
 namespace {
 
-orlith::App make_app() { return orlith::App(orlith_ui::SheetApp::make(orlith_engine::Session{}, {}), [] {}); }
+orlith::App make_app() { return orlith::App(orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{}), [] {}); }
 
 bool cancels_close(const gui::Context& ctx) {
     for (const auto& command : ctx.viewport_commands)

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "host/font_atlas.h"
+#include "orlith_ui/gui/text_layout.h"
 
 namespace gui = orlith_ui::gui;
+using orlith::host::TextStyles;
 using orlith_ui::i18n::Language;
 
 namespace {
@@ -16,42 +21,130 @@ protected:
     FontAtlas() : context_(ImGui::CreateContext()) {}
     ~FontAtlas() override { ImGui::DestroyContext(context_); }
 
+    static const ImFontAtlas& atlas() { return *ImGui::GetIO().Fonts; }
+
+    // The sizes in points the atlas holds for a family.
+    static std::set<float> sizes_of(std::string_view family) {
+        std::set<float> sizes;
+        for (const ImFont* font : atlas().Fonts)
+            if (font->ConfigData != nullptr && family == font->ConfigData->Name)
+                sizes.insert(font->FontSize * font->Scale);
+        return sizes;
+    }
+
+    const TextStyles styles_{{gui::TextStyle::Small, {"ui", 11}},
+                             {gui::TextStyle::Body, {"ui", 13}},
+                             {gui::TextStyle::Monospace, {"mono", 12}}};
+
 private:
     ImGuiContext* context_;
 };
 
-// DejaVu Sans, which scripts/setup installs, under the name "dejavu".
-gui::FontData dejavu() {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+// A font file that scripts/setup installs.
+gui::FontData installed(const std::string& file) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary);
     std::vector<std::byte> bytes;
     for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
         bytes.push_back(std::byte(*it));
     return {std::make_shared<const std::vector<std::byte>>(std::move(bytes)), 0, {}};
 }
 
+gui::FontSet dejavu_set() {
+    gui::FontSet set = gui::FontSet::defaults();
+    set.font_data["sans"] = installed("DejaVuSans.ttf");
+    set.font_data["mono"] = installed("DejaVuSansMono.ttf");
+    set.families["ui"] = {"sans", gui::BUILT_IN_FONT};
+    set.families["mono"] = {"missing", "mono", "sans"};
+    set.families["cell"] = {"sans"};
+    set.families["nothing-loaded"] = {"missing"};
+    set.proportional = set.families["ui"];
+    return set;
+}
+
 }  // namespace
 
-TEST_F(FontAtlas, TheBodyFamilyIsTheDefaultFontRasterisedAtThePixelScale) {
-    gui::FontSet set;
-    set.font_data["dejavu"] = dejavu();
-    ASSERT_FALSE(set.font_data["dejavu"].bytes->empty());
-    set.font_data[gui::BUILT_IN_FONT] = {};
-    set.families["ui"] = {"dejavu", gui::BUILT_IN_FONT};
-    orlith::host::install_fonts(set, {"ui", 13.0f}, Language::Russian, 2.0f);
+TEST_F(FontAtlas, EveryFamilyIsBakedAtItsSizesAndTheBodyFontIsTheDefault) {
+    const gui::FontSet set = dejavu_set();
+    ASSERT_FALSE(set.font_data.at("sans").bytes->empty());
+    orlith::host::install_fonts(set, styles_, Language::Russian, 2.0f);
 
-    const ImFont* font = ImGui::GetIO().FontDefault;
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);
-    EXPECT_EQ(font->FontSize, 26.0f);
-    EXPECT_EQ(font->Scale, 0.5f);
-    EXPECT_NE(font->FindGlyphNoFallback(u'Ж'), nullptr);  // the language's script is in
+    for (const char* family : {"ui", "mono", "cell"}) {
+        const auto expected = orlith::host::baked_sizes(family, styles_);
+        EXPECT_EQ(sizes_of(family), std::set<float>(expected.begin(), expected.end())) << family;
+        EXPECT_GE(expected.size(), 3u) << family;  // text at any size scales a near one
+    }
+    EXPECT_TRUE(sizes_of("ui").contains(11.0f));  // the text styles' sizes exactly
+    EXPECT_TRUE(sizes_of("mono").contains(12.0f));
+    EXPECT_TRUE(sizes_of("nothing-loaded").empty());
+    EXPECT_TRUE(sizes_of("").empty());  // the generic family copies "ui"
+
+    const ImFont* body = ImGui::GetIO().FontDefault;
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->ConfigData->Name, "ui");
+    EXPECT_EQ(body->FontSize, 26.0f);  // rasterised at the pixel scale
+    EXPECT_EQ(body->Scale, 0.5f);
+    EXPECT_NE(body->FindGlyphNoFallback(u'Ж'), nullptr);  // the language's script is in
+    // The monospace family's first font that exists draws.
+    const ImFont* mono = gui::layout_font({"mono", 12});
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->ConfigData->FontData, set.font_data.at("mono").bytes->data());
+}
+
+TEST_F(FontAtlas, FontsAreBakedAtWholePixelsAndDrawnAtTheSizeAsked) {
+    const gui::FontSet set = dejavu_set();
+    // At half a pixel a point 11 and 12 points are both 6 pixels: baked once.
+    for (const float pixels_per_point : {1.25f, 0.5f}) {
+        orlith::host::install_fonts(set, styles_, Language::English, pixels_per_point);
+        std::set<std::pair<std::string, float>> baked;
+        for (const ImFont* font : atlas().Fonts) {
+            EXPECT_EQ(font->FontSize, std::round(font->FontSize)) << pixels_per_point;
+            EXPECT_TRUE(baked.emplace(font->ConfigData->Name, font->FontSize).second) << pixels_per_point;
+        }
+    }
+    // 13 points at 1.25 pixels a point: 16.25 pixels, rasterised at 16 and scaled.
+    orlith::host::install_fonts(set, styles_, Language::English, 1.25f);
+    const ImFont* body = ImGui::GetIO().FontDefault;
+    EXPECT_EQ(body->FontSize, 16.0f);
+    const float m = body->FindGlyph('M')->AdvanceX;
+    EXPECT_FLOAT_EQ(gui::TextLayout({"ui", 13}).size("M", 0).x, m * 13 / 16);
+}
+
+TEST_F(FontAtlas, TheAtlasReadsTheSetsBytesWithoutCopies) {
+    const gui::FontSet set = dejavu_set();
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    std::set<const void*> lent;
+    for (const auto& [name, data] : set.font_data)
+        if (!data.built_in()) lent.insert(data.bytes->data());
+    int from_files = 0;
+    for (const ImFontConfig& config : atlas().ConfigData) {
+        if (config.FontDataSize == 0 || config.FontNo != 0 || !lent.contains(config.FontData)) continue;
+        EXPECT_FALSE(config.FontDataOwnedByAtlas);
+        ++from_files;
+    }
+    // ImGui's built-in font is its own; every other configuration reads the set.
+    int built_in = 0;
+    for (const ImFontConfig& config : atlas().ConfigData) built_in += !lent.contains(config.FontData);
+    EXPECT_EQ(from_files + built_in, atlas().ConfigData.Size);
+    EXPECT_GT(from_files, 0);
+}
+
+TEST_F(FontAtlas, ASetWithoutTheInterfaceFamilyBakesTheGenericOne) {
+    gui::FontSet set = gui::FontSet::defaults();
+    set.font_data["sans"] = installed("DejaVuSans.ttf");
+    set.proportional = {"sans"};
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    EXPECT_FALSE(sizes_of("").empty());
+    EXPECT_EQ(gui::layout_font({"ui", 13}), ImGui::GetIO().FontDefault);
+    EXPECT_STREQ(ImGui::GetIO().FontDefault->ConfigData->Name, "");
 }
 
 TEST_F(FontAtlas, ASetWithoutUsableFontsLeavesTheBuiltInFont) {
     gui::FontSet set;
     set.font_data["broken"] = {std::make_shared<const std::vector<std::byte>>(16, std::byte{0}), 0, {}};
     set.families["ui"] = {"broken", "missing"};
-    orlith::host::install_fonts(set, {"ui", 13.0f}, Language::English, 1.0f);
-    ASSERT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 1);
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    ASSERT_EQ(atlas().Fonts.Size, 1);
+    EXPECT_EQ(ImGui::GetIO().FontDefault, atlas().Fonts[0]);
     EXPECT_NE(ImGui::GetIO().FontDefault->FindGlyphNoFallback('A'), nullptr);
+    EXPECT_EQ(gui::layout_font({"cell", 40}), ImGui::GetIO().FontDefault);
 }

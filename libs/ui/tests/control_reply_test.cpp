@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 
 namespace {
 

@@ -30,6 +30,25 @@ TEST(Painter, ConcavePolygonsAreFilledExactly) {
     }
 }
 
+TEST(Painter, PolygonsLargerThanTheStackRingAreFilledExactly) {
+    // A comb of 20 teeth on a base: 82 corners, concave at every gap.
+    std::vector<Vec2> comb{{0, 0}};
+    for (int t = 0; t < 20; ++t) {
+        float x = static_cast<float>(t) * 2;
+        comb.insert(comb.end(), {{x, 3}, {x + 1, 3}, {x + 1, 1}, {x + 2, 1}});
+    }
+    comb.push_back({40, 0});
+    std::vector<Vec2> clockwise(comb.rbegin(), comb.rend());
+    for (const auto& points : {comb, clockwise}) {
+        auto triangles = triangulate(points);
+        ASSERT_EQ(triangles.size(), 3 * (points.size() - 2));
+        float area = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3)
+            area += triangle_area(points[triangles[i]], points[triangles[i + 1]], points[triangles[i + 2]]);
+        EXPECT_FLOAT_EQ(area, 40 + 20 * 2);  // the base and the teeth, 1 × 2 each
+    }
+}
+
 TEST(Painter, DashedPathsStartAtTheirOffsetAndTurnCorners) {
     Painter p(SCREEN);
     p.path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, INK, 1, Dash{4, 2, 1});
@@ -123,6 +142,22 @@ TEST_F(PainterEmit, TurnedTextExchangesItsExtent) {
     EXPECT_NEAR(turned.width(), flat.height(), 0.01f);
     EXPECT_NEAR(turned.height(), flat.width(), 0.01f);
     EXPECT_LE(turned.max.y, 100.01f);  // counterclockwise: it rises from its corner
+}
+
+TEST_F(PainterEmit, AnchoredTextSitsAroundItsPoint) {
+    Painter p(SCREEN);
+    p.text({{100, 100}, "Centred", {"", 13}, INK, 0, TextAlign::Left, 0, {0.5f, 0.5f}});
+    p.text({{100, 100}, "Centred", {"", 13}, INK});
+    int before = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(0, 1), list_);
+    Rect centred = bounds(before);
+    int middle = list_.VtxBuffer.Size;
+    emit(p.shapes().subspan(1, 1), list_);
+    Rect corner = bounds(middle);
+    float width = TextLayout({"", 13}).size("Centred", 0).x;
+    // Glyphs snap to whole pixels.
+    EXPECT_NEAR(corner.min.x - centred.min.x, width / 2, 0.51f);
+    EXPECT_NEAR(corner.min.y - centred.min.y, 13.0f / 2, 0.51f);
 }
 
 TEST_F(PainterEmit, TextLayoutBreaksAtTheWrapWidth) {

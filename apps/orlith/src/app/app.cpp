@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "config/save_prefs.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 
 namespace orlith {
 

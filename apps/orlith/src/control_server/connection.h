@@ -3,7 +3,7 @@
 #include "control_server/limits.h"
 #include "control_server/socket.h"
 #include "orlith_core/channel.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 #include "orlith_ui/gui/repaint.h"
 
 namespace orlith::control_server {

@@ -5,7 +5,7 @@
 #include "control_server/limits.h"
 #include "orlith_core/channel.h"
 #include "orlith_core/result.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 #include "orlith_ui/gui/repaint.h"
 
 namespace orlith::control_server {

@@ -3,10 +3,13 @@
 #include <imgui.h>
 #include <imgui_freetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 
+#include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/glyph_ranges.h"
 
 namespace orlith::host {
@@ -18,47 +21,107 @@ using orlith_ui::i18n::Language;
 // ImGui's characters are 16-bit, as the ranges are.
 static_assert(std::is_same_v<ImWchar, std::uint16_t>);
 
-bool add_family(ImFontAtlas& atlas, const gui::FontSet& set, const std::vector<std::string>& family, float size,
-                const ImWchar* ranges) {
-    bool added = false;
-    for (const auto& name : family) {
+// FreeType rasterises whole pixels, and ImGui's builder truncates the size it
+// is given while keeping the fraction as the font's size: text would come out
+// smaller than asked. Fonts are baked at the nearest whole pixel instead,
+// within what FreeType takes (ImGui casts the size to an integer).
+float whole_pixels(float pixels) {
+    const float whole = std::round(pixels);
+    return whole >= 1.0f ? std::min(whole, 1024.0f) : 1.0f;
+}
+
+// Sizes every family is baked at besides its text styles' ones.
+constexpr float LADDER[] = {12.0f, 18.0f, 28.0f};
+
+// ImGui copies font data it does not own, for every size of every family (a
+// CJK collection is 19 MB). The set's bytes are lent instead: marked owned
+// while ImGui adds them, so that it takes no copy, and never freed by it.
+void add_lent_font(ImFontAtlas& atlas, const std::vector<std::byte>& bytes, ImFontConfig config,
+                   const ImWchar* ranges) {
+    config.FontDataOwnedByAtlas = true;
+    // ImGui reads the data only; its signature predates const.
+    atlas.AddFontFromMemoryTTF(const_cast<std::byte*>(bytes.data()), int(bytes.size()), config.SizePixels, &config,
+                               ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+}
+
+// One font of the atlas: the family's fonts, the first drawing what it has
+// and each later one merged in. False when none of them could be added.
+bool add_baked_font(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
+                    const std::vector<std::string>& names, float points, float pixels_per_point,
+                    const ImWchar* ranges) {
+    ImFontConfig named;
+    if (!gui::name_baked_family(named, family)) return false;  // drawn in the default family instead
+    const int before = atlas.Fonts.Size;
+    for (const auto& name : names) {
         const auto found = set.font_data.find(name);
         if (found == set.font_data.end()) continue;
         const gui::FontData& data = found->second;
-        ImFontConfig config;
-        config.MergeMode = added;
-        config.FontDataOwnedByAtlas = false;  // the set's bytes are shared and outlive the atlas build
-        config.FontNo = data.index;
-        config.SizePixels = size * data.tweak.scale;
-        config.GlyphOffset.y = data.tweak.y_offset + data.tweak.y_offset_factor * size;
+        const bool merge = atlas.Fonts.Size > before;
+        ImFontConfig config = named;
+        config.MergeMode = merge;
+        config.FontNo = static_cast<int>(data.index);
+        config.SizePixels = whole_pixels(points * pixels_per_point * data.tweak.scale);
+        config.GlyphOffset.y = (data.tweak.y_offset + data.tweak.y_offset_factor * points) * pixels_per_point;
         if (data.built_in()) {
-            if (!added) atlas.AddFontDefault(&config);  // ImGui's own font cannot be merged into another
-        } else if (data.bytes->size() <= std::size_t(std::numeric_limits<int>::max())) {
-            // ImGui reads the data only; its signature predates const.
-            void* bytes = const_cast<std::byte*>(data.bytes->data());
-            atlas.AddFontFromMemoryTTF(bytes, int(data.bytes->size()), config.SizePixels, &config, ranges);
+            if (!merge) atlas.AddFontDefault(&config);  // ImGui's own font cannot be merged into another
+        } else if (data.bytes->size() <= std::size_t(std::numeric_limits<int>::max()) &&
+                   data.index <= std::uint32_t(std::numeric_limits<int>::max())) {
+            add_lent_font(atlas, *data.bytes, config, ranges);
         }
-        added = atlas.Fonts.Size > 0;
     }
-    return added;
+    return atlas.Fonts.Size > before;
+}
+
+void add_family(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
+                const std::vector<std::string>& names, const TextStyles& styles, float pixels_per_point,
+                const ImWchar* ranges) {
+    float last_pixels = 0;
+    for (const float points : baked_sizes(family, styles)) {
+        // Sizes that round to the same pixels would bake the same font twice.
+        const float pixels = whole_pixels(points * pixels_per_point);
+        if (pixels == last_pixels) continue;
+        last_pixels = pixels;
+        if (!add_baked_font(atlas, set, family, names, points, pixels_per_point, ranges)) return;
+    }
+}
+
+void build_built_in(ImFontAtlas& atlas, const gui::FontId& body, float pixels_per_point) {
+    atlas.Clear();
+    ImFontConfig config;
+    config.SizePixels = whole_pixels(body.size * pixels_per_point);
+    gui::name_baked_family(config, body.family);
+    atlas.AddFontDefault(&config);
+    atlas.Build();
 }
 
 }  // namespace
 
-void install_fonts(const gui::FontSet& set, const gui::FontId& body, Language language, float pixels_per_point) {
+std::vector<float> baked_sizes(std::string_view family, const TextStyles& styles) {
+    std::vector<float> sizes(std::begin(LADDER), std::end(LADDER));
+    for (const auto& [style, font] : styles)
+        if (font.family == family && font.size > 0 && std::isfinite(font.size)) sizes.push_back(font.size);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+void install_fonts(const gui::FontSet& set, const TextStyles& styles, Language language, float pixels_per_point) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
+    ImGui::GetIO().FontDefault = nullptr;  // it was one of the fonts just cleared
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    const auto named = set.families.find(body.family);
-    const auto& family = named != set.families.end() ? named->second : set.proportional;
-    const float size = body.size * pixels_per_point;
-    if (!add_family(atlas, set, family, size, orlith_ui::i18n::glyph_ranges(language).data()) || !atlas.Build()) {
-        atlas.Clear();
-        atlas.AddFontDefault();
-        atlas.Build();
-    }
+    const ImWchar* ranges = orlith_ui::i18n::glyph_ranges(language).data();
+    // The generic family copies "ui" when there is one; only without it is it baked itself.
+    if (!set.families.contains("ui")) add_family(atlas, set, "", set.proportional, styles, pixels_per_point, ranges);
+    for (const auto& [family, names] : set.families)
+        add_family(atlas, set, family, names, styles, pixels_per_point, ranges);
+
+    const auto body = styles.find(gui::TextStyle::Body);
+    const gui::FontId body_font = body != styles.end() ? body->second : gui::FontId{"ui", 13.0f};
+    if (atlas.Fonts.empty() || !atlas.Build()) build_built_in(atlas, body_font, pixels_per_point);
     for (ImFont* font : atlas.Fonts) font->Scale = 1.0f / pixels_per_point;
-    ImGui::GetIO().FontDefault = atlas.Fonts[0];
+    ImGui::GetIO().FontDefault = gui::layout_font(body_font);
 }
 
 }  // namespace orlith::host

@@ -62,8 +62,9 @@ private:
     bool trickling_ = false;
     double last_time_ = 0;
     std::optional<std::uint64_t> presented_;
-    std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point
+    std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point for fonts_language_
     float fonts_scale_ = 0;
+    orlith_ui::i18n::Language fonts_language_;
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
     std::array<GLFWcursor*, 6> cursors_{};  // made on first use
 };
@@ -74,7 +75,9 @@ float Host::pixels_per_point() const {
     int window_width = 0, framebuffer_width = 0, unused = 0;
     glfwGetWindowSize(window_, &window_width, &unused);
     glfwGetFramebufferSize(window_, &framebuffer_width, &unused);
-    const float native = window_width > 0 ? float(framebuffer_width) / float(window_width) : 1.0f;
+    // A minimised window may report an empty framebuffer; fonts are never baked at zero pixels.
+    const float native =
+        window_width > 0 && framebuffer_width > 0 ? float(framebuffer_width) / float(window_width) : 1.0f;
     return native * ctx.interface_scale;
 }
 
@@ -173,19 +176,21 @@ void Host::run() {
 
 void Host::run_frame() {
     ctx.pixels_per_point = pixels_per_point();
-    if (ctx.new_fonts) {
-        fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
-        fonts_scale_ = 0;
-    }
-    if (fonts_ && fonts_scale_ != ctx.pixels_per_point) {
-        const auto& styles = ctx.active_style().text_styles;
-        const auto body = styles.find(gui::TextStyle::Body);
-        install_fonts(*fonts_, body != styles.end() ? body->second : gui::FontId{"ui", 13.0f},
-                      orlith_ui::i18n::current(), ctx.pixels_per_point);
+    // The atlas refers to the bytes of the set it was built from, so the old
+    // set goes only once the new one is installed. A new language may need
+    // another script even when the set stays.
+    std::optional<gui::FontSet> arriving = std::exchange(ctx.new_fonts, std::nullopt);
+    const gui::FontSet* fonts = arriving ? &*arriving : fonts_ ? &*fonts_ : nullptr;
+    const auto language = orlith_ui::i18n::current();
+    if (fonts && (arriving || fonts_scale_ != ctx.pixels_per_point || fonts_language_ != language)) {
+        install_fonts(*fonts, ctx.active_style().text_styles, language, ctx.pixels_per_point);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ImGui::GetIO().Fonts->ClearTexData();  // the GPU holds the pixels now
         fonts_scale_ = ctx.pixels_per_point;
+        fonts_language_ = language;
     }
+    if (arriving) fonts_ = std::move(arriving);
     gui::FrameInput input;
     input.events = std::move(pending_);
     pending_.clear();
@@ -196,6 +201,7 @@ void Host::run_frame() {
     input.time_step = float(input.time - last_time_);
     last_time_ = input.time;
     input.close_requested = std::exchange(close_requested_, false);
+    input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     app->raw_input_hook(ctx, input);
 
     ImGuiIO& io = ImGui::GetIO();

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "orlith_core/channel.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 #include "orlith_ui/gui/repaint.h"
 
 namespace orlith {

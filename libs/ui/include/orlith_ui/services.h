@@ -1,9 +1,40 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/result.h"
+
 namespace orlith_ui {
 
-// The host's clipboard, file dialog, link and printing callbacks; this
-// platform offers none yet.
-struct Services {};
+// Files a host hands over as (file name, bytes); other threads add, the frame drains.
+struct IncomingFiles {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+};
+
+// The host's clipboard, file dialog and link callbacks. An empty member is a
+// service this host does not offer.
+struct Services {
+    std::function<std::optional<std::string>()> pick_workbook;
+    std::function<std::optional<std::string>()> pick_picture;
+    // Given the suggested file name; the chosen path's bytes as they are.
+    std::function<std::optional<std::string>(const std::string&)> pick_save_path;
+    std::function<void(const std::string&)> open_link;
+    std::function<orlith_core::Result<void>(const std::string& html, const std::string& text)> set_clipboard;
+    std::function<std::optional<std::string>()> clipboard_html;
+    std::function<std::optional<std::string>()> clipboard_text;
+    // Offers a file name with its bytes to the user.
+    std::function<void(const std::string&, std::vector<std::uint8_t>)> save_file;
+    // Asks the host to pick a file to open.
+    std::function<void()> request_open;
+    std::shared_ptr<IncomingFiles> incoming_files;
+};
 
 }  // namespace orlith_ui

@@ -1,38 +1,161 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "orlith_core/channel.h"
+#include "orlith_core/result.h"
 #include "orlith_engine/session.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/control/control_request.h"
+#include "orlith_ui/control/screenshots.h"
 #include "orlith_ui/desktop_theme.h"
+#include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/editor/edit_state.h"
+#include "orlith_ui/grid/geo.h"
+#include "orlith_ui/grid/grid_state.h"
+#include "orlith_ui/grid/page_list_cache.h"
+#include "orlith_ui/grid/zoom_glide.h"
 #include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/frame_input.h"
+#include "orlith_ui/gui/rect.h"
+#include "orlith_ui/keytips/keytips.h"
 #include "orlith_ui/printing/state.h"
+#include "orlith_ui/printing/status.h"
+#include "orlith_ui/selection_glide.h"
 #include "orlith_ui/services.h"
+#include "orlith_ui/sheet_view.h"
+#include "orlith_ui/text_box/text_box_edit.h"
 #include "orlith_ui/ui_state.h"
+#include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui {
 
-// The interface controller: it owns the engine session and the interface
-// state. So far it opens files and draws nothing of its own.
-struct SheetApp {
-    orlith_engine::Session session;
-    UiState state;
-    Services services;
-    printing::State printing;
-    desktop_theme::DesktopTheme appearance{std::nullopt};
-    // The control channel's requests; none when the channel was not started.
-    std::optional<orlith_core::Receiver<control::ControlRequest>> control;
+// A failure's text for the user.
+template <typename T>
+using Outcome = orlith_core::Result<T>;
 
+// The interface controller: it owns the engine session and every piece of
+// interface state that outlives a frame. Interface thread only; every view
+// gets it by reference. Later work adds behaviour, never fields.
+struct SheetApp {
+    // Engine and documents.
+    orlith_engine::Session session;
+    // Keyed (document uid, sheet index); ordered, so views are written back in a fixed order.
+    std::map<std::pair<std::uint64_t, std::uint32_t>, SheetView> views;
+    Services services;
+
+    // Interface state. The ui.json record (`ui` would clash with the frame's `ui`).
+    UiState state;
+    grid::GridState grid;
+    keytips::KeyTips keytips;
+    std::optional<dialogs::Dialog> dialog;
+    std::optional<backstage::Backstage> backstage;
+    std::optional<Message> message;
+    std::optional<Toast> toast;
+    std::optional<Notice> notice;
+    std::optional<std::uint32_t> selected_object;
+    std::optional<std::string> name_box_edit;
+
+    // Editing.
+    std::optional<editor::EditState> editor;
+    std::optional<text_box::TextBoxEdit> text_box_edit;
+    std::optional<std::string> copied_text;  // the system clipboard's text right after our copy or cut
+    std::optional<std::string> cut_text;
+
+    // Appearance and fonts.
+    desktop_theme::DesktopTheme appearance{std::nullopt};
+    std::optional<bool> system_dark;  // the watcher's last report
+    bool dark_effective = false;
+    bool fonts_ready = false;
+    bool fonts_built = false;
+    bool fonts_changed = false;  // workbook fonts went to the toolkit this frame
+    std::optional<bool> fonts_not_japanese;
+    std::vector<std::string> bound_fonts;
+    // The document whose fonts were checked: uid, generation and workbook identity,
+    // since the generation moves only with undo entries.
+    std::tuple<std::uint64_t, std::uint64_t, const void*> fonts_key{0, 0, nullptr};
+
+    // Control channel, printing and timing.
+    std::optional<orlith_core::Receiver<control::ControlRequest>> control;
+    std::deque<std::vector<gui::Event>> pending_input;
+    control::Screenshots shots;  // shot_seq, pending_shots and shot_replies
+    printing::State printing;
+    std::optional<printing::Status> print_seen;
+    double draw_time_ms = 0;
+    double grid_time_ms = 0;
+    double fps = 0;  // smoothed
+    double last_drawn_ms = 0;
+
+    // Grid frame and gestures.
+    std::optional<gui::Rect> grid_rect;
+    std::optional<gui::Rect> cells_rect;
+    std::optional<grid::Geo> last_geo;
+    std::optional<grid::ZoomGlide> zoom_glide;
+    selection_glide::SelectionGlide selection_glide;
+    std::optional<grid::PageListCache> page_list_cache;
+    float copy_phase = 0;  // the copy marquee, 0 to 8
+    std::optional<nlohmann::json> trace_arrows;
+    std::optional<std::string> open_pane;
+
+    // Opens no workbook, starts no thread and reads no file: start-up does that after.
     static SheetApp make(orlith_engine::Session session, Services services);
 
-    // Opens the file as a new document, or activates it when it is open; a
-    // failure is logged.
-    void open_path(std::string_view path);
+    SheetApp() = default;
+    SheetApp(const SheetApp&) = delete;
+    SheetApp& operator=(const SheetApp&) = delete;
+    SheetApp(SheetApp&&) = default;
+    SheetApp& operator=(SheetApp&&) = default;
 
-    void raw_input_hook(gui::Context&, gui::FrameInput&) {}
-    void logic(gui::Context&) {}
-    void ui(gui::Context&) {}
+    // Scroll positions of the active sheet.
+    SheetView view() const;
+    SheetView* view_mut();  // created from the saved view; null without an active document
+    SheetView saved_view() const;  // as stored in the sheet itself
+    // Writes the remembered views of the active document into its sheets, as a save needs.
+    void store_view_state();
+    // The font names the active workbook uses, duplicates kept.
+    std::vector<std::string> used_fonts() const;
+
+    // The frame: input, logic before drawing, drawing.
+    void raw_input_hook(gui::Context& ctx, gui::FrameInput& input);
+    void logic(gui::Context& ctx);
+    void ui(gui::Context& ctx);
+    void run_keytip_actions(std::span<const keytips::Action> actions);
+
+    // Command routes: the result; the result and the clipboard after copy or cut;
+    // failures shown.
+    Outcome<nlohmann::json> run_command(std::string_view id, nlohmann::json params);
+    Outcome<nlohmann::json> run(std::string_view id, nlohmann::json params);
+    void run_or_alert(std::string_view id, nlohmann::json params);
+    void alert(std::string_view text);
+    // Serves the engine's queued requests.
+    void after_engine();
+    void open_dialog(std::string_view id, const nlohmann::json& argument);
+    void open_backstage(backstage::Page page);
+
+    // Opening files.
+    void open_path(std::string_view path);
+    void after_open(std::optional<std::string_view> path, const nlohmann::json& result);
+    void show_open_warnings(const nlohmann::json& result);
+
+    // Cell editing, text-box editing, clipboard and printing, used by the routes above.
+    void begin_edit(std::optional<std::string> text, bool in_formula_bar);
+    Outcome<void> commit_edit();
+    Outcome<void> commit_text_box_edit();
+    void copy_to_clipboard(std::string_view id);
+    void paste_from_clipboard();
+    Outcome<nlohmann::json> submit_print(nlohmann::json params);
+    void poll_printing();
 };
 
 }  // namespace orlith_ui

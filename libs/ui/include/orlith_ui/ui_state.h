@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_ui/i18n/language.h"
@@ -21,6 +23,8 @@ struct UiState {
     std::vector<std::string> recent;  // workbook paths, most recent first
     i18n::Language language;
     std::uint16_t interface_scale = 100;  // percent, 75 to 200
+    // Not saved: the ribbon control key tips asked to focus in this frame.
+    std::optional<std::string_view> keytip_focus;
 
     friend bool operator==(const UiState&, const UiState&) = default;
 };

@@ -118,16 +118,18 @@ void turn(ImDrawList& list, int first, Vec2 pivot, float degrees) {
 }
 
 void draw(ImDrawList& list, const shape::Text& t) {
-    const ImFont* font = layout_font(t.font.size);
+    const TextLayout layout(t.font);
+    const ImFont* font = layout.font();
     if (!font || t.text.empty()) return;
     int first = list.VtxBuffer.Size;
-    TextLayout layout(t.font);
     auto lines = layout.lines(t.text, t.wrap_width);
     float block = t.wrap_width > 0 ? t.wrap_width : layout.size(t.text, 0).x;
-    float y = t.pos.y;
+    const Vec2 top_left{t.pos.x - t.anchor.x * block,
+                        t.pos.y - t.anchor.y * layout.line_height() * static_cast<float>(lines.size())};
+    float y = top_left.y;
     for (const auto& line : lines) {
         float width = layout.size(line, 0).x;
-        float x = t.pos.x;
+        float x = top_left.x;
         if (t.align == TextAlign::Center) x += (block - width) / 2;
         if (t.align == TextAlign::Right) x += block - width;
         list.AddText(font, layout.points(), ImVec2(x, y), im(t.color), line.data(), line.data() + line.size());

@@ -15,19 +15,54 @@ std::ptrdiff_t utf8_length(char lead) noexcept {
     return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
 
-}  // namespace
+// What name_baked_family wrote; a font without configuration has no family.
+std::string_view family_of(const ImFont& font) noexcept {
+    if (font.ConfigData == nullptr) return {};
+    const char* name = font.ConfigData->Name;
+    return {name, static_cast<std::size_t>(std::find(name, name + sizeof(font.ConfigData->Name), '\0') - name)};
+}
 
-const ImFont* layout_font(float points) noexcept {
-    if (!ImGui::GetCurrentContext()) return nullptr;
-    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    if (!atlas || !atlas->IsBuilt() || atlas->Fonts.empty()) return nullptr;
-    const ImFont* best = atlas->Fonts[0];
-    for (const ImFont* f : atlas->Fonts)
-        if (std::abs(f->FontSize * f->Scale - points) < std::abs(best->FontSize * best->Scale - points)) best = f;
+float points_of(const ImFont& font) noexcept { return font.FontSize * font.Scale; }
+
+ImFont* nearest(const ImFontAtlas& atlas, std::string_view family, float points) noexcept {
+    ImFont* best = nullptr;
+    for (ImFont* f : atlas.Fonts) {
+        if (family_of(*f) != family) continue;
+        if (!best || std::abs(points_of(*f) - points) < std::abs(points_of(*best) - points)) best = f;
+    }
     return best;
 }
 
-TextLayout::TextLayout(FontId font) : font_(layout_font(font.size)), points_(font.size > 0 ? font.size : 0) {}
+}  // namespace
+
+bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept {
+    if (family.size() >= sizeof(config.Name)) return false;
+    std::copy(family.begin(), family.end(), config.Name);
+    config.Name[family.size()] = '\0';
+    return true;
+}
+
+ImFont* layout_font(const FontId& font) noexcept {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (!atlas || !atlas->IsBuilt() || atlas->Fonts.empty()) return nullptr;
+    if (ImFont* found = nearest(*atlas, font.family, font.size)) return found;
+    const ImFont* fallback = ImGui::GetIO().FontDefault ? ImGui::GetIO().FontDefault : atlas->Fonts[0];
+    return nearest(*atlas, family_of(*fallback), font.size);
+}
+
+FontScope::FontScope(const FontId& font) : pushed_(false) {
+    if (ImFont* found = layout_font(font)) {
+        ImGui::PushFont(found);
+        pushed_ = true;
+    }
+}
+
+FontScope::~FontScope() {
+    if (pushed_) ImGui::PopFont();
+}
+
+TextLayout::TextLayout(const FontId& font) : font_(layout_font(font)), points_(font.size > 0 ? font.size : 0) {}
 
 std::vector<std::string_view> TextLayout::lines(std::string_view text, float wrap_width) const {
     std::vector<std::string_view> out;

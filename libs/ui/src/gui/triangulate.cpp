@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 
@@ -24,8 +26,12 @@ bool inside(Vec2 p, Vec2 a, Vec2 b, Vec2 c) noexcept {
 std::vector<std::uint32_t> triangulate(std::span<const Vec2> points) {
     std::vector<std::uint32_t> out;
     if (points.size() < 3) return out;
-    // The remaining polygon, turned counterclockwise so that ears have positive turns.
-    std::vector<std::uint32_t> ring(points.size());
+    out.reserve(3 * (points.size() - 2));
+    // The remaining polygon, turned counterclockwise so that ears have positive turns;
+    // a small one stays on the stack.
+    std::array<std::uint32_t, 32> small;
+    std::vector<std::uint32_t> large(points.size() > small.size() ? points.size() : 0);
+    std::span<std::uint32_t> ring = large.empty() ? std::span(small).first(points.size()) : std::span(large);
     std::iota(ring.begin(), ring.end(), 0u);
     if (signed_area(points) < 0) std::reverse(ring.begin(), ring.end());
     while (ring.size() > 3) {
@@ -44,7 +50,9 @@ std::vector<std::uint32_t> triangulate(std::span<const Vec2> points) {
         // A self-intersecting or degenerate rest has no ear; cut anyway so the loop ends.
         if (ear == n) ear = 0;
         out.insert(out.end(), {ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]});
-        ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(ear));
+        std::copy(ring.begin() + static_cast<std::ptrdiff_t>(ear) + 1, ring.end(),
+                  ring.begin() + static_cast<std::ptrdiff_t>(ear));
+        ring = ring.first(n - 1);
     }
     out.insert(out.end(), ring.begin(), ring.end());
     return out;

@@ -14,11 +14,14 @@ using Ranges = std::vector<std::uint16_t>;
 constexpr std::uint16_t COMMON[] = {
     0x0020, 0x00FF,  // Basic Latin and Latin-1: « » £ ¥
     0x0100, 0x017F,  // Latin Extended-A: the Czech and Serbian letters
+    0x03A3, 0x03A3,  // Σ and Ω, drawn by icons
+    0x03A9, 0x03A9,
     0x2013, 0x2014,  // en and em dash
     0x2018, 0x201E,  // quotation marks, among them „ “
     0x2026, 0x2026,  // …
     0x20AC, 0x20AC,  // €
     0x2190, 0x21FF,  // arrows: ↗ ↘ ⇧
+    0x2212, 0x2212,  // the minus sign of an icon
     0x2303, 0x2303,  // ⌃
     0x2318, 0x2318,  // ⌘
 };

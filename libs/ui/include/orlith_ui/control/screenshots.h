@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/channel.h"
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/frame_input.h"
 

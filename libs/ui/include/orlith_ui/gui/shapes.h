@@ -75,8 +75,9 @@ struct Mesh {
     std::vector<Rgba> colors;  // one per position
     std::vector<std::uint32_t> indices;  // triples
 };
-// `pos` is the top-left corner of the unturned text; rotation turns it about
-// that corner, counterclockwise in degrees.
+// `pos` is the point of the unturned text that `anchor` names, as fractions
+// of its block's width and height: {0, 0} is the top-left corner, {0.5, 0.5}
+// the centre. Rotation turns the text about `pos`, counterclockwise in degrees.
 struct Text {
     Vec2 pos;
     std::string text;
@@ -85,6 +86,7 @@ struct Text {
     float wrap_width = 0;  // 0: no wrapping
     TextAlign align = TextAlign::Left;
     float rotation = 0;
+    Vec2 anchor{0, 0};
 };
 struct Image {
     std::uint64_t texture = 0;

@@ -7,16 +7,37 @@
 #include "orlith_ui/gui/rect.h"
 
 struct ImFont;
+struct ImFontConfig;
 
 namespace orlith_ui::gui {
 
-// The baked font nearest to a size in points; null before the atlas is built.
-const ImFont* layout_font(float points = 0) noexcept;
+// The atlas tells its fonts apart by family: a baked font carries its family
+// as the name of its first configuration, which holds at most 39 bytes. False
+// when the family does not fit.
+bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept;
+
+// The baked font of the family nearest to the size in points. A family the
+// atlas lacks draws in the default font's family. Null before the atlas is
+// built. Not const, since ImGui::PushFont takes it so.
+ImFont* layout_font(const FontId& font) noexcept;
+
+// The toolkit's own text items (labels, buttons) draw in this family and size
+// while the scope lives; nothing changes before the atlas is built.
+class FontScope {
+public:
+    explicit FontScope(const FontId& font);
+    ~FontScope();
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    bool pushed_;
+};
 
 // How a text lays out in a font: the baked size nearest to the one asked, scaled.
 class TextLayout {
 public:
-    explicit TextLayout(FontId font);
+    explicit TextLayout(const FontId& font);
 
     // Width and height in points; a wrap width of 0 or less breaks only at newlines.
     Vec2 size(std::string_view text, float wrap_width) const;
@@ -24,6 +45,8 @@ public:
     std::vector<std::string_view> lines(std::string_view text, float wrap_width) const;
     float line_height() const noexcept { return points_; }
     float points() const noexcept { return points_; }
+    // The baked font the text is drawn with; null before the atlas is built.
+    const ImFont* font() const noexcept { return font_; }
 
 private:
     const ImFont* font_;

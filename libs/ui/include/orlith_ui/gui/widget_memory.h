@@ -28,6 +28,7 @@ public:
         return found == entries_.end() ? nullptr : std::any_cast<T>(&found->second.value);
     }
     void remove(std::string_view id);
+    std::size_t size() const noexcept { return entries_.size(); }
     // Drops the temporary entries the frame did not touch.
     void end_frame();
 

@@ -146,7 +146,9 @@ static_assert(static_cast<int>(Icon::ChevronDown) == 47);
 static_assert(static_cast<int>(Icon::ChevronUp) == 48);
 static_assert(static_cast<int>(Icon::Filter) == 47 + 32);
 
-// Draws `icon` from its 16-unit grid, scaled to fit `rect` and centred in it.
+// Draws `icon` from its 16-unit grid, scaled to fit `rect` and centred in it
+// (a rectangle without a height gives its width). A rectangle without area, or
+// a number outside the catalogue, draws nothing.
 void paint(gui::Painter& painter, gui::Rect rect, Icon icon, gui::Rgba color);
 
 // The icons a sheet can hold, by their exact (case-sensitive) name.

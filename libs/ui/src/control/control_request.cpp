@@ -1,4 +1,4 @@
-#include "orlith_ui/control/request.h"
+#include "orlith_ui/control/control_request.h"
 
 #include <condition_variable>
 #include <cstddef>

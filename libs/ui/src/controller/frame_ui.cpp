@@ -1,0 +1,167 @@
+#include <imgui.h>
+
+#include "orlith_core/log.h"
+#include "orlith_engine/cmd/table.h"
+#include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/control/poll.h"
+#include "orlith_ui/formula_bar/formula_bar.h"
+#include "orlith_ui/grid/show.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/now_ms.h"
+#include "orlith_ui/panes/panes.h"
+#include "orlith_ui/pivot_pane/pivot_pane.h"
+#include "orlith_ui/ribbon/ribbon.h"
+#include "orlith_ui/sheet_app.h"
+#include "orlith_ui/tabs/tabs.h"
+#include "orlith_ui/text_box/before_ui.h"
+#include "orlith_ui/theme/tokens.h"
+
+namespace orlith_ui {
+
+namespace {
+
+constexpr double AUTOSAVE_INTERVAL_MS = 2000;
+constexpr ImGuiWindowFlags ROOT_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                        ImGuiWindowFlags_NoBackground;
+
+bool may_take_keytips(const SheetApp& app, bool was_active) {
+    const auto& grid = app.grid;
+    if (app.editor || app.dialog || app.message || app.name_box_edit) return false;
+    if (ImGui::GetIO().WantTextInput) return false;
+    if (grid.context_menu || grid.header_menu || grid.filter_menu || grid.list_picker) return false;
+    return was_active || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+void window_parts(SheetApp& app, gui::Context& ctx, const theme::Tokens& tokens) {
+    if (app.backstage) {
+        backstage::show(app, ctx);
+        return;
+    }
+    ribbon::show(app, ctx);
+    widgets::notice_bar(
+        app.notice, [&](std::string_view id, const nlohmann::json& argument) { app.open_dialog(id, argument); }, ctx);
+    if (app.session.prefs.formula_bar) formula_bar::show(app, ctx);
+    if (app.state.status_bar) tabs::status_bar(app, ctx);
+    tabs::sheet_tabs(app, ctx);
+    pivot_pane::show(app, ctx);
+    panes::show(app, ctx);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, gui::to_imgui(tokens.bg));
+    ImGui::BeginChild("central", ImVec2(0, 0), false, ImGuiWindowFlags_NoScrollbar);
+    double t = now_ms();
+    grid::show(app, ctx);
+    app.grid_time_ms = now_ms() - t;
+    ImGui::EndChild();
+    ImGui::PopStyleColor();
+}
+
+bool autosave_due(const SheetApp& app, double now) {
+    if (!app.grid.autosave || app.editor || app.text_box_edit) return false;
+    if (!(now - app.grid.last_autosave_ms > AUTOSAVE_INTERVAL_MS)) return false;
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr || doc->wb.ptr_eq(doc->saved) || !doc->path) return false;
+    // Byte for byte: ".XLSX" and macro-enabled workbooks are saved only on request.
+    return doc->path->native().ends_with(".xlsx");
+}
+
+void autosave(SheetApp& app, double now) {
+    if (!autosave_due(app, now)) return;
+    app.grid.last_autosave_ms = now;
+    app.store_view_state();
+    auto saved = app.session.run("file.save", nlohmann::json::object());
+    if (saved) {
+        app.grid.autosave_error.reset();
+        return;
+    }
+    // Retried every interval, but a lasting failure is shown once, not every two seconds.
+    orlith_core::log::emit(orlith_core::log::Level::Warn, "orlith_ui",
+                           [&] { return "AutoSave failed: " + saved.error(); });
+    if (app.grid.autosave_error != saved.error()) {
+        app.grid.autosave_error = saved.error();
+        app.toast = Toast{"AutoSave failed: " + saved.error(), now};
+    }
+}
+
+void window_title(SheetApp& app, gui::Context& ctx) {
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr) return;
+    std::string title = doc->display_title();
+    if (!doc->wb.ptr_eq(doc->saved)) title += " \u2014 Edited";
+    if (app.grid.last_title == title) return;
+    ctx.send_viewport_cmd(gui::viewport::Title{title});
+    app.grid.last_title = std::move(title);
+}
+
+}  // namespace
+
+void SheetApp::run_keytip_actions(std::span<const keytips::Action> actions) {
+    for (const auto& action : actions) {
+        std::visit(
+            [&](const auto& a) {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, keytips::Action::Tab>) {
+                    run_or_alert("ui.ribbonTab", {{"tab", a.name}});
+                    state.ribbon_collapsed = false;
+                } else if constexpr (std::is_same_v<A, keytips::Action::Command>) {
+                    if (a.id == "edit.cut" || a.id == "edit.copy") {
+                        copy_to_clipboard(a.id);
+                    } else if (a.id == "edit.paste") {
+                        paste_from_clipboard();
+                    } else {
+                        run_or_alert(a.id, nlohmann::json::object());
+                    }
+                } else if constexpr (std::is_same_v<A, keytips::Action::Dialog>) {
+                    open_dialog(a.id, nlohmann::json::object());
+                } else if constexpr (std::is_same_v<A, keytips::Action::CommandIfRegistered>) {
+                    if (orlith_engine::cmd::find_command(a.id) != nullptr) run_or_alert(a.id, nlohmann::json::object());
+                } else {
+                    state.keytip_focus = a.name;
+                }
+            },
+            action);
+    }
+}
+
+void SheetApp::ui(gui::Context& ctx) {
+    poll_printing();
+    if (!fonts_ready || fonts_changed) {
+        ctx.request_repaint();
+        return;
+    }
+    double t0 = now_ms();
+    text_box::before_ui(*this, ctx);
+    i18n::set_current(state.language);
+    auto tokens = theme::Tokens::get(ctx);
+
+    if (!backstage) {
+        bool was_active = keytips.active;
+        auto actions = keytips.process(ctx, may_take_keytips(*this, was_active));
+        run_keytip_actions(actions);
+    }
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->WorkPos);
+    ImGui::SetNextWindowSize(viewport->WorkSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin("orlith_window", nullptr, ROOT_FLAGS);
+    ImGui::PopStyleVar(2);
+    ribbon::title_bar(*this, ctx);
+    window_parts(*this, ctx, tokens);
+    ImGui::End();
+
+    dialogs::show(*this, ctx);
+    widgets::message_box(message, ctx);
+    widgets::toast(toast, grid_rect, ctx, now_ms);
+    control::issue_screenshots(*this, ctx);
+    control::collect_screenshots(*this, ctx);
+
+    double t1 = now_ms();
+    draw_time_ms = t1 - t0;
+    if (last_drawn_ms > 0 && t1 - last_drawn_ms > 0) fps = 0.9 * fps + 100 / (t1 - last_drawn_ms);
+    last_drawn_ms = t1;
+    autosave(*this, t1);
+    window_title(*this, ctx);
+}
+
+}  // namespace orlith_ui

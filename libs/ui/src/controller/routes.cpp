@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "interface_commands.h"
+#include "orlith_engine/io/base64.h"
+#include "orlith_ui/clean_error.h"
+#include "orlith_ui/now_ms.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui {
+
+namespace {
+
+using nlohmann::json;
+
+// Commands that change the sheet or the document: an open text-box edit is written back first.
+constexpr std::array<std::string_view, 16> ENDS_TEXT_BOX_EDIT = {
+    "edit.undo",        "edit.redo",        "sheet.next",     "sheet.previous",
+    "sheet.move",       "sheet.hide",       "sheet.unhide",   "sheet.activate",
+    "home.insertSheet", "home.deleteSheet", "object.move",    "object.delete",
+    "view.newWindow",   "view.hideWindow",  "view.unhideWindow", "window.activate",
+};
+
+bool ends_text_box_edit(std::string_view id) {
+    return id.starts_with("file.") || std::ranges::find(ENDS_TEXT_BOX_EDIT, id) != ENDS_TEXT_BOX_EDIT.end();
+}
+
+std::string title_or_book1(const orlith_engine::Session& session) {
+    const auto* doc = session.active_doc();
+    return doc != nullptr ? doc->display_title() : std::string("Book1");
+}
+
+// "Sales.xlsx" → "Sales"; a leading "." belongs to the stem.
+std::string pdf_stem(const orlith_engine::Session& session) {
+    const auto* doc = session.active_doc();
+    if (doc == nullptr) return "Book1";
+    std::filesystem::path title(doc->display_title());
+    std::string stem = title.filename().stem().string();
+    return stem.empty() ? std::string("Book1") : stem;
+}
+
+bool has_path_text(const json& params) {
+    if (!params.is_object()) return false;
+    auto path = params.find("path");
+    return path != params.end() && path->is_string() && !path->get_ref<const std::string&>().empty();
+}
+
+void offer_pdf(SheetApp& app, const json& result) {
+    if (!result.is_object() || result.contains("path") || !app.services.save_file) return;
+    auto base64 = result.find("base64");
+    if (base64 == result.end() || !base64->is_string()) return;
+    auto bytes = orlith_engine::io::base64_decode(base64->get_ref<const std::string&>());
+    if (!bytes) return;
+    std::filesystem::path name(title_or_book1(app.session));
+    name.replace_extension("pdf");
+    app.services.save_file(name.string(), std::move(*bytes));
+}
+
+void select_inserted_chart(SheetApp& app, const json& result) {
+    if (!result.is_object()) return;
+    auto chart = result.find("chart");
+    if (chart == result.end() || !chart->is_number_unsigned()) return;
+    auto id = chart->get<std::uint64_t>();
+    if (id <= UINT32_MAX) app.selected_object = static_cast<std::uint32_t>(id);
+}
+
+}  // namespace
+
+Outcome<json> SheetApp::run_command(std::string_view id, json params) {
+    if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") store_view_state();
+    if (ends_text_box_edit(id)) {
+        if (auto committed = commit_text_box_edit(); !committed) return orlith_core::fail(committed.error());
+    }
+    if (auto answer = controller::run_interface_command(*this, id, params)) return std::move(*answer);
+    auto result = session.run(id, std::move(params));
+    after_engine();
+    if (result) {
+        if (id == "file.exportPdf") offer_pdf(*this, result.value());
+        if (id == "insert.chart") select_inserted_chart(*this, result.value());
+    }
+    return result;
+}
+
+Outcome<json> SheetApp::run(std::string_view id, json params) {
+    auto result = run_command(id, std::move(params));
+    if ((id == "edit.cut" || id == "edit.copy") && result) {
+        std::optional<std::string> text;
+        if (services.clipboard_text) text = services.clipboard_text();
+        if (text) {
+            std::string plain;
+            plain.reserve(text->size());
+            for (std::size_t i = 0; i < text->size(); ++i)
+                if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n')) plain += (*text)[i];
+            text = plain.empty() ? std::nullopt : std::optional(std::move(plain));
+        }
+        copied_text = text;
+        cut_text = id == "edit.cut" ? text : std::nullopt;
+    }
+    return result;
+}
+
+void SheetApp::run_or_alert(std::string_view id, json params) {
+    if (id == "file.print") {
+        if (auto printed = submit_print(std::move(params)); !printed) alert(printed.error());
+        return;
+    }
+    if (id == "file.exportPdf" && services.pick_save_path && !has_path_text(params)) {
+        if (!commit_edit()) return;
+        auto chosen = services.pick_save_path(pdf_stem(session) + ".pdf");
+        if (!chosen) return;
+        // The chosen path's bytes are kept whole, valid UTF-8 or not.
+        std::filesystem::path path(*chosen);
+        path.replace_extension("pdf");
+        if (!params.is_object()) params = json::object();
+        params["path"] = path.string();
+        if (auto result = run_command(id, std::move(params)); !result) alert(result.error());
+        return;
+    }
+    if (auto result = run(id, std::move(params)); !result) alert(result.error());
+}
+
+void SheetApp::alert(std::string_view text) {
+    if (text.find("is not available right now") != std::string_view::npos) {
+        toast = Toast{std::string(text), now_ms()};
+    } else {
+        message = Message{"Plenara Zarara", clean_error(text)};
+    }
+}
+
+}  // namespace orlith_ui

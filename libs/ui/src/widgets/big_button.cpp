@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <vector>
+
+#include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/buttons.h"
+#include "widgets/button_parts.h"
+
+namespace orlith_ui::widgets {
+
+namespace {
+
+constexpr float HEIGHT = 72, MIN_WIDTH = 44, PADDING = 12, ARROW_ROOM = 14;
+constexpr float FIRST_LINE = 46, LINE_STEP = 13;  // line centres below the top
+
+// A label's lines at its line feeds; a trailing line feed gives an empty last line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (true) {
+        const std::size_t feed = text.find('\n');
+        lines.push_back(text.substr(0, feed));
+        if (feed == std::string_view::npos) return lines;
+        text.remove_prefix(feed + 1);
+    }
+}
+
+}  // namespace
+
+Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip, bool arrow) {
+    const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
+    const gui::FontId font{"ui", 11.5f};
+    const gui::TextLayout layout(font);
+
+    const std::vector<std::string_view> lines = split_lines(detail::translated(label));
+    std::vector<gui::Vec2> sizes;
+    sizes.reserve(lines.size());
+    for (std::string_view line : lines) sizes.push_back(layout.size(line, 0));
+    if (arrow) sizes.back().x += ARROW_ROOM;
+    float widest = 0;
+    for (gui::Vec2 size : sizes) widest = std::max(widest, size.x);
+
+    const gui::Rect rect = detail::reserve({std::max(widest + PADDING, MIN_WIDTH), HEIGHT});
+    const Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
+    detail::paint_background(ui, response, 5);
+
+    const float centre_x = (rect.min.x + rect.max.x) / 2;
+    icons::paint(ui.painter, detail::square({centre_x, rect.min.y + 21}, 30), icon, tokens.text);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (lines[l].empty()) continue;
+        const float y = rect.min.y + FIRST_LINE + LINE_STEP * static_cast<float>(l);
+        ui.painter.text({.pos = {centre_x - sizes[l].x / 2, y - sizes[l].y / 2},
+                         .text = std::string(lines[l]),
+                         .font = font,
+                         .color = tokens.text});
+    }
+    if (arrow) {
+        const float y = rect.min.y + FIRST_LINE + LINE_STEP * static_cast<float>(lines.size() - 1);
+        const float right = centre_x + sizes.back().x / 2;
+        icons::paint(ui.painter, detail::square({right - 5, y + 1}, 10), icons::Icon::ChevronDown, tokens.text_muted);
+    }
+    detail::tooltip(tooltip);
+    return response;
+}
+
+}  // namespace orlith_ui::widgets

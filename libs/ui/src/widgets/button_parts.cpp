@@ -1,0 +1,59 @@
+#include "widgets/button_parts.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/theme/tokens.h"
+
+namespace orlith_ui::widgets::detail {
+
+std::string_view translated(std::string_view english) noexcept { return i18n::current().tr(english); }
+
+gui::Rect reserve(gui::Vec2 size) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::ItemSize(ImVec2(size.x, size.y));
+    return {{at.x, at.y}, {at.x + size.x, at.y + size.y}};
+}
+
+Response sense(gui::Rect rect, std::uint32_t id) {
+    const ImRect box(rect.min.x, rect.min.y, rect.max.x, rect.max.y);
+    Response response{.rect = rect};
+    if (!ImGui::ItemAdd(box, id)) return response;  // clipped away: nothing to sense
+    response.clicked = ImGui::ButtonBehavior(box, id, &response.hovered, &response.held);
+    return response;
+}
+
+std::uint32_t button_id(int icon, std::string_view tooltip) {
+    ImGui::PushID(icon);
+    const ImGuiID id = ImGui::GetID(tooltip.data(), tooltip.data() + tooltip.size());
+    ImGui::PopID();
+    return id;
+}
+
+void tooltip(std::string_view english) {
+    if (english.empty() || !ImGui::IsItemHovered()) return;
+    const std::string_view text = translated(english);
+    ImGui::BeginTooltip();
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::EndTooltip();
+}
+
+void paint_background(gui::Surface ui, const Response& response, float radius) {
+    const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
+    if (response.held)
+        ui.painter.rect(response.rect, tokens.pressed, std::nullopt, 1, rounded(radius));
+    else if (response.hovered)
+        ui.painter.rect(response.rect, tokens.hover, std::nullopt, 1, rounded(radius));
+}
+
+gui::Vec2 centre(gui::Rect rect) noexcept { return {(rect.min.x + rect.max.x) / 2, (rect.min.y + rect.max.y) / 2}; }
+
+gui::Rect square(gui::Vec2 at, float side) noexcept {
+    const float half = side / 2;
+    return {{at.x - half, at.y - half}, {at.x + half, at.y + half}};
+}
+
+gui::Corners rounded(float radius) noexcept { return {radius, radius, radius, radius}; }
+
+}  // namespace orlith_ui::widgets::detail

@@ -1,0 +1,83 @@
+#include <imgui.h>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_ui/gui/painter.h"
+#include "orlith_ui/icons/icon.h"
+#include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/messages.h"
+
+namespace orlith_ui::widgets {
+
+namespace {
+
+constexpr float BAR_HEIGHT = 32;
+constexpr float MARGIN = 12;
+constexpr float ICON = 16;
+constexpr float ICON_GAP = 6;
+constexpr float DISMISS = 20;
+
+gui::Rect item_rect() {
+    ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return {{min.x, min.y}, {max.x, max.y}};
+}
+
+// Centres the next item of the given height in the bar.
+void centre_row(float height) { ImGui::SetCursorPosY((BAR_HEIGHT - height) / 2); }
+
+}  // namespace
+
+void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gui::Context& ctx) {
+    if (!notice) return;
+    Notice shown = *notice;
+    auto tokens = theme::Tokens::get(ctx);
+    gui::Rgba fill = shown.warning ? tokens.warning_bg : tokens.info_bg;
+    gui::Rgba accent = shown.warning ? tokens.warning_border : tokens.info_border;
+
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, gui::to_imgui(fill));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MARGIN, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 0);
+    ImGui::BeginChild("notice_bar", ImVec2(0, BAR_HEIGHT), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImVec2 min = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    gui::Rect bar{{min.x, min.y}, {min.x + size.x, min.y + size.y}};
+    gui::Painter painter(bar);
+    // A 1-unit outline inside the bar's rectangle.
+    painter.rect({{bar.min.x + 0.5f, bar.min.y + 0.5f}, {bar.max.x - 0.5f, bar.max.y - 0.5f}}, std::nullopt, accent);
+
+    centre_row(ICON);
+    ImGui::Dummy(ImVec2(ICON, ICON));
+    icons::paint(painter, item_rect(), shown.warning ? icons::Icon::Lock : icons::Icon::Note, accent);
+    ImGui::SameLine(0, ICON_GAP);
+    std::optional<gui::FontScope> label_font(std::in_place, gui::FontId{"ui", 12.5});
+    centre_row(ImGui::GetTextLineHeight());
+    ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(tokens.text));
+    ImGui::TextUnformatted(shown.text.c_str());
+    ImGui::PopStyleColor();
+
+    // Right to left: Dismiss at the end, the action before it.
+    float right = size.x - MARGIN;
+    ImGui::SetCursorPos(ImVec2(right - DISMISS, (BAR_HEIGHT - DISMISS) / 2));
+    bool dismissed = icon_button({ctx, painter}, icons::Icon::Close, tokens.text_muted, "Dismiss", {DISMISS, DISMISS}).clicked;
+    bool acted = false;
+    if (shown.action) {
+        const auto& label = shown.action->first;
+        float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+        ImGui::SetCursorPos(ImVec2(right - DISMISS - ImGui::GetStyle().ItemSpacing.x - width,
+                                   (BAR_HEIGHT - ImGui::GetFrameHeight()) / 2));
+        acted = ImGui::Button(label.c_str());
+    }
+    label_font.reset();  // the font stack must be as it was when the child window began
+    gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
+    ImGui::EndChild();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+
+    if (acted) open_dialog(shown.action->second, nlohmann::json::object());
+    if (dismissed) notice.reset();
+}
+
+}  // namespace orlith_ui::widgets
