@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -7,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "../../apps/orlith/tests/line_client.h"
 #include "control_server/server.h"
+#include "controlled.h"
 
 namespace {
 
@@ -90,5 +92,56 @@ void BM_ThousandRoundTrips(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandRoundTrips)->Unit(benchmark::kMillisecond);
+
+bool has_display(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') return true;
+    state.SkipWithError("no X display: run under xvfb-run -a");
+    return false;
+}
+
+// 1,000 sequential "cell.get" round trips to the real application, each
+// answered in a frame of the interface; with range 1, a 100,000 x 10 workbook
+// is shown first.
+void BM_ThousandCellGetsFromTheApplication(benchmark::State& state) {
+    if (!has_display(state)) return;
+    orlith_e2e::Controlled orlith;
+    auto client = orlith.client();
+    if (!orlith.listening() || !client) {
+        state.SkipWithError("no control channel");
+        return;
+    }
+    if (state.range(0) == 1) {
+        std::string rows;
+        for (int r = 0; r < 100'000; ++r) rows += (r ? ",[" : "[") + std::string("1,2,3,4,5,6,7,8,9,10]");
+        client->send(R"({"method":"range.setValues","params":{"range":"A1:J100000","values":[)" + rows + "]}}\n");
+        if (!client->read_line()) state.SkipWithError("the workbook was not filled");
+    }
+    const std::string request = R"({"id":1,"method":"cell.get","params":{"cell":"B2"}})" "\n";
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            client->send(request);
+            if (!client->read_line()) state.SkipWithError("no answer");
+        }
+    }
+}
+BENCHMARK(BM_ThousandCellGetsFromTheApplication)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From a "ui.screenshot" request to its inline PNG answer.
+void BM_ScreenshotFromTheApplication(benchmark::State& state) {
+    if (!has_display(state)) return;
+    orlith_e2e::Controlled orlith;
+    auto client = orlith.client();
+    if (!orlith.listening() || !client) {
+        state.SkipWithError("no control channel");
+        return;
+    }
+    for (auto _ : state) {
+        client->send(R"({"id":1,"method":"ui.screenshot"})" "\n");
+        const auto reply = client->read_line();
+        if (!reply || !reply->starts_with(R"({"id":1,"ok":true)")) state.SkipWithError("no screenshot");
+    }
+}
+BENCHMARK(BM_ScreenshotFromTheApplication)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -40,6 +40,9 @@ nlohmann::json save_image(const gui::Image& image, const std::optional<std::stri
     if (!size || image.rgba.size() < *size) return err("bad image");
     // The encoder counts in int.
     if (*row > INT_MAX || image.height > INT_MAX) return err("the image is too large to encode as PNG");
+    // stb tries all five row filters on every row; the "up" filter alone halves
+    // the time for a window's picture and the file grows by a few percent.
+    stbi_write_force_png_filter = 2;
     std::vector<std::uint8_t> png;
     if (stbi_write_png_to_func(append_bytes, &png, int(image.width), int(image.height), 4, image.rgba.data(),
                                int(*row)) == 0)
