@@ -6,6 +6,7 @@
 #include "control_server/line_reader.h"
 #include "control_server/wire.h"
 #include "orlith_engine/json_text.h"
+#include "orlith_engine/request_line.h"
 
 namespace orlith::control_server {
 
@@ -25,7 +26,7 @@ void serve(Socket connection, orlith_core::Sender<ControlRequest> requests,
             (void)send_all(writer, orlith_engine::json_text(too_large()) + '\n');
             continue;
         }
-        auto wire = read_request(line);
+        auto wire = orlith_engine::read_request(line);
         line = std::string();
         if (!wire) {
             (void)send_all(writer, orlith_engine::json_text(wire.error()) + '\n');

@@ -3,64 +3,8 @@
 #include "orlith_engine/json_text.h"
 
 namespace orlith::control_server {
-namespace {
 
 using nlohmann::json;
-
-json refused(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
-
-// The parser's description without its "[json.exception.parse_error.101] " tag.
-std::string parse_fault(const json::parse_error& error) {
-    std::string_view text = error.what();
-    if (text.starts_with('[')) {
-        const auto end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
-}
-
-// Brackets are counted outside strings only; the parser judges the rest.
-bool nested_too_deeply(std::string_view text) {
-    std::size_t depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                in_string = false;
-            }
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MAX_NESTING) return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
-orlith_core::Result<WireRequest, json> read_request(std::string_view line) {
-    if (nested_too_deeply(line))
-        return refused("invalid JSON: nested deeper than " + std::to_string(MAX_NESTING) + " levels");
-    json value;
-    try {
-        value = json::parse(line);
-    } catch (const json::parse_error& error) {
-        return refused("invalid JSON: " + parse_fault(error));
-    }
-    WireRequest request;
-    if (!value.is_object()) return request;
-    if (auto it = value.find("id"); it != value.end()) request.id = std::move(*it);
-    if (auto it = value.find("method"); it != value.end() && it->is_string())
-        request.method = std::move(it->get_ref<std::string&>());
-    if (auto it = value.find("params"); it != value.end()) request.params = std::move(*it);
-    return request;
-}
 
 std::string reply_line(json reply, const json& id) {
     if (reply.is_object()) reply["id"] = id;
@@ -69,8 +13,8 @@ std::string reply_line(json reply, const json& id) {
     return line;
 }
 
-json too_large() { return refused("request too large"); }
+json too_large() { return {{"ok", false}, {"error", "request too large"}}; }
 
-json timed_out() { return refused("timed out waiting for the UI (is the window minimised?)"); }
+json timed_out() { return {{"ok", false}, {"error", "timed out waiting for the UI (is the window minimised?)"}}; }
 
 }  // namespace orlith::control_server
