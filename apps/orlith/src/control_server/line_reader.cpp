@@ -28,6 +28,7 @@ void LineReader::take(std::string_view piece) {
     const std::size_t room = max_line_ + 1 - current_.size();
     if (piece.size() > room) {
         over_ = true;
+        current_ = std::string();  // the line is refused whole: its memory goes back now
         return;
     }
     if (current_.size() + piece.size() > current_.capacity())
