@@ -85,9 +85,11 @@ TEST_F(ControlUi, DialogMethodsSetConfirmAndCancel) {
     EXPECT_FALSE(app.dialog);
     EXPECT_EQ(ask("cell.get", {{"cell", "B2"}})["result"]["value"], 9.0);
 
-    app.dialog = orlith_ui::dialogs::Dialog{"x", "X", "", "", json::object(), std::nullopt};
+    EXPECT_EQ(ask("ui.dialog", {{"name", "goto"}}), done({{"dialog", "goto"}}));
     EXPECT_EQ(ask("ui.dialog.cancel"), done());
     EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(ask("ui.dialog", {{"name", "options"}}), done({{"dialog", nullptr}})) << "a File view page, no dialog";
+    EXPECT_TRUE(app.backstage);
 }
 
 TEST_F(ControlUi, EditorBeginsTakesTextAndCommitsWithItsMove) {

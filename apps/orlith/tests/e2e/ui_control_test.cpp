@@ -63,6 +63,12 @@ TEST(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
     EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["value"], 7.0);
     EXPECT_TRUE(agent.ask("ui.inspect")["result"]["editor"].is_null());
 
+    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "goto"}})["result"], json({{"dialog", "goto"}}));
+    EXPECT_EQ(agent.ask("ui.dialog.set", {{"field", "cell"}, {"value", "B2"}})["result"]["cell"], "B2");
+    EXPECT_EQ(agent.ask("ui.inspect")["result"]["dialog"]["values"]["cell"], "B2");
+    EXPECT_EQ(agent.ask("ui.dialog.cancel")["result"], nullptr);
+    EXPECT_TRUE(agent.ask("ui.inspect")["result"]["dialog"].is_null());
+
     // The smallest size asked for is below the window's own minimum.
     EXPECT_EQ(agent.ask("ui.resize", {{"width", 100}, {"height", 100}})["ok"], true);
     orlith_e2e::XSession x;
