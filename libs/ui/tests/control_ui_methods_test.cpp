@@ -246,4 +246,20 @@ TEST_F(ControlUi, InspectAlwaysAnswersThirteenKeys) {
     EXPECT_EQ(seen["documents"][0]["dirty"], true);
 }
 
+TEST_F(ControlUi, EachFrameFeedsOneBatchAfterItsRealEvents) {
+    ask("ui.key", {{"key", "A"}});
+    ask("ui.key", {{"key", "B"}});
+    gui::FrameInput first;
+    first.events.push_back(event::Text{"real"});
+    app.raw_input_hook(ctx, first);
+    ASSERT_EQ(first.events.size(), 3u);
+    EXPECT_TRUE(first.events[0] == gui::Event{event::Text{"real"}});
+    EXPECT_TRUE((first.events[1] == gui::Event{event::KeyEvent{gui::Key::A, true, false, {}}}));
+    gui::FrameInput second;
+    app.raw_input_hook(ctx, second);
+    EXPECT_TRUE((second.events == std::vector<gui::Event>{event::KeyEvent{gui::Key::B, true, false, {}},
+                                                          event::KeyEvent{gui::Key::B, false, false, {}}}));
+    EXPECT_TRUE(app.pending_input.empty());
+}
+
 }  // namespace
