@@ -44,7 +44,7 @@ struct Pass {
     // A formula cell of the pass; `stored` is the result the sheet holds from before.
     void formula(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
         put(a1, text, std::move(stored), sheet);
-        formulas.set(CellKey{sheet, at(a1)}, *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc());
+        formulas.set(CellKey{sheet, at(a1)}, **book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->cached_expr);
     }
     // A formula cell that is not part of the pass.
     void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
