@@ -87,6 +87,14 @@ void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     graph = Graph{};
     spill_errors_ = {};
+    // Counted first, so the node and tree tables are sized once rather than doubled
+    // and moved again and again as they fill.
+    std::size_t formulas = 0;
+    for (const auto& sheet : book.sheets)
+        for (const auto entry : sheet->cells.iter()) formulas += entry.cell.formula ? 1 : 0;
+    graph.reserve(formulas);
+    trees_.reserve(formulas);
+    if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for (const auto entry : book.sheets[s]->cells.iter()) {
             const CellKey key{s, entry.pos};
