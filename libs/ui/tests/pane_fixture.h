@@ -20,7 +20,7 @@
 // cells start at the origin: at 100 % zoom a column is 51.2 points wide and a
 // row 16 high. Text measures come from a real font baked as the default.
 class PaneTest : public ImGuiTest {
-protected:
+public:
     static constexpr float SCALE = 0.8f;
     static constexpr float COL = 64 * SCALE;
     static constexpr float ROW = 20 * SCALE;

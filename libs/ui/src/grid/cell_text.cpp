@@ -36,10 +36,11 @@ gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
 
 bool has_area(gui::Rect r) noexcept { return r.max.x > r.min.x && r.max.y > r.min.y; }
 
-HAlign effective_halign(HAlign h, const orlith_core::value::Value& value, bool numeric) noexcept {
+HAlign effective_halign(HAlign h, const orlith_core::value::Value& value, const ShownText& shown) noexcept {
     if (h != HAlign::General) return h;
+    if (shown.formula) return HAlign::Left;
     if (value.is_bool() || value.is_error()) return HAlign::Center;
-    return value.is_number() || numeric ? HAlign::Right : HAlign::Left;
+    return value.is_number() || shown.numeric ? HAlign::Right : HAlign::Left;
 }
 
 std::string_view first_line(std::string_view text) noexcept {
@@ -152,7 +153,8 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
                                  std::max<std::size_t>(1, count_fitting(general_room, digit)));
     if (shown.text.empty()) return;
     const gui::Rgba color = shown.color.value_or(cell.look.font_color);
-    const HAlign h = effective_halign(style.align.h, cell.value, shown.numeric);
+    const HAlign h = effective_halign(style.align.h, cell.value, shown);
+    const bool number = (cell.value.is_number() && !shown.formula) || shown.numeric;
     const VAlign v = style.align.v;
     const std::int16_t rotation = style.align.rotation;
     const bool turned = rotation != 0 && rotation != 255;
@@ -185,7 +187,7 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
             font.size = std::max(1.0f, available * font.size / width * 0.97f);
             width = text_width(font, text);
         }
-    } else if ((cell.value.is_number() || shown.numeric) && width > fit && h != HAlign::Fill) {
+    } else if (number && width > fit && h != HAlign::Fill) {
         text.assign(std::max<std::size_t>(1, count_fitting(fit, digit)), '#');
         width = text_width(font, text);
     }
@@ -203,8 +205,7 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
     if (!button && !cell.merged) {
         Neighbours n(pane, cell.anchor.row);
         if (!turned && h == HAlign::CenterAcross) join_centred(pane, n, cell.anchor.col, area);
-        bool plain = !cell.value.is_number() && !shown.numeric;
-        if (plain && rotation != 90 && rotation != -90 && width > (area.right - area.left) - 5 * s) {
+        if (!number && rotation != 90 && rotation != -90 && width > (area.right - area.left) - 5 * s) {
             // Centred text spreads to both sides of its cell; the others run one way.
             float need_left = right_edge - width - 5 * s;
             float need_right = area.left + width + 5 * s;

@@ -18,6 +18,7 @@ struct ShownText {
     std::optional<gui::Rgba> color;  // from the number format
     bool numeric = false;            // laid out like a number
     std::optional<orlith_numfmt::render::Fill> fill;
+    bool formula = false;  // formula text, laid out as plain text whatever the value
 };
 
 
