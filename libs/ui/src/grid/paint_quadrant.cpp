@@ -201,9 +201,10 @@ void paint_quadrant(gui::Painter& painter, const Geo& geo, const orlith_model::w
                     std::uint32_t row_last, std::uint32_t col_first, std::uint32_t col_last,
                     orlith_engine::cf::CfCache& cf_cache, const theme::Tokens& tokens) {
     if (row_first > row_last || col_first > col_last) return;
-    Pane p{painter,  geo,      book,     sheet_index, sheet, row_first, row_last, col_first, col_last, cf_cache,
-           tokens,   visible_lines(*geo.rows, row_first, row_last), visible_lines(*geo.cols, col_first, col_last),
-           {}};
+    Pane p{painter,    geo,      book,     sheet_index, sheet,
+           row_first,  row_last, col_first, col_last,   cf_cache,
+           tokens,     visible_lines(*geo.rows, row_first, row_last),
+           visible_lines(*geo.cols, col_first, col_last), {}};
     for (const RangeRef& m : sheet.merges)
         if (m.start.row <= row_last && m.end.row >= row_first && m.start.col <= col_last && m.end.col >= col_first)
             p.merges.push_back(m);
