@@ -68,6 +68,12 @@ TEST_F(GridPane, GridlinesLieOnHalfPixelsVerticalsFirst) {
         {"plain", [](auto&) {}, {-0.5f, 50.5f, 101.5f, 153.5f}},
         {"hidden column", [](auto& s) { s.cols.make_mut()[1].hidden = true; }, {-0.5f, 50.5f, 101.5f}},
         {"gridlines off", [](auto& s) { s.show_gridlines = false; }, {}},
+        {"only sized columns at a zero default width",
+         [](auto& s) {
+             s.default_col_width = 0;
+             s.cols.make_mut()[1].size = 64;
+         },
+         {-0.5f, 50.5f}},
     };
     for (const Case& c : cases) {
         book = orlith_model::workbook::Workbook::make();
