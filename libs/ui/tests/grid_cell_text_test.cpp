@@ -2,6 +2,7 @@
 #include <string>
 
 #include "orlith_model/store/cell.h"
+#include "orlith_ui/i18n/language.h"
 #include "pane_fixture.h"
 
 namespace {
@@ -85,6 +86,16 @@ TEST_F(CellText, TextsAreChosenAndFittedByTheirRules) {
              t.sheet().show_formulas = true;
          },
          "=SUM(A2:A4)"},
+        {"formulas shown in Spanish",
+         [](CellText& t) {
+             orlith_ui::i18n::set_current(orlith_ui::i18n::Language::Spanish);
+             orlith_model::cell::Cell cell;
+             cell.value = Value::number(6);
+             cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("SUM(A2:A4,1.5)"));
+             t.sheet().set_cell(0, 0, cell);
+             t.sheet().show_formulas = true;
+         },
+         "=SUMA(A2:A4;1,5)"},
         {"first line only", [](CellText& t) { t.sheet().set_value(0, 0, Value::from("first\r\nsecond")); }, "first"},
     };
     for (const Case& c : cases) {
@@ -92,6 +103,7 @@ TEST_F(CellText, TextsAreChosenAndFittedByTheirRules) {
         sheet().show_headings = false;
         c.setup(*this);
         EXPECT_EQ(only_text(paint()).first.text, c.text) << c.name;
+        orlith_ui::i18n::set_current(orlith_ui::i18n::Language::English);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "orlith_engine/display.h"
 #include "orlith_numfmt/decimal.h"
 #include "orlith_numfmt/format_value.h"
+#include "orlith_ui/formula_locale/display.h"
+#include "orlith_ui/i18n/language.h"
 
 namespace orlith_ui::grid {
 
@@ -27,14 +29,19 @@ gui::Rgba format_color(FmtColor color) noexcept {
     return gui::Rgba::opaque(0x000000);
 }
 
-std::string shown_formula(const std::string& text) { return "=" + text; }
+// In Spanish form under the Spanish interface.
+std::string shown_formula(const CellValue& cell, const std::string& text) {
+    using orlith_formula::input::FormulaLocale;
+    FormulaLocale locale = i18n::current() == i18n::Language::Spanish ? FormulaLocale::Spanish : FormulaLocale::Canonical;
+    return formula_locale::display("=" + text, locale, &cell.book, cell.sheet_index);
+}
 
 }  // namespace
 
 ShownText shown_text(const CellValue& cell, std::size_t general_chars) {
     if (cell.sheet.show_formulas) {
         const auto* stored = cell.sheet.cells.get(cell.cell.row, cell.cell.col);
-        if (stored && stored->formula) return {shown_formula(stored->formula->text), std::nullopt, false, std::nullopt, true};
+        if (stored && stored->formula) return {shown_formula(cell, stored->formula->text), std::nullopt, false, std::nullopt, true};
     }
     const auto& value = cell.value;
     if (!cell.sheet.show_zeros && value.is_number() && value.as_number() == 0) return {};
