@@ -68,6 +68,13 @@ TEST_F(GridPane, GridlinesLieOnHalfPixelsVerticalsFirst) {
         {"plain", [](auto&) {}, {-0.5f, 50.5f, 101.5f, 153.5f}},
         {"hidden column", [](auto& s) { s.cols.make_mut()[1].hidden = true; }, {-0.5f, 50.5f, 101.5f}},
         {"gridlines off", [](auto& s) { s.show_gridlines = false; }, {}},
+        {"a hidden run before a sized column",
+         [](auto& s) {
+             auto& cols = s.cols.make_mut();
+             cols[0].hidden = cols[1].hidden = true;
+             cols[2].size = 32;
+         },
+         {-0.5f, 25.5f}},
         {"only sized columns at a zero default width",
          [](auto& s) {
              s.default_col_width = 0;

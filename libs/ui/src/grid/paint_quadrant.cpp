@@ -93,6 +93,16 @@ std::vector<Work> work_list(const Pane& p) {
             std::fill(merge_at.begin() + static_cast<std::ptrdiff_t>(r * across + c0),
                       merge_at.begin() + static_cast<std::ptrdiff_t>(r * across + c1), static_cast<std::int32_t>(i));
     }
+    // Each line's edges once, not once per cell.
+    std::vector<float> tops, bottoms, lefts, rights;
+    for (std::uint32_t r : p.rows) {
+        tops.push_back(p.geo.y(r));
+        bottoms.push_back(tops.back() + p.sheet.row_height(r) * p.geo.scale);
+    }
+    for (std::uint32_t c : p.cols) {
+        lefts.push_back(p.geo.x(c));
+        rights.push_back(lefts.back() + p.sheet.col_width(c) * p.geo.scale);
+    }
     std::vector<bool> anchored(p.merges.size(), false);
     std::vector<Work> work;
     work.reserve(std::min(merge_at.size(), WORK_RESERVE));
@@ -109,7 +119,7 @@ std::vector<Work> work_list(const Pane& p) {
                 w.merge = i;
             } else {
                 w.anchor = {p.rows[r], p.cols[c]};
-                w.rect = p.geo.cell_rect(p.sheet, w.anchor.row, w.anchor.col);
+                w.rect = {{lefts[c], tops[r]}, {rights[c], bottoms[r]}};
             }
             auto [look_, cf] = look(p.book, p.sheet_index, p.sheet, w.anchor.row, w.anchor.col, p.cf_cache);
             w.look = std::move(look_);
