@@ -1,6 +1,5 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 
-#include <cstring>
 #include <unordered_set>
 
 #include "orlith_core/utf8.h"
@@ -35,6 +34,12 @@ bool has_worksheet(const orlith_model::workbook::Workbook& book, std::string_vie
 
 bool separator(char c) { return c == ' ' || c == '!' || c == '\'' || c == '(' || c == ')' || c == ','; }
 
+// Whether the local name is "f", without looking for the last colon of every name.
+bool is_f(std::string_view name) noexcept {
+    const std::size_t n = name.size();
+    return n > 0 && name[n - 1] == 'f' && (n == 1 || name[n - 2] == ':');
+}
+
 // The "f" elements of one part as its tokens come: each gets its slot in the output
 // when it starts, so the texts keep document order.
 class FormulaSlots {
@@ -67,7 +72,7 @@ public:
         switch (ev.kind) {
             case xml::EventKind::Start:
             case xml::EventKind::Empty:
-                start(xml::local_name(ev.name) == "f", ev.kind == xml::EventKind::Empty);
+                start(is_f(ev.name), ev.kind == xml::EventKind::Empty);
                 break;
             case xml::EventKind::End: end(); break;
             case xml::EventKind::Text: return text(ev.body);
@@ -161,17 +166,19 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
         if (t[p] == '<' && p + 1 < n) {
             const char second = t[p + 1];
             if (second == '/') {
-                const void* gt = std::memchr(t.data() + p + 2, '>', n - p - 2);
-                if (gt != nullptr) {
+                // A byte loop: end tags are a few bytes long, shorter than a call costs.
+                std::size_t gt = p + 2;
+                while (gt < n && t[gt] != '>') ++gt;
+                if (gt < n) {
                     slots.end();
-                    p = static_cast<std::size_t>(static_cast<const char*>(gt) - t.data()) + 1;
+                    p = gt + 1;
                     continue;
                 }
             } else if (second != '?' && second != '!') {
                 const auto end = xml::tag_scan::find_tag_end(t, p);
                 if (end.close < n) {
                     const auto tag = xml::tag_scan::split_tag(t, p, end);
-                    slots.start(xml::local_name(tag.name) == "f", tag.empty);
+                    slots.start(is_f(tag.name), tag.empty);
                     p = end.close + 1;
                     continue;
                 }
