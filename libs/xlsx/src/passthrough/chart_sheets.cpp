@@ -1,5 +1,6 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "orlith_core/utf8.h"
@@ -176,9 +177,11 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
                 }
             } else if (second != '?' && second != '!') {
                 const auto end = xml::tag_scan::find_tag_end(t, p);
-                if (end.close < n) {
-                    const auto tag = xml::tag_scan::split_tag(t, p, end);
-                    slots.start(is_f(tag.name), tag.empty);
+                // A name that runs into a quote is the tokenizer's to measure.
+                if (end.close < n && xml::tag_scan::tag_byte(t[end.name_end]) != xml::tag_scan::QUOTE) {
+                    const bool empty = t[end.close - 1] == '/' && end.close - 1 > p;
+                    const std::size_t name_end = std::min(end.name_end, end.close - std::size_t(empty));
+                    slots.start(is_f(t.substr(p + 1, name_end - p - 1)), empty);
                     p = end.close + 1;
                     continue;
                 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +22,7 @@ inline constexpr std::array<TagByte, 256> TAG_BYTES = [] {
     return table;
 }();
 
-inline TagByte tag_byte(char c) noexcept { return TAG_BYTES[static_cast<unsigned char>(c)]; }
+[[gnu::always_inline]] inline TagByte tag_byte(char c) noexcept { return TAG_BYTES[static_cast<unsigned char>(c)]; }
 
 struct TagEnd {
     std::size_t name_end;  // the first white space, quote or ">" after the "<"
@@ -32,7 +31,7 @@ struct TagEnd {
 
 // The tag whose "<" is at p: the name runs to the first white space, quote or ">";
 // the tag ends at the first ">" outside quotes.
-inline TagEnd find_tag_end(std::string_view t, std::size_t p) noexcept {
+[[gnu::always_inline]] inline TagEnd find_tag_end(std::string_view t, std::size_t p) noexcept {
     const std::size_t n = t.size();
     std::size_t i = p + 1;
     while (i < n && tag_byte(t[i]) == PLAIN) ++i;
@@ -47,27 +46,7 @@ inline TagEnd find_tag_end(std::string_view t, std::size_t p) noexcept {
         }
         ++i;
     }
-    return {name_end, i < n ? i : n};
-}
-
-struct Tag {
-    std::string_view name;  // with its prefix
-    std::string_view body;  // the raw attribute list
-    bool empty = false;     // ends with "/>"
-};
-
-// The parts of the tag from "<" at p to its ">" at end.close (< t.size()).
-inline Tag split_tag(std::string_view t, std::size_t p, TagEnd end) noexcept {
-    std::string_view content = t.substr(p + 1, end.close - p - 1);
-    const bool empty = !content.empty() && content.back() == '/';
-    if (empty) content.remove_suffix(1);
-    std::size_t len = std::min(end.name_end - p - 1, content.size());
-    // Only white space ends a name: one that runs into a quote is measured again.
-    if (end.name_end < end.close && tag_byte(t[end.name_end]) == QUOTE) {
-        len = 0;
-        while (len < content.size() && tag_byte(content[len]) != SPACE) ++len;
-    }
-    return {content.substr(0, len), content.substr(len), empty};
+    return {name_end, i};
 }
 
 }  // namespace orlith_xlsx::xml::tag_scan

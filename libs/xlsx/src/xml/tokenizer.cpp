@@ -336,11 +336,16 @@ Tokenizer::Scan Tokenizer::scan_tag(Event& ev, std::size_t p) {
     const std::size_t n = t.size();
     const auto end = tag_scan::find_tag_end(t, p);
     if (end.close >= n) return at_end_ ? fail(p, "unterminated tag") : Scan::NeedMore;
-    const auto tag = tag_scan::split_tag(t, p, end);
-    ev.name = tag.name;
-    ev.body = tag.body;
-    if (options_.match_end_tags && !tag.empty) open_.emplace_back(ev.name);
-    return emit(ev, tag.empty ? EventKind::Empty : EventKind::Start, p, end.close + 1);
+    std::string_view content = t.substr(p + 1, end.close - p - 1);
+    const bool empty = !content.empty() && content.back() == '/';
+    if (empty) content.remove_suffix(1);
+    // Only white space ends a name: one that runs into a quote is measured again.
+    const bool quoted_name = end.name_end < end.close && tag_scan::tag_byte(t[end.name_end]) == tag_scan::QUOTE;
+    const std::size_t len = quoted_name ? name_length(content) : std::min(end.name_end - p - 1, content.size());
+    ev.name = content.substr(0, len);
+    ev.body = content.substr(len);
+    if (options_.match_end_tags && !empty) open_.emplace_back(ev.name);
+    return emit(ev, empty ? EventKind::Empty : EventKind::Start, p, end.close + 1);
 }
 
 Tokenizer::Scan Tokenizer::scan_doctype(Event& ev, std::size_t p) {
