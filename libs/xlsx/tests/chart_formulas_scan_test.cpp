@@ -118,6 +118,7 @@ TEST(ChartFormulasScan, AgreesWithTheTokenizersEvents) {
         "<?xml version=\"1.0\"?><!-- no root -->",
         "<a/>",
         "<>A!B1</><f>C!D1</f>",
+        "<x!y#z$w%v&u:f>A!B1</x!y#z$w%v&u:f><long-name:f\tk='>'>C!D1</long-name:f  >",
     };
     for (const auto& part : parts) expect_same(part);
 }

@@ -167,8 +167,16 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
         if (t[p] == '<' && p + 1 < n) {
             const char second = t[p + 1];
             if (second == '/') {
-                // A byte loop: end tags are a few bytes long, shorter than a call costs.
+                // Word at a time: end tags are a few bytes long, shorter than a call to memchr costs.
                 std::size_t gt = p + 2;
+                while (n - gt >= 8) {
+                    const std::uint64_t hits = xml::tag_scan::bytes_equal(xml::tag_scan::word_at(t, gt), '>');
+                    if (hits != 0) {
+                        gt += xml::tag_scan::first_byte(hits);
+                        break;
+                    }
+                    gt += 8;
+                }
                 while (gt < n && t[gt] != '>') ++gt;
                 if (gt < n) {
                     slots.end();
