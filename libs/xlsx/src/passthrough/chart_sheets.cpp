@@ -196,6 +196,15 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
             }
         } else if (t[p] != '<' && t[p] != '&') {
             std::size_t i = p + 1;
+            while (n - i >= 8) {
+                const std::uint64_t w = xml::tag_scan::word_at(t, i);
+                const std::uint64_t hits = xml::tag_scan::bytes_equal(w, '<') | xml::tag_scan::bytes_equal(w, '&');
+                if (hits != 0) {
+                    i += xml::tag_scan::first_byte(hits);
+                    break;
+                }
+                i += 8;
+            }
             while (i < n && t[i] != '<' && t[i] != '&') ++i;
             if (i == n || t[i] == '<') {
                 if (!slots.text(t.substr(p, i - p))) return slots.fail();
