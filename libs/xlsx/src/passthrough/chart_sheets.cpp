@@ -151,6 +151,20 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
+// The first offset from i that holds a or b, or t.size(); eight bytes at a time, as
+// runs are a few bytes long and shorter than a call to memchr costs.
+std::size_t find_either(std::string_view t, std::size_t i, char a, char b) noexcept {
+    const std::size_t n = t.size();
+    while (n - i >= 8) {
+        const std::uint64_t w = xml::tag_scan::word_at(t, i);
+        const std::uint64_t hits = xml::tag_scan::bytes_equal(w, a) | xml::tag_scan::bytes_equal(w, b);
+        if (hits != 0) return i + xml::tag_scan::first_byte(hits);
+        i += 8;
+    }
+    while (i < n && t[i] != a && t[i] != b) ++i;
+    return i;
+}
+
 // The formulas of one part into `formulas`, as chart_formulas gives them, or when
 // distinct only the first of each text.
 bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas, bool distinct) {
@@ -158,26 +172,15 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
     const std::string_view t = utf8_text.view();
     const std::size_t n = t.size();
     FormulaSlots slots(formulas, distinct);
-    // Tags and plain text are read here; anything else (references, comments, CDATA,
-    // instructions, markup that may fail) is one token of the general tokenizer, which
-    // reads from any offset as it would have there. A token of that tokenizer costs
-    // about as much as the check of a short tag does here.
+    // Tags and text without references are read here; anything else (references,
+    // comments, CDATA, instructions, markup that may fail) is one token of the general
+    // tokenizer, which reads from any offset as it would have there.
     std::size_t p = 0;
     while (p < n) {
         if (t[p] == '<' && p + 1 < n) {
             const char second = t[p + 1];
             if (second == '/') {
-                // Word at a time: end tags are a few bytes long, shorter than a call to memchr costs.
-                std::size_t gt = p + 2;
-                while (n - gt >= 8) {
-                    const std::uint64_t hits = xml::tag_scan::bytes_equal(xml::tag_scan::word_at(t, gt), '>');
-                    if (hits != 0) {
-                        gt += xml::tag_scan::first_byte(hits);
-                        break;
-                    }
-                    gt += 8;
-                }
-                while (gt < n && t[gt] != '>') ++gt;
+                const std::size_t gt = find_either(t, p + 2, '>', '>');
                 if (gt < n) {
                     slots.end();
                     p = gt + 1;
@@ -195,17 +198,7 @@ bool collect_formulas(std::string_view bytes, std::vector<std::string>& formulas
                 }
             }
         } else if (t[p] != '<' && t[p] != '&') {
-            std::size_t i = p + 1;
-            while (n - i >= 8) {
-                const std::uint64_t w = xml::tag_scan::word_at(t, i);
-                const std::uint64_t hits = xml::tag_scan::bytes_equal(w, '<') | xml::tag_scan::bytes_equal(w, '&');
-                if (hits != 0) {
-                    i += xml::tag_scan::first_byte(hits);
-                    break;
-                }
-                i += 8;
-            }
-            while (i < n && t[i] != '<' && t[i] != '&') ++i;
+            const std::size_t i = find_either(t, p + 1, '<', '&');
             if (i == n || t[i] == '<') {
                 if (!slots.text(t.substr(p, i - p))) return slots.fail();
                 p = i;
