@@ -153,7 +153,7 @@ private:
 
 // The first offset from i that holds a or b, or t.size(); eight bytes at a time, as
 // runs are a few bytes long and shorter than a call to memchr costs.
-std::size_t find_either(std::string_view t, std::size_t i, char a, char b) noexcept {
+[[gnu::always_inline]] inline std::size_t find_either(std::string_view t, std::size_t i, char a, char b) noexcept {
     const std::size_t n = t.size();
     while (n - i >= 8) {
         const std::uint64_t w = xml::tag_scan::word_at(t, i);
