@@ -1,6 +1,9 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 #include "orlith_core/utf8.h"
@@ -151,14 +154,37 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
+// Word-at-a-time byte tests, for little-endian words: a flag in each byte's top bit.
+// Only the lowest flag is exact (a borrow may set flags above it), which is all a
+// search for the first match needs.
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+
+[[gnu::always_inline]] inline std::uint64_t word_at(std::string_view t, std::size_t i) noexcept {
+    std::uint64_t w = 0;
+    std::memcpy(&w, t.data() + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+[[gnu::always_inline]] inline std::uint64_t bytes_equal(std::uint64_t w, char c) noexcept {
+    const std::uint64_t x = w ^ (ONES * static_cast<std::uint8_t>(c));
+    return (x - ONES) & ~x & HIGHS;
+}
+
+// The index of the byte of the lowest flag.
+[[gnu::always_inline]] inline std::size_t first_byte(std::uint64_t flags) noexcept {
+    return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
+
 // The first offset from i that holds a or b, or t.size(); eight bytes at a time, as
 // runs are a few bytes long and shorter than a call to memchr costs.
 [[gnu::always_inline]] inline std::size_t find_either(std::string_view t, std::size_t i, char a, char b) noexcept {
     const std::size_t n = t.size();
     while (n - i >= 8) {
-        const std::uint64_t w = xml::tag_scan::word_at(t, i);
-        const std::uint64_t hits = xml::tag_scan::bytes_equal(w, a) | xml::tag_scan::bytes_equal(w, b);
-        if (hits != 0) return i + xml::tag_scan::first_byte(hits);
+        const std::uint64_t w = word_at(t, i);
+        const std::uint64_t hits = bytes_equal(w, a) | bytes_equal(w, b);
+        if (hits != 0) return i + first_byte(hits);
         i += 8;
     }
     while (i < n && t[i] != a && t[i] != b) ++i;
