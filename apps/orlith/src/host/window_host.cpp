@@ -66,7 +66,7 @@ private:
     float fonts_scale_ = 0;
     orlith_ui::i18n::Language fonts_language_;
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
-    std::array<GLFWcursor*, 6> cursors_{};  // made on first use
+    std::array<GLFWcursor*, 9> cursors_{};  // made on first use
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
@@ -248,8 +248,10 @@ void Host::run_frame() {
 void Host::show_cursor(gui::Cursor cursor) {
     if (cursor == shown_cursor_) return;
     shown_cursor_ = cursor;
+    // GLFW 3.3 has no cell, move or diagonal shapes: the nearest standard ones stand in.
     static constexpr int shapes[] = {GLFW_ARROW_CURSOR,   GLFW_IBEAM_CURSOR,   GLFW_CROSSHAIR_CURSOR,
-                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR};
+                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR,
+                                     GLFW_ARROW_CURSOR,   GLFW_HAND_CURSOR,    GLFW_CROSSHAIR_CURSOR};
     static_assert(std::size(shapes) == std::tuple_size_v<decltype(cursors_)>);
     const auto index = static_cast<std::size_t>(cursor);
     if (index >= cursors_.size()) return;
