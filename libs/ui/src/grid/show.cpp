@@ -27,7 +27,6 @@ using orlith_core::addr::CellRef;
 using orlith_model::sheet::Sheet;
 
 constexpr float STRIP = 14;
-constexpr double ZOOM_PER_LINE = 0.1;  // the host's zoom factor for one wheel line is exp(0.1)
 constexpr float REVEAL_MARGIN = 2;
 constexpr double MARQUEE_STEP_S = 0.12;
 constexpr gui::Rgba FREEZE_LINE = gui::Rgba::opaque(0x969696);
@@ -55,7 +54,8 @@ void wheel(SheetApp& app, const gui::FrameInput& in, const Sheet& sheet, std::ui
         y -= dy / s;
         return;
     }
-    const double n = std::log(static_cast<double>(in.zoom_factor)) / ZOOM_PER_LINE;
+    // One wheel line is one step.
+    const double n = std::log(static_cast<double>(in.zoom_factor)) / gui::ZOOM_PER_WHEEL_LINE;
     take_zoom_input(app.zoom_glide, {doc, index, shown_zoom(sheet)}, static_cast<float>(n), in.time);
 }
 
