@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "orlith_model/sheet/sheet.h"
+#include "orlith_ui/theme/font_set.h"
 
 namespace orlith_ui::grid {
 
@@ -50,7 +51,7 @@ public:
     Headings(gui::Painter& painter, const Geo& geo, std::span<const RangeRef> selection, const theme::Tokens& tokens)
         : painter_(painter), geo_(geo), selection_(selection), tokens_(tokens), grid_clip_(painter.clip()),
           o_{geo.cells.min.x - geo.row_header_width, geo.cells.min.y - geo.col_header_height},
-          font_{"ui", heading_font_size(geo.scale)} {}
+          font_(theme::ui_font(heading_font_size(geo.scale))) {}
 
     void bands() {
         const gui::Rect& c = geo_.cells;

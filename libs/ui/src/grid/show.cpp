@@ -113,7 +113,7 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const Sheet& sh
            const orlith_engine::selection::Selection& sel, const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
-    painter.rect(rect, tokens.bg);
+    painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
     painter.path({}, false, {});
     // Cells and the selection of each pane, objects, overlays, the page break preview and
