@@ -91,7 +91,7 @@ TEST_F(ScrollBars, TheHorizontalExtentReachesTenColumnsPastTheUsedOnes) {
     }
 }
 
-TEST_F(ScrollBars, TheHorizontalBarPagesDragsAndTakesThePlainWheel) {
+TEST_F(ScrollBars, TheHorizontalBarPagesAndTakesThePlainWheel) {
     frame();
     const float page = app.last_geo->cells.width() / app.last_geo->scale;
     const gui::Rect t = [&] {
