@@ -14,6 +14,7 @@
 #include "orlith_xlsx/passthrough/kept_reader.h"
 #include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/write/write_xlsx.h"
+#include "orlith_xlsx/xml/tokenizer.h"
 
 namespace {
 
@@ -66,14 +67,36 @@ void BM_SaveKeptEmbeddings(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveKeptEmbeddings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ChartSheetUsable(benchmark::State& state) {
-    std::string chart = "<c:chartSpace xmlns:c=\"urn:c\"><c:chart><c:plotArea>";
-    while (chart.size() < (std::size_t(64) << 20)) {
-        chart += "<c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:f>'Q1 Data'!$B$1</c:f></c:strRef></c:tx><c:val>"
-                 "<c:numRef><c:f>Data!$B$2:$B$9</c:f><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\"><c:v>1.5</c:v>"
-                 "</c:pt></c:numCache></c:numRef></c:val></c:ser>";
+// A 64 MiB chart part of series that each name two ranges.
+const std::string& chart_part() {
+    static const std::string chart = [] {
+        std::string text = "<c:chartSpace xmlns:c=\"urn:c\"><c:chart><c:plotArea>";
+        while (text.size() < (std::size_t(64) << 20)) {
+            text += "<c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:f>'Q1 Data'!$B$1</c:f></c:strRef></c:tx><c:val>"
+                    "<c:numRef><c:f>Data!$B$2:$B$9</c:f><c:numCache><c:ptCount val=\"2\"/><c:pt idx=\"0\">"
+                    "<c:v>1.5</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>";
+        }
+        return text + "</c:plotArea></c:chart></c:chartSpace>";
+    }();
+    return chart;
+}
+
+// The pull tokenizer alone over the chart part: the floor of the check below.
+void BM_ChartTokens(benchmark::State& state) {
+    const std::string& chart = chart_part();
+    std::size_t events = 0;
+    for (auto _ : state) {
+        orlith_xlsx::xml::Tokenizer tokens(chart);
+        orlith_xlsx::xml::Event ev;
+        while (tokens.next(ev) && ev.kind != orlith_xlsx::xml::EventKind::Eof) ++events;
     }
-    chart += "</c:plotArea></c:chart></c:chartSpace>";
+    benchmark::DoNotOptimize(events);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(chart_part().size()));
+}
+BENCHMARK(BM_ChartTokens)->Unit(benchmark::kMillisecond);
+
+void BM_ChartSheetUsable(benchmark::State& state) {
+    const std::string& chart = chart_part();
     auto book = Workbook::make();
     book.sheet_mut(0)->name = "Data";
     book.sheets.emplace_back(orlith_model::sheet::Sheet::make("Q1 Data"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display.h"
@@ -64,30 +65,31 @@ Difference compare(const Image& a, const Image& b) {
     return {double(differing) / pixels, total / double(a.rgba.size())};
 }
 
-TEST(IconSheet, MatchesItsGoldenInTheLightAndTheDarkTheme) {
+TEST(Gallery, PagesMatchTheirGoldensInTheLightAndTheDarkTheme) {
     ORLITH_E2E_NEEDS_DISPLAY();
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const auto out_dir = std::filesystem::temp_directory_path() / ("ui_gallery_" + std::to_string(getpid()));
     std::filesystem::create_directories(out_dir);
     struct Case {
+        const char* page;
         const char* theme;
-        std::vector<std::string> args;
     };
-    const Case cases[] = {{"light", {}}, {"dark", {"--dark"}}};
+    const Case cases[] = {{"icons", "light"}, {"icons", "dark"}, {"widgets", "light"}, {"widgets", "dark"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.theme);
-        const auto shot = out_dir / (std::string("icons_") + c.theme + ".png");
-        auto args = c.args;
-        args.insert(args.end(), {"--screenshot", shot.string()});
+        const std::string name = std::string(c.page) + "_" + c.theme + ".png";
+        SCOPED_TRACE(name);
+        const auto shot = out_dir / name;
+        std::vector<std::string> args = {"--page", c.page, "--screenshot", shot.string()};
+        if (std::string_view(c.theme) == "dark") args.push_back("--dark");
         ASSERT_EQ(run_gallery(args), 0);
         const Image actual = load(shot);
-        const Image golden = load(std::filesystem::path(GOLDEN_DIR) / shot.filename());
-        ASSERT_FALSE(golden.rgba.empty()) << "no golden " << shot.filename() << ": run tools/ui_gallery/update_goldens";
+        const Image golden = load(std::filesystem::path(GOLDEN_DIR) / name);
+        ASSERT_FALSE(golden.rgba.empty()) << "no golden " << name << ": run tools/ui_gallery/update_goldens";
         ASSERT_EQ(actual.width, golden.width);
         ASSERT_EQ(actual.height, golden.height);
         const Difference d = compare(actual, golden);
-        EXPECT_LE(d.differing_share, 0.005) << "the sheet drawn is " << shot;
-        EXPECT_LE(d.mean, 2.0) << "the sheet drawn is " << shot;
+        EXPECT_LE(d.differing_share, 0.005) << "the page drawn is " << shot;
+        EXPECT_LE(d.mean, 2.0) << "the page drawn is " << shot;
     }
 }
 

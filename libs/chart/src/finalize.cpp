@@ -8,15 +8,20 @@
 namespace orlith_chart {
 namespace {
 
+// std::fmin and std::fmax as the C library computes them (a NaN operand is ignored, of two equal
+// operands the second returned), but inline: the library calls were a fifth of a long list.
+float min_ignoring_nan(float a, float b) { return a < b ? a : std::isnan(b) ? a : b; }
+float max_ignoring_nan(float a, float b) { return a > b ? a : std::isnan(b) ? a : b; }
+
 // min(max(v, a), b), never undefined when a > b; NaN operands are ignored.
-float clampf(float v, float a, float b) { return std::fmin(std::fmax(v, a), b); }
+float clampf(float v, float a, float b) { return min_ignoring_nan(max_ignoring_nan(v, a), b); }
 
 bool finite(float v) { return std::isfinite(v); }
 
 void keep_stroke(std::optional<Stroke>& stroke) {
     if (!stroke) return;
     if (finite(stroke->width) && stroke->width > 0) {
-        stroke->width = std::fmin(stroke->width, 50.0f);
+        stroke->width = min_ignoring_nan(stroke->width, 50.0f);
     } else {
         stroke.reset();
     }
@@ -40,22 +45,22 @@ void clamp_points(std::vector<Point>& points, float W, float H) {
 bool fit_round(float& cx, float& cy, float& r, float W, float H) {
     cx = clampf(cx, 0, W);
     cy = clampf(cy, 0, H);
-    r = std::fmin(std::fmin(std::fmin(r, cx), std::fmin(W - cx, cy)), H - cy);
+    r = min_ignoring_nan(min_ignoring_nan(min_ignoring_nan(r, cx), min_ignoring_nan(W - cx, cy)), H - cy);
     return r > 0;
 }
 
 bool fix(Prim::Rect& p, float W, float H) {
     if (!finite(p.x) || !finite(p.y) || !finite(p.w) || !finite(p.h)) return false;
-    const float left = clampf(std::fmin(p.x, p.x + p.w), 0, W);
-    const float right = clampf(std::fmax(p.x, p.x + p.w), 0, W);
-    const float top = clampf(std::fmin(p.y, p.y + p.h), 0, H);
-    const float bottom = clampf(std::fmax(p.y, p.y + p.h), 0, H);
+    const float left = clampf(min_ignoring_nan(p.x, p.x + p.w), 0, W);
+    const float right = clampf(max_ignoring_nan(p.x, p.x + p.w), 0, W);
+    const float top = clampf(min_ignoring_nan(p.y, p.y + p.h), 0, H);
+    const float bottom = clampf(max_ignoring_nan(p.y, p.y + p.h), 0, H);
     p.x = left;
     p.y = top;
     p.w = right - left;
     p.h = bottom - top;
     if (!(p.w > 0) || !(p.h > 0)) return false;
-    p.radius = finite(p.radius) ? clampf(p.radius, 0, 0.5f * std::fmin(p.w, p.h)) : 0.0f;
+    p.radius = finite(p.radius) ? clampf(p.radius, 0, 0.5f * min_ignoring_nan(p.w, p.h)) : 0.0f;
     keep_stroke(p.stroke);
     return true;
 }
@@ -80,7 +85,7 @@ bool fix(Prim::Wedge& p, float W, float H) {
         return false;
     }
     if (!fit_round(p.cx, p.cy, p.r, W, H)) return false;
-    p.inner = std::fmin(p.r, std::fmax(p.inner, 0.0f));
+    p.inner = min_ignoring_nan(p.r, max_ignoring_nan(p.inner, 0.0f));
     keep_stroke(p.stroke);
     return true;
 }

@@ -42,6 +42,19 @@ TEST(Decimate, KeepsEachColumnsExtremesInOrder) {
     EXPECT_EQ(decimate(shared, 2), (std::vector<Point>{{10.2f, 5}, {10.7f, 1}, {10.9f, 9}, {11.0f, 3}, {11.5f, 3}}));
     const std::vector<Point> flat = {{10.2f, 5}, {10.4f, 5}, {10.6f, 5}, {10.8f, 5}};
     EXPECT_EQ(decimate(flat, 1), (std::vector<Point>{{10.2f, 5}, {10.8f, 5}}));
+    // Columns below zero, and past 2^24 where a column is one whole number and column + 1 rounds back to it.
+    const std::vector<Point> edges = {{-0.9f, 5},        {-0.7f, 7},        {-0.5f, 1},       {-0.3f, 6},
+                                      {-0.1f, 3},        {16777216.0f, 5},  {16777216.0f, 1}, {16777216.0f, 7},
+                                      {16777216.0f, 9},  {16777216.0f, 3},  {16777218.0f, 2}};
+    EXPECT_EQ(decimate(edges, 4), (std::vector<Point>{{-0.9f, 5},
+                                                       {-0.7f, 7},
+                                                       {-0.5f, 1},
+                                                       {-0.1f, 3},
+                                                       {16777216.0f, 5},
+                                                       {16777216.0f, 1},
+                                                       {16777216.0f, 9},
+                                                       {16777216.0f, 3},
+                                                       {16777218.0f, 2}}));
 
     // Thinned past 4 × limit, still ending with the last kept point.
     std::vector<Point> many;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,48 @@ TEST(Scatter, LongLinesDropTheirMarkers) {
         draw(d, ChartKind::ScatterLines, {series(ramp(n), ramp(n))});
         EXPECT_EQ(all<Prim::Polyline>(d.ctx.prims, RED).size(), 1u) << n;
         EXPECT_EQ(all<Prim::Circle>(d.ctx.prims, RED).empty(), n == 501) << n;
+    }
+}
+
+// Long runs at x = 1, 2, 3, … are decimated from their values; the same points given as x values
+// take the general path, and the two must draw alike: ties of canvas y among near-equal values, plateaus,
+// runs either side of the decimation limit, gaps, smoothing, and values that are not finite.
+TEST(Scatter, LongLinesAtTheirPositionsDrawAsWithXValues) {
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return double(seed >> 33) / double(1u << 31);
+    };
+    std::vector<Values> cases;
+    Values mixed;
+    for (const std::size_t run : {2500, 1999, 2001, 30000, 3}) {
+        for (std::size_t i = 0; i < run; ++i) {
+            const double r = next();
+            mixed.push_back(r < 0.2 ? 7.0 : r < 0.4 ? 7.0 + r * 1e-13 : 100.0 * std::sin(double(i) * 0.01) + 20 * r);
+        }
+        mixed.push_back(std::nullopt);
+    }
+    cases.push_back(mixed);
+    Values flat(5000, -2.5);
+    cases.push_back(flat);
+    Values odd = ramp(4000);
+    odd[1200] = std::nan("");
+    odd[3100] = INFINITY;
+    cases.push_back(odd);
+    for (const bool smooth : {false, true}) {
+        for (const Values& values : cases) {
+            Values xs;
+            for (std::size_t k = 0; k < values.size(); ++k) xs.push_back(double(k + 1));
+            SeriesData at_positions = series(values);
+            SeriesData with_xs = series(values, xs);
+            at_positions.smooth = with_xs.smooth = smooth;
+            Drawn a;
+            Drawn b;
+            draw(a, ChartKind::ScatterLines, {at_positions});
+            draw(b, ChartKind::ScatterLines, {with_xs});
+            ASSERT_FALSE(all<Prim::Polyline>(a.ctx.prims, RED).empty());
+            EXPECT_TRUE(a.ctx.prims == b.ctx.prims) << "smooth " << smooth << ", " << values.size() << " values";
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,32 @@ TEST(JsonReader, FloatsRoundCorrectlyAndUnderflowToZero) {
     }
 }
 
+// Short decimals take an exact path of their own; it must give from_chars' double
+// on both sides of its limits (2^53 digits, powers of ten up to 22).
+TEST(JsonReader, ShortDecimalsReadAsFromCharsReadsThem) {
+    std::mt19937_64 random(7);
+    const std::string_view samples[] = {"9007199254740992", "9007199254740993", "-0",    "-0.0",
+                                        "0.000",            "1e22",             "1e23",  "123456789e-22",
+                                        "123456789e-23",    "4.35",             "0.1e1", "1.7976931348623157e308"};
+    std::vector<std::string> texts(std::begin(samples), std::end(samples));
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = std::to_string(random() >> (random() % 64));
+        if (random() % 2) text.insert(random() % text.size() + (text.size() > 1 ? 0 : 1), ".");
+        if (text.front() == '.' || text.back() == '.') text.insert(text.back() == '.' ? text.size() : 0, "0");
+        if (random() % 2) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        if (random() % 2) text.insert(0, "-");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        double v = -1;
+        ASSERT_TRUE(oj::read_text(text, [&](oj::Source& s) { v = s.read_f64(); })) << text;
+        ASSERT_EQ(v, expected) << text;
+        ASSERT_EQ(std::signbit(v), std::signbit(expected)) << text;
+    }
+}
+
 TEST(JsonReader, F32RefusesNumbersThatNarrowToInfinity) {
     float v = 0;
     EXPECT_TRUE(oj::read_text("3.4028235e38", [&](oj::Source& s) { v = s.read_f32(); }));
@@ -134,6 +163,40 @@ TEST(JsonReader, StringsDecodeEscapesAndSurrogatePairs) {
     ASSERT_TRUE(oj::read_text("\"a\\u00E9\\ud83d\\ude00\\/\\\"é\"",
                               [&](oj::Source& s) { v = std::string(s.read_string()); }));
     EXPECT_EQ(v, "aé😀/\"é");
+}
+
+// Strings and white space are scanned a word at a time: each byte that ends a
+// plain run must be found wherever it falls in the word, and near the text's end.
+TEST(JsonReader, FindsStringAndWhiteSpaceStopsAtEveryOffset) {
+    const struct {
+        std::string_view inside;  // written into the string
+        std::string_view read;    // what the reader gives, or the failure's start
+        bool fails;
+    } stops[] = {
+        {"\\n", "\n", false},
+        {"é", "é", false},
+        {"\x7F", "\x7F", false},
+        {"\x01", "control character", true},
+        {"\xFF", "invalid unicode code point", true},
+    };
+    for (std::size_t before = 0; before < 20; ++before) {
+        for (const auto& stop : stops) {
+            const std::string text = std::string(before, ' ') + "\"" + std::string(before, 'a') +
+                                     std::string(stop.inside) + "b\"" + std::string(before, '\n');
+            std::string v;
+            const auto r = oj::read_text(text, [&](oj::Source& s) { v = std::string(s.read_string()); });
+            if (stop.fails) {
+                ASSERT_FALSE(r) << text;
+                EXPECT_EQ(r.error().rfind(stop.read, 0), 0u) << r.error();
+                EXPECT_NE(r.error().find("column " + std::to_string(2 * before + 2)), std::string::npos) << r.error();
+            } else {
+                ASSERT_TRUE(r) << r.error();
+                EXPECT_EQ(v, std::string(before, 'a') + std::string(stop.read) + "b");
+            }
+        }
+        EXPECT_EQ(skip_failure(std::string(before, ' ') + "\x01"), "expected value at line 1 column " +
+                                                                        std::to_string(before + 1));
+    }
 }
 
 TEST(JsonReader, CapturedValueReadsAgainWithDocumentPositions) {

@@ -46,20 +46,33 @@ TEST_F(CfFixture, ShiftedTreeMatchesRewrittenText) {
         "={1,2;3,4}",
         "=ISBLANK(D4)",
         "=A1=MAX($A$1:$C$6)",
+        "=500",
+        "\"abc\"",
+        "=TRUE",
+        "=#N/A",
+        "=1E+400",
     };
     const std::uint32_t anchor_row = 1;
     const std::uint32_t anchor_col = 1;  // B2, so A1 pushes a relative reference off the grid
+    std::size_t literals = 0;
     for (const std::string& text : corpus) {
         const auto tree = cf::parse_rule_formula(text);
+        // A lone literal is evaluated once for every cell but the anchor.
+        const auto literal = cf::literal_value(book, 0, tree);
+        literals += literal.has_value();
         for (std::uint32_t row = 0; row < 8; ++row) {
             for (std::uint32_t col = 0; col < 4; ++col) {
                 const Value by_text = orlith_calc::recalc::evaluate(
                     book, 0, row, col, cf::relative(text, anchor_row, anchor_col, row, col));
                 const Value by_tree = cf::evaluate_relative(book, 0, anchor_row, anchor_col, row, col, text, tree);
                 EXPECT_EQ(by_tree, by_text) << text << " at " << row << "," << col;
+                if (literal && (row != anchor_row || col != anchor_col)) {
+                    EXPECT_EQ(*literal, by_text) << text << " at " << row << "," << col;
+                }
             }
         }
     }
+    EXPECT_GE(literals, 4u);
 }
 
 TEST_F(CfFixture, GatheredNumbersAreSorted) {

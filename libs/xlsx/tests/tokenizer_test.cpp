@@ -75,6 +75,28 @@ TEST(Tokenizer, EventKindsAndOffsets) {
                            }));
 }
 
+// The name ends at white space only; the tag at the first ">" outside quotes.
+TEST(Tokenizer, TagNamesEndAtWhiteSpaceAndTagsOutsideQuotes) {
+    const struct {
+        std::string_view text;
+        std::string_view event;
+    } cases[] = {
+        {"<a>", "Start 0-3 a|"},
+        {"<a/>", "Empty 0-4 a|"},
+        {"<a />", "Empty 0-5 a| "},
+        {"<a/ >", "Start 0-5 a/| "},
+        {"<a\tb='>'/>", "Empty 0-10 a|\tb='>'"},
+        {"<a\"b>c\"d e>", "Start 0-11 a\"b>c\"d| e"},
+        {"<a'b'>", "Start 0-6 a'b'|"},
+        {"<x:a\nk=\"v\">", "Start 0-11 x:a|\nk=\"v\""},
+        {"<>", "Start 0-2 |"},
+        {"</>", "End 0-3 |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(events(c.text).front(), c.event) << c.text;
+    EXPECT_EQ(events("<a b='>").front(), "error: unterminated tag at byte 0");
+    EXPECT_EQ(events("<a\"b>").front(), "error: unterminated tag at byte 0");
+}
+
 TEST(Tokenizer, RawAttributesFlagMalformedOnes) {
     RawAttrs attrs(" a=\"1\" b c = '2' d=3 'e' f=\"x");
     std::vector<std::string> seen;

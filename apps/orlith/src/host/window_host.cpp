@@ -327,6 +327,10 @@ std::string run_native(const WindowDescription& description, const CreateApp& cr
     io.SetClipboardTextFn = [](void* w, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(w), text); };
     io.GetClipboardTextFn = [](void* w) { return glfwGetClipboardString(static_cast<GLFWwindow*>(w)); };
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "no OpenGL 3.3 renderer";
+    // Now, over the toolkit's one small default font: made by the first frame,
+    // the renderer would upload the atlas again, and bake the whole set a
+    // second time, since its pixels are dropped once uploaded.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
 
     // Lives until the process ends: on_exit never returns.
     auto* host = new Host(window);

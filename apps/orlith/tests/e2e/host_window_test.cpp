@@ -8,6 +8,7 @@
 
 #include "display.h"
 #include "host/window_host.h"
+#include "orlith_ui/theme/font_set.h"
 
 namespace gui = orlith_ui::gui;
 using namespace std::chrono_literals;
@@ -37,6 +38,11 @@ public:
 
     void logic(gui::Context& ctx) override {
         ++frames_;
+        // Once uploaded, the atlas keeps no pixels: had the renderer made its
+        // objects only now, it would have baked the whole set again.
+        const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        if (frames_ == 1 && (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr))
+            fail("the first frame baked the atlas a second time");
         const ImVec2 size = ImGui::GetIO().DisplaySize;
         const bool enter_down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter));
         switch (step_) {
@@ -144,7 +150,8 @@ void run_scenario() {
                                                  .min_width = 640, .min_height = 420, .app_id = "orlith_test",
                                                  .icon = std::nullopt};
     const std::string failure = orlith::host::run_native(
-        window, [](gui::Context&) -> orlith_core::Result<std::unique_ptr<gui::Application>> {
+        window, [](gui::Context& ctx) -> orlith_core::Result<std::unique_ptr<gui::Application>> {
+            ctx.set_fonts(orlith_ui::theme::font_definitions_with(orlith_ui::i18n::Language::English, {}));
             return std::unique_ptr<gui::Application>(std::make_unique<Scenario>());
         });
     std::fprintf(stderr, "host scenario: the loop did not start: %s\n", failure.c_str());
@@ -153,7 +160,7 @@ void run_scenario() {
 
 }  // namespace
 
-TEST(HostWindow, ResizesTakesScreenshotsTricklesKeysAndSleepsUntilWoken) {
+TEST(HostWindow, BakesFontsOnceResizesTakesScreenshotsTricklesKeysAndSleepsUntilWoken) {
     ORLITH_E2E_NEEDS_DISPLAY();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);

@@ -19,6 +19,12 @@ namespace orlith_chart::render {
 // thinned further above 4 × limit; a list of at most `limit` points comes back as it is.
 std::vector<Point> decimate(std::vector<Point> points, std::size_t limit);
 
+// A run of more points than this is decimated before it is drawn.
+inline constexpr std::size_t MAX_RUN_POINTS = 2000;
+
+// One run without gaps as `draw_runs` draws it.
+void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width);
+
 // One polyline per run between gaps, decimated; with a bound, a Catmull-Rom curve kept inside it.
 void draw_runs(Ctx& ctx, std::span<const std::optional<Point>> points, Rgba color, std::optional<Box> bound,
                float width);

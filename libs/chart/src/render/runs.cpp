@@ -10,7 +10,6 @@
 namespace orlith_chart::render {
 namespace {
 
-constexpr std::size_t RUN_LIMIT = 2000;
 constexpr std::size_t MAX_SAMPLES = 4000;
 constexpr std::size_t MAX_SEGMENT_SAMPLES = 100;
 constexpr std::size_t MAX_MARKERS = 5000;
@@ -47,18 +46,6 @@ std::vector<Point> smoothed(const std::vector<Point>& p, Point lo, Point hi) {
     return out;
 }
 
-void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width) {
-    if (run.size() < 2) return;
-    std::vector<Point> kept = decimate(std::move(run), RUN_LIMIT);
-    if (bound && kept.size() >= 3) {
-        const Point lo{std::min(bound->x, bound->x + bound->w), std::min(bound->y, bound->y + bound->h)};
-        const Point hi{std::max(bound->x, bound->x + bound->w), std::max(bound->y, bound->y + bound->h)};
-        polyline(ctx, smoothed(kept, lo, hi), color, width);
-    } else if (kept.size() >= 2) {
-        polyline(ctx, std::move(kept), color, width);
-    }
-}
-
 }  // namespace
 
 std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
@@ -67,9 +54,13 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     std::size_t kept = 0;  // points are compacted in place: a group's kept indices never precede `kept`
     for (std::size_t start = 0; start < n;) {
         const float column = std::floor(points[start].x);
+        // floor(x) == column without a floor per point: past 2^24 every float is whole and column + 1 may round
+        // down to column, hence the equality; NaN belongs to no column.
+        const float next = column + 1;
+        const auto in_column = [column, next](float x) { return x >= column && (x < next || x == column); };
         std::size_t end = start + 1, lowest = start, highest = start;
         float low = points[start].y, high = low;  // held here, not reloaded through the indices
-        for (; end < n && std::floor(points[end].x) == column; ++end) {
+        for (; end < n && in_column(points[end].x); ++end) {
             const float y = points[end].y;
             if (y < low) {
                 low = y;
@@ -97,6 +88,18 @@ std::vector<Point> decimate(std::vector<Point> points, std::size_t limit) {
     points.resize(thinned);
     if (!(points.back() == tail)) points.push_back(tail);
     return points;
+}
+
+void draw_run(Ctx& ctx, std::vector<Point> run, Rgba color, const std::optional<Box>& bound, float width) {
+    if (run.size() < 2) return;
+    std::vector<Point> kept = decimate(std::move(run), MAX_RUN_POINTS);
+    if (bound && kept.size() >= 3) {
+        const Point lo{std::min(bound->x, bound->x + bound->w), std::min(bound->y, bound->y + bound->h)};
+        const Point hi{std::max(bound->x, bound->x + bound->w), std::max(bound->y, bound->y + bound->h)};
+        polyline(ctx, smoothed(kept, lo, hi), color, width);
+    } else if (kept.size() >= 2) {
+        polyline(ctx, std::move(kept), color, width);
+    }
 }
 
 void draw_runs(Ctx& ctx, std::span<const std::optional<Point>> points, Rgba color, std::optional<Box> bound,

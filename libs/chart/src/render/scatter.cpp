@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "orlith_chart/lines.h"
+#include "render/column_picks.h"
+#include "render/mapping.h"
 
 namespace orlith_chart::render {
 namespace {
@@ -43,8 +45,7 @@ void each_point(const SeriesData& s, F&& f) {
 struct Range {
     double lo = std::numeric_limits<double>::infinity();
     double hi = -std::numeric_limits<double>::infinity();
-    void take(double v) {
-        if (std::isnan(v)) return;
+    void take(double v) {  // a NaN fails both comparisons and is never taken
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
@@ -105,6 +106,29 @@ void bubbles(Ctx& ctx, const SeriesData& s, std::span<const std::optional<Point>
     }
 }
 
+// A line of points at x = 1, 2, 3, … too long for markers and labels: each run long enough to be
+// decimated is decimated from its values, mapping only the points kept.
+void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optional<Box>& bound) {
+    const std::span<const std::optional<double>> values = s.values;
+    for (std::size_t a = 0; a < values.size();) {
+        if (!values[a]) {
+            ++a;
+            continue;
+        }
+        std::size_t b = a + 1;
+        while (b < values.size() && values[b]) ++b;
+        std::optional<std::vector<Point>> run;
+        if (b - a > MAX_RUN_POINTS) run = column_picks(values, a, b, m);
+        if (!run) {
+            run.emplace();
+            run->reserve(b - a);
+            for (std::size_t k = a; k < b; ++k) run->emplace_back(m.x(static_cast<double>(k + 1)), m.y(*values[k]));
+        }
+        draw_run(ctx, std::move(*run), s.color, bound, SERIES_WIDTH);
+        a = b;
+    }
+}
+
 }  // namespace
 
 void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, Box area) {
@@ -133,11 +157,19 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
     const float radius = 0.12f * std::min(plot.w, plot.h);
+    const Mapping to_canvas{plot, xs, ys};
     std::vector<std::optional<Point>> canvas;  // reused by every series
     for (const SeriesData& s : series) {
+        const bool lines = chart.kind != ChartKind::Bubble &&
+                           (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines);
+        const std::optional<Box> bound = s.smooth ? std::optional<Box>(plot) : std::nullopt;
+        if (lines && !s.x_values && s.values.size() > MAX_MARKED_LINE) {
+            index_line(ctx, s, to_canvas, bound);
+            continue;
+        }
         canvas.assign(s.values.size(), std::nullopt);
         each_point(s, [&](std::size_t k, double px, double py) {
-            canvas[k] = Point{plot.x + frac(px, xs) * plot.w, plot.y + plot.h - frac(py, ys) * plot.h};
+            canvas[k] = Point{to_canvas.x(px), to_canvas.y(py)};
         });
         const auto markers = [&] {
             std::vector<Point> defined;
@@ -148,8 +180,8 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
         };
         if (chart.kind == ChartKind::Bubble) {
             bubbles(ctx, s, canvas, radius);
-        } else if (chart.kind == ChartKind::ScatterLines || s.kind == ChartKind::ScatterLines) {
-            draw_runs(ctx, canvas, s.color, s.smooth ? std::optional<Box>(plot) : std::nullopt, SERIES_WIDTH);
+        } else if (lines) {
+            draw_runs(ctx, canvas, s.color, bound, SERIES_WIDTH);
             if (canvas.size() <= MAX_MARKED_LINE) markers();
         } else {
             markers();

@@ -5,12 +5,51 @@
 #include <cmath>
 #include <utility>
 
+#include "orlith_core/swar.h"
 #include "orlith_core/utf8.h"
 
 namespace orlith_core::json {
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// The largest integer, and the largest power of ten, that a double holds exactly.
+constexpr std::uint64_t MAX_EXACT = std::uint64_t{1} << 53;
+constexpr std::int64_t MAX_EXACT_POW10 = 22;
+constexpr double POW10[MAX_EXACT_POW10 + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The end of the run from `pos` of bytes a string holds as they are: no quote,
+// backslash, control character or byte of a multi-byte sequence.
+std::size_t plain_run_end(std::string_view text, std::size_t pos) {
+    const std::size_t n = text.size();
+    while (n - pos >= 8) {
+        const std::uint64_t word = swar::load(text.data() + pos);
+        const std::uint64_t stops = swar::equal(word, '"') | swar::equal(word, '\\') | swar::below(word, 0x20) |
+                                    swar::non_ascii(word);
+        if (stops != 0) return pos + swar::first(stops);
+        pos += 8;
+    }
+    while (pos < n) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++pos;
+    }
+    return pos;
+}
+
+std::size_t blank_run_end(const char* text, std::size_t pos, std::size_t n) {
+    constexpr std::uint64_t BLANKS = swar::repeat(' ');
+    while (n - pos >= 16) {
+        const std::uint64_t low = swar::load(text + pos) ^ BLANKS;
+        const std::uint64_t high = swar::load(text + pos + 8) ^ BLANKS;
+        if (low != 0) return pos + swar::first(low);
+        if (high != 0) return pos + 8 + swar::first(high);
+        pos += 16;
+    }
+    while (pos < n && text[pos] == ' ') ++pos;
+    return pos;
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -36,19 +75,25 @@ void Reader::report_progress_now() {
     report_at_ = step > text_.size() - pos_ ? std::numeric_limits<std::size_t>::max() : pos_ + step;
 }
 
-int Reader::skip_ws() {
-    // Every line's indentation passes here: keep the position in a register.
+int Reader::skip_ws_run() {
+    // Every line's indentation passes here: runs of blanks go sixteen bytes a
+    // step, and the position stays in a register.
+    const char* const text = text_.data();
+    const std::size_t n = text_.size();
     std::size_t pos = pos_;
-    int next = -1;
-    for (; pos < text_.size(); ++pos) {
-        const char c = text_[pos];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
-            next = static_cast<unsigned char>(c);
-            break;
+    while (pos < n) {
+        const char c = text[pos];
+        if (c == ' ') {
+            pos = blank_run_end(text, pos, n);
+        } else if (c == '\n' || c == '\t' || c == '\r') {
+            ++pos;
+        } else {
+            pos_ = pos;
+            return static_cast<unsigned char>(c);
         }
     }
     pos_ = pos;
-    return next;
+    return -1;
 }
 
 void Reader::eat_colon_if_pending() {
@@ -175,11 +220,7 @@ std::string_view Reader::parse_string(bool keep) {
     bool copied = false;
     const std::size_t n = text_.size();
     for (;;) {
-        while (pos_ < n) {
-            const auto c = static_cast<unsigned char>(text_[pos_]);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++pos_;
-        }
+        pos_ = plain_run_end(text_, pos_);
         if (pos_ == n) fail("EOF while parsing a string");
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c == '"') {
@@ -311,15 +352,25 @@ Number Reader::parse_number() {
     bool is_float = overflow;
     std::int64_t leading_frac_zeros = 0;
     bool all_zero = int_digits == 0;
+    // Every digit as one integer while it stays below 2^53, for the exact path below.
+    std::uint64_t digits = integer;
+    bool digits_exact = !overflow && integer <= MAX_EXACT;
+    std::int64_t frac_digits = 0;
     if (at(pos_) == '.') {
         is_float = true;
         ++pos_;
         need_digit();
         while (is_digit(at(pos_))) {
-            if (all_zero && text_[pos_] == '0')
+            const unsigned d = static_cast<unsigned>(text_[pos_] - '0');
+            if (all_zero && d == 0)
                 ++leading_frac_zeros;
             else
                 all_zero = false;
+            if (digits_exact) {
+                digits = digits * 10 + d;
+                digits_exact = digits <= MAX_EXACT;
+                ++frac_digits;
+            }
             ++pos_;
         }
     }
@@ -349,6 +400,15 @@ Number Reader::parse_number() {
             result.i = static_cast<std::int64_t>(0 - integer);
             return result;
         }
+    }
+    // Digits and a power of ten that are both exact doubles: one correctly rounded
+    // operation gives the nearest double, as from_chars would.
+    const std::int64_t scale = exponent - frac_digits;
+    if (digits_exact && scale >= -MAX_EXACT_POW10 && scale <= MAX_EXACT_POW10) {
+        const double d = static_cast<double>(digits);
+        result.f = scale < 0 ? d / POW10[-scale] : d * POW10[scale];
+        if (negative) result.f = -result.f;
+        return result;
     }
     const char* first = text_.data() + start;
     const char* last = text_.data() + pos_;

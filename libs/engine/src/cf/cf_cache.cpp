@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cf/rules.h"
+#include "orlith_engine/cf/rule_formula.h"
 
 namespace orlith_engine::cf {
 
@@ -33,8 +34,10 @@ const orlith_model::style::Style* style_of(const orlith_model::features::CfRule&
 
 }  // namespace
 
-const CfCache::Entry& CfCache::entry(const orlith_model::sheet::Sheet& sheet, std::size_t position) {
+const CfCache::Entry& CfCache::entry(const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
+                                     std::size_t position) {
     if (const auto found = entries_.find(position); found != entries_.end()) return found->second;
+    const auto& sheet = *book.sheet(sheet_index);
     const auto& format = sheet.cond_formats[position];
     const StatsNeeds needs = needs_of(format.rule);
     auto same = std::find_if(gathered_.begin(), gathered_.end(), [&](const Gathered& g) {
@@ -45,7 +48,9 @@ const CfCache::Entry& CfCache::entry(const orlith_model::sheet::Sheet& sheet, st
                              orlith_core::Shared<RuleStats>(gather(sheet, format.ranges, needs.numbers, needs.counts))});
         same = std::prev(gathered_.end());
     }
-    return entries_.emplace(position, Entry{same->stats, parse_formulas(format.rule)}).first->second;
+    Formulas formulas = parse_formulas(format.rule);
+    for (const auto& tree : formulas.trees) formulas.literals.push_back(literal_value(book, sheet_index, tree));
+    return entries_.emplace(position, Entry{same->stats, std::move(formulas)}).first->second;
 }
 
 std::optional<CfLook> CfCache::look(const orlith_model::workbook::Workbook& book, std::uint32_t sheet,
@@ -67,7 +72,7 @@ std::optional<CfLook> CfCache::look(const orlith_model::workbook::Workbook& book
     bool added = false;
     for (const std::size_t position : selected) {
         const auto& format = s->cond_formats[position];
-        const Entry& cached = entry(*s, position);
+        const Entry& cached = entry(book, sheet, position);
         const RuleStats& stats = *cached.stats;
         const auto anchor = format.ranges.empty() ? orlith_core::addr::CellRef{row, col} : format.ranges.front().start;
         const RuleSite site{book, sheet, row, col, anchor.row, anchor.col, v, text, cached.formulas};

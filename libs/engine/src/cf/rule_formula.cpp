@@ -13,6 +13,17 @@ std::optional<orlith_formula::ast::Expr> parse_rule_formula(std::string_view tex
     return std::move(tree).value();
 }
 
+std::optional<orlith_core::value::Value> literal_value(const orlith_model::workbook::Workbook& book,
+                                                       std::uint32_t sheet,
+                                                       const std::optional<orlith_formula::ast::Expr>& tree) {
+    using Kind = orlith_formula::ast::Expr::Kind;
+    if (!tree || !(tree->is(Kind::Number) || tree->is(Kind::Text) || tree->is(Kind::Bool) || tree->is(Kind::Error))) {
+        return std::nullopt;
+    }
+    // A literal has no reference to shift and reads neither cell nor clock: any cell gives its value.
+    return orlith_calc::recalc::evaluate_expr(book, sheet, 0, 0, *tree);
+}
+
 orlith_core::value::Value evaluate_relative(const orlith_model::workbook::Workbook& book, std::uint32_t sheet,
                                             std::uint32_t anchor_row, std::uint32_t anchor_col, std::uint32_t row,
                                             std::uint32_t col, std::string_view text,

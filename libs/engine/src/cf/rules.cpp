@@ -20,6 +20,9 @@ namespace rule = orlith_model::features::cf_rule;
 namespace {
 
 Value evaluate_at(const RuleSite& site, std::size_t index, std::string_view formula) {
+    const bool at_anchor = site.row == site.anchor_row && site.col == site.anchor_col;
+    const auto& literals = site.formulas.literals;
+    if (!at_anchor && index < literals.size() && literals[index]) return *literals[index];
     return evaluate_relative(site.book, site.sheet, site.anchor_row, site.anchor_col, site.row, site.col, formula,
                              site.formulas.trees.at(index));
 }

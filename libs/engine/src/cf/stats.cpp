@@ -3,7 +3,7 @@
 
 #include "cf/lower.h"
 #include "cf/rules.h"
-#include "cf/sort_numbers.h"
+#include "orlith_core/sort_numbers.h"
 #include "orlith_engine/cf/cf_cache.h"
 
 namespace orlith_engine::cf {
@@ -44,7 +44,7 @@ RuleStats gather(const orlith_model::sheet::Sheet& sheet, const std::vector<orli
             }
         }
     }
-    sort_numbers(stats.numbers);
+    orlith_core::sort_numbers(stats.numbers);
     const double n = stats.numbers.empty() ? 1.0 : static_cast<double>(stats.numbers.size());
     double sum = 0.0;
     for (const double x : stats.numbers) sum += x;

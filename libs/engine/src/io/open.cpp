@@ -46,14 +46,15 @@ Result<Opened> delimited(const Readers& readers, Bytes bytes, std::string_view p
     return Opened{std::move(wb), {}};
 }
 
-Result<Opened> native(const Readers& readers, Bytes bytes) {
+Result<Opened> native(const Readers& readers, Bytes bytes, const orlith_core::json::Progress& progress) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto read = readers.open_json(text);
+    auto read = readers.open_json(text, progress);
     if (!read) return fail("not a Plenara Zarara JSON workbook: " + read.error());
     return Opened{std::move(*read), {}};
 }
 
-Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t content, const Readers& readers) {
+Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t content, const Readers& readers,
+                               const orlith_core::json::Progress& progress = {}) {
     switch (content) {
         case sniff::PACKAGE: return read_package(readers.read_xlsx, bytes, "open", path);
         case sniff::XLSB: return read_package(readers.read_xlsb, bytes, "import", path);
@@ -73,7 +74,7 @@ Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t 
         case FileKind::Xlsx:
             if (content != sniff::TEXT) return read_package(readers.read_xlsx, bytes, "open", path);
             return delimited(readers, bytes, path, 0);
-        case FileKind::Json: return native(readers, bytes);
+        case FileKind::Json: return native(readers, bytes, progress);
         case FileKind::Tsv: return delimited(readers, bytes, path, '\t');
         case FileKind::Xls:
         case FileKind::Csv:
@@ -118,9 +119,9 @@ Result<Opened> open_plain(std::string_view path, Bytes bytes, const Readers& rea
 }
 
 Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes, std::optional<std::string_view> password,
-                                        const Readers& readers) {
+                                        const Readers& readers, const orlith_core::json::Progress& progress) {
     const std::uint8_t content = readers.sniff(bytes);
-    if (content != sniff::ENCRYPTED) return fitted(open_classified(path, bytes, content, readers));
+    if (content != sniff::ENCRYPTED) return fitted(open_classified(path, bytes, content, readers, progress));
     if (!password) {
         const auto check = readers.check_encryption(bytes);
         if (!check) return fail(decrypt_message(check.error(), path));

@@ -20,7 +20,8 @@ const Readers& Readers::standard() {
                        const orlith_xlsx::csv::CsvOptions& options) { return orlith_xlsx::csv::read_csv(bytes, options); },
         .check_encryption = [](Bytes bytes) { return orlith_xlsx::crypto::check_encryption(bytes); },
         .decrypt = [](Bytes bytes, std::string_view password) { return orlith_xlsx::crypto::decrypt(bytes, password); },
-        .open_json = [](std::string_view text) { return orlith_model::doc::open(text); },
+        .open_json = [](std::string_view text,
+                        const orlith_core::json::Progress& progress) { return orlith_model::doc::open(text, progress); },
     };
     return readers;
 }

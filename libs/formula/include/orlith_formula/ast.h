@@ -43,8 +43,9 @@ enum class BinOp : std::uint8_t {
 std::string_view bin_op_text(BinOp op) noexcept;
 
 // One node of a formula's syntax tree: 40 bytes, leaves inline, children boxed.
-// Trees are immutable once built and may be arbitrarily deep, so destruction,
-// clone, map, walk, equality, references and functions never recurse.
+// Only a tree's owner changes it, in place through `mutable_children`. Trees may
+// be arbitrarily deep, so destruction, clone, map, walk, equality, references
+// and functions never recurse.
 class Expr {
 public:
     enum class Kind : std::uint8_t {
@@ -108,6 +109,8 @@ public:
     // Children in visiting order: array elements row by row, the operand of Unary and
     // Paren, left then right of Binary, the arguments of Call, callee then arguments of Invoke.
     std::span<const Expr> children() const noexcept;
+    // The same children, for rewriting the tree in place.
+    std::span<Expr> mutable_children() noexcept { return children(); }
     const Expr& operand() const noexcept { return children()[0]; }  // Unary, Paren
     const Expr& left() const noexcept { return children()[0]; }     // Binary
     const Expr& right() const noexcept { return children()[1]; }    // Binary

@@ -10,8 +10,7 @@ using workbook::Workbook;
 
 namespace {
 
-// How much of the mapped text the reader passes before its pages are let go:
-// reading then holds about this much of the file besides the model.
+// How much of the mapped text the reader passes before its pages are let go.
 constexpr std::size_t RELEASE_STEP = std::size_t{4} << 20;
 
 }  // namespace
@@ -22,10 +21,11 @@ Result<void> save_file(const Workbook& book, const std::filesystem::path& path) 
     return file.commit();
 }
 
-Result<Workbook> open_mapped(const orlith_core::MappedFile& file) {
-    const orlith_core::json::Progress progress{RELEASE_STEP, [&](std::size_t offset) { file.release_before(offset); }};
-    return open(file.text(), progress);
+orlith_core::json::Progress releasing(const orlith_core::MappedFile& file) {
+    return {RELEASE_STEP, [&file](std::size_t offset) { file.release_before(offset); }};
 }
+
+Result<Workbook> open_mapped(const orlith_core::MappedFile& file) { return open(file.text(), releasing(file)); }
 
 Result<Workbook> open_file(const std::filesystem::path& path) {
     const auto file = orlith_core::MappedFile::open(path);

@@ -149,9 +149,18 @@ struct SheetApp {
     void after_open(std::optional<std::string_view> path, const nlohmann::json& result);
     void show_open_warnings(const nlohmann::json& result);
 
-    // Cell editing, text-box editing, clipboard and printing, used by the routes above.
+    // Cell editing. A typed start text opens in Enter mode, none in Edit mode with
+    // the cell's content; an open edit is dropped, not committed.
     void begin_edit(std::optional<std::string> text, bool in_formula_bar);
-    Outcome<void> commit_edit();
+    // True when the edit ended (also when none was open); false when it stays open
+    // after a message. Moves by (dr, dc) after a commit.
+    bool commit_edit(std::int32_t dr = 0, std::int32_t dc = 0, bool array = false, bool fill = false);
+    void cancel_edit();
+    void move_after_enter(std::int32_t dr, std::int32_t dc);
+    // A defined name of the selected range, "3R x 2C" while a range is dragged, else the active cell.
+    std::string name_box_text() const;
+
+    // Text-box editing, clipboard and printing, used by the routes above.
     Outcome<void> commit_text_box_edit();
     void copy_to_clipboard(std::string_view id);
     void paste_from_clipboard();

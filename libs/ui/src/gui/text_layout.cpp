@@ -51,6 +51,17 @@ ImFont* layout_font(const FontId& font) noexcept {
     return nearest(*atlas, family_of(*fallback), font.size);
 }
 
+FontScope::FontScope(const FontId& font) : pushed_(false) {
+    if (ImFont* found = layout_font(font)) {
+        ImGui::PushFont(found);
+        pushed_ = true;
+    }
+}
+
+FontScope::~FontScope() {
+    if (pushed_) ImGui::PopFont();
+}
+
 TextLayout::TextLayout(const FontId& font) : font_(layout_font(font)), points_(font.size > 0 ? font.size : 0) {}
 
 std::vector<std::string_view> TextLayout::lines(std::string_view text, float wrap_width) const {

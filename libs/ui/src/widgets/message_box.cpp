@@ -52,7 +52,10 @@ void message_box(std::optional<Message>& message, gui::Context& ctx) {
         warning_mark();
         ImGui::SameLine();
         ImGui::BeginGroup();
-        ImGui::TextUnformatted(title.c_str());
+        {
+            gui::FontScope strong({"ui-bold", 13});
+            ImGui::TextUnformatted(title.c_str());
+        }
         ImGui::PushTextWrapPos(left + CONTENT_WIDTH);
         ImGui::TextUnformatted(text.c_str());
         ImGui::PopTextWrapPos();

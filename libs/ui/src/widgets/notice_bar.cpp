@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_ui/gui/painter.h"
-#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui::widgets {
@@ -51,6 +52,7 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
     ImGui::Dummy(ImVec2(ICON, ICON));
     icons::paint(painter, item_rect(), shown.warning ? icons::Icon::Lock : icons::Icon::Note, accent);
     ImGui::SameLine(0, ICON_GAP);
+    std::optional<gui::FontScope> label_font(std::in_place, gui::FontId{"ui", 12.5});
     centre_row(ImGui::GetTextLineHeight());
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(tokens.text));
     ImGui::TextUnformatted(shown.text.c_str());
@@ -59,9 +61,7 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
     // Right to left: Dismiss at the end, the action before it.
     float right = size.x - MARGIN;
     ImGui::SetCursorPos(ImVec2(right - DISMISS, (BAR_HEIGHT - DISMISS) / 2));
-    bool dismissed = ImGui::InvisibleButton("dismiss", ImVec2(DISMISS, DISMISS));
-    icons::paint(painter, item_rect(), icons::Icon::Close, tokens.text_muted);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::current().tr("Dismiss")).c_str());
+    bool dismissed = icon_button({ctx, painter}, icons::Icon::Close, tokens.text_muted, "Dismiss", {DISMISS, DISMISS}).clicked;
     bool acted = false;
     if (shown.action) {
         const auto& label = shown.action->first;
@@ -70,6 +70,7 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
                                    (BAR_HEIGHT - ImGui::GetFrameHeight()) / 2));
         acted = ImGui::Button(label.c_str());
     }
+    label_font.reset();  // the font stack must be as it was when the child window began
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndChild();
     ImGui::PopStyleVar(3);

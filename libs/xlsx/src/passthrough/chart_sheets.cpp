@@ -1,6 +1,5 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 
-#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -40,18 +39,22 @@ bool separator(char c) { return c == ' ' || c == '!' || c == '\'' || c == '(' ||
 bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) {
     const auto text = xml::to_utf8(bytes);
     xml::Tokenizer tokens(text.view());
-    // Each "f" gets its slot when it starts, so the texts keep document order; a deque
-    // never moves the texts it holds.
-    std::deque<std::string> found;
-    // Per open element: its slot in `found` when it is an "f".
+    // Each "f" gets its slot in `formulas` when it starts, so the texts keep document
+    // order; a part that fails anywhere gives its slots back.
+    const std::size_t first = formulas.size();
+    const auto fail = [&] {
+        formulas.resize(first);
+        return false;
+    };
+    // Per open element: its slot in `formulas` when it is an "f".
     std::vector<std::optional<std::size_t>> open;
     bool has_root = false;
     const auto into = [&]() -> std::string* {
-        return !open.empty() && open.back() ? &found[*open.back()] : nullptr;
+        return !open.empty() && open.back() ? &formulas[*open.back()] : nullptr;
     };
     xml::Event ev;
     for (;;) {
-        if (!tokens.next(ev)) return false;
+        if (!tokens.next(ev)) return fail();
         switch (ev.kind) {
             case xml::EventKind::Start:
             case xml::EventKind::Empty: {
@@ -59,8 +62,8 @@ bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) 
                 if (ev.kind == xml::EventKind::Empty) break;
                 std::optional<std::size_t> slot;
                 if (xml::local_name(ev.name) == "f") {
-                    slot = found.size();
-                    found.emplace_back();
+                    slot = formulas.size();
+                    formulas.emplace_back();
                 }
                 open.push_back(slot);
                 break;
@@ -70,9 +73,9 @@ bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) 
                 break;
             case xml::EventKind::Text:
                 if (auto* f = into()) {
-                    if (xml::append_text(ev.body, *f)) return false;
+                    if (xml::append_text(ev.body, *f)) return fail();
                 } else if (xml::first_invalid_utf8(ev.body)) {
-                    return false;
+                    return fail();
                 }
                 break;
             case xml::EventKind::CData:
@@ -87,13 +90,22 @@ bool chart_formulas(std::string_view bytes, std::vector<std::string>& formulas) 
                     }
                 }
                 break;
-            case xml::EventKind::Eof:
-                if (!has_root) return false;
-                formulas.reserve(formulas.size() + found.size());
-                for (const auto& f : found) {
-                    if (const auto trimmed = utf8::trim(f); !trimmed.empty()) formulas.emplace_back(trimmed);
+            case xml::EventKind::Eof: {
+                if (!has_root) return fail();
+                // Trimmed in place; empty ones dropped.
+                auto kept = formulas.begin() + static_cast<std::ptrdiff_t>(first);
+                for (auto f = kept; f != formulas.end(); ++f) {
+                    const auto trimmed = utf8::trim(*f);
+                    if (trimmed.empty()) continue;
+                    if (trimmed.size() != f->size())
+                        *kept = std::string(trimmed);
+                    else if (kept != f)
+                        *kept = std::move(*f);
+                    ++kept;
                 }
+                formulas.erase(kept, formulas.end());
                 return true;
+            }
             default: break;
         }
     }

@@ -85,11 +85,6 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view s) noexcept {
     return std::nullopt;
 }
 
-std::string_view local_name(std::string_view raw) noexcept {
-    const std::size_t colon = raw.rfind(':');
-    return colon == std::string_view::npos ? raw : raw.substr(colon + 1);
-}
-
 void append_lossy(std::string_view raw, std::string& out) {
     std::size_t i = ascii_prefix(raw);
     if (i == raw.size()) {

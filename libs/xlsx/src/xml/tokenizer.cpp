@@ -1,6 +1,7 @@
 #include "orlith_xlsx/xml/tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "orlith_core/utf8.h"
@@ -28,6 +29,21 @@ std::size_t find_char(std::string_view s, std::size_t from, char c) noexcept {
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
 }
+
+// What a byte means inside a tag; one table look-up per byte instead of a
+// comparison per meaning.
+enum TagByte : std::uint8_t { PLAIN, SPACE, QUOTE, CLOSE };
+
+constexpr std::array<TagByte, 256> TAG_BYTES = [] {
+    std::array<TagByte, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<unsigned char>(c)] = SPACE;
+    table['"'] = QUOTE;
+    table['\''] = QUOTE;
+    table['>'] = CLOSE;
+    return table;
+}();
+
+TagByte tag_byte(char c) noexcept { return TAG_BYTES[static_cast<unsigned char>(c)]; }
 
 // The length of the leading run of s that holds no white space.
 std::size_t name_length(std::string_view s) noexcept {
@@ -209,8 +225,8 @@ Result<void, IoError> Tokenizer::refill() {
     return {};
 }
 
-Tokenizer::Scan Tokenizer::fail(std::size_t p, std::string what) {
-    error_ = IoError::xml(std::move(what) + " at byte " + std::to_string(base_ + p));
+Tokenizer::Scan Tokenizer::fail(std::size_t p, std::string_view what) {
+    error_ = IoError::xml(std::string(what) + " at byte " + std::to_string(base_ + p));
     return Scan::Error;
 }
 
@@ -317,36 +333,44 @@ Tokenizer::Scan Tokenizer::scan_end_tag(Event& ev, std::size_t p) {
     if (gt >= t.size()) return at_end_ ? fail(p, "unterminated end tag") : Scan::NeedMore;
     std::string_view name = t.substr(p + 2, gt - p - 2);
     while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
-    if (options_.match_end_tags) {
-        if (open_.empty()) return fail(p, "end tag </" + std::string(name) + "> with no element open");
-        if (open_.back() != name) {
-            return fail(p, "end tag </" + std::string(name) + "> does not match <" + open_.back() + ">");
-        }
-        open_.pop_back();
-    }
+    if (options_.match_end_tags && close_open(p, name) == Scan::Error) return Scan::Error;
     ev.name = name;
     return emit(ev, EventKind::End, p, gt + 1);
+}
+
+Tokenizer::Scan Tokenizer::close_open(std::size_t p, std::string_view name) {
+    if (open_.empty()) return fail(p, "end tag </" + std::string(name) + "> with no element open");
+    if (open_.back() != name)
+        return fail(p, "end tag </" + std::string(name) + "> does not match <" + open_.back() + ">");
+    open_.pop_back();
+    return Scan::Ok;
 }
 
 Tokenizer::Scan Tokenizer::scan_tag(Event& ev, std::size_t p) {
     const std::string_view t = text_;
     const std::size_t n = t.size();
+    // The name runs to the first white space, quote or ">"; the tag ends at the
+    // first ">" outside quotes.
     std::size_t i = p + 1;
-    // The tag ends at the first ">" outside quotes.
+    while (i < n && tag_byte(t[i]) == PLAIN) ++i;
+    const std::size_t name_end = i;
     while (i < n) {
-        const char c = t[i];
-        if (c == '>') break;
-        ++i;
-        if (c == '"' || c == '\'') {
-            while (i < n && t[i] != c) ++i;
-            if (i < n) ++i;
+        const TagByte kind = tag_byte(t[i]);
+        if (kind == CLOSE) break;
+        if (kind == QUOTE) {
+            const char quote = t[i++];
+            while (i < n && t[i] != quote) ++i;
+            if (i == n) break;
         }
+        ++i;
     }
     if (i >= n) return at_end_ ? fail(p, "unterminated tag") : Scan::NeedMore;
     std::string_view content = t.substr(p + 1, i - p - 1);
     const bool empty = !content.empty() && content.back() == '/';
     if (empty) content.remove_suffix(1);
-    const std::size_t len = name_length(content);
+    // Only white space ends a name: one that runs into a quote is measured again.
+    const bool quoted_name = name_end < i && tag_byte(t[name_end]) == QUOTE;
+    const std::size_t len = quoted_name ? name_length(content) : std::min(name_end - p - 1, content.size());
     ev.name = content.substr(0, len);
     ev.body = content.substr(len);
     if (options_.match_end_tags && !empty) open_.emplace_back(ev.name);

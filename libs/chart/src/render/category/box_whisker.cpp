@@ -5,6 +5,7 @@
 
 #include "orlith_chart/box_stats.h"
 #include "orlith_chart/category_plots.h"
+#include "orlith_core/sort_numbers.h"
 #include "render/category/value_line.h"
 
 namespace orlith_chart::render {
@@ -47,10 +48,11 @@ void box_whisker(Ctx& ctx, bool gridlines, std::span<const SeriesData> series, B
     Extent range;
     for (std::size_t i = 0; i < series.size(); ++i) {
         names.push_back(series[i].name);
+        sorted[i].reserve(series[i].values.size());
         for (const auto& v : series[i].values) {
             if (v) sorted[i].push_back(*v);
         }
-        std::sort(sorted[i].begin(), sorted[i].end());
+        orlith_core::sort_numbers(sorted[i]);
         if (!sorted[i].empty()) {
             range.take(sorted[i].front());
             range.take(sorted[i].back());

@@ -34,8 +34,10 @@ Roles roles_of(std::span<const SeriesData> s) {
     }
 }
 
-std::optional<double> at(const SeriesData* s, std::size_t i) {
-    if (!s || i >= s->values.size()) return std::nullopt;
+// A reference, not a copy: copies of the optional stalled each category on the stack.
+const std::optional<double>& at(const SeriesData* s, std::size_t i) {
+    static constexpr std::optional<double> NONE;
+    if (!s || i >= s->values.size()) return NONE;
     return s->values[i];
 }
 
@@ -69,10 +71,10 @@ void stock(Ctx& ctx, bool gridlines, const ChartData& data, Box area) {
     ctx.prims.reserve(ctx.prims.size() + 2 * n);  // a line and a body or tick per category at most
     for (std::size_t i = 0; i < n; ++i) {
         const float cx = plot.x + (static_cast<float>(i) + 0.5f) * band;
-        const auto high = at(r.high, i);
-        const auto low = at(r.low, i);
-        const auto open = at(r.open, i);
-        const auto close = at(r.close, i);
+        const auto& high = at(r.high, i);
+        const auto& low = at(r.low, i);
+        const auto& open = at(r.open, i);
+        const auto& close = at(r.close, i);
         if (high && low) ctx.prims.push_back(line({cx, line_at.y(*high)}, {cx, line_at.y(*low)}, INK, STROKE));
         if (open) {
             if (!close) continue;

@@ -59,7 +59,20 @@ private:
             report_progress_now();
     }
     void report_progress_now();
-    int skip_ws();  // the next byte, or -1 at the end
+    // The next byte after white space, or -1 at the end. Most calls stand on a
+    // value or on the one blank after a colon; lines and their indentation go
+    // to skip_ws_run.
+    int skip_ws() {
+        const std::size_t n = text_.size();
+        if (pos_ < n) {
+            const auto c = static_cast<unsigned char>(text_[pos_]);
+            if (c > ' ') return c;
+            if (c == ' ' && pos_ + 1 < n && static_cast<unsigned char>(text_[pos_ + 1]) > ' ')
+                return static_cast<unsigned char>(text_[++pos_]);
+        }
+        return skip_ws_run();
+    }
+    int skip_ws_run();
     void enter();
     void eat_colon_if_pending();
     // Steps over the separator before an object's next key and stops at its

@@ -58,6 +58,9 @@ public:
     // Rule formulas parsed once per format; none where the text does not parse.
     struct Formulas {
         std::vector<std::optional<orlith_formula::ast::Expr>> trees;
+        // Beside each tree, the value of a lone literal: the same at every cell but the anchor, so it is
+        // evaluated once instead of once per cell.
+        std::vector<std::optional<orlith_core::value::Value>> literals;
     };
 
 private:
@@ -72,7 +75,7 @@ private:
         orlith_core::Shared<RuleStats> stats;
     };
 
-    const Entry& entry(const orlith_model::sheet::Sheet& sheet, std::size_t position);
+    const Entry& entry(const orlith_model::workbook::Workbook& book, std::uint32_t sheet, std::size_t position);
 
     std::unordered_map<std::size_t, Entry> entries_;
     // Formats over the same ranges share one reading of them.

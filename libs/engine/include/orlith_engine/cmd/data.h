@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,11 +10,24 @@
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_model/features/validation.h"
+#include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::data {
 
 // The rows of the data commands, in table order.
 std::vector<CommandSpec> specs();
+
+// Why an entry may not go into a cell: a copy of the governing rule (its error
+// style and title) and the message to show.
+struct Refusal {
+    orlith_model::features::Validation rule;
+    std::string message;
+};
+
+// Tests the text that would be entered at (row, col) against the rule that governs
+// the cell; nothing when the entry is acceptable.
+std::optional<Refusal> check_validation(const orlith_model::workbook::Workbook& wb, std::size_t sheet,
+                                        std::uint32_t row, std::uint32_t col, std::string_view input);
 
 // The cells of `range` outside `cut`, as at most four rectangles: above,
 // below, then left and right over the shared rows only, so none overlap.

@@ -27,10 +27,12 @@ orlith_core::Result<Opened> open_plain(std::string_view path, Bytes bytes,
                                        const Readers& readers = Readers::standard());
 
 // What the open command calls: decrypts a protected package with the password,
-// opens the bytes and refits the rows that hold cells.
+// opens the bytes and refits the rows that hold cells. `progress` hears how far
+// the native document's reader has come in `bytes` (not in decrypted bytes).
 orlith_core::Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes,
                                                      std::optional<std::string_view> password,
-                                                     const Readers& readers = Readers::standard());
+                                                     const Readers& readers = Readers::standard(),
+                                                     const orlith_core::json::Progress& progress = {});
 
 // Names the first sheet after the file's stem, when that makes a usable name.
 void rename_first_sheet(orlith_model::workbook::Workbook& wb, std::string_view path);

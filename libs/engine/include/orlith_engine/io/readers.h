@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orlith_core/json/reader.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/crypto/decrypt.h"
@@ -33,7 +34,9 @@ struct Readers {
     std::function<orlith_core::Result<void, DecryptError>(Bytes)> check_encryption;
     std::function<orlith_core::Result<std::vector<std::uint8_t>, DecryptError>(Bytes, std::string_view)> decrypt;
     // The native JSON document, its style index built and an empty sheet list replaced.
-    std::function<orlith_core::Result<orlith_model::workbook::Workbook>(std::string_view)> open_json;
+    std::function<orlith_core::Result<orlith_model::workbook::Workbook>(std::string_view,
+                                                                        const orlith_core::json::Progress&)>
+        open_json;
 
     // The real readers.
     static const Readers& standard();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/mapped_file.h"
 #include "orlith_engine/cmd/file.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/io/base64.h"
@@ -18,6 +20,7 @@
 #include "orlith_engine/io/source_dir.h"
 #include "orlith_engine/sample.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/doc/file.h"
 #include "orlith_xlsx/sniff/sniff.h"
 #include "orlith_xlsx/xml/raw_text.h"
 
@@ -72,6 +75,17 @@ std::string warning_text(const std::vector<std::string>& warnings) {
     return text;
 }
 
+// A native document mapped and read in place, its pages let go behind the reader,
+// instead of a copy of a text a hundred times the size of its package. None when
+// the path names no regular file within the size limit: read_file then reads it
+// or gives the message.
+std::optional<orlith_core::MappedFile> mapped_document(std::string_view path) {
+    if (io::from_path(path) != io::FileKind::Json) return std::nullopt;
+    auto mapped = orlith_core::MappedFile::open(std::filesystem::path(std::string(path)));
+    if (!mapped || mapped->text().size() > io::MAX_FILE_SIZE) return std::nullopt;
+    return std::move(*mapped);
+}
+
 }  // namespace
 
 Reply new_workbook(Session& session, const json& params) {
@@ -90,12 +104,15 @@ Reply open(Session& session, const json& params) { return open_with(session, par
 
 Reply open_with(Session& session, const json& params, const io::Readers& readers) {
     const auto path = str_param(params, "path");
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> read_bytes;
+    std::optional<orlith_core::MappedFile> mapped;
+    io::Bytes bytes;
     std::string file;
     if (const auto text = str_param(params, "base64")) {
         auto decoded = io::base64_decode(*text);
         if (!decoded) return bad("file.open", "invalid base64");
-        bytes = std::move(*decoded);
+        read_bytes = std::move(*decoded);
+        bytes = read_bytes;
         file = std::string(str_param(params, "name").value_or("Book.xlsx"));
     } else if (path) {
         const auto open_doc = std::find_if(session.docs.begin(), session.docs.end(),
@@ -104,9 +121,15 @@ Reply open_with(Session& session, const json& params, const io::Readers& readers
             session.active = static_cast<std::size_t>(open_doc - session.docs.begin());
             return json{{"alreadyOpen", true}, {"index", session.active}};
         }
-        auto read = io::read_file(*path);
-        if (!read) return EngineError{EngineError::Message{read.error()}};
-        bytes = std::move(*read);
+        mapped = mapped_document(*path);
+        if (mapped) {
+            bytes = io::Bytes(reinterpret_cast<const std::uint8_t*>(mapped->text().data()), mapped->text().size());
+        } else {
+            auto read = io::read_file(*path);
+            if (!read) return EngineError{EngineError::Message{read.error()}};
+            read_bytes = std::move(*read);
+            bytes = read_bytes;
+        }
         file = std::string(*path);
     } else {
         session.requests.emplace_back(UiRequest::OpenDialog{"open", json::object()});
@@ -115,7 +138,9 @@ Reply open_with(Session& session, const json& params, const io::Readers& readers
 
     const std::uint8_t content = readers.sniff(bytes);
     const bool encrypted = content == sniff::ENCRYPTED;
-    auto opened = io::open_bytes_with_password(file, bytes, str_param(params, "password"), readers);
+    const orlith_core::json::Progress progress =
+        mapped ? orlith_model::doc::releasing(*mapped) : orlith_core::json::Progress{};
+    auto opened = io::open_bytes_with_password(file, bytes, str_param(params, "password"), readers, progress);
     if (!opened) return EngineError{EngineError::Message{opened.error()}};
     opened->workbook.source_dir = path ? io::source_dir(*path) : std::nullopt;
 

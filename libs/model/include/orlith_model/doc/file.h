@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "orlith_core/json/reader.h"
 #include "orlith_core/mapped_file.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/workbook.h"
@@ -15,6 +16,10 @@ namespace orlith_model::doc {
 // Writes the document to `path`, or fails with "<path>: <the system's error
 // text>" and leaves any file already there as it was.
 orlith_core::Result<void> save_file(const workbook::Workbook& book, const std::filesystem::path& path);
+
+// The reading progress that lets the pages of `file` go a few megabytes behind
+// the reader: reading then holds little of the file besides the model.
+orlith_core::json::Progress releasing(const orlith_core::MappedFile& file);
 
 // The workbook of a mapped document, ready for use: its style index rebuilt and,
 // when it holds no sheet, a new workbook instead. A failure is the reader's

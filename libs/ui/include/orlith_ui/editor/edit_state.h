@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,21 @@ struct EditState {
     bool in_formula_bar = false;
     bool want_focus = false;
     bool caret_changed = false;
+
+    // "=" first, "+" before anything, or "-" before anything but an ASCII digit.
+    bool is_formula() const noexcept;
+    // Whether a click on a cell writes a reference at the caret instead of ending the entry.
+    bool can_point() const noexcept;
+    // Writes the reference at the caret, replacing the one pointed last when the
+    // caret still stands right after it.
+    void insert_ref(std::string_view reference);
+    // The unclosed function call around the caret, upper-cased, and the index of
+    // the argument the caret is in.
+    std::optional<std::pair<std::string, std::uint32_t>> current_function() const;
+    // Offers the first 12 candidates that begin with the name fragment before the caret.
+    void update_autocomplete(std::span<const std::string> candidates);
+    // Replaces the fragment with the chosen suggestion and "("; false when none is chosen.
+    bool accept_autocomplete();
 };
 
 }  // namespace orlith_ui::editor

@@ -72,6 +72,13 @@ struct FrameInput {
     // Removes the presses of these keys from the events and clears them in the
     // toolkit for the rest of the frame, so that no widget sees them; releases stay.
     void consume_presses(std::initializer_list<Key> keys);
+    // Removes the presses of `key` whose modifiers match `pattern` logically, and
+    // clears the key in the toolkit for the rest of the frame; true when one went.
+    bool consume_key(Modifiers pattern, Key key);
 };
+
+// Logical matching of held modifiers against a key pattern: Shift and Option
+// (Alt) may be held beyond the pattern, Command and Control must match.
+bool matches_logically(Modifiers held, Modifiers pattern) noexcept;
 
 }  // namespace orlith_ui::gui

@@ -21,6 +21,19 @@ bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept;
 // built. Not const, since ImGui::PushFont takes it so.
 ImFont* layout_font(const FontId& font) noexcept;
 
+// The toolkit's own text items (labels, buttons) draw in this family and size
+// while the scope lives; nothing changes before the atlas is built.
+class FontScope {
+public:
+    explicit FontScope(const FontId& font);
+    ~FontScope();
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    bool pushed_;
+};
+
 // How a text lays out in a font: the baked size nearest to the one asked, scaled.
 class TextLayout {
 public:

@@ -7,8 +7,12 @@
 
 namespace orlith_xlsx::xml {
 
-// The name after its last ":" (the whole name without one).
-std::string_view local_name(std::string_view raw) noexcept;
+// The name after its last ":" (the whole name without one). Inline: readers
+// ask it of every tag they meet.
+inline std::string_view local_name(std::string_view raw) noexcept {
+    const std::size_t colon = raw.rfind(':');
+    return colon == std::string_view::npos ? raw : raw.substr(colon + 1);
+}
 
 // The offset of the first invalid UTF-8 sequence, or none.
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) noexcept;

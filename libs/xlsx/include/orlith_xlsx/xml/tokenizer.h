@@ -104,10 +104,14 @@ private:
     [[gnu::always_inline]] inline Scan scan_markup(Event& ev, std::size_t p);
     [[gnu::always_inline]] inline Scan scan_tag(Event& ev, std::size_t p);
     [[gnu::always_inline]] inline Scan scan_end_tag(Event& ev, std::size_t p);
+    // match_end_tags: pops the element an end tag closes, or fails. Out of line,
+    // so its messages do not weigh on the scanners inlined into next().
+    [[gnu::noinline]] Scan close_open(std::size_t p, std::string_view name);
     Scan scan_doctype(Event& ev, std::size_t p);
     Scan scan_delimited(Event& ev, std::size_t p, std::size_t open_len, std::string_view close, EventKind kind,
                         const char* unterminated);
-    Scan fail(std::size_t p, std::string what);
+    // Cold and given a view: the scanners inlined into next() build no message text.
+    [[gnu::cold]] Scan fail(std::size_t p, std::string_view what);
     [[gnu::always_inline]] inline Scan emit(Event& ev, EventKind kind, std::size_t p, std::size_t end);
     orlith_core::Result<void, IoError> refill();
 

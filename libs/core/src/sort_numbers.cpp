@@ -1,4 +1,4 @@
-#include "cf/sort_numbers.h"
+#include "orlith_core/sort_numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace orlith_engine::cf {
+namespace orlith_core {
 
 namespace {
 
@@ -55,4 +55,4 @@ void sort_numbers(std::vector<double>& numbers) {
     std::transform(keys.begin(), keys.end(), numbers.begin(), number_of);
 }
 
-}  // namespace orlith_engine::cf
+}  // namespace orlith_core

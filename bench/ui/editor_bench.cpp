@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "orlith_model/sheet/workbook.h"
+#include "orlith_ui/editor/column_completion.h"
+#include "orlith_ui/formula_locale/canonical.h"
+#include "orlith_ui/formula_locale/display.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace {
+
+using orlith_core::value::Value;
+using orlith_model::workbook::Workbook;
+
+// Value completion at its limit: 5,000 texts above and 5,000 below the edited cell,
+// each one extending the typed text in the same way, so every row is lowered and
+// compared. Argument 1 makes the texts non-ASCII (lowered through ICU).
+void BM_ColumnCompletionTenThousandRows(benchmark::State& state) {
+    const bool wide = state.range(0) == 1;
+    Workbook book = Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    for (std::uint32_t r = 0; r <= 10000; ++r)
+        if (r != 5000) sheet.set_value(r, 0, Value::from(r % 2 ? (wide ? "ÄPFEL GRÜN" : "APPLE PIE") : (wide ? "Äpfel grün" : "Apple pie")));
+    const std::string typed = wide ? "äpf" : "app";
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_ui::editor::column_completion(*book.sheet(0), 5000, 0, typed));
+}
+BENCHMARK(BM_ColumnCompletionTenThousandRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+std::string long_sum(int terms) {
+    std::string text = "=A1";
+    for (int i = 2; i <= terms; ++i) text += "+A" + std::to_string(i);
+    return text;
+}
+
+// A Spanish entry of 5,000 terms committed to its stored form.
+void BM_CanonicalLongSum(benchmark::State& state) {
+    const Workbook book = Workbook::make();
+    const std::string entry = long_sum(5000);
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_ui::formula_locale::canonical(entry, &book, 0));
+}
+BENCHMARK(BM_CanonicalLongSum)->Unit(benchmark::kMillisecond);
+
+// The same formula shown in Spanish, as the editor does when it opens.
+void BM_DisplayLongSum(benchmark::State& state) {
+    const Workbook book = Workbook::make();
+    const std::string stored = "=SUM(1.5)+" + long_sum(5000).substr(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            orlith_ui::formula_locale::display(stored, orlith_formula::input::FormulaLocale::Spanish, &book, 0));
+}
+BENCHMARK(BM_DisplayLongSum)->Unit(benchmark::kMillisecond);
+
+// The whole commit of that Spanish entry in the controller, "cell.set" included.
+void BM_CommitSpanishLongSum(benchmark::State& state) {
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    app.state.language = orlith_ui::i18n::Language::Spanish;
+    const std::string entry = long_sum(5000);
+    for (auto _ : state) {
+        app.begin_edit(entry, false);
+        benchmark::DoNotOptimize(app.commit_edit(0, 0, false, false));
+    }
+}
+BENCHMARK(BM_CommitSpanishLongSum)->Unit(benchmark::kMillisecond);
+
+}  // namespace
