@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "orlith_ui/editor/probes.h"
 #include "orlith_ui/grid/coalesce_undo.h"
+#include "orlith_ui/grid/editor_box.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
 #include "orlith_ui/grid/mirror.h"
@@ -42,9 +44,9 @@ std::uint16_t shown_zoom(const Sheet& sheet) { return std::clamp<std::uint16_t>(
 // Page layout has no page grid yet, so every view measures as the normal one.
 Geo make_geo(const Sheet& sheet, gui::Rect grid_rect, float x, float y) { return Geo::make(sheet, grid_rect, x, y); }
 
-void wheel(SheetApp& app, const gui::FrameInput& in, const Sheet& sheet, std::uint64_t doc, std::uint32_t index,
+void wheel(SheetApp& app, const editor::GridInput& in, const Sheet& sheet, std::uint64_t doc, std::uint32_t index,
            float& x, float& y) {
-    if (in.zoom_factor == 1.0f) {
+    if (in.zoom == 1.0f) {
         if (in.scroll_x == 0 && in.scroll_y == 0) return;
         const float s = static_cast<float>(shown_zoom(sheet)) / 100 * 0.8f;
         float dx = sheet.right_to_left ? -in.scroll_x : in.scroll_x;
@@ -55,7 +57,7 @@ void wheel(SheetApp& app, const gui::FrameInput& in, const Sheet& sheet, std::ui
         return;
     }
     // One wheel line is one step.
-    const double n = std::log(static_cast<double>(in.zoom_factor)) / gui::ZOOM_PER_WHEEL_LINE;
+    const double n = std::log(static_cast<double>(in.zoom)) / gui::ZOOM_PER_WHEEL_LINE;
     take_zoom_input(app.zoom_glide, {doc, index, shown_zoom(sheet)}, static_cast<float>(n), in.time);
 }
 
@@ -166,7 +168,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     const auto sel = doc->sel;
     auto [x, y] = app.view();
     // Text boxes edited in place take the wheel once they are drawn over the grid.
-    if (response.contains_pointer) wheel(app, ctx.input, *shown, uid, index, x, y);
+    if (response.contains_pointer) wheel(app, editor::grid_input(ctx.input), *shown, uid, index, x, y);
     glide(app, ctx, *shown, uid, index);
     // The zoom may have changed the workbook: hold the sheet as it is now.
     const orlith_engine::WorkbookHandle book = app.session.active_doc()->wb;
@@ -189,7 +191,8 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.last_geo = geo;
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, sheet, sel, tokens);
-    // Gestures, text boxes, the in-cell editor and the menus come here as they land.
+    // Gestures, text boxes and the menus come here as they land; the in-cell editor opens a
+    // toolkit child region, so `show` places it.
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
@@ -202,6 +205,10 @@ void show(SheetApp& app, gui::Context& ctx) {
     const gui::Rect region{{min.x, min.y}, {min.x + size.x, min.y + size.y}};
     gui::Painter painter(region);
     frame(app, ctx, region, painter);
+    if (app.last_geo && app.grid_rect) {
+        painter.set_clip(*app.grid_rect);
+        show_cell_editor(app, *app.last_geo, painter);
+    }
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 
