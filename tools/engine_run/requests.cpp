@@ -3,6 +3,7 @@
 #include <string>
 
 #include "orlith_engine/cmd/table.h"
+#include "orlith_engine/request_line.h"
 
 namespace engine_run {
 namespace {
@@ -49,36 +50,13 @@ json handle(Session& session, const std::string& method, json params) {
     return err("unknown method `" + method + "`");
 }
 
-// The parser's description without its "[json.exception.parse_error.101] " tag.
-std::string parse_fault(const json::parse_error& error) {
-    std::string_view text = error.what();
-    if (text.starts_with('[')) {
-        const auto end = text.find("] ");
-        if (end != std::string_view::npos) text.remove_prefix(end + 2);
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 json reply_to(Session& session, std::string_view line) {
-    json request;
-    try {
-        request = json::parse(line);
-    } catch (const json::parse_error& error) {
-        return err("invalid JSON: " + parse_fault(error));
-    }
-
-    json id;
-    std::string method;
-    json params = json::object();
-    if (request.is_object()) {
-        if (const auto it = request.find("id"); it != request.end()) id = *it;
-        if (const auto it = request.find("method"); it != request.end() && it->is_string()) method = *it;
-        if (const auto it = request.find("params"); it != request.end()) params = *it;
-    }
-    json reply = handle(session, method, std::move(params));
-    reply["id"] = std::move(id);
+    auto request = orlith_engine::read_request(line);
+    if (!request) return request.error();
+    json reply = handle(session, request->method, std::move(request->params));
+    reply["id"] = std::move(request->id);
     return reply;
 }
 

@@ -15,6 +15,7 @@
 #include "orlith_core/fd_write.h"
 #include "orlith_ui/theme/apply.h"
 #include "orlith_ui/theme/font_set.h"
+#include "startup/control.h"
 #include "startup/identity.h"
 #include "startup/options.h"
 #include "startup/start.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
             orlith_ui::i18n::set_current(controller.state.language);
             ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
             orlith_ui::theme::apply(ctx, controller.state.dark);
+            if (auto control = orlith::start_control(options.control_port, ctx.repaint_handle()))
+                controller.control = std::move(control);
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
                 std::make_unique<orlith::App>(std::move(controller), [] { _exit(0); }));

@@ -76,6 +76,30 @@ std::u16string to_utf16(std::string_view text) {
     return units;
 }
 
+bool valid(std::string_view text) noexcept {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        // A real U+FFFD is three bytes long; an invalid byte reads as one.
+        if (decode(text, pos) == REPLACEMENT && pos == start + 1) return false;
+    }
+    return true;
+}
+
+std::size_t incomplete_tail(std::string_view text) noexcept {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const std::size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 && byte <= 0xEF ? 3
+                                   : byte >= 0xC2 && byte <= 0xDF ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 std::size_t count_chars(std::string_view text) noexcept {
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size(); ++n) decode(text, pos);

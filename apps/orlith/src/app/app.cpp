@@ -1,8 +1,10 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "config/save_prefs.h"
+#include "orlith_ui/control/control_request.h"
 
 namespace orlith {
 
@@ -37,6 +39,8 @@ void App::ui(gui::Context& ctx) { controller_.ui(ctx); }
 
 void App::on_exit() {
     save_prefs(controller_.state, controller_.session.prefs);
+    // The answer to a control request that closed the window must reach its client first.
+    (void)orlith_ui::control::wait_replies_written(std::chrono::seconds(2));
     exit_();
 }
 

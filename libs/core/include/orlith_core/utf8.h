@@ -19,6 +19,12 @@ void encode(char32_t cp, std::string& out);
 // UTF-16 code units, a character past U+FFFF as a surrogate pair; nothing is normalised.
 std::u16string to_utf16(std::string_view text);
 
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool valid(std::string_view text) noexcept;
+// The length of a sequence at the end that the text starts but does not finish
+// (a lead byte and the continuation bytes after it, 1 to 3 bytes); 0 otherwise.
+std::size_t incomplete_tail(std::string_view text) noexcept;
+
 // The number of code points (each invalid byte counts as one).
 std::size_t count_chars(std::string_view text) noexcept;
 // The bytes of at most `count` leading code points.

@@ -12,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
+#include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/display.h"
 #include "orlith_model/scan/formula.h"
@@ -24,19 +22,12 @@ namespace orlith_engine::tables {
 namespace {
 
 using orlith_core::addr::CellRef;
+using orlith_core::case_map::lower;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_formula::ast::Expr;
 using orlith_model::features::Table;
 using orlith_model::sheet::Sheet;
-
-std::string lower(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    u.toLower(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
 
 // The lower-cased column names of one table and the next counter per base name.
 struct TableNames {

@@ -18,6 +18,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/control/control_request.h"
+#include "orlith_ui/control/screenshots.h"
 #include "orlith_ui/desktop_theme.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/editor/edit_state.h"
@@ -88,9 +89,7 @@ struct SheetApp {
     // Control channel, printing and timing.
     std::optional<orlith_core::Receiver<control::ControlRequest>> control;
     std::deque<std::vector<gui::Event>> pending_input;
-    std::vector<std::pair<std::uint64_t, control::ControlRequest>> pending_shots;  // waiting to be taken
-    std::vector<std::pair<std::uint64_t, control::ControlRequest>> shot_replies;  // taken, waiting for pixels
-    std::uint64_t shot_seq = 0;
+    control::Screenshots shots;  // shot_seq, pending_shots and shot_replies
     printing::State printing;
     std::optional<printing::Status> print_seen;
     double draw_time_ms = 0;

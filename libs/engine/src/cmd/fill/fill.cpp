@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "letters.h"
+#include "orlith_core/case_map.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/fill/pattern.h"
@@ -101,7 +102,7 @@ std::optional<std::string> list_entry(const Pattern::List& p, std::int64_t n, bo
     if (!p.lower) return entry;
     std::size_t pos = 0;
     if (!entry.empty() && letters::is_upper(orlith_core::utf8::decode(entry, pos))) return entry;
-    return letters::to_lower(entry);
+    return orlith_core::case_map::lower(entry);
 }
 
 // The value a pattern gives n steps beyond the source (before it when backward).

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "letters.h"
+#include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/fill/flash.h"
 #include "orlith_engine/cmd/fill/pattern.h"
@@ -29,7 +30,7 @@ std::string upper(std::string_view text) {
     return is_ascii(text) ? orlith_core::utf8::ascii_uppercase(text) : letters::to_upper(text);
 }
 std::string lower(std::string_view text) {
-    return is_ascii(text) ? orlith_core::utf8::ascii_lowercase(text) : letters::to_lower(text);
+    return orlith_core::case_map::lower(text);
 }
 
 std::string title(std::string_view text) {

@@ -29,14 +29,4 @@ std::string to_upper(std::string_view text) {
     return out;
 }
 
-std::string to_lower(std::string_view text) {
-    // ICU counts in 32 bits; no list entry comes near that.
-    if (text.size() > std::numeric_limits<std::int32_t>::max()) return std::string(text);
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
-}
-
 }  // namespace orlith_engine::fill::letters

@@ -14,6 +14,5 @@ bool is_alphanumeric(char32_t c) noexcept;
 
 // Full Unicode case mapping of the whole text (ß becomes SS).
 std::string to_upper(std::string_view text);
-std::string to_lower(std::string_view text);
 
 }  // namespace orlith_engine::fill::letters

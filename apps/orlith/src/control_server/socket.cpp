@@ -1,0 +1,53 @@
+#include "control_server/socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace orlith::control_server {
+namespace {
+
+orlith_core::Failure system_failure(int error) { return orlith_core::fail(std::strerror(error)); }
+
+}  // namespace
+
+Socket::~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Socket Socket::duplicate() const noexcept { return Socket(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1); }
+
+orlith_core::Result<Socket> listen_loopback(std::uint16_t port) {
+    Socket listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!listener) return system_failure(errno);
+    // A restarted application may take its port back while old connections linger
+    // in TIME_WAIT; a live listener on the port still refuses the bind.
+    const int on = 1;
+    (void)::setsockopt(listener.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.fd(), SOMAXCONN) != 0)
+        return system_failure(errno);
+    return listener;
+}
+
+bool send_all(const Socket& socket, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+}  // namespace orlith::control_server

@@ -1,0 +1,20 @@
+#include "control_server/wire.h"
+
+#include "orlith_engine/json_text.h"
+
+namespace orlith::control_server {
+
+using nlohmann::json;
+
+std::string reply_line(json reply, const json& id) {
+    if (reply.is_object()) reply["id"] = id;
+    std::string line = orlith_engine::json_text(reply);
+    line += '\n';
+    return line;
+}
+
+json too_large() { return {{"ok", false}, {"error", "request too large"}}; }
+
+json timed_out() { return {{"ok", false}, {"error", "timed out waiting for the UI (is the window minimised?)"}}; }
+
+}  // namespace orlith::control_server

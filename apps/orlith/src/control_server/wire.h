@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orlith::control_server {
+
+// The reply line for what the interface answered: an object gets the
+// request's id, anything else goes out as it is. Keys in byte order at every
+// depth, numbers as the engine writes them, a line feed at the end.
+std::string reply_line(nlohmann::json reply, const nlohmann::json& id);
+
+// The reply to a line over the size limit, which carries no id.
+nlohmann::json too_large();
+// The reply when the interface did not answer in time or dropped the request.
+nlohmann::json timed_out();
+
+}  // namespace orlith::control_server

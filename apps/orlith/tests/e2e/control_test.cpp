@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <stb_image.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "controlled.h"
+#include "display.h"
+#include "orlith_engine/io/base64.h"
+
+using namespace std::chrono_literals;
+using orlith_e2e::Controlled;
+using orlith_e2e::Launched;
+
+TEST(OrlithControl, ListensOnTheAskedPort) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    EXPECT_TRUE(orlith.client());
+}
+
+TEST(OrlithControl, APortInUseIsLoggedAndTheWindowOpensWithoutTheChannel) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+
+    Launched orlith(orlith_e2e::orlith_binary(), {"--control", port});
+    EXPECT_TRUE(orlith_e2e::wait_stderr(orlith, "ERROR [main] orlith: control channel on port " + port +
+                                                    ": Address already in use\n", 30s))
+        << orlith.stderr_text();
+    orlith_e2e::XSession x;
+    EXPECT_TRUE(x.wait_window(orlith.pid(), 30s)) << "the application runs on without the channel";
+    ::close(taken);
+}
+
+namespace {
+
+std::string line_for(const std::string& json_text) { return json_text + "\n"; }
+
+}  // namespace
+
+TEST(OrlithControl, TypesAValueAndShowsItInAScreenshot) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    client->send(line_for(R"({"id":1,"method":"cell.set","params":{"cell":"A1","input":"42"}})"));
+    EXPECT_EQ(client->read_line(), line_for(R"({"id":1,"ok":true,"result":{"cell":"A1","value":"42"}})"));
+
+    const auto shot = orlith.process().home() / "shot.png";
+    client->send(line_for(R"({"id":2,"method":"ui.screenshot","params":{"path":")" + shot.string() + "\"}}"));
+    const auto reply = client->read_line();
+    ASSERT_TRUE(reply);
+    const auto value = nlohmann::json::parse(*reply);
+    ASSERT_EQ(value["ok"], true) << *reply;
+    EXPECT_EQ(value["result"]["path"], shot.string());
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(value["result"]["width"], width);
+    EXPECT_EQ(value["result"]["height"], height);
+    const stbi_uc* centre = pixels + (std::size_t(height / 2) * std::size_t(width) + std::size_t(width / 2)) * 4;
+    EXPECT_EQ(centre[3], 255) << "the window's pixels are opaque";
+    EXPECT_NE(std::vector<int>(centre, centre + 3), (std::vector<int>{8, 8, 8}))
+        << "the interface drew over the host's clear colour before the picture was taken";
+    stbi_image_free(pixels);
+
+    client->send(line_for(R"({"id":3,"method":"ui.screenshot"})"));
+    const auto inline_reply = nlohmann::json::parse(client->read_line().value_or("null"));
+    ASSERT_EQ(inline_reply["ok"], true);
+    const auto png = orlith_engine::io::base64_decode(inline_reply["result"]["base64"].get<std::string>());
+    ASSERT_TRUE(png);
+    pixels = stbi_load_from_memory(png->data(), int(png->size()), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(inline_reply["result"]["width"], width);
+    stbi_image_free(pixels);
+}
+
+TEST(OrlithControl, ParsesALineOfExactly64MiBAndRefusesOneByteMore) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    const std::string frame = R"({"id":1,"method":"cell.get","params":{"cell":"A1","pad":""}})";
+    const std::string padded = R"({"id":1,"method":"cell.get","params":{"cell":"A1","pad":")" +
+                               std::string(67'108'864 - frame.size(), ' ') + "\"}}";
+    client->send(padded + "\n");
+    const auto answered = client->read_line();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(answered->starts_with(R"({"id":1,"ok":true,)")) << answered->substr(0, 200);
+    client->send("x" + padded + "\n");
+    EXPECT_EQ(client->read_line(), line_for(R"({"error":"request too large","ok":false})"));
+}
+
+TEST(OrlithControl, QuitAnswersThenExitsWithTheStateFilesWritten) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    client->send(line_for(R"({"id":"bye","method":"app.quit"})"));
+    EXPECT_EQ(client->read_line(), line_for(R"({"id":"bye","ok":true,"result":null})"));
+    EXPECT_EQ(orlith.process().wait_exit(20s), 0);
+    EXPECT_TRUE(std::filesystem::exists(orlith.process().config() / "ui.json"));
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// A raw client of the control channel: bytes out, reply bytes in. Reads give
+// up after ten seconds, so a server that never answers fails the test instead
+// of hanging it.
+class LineClient {
+public:
+    static std::optional<LineClient> connect(std::uint16_t port, const char* address = "127.0.0.1") {
+        LineClient client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (client.fd_ < 0) return std::nullopt;
+        const timeval timeout{10, 0};
+        (void)::setsockopt(client.fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        if (::inet_pton(AF_INET, address, &to.sin_addr) != 1 ||
+            ::connect(client.fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+            return std::nullopt;
+        return client;
+    }
+
+    LineClient(LineClient&& other) noexcept : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+    LineClient& operator=(LineClient&&) = delete;
+    ~LineClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(std::size_t(sent));
+        }
+        return true;
+    }
+
+    // Tells the server that no more requests come.
+    void finish_sending() { ::shutdown(fd_, SHUT_WR); }
+
+    // The next reply line with its line feed; none when the server closed or went quiet.
+    std::optional<std::string> read_line() {
+        for (;;) {
+            if (const auto end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end + 1);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            if (!receive()) return std::nullopt;
+        }
+    }
+
+    // Everything until the server closes the connection.
+    std::string read_all() {
+        while (receive()) {
+        }
+        return std::exchange(pending_, std::string());
+    }
+
+private:
+    explicit LineClient(int fd) : fd_(fd) {}
+
+    bool receive() {
+        char buffer[65536];
+        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (got <= 0) return false;
+        pending_.append(buffer, std::size_t(got));
+        return true;
+    }
+
+    int fd_;
+    std::string pending_;
+};
+
+// A port nobody listens on right now.
+inline std::uint16_t free_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/result.h"
+
+namespace orlith_engine {
+
+// Containers nested deeper than this are refused: copying and writing a JSON
+// value recurse, so a line of a million brackets must never get that far.
+inline constexpr std::size_t MAX_REQUEST_NESTING = 512;
+
+// The parts of a control request line that are read; every other key is ignored.
+struct RequestLine {
+    nlohmann::json id;  // null when missing
+    std::string method;  // empty when missing or not a string
+    nlohmann::json params = nlohmann::json::object();  // kept as sent, null included
+};
+
+// The request a line holds (a JSON value that is not an object reads as one
+// with no id, no method and no parameters), or the reply that refuses the
+// line: {"error": "invalid JSON: …", "ok": false}, without "id".
+orlith_core::Result<RequestLine, nlohmann::json> read_request(std::string_view line);
+
+}  // namespace orlith_engine
