@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -56,8 +57,8 @@ TEST_F(GridFrame, ZoomGoesToTheTargetInOneFrameWithoutAnimation) {
     };
     for (auto c : {Case{"animations off", false, false}, Case{"a screenshot waiting", true, true}}) {
         app.state.animations = c.animations;
-        app.pending_shots.clear();
-        if (c.screenshot) app.pending_shots.push_back({1, orlith_ui::control::ControlRequest::make("ui.screenshot", {}).first});
+        app.shots.pending_shots.clear();
+        if (c.screenshot) app.shots.pending_shots.push_back({.id = 1});
         sheet().zoom = 100;
         app.zoom_glide.reset();
         pointer_at(300, 300);
@@ -199,6 +200,11 @@ TEST_F(GridFrame, FrozenPanesPaintFourQuadrantsWithFreezeLines) {
     }
     EXPECT_EQ(panes[1].last_row, 1u);
     EXPECT_EQ(panes[2].last_col, 2u);
+    for (const auto& pane : panes) {
+        const bool painted = std::any_of(painter.shapes().begin(), painter.shapes().end(),
+                                         [&](const gui::Shape& shape) { return shape.clip == pane.rect; });
+        EXPECT_TRUE(painted) << "each pane's cells are painted clipped to it";
+    }
 
     int freeze_lines = 0;
     for (const auto& line : shapes_of<gui::shape::Line>()) {

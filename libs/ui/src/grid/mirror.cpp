@@ -1,5 +1,7 @@
 #include "orlith_ui/grid/mirror.h"
 
+#include "orlith_ui/grid/mirror_shape.h"
+
 #include <variant>
 #include <vector>
 
@@ -7,33 +9,9 @@ namespace orlith_ui::grid {
 
 namespace {
 
-gui::Vec2 flip(gui::Vec2 p, float axis) noexcept { return {axis - p.x, p.y}; }
 gui::Rect flip(gui::Rect r, float axis) noexcept { return {{axis - r.max.x, r.min.y}, {axis - r.min.x, r.max.y}}; }
 gui::Vec2 moved(gui::Vec2 p, float dx) noexcept { return {p.x + dx, p.y}; }
 gui::Rect moved(gui::Rect r, float dx) noexcept { return {moved(r.min, dx), moved(r.max, dx)}; }
-
-// Stand-in until the pane painter's mirror_shape lands: flips the kinds the frame paints.
-gui::Shape mirror_shape(gui::Shape shape, float axis) {
-    std::visit(
-        [&](auto& s) {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, gui::shape::Rectangle>) {
-                s.rect = flip(s.rect, axis);
-                std::swap(s.radii.top_left, s.radii.top_right);
-                std::swap(s.radii.bottom_left, s.radii.bottom_right);
-            } else if constexpr (std::is_same_v<S, gui::shape::Line>) {
-                s.from = flip(s.from, axis);
-                s.to = flip(s.to, axis);
-            } else if constexpr (std::is_same_v<S, gui::shape::Polygon> || std::is_same_v<S, gui::shape::Path>) {
-                for (auto& p : s.points) p = flip(p, axis);
-            } else if constexpr (std::is_same_v<S, gui::shape::Text>) {
-                s.pos = flip(s.pos, axis);
-                s.anchor.x = 1 - s.anchor.x;
-            }
-        },
-        shape.kind);
-    return shape;
-}
 
 // Objects keep their drawing: the whole shape moves across.
 gui::Shape translated(gui::Shape shape, float dx) {
@@ -74,9 +52,13 @@ void mirror_painted(gui::Painter& painter, std::size_t first, float axis, std::s
         const ObjectRange* object = nullptr;
         for (const ObjectRange& o : objects)
             if (i >= o.first && i < o.last) object = &o;
-        gui::Shape shape = object ? translated(shapes[i], axis - object->width - 2 * object->left)
-                                  : mirror_shape(shapes[i], axis);
-        shape.clip = flip(shapes[i].clip, axis);
+        gui::Shape shape = shapes[i];
+        if (object) {
+            shape = translated(std::move(shape), axis - object->width - 2 * object->left);
+            shape.clip = flip(shape.clip, axis);
+        } else {
+            mirror_shape(shape, axis);
+        }
         out.push_back(std::move(shape));
     }
     painter.replace(first, shapes.size(), std::move(out));

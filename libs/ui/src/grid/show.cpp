@@ -13,6 +13,8 @@
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
 #include "orlith_ui/grid/mirror.h"
+#include "orlith_ui/grid/paint_quadrant.h"
+#include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/grid/panes.h"
 #include "orlith_ui/grid/scroll.h"
 #include "orlith_ui/grid/scrollbars.h"
@@ -61,7 +63,9 @@ void wheel(SheetApp& app, const editor::GridInput& in, const Sheet& sheet, std::
     take_zoom_input(app.zoom_glide, {doc, index, shown_zoom(sheet)}, static_cast<float>(n), in.time);
 }
 
-bool screenshots_waiting(const SheetApp& app) { return !app.pending_shots.empty() || !app.shot_replies.empty(); }
+bool screenshots_waiting(const SheetApp& app) {
+    return !app.shots.pending_shots.empty() || !app.shots.shot_replies.empty();
+}
 
 // Runs the glide's zoom; one glide leaves one undo step however many frames it takes.
 void glide(SheetApp& app, gui::Context& ctx, const Sheet& sheet, std::uint64_t doc, std::uint32_t index) {
@@ -111,16 +115,45 @@ void reveal(const Geo& geo, const Sheet& sheet, CellRef target, float& x, float&
     y = std::max(y, 0.0f);
 }
 
-void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const Sheet& sheet,
-           const orlith_engine::selection::Selection& sel, const theme::Tokens& tokens) {
+gui::Rect intersect(gui::Rect a, gui::Rect b) {
+    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    r.max.x = std::max(r.max.x, r.min.x);
+    r.max.y = std::max(r.max.y, r.min.y);
+    return r;
+}
+
+// Where the selection outline is drawn: the last range, else the active cell. The glide
+// jumps straight there until it animates.
+gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::selection::Selection& sel) {
+    const orlith_core::addr::RangeRef subject =
+        sel.ranges.empty() ? orlith_core::addr::RangeRef{sel.active, sel.active} : sel.ranges.back();
+    const gui::Rect first = geo.cell_rect(sheet, subject.start.row, subject.start.col);
+    const gui::Rect last = geo.cell_rect(sheet, subject.end.row, subject.end.col);
+    return {first.min, last.max};
+}
+
+void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
+           std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
+           const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
     painter.path({}, false, {});
-    // Cells and the selection of each pane, objects, overlays, the page break preview and
-    // the outline brackets are painted by their own views as they land.
     const std::vector<Pane> panes = quadrants(geo);
+    const gui::Rect glide = glide_rect(geo, sheet, sel);
+    orlith_engine::cf::CfCache cf_cache;
+    for (const Pane& pane : panes) {
+        painter.set_clip(intersect(pane.rect, rect));
+        paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
+                       pane.last_col, cf_cache, tokens);
+        paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
+                        pane.first_col, pane.last_col);
+    }
+    painter.set_clip(rect);
+    // Objects, overlays, the page break preview and the outline brackets are painted by
+    // their own views as they land.
     const gui::Rect& c = geo.cells;
     if (geo.frozen_rows > 0) {
         const float y = c.min.y + geo.frozen_height;
@@ -190,7 +223,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.cells_rect = cells;
     app.last_geo = geo;
 
-    if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, sheet, sel, tokens);
+    if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
     // Gestures, text boxes and the menus come here as they land; the in-cell editor opens a
     // toolkit child region, so `show` places it.
     painter.set_clip(region);
