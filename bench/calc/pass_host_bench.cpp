@@ -5,7 +5,6 @@
 
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_calc/recalc/pass_host.h"
-#include "orlith_formula/parser.h"
 #include "orlith_model/store/cell.h"
 
 using orlith_calc::CellKey;
@@ -24,12 +23,11 @@ struct Book {
     Formulas formulas;
 
     void formula(std::uint32_t row, std::uint32_t col, const std::string& text) {
-        auto tree = orlith_formula::parser::parse_syntax(text);
-        orlith_core::Shared<orlith_formula::ast::Expr> shared(std::move(tree).value());
         orlith_model::cell::Cell cell;
         cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
+        const auto& formula = *cell.formula;
         book.sheet_mut(0)->set_cell(row, col, std::move(cell));
-        formulas.set(CellKey{0, {row, col}}, shared);
+        formulas.set(CellKey{0, {row, col}}, **formula.cached_expr, formula.array);
     }
 };
 

@@ -81,7 +81,8 @@ const std::string& chart_part() {
     return chart;
 }
 
-// The pull tokenizer alone over the chart part: the floor of the check below.
+// The pull tokenizer alone over the chart part, for comparison: the check below reads
+// tags and plain text without its events.
 void BM_ChartTokens(benchmark::State& state) {
     const std::string& chart = chart_part();
     std::size_t events = 0;

@@ -135,6 +135,21 @@ TEST(Graph, RemovingPendingEntriesSetsNoTombstone) {
     EXPECT_EQ(dependents(g, "A5"), (std::vector<std::string>{"C1", "C2"}));
 }
 
+TEST(Graph, ReenteredFormulaKeepsItsEntriesOnlyWhileItReadsTheSame) {
+    Graph g;
+    g.insert(cell("C1"), reading({"A1:A5", "B2"}));
+    g.insert(cell("C1"), reading({"A1:A5", "B2"}));
+    EXPECT_EQ(column_index(g, 0).pending().size(), 1u);
+    EXPECT_EQ(dependents(g, "B2"), std::vector<std::string>{"C1"});
+    g.insert(cell("C1"), reading({"A1:A6"}));
+    EXPECT_EQ(column_index(g, 0).pending().size(), 1u);
+    EXPECT_EQ(dependents(g, "A6"), std::vector<std::string>{"C1"});
+    EXPECT_EQ(dependents(g, "B2"), std::vector<std::string>{});
+    g.insert(cell("C1"), reading({"A1:A6"}, true));
+    EXPECT_TRUE(g.volatile_cells().contains(cell("C1")));
+    EXPECT_EQ(dependents(g, "A6"), std::vector<std::string>{"C1"});
+}
+
 TEST(Graph, SettleRebuildsPastThirtyTwoPending) {
     Graph g;
     for (int r = 1; r <= 32; ++r) g.insert(cell(("C" + std::to_string(r)).c_str()), reading({"A1:A2"}));

@@ -44,7 +44,12 @@ struct Pass {
     // A formula cell of the pass; `stored` is the result the sheet holds from before.
     void formula(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
         put(a1, text, std::move(stored), sheet);
-        formulas.set(CellKey{sheet, at(a1)}, *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc());
+        join(a1, sheet);
+    }
+    // Adds the formula cell to the pass; the pass borrows its tree and range from the cell.
+    void join(std::string_view a1, std::uint32_t sheet = 0) {
+        const auto& formula = *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula;
+        formulas.set(CellKey{sheet, at(a1)}, **formula.cached_expr, formula.array);
     }
     // A formula cell that is not part of the pass.
     void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {
@@ -267,10 +272,11 @@ TEST(PassHost, LegacyArrayFormulasFitTheirRange) {
     EXPECT_EQ(fit_to_range(Value::number(5), *RangeRef::parse("A:Z")), Value::error(CellError::Num));
 
     Pass p;
-    p.formula("A1", "={1,2}");
+    p.put("A1", "={1,2}");
     orlith_model::cell::Cell cell = *p.book.sheet(0)->cells.get(0, 0);
     cell.formula.make_mut().array = a1_c2;
     p.book.sheet_mut(0)->set_cell(0, 0, std::move(cell));
+    p.join("A1");
     PassHost host = p.host();
     EXPECT_EQ(host.compute(key("A1")), Value::number(1));
     EXPECT_EQ(*host.spills.find(key("A1")), constant("={1,2,#N/A;1,2,#N/A}"));

@@ -81,8 +81,10 @@ TEST(Subtotal, SpillsOfThePassAreCollectedAndNestedSubtotalsNeverComputed) {
     put_formula(book, "B1", "=SUBTOTAL(9,A1:B4)");
     put_formula(book, "B4", "=AGGREGATE(9,4,A1:A3)");
     Formulas formulas;
-    for (const char* a1 : {"A1", "B1", "B4"})
-        formulas.set(CellKey{0, at(a1)}, *book.sheet(0)->cells.get(at(a1).row, at(a1).col)->formula->expr_arc());
+    for (const char* a1 : {"A1", "B1", "B4"}) {
+        const auto& formula = *book.sheet(0)->cells.get(at(a1).row, at(a1).col)->formula;
+        formulas.set(CellKey{0, at(a1)}, **formula.cached_expr, formula.array);
+    }
     std::uint64_t rng = 1;
     PassHost host = PassHost::make(book, formulas, rng, 46000.5);
     // B1 reads the spill A1 lays out, and neither itself nor B4.

@@ -28,8 +28,9 @@ constexpr CellError::Kind LITERAL_ERRORS[] = {
 class Lexer {
 public:
     Lexer(std::string_view text, bool locale) : text_(text), locale_(locale) {
-        // Enough for ordinary formulas without reserving megabytes for a huge one.
-        tokens_.reserve(std::min<std::size_t>(text.size() + 1, 64));
+        // Tokens are rarely shorter than two bytes on average, so a long formula
+        // fills its vector without moving every token on each growth.
+        tokens_.reserve(std::max<std::size_t>(std::min<std::size_t>(text.size() + 1, 64), text.size() / 2 + 2));
     }
 
     Parsed<std::vector<Token>> run() {

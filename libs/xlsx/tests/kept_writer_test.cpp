@@ -153,6 +153,8 @@ TEST(ChartSheets, UsableOnlyWhileItsNameIsFreeAndItsSheetsExist) {
         {{long_name}, long_name + "X", "<f/>", false},
         {{"Sales"}, "Chart1", "<f>SALES!A1</f><f>[1]Far!A1</f>", true},
         {{"Sales"}, "Chart1", "<f>Gone!A1</f><", true},  // an unreadable part names nothing
+        {{"Sales"}, "Chart1", "<f>Sales!A1</f><f> Sales!A1</f><f>Gone!A1</f><f>Sales!A1</f>", false},
+        {{"Sales"}, "Chart1", "<f>Gone<f>Sales!A1</f>!A1</f><f>Sales!A1</f>", false},
     };
     for (const Case& c : cases) {
         auto book = orlith_model::workbook::Workbook::make();

@@ -89,6 +89,10 @@ TEST(Tokenizer, TagNamesEndAtWhiteSpaceAndTagsOutsideQuotes) {
         {"<a\"b>c\"d e>", "Start 0-11 a\"b>c\"d| e"},
         {"<a'b'>", "Start 0-6 a'b'|"},
         {"<x:a\nk=\"v\">", "Start 0-11 x:a|\nk=\"v\""},
+        {"<a!b#c$d%e&f(g)h*i>", "Start 0-19 a!b#c$d%e&f(g)h*i|"},
+        {"<abcdefghij\"k>l\" m>", "Start 0-19 abcdefghij\"k>l\"| m"},
+        {"<abcdefghijk/>", "Empty 0-14 abcdefghijk|"},
+        {"<\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x>", "Start 0-11 \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x|"},
         {"<>", "Start 0-2 |"},
         {"</>", "End 0-3 |"},
     };

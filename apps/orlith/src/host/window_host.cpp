@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <tuple>
 
@@ -56,6 +57,7 @@ private:
     InputFeeder feeder_;
     gui::Modifiers modifiers_;
     float scroll_x_ = 0, scroll_y_ = 0;
+    float zoom_lines_ = 0;  // Ctrl+wheel lines, reported as a zoom factor
     float pointer_x_ = 0, pointer_y_ = 0;
     bool close_requested_ = false;
     bool arrived_ = true;  // the first frame settles the layout
@@ -66,7 +68,7 @@ private:
     float fonts_scale_ = 0;
     orlith_ui::i18n::Language fonts_language_;
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
-    std::array<GLFWcursor*, 6> cursors_{};  // made on first use
+    std::array<GLFWcursor*, 9> cursors_{};  // made on first use
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
@@ -129,8 +131,12 @@ void Host::install_callbacks() {
     });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
         Host& host = host_of(w);
-        host.scroll_x_ += float(dx) * POINTS_PER_WHEEL_LINE;
-        host.scroll_y_ += float(dy) * POINTS_PER_WHEEL_LINE;
+        if (host.modifiers_.ctrl) {
+            host.zoom_lines_ += float(dy);
+        } else {
+            host.scroll_x_ += float(dx) * POINTS_PER_WHEEL_LINE;
+            host.scroll_y_ += float(dy) * POINTS_PER_WHEEL_LINE;
+        }
         host.arrived_ = true;
     });
     glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
@@ -196,6 +202,7 @@ void Host::run_frame() {
     pending_.clear();
     input.scroll_x = std::exchange(scroll_x_, 0.0f);
     input.scroll_y = std::exchange(scroll_y_, 0.0f);
+    input.zoom_factor = std::exp(gui::ZOOM_PER_WHEEL_LINE * std::exchange(zoom_lines_, 0.0f));
     input.modifiers = modifiers_;
     input.time = glfwGetTime();
     input.time_step = float(input.time - last_time_);
@@ -248,8 +255,10 @@ void Host::run_frame() {
 void Host::show_cursor(gui::Cursor cursor) {
     if (cursor == shown_cursor_) return;
     shown_cursor_ = cursor;
+    // GLFW 3.3 has no cell, move or diagonal shapes: the nearest standard ones stand in.
     static constexpr int shapes[] = {GLFW_ARROW_CURSOR,   GLFW_IBEAM_CURSOR,   GLFW_CROSSHAIR_CURSOR,
-                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR};
+                                     GLFW_HAND_CURSOR,    GLFW_HRESIZE_CURSOR, GLFW_VRESIZE_CURSOR,
+                                     GLFW_ARROW_CURSOR,   GLFW_HAND_CURSOR,    GLFW_CROSSHAIR_CURSOR};
     static_assert(std::size(shapes) == std::tuple_size_v<decltype(cursors_)>);
     const auto index = static_cast<std::size_t>(cursor);
     if (index >= cursors_.size()) return;

@@ -30,22 +30,23 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 }  // namespace
 
-std::optional<Calc::Tree> Calc::tree_of(const CellKey& key, const orlith_model::cell::Cell& cell) {
+const orlith_formula::ast::Expr* Calc::tree_of(const CellKey& key, const orlith_model::cell::Cell& cell) {
     const auto& formula = *cell.formula;
-    if (formula.cached_expr) return formula.cached_expr;
+    if (formula.cached_expr) return &formula.cached_expr->get();
     auto [entry, added] = trees_.try_emplace(key);
-    if (!added && entry->formula.ptr_eq(cell.formula)) return entry->tree;
-    entry->formula = cell.formula;
-    entry->tree = formula.expr_arc();
-    return entry->tree;
+    if (added || !entry->formula.ptr_eq(cell.formula)) {
+        entry->formula = cell.formula;
+        entry->tree = formula.expr_arc();
+    }
+    return entry->tree ? &entry->tree->get() : nullptr;
 }
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
     const auto* sheet = book.sheet(key.sheet);
     const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
     if (cell && cell->formula) {
-        if (auto tree = tree_of(key, *cell)) {
-            auto found = eval::precedents(**tree, key.sheet, book);
+        if (const auto* tree = tree_of(key, *cell)) {
+            auto found = eval::precedents(*tree, key.sheet, book);
             graph.insert(key, Node{std::move(found.areas), found.volatile_});
             note_spill_error(key, shows_spill(cell->value));
             return true;
@@ -86,6 +87,14 @@ void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     graph = Graph{};
     spill_errors_ = {};
+    // Counted first, so the node and tree tables are sized once rather than doubled
+    // and moved again and again as they fill.
+    std::size_t formulas = 0;
+    for (const auto& sheet : book.sheets)
+        for (const auto entry : sheet->cells.iter()) formulas += entry.cell.formula ? 1 : 0;
+    graph.reserve(formulas);
+    trees_.reserve(formulas);
+    if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for (const auto entry : book.sheets[s]->cells.iter()) {
             const CellKey key{s, entry.pos};

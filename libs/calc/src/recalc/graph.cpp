@@ -69,6 +69,9 @@ std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
 
 void Graph::insert(const CellKey& key, Node node) {
     const auto [stored, added] = nodes_.try_emplace(key);
+    // A formula entered again unchanged keeps its edges; rebuilding them costs a hash
+    // update per reference.
+    if (!added && stored->volatile_ == node.volatile_ && std::ranges::equal(precedents(*stored), node.precedents)) return;
     if (!added) {
         unindex(key, *stored);
         unused_precedents_ += stored->count;

@@ -112,10 +112,7 @@ Value PassHost::evaluate(std::size_t n) {
     eval::Evaluator e(*this, sheet_index, cell.cell);
     e.depth = 1;
     Value value = e.deref(e.eval_inner(tree));
-    if (const auto* sheet = book_.sheet(cell.sheet)) {
-        const auto* stored = sheet->cells.get(cell.cell.row, cell.cell.col);
-        if (stored && stored->formula && stored->formula->array) value = fit_to_range(value, *stored->formula->array);
-    }
+    if (formula.array) value = fit_to_range(value, *formula.array);
 
     --nesting;
     flags_[n] = static_cast<std::uint8_t>((flags_[n] & ~VISITING) | COMPUTED);

@@ -65,7 +65,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
             const auto* sheet = book.sheet(key.sheet);
             const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
             if (!cell || !cell->formula) continue;
-            if (auto tree = tree_of(key, *cell)) formulas.set(key, std::move(*tree));
+            if (const auto* tree = tree_of(key, *cell)) formulas.set(key, *tree, cell->formula->array);
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();
 

@@ -47,12 +47,13 @@ void window_parts(SheetApp& app, gui::Context& ctx, const theme::Tokens& tokens)
     pivot_pane::show(app, ctx);
     panes::show(app, ctx);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, gui::to_imgui(tokens.bg));
-    ImGui::BeginChild("central", ImVec2(0, 0), false, ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("central", ImVec2(0, -tabs::SCROLL_STRIP_HEIGHT), false, ImGuiWindowFlags_NoScrollbar);
     double t = now_ms();
     grid::show(app, ctx);
     app.grid_time_ms = now_ms() - t;
     ImGui::EndChild();
     ImGui::PopStyleColor();
+    tabs::scroll_strip(app, ctx);
 }
 
 bool autosave_due(const SheetApp& app, double now) {

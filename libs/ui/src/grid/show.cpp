@@ -2,15 +2,247 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+#include "orlith_ui/editor/probes.h"
+#include "orlith_ui/grid/coalesce_undo.h"
+#include "orlith_ui/grid/editor_box.h"
+#include "orlith_ui/grid/geo.h"
+#include "orlith_ui/grid/headings.h"
+#include "orlith_ui/grid/mirror.h"
+#include "orlith_ui/grid/paint_quadrant.h"
+#include "orlith_ui/grid/paint_selection.h"
+#include "orlith_ui/grid/panes.h"
+#include "orlith_ui/grid/scroll.h"
+#include "orlith_ui/grid/scrollbars.h"
+#include "orlith_ui/grid/zoom_glide.h"
+#include "orlith_ui/gui/response.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui::grid {
 
-// Cells are not drawn yet; the area is still recorded, since the toast stands on it.
-void show(SheetApp& app, gui::Context&) {
-    ImVec2 min = ImGui::GetCursorScreenPos();
-    ImVec2 size = ImGui::GetContentRegionAvail();
-    app.grid_rect = gui::Rect{{min.x, min.y}, {min.x + size.x, min.y + size.y}};
+namespace {
+
+using orlith_core::addr::CellRef;
+using orlith_model::sheet::Sheet;
+
+constexpr float STRIP = 14;
+constexpr float REVEAL_MARGIN = 2;
+constexpr double MARQUEE_STEP_S = 0.12;
+constexpr gui::Rgba FREEZE_LINE = gui::Rgba::opaque(0x969696);
+
+float round_32(float v) { return std::round(v * 32) / 32; }
+
+const Sheet* active_sheet(const orlith_engine::DocState& doc) {
+    return doc.wb->sheet(static_cast<std::size_t>(doc.wb->active_sheet));
+}
+
+std::uint16_t shown_zoom(const Sheet& sheet) { return std::clamp<std::uint16_t>(sheet.zoom, 10, 400); }
+
+// Page layout has no page grid yet, so every view measures as the normal one.
+Geo make_geo(const Sheet& sheet, gui::Rect grid_rect, float x, float y) { return Geo::make(sheet, grid_rect, x, y); }
+
+void wheel(SheetApp& app, const editor::GridInput& in, const Sheet& sheet, std::uint64_t doc, std::uint32_t index,
+           float& x, float& y) {
+    if (in.zoom == 1.0f) {
+        if (in.scroll_x == 0 && in.scroll_y == 0) return;
+        const float s = static_cast<float>(shown_zoom(sheet)) / 100 * 0.8f;
+        float dx = sheet.right_to_left ? -in.scroll_x : in.scroll_x;
+        float dy = in.scroll_y;
+        if (in.modifiers.shift && in.scroll_x == 0) std::swap(dx, dy);
+        x -= dx / s;
+        y -= dy / s;
+        return;
+    }
+    // One wheel line is one step.
+    const double n = std::log(static_cast<double>(in.zoom)) / gui::ZOOM_PER_WHEEL_LINE;
+    take_zoom_input(app.zoom_glide, {doc, index, shown_zoom(sheet)}, static_cast<float>(n), in.time);
+}
+
+bool screenshots_waiting(const SheetApp& app) {
+    return !app.shots.pending_shots.empty() || !app.shots.shot_replies.empty();
+}
+
+// Runs the glide's zoom; one glide leaves one undo step however many frames it takes.
+void glide(SheetApp& app, gui::Context& ctx, const Sheet& sheet, std::uint64_t doc, std::uint32_t index) {
+    const bool animate = app.state.animations && !screenshots_waiting(app);
+    const auto z = glide_zoom(app.zoom_glide, {doc, index, shown_zoom(sheet)}, ctx.input.time, ctx.input.time_step,
+                              animate);
+    if (!z) return;
+    // A failure leaves the zoom where it is; the glide stops next frame.
+    (void)app.session.run("view.zoom", {{"percent", *z}});
+    coalesce_last_undo(app.session);
+    ctx.request_repaint();
+}
+
+// The cell to bring into view: the moving corner when extending, the pointed cell while pointing.
+CellRef reveal_target(const SheetApp& app, const orlith_engine::selection::Selection& sel) {
+    CellRef target = sel.active;
+    if (app.grid.reveal_extend && !sel.ranges.empty()) {
+        const auto& r = sel.ranges.back();
+        target.row = sel.active.row == r.start.row ? r.end.row : r.start.row;
+        target.col = sel.active.col == r.start.col ? r.end.col : r.start.col;
+    }
+    if (app.editor && app.editor->point_anchor) target = *app.editor->point_anchor;
+    return target;
+}
+
+void reveal(const Geo& geo, const Sheet& sheet, CellRef target, float& x, float& y) {
+    const gui::Rect r = geo.cell_rect(sheet, target.row, target.col);
+    const gui::Rect& c = geo.cells;
+    if (target.row >= geo.frozen_rows) {
+        const float top = c.min.y + geo.frozen_height;
+        if (top > r.min.y) {
+            y -= (top - r.min.y) / geo.scale;
+        } else if (r.max.y > c.max.y - REVEAL_MARGIN) {
+            y += (r.max.y - c.max.y + REVEAL_MARGIN) / geo.scale;
+        }
+    }
+    if (target.col >= geo.frozen_cols) {
+        const float left = c.min.x + geo.frozen_width;
+        if (left > r.min.x) {
+            x -= (left - r.min.x) / geo.scale;
+        } else if (r.max.x > c.max.x - REVEAL_MARGIN) {
+            // A cell wider than the pane keeps its left edge in view.
+            x += std::min((r.max.x - c.max.x + REVEAL_MARGIN) / geo.scale, (r.min.x - left) / geo.scale);
+        }
+    }
+    x = std::max(x, 0.0f);
+    y = std::max(y, 0.0f);
+}
+
+gui::Rect intersect(gui::Rect a, gui::Rect b) {
+    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    r.max.x = std::max(r.max.x, r.min.x);
+    r.max.y = std::max(r.max.y, r.min.y);
+    return r;
+}
+
+// Where the selection outline is drawn: the last range, else the active cell. The glide
+// jumps straight there until it animates.
+gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::selection::Selection& sel) {
+    const orlith_core::addr::RangeRef subject =
+        sel.ranges.empty() ? orlith_core::addr::RangeRef{sel.active, sel.active} : sel.ranges.back();
+    const gui::Rect first = geo.cell_rect(sheet, subject.start.row, subject.start.col);
+    const gui::Rect last = geo.cell_rect(sheet, subject.end.row, subject.end.col);
+    return {first.min, last.max};
+}
+
+void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
+           std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
+           const theme::Tokens& tokens) {
+    const gui::Rect& rect = *app.grid_rect;
+    painter.set_clip(rect);
+    painter.rect(rect, tokens.cell_bg);
+    const std::size_t marker = painter.len();
+    painter.path({}, false, {});
+    const std::vector<Pane> panes = quadrants(geo);
+    const gui::Rect glide = glide_rect(geo, sheet, sel);
+    orlith_engine::cf::CfCache cf_cache;
+    for (const Pane& pane : panes) {
+        painter.set_clip(intersect(pane.rect, rect));
+        paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
+                       pane.last_col, cf_cache, tokens);
+        paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
+                        pane.first_col, pane.last_col);
+    }
+    painter.set_clip(rect);
+    // Objects, overlays, the page break preview and the outline brackets are painted by
+    // their own views as they land.
+    const gui::Rect& c = geo.cells;
+    if (geo.frozen_rows > 0) {
+        const float y = c.min.y + geo.frozen_height;
+        painter.line({c.min.x, y}, {c.max.x, y}, FREEZE_LINE);
+    }
+    if (geo.frozen_cols > 0) {
+        const float x = c.min.x + geo.frozen_width;
+        painter.line({x, c.min.y}, {x, c.max.y}, FREEZE_LINE);
+    }
+    if (sheet.show_headings) paint_headings(painter, geo, panes, sel.ranges, app.grid.gesture, tokens);
+    if (geo.rtl) {
+        painter.path({}, false, {});
+        mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
+    }
+}
+
+void copy_marquee(SheetApp& app, gui::Context& ctx) {
+    if (!app.session.clipboard) return;
+    const double phase = std::fmod(ctx.input.time / MARQUEE_STEP_S, 8.0);
+    app.copy_phase = std::isfinite(phase) ? static_cast<float>(phase < 0 ? phase + 8 : phase) : 0.0f;
+    ctx.request_repaint_after(std::chrono::milliseconds(60));
+}
+
+}  // namespace
+
+void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& painter) {
+    const auto tokens = theme::Tokens::get(ctx);
+    region = {{round_32(region.min.x), round_32(region.min.y)}, {round_32(region.max.x), round_32(region.max.y)}};
+    const auto* doc = app.session.active_doc();
+    const Sheet* shown = doc ? active_sheet(*doc) : nullptr;
+    const bool rtl = shown && shown->right_to_left;
+    const float strip = std::clamp(region.width(), 0.0f, STRIP);
+    gui::Rect grid_rect = region;
+    (rtl ? grid_rect.min.x : grid_rect.max.x) += rtl ? strip : -strip;
+    app.grid_rect = grid_rect;
+    const gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    if (shown == nullptr) {
+        app.cells_rect.reset();
+        app.last_geo.reset();
+        return;
+    }
+
+    const std::uint64_t uid = doc->uid;
+    const auto index = static_cast<std::uint32_t>(doc->wb->active_sheet);
+    const auto sel = doc->sel;
+    auto [x, y] = app.view();
+    // Text boxes edited in place take the wheel once they are drawn over the grid.
+    if (response.contains_pointer) wheel(app, editor::grid_input(ctx.input), *shown, uid, index, x, y);
+    glide(app, ctx, *shown, uid, index);
+    // The zoom may have changed the workbook: hold the sheet as it is now.
+    const orlith_engine::WorkbookHandle book = app.session.active_doc()->wb;
+    const Sheet& sheet = *book->sheet(index);
+
+    const ScrollLimits limits = scroll_limits(sheet);
+    x = std::min(std::max(x, 0.0f), limits.x);
+    y = std::min(std::max(y, 0.0f), limits.y);
+    Geo geo = make_geo(sheet, grid_rect, x, y);
+    if (app.grid.reveal_active) {
+        reveal(geo, sheet, reveal_target(app, sel), x, y);
+        app.grid.reveal_active = app.grid.reveal_extend = false;
+        geo = make_geo(sheet, grid_rect, x, y);
+    }
+    if (SheetView* view = app.view_mut()) *view = SheetView{x, y};
+    gui::Rect cells = geo.cells;
+    if (geo.rtl) cells = {{geo.rect.min.x + geo.rect.max.x - geo.cells.max.x, cells.min.y},
+                          {geo.rect.min.x + geo.rect.max.x - geo.cells.min.x, cells.max.y}};
+    app.cells_rect = cells;
+    app.last_geo = geo;
+
+    if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
+    // Gestures, text boxes and the menus come here as they land; the in-cell editor opens a
+    // toolkit child region, so `show` places it.
+    painter.set_clip(region);
+    const float strip_left = rtl ? region.min.x : region.max.x - strip;
+    vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
+    copy_marquee(app, ctx);
+}
+
+void show(SheetApp& app, gui::Context& ctx) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::GetContentRegionAvail();
+    const gui::Rect region{{min.x, min.y}, {min.x + size.x, min.y + size.y}};
+    gui::Painter painter(region);
+    frame(app, ctx, region, painter);
+    if (app.last_geo && app.grid_rect) {
+        painter.set_clip(*app.grid_rect);
+        show_cell_editor(app, *app.last_geo, painter);
+    }
+    gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 
 }  // namespace orlith_ui::grid

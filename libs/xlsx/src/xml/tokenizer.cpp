@@ -1,10 +1,10 @@
 #include "orlith_xlsx/xml/tokenizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "orlith_core/utf8.h"
+#include "tag_scan.h"
 #include "utf16.h"
 
 namespace orlith_xlsx::xml {
@@ -29,21 +29,6 @@ std::size_t find_char(std::string_view s, std::size_t from, char c) noexcept {
     const void* hit = std::memchr(s.data() + from, c, s.size() - from);
     return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
 }
-
-// What a byte means inside a tag; one table look-up per byte instead of a
-// comparison per meaning.
-enum TagByte : std::uint8_t { PLAIN, SPACE, QUOTE, CLOSE };
-
-constexpr std::array<TagByte, 256> TAG_BYTES = [] {
-    std::array<TagByte, 256> table{};
-    for (const char c : {' ', '\t', '\n', '\r'}) table[static_cast<unsigned char>(c)] = SPACE;
-    table['"'] = QUOTE;
-    table['\''] = QUOTE;
-    table['>'] = CLOSE;
-    return table;
-}();
-
-TagByte tag_byte(char c) noexcept { return TAG_BYTES[static_cast<unsigned char>(c)]; }
 
 // The length of the leading run of s that holds no white space.
 std::size_t name_length(std::string_view s) noexcept {
@@ -349,32 +334,18 @@ Tokenizer::Scan Tokenizer::close_open(std::size_t p, std::string_view name) {
 Tokenizer::Scan Tokenizer::scan_tag(Event& ev, std::size_t p) {
     const std::string_view t = text_;
     const std::size_t n = t.size();
-    // The name runs to the first white space, quote or ">"; the tag ends at the
-    // first ">" outside quotes.
-    std::size_t i = p + 1;
-    while (i < n && tag_byte(t[i]) == PLAIN) ++i;
-    const std::size_t name_end = i;
-    while (i < n) {
-        const TagByte kind = tag_byte(t[i]);
-        if (kind == CLOSE) break;
-        if (kind == QUOTE) {
-            const char quote = t[i++];
-            while (i < n && t[i] != quote) ++i;
-            if (i == n) break;
-        }
-        ++i;
-    }
-    if (i >= n) return at_end_ ? fail(p, "unterminated tag") : Scan::NeedMore;
-    std::string_view content = t.substr(p + 1, i - p - 1);
+    const auto end = tag_scan::find_tag_end(t, p);
+    if (end.close >= n) return at_end_ ? fail(p, "unterminated tag") : Scan::NeedMore;
+    std::string_view content = t.substr(p + 1, end.close - p - 1);
     const bool empty = !content.empty() && content.back() == '/';
     if (empty) content.remove_suffix(1);
     // Only white space ends a name: one that runs into a quote is measured again.
-    const bool quoted_name = name_end < i && tag_byte(t[name_end]) == QUOTE;
-    const std::size_t len = quoted_name ? name_length(content) : std::min(name_end - p - 1, content.size());
+    const bool quoted_name = end.name_end < end.close && tag_scan::tag_byte(t[end.name_end]) == tag_scan::QUOTE;
+    const std::size_t len = quoted_name ? name_length(content) : std::min(end.name_end - p - 1, content.size());
     ev.name = content.substr(0, len);
     ev.body = content.substr(len);
     if (options_.match_end_tags && !empty) open_.emplace_back(ev.name);
-    return emit(ev, empty ? EventKind::Empty : EventKind::Start, p, i + 1);
+    return emit(ev, empty ? EventKind::Empty : EventKind::Start, p, end.close + 1);
 }
 
 Tokenizer::Scan Tokenizer::scan_doctype(Event& ev, std::size_t p) {

@@ -59,8 +59,9 @@ private:
     };
 
     // The formula cell's tree: its own cached one, else ours while the cell holds
-    // the same formula, else a fresh parse; none when the text does not parse.
-    std::optional<Tree> tree_of(const CellKey& key, const orlith_model::cell::Cell& cell);
+    // the same formula, else a fresh parse; null when the text does not parse.
+    // Valid while the cell holds the formula and until tree_of is asked for the cell again.
+    const orlith_formula::ast::Expr* tree_of(const CellKey& key, const orlith_model::cell::Cell& cell);
     // rebuild, appending the cells given a node to `nodes` (when given) in store order.
     void rebuild_nodes(const orlith_model::workbook::Workbook& book, std::vector<CellKey>* nodes);
     // Inserts the cell's node, or removes it when the cell holds no usable formula;

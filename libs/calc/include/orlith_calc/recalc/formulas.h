@@ -6,20 +6,23 @@
 
 #include "orlith_calc/cell_key.h"
 #include "orlith_calc/fx_hash.h"
-#include "orlith_core/shared.h"
+#include "orlith_core/addr.h"
 #include "orlith_formula/ast.h"
 
 namespace orlith_calc::recalc {
 
 // The formula cells of a pass with their trees. Each cell is numbered in the
 // order added, so a pass keeps its state of the cells in flat arrays, which a
-// computation in that order walks front to back.
+// computation in that order walks front to back. The trees are borrowed from
+// their owners (the cells' formulas or a tree cache), which keep them for the
+// pass: taking no share spares an atomic count per cell, twice. So is a legacy
+// array formula's range, from the cell's formula, which the pass does not change.
 class Formulas {
 public:
-    using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;
     struct Entry {
         CellKey key;
-        Tree tree;
+        const orlith_formula::ast::Expr* tree;
+        const orlith_core::addr::RangeRef* array;  // null unless a legacy array formula
     };
 
     void reserve(std::size_t count) {
@@ -27,14 +30,16 @@ public:
         numbers_.reserve(count);
     }
     // Adds the cell with the next number, or replaces its tree.
-    void set(const CellKey& cell, Tree tree) {
+    void set(const CellKey& cell, const orlith_formula::ast::Expr& tree,
+             const std::optional<orlith_core::addr::RangeRef>& array) {
+        const orlith_core::addr::RangeRef* range = array ? &*array : nullptr;
         const auto [number, added] = numbers_.try_emplace(cell);
         if (!added) {
-            entries_[*number].tree = std::move(tree);
+            entries_[*number] = Entry{cell, &tree, range};
             return;
         }
         *number = entries_.size();
-        entries_.push_back(Entry{cell, std::move(tree)});
+        entries_.push_back(Entry{cell, &tree, range});
     }
 
     std::size_t size() const noexcept { return entries_.size(); }

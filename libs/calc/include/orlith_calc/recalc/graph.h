@@ -91,6 +91,8 @@ public:
     void remove(const CellKey& key);
     // Compacts the interval indexes touched since the last settle and drops empty ones.
     void settle();
+    // Room for this many nodes, so inserting them grows nothing.
+    void reserve(std::size_t nodes) { nodes_.reserve(nodes); }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.

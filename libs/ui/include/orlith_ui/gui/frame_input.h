@@ -67,6 +67,9 @@ struct Screenshot {
 using Event = std::variant<event::PointerMoved, event::Button, event::KeyEvent, event::Text, event::Copy, event::Cut,
                            event::Paste, event::DroppedFile, event::Screenshot>;
 
+// The natural logarithm of the zoom factor one Ctrl+wheel line gives.
+inline constexpr float ZOOM_PER_WHEEL_LINE = 0.1f;
+
 // The input of one frame: its events in arrival order and the frame's state.
 struct FrameInput {
     std::vector<Event> events;

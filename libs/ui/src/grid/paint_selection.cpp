@@ -1,0 +1,155 @@
+#include "orlith_ui/grid/paint_selection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::grid {
+
+namespace {
+
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+using gui::Rect;
+using gui::Vec2;
+
+constexpr gui::Rgba HANDLE_RING = gui::Rgba::opaque(0xFFFFFF);
+constexpr gui::Rgba FILL_PREVIEW = gui::Rgba::opaque(0x5A5A5A);
+constexpr gui::Rgba MOVE_PREVIEW = gui::Rgba::opaque(0x6E6E6E);
+
+struct Pane {
+    std::uint32_t row_first, row_last, col_first, col_last;
+
+    bool reaches(const RangeRef& r) const noexcept {
+        return r.start.row <= row_last && r.end.row >= row_first && r.start.col <= col_last && r.end.col >= col_first;
+    }
+    bool holds(CellRef c) const noexcept { return reaches({c, c}); }
+};
+
+bool finite(Rect r) noexcept {
+    return std::isfinite(r.min.x) && std::isfinite(r.min.y) && std::isfinite(r.max.x) && std::isfinite(r.max.y);
+}
+
+bool has_area(Rect r) noexcept { return r.max.x > r.min.x && r.max.y > r.min.y; }
+
+bool meets(Rect a, Rect b) noexcept {
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y;
+}
+
+Rect grown(Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
+
+Rect range_rect(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const RangeRef& r) {
+    return {geo.cell_rect(sheet, r.start.row, r.start.col).min, geo.cell_rect(sheet, r.end.row, r.end.col).max};
+}
+
+std::vector<Vec2> outline(Rect r) { return {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}}; }
+
+// The parts of `r` above, below, left and right of `hole`.
+void shade_around(gui::Painter& painter, Rect r, Rect hole, gui::Rgba color) {
+    if (!finite(hole)) {
+        painter.rect(r, color);
+        return;
+    }
+    float top = std::max(r.min.y, hole.min.y), bottom = std::min(r.max.y, hole.max.y);
+    const Rect parts[] = {
+        {r.min, {r.max.x, std::min(r.max.y, hole.min.y)}},
+        {{r.min.x, std::max(r.min.y, hole.max.y)}, r.max},
+        {{r.min.x, top}, {std::min(r.max.x, hole.min.x), bottom}},
+        {{std::max(r.min.x, hole.max.x), top}, {r.max.x, bottom}},
+    };
+    for (const Rect& part : parts)
+        if (has_area(part)) painter.rect(part, color);
+}
+
+// Four 2-point bands centred on the glide rectangle's edges, closing at the corners.
+void frame(gui::Painter& painter, Rect glide, gui::Rgba color) {
+    Rect g = grown(glide, 0.5f);
+    Rect clip = grown(painter.clip(), 4);
+    const Rect bands[] = {
+        {{g.min.x - 1, g.min.y - 1}, {g.min.x + 1, g.max.y + 1}},
+        {{g.max.x - 1, g.min.y - 1}, {g.max.x + 1, g.max.y + 1}},
+        {{g.min.x - 1, g.min.y - 1}, {g.max.x + 1, g.min.y + 1}},
+        {{g.min.x - 1, g.max.y - 1}, {g.max.x + 1, g.max.y + 1}},
+    };
+    for (const Rect& band : bands)
+        if (meets(band, clip)) painter.rect(band, color);
+}
+
+void gesture_preview(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                     const orlith_engine::selection::Selection& selection, const theme::Tokens& tokens,
+                     const GridGesture& gesture, const Pane& pane) {
+    if (const auto* fill = std::get_if<GridGesture::Fill>(&gesture)) {
+        if (fill->active && pane.reaches(fill->target))
+            painter.path(outline(range_rect(geo, sheet, fill->target)), true, FILL_PREVIEW, 1.5f, gui::Dash{4, 3, 0});
+    } else if (const auto* move = std::get_if<GridGesture::MoveCells>(&gesture)) {
+        if (!move->active) return;
+        RangeRef moved = selection.ranges.empty() ? RangeRef{selection.active, selection.active} : selection.ranges.back();
+        std::uint32_t rows = moved.end.row - moved.start.row, cols = moved.end.col - moved.start.col;
+        RangeRef drop{{move->target_row, move->target_col},
+                      {std::min(move->target_row + std::min(rows, orlith_core::addr::MAX_ROW), orlith_core::addr::MAX_ROW),
+                       std::min(move->target_col + std::min(cols, orlith_core::addr::MAX_COL), orlith_core::addr::MAX_COL)}};
+        if (pane.reaches(drop)) painter.rect(range_rect(geo, sheet, drop), std::nullopt, MOVE_PREVIEW, 2);
+    } else if (const auto* columns = std::get_if<GridGesture::MoveColumns>(&gesture)) {
+        if (!columns->valid) return;
+        float x = geo.x(columns->target);
+        painter.line({x, geo.rect.min.y}, {x, geo.rect.max.y}, tokens.accent, 3);
+    }
+}
+
+// Running dashes round the ranges copied from this sheet.
+void copy_marquee(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                  const theme::Tokens& tokens, const SheetApp& app, const Pane& pane) {
+    const auto& clip = app.session.clipboard;
+    const auto* doc = app.session.active_doc();
+    if (!clip || !doc || clip->uid != doc->uid || doc->wb->active_sheet_index() != clip->sheet) return;
+    if (!pane.reaches(clip->range)) return;
+    std::vector<RangeRef> ranges = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
+    for (const RangeRef& r : ranges) {
+        Rect box = grown(range_rect(geo, sheet, r), -0.5f);
+        std::vector<Vec2> points = outline(box);
+        points.push_back(box.min);
+        painter.path(std::move(points), false, tokens.selection_border, 2, gui::Dash{4, 4, app.copy_phase});
+    }
+}
+
+}  // namespace
+
+void paint_selection(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                     const orlith_engine::selection::Selection& selection, gui::Rect glide_rect,
+                     const theme::Tokens& tokens, const SheetApp& app, std::uint32_t row_first,
+                     std::uint32_t row_last, std::uint32_t col_first, std::uint32_t col_last) {
+    const Pane pane{row_first, row_last, col_first, col_last};
+    const auto& ranges = selection.ranges;
+    const RangeRef active_area = sheet.merge_at(selection.active.row, selection.active.col)
+                                     .value_or(RangeRef{selection.active, selection.active});
+    const Rect active = range_rect(geo, sheet, active_area);
+
+    bool single_cell = ranges.size() == 1 && ranges[0].start == ranges[0].end;
+    if (!single_cell)
+        for (std::size_t i = 0; i < ranges.size(); ++i)
+            if (pane.reaches(ranges[i]))
+                shade_around(painter, i + 1 == ranges.size() ? glide_rect : range_rect(geo, sheet, ranges[i]), active,
+                             tokens.selection_fill);
+
+    // Reference boxes of a formula being typed come with the editor's reference finder.
+
+    if (!ranges.empty() && pane.reaches(ranges.back()) && finite(glide_rect) && finite(painter.clip()))
+        frame(painter, glide_rect, tokens.selection_border);
+
+    if (ranges.size() >= 2 && pane.reaches(active_area))
+        painter.rect(grown(active, -0.5f), std::nullopt, tokens.selection_border, 1);
+
+    CellRef last = ranges.empty() ? selection.active : ranges.back().end;
+    if (!app.editor && pane.holds(last)) {
+        Vec2 p = glide_rect.max;
+        painter.rect({{p.x - 4, p.y - 4}, {p.x + 4, p.y + 4}}, HANDLE_RING);
+        painter.rect({{p.x - 3, p.y - 3}, {p.x + 3, p.y + 3}}, tokens.selection_border);
+    }
+
+    gesture_preview(painter, geo, sheet, selection, tokens, app.grid.gesture, pane);
+    copy_marquee(painter, geo, sheet, tokens, app, pane);
+}
+
+}  // namespace orlith_ui::grid
