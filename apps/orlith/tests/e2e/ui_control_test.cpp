@@ -82,3 +82,23 @@ TEST(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
     EXPECT_EQ(window->width, 640);
     EXPECT_EQ(window->height, 420);
 }
+
+TEST(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    const json drawn = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
+    const json clicked = agent.ask("ui.cell.click", {{"cell", "B2"}});
+    ASSERT_EQ(clicked["ok"], true) << clicked;
+    const json& grid = drawn["grid"];
+    const double x = clicked["result"]["x"], y = clicked["result"]["y"];
+    EXPECT_GT(x, grid[0].get<double>());
+    EXPECT_LT(x, grid[0].get<double>() + grid[2].get<double>());
+    EXPECT_GT(y, grid[1].get<double>());
+    EXPECT_LT(y, grid[1].get<double>() + grid[3].get<double>());
+}
