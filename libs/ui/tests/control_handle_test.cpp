@@ -44,7 +44,7 @@ TEST_F(ControlHandle, AnswersEachMethodAsItsRowSays) {
         {"x", json::object(), failed("unknown method `x`")},
         {"", json::object(), failed("unknown method ``")},
         {"view.darkMode", {{"on", true}}, failed("unknown method `view.darkMode`")},
-        {"ui.inspect", json::object(), failed("unknown method `ui.inspect`")},
+        {"ui.nope", json::object(), failed("unknown method `ui.nope`")},
         {"command", json::array({"file.new"}), failed("missing `command`")},
         {"command", {{"command", 5}}, failed("missing `command`")},
         {"command", {{"command", "view.darkMode"}, {"params", {{"on", true}}}}, {{"ok", true}, {"result", {{"on", true}}}}},

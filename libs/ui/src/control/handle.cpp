@@ -6,8 +6,11 @@
 #include "orlith_engine/cmd/table.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/control/command_list.h"
+#include "orlith_ui/control/inspect.h"
 #include "orlith_ui/control/params.h"
 #include "orlith_ui/control/reply.h"
+#include "orlith_ui/control/synthetic_input.h"
+#include "orlith_ui/control/ui_methods.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::control {
@@ -73,6 +76,9 @@ json dispatch(SheetApp& app, gui::Context& ctx, std::string_view method, const j
     if (method == "app.open") return app_open(app, params);
     if (method == "app.save") return app_save(app, params);
     if (method == "app.quit") return app_quit(ctx);
+    if (method == "ui.inspect") return ok(inspect(app, ctx));
+    if (auto reply = ui_method(app, ctx, method, params)) return std::move(*reply);
+    if (auto reply = input_method(app, method, params)) return std::move(*reply);
     if (orlith_engine::cmd::find_command(method) != nullptr) return wrap(app.run(method, params));
     return err("unknown method `" + std::string(method) + "`");
 }

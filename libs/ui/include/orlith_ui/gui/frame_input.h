@@ -14,6 +14,7 @@ namespace orlith_ui::gui {
 struct Image {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    bool operator==(const Image&) const = default;
 };
 
 enum class PointerButton : std::uint8_t { Primary, Secondary, Middle };
@@ -21,34 +22,45 @@ enum class PointerButton : std::uint8_t { Primary, Secondary, Middle };
 namespace event {
 struct PointerMoved {
     float x = 0, y = 0;
+    bool operator==(const PointerMoved&) const = default;
 };
 struct Button {
     float x = 0, y = 0;
     PointerButton button = PointerButton::Primary;
     bool pressed = false;
     Modifiers modifiers;
+    bool operator==(const Button&) const = default;
 };
 struct KeyEvent {
     Key key = Key::Enter;
     bool pressed = false;
     bool repeat = false;
     Modifiers modifiers;
+    bool operator==(const KeyEvent&) const = default;
 };
 struct Text {
     std::string text;
+    bool operator==(const Text&) const = default;
 };
-struct Copy {};
-struct Cut {};
+struct Copy {
+    bool operator==(const Copy&) const = default;
+};
+struct Cut {
+    bool operator==(const Cut&) const = default;
+};
 struct Paste {
     std::string text;  // the clipboard's text
+    bool operator==(const Paste&) const = default;
 };
 // The path as the system gave it, bytes unchanged.
 struct DroppedFile {
     std::string path;
+    bool operator==(const DroppedFile&) const = default;
 };
 struct Screenshot {
     std::uint64_t id = 0;
     Image image;
+    bool operator==(const Screenshot&) const = default;
 };
 }  // namespace event
 

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "controlled.h"
+#include "display.h"
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using orlith_e2e::Controlled;
+
+namespace {
+
+// One request and its reply on a connection; null when the reply does not come.
+class Agent {
+public:
+    explicit Agent(LineClient client) : client_(std::move(client)) {}
+
+    json ask(const std::string& method, const json& params = json::object()) {
+        client_.send(json{{"id", ++id_}, {"method", method}, {"params", params}}.dump() + "\n");
+        const auto line = client_.read_line();
+        return line ? json::parse(*line) : json(nullptr);
+    }
+
+    // The inspection once `done` holds of it, waiting for the frames that feed queued input.
+    template <typename Done>
+    json inspect_until(Done done) {
+        json seen;
+        for (int i = 0; i < 250; ++i) {
+            seen = ask("ui.inspect")["result"];
+            if (done(seen)) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        return seen;
+    }
+
+private:
+    LineClient client_;
+    int id_ = 0;
+};
+
+}  // namespace
+
+TEST(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    EXPECT_EQ(agent.ask("ui.focus")["ok"], true);
+
+    const json first = agent.ask("ui.inspect")["result"];
+    EXPECT_EQ(first.size(), 13u) << first;
+    EXPECT_TRUE(first["window"].is_array());
+
+    EXPECT_EQ(agent.ask("ui.edit.begin", {{"text", "7"}})["ok"], true);
+    EXPECT_EQ(agent.ask("ui.edit.commit", {{"move", "none"}})["ok"], true);
+    EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["value"], 7.0);
+    EXPECT_TRUE(agent.ask("ui.inspect")["result"]["editor"].is_null());
+
+    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "goto"}})["result"], json({{"dialog", "goto"}}));
+    EXPECT_EQ(agent.ask("ui.dialog.set", {{"field", "cell"}, {"value", "B2"}})["result"]["cell"], "B2");
+    EXPECT_EQ(agent.ask("ui.inspect")["result"]["dialog"]["values"]["cell"], "B2");
+    EXPECT_EQ(agent.ask("ui.dialog.cancel")["result"], nullptr);
+    EXPECT_TRUE(agent.ask("ui.inspect")["result"]["dialog"].is_null());
+
+    // The smallest size asked for is below the window's own minimum.
+    EXPECT_EQ(agent.ask("ui.resize", {{"width", 100}, {"height", 100}})["ok"], true);
+    orlith_e2e::XSession x;
+    std::optional<orlith_e2e::WindowInfo> window;
+    for (int i = 0; i < 250; ++i) {
+        window = x.wait_window(orlith.process().pid(), 5s);
+        if (window && window->width == 640 && window->height == 420) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 640);
+    EXPECT_EQ(window->height, 420);
+}
+
+TEST(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    const json drawn = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
+    const json clicked = agent.ask("ui.cell.click", {{"cell", "B2"}});
+    ASSERT_EQ(clicked["ok"], true) << clicked;
+    const json& grid = drawn["grid"];
+    const double x = clicked["result"]["x"], y = clicked["result"]["y"];
+    EXPECT_GT(x, grid[0].get<double>());
+    EXPECT_LT(x, grid[0].get<double>() + grid[2].get<double>());
+    EXPECT_GT(y, grid[1].get<double>());
+    EXPECT_LT(y, grid[1].get<double>() + grid[3].get<double>());
+}

@@ -1,0 +1,77 @@
+#include "orlith_ui/control/inspect.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <imgui.h>
+
+#include "orlith_core/addr.h"
+#include "orlith_engine/mode.h"
+#include "orlith_ui/gui/context.h"
+#include "orlith_ui/sheet_app.h"
+#include "orlith_ui/ui_state_json.h"
+
+namespace orlith_ui::control {
+namespace {
+
+using nlohmann::json;
+
+json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+
+json window_size() {
+    // The content area in points, as the host gave it to the toolkit this frame.
+    if (ImGui::GetCurrentContext() == nullptr) return json::array({0.0, 0.0});
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    return json::array({number(size.x), number(size.y)});
+}
+
+json grid_area(const std::optional<gui::Rect>& cells) {
+    if (!cells) return nullptr;
+    return json::array({number(cells->min.x), number(cells->min.y), number(cells->width()), number(cells->height())});
+}
+
+json editor_object(const SheetApp& app) {
+    if (!app.editor) return nullptr;
+    const auto& edit = *app.editor;
+    return {{"cell", orlith_core::addr::col_to_letters(edit.cell.col) + std::to_string(std::size_t{edit.cell.row} + 1)},
+            {"text", edit.text},
+            {"formulaBar", edit.in_formula_bar},
+            {"point", edit.can_point()}};
+}
+
+json dialog_object(const SheetApp& app) {
+    if (!app.dialog) return nullptr;
+    return {{"name", app.dialog->kind}, {"title", app.dialog->title}, {"values", app.dialog->values},
+            {"tab", app.dialog->tab}};
+}
+
+json documents(const SheetApp& app) {
+    json list = json::array();
+    for (const auto& doc : app.session.docs)
+        list.push_back({{"title", doc.display_title()}, {"dirty", !doc.wb.ptr_eq(doc.saved)}});
+    return list;
+}
+
+}  // namespace
+
+json inspect(const SheetApp& app, const gui::Context&) {
+    const SheetView view = app.view();
+    json result = json::object();
+    result["ui"] = ui_state_value(app.state);
+    result["window"] = window_size();
+    result["grid"] = grid_area(app.cells_rect);
+    result["scroll"] = json::array({number(view.scroll_x), number(view.scroll_y)});
+    result["editor"] = editor_object(app);
+    result["dialog"] = dialog_object(app);
+    result["backstage"] = app.backstage ? json(std::string(app.backstage->page.name())) : json(nullptr);
+    result["message"] = app.message ? json{{"title", app.message->first}, {"text", app.message->second}} : json(nullptr);
+    result["selectedChart"] = app.selected_object ? json(*app.selected_object) : json(nullptr);
+    result["mode"] = std::string(orlith_engine::MODE_NAMES[static_cast<std::size_t>(app.session.mode)]);
+    result["documents"] = documents(app);
+    result["activeDocument"] = app.session.active;
+    result["perf"] = {{"frameMs", number(app.draw_time_ms)}, {"gridMs", number(app.grid_time_ms)}, {"fps", number(app.fps)}};
+    return result;
+}
+
+}  // namespace orlith_ui::control
