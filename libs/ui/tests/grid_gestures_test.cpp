@@ -97,6 +97,15 @@ TEST_F(GridGestures, PressesAndDragsOnCellsSelect) {
     EXPECT_EQ(selection(), "A1:XFD1048576");
 }
 
+TEST_F(GridGestures, ShiftPressLeavesOneRangeWhileShiftDragKeepsEarlierOnes) {
+    select("A1,C3,E5");
+    drag(centre("E5"), centre("F8"), SHIFT);
+    EXPECT_EQ(selection(), "A1,C3,E5:F8");
+    select("A1,C3,E5");
+    click(centre("F8"), SHIFT);
+    EXPECT_EQ(selection(), "E5:F8");
+}
+
 TEST_F(GridGestures, ASecondPressOnTheSameCellBeginsEditing) {
     click(centre("C3"));
     click(centre("C4"));

@@ -112,8 +112,11 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
     }
     app.grid.last_click = LastClick{cell.row, cell.col, now};
     if (m.shift) {
-        set_selection(app, shift_press_params(f.selection, cell));
-        if (auto* doc = app.session.active_doc()) doc->sel.anchor = f.selection.anchor;
+        // A Shift+drag goes straight to its first step, which keeps the earlier ranges.
+        if (kind == PressKind::Click) {
+            set_selection(app, shift_press_params(f.selection, cell));
+            if (auto* doc = app.session.active_doc()) doc->sel.anchor = f.selection.anchor;
+        }
     } else if (m.command) {
         select_ranges(app, {cell, cell}, true, cell.row, cell.col);
     } else {
