@@ -12,6 +12,7 @@
 #include "orlith_ui/grid/editor_box.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
+#include "orlith_ui/grid/interact.h"
 #include "orlith_ui/grid/mirror.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
@@ -224,8 +225,9 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.last_geo = geo;
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
-    // Gestures, text boxes and the menus come here as they land; the in-cell editor opens a
-    // toolkit child region, so `show` places it.
+    interact(app, ctx, response, geo, sheet);
+    // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
+    // child region, so `show` places it.
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
