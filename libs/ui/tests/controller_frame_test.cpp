@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "controller_fixture.h"
+#include "imgui_context.h"
 #include "orlith_ui/gui/viewport_command.h"
 #include "orlith_ui/now_ms.h"
 
@@ -14,12 +15,8 @@ namespace gui = orlith_ui::gui;
 class ControllerFrame : public Controller {
 protected:
     ControllerFrame() : imgui_(ImGui::CreateContext()) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1200, 800);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+        headless_io(ImVec2(1200, 800));
+        build_font_atlas();
     }
     ~ControllerFrame() override { ImGui::DestroyContext(imgui_); }
 

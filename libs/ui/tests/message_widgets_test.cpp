@@ -17,12 +17,8 @@ using orlith_ui::Toast;
 class MessageWidgets : public ImGuiTest {
 protected:
     MessageWidgets() {
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+        headless_io(ImVec2(800, 600));
+        build_font_atlas();
     }
 
 public:

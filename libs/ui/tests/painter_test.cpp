@@ -84,12 +84,9 @@ TEST(Painter, RangesAreReplacedInPlace) {
 class PainterEmit : public ImGuiTest {
 protected:
     PainterEmit() {
+        headless_io(ImVec2(800, 600));
+        build_font_atlas();
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
         ImGui::NewFrame();
         list_._ResetForNewFrame();
         list_.PushClipRectFullScreen();

@@ -29,15 +29,12 @@ public:
         const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         std::vector<std::byte> bytes = FakeFontFiles::installed_bytes(sans);
         if (bytes.empty()) GTEST_SKIP() << "DejaVu fonts are not installed";
+        headless_io(ImVec2(800, 600));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;  // ImGui keeps a copy
         io.Fonts->AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), 15, &config);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+        build_font_atlas();
         io.FontDefault = io.Fonts->Fonts[0];
         sheet().show_headings = false;
     }

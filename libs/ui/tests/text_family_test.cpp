@@ -22,15 +22,12 @@ protected:
     void SetUp() override {
         if (FakeFontFiles::installed_bytes(SANS).empty() || FakeFontFiles::installed_bytes(MONO).empty())
             GTEST_SKIP() << "DejaVu fonts are not installed";
+        headless_io(ImVec2(800, 600));
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
         bake(SANS, "ui", 13);
         bake(SANS, "ui", 26);
         bake(MONO, "mono", 12);
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+        build_font_atlas();
         io.FontDefault = io.Fonts->Fonts[0];
         ImGui::NewFrame();
         started_ = true;
