@@ -82,6 +82,12 @@ std::pair<std::size_t, std::size_t> span_of(const std::vector<std::uint32_t>& li
 }
 
 // Fills go out as the list is made, so every fill lies under all content.
+// g++ 12 under the sanitizers wrongly finds the optional look's strings
+// uninitialized when a work item is moved or dropped.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::vector<Work> work_list(const Pane& p) {
     const std::size_t across = p.cols.size();
     std::vector<std::int32_t> merge_at(p.rows.size() * across, -1);
@@ -136,6 +142,9 @@ std::vector<Work> work_list(const Pane& p) {
     }
     return work;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void paint_content(const Pane& p, const Work& w) {
     if (p.sheet.cell_pictures->contains(w.anchor)) {
