@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include "alloc_counter.h"
+#include "headless_imgui.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace {
@@ -14,13 +15,7 @@ orlith_ui::SheetApp controller() {
 
 // One whole frame of the controller (logic and drawing) with the views that are still stand-ins.
 void controller_frame(benchmark::State& state) {
-    ImGuiContext* imgui = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600, 1000);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    HeadlessImGui imgui;
     auto app = controller();
     orlith_ui::gui::Context ctx;
     auto frame = [&] {
@@ -32,7 +27,6 @@ void controller_frame(benchmark::State& state) {
     frame();  // builds the fonts
     frame();
     for (auto _ : state) frame();
-    ImGui::DestroyContext(imgui);
 }
 BENCHMARK(controller_frame)->Unit(benchmark::kMicrosecond);
 

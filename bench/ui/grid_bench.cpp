@@ -6,6 +6,7 @@
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/look.h"
 #include "orlith_ui/gui/painter.h"
+#include "headless_imgui.h"
 
 namespace {
 
@@ -71,13 +72,7 @@ void BM_LookPane(benchmark::State& state) {
 BENCHMARK(BM_LookPane)->Unit(benchmark::kMicrosecond);
 
 void BM_Emit20000Shapes(benchmark::State& state) {
-    ImGuiContext* context = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1600, 1000);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    HeadlessImGui imgui;
     ImGui::NewFrame();
     orlith_ui::gui::Painter painter(AREA);
     const auto ink = orlith_ui::gui::Rgba::opaque(0x336699);
@@ -93,13 +88,12 @@ void BM_Emit20000Shapes(benchmark::State& state) {
     for (auto _ : state) {
         list._ResetForNewFrame();
         list.PushClipRectFullScreen();
-        list.PushTextureID(io.Fonts->TexID);
+        list.PushTextureID(ImGui::GetIO().Fonts->TexID);
         orlith_ui::gui::emit(painter.shapes(), list);
         benchmark::DoNotOptimize(list.VtxBuffer.Size);
     }
     list._ClearFreeMemory();
     ImGui::EndFrame();
-    ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_Emit20000Shapes)->Unit(benchmark::kMicrosecond);
 

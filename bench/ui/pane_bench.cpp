@@ -9,6 +9,7 @@
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/theme/tokens.h"
+#include "headless_imgui.h"
 
 namespace {
 
@@ -16,24 +17,6 @@ using orlith_core::value::Value;
 using orlith_model::workbook::Workbook;
 using orlith_ui::grid::Geo;
 using orlith_ui::gui::Rect;
-
-// A font atlas for text measures, for the length of one benchmark.
-class Atlas {
-public:
-    Atlas() : context_(ImGui::CreateContext()) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
-    }
-    ~Atlas() { ImGui::DestroyContext(context_); }
-    Atlas(const Atlas&) = delete;
-    Atlas& operator=(const Atlas&) = delete;
-
-private:
-    ImGuiContext* context_;
-};
 
 // Numbers and texts in the first `cols` columns of `rows` rows.
 Workbook filled(std::uint32_t rows, std::uint32_t cols) {
@@ -65,7 +48,7 @@ void paint_frame(benchmark::State& state, const Workbook& book, Rect area, std::
 // A 40 × 20 pane over rows of four filled columns: the time should not
 // depend on how many rows the sheet holds.
 void BM_PaneOfFilledSheet(benchmark::State& state) {
-    Atlas atlas;
+    HeadlessImGui imgui;
     Workbook book = filled(static_cast<std::uint32_t>(state.range(0)), 4);
     paint_frame(state, book, {{0, 0}, {1100, 700}}, 0, 39, 19);
 }
@@ -73,7 +56,7 @@ BENCHMARK(BM_PaneOfFilledSheet)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicros
 
 // Every cell of a 1440 × 900 view at 100 % holds a value.
 void BM_DenseView(benchmark::State& state) {
-    Atlas atlas;
+    HeadlessImGui imgui;
     Workbook book = filled(60, 30);
     const auto& sheet = *book.sheet(0);
     Rect area{{0, 0}, {1440, 900}};
@@ -85,7 +68,7 @@ BENCHMARK(BM_DenseView)->Unit(benchmark::kMicrosecond);
 // Rows 10 to 900,009 hidden: the pane reaches past them, and pays for their
 // records, not for a lookup per hidden row.
 void BM_PanePastHiddenRows(benchmark::State& state) {
-    Atlas atlas;
+    HeadlessImGui imgui;
     Workbook book = filled(60, 20);
     auto& sheet = *book.sheet_mut(0);
     for (std::uint32_t r = 900010; r < 900060; ++r)
