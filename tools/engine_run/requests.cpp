@@ -3,6 +3,7 @@
 #include <string>
 
 #include "orlith_engine/cmd/table.h"
+#include "orlith_engine/reply.h"
 #include "orlith_engine/request_line.h"
 
 namespace engine_run {
@@ -10,14 +11,9 @@ namespace {
 
 using nlohmann::json;
 using orlith_engine::Session;
-
-json ok(json result) { return {{"ok", true}, {"result", std::move(result)}}; }
-json err(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
-
-json wrap(orlith_core::Result<json> result) {
-    if (!result) return err(result.error());
-    return ok(std::move(result).value());
-}
+using orlith_engine::err;
+using orlith_engine::ok;
+using orlith_engine::wrap;
 
 const std::string* text_param(const json& params, const char* key) {
     if (!params.is_object()) return nullptr;

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "orlith_core/result.h"
+#include "orlith_engine/reply.h"
 
 namespace orlith_ui::control {
 
-// The reply objects of every method; the transport adds the request's id.
-nlohmann::json ok(nlohmann::json result);
-nlohmann::json err(std::string message);
-// A command's outcome: its result, or its error text.
-nlohmann::json wrap(orlith_core::Result<nlohmann::json> result);
+using orlith_engine::err;
+using orlith_engine::ok;
+using orlith_engine::wrap;
 
 }  // namespace orlith_ui::control

@@ -1,6 +1,6 @@
-#include "orlith_ui/control/reply.h"
+#include "orlith_engine/reply.h"
 
-namespace orlith_ui::control {
+namespace orlith_engine {
 
 nlohmann::json ok(nlohmann::json result) { return {{"ok", true}, {"result", std::move(result)}}; }
 
@@ -11,4 +11,4 @@ nlohmann::json wrap(orlith_core::Result<nlohmann::json> result) {
     return ok(std::move(result).value());
 }
 
-}  // namespace orlith_ui::control
+}  // namespace orlith_engine
