@@ -85,6 +85,7 @@ void expect_same(std::string_view part) {
 }
 
 TEST(ChartFormulasScan, AgreesWithTheTokenizersEvents) {
+    using namespace std::string_literals;
     const std::string parts[] = {
         "<c:chart xmlns:c=\"urn:c\"><c:f>Data!$B$2</c:f><c:v>1</c:v></c:chart>",
         "<x:f>A!B1</x:f><f>C!D1</f><a:b:f>E!F1</a:b:f><ff>G!H1</ff><f:x>I!J1</f:x>",
@@ -102,7 +103,7 @@ TEST(ChartFormulasScan, AgreesWithTheTokenizersEvents) {
         "<a>&\xff;</a><f>A!B1</f>",
         "<a>caf\xc3\xa9</a><f>caf\xc3\xa9!A1</f><f>\xc3</f>",
         "\xef\xbb\xbf<f>bom!A1</f>",
-        std::string("\xff\xfe<\0f\0>\0A\0!\0B\0" "1\0<\0/\0f\0>\0", 26),
+        "\xff\xfe<\0f\0>\0A\0!\0B\0" "1\0<\0/\0f\0>\0"s,  // UTF-16 with its byte order mark
         "<f>A!B1</f><",
         "<f>A!B1</f><!x>",
         "<f>A!B1</f><!-- open",
