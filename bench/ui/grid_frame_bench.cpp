@@ -1,11 +1,9 @@
 // The grid's frame without a window: scrolling, geometry and everything it paints so far.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "orlith_model/style/style.h"
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/sheet_app.h"
+#include "million_cells.h"
 
 namespace {
 
@@ -14,25 +12,10 @@ using orlith_ui::gui::Rect;
 
 const Rect WINDOW{{0, 0}, {1440, 900}};
 
-// 100,000 rows × 10 columns of numbers and texts, with a fill every 7th row and borders every 11th.
 orlith_ui::SheetApp million_cells() {
-    using namespace orlith_model;
     auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
     app.session.new_workbook();
-    auto& book = app.session.active_doc()->wb.make_mut();
-    style::Style filled;
-    filled.fill = {style::PatternType::Solid, style::Color::Rgb(0xFFF2CC), {}};
-    style::Style boxed;
-    boxed.borders.bottom = {style::BorderStyle::Thin, {}};
-    const auto fill_id = book.styles.intern(filled);
-    const auto border_id = book.styles.intern(boxed);
-    auto& sheet = *book.sheet_mut(0);
-    for (std::uint32_t r = 0; r < 100000; ++r)
-        for (std::uint32_t c = 0; c < 10; ++c) {
-            sheet.set_value(r, c, c % 2 ? Value::from("item " + std::to_string(r)) : Value::number(r * 10.0 + c));
-            if (r % 7 == 0) sheet.set_style(r, c, fill_id);
-            if (r % 11 == 0) sheet.set_style(r, c, border_id);
-        }
+    orlith_bench::fill_million_cells(app.session.active_doc()->wb.make_mut());
     app.session.active_doc()->saved = app.session.active_doc()->wb;
     return app;
 }

@@ -6,44 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "agent.h"
 #include "controlled.h"
 #include "display.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
+using orlith_e2e::Agent;
 using orlith_e2e::Controlled;
-
-namespace {
-
-// One request and its reply on a connection; null when the reply does not come.
-class Agent {
-public:
-    explicit Agent(LineClient client) : client_(std::move(client)) {}
-
-    json ask(const std::string& method, const json& params = json::object()) {
-        client_.send(json{{"id", ++id_}, {"method", method}, {"params", params}}.dump() + "\n");
-        const auto line = client_.read_line();
-        return line ? json::parse(*line) : json(nullptr);
-    }
-
-    // The inspection once `done` holds of it, waiting for the frames that feed queued input.
-    template <typename Done>
-    json inspect_until(Done done) {
-        json seen;
-        for (int i = 0; i < 250; ++i) {
-            seen = ask("ui.inspect")["result"];
-            if (done(seen)) break;
-            std::this_thread::sleep_for(20ms);
-        }
-        return seen;
-    }
-
-private:
-    LineClient client_;
-    int id_ = 0;
-};
-
-}  // namespace
 
 TEST(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
     ORLITH_E2E_NEEDS_DISPLAY();
