@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -280,33 +281,18 @@ BENCHMARK(BM_WindowGridFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 void BM_WindowGridScrollPage(benchmark::State& state) { scroll_frames(state, true, 1); }
 BENCHMARK(BM_WindowGridScrollPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// How long after one inspection no frame came: the two frames that answer it
-// come, then `idle` without input. Two inspections in following frames give the
-// time since the frame before the first of them, which must reach back to within
-// a quarter second of that answer. An answer that misses its frame reads as a
-// recent frame, so a frame that seems to come is looked for again.
-struct Quiet {
-    double idle_ms = 0, quiet_ms = 0, cpu_ms = 0;
-    bool kept() const { return quiet_ms >= idle_ms - 250; }
-};
-
-std::optional<Quiet> quiet_after(Agent& agent, const orlith_e2e::Launched& process, std::chrono::seconds idle) {
-    using Clock = std::chrono::steady_clock;
-    agent.ask("ui.inspect");
-    const auto settled = Clock::now();
-    const double cpu_before = process.cpu_seconds();
-    std::this_thread::sleep_for(idle);
-    Quiet quiet;
-    quiet.cpu_ms = (process.cpu_seconds() - cpu_before) * 1000;
-    const auto first = sample(agent);
-    quiet.idle_ms = std::chrono::duration<double, std::milli>(Clock::now() - settled).count();
-    const auto second = next_sample(agent);
-    if (!first || !second || second->same_frame(*first)) return std::nullopt;
-    quiet.quiet_ms = 100 / (second->fps - 0.9 * first->fps);
-    return quiet;
+// How often the process's main thread, the interface thread, has slept and been
+// woken. The window host sleeps until a frame is due, so no wakeup means no
+// frame; a frame may cost several (it also waits for the rendering threads).
+std::optional<long> wakeups(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+    return std::nullopt;
 }
 
-// The grid shown and no input for three seconds after a settle second: no frame may come.
+// The grid shown and no input for three seconds after a settle second: the
+// interface thread must not wake, so no frame comes.
 void BM_WindowGridIdle(benchmark::State& state) {
     if (!has_display(state)) return;
     const auto document = Documents::get().million(false);
@@ -320,20 +306,21 @@ void BM_WindowGridIdle(benchmark::State& state) {
             state.SkipWithError(failure->c_str());
             return;
         }
+        const auto& process = shown.orlith.process();
         std::this_thread::sleep_for(1s);
-        std::optional<Quiet> quiet;
-        for (int attempt = 0; attempt < 3 && !(quiet && quiet->kept()); ++attempt)
-            quiet = quiet_after(*shown.agent, shown.orlith.process(), 3s);
-        if (!quiet) {
-            state.SkipWithError("no inspection");
+        const auto before = wakeups(process.pid());
+        const double cpu_before = process.cpu_seconds();
+        std::this_thread::sleep_for(3s);
+        const auto after = wakeups(process.pid());
+        if (!before || !after) {
+            state.SkipWithError("the interface thread's wakeups are not readable");
             return;
         }
-        state.counters["idle_ms"] = quiet->idle_ms;
-        state.counters["quiet_ms"] = quiet->quiet_ms;
-        state.counters["idle_cpu_ms"] = quiet->cpu_ms;
-        if (!quiet->kept()) {
-            state.SkipWithError(("frames keep coming: the last one ended " + std::to_string(quiet->quiet_ms) +
-                                 " ms before the probe, " + std::to_string(quiet->idle_ms) + " ms after the settle")
+        state.counters["wakeups"] = static_cast<double>(*after - *before);
+        state.counters["idle_cpu_ms"] = (process.cpu_seconds() - cpu_before) * 1000;
+        if (*after != *before) {
+            state.SkipWithError(("frames keep coming: the interface thread woke " + std::to_string(*after - *before) +
+                                 " times in three quiet seconds")
                                     .c_str());
             return;
         }
