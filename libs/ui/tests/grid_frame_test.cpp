@@ -160,6 +160,9 @@ TEST_F(GridFrame, AWideCellScrollsOnlyUntilItsLeftEdgeShows) {
 TEST_F(GridFrame, TheStripKeepsFourteenPointsBesideTheGrid) {
     frame();
     EXPECT_EQ(app.grid_rect, (gui::Rect{{0, 0}, {800, 600}}));
+    const auto* first = std::get_if<gui::shape::Rectangle>(&painter.shapes().front().kind);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rect, (gui::Rect{{800, 0}, {814, 600}})) << "the background is filled only beside the cells";
     sheet().right_to_left = true;
     frame();
     EXPECT_EQ(app.grid_rect, (gui::Rect{{14, 0}, {814, 600}}));

@@ -125,6 +125,31 @@ TEST_F(PainterEmit, OneDrawCommandPerClipChange) {
     EXPECT_EQ(commands(), 3);
 }
 
+// Texts clipped to cells inside the current clip are cut glyph by glyph instead of
+// costing a draw command each; a clip reaching outside still gets its own command.
+TEST_F(PainterEmit, CellTextsShareTheirPanesDrawCommand) {
+    const Rect pane{{0, 0}, {300, 200}};
+    Painter p(SCREEN);
+    p.set_clip(pane);
+    p.line({0, 0}, {9, 9}, INK, 1);
+    const Rect cells[] = {{{10, 10}, {40, 30}}, {{40, 10}, {70, 30}}, {{10, 30}, {40, 50}}};
+    for (const Rect& cell : cells) {
+        p.set_clip(cell);
+        p.text({{cell.min.x, cell.min.y}, "A text far wider than its cell", {"", 13}, INK});
+    }
+    emit(p.shapes(), list_);
+    EXPECT_EQ(commands(), 1);
+    EXPECT_LE(bounds(0).max.x, 70.0f);
+
+    Painter across(SCREEN);
+    across.set_clip(pane);
+    across.line({0, 0}, {9, 9}, INK, 1);
+    across.set_clip({{250, 10}, {350, 30}});
+    across.text({{250, 10}, "Across the edge", {"", 13}, INK});
+    emit(across.shapes(), list_);
+    EXPECT_EQ(commands(), 2);
+}
+
 TEST_F(PainterEmit, TurnedTextExchangesItsExtent) {
     Painter p(SCREEN);
     p.text({{100, 100}, "Turned text", {"", 13}, INK});

@@ -14,7 +14,6 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/tabs/tabs.h"
 #include "orlith_ui/text_box/before_ui.h"
-#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui {
 
@@ -33,7 +32,7 @@ bool may_take_keytips(const SheetApp& app, bool was_active) {
     return was_active || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
-void window_parts(SheetApp& app, gui::Context& ctx, const theme::Tokens& tokens) {
+void window_parts(SheetApp& app, gui::Context& ctx) {
     if (app.backstage) {
         backstage::show(app, ctx);
         return;
@@ -46,13 +45,13 @@ void window_parts(SheetApp& app, gui::Context& ctx, const theme::Tokens& tokens)
     tabs::sheet_tabs(app, ctx);
     pivot_pane::show(app, ctx);
     panes::show(app, ctx);
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, gui::to_imgui(tokens.bg));
-    ImGui::BeginChild("central", ImVec2(0, -tabs::SCROLL_STRIP_HEIGHT), false, ImGuiWindowFlags_NoScrollbar);
+    // The grid fills the whole region itself (a software renderer pays for every layer).
+    ImGui::BeginChild("central", ImVec2(0, -tabs::SCROLL_STRIP_HEIGHT), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     double t = now_ms();
     grid::show(app, ctx);
     app.grid_time_ms = now_ms() - t;
     ImGui::EndChild();
-    ImGui::PopStyleColor();
     tabs::scroll_strip(app, ctx);
 }
 
@@ -132,7 +131,6 @@ void SheetApp::ui(gui::Context& ctx) {
     double t0 = now_ms();
     text_box::before_ui(*this, ctx);
     i18n::set_current(state.language);
-    auto tokens = theme::Tokens::get(ctx);
 
     if (!backstage) {
         bool was_active = keytips.active;
@@ -148,7 +146,7 @@ void SheetApp::ui(gui::Context& ctx) {
     ImGui::Begin("orlith_window", nullptr, ROOT_FLAGS);
     ImGui::PopStyleVar(2);
     ribbon::title_bar(*this, ctx);
-    window_parts(*this, ctx, tokens);
+    window_parts(*this, ctx);
     ImGui::End();
 
     dialogs::show(*this, ctx);

@@ -190,6 +190,13 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     gui::Rect grid_rect = region;
     (rtl ? grid_rect.min.x : grid_rect.max.x) += rtl ? strip : -strip;
     app.grid_rect = grid_rect;
+    // The central region has no background of its own: the cells cover the grid's
+    // rectangle, and only what they leave is filled here, so no pixel is filled twice.
+    const bool covered = shown != nullptr && grid_rect.width() > 0 && grid_rect.height() > 0;
+    const gui::Rect strip_rect = rtl ? gui::Rect{region.min, {region.min.x + strip, region.max.y}}
+                                     : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
+    painter.set_clip(region);
+    painter.rect(covered ? strip_rect : region, tokens.bg);
     const gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
     if (shown == nullptr) {
         app.cells_rect.reset();

@@ -117,7 +117,9 @@ void turn(ImDrawList& list, int first, Vec2 pivot, float degrees) {
     }
 }
 
-void draw(ImDrawList& list, const shape::Text& t) {
+// `fine_clip`, when given, clips the glyphs themselves, so the text needs no clip
+// rectangle of its own in the draw list.
+void draw_text(ImDrawList& list, const shape::Text& t, const Rect* fine_clip) {
     const TextLayout layout(t.font);
     const ImFont* font = layout.font();
     if (!font || t.text.empty()) return;
@@ -126,21 +128,32 @@ void draw(ImDrawList& list, const shape::Text& t) {
     float block = t.wrap_width > 0 ? t.wrap_width : layout.size(t.text, 0).x;
     const Vec2 top_left{t.pos.x - t.anchor.x * block,
                         t.pos.y - t.anchor.y * layout.line_height() * static_cast<float>(lines.size())};
+    const ImVec4 glyph_clip = fine_clip ? ImVec4(fine_clip->min.x, fine_clip->min.y, fine_clip->max.x, fine_clip->max.y)
+                                        : ImVec4();
     float y = top_left.y;
     for (const auto& line : lines) {
         float width = layout.size(line, 0).x;
         float x = top_left.x;
         if (t.align == TextAlign::Center) x += (block - width) / 2;
         if (t.align == TextAlign::Right) x += block - width;
-        list.AddText(font, layout.points(), ImVec2(x, y), im(t.color), line.data(), line.data() + line.size());
+        list.AddText(font, layout.points(), ImVec2(x, y), im(t.color), line.data(), line.data() + line.size(), 0,
+                     fine_clip ? &glyph_clip : nullptr);
         y += layout.line_height();
     }
     if (t.rotation != 0) turn(list, first, t.pos, t.rotation);
 }
 
+void draw(ImDrawList& list, const shape::Text& t) { draw_text(list, t, nullptr); }
+
 void draw(ImDrawList& list, const shape::Image& i) {
     list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(i.texture)), im(i.rect.min),
                   im(i.rect.max), im(i.uv0), im(i.uv1), im(i.tint));
+}
+
+// Whether `inner` lies within `outer`.
+bool inside(const Rect& inner, const Rect& outer) noexcept {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
 }
 
 }  // namespace
@@ -148,6 +161,13 @@ void draw(ImDrawList& list, const shape::Image& i) {
 void emit(std::span<const Shape> shapes, ImDrawList& list) {
     std::optional<Rect> clip;
     for (const Shape& s : shapes) {
+        // A grid clips every cell's text to its cell: a clip rectangle each would cost a draw
+        // call each, which software renderers pay dearly for.
+        const auto* text = std::get_if<shape::Text>(&s.kind);
+        if (text && text->rotation == 0 && clip && inside(s.clip, *clip)) {
+            draw_text(list, *text, &s.clip);
+            continue;
+        }
         if (clip != s.clip) {
             if (clip) list.PopClipRect();
             list.PushClipRect(im(s.clip.min), im(s.clip.max), false);
