@@ -13,7 +13,7 @@ using ast::BinOp;
 using ast::Expr;
 using ast::UnOp;
 using lexer::Tok;
-using lexer::Token;
+using lexer::Lexeme;
 using orlith_core::SharedStr;
 using orlith_core::value::CellError;
 
@@ -27,7 +27,7 @@ struct Binding {
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
-std::optional<BinOp> binary_op_of(const Tok& tok, bool union_comma) {
+std::optional<BinOp> binary_op_of(const Lexeme& tok, bool union_comma) {
     switch (tok.kind) {
         case Tok::Comma:
             if (union_comma) return BinOp::Union;
@@ -56,13 +56,13 @@ std::optional<BinOp> binary_op_of(const Tok& tok, bool union_comma) {
     }
 }
 
-std::optional<Binding> binary_operator(const Tok& tok, bool union_comma) {
+std::optional<Binding> binary_operator(const Lexeme& tok, bool union_comma) {
     const auto op = binary_op_of(tok, union_comma);
     if (!op) return std::nullopt;
     return Binding{*op, binary_power(*op)};
 }
 
-bool is_op(const Tok& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
+bool is_op(const Lexeme& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
 
 // A callee that "(" after it invokes.
 bool is_callable(const Expr& e) {
@@ -76,19 +76,19 @@ bool is_one_cell(std::string_view word) noexcept {
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.
-void filter_spaces(std::vector<Token>& tokens) {
+void filter_spaces(std::vector<Lexeme>& tokens) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].tok.kind == Tok::Space) {
-            const Tok::Kind before = kept > 0 ? tokens[kept - 1].tok.kind : Tok::Eof;
-            const Tok::Kind next = i + 1 < tokens.size() ? tokens[i + 1].tok.kind : Tok::Eof;
+        if (tokens[i].kind == Tok::Space) {
+            const Tok::Kind before = kept > 0 ? tokens[kept - 1].kind : Tok::Eof;
+            const Tok::Kind next = i + 1 < tokens.size() ? tokens[i + 1].kind : Tok::Eof;
             const bool after_operand =
                 before == Tok::Error || before == Tok::Word || before == Tok::Struct || before == Tok::RParen;
             const bool before_operand = next == Tok::Error || next == Tok::Word || next == Tok::Sheet ||
                                         next == Tok::Func || next == Tok::LParen;
             if (!after_operand || !before_operand) continue;
         }
-        if (kept != i) tokens[kept] = std::move(tokens[i]);
+        if (kept != i) tokens[kept] = tokens[i];
         ++kept;
     }
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
@@ -122,7 +122,7 @@ int binary_power(BinOp op) noexcept {
     return 0;
 }
 
-const Token& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
+const Lexeme& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
 
 ParseError Parser::err(std::string message) const {
     return ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0};
@@ -135,7 +135,7 @@ Parsed<Expr> Parser::expr(int min_power, bool union_comma) {
     if (!parsed) return parsed;
     Expr left = std::move(parsed).value();
     for (;;) {
-        const Tok& tok = peek();
+        const Lexeme& tok = peek();
         if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
@@ -166,7 +166,7 @@ Parsed<Expr> Parser::expr(int min_power, bool union_comma) {
 }
 
 Parsed<Expr> Parser::prefix(bool union_comma) {
-    const Tok& tok = take().tok;
+    const Lexeme& tok = take();
     switch (tok.kind) {
         case Tok::Number: return Expr::number(tok.number);
         case Tok::Text: return Expr::text(SharedStr(tok.text));
@@ -175,15 +175,15 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
         case Tok::Word: {
             // A localized ".5" cannot name a table: printed, it would read as a number.
             if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
-                const Token& bracket = take();
-                auto ref = parse_struct(tok.text, bracket.tok.text);
+                const Lexeme& bracket = take();
+                auto ref = parse_struct(tok.text, bracket.text);
                 if (!ref) return ParseError{ref.error(), bracket.start};
                 return Expr::structured(std::move(ref).value());
             }
             return reference_from_word(ast::SheetSel(), tok.text);
         }
         case Tok::Sheet:
-            return after_sheet(tok.last_sheet ? ast::SheetSel::span(SharedStr(tok.text), SharedStr(*tok.last_sheet))
+            return after_sheet(tok.has_last ? ast::SheetSel::span(SharedStr(tok.text), SharedStr(tok.last_sheet))
                                               : ast::SheetSel::one(SharedStr(tok.text)));
         case Tok::Func: return function_call(tok.text);
         case Tok::Struct: {
@@ -216,13 +216,13 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
 }
 
 Parsed<Expr> Parser::after_sheet(ast::SheetSel sheet) {
-    const Token& token = take();
-    if (token.tok.kind == Tok::Error && token.tok.error == CellError::Ref) return Expr::error(CellError::Ref);
-    if (token.tok.kind == Tok::Word) return reference_from_word(std::move(sheet), token.tok.text);
-    return err("expected a reference after the sheet name, found " + describe(token.tok));
+    const Lexeme& token = take();
+    if (token.kind == Tok::Error && token.error == CellError::Ref) return Expr::error(CellError::Ref);
+    if (token.kind == Tok::Word) return reference_from_word(std::move(sheet), token.text);
+    return err("expected a reference after the sheet name, found " + describe(token));
 }
 
-Parsed<Expr> Parser::function_call(const std::string& written) {
+Parsed<Expr> Parser::function_call(std::string_view written) {
     std::string name = normalize_function_name(written);
     auto parsed = args();
     if (!parsed) return parsed.error();
@@ -254,13 +254,13 @@ Parsed<std::vector<Expr>> Parser::args() {
             if (!arg) return arg.error();
             list.push_back(std::move(arg).value());
         }
-        const Token& sep = take();
-        if (sep.tok.kind == Tok::Comma) continue;
-        if (sep.tok.kind == Tok::RParen) {
+        const Lexeme& sep = take();
+        if (sep.kind == Tok::Comma) continue;
+        if (sep.kind == Tok::RParen) {
             if (list.size() > MAX_ARGS) return err("too many arguments");
             return list;
         }
-        return err("expected `,` or `)`, found " + describe(sep.tok));
+        return err("expected `,` or `)`, found " + describe(sep));
     }
 }
 
@@ -271,7 +271,7 @@ Parsed<Expr> Parser::array_constant() {
     std::size_t rows = 0;
     bool ragged = false;
     for (;;) {
-        const Tok& tok = take().tok;
+        const Lexeme& tok = take();
         switch (tok.kind) {
             case Tok::Number: elements.push_back(Expr::number(tok.number)); break;
             case Tok::Text: elements.push_back(Expr::text(SharedStr(tok.text))); break;
@@ -279,10 +279,10 @@ Parsed<Expr> Parser::array_constant() {
             case Tok::Error: elements.push_back(Expr::error(tok.error)); break;
             default: {
                 if (is_op(tok, "+") || is_op(tok, "-")) {
-                    const Token& number = take();
-                    if (number.tok.kind != Tok::Number)
-                        return err("expected a number in array, found " + describe(number.tok));
-                    elements.push_back(Expr::number(tok.text == "-" ? -number.tok.number : number.tok.number));
+                    const Lexeme& number = take();
+                    if (number.kind != Tok::Number)
+                        return err("expected a number in array, found " + describe(number));
+                    elements.push_back(Expr::number(tok.text == "-" ? -number.number : number.number));
                     break;
                 }
                 const auto alias = locale_ && tok.kind == Tok::Word ? input::boolean_alias(tok.text) : std::nullopt;
@@ -291,17 +291,17 @@ Parsed<Expr> Parser::array_constant() {
             }
         }
         ++row_len;
-        const Token& sep = take();
-        if (sep.tok.kind == Tok::Comma) continue;
-        if (sep.tok.kind != Tok::Semicolon && sep.tok.kind != Tok::RBrace)
-            return err("expected `,`, `;` or `}`, found " + describe(sep.tok));
+        const Lexeme& sep = take();
+        if (sep.kind == Tok::Comma) continue;
+        if (sep.kind != Tok::Semicolon && sep.kind != Tok::RBrace)
+            return err("expected `,`, `;` or `}`, found " + describe(sep));
         if (rows++ == 0) {
             first_row_len = row_len;
         } else if (row_len != first_row_len) {
             ragged = true;
         }
         row_len = 0;
-        if (sep.tok.kind == Tok::RBrace) break;
+        if (sep.kind == Tok::RBrace) break;
     }
     if (ragged) return err("array rows must have the same length");
     return Expr::array(std::move(elements), static_cast<std::uint32_t>(first_row_len));
@@ -326,6 +326,8 @@ std::string describe(const Tok& tok) {
     }
 }
 
+std::string describe(const Lexeme& lexeme) { return describe(lexeme.token().tok); }
+
 std::string normalize_function_name(std::string_view name) {
     std::string upper = orlith_core::utf8::ascii_uppercase(name);
     const std::string_view u = upper;
@@ -337,10 +339,20 @@ std::string normalize_function_name(std::string_view name) {
 
 Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    auto tokens = lexer::tokenize_locale(text, locale);
-    if (!tokens) return tokens.error();
-    filter_spaces(tokens.value());
-    Parser parser(std::move(tokens).value(), locale);
+    // One list per thread, reused, so most formulas lex without allocating; a very
+    // long formula's list is not kept.
+    constexpr std::size_t KEPT_LEXEMES = 1024;
+    thread_local lexer::Lexemes lexemes;
+    struct Trim {
+        lexer::Lexemes& list;
+        ~Trim() {
+            if (list.items.capacity() > KEPT_LEXEMES) list.items = {};
+            list.store.clear();
+        }
+    } trim{lexemes};
+    if (auto failure = lexer::lex(text, locale, lexemes)) return std::move(*failure);
+    filter_spaces(lexemes.items);
+    Parser parser(lexemes.items, locale);
     auto tree = parser.expr(0, false);
     if (!tree) return tree;
     if (!parser.at_end()) return parser.err("unexpected " + describe(parser.peek()));
