@@ -54,14 +54,15 @@ public:
     Lexer(std::string_view text, bool locale, Lexemes& out)
         : text_(text), locale_(locale), tokens_(out.items), store_(out.store) {
         tokens_.clear();
-        store_.clear();
+        if (!store_.empty()) store_.clear();
     }
 
     std::optional<ParseError> run() {
         while (pos_ < text_.size()) {
             if (auto failure = step()) return failure;
         }
-        push(of(Tok::Eof), text_.size(), text_.size());
+        pos_ = text_.size();
+        push(Tok::Eof, text_.size());
         return std::nullopt;
     }
 
@@ -73,30 +74,20 @@ private:
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
-    static Lexeme of(Tok::Kind kind, std::string_view text = {}) noexcept {
-        Lexeme l;
+    // Appends a lexeme starting at the cursor, built in place, and moves the cursor to its end.
+    Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
+        Lexeme& l = tokens_.emplace_back();
         l.kind = kind;
         l.text = text;
+        l.start = pos_;
+        l.end = end;
+        pos_ = end;
         return l;
     }
-    static Lexeme sheet(std::string_view first) noexcept { return of(Tok::Sheet, first); }
-    static Lexeme sheet(std::string_view first, std::string_view last) noexcept {
-        Lexeme l = of(Tok::Sheet, first);
+    void push_sheets(std::string_view first, std::string_view last, std::size_t end) {
+        Lexeme& l = push(Tok::Sheet, end, first);
         l.last_sheet = last;
         l.has_last = true;
-        return l;
-    }
-    static Lexeme trim(ast::TrimMode mode) noexcept {
-        Lexeme l = of(Tok::Trim);
-        l.trim = mode;
-        return l;
-    }
-
-    void push(Lexeme l, std::size_t start, std::size_t end) {
-        l.start = start;
-        l.end = end;
-        tokens_.push_back(l);
-        pos_ = end;
     }
 
     static ParseError fail(std::string message, std::size_t pos) { return ParseError{std::move(message), pos}; }
@@ -109,13 +100,13 @@ private:
         if (c == '\'') return quoted_sheet();
         if (c == '.' && at(pos_ + 1) == ':') {
             const bool all = at(pos_ + 2) == '.' && has(pos_ + 3) && trim_operand_start(text_[pos_ + 3]);
-            push(trim(all ? ast::TrimMode::All : ast::TrimMode::Leading), pos_, pos_ + (all ? 3 : 2));
+            push(Tok::Trim, pos_ + (all ? 3 : 2)).trim = all ? ast::TrimMode::All : ast::TrimMode::Leading;
             return std::nullopt;
         }
         if (c == '[') return bracket();
         if (is_ascii_digit(c) || (c == decimal_separator() && is_ascii_digit(at(pos_ + 1)))) return numeral();
         if (const auto simple = punctuation(c)) {
-            push(of(*simple), pos_, pos_ + 1);
+            push(*simple, pos_ + 1);
             return std::nullopt;
         }
         if (operator_token()) return std::nullopt;
@@ -133,7 +124,7 @@ private:
     std::optional<ParseError> space() {
         std::size_t end = pos_;
         while (has(end) && (text_[end] == ' ' || text_[end] == '\t' || text_[end] == '\n' || text_[end] == '\r')) ++end;
-        push(of(Tok::Space), pos_, end);
+        push(Tok::Space, end);
         return std::nullopt;
     }
 
@@ -166,21 +157,19 @@ private:
     std::optional<ParseError> quoted_text() {
         const auto quoted = read_quoted('"');
         if (!quoted) return fail("unterminated text", pos_);
-        push(of(Tok::Text, quoted->text), pos_, quoted->end);
+        push(Tok::Text, quoted->end, quoted->text);
         return std::nullopt;
     }
 
     std::optional<ParseError> number_sign() {
         if (!tokens_.empty() && tokens_.back().kind == Tok::Word && tokens_.back().end == pos_) {
-            push(of(Tok::Op, text_.substr(pos_, 1)), pos_, pos_ + 1);
+            push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
             return std::nullopt;
         }
         for (CellError::Kind kind : LITERAL_ERRORS) {
             const std::string_view literal = CellError(kind).literal();
             if (orlith_core::utf8::eq_ignore_ascii_case(text_.substr(pos_, literal.size()), literal)) {
-                Lexeme l = of(Tok::Error);
-                l.error = kind;
-                push(l, pos_, pos_ + literal.size());
+                push(Tok::Error, pos_ + literal.size()).error = kind;
                 return std::nullopt;
             }
         }
@@ -195,9 +184,9 @@ private:
         const std::string_view name = quoted->text;
         const std::size_t colon = name.find(':');
         if (colon == std::string_view::npos) {
-            push(sheet(name), pos_, close + 1);
+            push(Tok::Sheet, close + 1, name);
         } else {
-            push(sheet(name.substr(0, colon), name.substr(colon + 1)), pos_, close + 1);
+            push_sheets(name.substr(0, colon), name.substr(colon + 1), close + 1);
         }
         return std::nullopt;
     }
@@ -213,7 +202,7 @@ private:
             }
             if (c == '[') ++depth;
             if (c == ']' && --depth == 0) {
-                push(of(Tok::Struct, text_.substr(pos_ + 1, i - pos_ - 1)), pos_, i + 1);
+                push(Tok::Struct, i + 1, text_.substr(pos_ + 1, i - pos_ - 1));
                 return std::nullopt;
             }
             ++i;
@@ -225,7 +214,7 @@ private:
         std::size_t i = pos_;
         while (is_ascii_digit(at(i))) ++i;
         if (i > pos_ && is_row_number_end(i)) {
-            push(of(Tok::Word, text_.substr(pos_, i - pos_)), pos_, i);
+            push(Tok::Word, i, text_.substr(pos_, i - pos_));
             return std::nullopt;
         }
         if (at(i) == decimal_separator()) {
@@ -251,9 +240,7 @@ private:
             value = numeral_value(written);
         }
         if (!value) return fail("bad number `" + detail::excerpt(written) + "`", pos_);
-        Lexeme l = of(Tok::Number);
-        l.number = *value;
-        push(l, pos_, i);
+        push(Tok::Number, i).number = *value;
         return std::nullopt;
     }
 
@@ -295,25 +282,25 @@ private:
         const char c = text_[pos_];
         switch (c) {
             case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '@': case '=':
-                push(of(Tok::Op, text_.substr(pos_, 1)), pos_, pos_ + 1);
+                push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
                 return true;
             case '<':
                 if (at(pos_ + 1) == '=' || at(pos_ + 1) == '>') {
-                    push(of(Tok::Op, text_.substr(pos_, 2)), pos_, pos_ + 2);
+                    push(Tok::Op, pos_ + 2, text_.substr(pos_, 2));
                 } else {
-                    push(of(Tok::Op, text_.substr(pos_, 1)), pos_, pos_ + 1);
+                    push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
                 }
                 return true;
             case '>': {
                 const std::size_t len = at(pos_ + 1) == '=' ? 2 : 1;
-                push(of(Tok::Op, text_.substr(pos_, len)), pos_, pos_ + len);
+                push(Tok::Op, pos_ + len, text_.substr(pos_, len));
                 return true;
             }
             case ':':
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
-                    push(trim(ast::TrimMode::Trailing), pos_, pos_ + 2);
+                    push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
                 } else {
-                    push(of(Tok::Colon), pos_, pos_ + 1);
+                    push(Tok::Colon, pos_ + 1);
                 }
                 return true;
             default: return false;
@@ -345,31 +332,29 @@ private:
         if (after == ':') {
             const std::size_t end2 = word_run(end + 1);
             if (end2 > end + 1 && at(end2) == '!') {
-                push(sheet(w, text_.substr(end + 1, end2 - end - 1)), pos_, end2 + 1);
+                push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
                 return std::nullopt;
             }
         }
         if (after == '!') {
-            push(sheet(w), pos_, end + 1);
+            push(Tok::Sheet, end + 1, w);
             return std::nullopt;
         }
         if (after == '(') {
-            push(of(Tok::Func, w), pos_, end + 1);
+            push(Tok::Func, end + 1, w);
             return std::nullopt;
         }
         if (after != '[') {
             if (orlith_core::utf8::eq_ignore_ascii_case(w, "true") || orlith_core::utf8::eq_ignore_ascii_case(w, "false")) {
-                Lexeme l = of(Tok::Bool);
-                l.boolean = w.size() == 4;
-                push(l, pos_, end);
+                push(Tok::Bool, end).boolean = w.size() == 4;
                 return std::nullopt;
             }
         }
         if (w.size() >= 2 && w.back() == '.' && after == ':' && is_range_end(w.substr(0, w.size() - 1))) {
-            push(of(Tok::Word, w.substr(0, w.size() - 1)), pos_, end - 1);
+            push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
             return std::nullopt;
         }
-        push(of(Tok::Word, w), pos_, end);
+        push(Tok::Word, end, w);
         return std::nullopt;
     }
 

@@ -1,3 +1,6 @@
+#include <array>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -94,6 +97,18 @@ void filter_spaces(std::vector<Lexeme>& tokens) {
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
 }
 
+// Recent function names, one text shared by every call of a name instead of one
+// allocation per call; long names are not kept.
+SharedStr shared_function_name(std::string_view name) {
+    constexpr std::size_t SLOTS = 64;
+    constexpr std::size_t LONGEST_KEPT = 64;
+    if (name.size() > LONGEST_KEPT) return SharedStr(name);
+    thread_local std::array<SharedStr, SLOTS> recent;
+    SharedStr& slot = recent[std::hash<std::string_view>{}(name) % SLOTS];
+    if (slot.view() != name) slot = SharedStr(name);
+    return slot;
+}
+
 struct DepthGuard {
     int& depth;
     ~DepthGuard() { --depth; }
@@ -122,74 +137,78 @@ int binary_power(BinOp op) noexcept {
     return 0;
 }
 
-const Lexeme& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
-
-ParseError Parser::err(std::string message) const {
-    return ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0};
+bool Parser::fail(std::string message) {
+    return fail(ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0});
 }
 
-Parsed<Expr> Parser::expr(int min_power, bool union_comma) {
+bool Parser::fail(ParseError error) {
+    error_ = std::move(error);
+    return false;
+}
+
+bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     DepthGuard guard{++depth_};
-    if (depth_ > MAX_DEPTH) return err("formula is nested too deeply");
-    auto parsed = prefix(union_comma);
-    if (!parsed) return parsed;
-    Expr left = std::move(parsed).value();
+    if (depth_ > MAX_DEPTH) return fail("formula is nested too deeply");
+    if (!prefix(union_comma, out)) return false;
     for (;;) {
         const Lexeme& tok = peek();
         if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
-            left = Expr::unary(UnOp::Percent, std::move(left));
-        } else if (tok.kind == Tok::LParen && is_callable(left)) {
+            out = Expr::unary(UnOp::Percent, std::move(out));
+        } else if (tok.kind == Tok::LParen && is_callable(out)) {
             take();
-            auto arguments = args();
-            if (!arguments) return arguments.error();
-            left = Expr::invoke(std::move(left), std::move(arguments).value());
+            std::vector<Expr> arguments;
+            if (!args(arguments)) return false;
+            out = Expr::invoke(std::move(out), std::move(arguments));
         } else if (const auto binding = binary_operator(tok, union_comma)) {
             if (binding->power < min_power) break;
             take();
-            auto right = expr(binding->power + 1, union_comma);
-            if (!right) return right;
-            left = combine(binding->op, std::move(left), std::move(right).value());
+            Expr right;
+            if (!expr(binding->power + 1, union_comma, right)) return false;
+            out = combine(binding->op, std::move(out), std::move(right));
         } else if (tok.kind == Tok::Trim) {
             if (min_power > RANGE_POWER) break;
             const ast::TrimMode mode = tok.trim;
             take();
-            auto right = expr(RANGE_POWER + 1, union_comma);
-            if (!right) return right;
-            left = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(left), std::move(right).value()));
+            Expr right;
+            if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
+            out = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(out), std::move(right)));
         } else {
             break;
         }
     }
-    return left;
+    return true;
 }
 
-Parsed<Expr> Parser::prefix(bool union_comma) {
+bool Parser::prefix(bool union_comma, Expr& out) {
     const Lexeme& tok = take();
     switch (tok.kind) {
-        case Tok::Number: return Expr::number(tok.number);
-        case Tok::Text: return Expr::text(SharedStr(tok.text));
-        case Tok::Bool: return Expr::boolean(tok.boolean);
-        case Tok::Error: return Expr::error(tok.error);
+        case Tok::Number: out = Expr::number(tok.number); return true;
+        case Tok::Text: out = Expr::text(SharedStr(tok.text)); return true;
+        case Tok::Bool: out = Expr::boolean(tok.boolean); return true;
+        case Tok::Error: out = Expr::error(tok.error); return true;
         case Tok::Word: {
             // A localized ".5" cannot name a table: printed, it would read as a number.
             if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
                 const Lexeme& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.text);
-                if (!ref) return ParseError{ref.error(), bracket.start};
-                return Expr::structured(std::move(ref).value());
+                if (!ref) return fail(ParseError{ref.error(), bracket.start});
+                out = Expr::structured(std::move(ref).value());
+                return true;
             }
-            return reference_from_word(ast::SheetSel(), tok.text);
+            return reference_from_word(ast::SheetSel(), tok.text, out);
         }
         case Tok::Sheet:
             return after_sheet(tok.has_last ? ast::SheetSel::span(SharedStr(tok.text), SharedStr(tok.last_sheet))
-                                              : ast::SheetSel::one(SharedStr(tok.text)));
-        case Tok::Func: return function_call(tok.text);
+                                            : ast::SheetSel::one(SharedStr(tok.text)),
+                               out);
+        case Tok::Func: return function_call(tok.text, out);
         case Tok::Struct: {
             auto ref = parse_struct("", tok.text);
-            if (!ref) return err(ref.error());
-            return Expr::structured(std::move(ref).value());
+            if (!ref) return fail(ref.error());
+            out = Expr::structured(std::move(ref).value());
+            return true;
         }
         case Tok::Op: {
             std::optional<UnOp> op;
@@ -198,73 +217,83 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
             if (tok.text == "-") op = UnOp::Neg;
             if (tok.text == "@") op = UnOp::Single, operand_power = SINGLE_OPERAND_POWER;
             if (!op) break;
-            auto operand = expr(operand_power, union_comma);
-            if (!operand) return operand;
-            return Expr::unary(*op, std::move(operand).value());
+            Expr operand;
+            if (!expr(operand_power, union_comma, operand)) return false;
+            out = Expr::unary(*op, std::move(operand));
+            return true;
         }
         case Tok::LParen: {
-            auto inner = expr(0, true);
-            if (!inner) return inner;
-            if (peek().kind != Tok::RParen) return err("expected `)`, found " + describe(peek()));
+            Expr inner;
+            if (!expr(0, true, inner)) return false;
+            if (peek().kind != Tok::RParen) return fail("expected `)`, found " + describe(peek()));
             take();
-            return Expr::paren(std::move(inner).value());
+            out = Expr::paren(std::move(inner));
+            return true;
         }
-        case Tok::LBrace: return array_constant();
+        case Tok::LBrace: return array_constant(out);
         default: break;
     }
-    return err("unexpected " + describe(tok));
+    return fail("unexpected " + describe(tok));
 }
 
-Parsed<Expr> Parser::after_sheet(ast::SheetSel sheet) {
+bool Parser::after_sheet(ast::SheetSel sheet, Expr& out) {
     const Lexeme& token = take();
-    if (token.kind == Tok::Error && token.error == CellError::Ref) return Expr::error(CellError::Ref);
-    if (token.kind == Tok::Word) return reference_from_word(std::move(sheet), token.text);
-    return err("expected a reference after the sheet name, found " + describe(token));
+    if (token.kind == Tok::Error && token.error == CellError::Ref) {
+        out = Expr::error(CellError::Ref);
+        return true;
+    }
+    if (token.kind == Tok::Word) return reference_from_word(std::move(sheet), token.text, out);
+    return fail("expected a reference after the sheet name, found " + describe(token));
 }
 
-Parsed<Expr> Parser::function_call(std::string_view written) {
-    std::string name = normalize_function_name(written);
-    auto parsed = args();
-    if (!parsed) return parsed.error();
-    std::vector<Expr> arguments = std::move(parsed).value();
+bool Parser::function_call(std::string_view written, Expr& out) {
+    const std::string name = normalize_function_name(written);
+    std::vector<Expr> arguments;
+    if (!args(arguments)) return false;
     if (arguments.size() == 1) {
         Expr& only = arguments[0];
-        if (name == "SINGLE") return Expr::unary(UnOp::Single, std::move(only));
-        if (name == "_TRO_LEADING") return Expr::unary(UnOp::trim(ast::TrimMode::Leading), std::move(only));
-        if (name == "_TRO_TRAILING") return Expr::unary(UnOp::trim(ast::TrimMode::Trailing), std::move(only));
-        if (name == "_TRO_ALL") return Expr::unary(UnOp::trim(ast::TrimMode::All), std::move(only));
+        std::optional<UnOp> op;
+        if (name == "SINGLE") op = UnOp::Single;
+        if (name == "_TRO_LEADING") op = UnOp::trim(ast::TrimMode::Leading);
+        if (name == "_TRO_TRAILING") op = UnOp::trim(ast::TrimMode::Trailing);
+        if (name == "_TRO_ALL") op = UnOp::trim(ast::TrimMode::All);
         if (name == "ANCHORARRAY" && only.is(Expr::Kind::Ref) && only.as_ref().kind.kind() == ast::RefKind::Cell)
-            return Expr::unary(UnOp::Spill, std::move(only));
+            op = UnOp::Spill;
+        if (op) {
+            out = Expr::unary(*op, std::move(only));
+            return true;
+        }
     }
-    return Expr::call(SharedStr(name), std::move(arguments));
+    out = Expr::call(shared_function_name(name), std::move(arguments));
+    return true;
 }
 
-Parsed<std::vector<Expr>> Parser::args() {
+bool Parser::args(std::vector<Expr>& out) {
     constexpr std::size_t MAX_ARGS = 255;
-    std::vector<Expr> list;
     if (peek().kind == Tok::RParen) {
         take();
-        return list;
+        return true;
     }
+    // The arguments gather on the shared pending list, then move to a list of their exact size.
+    const std::size_t base = pending_.size();
     for (;;) {
-        if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
-            list.push_back(Expr::missing());
-        } else {
-            auto arg = expr(0, false);
-            if (!arg) return arg.error();
-            list.push_back(std::move(arg).value());
-        }
+        Expr arg;
+        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !expr(0, false, arg)) return false;
+        pending_.push_back(std::move(arg));
         const Lexeme& sep = take();
         if (sep.kind == Tok::Comma) continue;
         if (sep.kind == Tok::RParen) {
-            if (list.size() > MAX_ARGS) return err("too many arguments");
-            return list;
+            if (pending_.size() - base > MAX_ARGS) return fail("too many arguments");
+            const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
+            out.assign(std::make_move_iterator(first), std::make_move_iterator(pending_.end()));
+            pending_.erase(first, pending_.end());
+            return true;
         }
-        return err("expected `,` or `)`, found " + describe(sep));
+        return fail("expected `,` or `)`, found " + describe(sep));
     }
 }
 
-Parsed<Expr> Parser::array_constant() {
+bool Parser::array_constant(Expr& out) {
     std::vector<Expr> elements;
     std::size_t first_row_len = 0;
     std::size_t row_len = 0;
@@ -281,12 +310,12 @@ Parsed<Expr> Parser::array_constant() {
                 if (is_op(tok, "+") || is_op(tok, "-")) {
                     const Lexeme& number = take();
                     if (number.kind != Tok::Number)
-                        return err("expected a number in array, found " + describe(number));
+                        return fail("expected a number in array, found " + describe(number));
                     elements.push_back(Expr::number(tok.text == "-" ? -number.number : number.number));
                     break;
                 }
                 const auto alias = locale_ && tok.kind == Tok::Word ? input::boolean_alias(tok.text) : std::nullopt;
-                if (!alias) return err("array constants may only contain constants, found " + describe(tok));
+                if (!alias) return fail("array constants may only contain constants, found " + describe(tok));
                 elements.push_back(Expr::boolean(*alias));
             }
         }
@@ -294,7 +323,7 @@ Parsed<Expr> Parser::array_constant() {
         const Lexeme& sep = take();
         if (sep.kind == Tok::Comma) continue;
         if (sep.kind != Tok::Semicolon && sep.kind != Tok::RBrace)
-            return err("expected `,`, `;` or `}`, found " + describe(sep));
+            return fail("expected `,`, `;` or `}`, found " + describe(sep));
         if (rows++ == 0) {
             first_row_len = row_len;
         } else if (row_len != first_row_len) {
@@ -303,8 +332,9 @@ Parsed<Expr> Parser::array_constant() {
         row_len = 0;
         if (sep.kind == Tok::RBrace) break;
     }
-    if (ragged) return err("array rows must have the same length");
-    return Expr::array(std::move(elements), static_cast<std::uint32_t>(first_row_len));
+    if (ragged) return fail("array rows must have the same length");
+    out = Expr::array(std::move(elements), static_cast<std::uint32_t>(first_row_len));
+    return true;
 }
 
 Expr combine(BinOp op, Expr left, Expr right) {
@@ -339,23 +369,31 @@ std::string normalize_function_name(std::string_view name) {
 
 Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    // One list per thread, reused, so most formulas lex without allocating; a very
-    // long formula's list is not kept.
-    constexpr std::size_t KEPT_LEXEMES = 1024;
-    thread_local lexer::Lexemes lexemes;
-    struct Trim {
-        lexer::Lexemes& list;
-        ~Trim() {
-            if (list.items.capacity() > KEPT_LEXEMES) list.items = {};
-            list.store.clear();
+    // Lists per thread, reused, so most formulas lex and gather arguments without
+    // allocating; a very long formula's lists are not kept.
+    constexpr std::size_t KEPT_ENTRIES = 1024;
+    struct Scratch {
+        lexer::Lexemes lexemes;
+        std::vector<Expr> pending;
+    };
+    thread_local Scratch scratch;
+    struct Reset {
+        Scratch& s;
+        ~Reset() {
+            if (s.lexemes.items.capacity() > KEPT_ENTRIES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
+            s.pending.clear();
+            if (s.pending.capacity() > KEPT_ENTRIES) std::vector<Expr>().swap(s.pending);
         }
-    } trim{lexemes};
-    if (auto failure = lexer::lex(text, locale, lexemes)) return std::move(*failure);
-    filter_spaces(lexemes.items);
-    Parser parser(lexemes.items, locale);
-    auto tree = parser.expr(0, false);
-    if (!tree) return tree;
-    if (!parser.at_end()) return parser.err("unexpected " + describe(parser.peek()));
+    } reset{scratch};
+    if (auto failure = lexer::lex(text, locale, scratch.lexemes)) return std::move(*failure);
+    filter_spaces(scratch.lexemes.items);
+    Parser parser(scratch.lexemes.items, locale, scratch.pending);
+    Expr tree;
+    if (!parser.expr(0, false, tree)) return std::move(parser).take_error();
+    if (!parser.at_end()) {
+        parser.fail("unexpected " + describe(parser.peek()));
+        return std::move(parser).take_error();
+    }
     return tree;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexeme.h"
 #include "orlith_formula/parser.h"
@@ -11,41 +13,49 @@
 namespace orlith_formula::parser {
 
 // A precedence-climbing parser over the space-filtered tokens of one formula.
-// Recursion is bounded by MAX_DEPTH active expression levels.
+// Recursion is bounded by MAX_DEPTH active expression levels. Each step writes its
+// node into `out` and returns true, or records the error and returns false.
 class Parser {
 public:
     static constexpr int MAX_DEPTH = 256;
 
-    Parser(std::span<const lexer::Lexeme> tokens, bool locale) : tokens_(tokens), locale_(locale) {}
+    // `pending` holds the arguments of calls still open; it is left empty.
+    Parser(std::span<const lexer::Lexeme> tokens, bool locale, std::vector<ast::Expr>& pending)
+        : tokens_(tokens), pending_(pending), locale_(locale) {}
 
-    // Parses an expression whose binary operators bind at least `min_power`; a comma is
+    // An expression whose binary operators bind at least `min_power`; a comma is
     // the union operator only when `union_comma` is set.
-    Parsed<ast::Expr> expr(int min_power, bool union_comma);
+    bool expr(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
-    Parsed<ast::Expr> prefix(bool union_comma);
+    bool prefix(bool union_comma, ast::Expr& out);
     // The arguments after an opening parenthesis, through the closing one.
-    Parsed<std::vector<ast::Expr>> args();
+    bool args(std::vector<ast::Expr>& out);
     // A word read as a cell, a range, whole rows or columns, or a name; may take the
     // range marker and the word after it.
-    Parsed<ast::Expr> reference_from_word(ast::SheetSel sheet, std::string_view word);
+    bool reference_from_word(ast::SheetSel sheet, std::string_view word, ast::Expr& out);
 
-    // A ParseError at the token under the cursor, or at 0 once past the last token.
-    ParseError err(std::string message) const;
+    // Records a ParseError at the token under the cursor (at 0 once past the last token).
+    bool fail(std::string message);
+    bool fail(ParseError error);
+    ParseError take_error() && { return std::move(*error_); }
+
     const lexer::Lexeme& peek(std::size_t ahead = 0) const noexcept {
         const std::size_t i = cursor_ + ahead;
         return i < tokens_.size() ? tokens_[i] : eof_;
     }
     // The token under the cursor, then steps past it; Eof once past the end.
-    const lexer::Lexeme& take();
+    const lexer::Lexeme& take() noexcept { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
     bool at_end() const noexcept { return peek().kind == lexer::Tok::Eof; }
 
 private:
-    Parsed<ast::Expr> array_constant();
-    Parsed<ast::Expr> function_call(std::string_view written);
-    Parsed<ast::Expr> after_sheet(ast::SheetSel sheet);
+    bool array_constant(ast::Expr& out);
+    bool function_call(std::string_view written, ast::Expr& out);
+    bool after_sheet(ast::SheetSel sheet, ast::Expr& out);
 
     std::span<const lexer::Lexeme> tokens_;
+    std::vector<ast::Expr>& pending_;
     lexer::Lexeme eof_;  // what reading past the end gives
+    std::optional<ParseError> error_;
     std::size_t cursor_ = 0;
     int depth_ = 0;
     bool locale_;
