@@ -13,9 +13,16 @@ using detail::SmallStack;
 namespace {
 
 // Operand boxes hold exactly one or two nodes; no array cookie, no size field.
-Expr* new_box(std::size_t count) {
-    Expr* box = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
-    for (std::size_t i = 0; i < count; ++i) new (box + i) Expr();
+Expr* box_of(Expr&& only) {
+    Expr* box = static_cast<Expr*>(::operator new(sizeof(Expr)));
+    new (box) Expr(std::move(only));
+    return box;
+}
+
+Expr* box_of(Expr&& first, Expr&& second) {
+    Expr* box = static_cast<Expr*>(::operator new(2 * sizeof(Expr)));
+    new (box) Expr(std::move(first));
+    new (box + 1) Expr(std::move(second));
     return box;
 }
 
@@ -89,18 +96,15 @@ Expr Expr::structured(StructRef value) {
     return e;
 }
 
-Expr Expr::unary(UnOp op, Expr operand) {
+Expr Expr::unary(UnOp op, Expr&& operand) {
     Expr e(Kind::Unary);
-    e.u_.unary = UnaryData{op, new_box(1)};
-    e.u_.unary.operand[0] = std::move(operand);
+    e.u_.unary = UnaryData{op, box_of(std::move(operand))};
     return e;
 }
 
-Expr Expr::binary(BinOp op, Expr left, Expr right) {
+Expr Expr::binary(BinOp op, Expr&& left, Expr&& right) {
     Expr e(Kind::Binary);
-    e.u_.binary = BinaryData{op, new_box(2)};
-    e.u_.binary.operands[0] = std::move(left);
-    e.u_.binary.operands[1] = std::move(right);
+    e.u_.binary = BinaryData{op, box_of(std::move(left), std::move(right))};
     return e;
 }
 
@@ -116,7 +120,7 @@ Expr Expr::renamed_call(SharedStr name) && noexcept {
     return e;
 }
 
-Expr Expr::invoke(Expr callee, std::vector<Expr> args) {
+Expr Expr::invoke(Expr&& callee, std::vector<Expr> args) {
     std::vector<Expr> parts;
     parts.reserve(args.size() + 1);
     parts.push_back(std::move(callee));
@@ -126,37 +130,20 @@ Expr Expr::invoke(Expr callee, std::vector<Expr> args) {
     return e;
 }
 
-Expr Expr::paren(Expr inner) {
+Expr Expr::paren(Expr&& inner) {
     Expr e(Kind::Paren);
-    e.u_.paren = new_box(1);
-    e.u_.paren[0] = std::move(inner);
+    e.u_.paren = box_of(std::move(inner));
     return e;
 }
 
-Expr::Expr(Expr&& other) noexcept : kind_(other.kind_) {
-    switch (kind_) {
-        case Kind::Text: new (&u_.text) SharedStr(std::move(other.u_.text)); break;
-        case Kind::Name: new (&u_.name) SharedStr(std::move(other.u_.name)); break;
-        case Kind::Array: new (&u_.array) ArrayData(std::move(other.u_.array)); break;
-        case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
-        case Kind::Call: new (&u_.call) CallData(std::move(other.u_.call)); break;
-        case Kind::Invoke: new (&u_.invoke) std::vector<Expr>(std::move(other.u_.invoke)); break;
-        case Kind::Number: u_.number = other.u_.number; break;
-        case Kind::Bool: u_.boolean = other.u_.boolean; break;
-        case Kind::Error: u_.error = other.u_.error; break;
-        case Kind::Struct: u_.structured = other.u_.structured; break;
-        case Kind::Unary: u_.unary = other.u_.unary; break;
-        case Kind::Binary: u_.binary = other.u_.binary; break;
-        case Kind::Paren: u_.paren = other.u_.paren; break;
-        case Kind::Missing: break;
-    }
-    // A moved-from payload owns nothing, so it may end without its destructor.
-    other.kind_ = Kind::Missing;
-}
-
 Expr& Expr::operator=(Expr&& other) noexcept {
-    if (this != &other) {
+    if (this == &other) return *this;
+    if (is_branch()) {
+        // `other` may lie inside this tree: keep the old tree until it has moved out.
         Expr old(std::move(*this));  // torn down by the non-recursive destructor
+        new (this) Expr(std::move(other));
+    } else {
+        destroy_payload();
         new (this) Expr(std::move(other));
     }
     return *this;

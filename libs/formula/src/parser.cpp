@@ -337,7 +337,7 @@ bool Parser::array_constant(Expr& out) {
     return true;
 }
 
-Expr combine(BinOp op, Expr left, Expr right) {
+Expr combine(BinOp op, Expr&& left, Expr&& right) {
     if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
         left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
         right.as_ref().sheet.kind() == ast::SheetSel::Current) {

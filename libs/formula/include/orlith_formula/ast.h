@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -61,15 +62,34 @@ public:
     static Expr ref(Reference value) noexcept;
     static Expr name(orlith_core::SharedStr value) noexcept;
     static Expr structured(StructRef value);
-    static Expr unary(UnOp op, Expr operand);
-    static Expr binary(BinOp op, Expr left, Expr right);
+    static Expr unary(UnOp op, Expr&& operand);
+    static Expr binary(BinOp op, Expr&& left, Expr&& right);
     static Expr call(orlith_core::SharedStr name, std::vector<Expr> args) noexcept;
-    static Expr invoke(Expr callee, std::vector<Expr> args);
+    static Expr invoke(Expr&& callee, std::vector<Expr> args);
     static Expr missing() noexcept { return Expr(); }
-    static Expr paren(Expr inner);
+    static Expr paren(Expr&& inner);
 
     Expr() noexcept : kind_(Kind::Missing) {}
-    Expr(Expr&& other) noexcept;
+    Expr(Expr&& other) noexcept : kind_(other.kind_) {
+        switch (kind_) {
+            case Kind::Text: new (&u_.text) orlith_core::SharedStr(std::move(other.u_.text)); break;
+            case Kind::Name: new (&u_.name) orlith_core::SharedStr(std::move(other.u_.name)); break;
+            case Kind::Array: new (&u_.array) ArrayData(std::move(other.u_.array)); break;
+            case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
+            case Kind::Call: new (&u_.call) CallData(std::move(other.u_.call)); break;
+            case Kind::Invoke: new (&u_.invoke) std::vector<Expr>(std::move(other.u_.invoke)); break;
+            case Kind::Number: u_.number = other.u_.number; break;
+            case Kind::Bool: u_.boolean = other.u_.boolean; break;
+            case Kind::Error: u_.error = other.u_.error; break;
+            case Kind::Struct: u_.structured = other.u_.structured; break;
+            case Kind::Unary: u_.unary = other.u_.unary; break;
+            case Kind::Binary: u_.binary = other.u_.binary; break;
+            case Kind::Paren: u_.paren = other.u_.paren; break;
+            case Kind::Missing: break;
+        }
+        // A moved-from payload owns nothing, so it may end without its destructor.
+        other.kind_ = Kind::Missing;
+    }
     Expr& operator=(Expr&& other) noexcept;
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
