@@ -309,11 +309,12 @@ private:
 
     // The end of the run of word characters starting at i.
     std::size_t word_run(std::size_t i) const noexcept {
+        const bool backslash_stops = stops_word(U'\\');
         while (has(i)) {
             const char c = text_[i];
             // Most formulas are ASCII: skip decoding for single-byte characters.
             if (static_cast<unsigned char>(c) < 0x80) {
-                if (stops_word(static_cast<char32_t>(c)) || !ASCII_WORD[static_cast<unsigned char>(c)]) break;
+                if (!ASCII_WORD[static_cast<unsigned char>(c)] || (backslash_stops && c == '\\')) break;
                 ++i;
                 continue;
             }
@@ -344,7 +345,7 @@ private:
             push(Tok::Func, end + 1, w);
             return std::nullopt;
         }
-        if (after != '[') {
+        if (after != '[' && (w.size() == 4 || w.size() == 5)) {
             if (orlith_core::utf8::eq_ignore_ascii_case(w, "true") || orlith_core::utf8::eq_ignore_ascii_case(w, "false")) {
                 push(Tok::Bool, end).boolean = w.size() == 4;
                 return std::nullopt;
