@@ -32,6 +32,7 @@ struct Lexeme {
 struct Lexemes {
     std::vector<Lexeme> items;  // ends with Eof
     std::deque<std::string> store;
+    bool spaced = false;  // whether any item is a Space
 };
 
 // The lexemes of a formula (without its "=") into `out`, whose old contents go.

@@ -41,10 +41,11 @@ constexpr auto ASCII_WORD = [] {
 
 // An integer numeral of up to 15 digits is exact as a double; others go to the full reader.
 std::optional<double> numeral_value(std::string_view written) noexcept {
-    if (written.size() <= 15 && std::all_of(written.begin(), written.end(), is_ascii_digit)) {
+    if (written.size() <= 15) {
         std::uint64_t n = 0;
-        for (char c : written) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        return static_cast<double>(n);
+        std::size_t i = 0;
+        while (i < written.size() && is_ascii_digit(written[i])) n = n * 10 + static_cast<std::uint64_t>(written[i++] - '0');
+        if (i == written.size()) return static_cast<double>(n);
     }
     return detail::read_decimal(written);
 }
@@ -52,7 +53,8 @@ std::optional<double> numeral_value(std::string_view written) noexcept {
 class Lexer {
 public:
     Lexer(std::string_view text, bool locale, Lexemes& out)
-        : text_(text), locale_(locale), tokens_(out.items), store_(out.store) {
+        : text_(text), locale_(locale), tokens_(out.items), store_(out.store), spaced_(out.spaced) {
+        spaced_ = false;
         tokens_.clear();
         if (!store_.empty()) store_.clear();
     }
@@ -94,6 +96,9 @@ private:
 
     std::optional<ParseError> step() {
         const char c = text_[pos_];
+        // The usual starts first; no rule below reads these otherwise.
+        if (is_ascii_letter(c) || c == '$' || c == '_' || c == '?') return word();
+        if (is_ascii_digit(c)) return numeral();
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return space();
         if (c == '"') return quoted_text();
         if (c == '#') return number_sign();
@@ -125,6 +130,7 @@ private:
         std::size_t end = pos_;
         while (has(end) && (text_[end] == ' ' || text_[end] == '\t' || text_[end] == '\n' || text_[end] == '\r')) ++end;
         push(Tok::Space, end);
+        spaced_ = true;
         return std::nullopt;
     }
 
@@ -365,6 +371,7 @@ private:
     int brace_depth_ = 0;
     std::vector<Lexeme>& tokens_;
     std::deque<std::string>& store_;
+    bool& spaced_;
 };
 
 }  // namespace

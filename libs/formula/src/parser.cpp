@@ -386,7 +386,7 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
         }
     } reset{scratch};
     if (auto failure = lexer::lex(text, locale, scratch.lexemes)) return std::move(*failure);
-    filter_spaces(scratch.lexemes.items);
+    if (scratch.lexemes.spaced) filter_spaces(scratch.lexemes.items);
     Parser parser(scratch.lexemes.items, locale, scratch.pending);
     Expr tree;
     if (!parser.expr(0, false, tree)) return std::move(parser).take_error();
