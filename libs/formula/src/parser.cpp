@@ -158,8 +158,11 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
             out = Expr::unary(UnOp::Percent, std::move(out));
         } else if (tok.kind == Tok::LParen && is_callable(out)) {
             take();
-            std::vector<Expr> arguments;
-            if (!args(arguments)) return false;
+            std::size_t base = 0;
+            if (!args(base)) return false;
+            std::vector<Expr> arguments(std::make_move_iterator(pending_.begin() + static_cast<std::ptrdiff_t>(base)),
+                                        std::make_move_iterator(pending_.end()));
+            drop_pending(base);
             out = Expr::invoke(std::move(out), std::move(arguments));
         } else if (const auto binding = binary_operator(tok, union_comma)) {
             if (binding->power < min_power) break;
@@ -248,8 +251,9 @@ bool Parser::after_sheet(ast::SheetSel sheet, Expr& out) {
 
 bool Parser::function_call(std::string_view written, Expr& out) {
     const std::string name = normalize_function_name(written);
-    std::vector<Expr> arguments;
-    if (!args(arguments)) return false;
+    std::size_t base = 0;
+    if (!args(base)) return false;
+    const std::span<Expr> arguments(pending_.data() + base, pending_.size() - base);
     if (arguments.size() == 1) {
         Expr& only = arguments[0];
         std::optional<UnOp> op;
@@ -261,21 +265,22 @@ bool Parser::function_call(std::string_view written, Expr& out) {
             op = UnOp::Spill;
         if (op) {
             out = Expr::unary(*op, std::move(only));
+            drop_pending(base);
             return true;
         }
     }
-    out = Expr::call(shared_function_name(name), std::move(arguments));
+    out = Expr::call_moving(shared_function_name(name), arguments);
+    drop_pending(base);
     return true;
 }
 
-bool Parser::args(std::vector<Expr>& out) {
+bool Parser::args(std::size_t& base) {
     constexpr std::size_t MAX_ARGS = 255;
+    base = pending_.size();
     if (peek().kind == Tok::RParen) {
         take();
         return true;
     }
-    // The arguments gather on the shared pending list, then move to a list of their exact size.
-    const std::size_t base = pending_.size();
     for (;;) {
         Expr arg;
         if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !expr(0, false, arg)) return false;
@@ -284,9 +289,6 @@ bool Parser::args(std::vector<Expr>& out) {
         if (sep.kind == Tok::Comma) continue;
         if (sep.kind == Tok::RParen) {
             if (pending_.size() - base > MAX_ARGS) return fail("too many arguments");
-            const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(base);
-            out.assign(std::make_move_iterator(first), std::make_move_iterator(pending_.end()));
-            pending_.erase(first, pending_.end());
             return true;
         }
         return fail("expected `,` or `)`, found " + describe(sep));

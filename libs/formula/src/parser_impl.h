@@ -19,7 +19,7 @@ class Parser {
 public:
     static constexpr int MAX_DEPTH = 256;
 
-    // `pending` holds the arguments of calls still open; it is left empty.
+    // `pending` holds the arguments of the calls being read, the innermost last.
     Parser(std::span<const lexer::Lexeme> tokens, bool locale, std::vector<ast::Expr>& pending)
         : tokens_(tokens), pending_(pending), locale_(locale) {}
 
@@ -28,8 +28,9 @@ public:
     bool expr(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
     bool prefix(bool union_comma, ast::Expr& out);
-    // The arguments after an opening parenthesis, through the closing one.
-    bool args(std::vector<ast::Expr>& out);
+    // The arguments after an opening parenthesis, through the closing one, left on the
+    // pending list from `base` on.
+    bool args(std::size_t& base);
     // A word read as a cell, a range, whole rows or columns, or a name; may take the
     // range marker and the word after it.
     bool reference_from_word(ast::SheetSel sheet, std::string_view word, ast::Expr& out);
@@ -51,6 +52,9 @@ private:
     bool array_constant(ast::Expr& out);
     bool function_call(std::string_view written, ast::Expr& out);
     bool after_sheet(ast::SheetSel sheet, ast::Expr& out);
+    void drop_pending(std::size_t base) {
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(base), pending_.end());
+    }
 
     std::span<const lexer::Lexeme> tokens_;
     std::vector<ast::Expr>& pending_;
