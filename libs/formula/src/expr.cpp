@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 #include <span>
 #include <utility>
@@ -184,8 +185,17 @@ void Expr::release() noexcept {
 
 template <typename Stack>
 void Expr::detach_children(Stack& stack) {
-    for (Expr& child : children())
-        if (child.is_branch()) stack.push(std::move(child));
+    for (Expr& child : children()) {
+        if (!child.is_branch()) continue;
+        // A child whose own children are all leaves goes at once, without a trip through the stack.
+        const std::span<const Expr> grandchildren = std::as_const(child).children();
+        if (std::none_of(grandchildren.begin(), grandchildren.end(), [](const Expr& e) { return e.is_branch(); })) {
+            child.destroy_payload();
+            child.kind_ = Kind::Missing;
+        } else {
+            stack.push(std::move(child));
+        }
+    }
     destroy_payload();
     kind_ = Kind::Missing;
 }
