@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "orlith_formula/ast.h"
@@ -13,10 +15,33 @@ using detail::SmallStack;
 namespace {
 
 // Operand boxes hold exactly one or two nodes; no array cookie, no size field.
-Expr* new_box(std::size_t count) {
-    Expr* box = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
-    for (std::size_t i = 0; i < count; ++i) new (box + i) Expr();
+Expr* box_of(Expr&& only) {
+    Expr* box = static_cast<Expr*>(::operator new(sizeof(Expr)));
+    new (box) Expr(std::move(only));
     return box;
+}
+
+Expr* box_of(Expr&& first, Expr&& second) {
+    Expr* box = static_cast<Expr*>(::operator new(2 * sizeof(Expr)));
+    new (box) Expr(std::move(first));
+    new (box + 1) Expr(std::move(second));
+    return box;
+}
+
+// A block holding the nodes moved out of `items`; null when there are none.
+Expr* block_of(std::span<Expr> items) {
+    if (items.empty()) return nullptr;
+    Expr* block = static_cast<Expr*>(::operator new(items.size() * sizeof(Expr)));
+    for (std::size_t i = 0; i < items.size(); ++i) new (block + i) Expr(std::move(items[i]));
+    return block;
+}
+
+// A block of `count` Missing nodes; null when empty.
+Expr* missing_block(std::size_t count) {
+    if (count == 0) return nullptr;
+    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    for (std::size_t i = 0; i < count; ++i) new (block + i) Expr();
+    return block;
 }
 
 void free_box(Expr* box, std::size_t count) noexcept {
@@ -65,9 +90,10 @@ Expr Expr::error(CellError value) noexcept {
     return e;
 }
 
-Expr Expr::array(std::vector<Expr> elements, std::uint32_t cols) noexcept {
+Expr Expr::array(std::vector<Expr> elements, std::uint32_t cols) {
+    Expr* block = block_of(elements);
     Expr e(Kind::Array);
-    new (&e.u_.array) ArrayData{std::move(elements), cols};
+    e.u_.array = ArrayData{List{block, elements.size()}, cols};
     return e;
 }
 
@@ -89,24 +115,24 @@ Expr Expr::structured(StructRef value) {
     return e;
 }
 
-Expr Expr::unary(UnOp op, Expr operand) {
+Expr Expr::unary(UnOp op, Expr&& operand) {
     Expr e(Kind::Unary);
-    e.u_.unary = UnaryData{op, new_box(1)};
-    e.u_.unary.operand[0] = std::move(operand);
+    e.u_.unary = UnaryData{op, box_of(std::move(operand))};
     return e;
 }
 
-Expr Expr::binary(BinOp op, Expr left, Expr right) {
+Expr Expr::binary(BinOp op, Expr&& left, Expr&& right) {
     Expr e(Kind::Binary);
-    e.u_.binary = BinaryData{op, new_box(2)};
-    e.u_.binary.operands[0] = std::move(left);
-    e.u_.binary.operands[1] = std::move(right);
+    e.u_.binary = BinaryData{op, box_of(std::move(left), std::move(right))};
     return e;
 }
 
-Expr Expr::call(SharedStr name, std::vector<Expr> args) noexcept {
+Expr Expr::call(SharedStr name, std::vector<Expr> args) { return call_moving(std::move(name), args); }
+
+Expr Expr::call_moving(SharedStr name, std::span<Expr> args) {
+    Expr* block = block_of(args);
     Expr e(Kind::Call);
-    new (&e.u_.call) CallData{std::move(name), std::move(args)};
+    new (&e.u_.call) CallData{std::move(name), block, static_cast<std::uint32_t>(args.size())};
     return e;
 }
 
@@ -116,50 +142,31 @@ Expr Expr::renamed_call(SharedStr name) && noexcept {
     return e;
 }
 
-Expr Expr::invoke(Expr callee, std::vector<Expr> args) {
-    std::vector<Expr> parts;
-    parts.reserve(args.size() + 1);
-    parts.push_back(std::move(callee));
-    for (Expr& arg : args) parts.push_back(std::move(arg));
+Expr Expr::invoke(Expr&& callee, std::vector<Expr> args) {
+    const std::size_t count = args.size() + 1;
+    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    new (block) Expr(std::move(callee));
+    for (std::size_t i = 0; i < args.size(); ++i) new (block + 1 + i) Expr(std::move(args[i]));
     Expr e(Kind::Invoke);
-    new (&e.u_.invoke) std::vector<Expr>(std::move(parts));
+    e.u_.invoke = List{block, count};
     return e;
 }
 
-Expr Expr::paren(Expr inner) {
+Expr Expr::paren(Expr&& inner) {
     Expr e(Kind::Paren);
-    e.u_.paren = new_box(1);
-    e.u_.paren[0] = std::move(inner);
+    e.u_.paren = box_of(std::move(inner));
     return e;
 }
 
-Expr::Expr(Expr&& other) noexcept : kind_(other.kind_) {
-    switch (kind_) {
-        case Kind::Text: new (&u_.text) SharedStr(std::move(other.u_.text)); break;
-        case Kind::Name: new (&u_.name) SharedStr(std::move(other.u_.name)); break;
-        case Kind::Array: new (&u_.array) ArrayData(std::move(other.u_.array)); break;
-        case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
-        case Kind::Call: new (&u_.call) CallData(std::move(other.u_.call)); break;
-        case Kind::Invoke: new (&u_.invoke) std::vector<Expr>(std::move(other.u_.invoke)); break;
-        case Kind::Number: u_.number = other.u_.number; break;
-        case Kind::Bool: u_.boolean = other.u_.boolean; break;
-        case Kind::Error: u_.error = other.u_.error; break;
-        case Kind::Struct: u_.structured = other.u_.structured; break;
-        case Kind::Unary: u_.unary = other.u_.unary; break;
-        case Kind::Binary: u_.binary = other.u_.binary; break;
-        case Kind::Paren: u_.paren = other.u_.paren; break;
-        case Kind::Missing: break;
-    }
-    // A moved-from payload owns nothing, so it may end without its destructor.
-    other.kind_ = Kind::Missing;
-}
-
-Expr& Expr::operator=(Expr&& other) noexcept {
-    if (this != &other) {
+void Expr::assign_over_payload(Expr&& other) noexcept {
+    if (is_branch()) {
+        // `other` may lie inside this tree: keep the old tree until it has moved out.
         Expr old(std::move(*this));  // torn down by the non-recursive destructor
         new (this) Expr(std::move(other));
+    } else {
+        destroy_payload();
+        new (this) Expr(std::move(other));
     }
-    return *this;
 }
 
 void Expr::release() noexcept {
@@ -178,8 +185,17 @@ void Expr::release() noexcept {
 
 template <typename Stack>
 void Expr::detach_children(Stack& stack) {
-    for (Expr& child : children())
-        if (child.is_branch()) stack.push(std::move(child));
+    for (Expr& child : children()) {
+        if (!child.is_branch()) continue;
+        // A child whose own children are all leaves goes at once, without a trip through the stack.
+        const std::span<const Expr> grandchildren = std::as_const(child).children();
+        if (std::none_of(grandchildren.begin(), grandchildren.end(), [](const Expr& e) { return e.is_branch(); })) {
+            child.destroy_payload();
+            child.kind_ = Kind::Missing;
+        } else {
+            stack.push(std::move(child));
+        }
+    }
     destroy_payload();
     kind_ = Kind::Missing;
 }
@@ -188,13 +204,16 @@ void Expr::destroy_payload() noexcept {
     switch (kind_) {
         case Kind::Text: u_.text.~SharedStr(); break;
         case Kind::Name: u_.name.~SharedStr(); break;
-        case Kind::Array: u_.array.~ArrayData(); break;
+        case Kind::Array: free_box(u_.array.elements.items, u_.array.elements.count); break;
         case Kind::Ref: u_.ref.~Reference(); break;
         case Kind::Struct: delete u_.structured; break;
         case Kind::Unary: free_box(u_.unary.operand, 1); break;
         case Kind::Binary: free_box(u_.binary.operands, 2); break;
-        case Kind::Call: u_.call.~CallData(); break;
-        case Kind::Invoke: u_.invoke.~vector(); break;
+        case Kind::Call:
+            free_box(u_.call.args, u_.call.count);
+            u_.call.name.~SharedStr();
+            break;
+        case Kind::Invoke: free_box(u_.invoke.items, u_.invoke.count); break;
         case Kind::Paren: free_box(u_.paren, 1); break;
         case Kind::Number:
         case Kind::Bool:
@@ -205,11 +224,11 @@ void Expr::destroy_payload() noexcept {
 
 std::span<const Expr> Expr::children() const noexcept {
     switch (kind_) {
-        case Kind::Array: return u_.array.elements;
+        case Kind::Array: return {u_.array.elements.items, u_.array.elements.count};
         case Kind::Unary: return {u_.unary.operand, 1};
         case Kind::Binary: return {u_.binary.operands, 2};
-        case Kind::Call: return u_.call.args;
-        case Kind::Invoke: return u_.invoke;
+        case Kind::Call: return {u_.call.args, u_.call.count};
+        case Kind::Invoke: return {u_.invoke.items, u_.invoke.count};
         case Kind::Paren: return {u_.paren, 1};
         default: return {};
     }
@@ -221,16 +240,16 @@ std::span<Expr> Expr::children() noexcept {
 }
 
 std::span<const Expr> Expr::args() const noexcept {
-    if (kind_ == Kind::Invoke) return std::span<const Expr>(u_.invoke).subspan(1);
-    return u_.call.args;
+    if (kind_ == Kind::Invoke) return std::span<const Expr>(u_.invoke.items, u_.invoke.count).subspan(1);
+    return {u_.call.args, u_.call.count};
 }
 
 std::uint32_t Expr::array_rows() const noexcept {
-    return u_.array.cols == 0 ? 0 : static_cast<std::uint32_t>(u_.array.elements.size() / u_.array.cols);
+    return u_.array.cols == 0 ? 0 : static_cast<std::uint32_t>(u_.array.elements.count / u_.array.cols);
 }
 
 std::span<const Expr> Expr::array_row(std::uint32_t row) const noexcept {
-    return std::span<const Expr>(u_.array.elements).subspan(std::size_t{row} * u_.array.cols, u_.array.cols);
+    return children().subspan(std::size_t{row} * u_.array.cols, u_.array.cols);
 }
 
 Expr Expr::shallow_copy() const {
@@ -239,16 +258,27 @@ Expr Expr::shallow_copy() const {
         case Kind::Text: return text(u_.text);
         case Kind::Bool: return boolean(u_.boolean);
         case Kind::Error: return error(u_.error);
-        case Kind::Array: return array(std::vector<Expr>(u_.array.elements.size()), u_.array.cols);
+        case Kind::Array: {
+            Expr* block = missing_block(u_.array.elements.count);
+            Expr e(Kind::Array);
+            e.u_.array = ArrayData{List{block, u_.array.elements.count}, u_.array.cols};
+            return e;
+        }
         case Kind::Ref: return ref(u_.ref);
         case Kind::Name: return name(u_.name);
         case Kind::Struct: return structured(*u_.structured);
         case Kind::Unary: return unary(u_.unary.op, Expr());
         case Kind::Binary: return binary(u_.binary.op, Expr(), Expr());
-        case Kind::Call: return call(u_.call.name, std::vector<Expr>(u_.call.args.size()));
+        case Kind::Call: {
+            Expr* block = missing_block(u_.call.count);
+            Expr e(Kind::Call);
+            new (&e.u_.call) CallData{u_.call.name, block, u_.call.count};
+            return e;
+        }
         case Kind::Invoke: {
+            Expr* block = missing_block(u_.invoke.count);
             Expr e(Kind::Invoke);
-            new (&e.u_.invoke) std::vector<Expr>(u_.invoke.size());
+            e.u_.invoke = List{block, u_.invoke.count};
             return e;
         }
         case Kind::Missing: return missing();

@@ -3,8 +3,11 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "excerpt.h"
+#include "lexeme.h"
 #include "number_text.h"
 #include "orlith_core/utf8.h"
 
@@ -16,8 +19,8 @@ using parser::Parsed;
 
 namespace {
 
-bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The error literals that may be written, in the order they are tried.
 constexpr CellError::Kind LITERAL_ERRORS[] = {
@@ -25,20 +28,44 @@ constexpr CellError::Kind LITERAL_ERRORS[] = {
     CellError::Num, CellError::NA, CellError::GettingData, CellError::Spill, CellError::Calc,
 };
 
+// ASCII word characters: letters, digits, "$", ".", "?", "\", "_".
+constexpr auto ASCII_WORD = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c) {
+        const char a = static_cast<char>(c);
+        table[static_cast<std::size_t>(c)] =
+            is_ascii_letter(a) || is_ascii_digit(a) || a == '$' || a == '.' || a == '?' || a == '\\' || a == '_';
+    }
+    return table;
+}();
+
+// An integer numeral of up to 15 digits is exact as a double; others go to the full reader.
+std::optional<double> numeral_value(std::string_view written) noexcept {
+    if (written.size() <= 15) {
+        std::uint64_t n = 0;
+        std::size_t i = 0;
+        while (i < written.size() && is_ascii_digit(written[i])) n = n * 10 + static_cast<std::uint64_t>(written[i++] - '0');
+        if (i == written.size()) return static_cast<double>(n);
+    }
+    return detail::read_decimal(written);
+}
+
 class Lexer {
 public:
-    Lexer(std::string_view text, bool locale) : text_(text), locale_(locale) {
-        // Tokens are rarely shorter than two bytes on average, so a long formula
-        // fills its vector without moving every token on each growth.
-        tokens_.reserve(std::max<std::size_t>(std::min<std::size_t>(text.size() + 1, 64), text.size() / 2 + 2));
+    Lexer(std::string_view text, bool locale, Lexemes& out)
+        : text_(text), locale_(locale), tokens_(out.items), store_(out.store), spaced_(out.spaced) {
+        spaced_ = false;
+        tokens_.clear();
+        if (!store_.empty()) store_.clear();
     }
 
-    Parsed<std::vector<Token>> run() {
+    std::optional<ParseError> run() {
         while (pos_ < text_.size()) {
-            if (auto failure = step()) return std::move(*failure);
+            if (auto failure = step()) return failure;
         }
-        push(Tok::make(Tok::Eof), text_.size(), text_.size());
-        return std::move(tokens_);
+        pos_ = text_.size();
+        push(Tok::Eof, text_.size());
+        return std::nullopt;
     }
 
 private:
@@ -49,32 +76,46 @@ private:
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
-    void push(Tok tok, std::size_t start, std::size_t end) {
-        tokens_.emplace_back(std::move(tok), start, end);
+    // Appends a lexeme starting at the cursor, built in place, and moves the cursor to its end.
+    Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
+        Lexeme& l = tokens_.emplace_back();
+        l.kind = kind;
+        l.text = text;
+        l.start = pos_;
+        l.end = end;
         pos_ = end;
+        return l;
+    }
+    void push_sheets(std::string_view first, std::string_view last, std::size_t end) {
+        Lexeme& l = push(Tok::Sheet, end, first);
+        l.last_sheet = last;
+        l.has_last = true;
     }
 
     static ParseError fail(std::string message, std::size_t pos) { return ParseError{std::move(message), pos}; }
 
     std::optional<ParseError> step() {
         const char c = text_[pos_];
+        // The usual starts first; no rule below reads these otherwise.
+        if (is_ascii_letter(c) || c == '$' || c == '_' || c == '?') return word();
+        if (is_ascii_digit(c)) return numeral();
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return space();
         if (c == '"') return quoted_text();
         if (c == '#') return number_sign();
         if (c == '\'') return quoted_sheet();
         if (c == '.' && at(pos_ + 1) == ':') {
             const bool all = at(pos_ + 2) == '.' && has(pos_ + 3) && trim_operand_start(text_[pos_ + 3]);
-            push(Tok::make_trim(all ? ast::TrimMode::All : ast::TrimMode::Leading), pos_, pos_ + (all ? 3 : 2));
+            push(Tok::Trim, pos_ + (all ? 3 : 2)).trim = all ? ast::TrimMode::All : ast::TrimMode::Leading;
             return std::nullopt;
         }
         if (c == '[') return bracket();
         if (is_ascii_digit(c) || (c == decimal_separator() && is_ascii_digit(at(pos_ + 1)))) return numeral();
         if (const auto simple = punctuation(c)) {
-            push(Tok::make(*simple), pos_, pos_ + 1);
+            push(*simple, pos_ + 1);
             return std::nullopt;
         }
         if (operator_token()) return std::nullopt;
-        if (static_cast<unsigned char>(c) < 0x80 && is_word_char(static_cast<char32_t>(c))) return word();
+        if (static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)]) return word();
         std::size_t next = pos_;
         const char32_t cp = orlith_core::utf8::decode(text_, next);
         if (is_word_char(cp)) return word();
@@ -88,17 +129,28 @@ private:
     std::optional<ParseError> space() {
         std::size_t end = pos_;
         while (has(end) && (text_[end] == ' ' || text_[end] == '\t' || text_[end] == '\n' || text_[end] == '\r')) ++end;
-        push(Tok::make(Tok::Space), pos_, end);
+        push(Tok::Space, end);
+        spaced_ = true;
         return std::nullopt;
     }
 
-    // Reads a literal closed by `quote`, where a doubled quote stands for one. Gives
-    // the position after the closing quote, or nothing when the text ends first.
-    std::optional<std::size_t> read_quoted(char quote, std::string& out) const {
-        std::size_t i = pos_ + 1;
+    struct Quoted {
+        std::string_view text;
+        std::size_t end;  // after the closing quote
+    };
+
+    // Reads a literal closed by `quote`, where a doubled quote stands for one; nothing
+    // when the text ends first. Only a literal with doubled quotes is copied, to the store.
+    std::optional<Quoted> read_quoted(char quote) {
+        const std::size_t first = pos_ + 1;
+        std::size_t i = first;
+        while (has(i) && text_[i] != quote) ++i;
+        if (!has(i)) return std::nullopt;
+        if (at(i + 1) != quote) return Quoted{text_.substr(first, i - first), i + 1};
+        std::string out(text_.substr(first, i - first));
         while (has(i)) {
             if (text_[i] == quote) {
-                if (at(i + 1) != quote) return i + 1;
+                if (at(i + 1) != quote) return Quoted{store_.emplace_back(std::move(out)), i + 1};
                 out += quote;
                 i += 2;
             } else {
@@ -109,22 +161,21 @@ private:
     }
 
     std::optional<ParseError> quoted_text() {
-        std::string value;
-        const auto end = read_quoted('"', value);
-        if (!end) return fail("unterminated text", pos_);
-        push(Tok::make_text(std::move(value)), pos_, *end);
+        const auto quoted = read_quoted('"');
+        if (!quoted) return fail("unterminated text", pos_);
+        push(Tok::Text, quoted->end, quoted->text);
         return std::nullopt;
     }
 
     std::optional<ParseError> number_sign() {
-        if (!tokens_.empty() && tokens_.back().tok.kind == Tok::Word && tokens_.back().end == pos_) {
-            push(Tok::make_op("#"), pos_, pos_ + 1);
+        if (!tokens_.empty() && tokens_.back().kind == Tok::Word && tokens_.back().end == pos_) {
+            push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
             return std::nullopt;
         }
         for (CellError::Kind kind : LITERAL_ERRORS) {
             const std::string_view literal = CellError(kind).literal();
             if (orlith_core::utf8::eq_ignore_ascii_case(text_.substr(pos_, literal.size()), literal)) {
-                push(Tok::make_error(kind), pos_, pos_ + literal.size());
+                push(Tok::Error, pos_ + literal.size()).error = kind;
                 return std::nullopt;
             }
         }
@@ -132,15 +183,16 @@ private:
     }
 
     std::optional<ParseError> quoted_sheet() {
-        std::string name;
-        const auto close = read_quoted('\'', name);
-        if (!close) return fail("unterminated sheet name", pos_);
-        if (at(*close) != '!') return fail("expected ! after sheet name", *close);
+        const auto quoted = read_quoted('\'');
+        if (!quoted) return fail("unterminated sheet name", pos_);
+        const std::size_t close = quoted->end;
+        if (at(close) != '!') return fail("expected ! after sheet name", close);
+        const std::string_view name = quoted->text;
         const std::size_t colon = name.find(':');
-        if (colon == std::string::npos) {
-            push(Tok::make_sheet(std::move(name)), pos_, *close + 1);
+        if (colon == std::string_view::npos) {
+            push(Tok::Sheet, close + 1, name);
         } else {
-            push(Tok::make_sheet(name.substr(0, colon), name.substr(colon + 1)), pos_, *close + 1);
+            push_sheets(name.substr(0, colon), name.substr(colon + 1), close + 1);
         }
         return std::nullopt;
     }
@@ -156,7 +208,7 @@ private:
             }
             if (c == '[') ++depth;
             if (c == ']' && --depth == 0) {
-                push(Tok::make_struct(std::string(text_.substr(pos_ + 1, i - pos_ - 1))), pos_, i + 1);
+                push(Tok::Struct, i + 1, text_.substr(pos_ + 1, i - pos_ - 1));
                 return std::nullopt;
             }
             ++i;
@@ -168,7 +220,7 @@ private:
         std::size_t i = pos_;
         while (is_ascii_digit(at(i))) ++i;
         if (i > pos_ && is_row_number_end(i)) {
-            push(Tok::make_word(std::string(text_.substr(pos_, i - pos_))), pos_, i);
+            push(Tok::Word, i, text_.substr(pos_, i - pos_));
             return std::nullopt;
         }
         if (at(i) == decimal_separator()) {
@@ -184,13 +236,17 @@ private:
             }
         }
         const std::string_view written = text_.substr(pos_, i - pos_);
-        std::string plain(written);
-        if (locale_)
+        std::optional<double> value;
+        if (locale_) {
+            std::string plain(written);
             for (char& ch : plain)
                 if (ch == ',') ch = '.';
-        const auto value = detail::read_decimal(plain);
+            value = detail::read_decimal(plain);
+        } else {
+            value = numeral_value(written);
+        }
         if (!value) return fail("bad number `" + detail::excerpt(written) + "`", pos_);
-        push(Tok::make_number(*value), pos_, i);
+        push(Tok::Number, i).number = *value;
         return std::nullopt;
     }
 
@@ -208,7 +264,7 @@ private:
         return is_ascii_digit(at(i));
     }
 
-    std::optional<Tok::Kind> punctuation(char c) {
+    std::optional<Tok::Kind> punctuation(char c) noexcept {
         switch (c) {
             case '(': return Tok::LParen;
             case ')': return Tok::RParen;
@@ -232,27 +288,25 @@ private:
         const char c = text_[pos_];
         switch (c) {
             case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '@': case '=':
-                push(Tok::make_op(std::string_view(&text_[pos_], 1)), pos_, pos_ + 1);
+                push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
                 return true;
             case '<':
                 if (at(pos_ + 1) == '=' || at(pos_ + 1) == '>') {
-                    push(Tok::make_op(text_.substr(pos_, 2)), pos_, pos_ + 2);
+                    push(Tok::Op, pos_ + 2, text_.substr(pos_, 2));
                 } else {
-                    push(Tok::make_op("<"), pos_, pos_ + 1);
+                    push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
                 }
                 return true;
-            case '>':
-                if (at(pos_ + 1) == '=') {
-                    push(Tok::make_op(">="), pos_, pos_ + 2);
-                } else {
-                    push(Tok::make_op(">"), pos_, pos_ + 1);
-                }
+            case '>': {
+                const std::size_t len = at(pos_ + 1) == '=' ? 2 : 1;
+                push(Tok::Op, pos_ + len, text_.substr(pos_, len));
                 return true;
+            }
             case ':':
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
-                    push(Tok::make_trim(ast::TrimMode::Trailing), pos_, pos_ + 2);
+                    push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
                 } else {
-                    push(Tok::make(Tok::Colon), pos_, pos_ + 1);
+                    push(Tok::Colon, pos_ + 1);
                 }
                 return true;
             default: return false;
@@ -261,11 +315,12 @@ private:
 
     // The end of the run of word characters starting at i.
     std::size_t word_run(std::size_t i) const noexcept {
+        const bool backslash_stops = stops_word(U'\\');
         while (has(i)) {
             const char c = text_[i];
             // Most formulas are ASCII: skip decoding for single-byte characters.
             if (static_cast<unsigned char>(c) < 0x80) {
-                if (stops_word(static_cast<char32_t>(c)) || !is_word_char(static_cast<char32_t>(c))) break;
+                if (!ASCII_WORD[static_cast<unsigned char>(c)] || (backslash_stops && c == '\\')) break;
                 ++i;
                 continue;
             }
@@ -284,29 +339,29 @@ private:
         if (after == ':') {
             const std::size_t end2 = word_run(end + 1);
             if (end2 > end + 1 && at(end2) == '!') {
-                push(Tok::make_sheet(std::string(w), std::string(text_.substr(end + 1, end2 - end - 1))), pos_, end2 + 1);
+                push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
                 return std::nullopt;
             }
         }
         if (after == '!') {
-            push(Tok::make_sheet(std::string(w)), pos_, end + 1);
+            push(Tok::Sheet, end + 1, w);
             return std::nullopt;
         }
         if (after == '(') {
-            push(Tok::make_func(std::string(w)), pos_, end + 1);
+            push(Tok::Func, end + 1, w);
             return std::nullopt;
         }
-        if (after != '[') {
+        if (after != '[' && (w.size() == 4 || w.size() == 5)) {
             if (orlith_core::utf8::eq_ignore_ascii_case(w, "true") || orlith_core::utf8::eq_ignore_ascii_case(w, "false")) {
-                push(Tok::make_bool(w.size() == 4), pos_, end);
+                push(Tok::Bool, end).boolean = w.size() == 4;
                 return std::nullopt;
             }
         }
         if (w.size() >= 2 && w.back() == '.' && after == ':' && is_range_end(w.substr(0, w.size() - 1))) {
-            push(Tok::make_word(std::string(w.substr(0, w.size() - 1))), pos_, end - 1);
+            push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
             return std::nullopt;
         }
-        push(Tok::make_word(std::string(w)), pos_, end);
+        push(Tok::Word, end, w);
         return std::nullopt;
     }
 
@@ -314,16 +369,15 @@ private:
     bool locale_;
     std::size_t pos_ = 0;
     int brace_depth_ = 0;
-    std::vector<Token> tokens_;
+    std::vector<Lexeme>& tokens_;
+    std::deque<std::string>& store_;
+    bool& spaced_;
 };
 
 }  // namespace
 
 bool is_word_char(char32_t c) noexcept {
-    if (c < 0x80) {
-        const char a = static_cast<char>(c);
-        return is_ascii_letter(a) || is_ascii_digit(a) || a == '$' || a == '.' || a == '?' || a == '\\' || a == '_';
-    }
+    if (c < 0x80) return ASCII_WORD[c];
     if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return true;
     const auto category = u_charType(static_cast<UChar32>(c));
     return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
@@ -341,8 +395,28 @@ bool is_range_end(std::string_view text) noexcept {
     return !rest.empty() && std::all_of(rest.begin(), rest.end(), is_ascii_digit);
 }
 
+Token Lexeme::token() const {
+    Tok tok = Tok::make(kind);
+    tok.number = number;
+    tok.text = text;
+    if (has_last) tok.last_sheet = std::string(last_sheet);
+    tok.boolean = boolean;
+    tok.error = error;
+    tok.trim = trim;
+    return Token{std::move(tok), start, end};
+}
+
+std::optional<ParseError> lex(std::string_view text, bool locale, Lexemes& out) {
+    return Lexer(text, locale, out).run();
+}
+
 Parsed<std::vector<Token>> tokenize_locale(std::string_view text, bool locale) {
-    return Lexer(text, locale).run();
+    Lexemes lexemes;
+    if (auto failure = lex(text, locale, lexemes)) return std::move(*failure);
+    std::vector<Token> tokens;
+    tokens.reserve(lexemes.items.size());
+    for (const Lexeme& l : lexemes.items) tokens.push_back(l.token());
+    return tokens;
 }
 
 }  // namespace orlith_formula::lexer

@@ -1,3 +1,6 @@
+#include <array>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -13,7 +16,7 @@ using ast::BinOp;
 using ast::Expr;
 using ast::UnOp;
 using lexer::Tok;
-using lexer::Token;
+using lexer::Lexeme;
 using orlith_core::SharedStr;
 using orlith_core::value::CellError;
 
@@ -27,7 +30,7 @@ struct Binding {
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
-std::optional<BinOp> binary_op_of(const Tok& tok, bool union_comma) {
+std::optional<BinOp> binary_op_of(const Lexeme& tok, bool union_comma) {
     switch (tok.kind) {
         case Tok::Comma:
             if (union_comma) return BinOp::Union;
@@ -56,13 +59,13 @@ std::optional<BinOp> binary_op_of(const Tok& tok, bool union_comma) {
     }
 }
 
-std::optional<Binding> binary_operator(const Tok& tok, bool union_comma) {
+std::optional<Binding> binary_operator(const Lexeme& tok, bool union_comma) {
     const auto op = binary_op_of(tok, union_comma);
     if (!op) return std::nullopt;
     return Binding{*op, binary_power(*op)};
 }
 
-bool is_op(const Tok& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
+bool is_op(const Lexeme& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
 
 // A callee that "(" after it invokes.
 bool is_callable(const Expr& e) {
@@ -76,22 +79,34 @@ bool is_one_cell(std::string_view word) noexcept {
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.
-void filter_spaces(std::vector<Token>& tokens) {
+void filter_spaces(std::vector<Lexeme>& tokens) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].tok.kind == Tok::Space) {
-            const Tok::Kind before = kept > 0 ? tokens[kept - 1].tok.kind : Tok::Eof;
-            const Tok::Kind next = i + 1 < tokens.size() ? tokens[i + 1].tok.kind : Tok::Eof;
+        if (tokens[i].kind == Tok::Space) {
+            const Tok::Kind before = kept > 0 ? tokens[kept - 1].kind : Tok::Eof;
+            const Tok::Kind next = i + 1 < tokens.size() ? tokens[i + 1].kind : Tok::Eof;
             const bool after_operand =
                 before == Tok::Error || before == Tok::Word || before == Tok::Struct || before == Tok::RParen;
             const bool before_operand = next == Tok::Error || next == Tok::Word || next == Tok::Sheet ||
                                         next == Tok::Func || next == Tok::LParen;
             if (!after_operand || !before_operand) continue;
         }
-        if (kept != i) tokens[kept] = std::move(tokens[i]);
+        if (kept != i) tokens[kept] = tokens[i];
         ++kept;
     }
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
+}
+
+// Recent function names, one text shared by every call of a name instead of one
+// allocation per call; long names are not kept.
+SharedStr shared_function_name(std::string_view name) {
+    constexpr std::size_t SLOTS = 64;
+    constexpr std::size_t LONGEST_KEPT = 64;
+    if (name.size() > LONGEST_KEPT) return SharedStr(name);
+    thread_local std::array<SharedStr, SLOTS> recent;
+    SharedStr& slot = recent[std::hash<std::string_view>{}(name) % SLOTS];
+    if (slot.view() != name) slot = SharedStr(name);
+    return slot;
 }
 
 struct DepthGuard {
@@ -122,74 +137,81 @@ int binary_power(BinOp op) noexcept {
     return 0;
 }
 
-const Token& Parser::take() { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
-
-ParseError Parser::err(std::string message) const {
-    return ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0};
+bool Parser::fail(std::string message) {
+    return fail(ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0});
 }
 
-Parsed<Expr> Parser::expr(int min_power, bool union_comma) {
+bool Parser::fail(ParseError error) {
+    error_ = std::move(error);
+    return false;
+}
+
+bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     DepthGuard guard{++depth_};
-    if (depth_ > MAX_DEPTH) return err("formula is nested too deeply");
-    auto parsed = prefix(union_comma);
-    if (!parsed) return parsed;
-    Expr left = std::move(parsed).value();
+    if (depth_ > MAX_DEPTH) return fail("formula is nested too deeply");
+    if (!prefix(union_comma, out)) return false;
     for (;;) {
-        const Tok& tok = peek();
+        const Lexeme& tok = peek();
         if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
-            left = Expr::unary(UnOp::Percent, std::move(left));
-        } else if (tok.kind == Tok::LParen && is_callable(left)) {
+            out = Expr::unary(UnOp::Percent, std::move(out));
+        } else if (tok.kind == Tok::LParen && is_callable(out)) {
             take();
-            auto arguments = args();
-            if (!arguments) return arguments.error();
-            left = Expr::invoke(std::move(left), std::move(arguments).value());
+            std::size_t base = 0;
+            if (!args(base)) return false;
+            std::vector<Expr> arguments(std::make_move_iterator(pending_.begin() + static_cast<std::ptrdiff_t>(base)),
+                                        std::make_move_iterator(pending_.end()));
+            drop_pending(base);
+            out = Expr::invoke(std::move(out), std::move(arguments));
         } else if (const auto binding = binary_operator(tok, union_comma)) {
             if (binding->power < min_power) break;
             take();
-            auto right = expr(binding->power + 1, union_comma);
-            if (!right) return right;
-            left = combine(binding->op, std::move(left), std::move(right).value());
+            Expr right;
+            if (!expr(binding->power + 1, union_comma, right)) return false;
+            out = combine(binding->op, std::move(out), std::move(right));
         } else if (tok.kind == Tok::Trim) {
             if (min_power > RANGE_POWER) break;
             const ast::TrimMode mode = tok.trim;
             take();
-            auto right = expr(RANGE_POWER + 1, union_comma);
-            if (!right) return right;
-            left = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(left), std::move(right).value()));
+            Expr right;
+            if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
+            out = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(out), std::move(right)));
         } else {
             break;
         }
     }
-    return left;
+    return true;
 }
 
-Parsed<Expr> Parser::prefix(bool union_comma) {
-    const Tok& tok = take().tok;
+bool Parser::prefix(bool union_comma, Expr& out) {
+    const Lexeme& tok = take();
     switch (tok.kind) {
-        case Tok::Number: return Expr::number(tok.number);
-        case Tok::Text: return Expr::text(SharedStr(tok.text));
-        case Tok::Bool: return Expr::boolean(tok.boolean);
-        case Tok::Error: return Expr::error(tok.error);
+        case Tok::Number: out = Expr::number(tok.number); return true;
+        case Tok::Text: out = Expr::text(SharedStr(tok.text)); return true;
+        case Tok::Bool: out = Expr::boolean(tok.boolean); return true;
+        case Tok::Error: out = Expr::error(tok.error); return true;
         case Tok::Word: {
             // A localized ".5" cannot name a table: printed, it would read as a number.
             if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
-                const Token& bracket = take();
-                auto ref = parse_struct(tok.text, bracket.tok.text);
-                if (!ref) return ParseError{ref.error(), bracket.start};
-                return Expr::structured(std::move(ref).value());
+                const Lexeme& bracket = take();
+                auto ref = parse_struct(tok.text, bracket.text);
+                if (!ref) return fail(ParseError{ref.error(), bracket.start});
+                out = Expr::structured(std::move(ref).value());
+                return true;
             }
-            return reference_from_word(ast::SheetSel(), tok.text);
+            return reference_from_word(ast::SheetSel(), tok.text, out);
         }
         case Tok::Sheet:
-            return after_sheet(tok.last_sheet ? ast::SheetSel::span(SharedStr(tok.text), SharedStr(*tok.last_sheet))
-                                              : ast::SheetSel::one(SharedStr(tok.text)));
-        case Tok::Func: return function_call(tok.text);
+            return after_sheet(tok.has_last ? ast::SheetSel::span(SharedStr(tok.text), SharedStr(tok.last_sheet))
+                                            : ast::SheetSel::one(SharedStr(tok.text)),
+                               out);
+        case Tok::Func: return function_call(tok.text, out);
         case Tok::Struct: {
             auto ref = parse_struct("", tok.text);
-            if (!ref) return err(ref.error());
-            return Expr::structured(std::move(ref).value());
+            if (!ref) return fail(ref.error());
+            out = Expr::structured(std::move(ref).value());
+            return true;
         }
         case Tok::Op: {
             std::optional<UnOp> op;
@@ -198,80 +220,89 @@ Parsed<Expr> Parser::prefix(bool union_comma) {
             if (tok.text == "-") op = UnOp::Neg;
             if (tok.text == "@") op = UnOp::Single, operand_power = SINGLE_OPERAND_POWER;
             if (!op) break;
-            auto operand = expr(operand_power, union_comma);
-            if (!operand) return operand;
-            return Expr::unary(*op, std::move(operand).value());
+            Expr operand;
+            if (!expr(operand_power, union_comma, operand)) return false;
+            out = Expr::unary(*op, std::move(operand));
+            return true;
         }
         case Tok::LParen: {
-            auto inner = expr(0, true);
-            if (!inner) return inner;
-            if (peek().kind != Tok::RParen) return err("expected `)`, found " + describe(peek()));
+            Expr inner;
+            if (!expr(0, true, inner)) return false;
+            if (peek().kind != Tok::RParen) return fail("expected `)`, found " + describe(peek()));
             take();
-            return Expr::paren(std::move(inner).value());
+            out = Expr::paren(std::move(inner));
+            return true;
         }
-        case Tok::LBrace: return array_constant();
+        case Tok::LBrace: return array_constant(out);
         default: break;
     }
-    return err("unexpected " + describe(tok));
+    return fail("unexpected " + describe(tok));
 }
 
-Parsed<Expr> Parser::after_sheet(ast::SheetSel sheet) {
-    const Token& token = take();
-    if (token.tok.kind == Tok::Error && token.tok.error == CellError::Ref) return Expr::error(CellError::Ref);
-    if (token.tok.kind == Tok::Word) return reference_from_word(std::move(sheet), token.tok.text);
-    return err("expected a reference after the sheet name, found " + describe(token.tok));
+bool Parser::after_sheet(ast::SheetSel sheet, Expr& out) {
+    const Lexeme& token = take();
+    if (token.kind == Tok::Error && token.error == CellError::Ref) {
+        out = Expr::error(CellError::Ref);
+        return true;
+    }
+    if (token.kind == Tok::Word) return reference_from_word(std::move(sheet), token.text, out);
+    return fail("expected a reference after the sheet name, found " + describe(token));
 }
 
-Parsed<Expr> Parser::function_call(const std::string& written) {
-    std::string name = normalize_function_name(written);
-    auto parsed = args();
-    if (!parsed) return parsed.error();
-    std::vector<Expr> arguments = std::move(parsed).value();
+bool Parser::function_call(std::string_view written, Expr& out) {
+    const std::string name = normalize_function_name(written);
+    std::size_t base = 0;
+    if (!args(base)) return false;
+    const std::span<Expr> arguments(pending_.data() + base, pending_.size() - base);
     if (arguments.size() == 1) {
         Expr& only = arguments[0];
-        if (name == "SINGLE") return Expr::unary(UnOp::Single, std::move(only));
-        if (name == "_TRO_LEADING") return Expr::unary(UnOp::trim(ast::TrimMode::Leading), std::move(only));
-        if (name == "_TRO_TRAILING") return Expr::unary(UnOp::trim(ast::TrimMode::Trailing), std::move(only));
-        if (name == "_TRO_ALL") return Expr::unary(UnOp::trim(ast::TrimMode::All), std::move(only));
+        std::optional<UnOp> op;
+        if (name == "SINGLE") op = UnOp::Single;
+        if (name == "_TRO_LEADING") op = UnOp::trim(ast::TrimMode::Leading);
+        if (name == "_TRO_TRAILING") op = UnOp::trim(ast::TrimMode::Trailing);
+        if (name == "_TRO_ALL") op = UnOp::trim(ast::TrimMode::All);
         if (name == "ANCHORARRAY" && only.is(Expr::Kind::Ref) && only.as_ref().kind.kind() == ast::RefKind::Cell)
-            return Expr::unary(UnOp::Spill, std::move(only));
+            op = UnOp::Spill;
+        if (op) {
+            out = Expr::unary(*op, std::move(only));
+            drop_pending(base);
+            return true;
+        }
     }
-    return Expr::call(SharedStr(name), std::move(arguments));
+    out = Expr::call_moving(shared_function_name(name), arguments);
+    drop_pending(base);
+    return true;
 }
 
-Parsed<std::vector<Expr>> Parser::args() {
+bool Parser::args(std::size_t& base) {
     constexpr std::size_t MAX_ARGS = 255;
-    std::vector<Expr> list;
+    base = pending_.size();
     if (peek().kind == Tok::RParen) {
         take();
-        return list;
+        return true;
     }
     for (;;) {
-        if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
-            list.push_back(Expr::missing());
-        } else {
-            auto arg = expr(0, false);
-            if (!arg) return arg.error();
-            list.push_back(std::move(arg).value());
+        Expr arg;
+        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !expr(0, false, arg)) return false;
+        pending_.push_back(std::move(arg));
+        const Lexeme& sep = take();
+        if (sep.kind == Tok::Comma) continue;
+        if (sep.kind == Tok::RParen) {
+            if (pending_.size() - base > MAX_ARGS) return fail("too many arguments");
+            return true;
         }
-        const Token& sep = take();
-        if (sep.tok.kind == Tok::Comma) continue;
-        if (sep.tok.kind == Tok::RParen) {
-            if (list.size() > MAX_ARGS) return err("too many arguments");
-            return list;
-        }
-        return err("expected `,` or `)`, found " + describe(sep.tok));
+        return fail("expected `,` or `)`, found " + describe(sep));
     }
 }
 
-Parsed<Expr> Parser::array_constant() {
+bool Parser::array_constant(Expr& out) {
     std::vector<Expr> elements;
     std::size_t first_row_len = 0;
     std::size_t row_len = 0;
     std::size_t rows = 0;
     bool ragged = false;
     for (;;) {
-        const Tok& tok = take().tok;
+        const Lexeme& tok = take();
         switch (tok.kind) {
             case Tok::Number: elements.push_back(Expr::number(tok.number)); break;
             case Tok::Text: elements.push_back(Expr::text(SharedStr(tok.text))); break;
@@ -279,35 +310,36 @@ Parsed<Expr> Parser::array_constant() {
             case Tok::Error: elements.push_back(Expr::error(tok.error)); break;
             default: {
                 if (is_op(tok, "+") || is_op(tok, "-")) {
-                    const Token& number = take();
-                    if (number.tok.kind != Tok::Number)
-                        return err("expected a number in array, found " + describe(number.tok));
-                    elements.push_back(Expr::number(tok.text == "-" ? -number.tok.number : number.tok.number));
+                    const Lexeme& number = take();
+                    if (number.kind != Tok::Number)
+                        return fail("expected a number in array, found " + describe(number));
+                    elements.push_back(Expr::number(tok.text == "-" ? -number.number : number.number));
                     break;
                 }
                 const auto alias = locale_ && tok.kind == Tok::Word ? input::boolean_alias(tok.text) : std::nullopt;
-                if (!alias) return err("array constants may only contain constants, found " + describe(tok));
+                if (!alias) return fail("array constants may only contain constants, found " + describe(tok));
                 elements.push_back(Expr::boolean(*alias));
             }
         }
         ++row_len;
-        const Token& sep = take();
-        if (sep.tok.kind == Tok::Comma) continue;
-        if (sep.tok.kind != Tok::Semicolon && sep.tok.kind != Tok::RBrace)
-            return err("expected `,`, `;` or `}`, found " + describe(sep.tok));
+        const Lexeme& sep = take();
+        if (sep.kind == Tok::Comma) continue;
+        if (sep.kind != Tok::Semicolon && sep.kind != Tok::RBrace)
+            return fail("expected `,`, `;` or `}`, found " + describe(sep));
         if (rows++ == 0) {
             first_row_len = row_len;
         } else if (row_len != first_row_len) {
             ragged = true;
         }
         row_len = 0;
-        if (sep.tok.kind == Tok::RBrace) break;
+        if (sep.kind == Tok::RBrace) break;
     }
-    if (ragged) return err("array rows must have the same length");
-    return Expr::array(std::move(elements), static_cast<std::uint32_t>(first_row_len));
+    if (ragged) return fail("array rows must have the same length");
+    out = Expr::array(std::move(elements), static_cast<std::uint32_t>(first_row_len));
+    return true;
 }
 
-Expr combine(BinOp op, Expr left, Expr right) {
+Expr combine(BinOp op, Expr&& left, Expr&& right) {
     if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
         left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
         right.as_ref().sheet.kind() == ast::SheetSel::Current) {
@@ -326,6 +358,8 @@ std::string describe(const Tok& tok) {
     }
 }
 
+std::string describe(const Lexeme& lexeme) { return describe(lexeme.token().tok); }
+
 std::string normalize_function_name(std::string_view name) {
     std::string upper = orlith_core::utf8::ascii_uppercase(name);
     const std::string_view u = upper;
@@ -337,13 +371,31 @@ std::string normalize_function_name(std::string_view name) {
 
 Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    auto tokens = lexer::tokenize_locale(text, locale);
-    if (!tokens) return tokens.error();
-    filter_spaces(tokens.value());
-    Parser parser(std::move(tokens).value(), locale);
-    auto tree = parser.expr(0, false);
-    if (!tree) return tree;
-    if (!parser.at_end()) return parser.err("unexpected " + describe(parser.peek()));
+    // Lists per thread, reused, so most formulas lex and gather arguments without
+    // allocating; a very long formula's lists are not kept.
+    constexpr std::size_t KEPT_ENTRIES = 1024;
+    struct Scratch {
+        lexer::Lexemes lexemes;
+        std::vector<Expr> pending;
+    };
+    thread_local Scratch scratch;
+    struct Reset {
+        Scratch& s;
+        ~Reset() {
+            if (s.lexemes.items.capacity() > KEPT_ENTRIES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
+            s.pending.clear();
+            if (s.pending.capacity() > KEPT_ENTRIES) std::vector<Expr>().swap(s.pending);
+        }
+    } reset{scratch};
+    if (auto failure = lexer::lex(text, locale, scratch.lexemes)) return std::move(*failure);
+    if (scratch.lexemes.spaced) filter_spaces(scratch.lexemes.items);
+    Parser parser(scratch.lexemes.items, locale, scratch.pending);
+    Expr tree;
+    if (!parser.expr(0, false, tree)) return std::move(parser).take_error();
+    if (!parser.at_end()) {
+        parser.fail("unexpected " + describe(parser.peek()));
+        return std::move(parser).take_error();
+    }
     return tree;
 }
 

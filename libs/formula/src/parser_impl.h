@@ -1,52 +1,71 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lexeme.h"
 #include "orlith_formula/parser.h"
 
 namespace orlith_formula::parser {
 
 // A precedence-climbing parser over the space-filtered tokens of one formula.
-// Recursion is bounded by MAX_DEPTH active expression levels.
+// Recursion is bounded by MAX_DEPTH active expression levels. Each step writes its
+// node into `out` and returns true, or records the error and returns false.
 class Parser {
 public:
     static constexpr int MAX_DEPTH = 256;
 
-    Parser(std::vector<lexer::Token> tokens, bool locale) : tokens_(std::move(tokens)), locale_(locale) {}
+    // `pending` holds the arguments of the calls being read, the innermost last.
+    Parser(std::span<const lexer::Lexeme> tokens, bool locale, std::vector<ast::Expr>& pending)
+        : tokens_(tokens), pending_(pending), locale_(locale) {}
 
-    // Parses an expression whose binary operators bind at least `min_power`; a comma is
+    // An expression whose binary operators bind at least `min_power`; a comma is
     // the union operator only when `union_comma` is set.
-    Parsed<ast::Expr> expr(int min_power, bool union_comma);
+    bool expr(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
-    Parsed<ast::Expr> prefix(bool union_comma);
-    // The arguments after an opening parenthesis, through the closing one.
-    Parsed<std::vector<ast::Expr>> args();
+    bool prefix(bool union_comma, ast::Expr& out);
+    // The arguments after an opening parenthesis, through the closing one, left on the
+    // pending list from `base` on.
+    bool args(std::size_t& base);
     // A word read as a cell, a range, whole rows or columns, or a name; may take the
     // range marker and the word after it.
-    Parsed<ast::Expr> reference_from_word(ast::SheetSel sheet, const std::string& word);
+    bool reference_from_word(ast::SheetSel sheet, std::string_view word, ast::Expr& out);
 
-    // A ParseError at the token under the cursor, or at 0 once past the last token.
-    ParseError err(std::string message) const;
-    const lexer::Tok& peek(std::size_t ahead = 0) const noexcept {
+    // Records a ParseError at the token under the cursor (at 0 once past the last token).
+    bool fail(std::string message);
+    bool fail(ParseError error);
+    ParseError take_error() && { return std::move(*error_); }
+
+    const lexer::Lexeme& peek(std::size_t ahead = 0) const noexcept {
         const std::size_t i = cursor_ + ahead;
-        return i < tokens_.size() ? tokens_[i].tok : eof_.tok;
+        return i < tokens_.size() ? tokens_[i] : eof_;
     }
     // The token under the cursor, then steps past it; Eof once past the end.
-    const lexer::Token& take();
+    const lexer::Lexeme& take() noexcept { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
     bool at_end() const noexcept { return peek().kind == lexer::Tok::Eof; }
 
 private:
-    Parsed<ast::Expr> array_constant();
-    Parsed<ast::Expr> function_call(const std::string& written);
-    Parsed<ast::Expr> after_sheet(ast::SheetSel sheet);
+    bool array_constant(ast::Expr& out);
+    bool function_call(std::string_view written, ast::Expr& out);
+    bool after_sheet(ast::SheetSel sheet, ast::Expr& out);
+    void drop_pending(std::size_t base) {
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(base), pending_.end());
+    }
 
-    std::vector<lexer::Token> tokens_;
-    lexer::Token eof_{lexer::Tok::make(lexer::Tok::Eof), 0, 0};  // what reading past the end gives
+    std::span<const lexer::Lexeme> tokens_;
+    std::vector<ast::Expr>& pending_;
+    lexer::Lexeme eof_;  // what reading past the end gives
+    std::optional<ParseError> error_;
     std::size_t cursor_ = 0;
     int depth_ = 0;
     bool locale_;
 };
+
+// describe() of a lexeme.
+std::string describe(const lexer::Lexeme& lexeme);
 
 }  // namespace orlith_formula::parser

@@ -16,6 +16,7 @@ using ast::RefAnchor;
 using ast::RefKind;
 using ast::Reference;
 using ast::SheetSel;
+using lexer::Lexeme;
 using lexer::Tok;
 using orlith_core::SharedStr;
 
@@ -44,8 +45,8 @@ std::optional<ColumnWord> word_is_column(std::string_view word) noexcept {
 
 // The text after a range marker that may end a column or row range: a word, or a whole
 // number (the 3 of "1:3" reads as a number token).
-std::optional<std::string> range_end_text(const Tok& tok) {
-    if (tok.kind == Tok::Word) return tok.text;
+std::optional<std::string> range_end_text(const Lexeme& tok) {
+    if (tok.kind == Tok::Word) return std::string(tok.text);
     if (tok.kind == Tok::Number && tok.number >= 1 && std::isfinite(tok.number) && std::floor(tok.number) == tok.number) {
         char buf[400];
         const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tok.number, std::chars_format::fixed);
@@ -55,7 +56,7 @@ std::optional<std::string> range_end_text(const Tok& tok) {
 }
 
 // A range after a trim marker is that marker's trim of the range.
-Expr trimmed(const Tok& marker, Expr e) {
+Expr trimmed(const Lexeme& marker, Expr e) {
     return marker.kind == Tok::Trim ? Expr::unary(ast::UnOp::trim(marker.trim), std::move(e)) : std::move(e);
 }
 
@@ -69,8 +70,8 @@ std::optional<RowWord> word_is_row(std::string_view word) noexcept {
     return RowWord{*row, absolute};
 }
 
-Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word) {
-    const Tok& marker = peek();
+bool Parser::reference_from_word(SheetSel sheet, std::string_view word, Expr& out) {
+    const Lexeme& marker = peek();
     const bool has_marker = marker.kind == Tok::Colon || marker.kind == Tok::Trim;
 
     if (const auto a = exactly_one_cell(word)) {
@@ -78,15 +79,16 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
             if (const auto b = exactly_one_cell(peek(1).text)) {
                 take();
                 take();
-                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));
+                out = trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));
+                return true;
             }
         }
-        Expr cell = Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)});
+        out = Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)});
         if (peek().kind == Tok::Op && peek().text == "#") {
             take();
-            return Expr::unary(ast::UnOp::Spill, std::move(cell));
+            out = Expr::unary(ast::UnOp::Spill, std::move(out));
         }
-        return cell;
+        return true;
     }
 
     if (has_marker) {
@@ -97,7 +99,8 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
                 take();
                 take();
                 const LineSpan cols{c0->col, c1->col, c0->absolute, c1->absolute};
-                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::cols(cols)}));
+                out = trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::cols(cols)}));
+                return true;
             }
             const auto r0 = word_is_row(word);
             const auto r1 = word_is_row(*second);
@@ -105,23 +108,28 @@ Parsed<Expr> Parser::reference_from_word(SheetSel sheet, const std::string& word
                 take();
                 take();
                 const LineSpan rows{r0->row, r1->row, r0->absolute, r1->absolute};
-                return trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::rows(rows)}));
+                out = trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::rows(rows)}));
+                return true;
             }
         }
     }
 
-    if (sheet.kind() == SheetSel::Span) return err("invalid 3-D reference");
+    if (sheet.kind() == SheetSel::Span) return fail("invalid 3-D reference");
     // A word starting with a digit reads as one only before a range marker and a row
     // number, so no name may start with one; after a sheet name neither may a localized
     // ".5", which no prefix there keeps apart from the number in canonical text.
     if ((!word.empty() && word[0] >= '0' && word[0] <= '9') ||
         (sheet.kind() == SheetSel::One && detail::starts_numeral(word)))
-        return err("unexpected `" + detail::excerpt(word) + "`");
-    if (sheet.kind() == SheetSel::One) return Expr::name(SharedStr(std::string(sheet.first()) + "!" + word));
+        return fail("unexpected `" + detail::excerpt(word) + "`");
     constexpr std::string_view ETA = "_xleta.";
-    if (orlith_core::utf8::eq_ignore_ascii_case(std::string_view(word).substr(0, ETA.size()), ETA))
-        return Expr::name(SharedStr(orlith_core::utf8::ascii_uppercase(std::string_view(word).substr(ETA.size()))));
-    return Expr::name(SharedStr(word));
+    if (sheet.kind() == SheetSel::One) {
+        out = Expr::name(SharedStr(std::string(sheet.first()) + "!" + std::string(word)));
+    } else if (orlith_core::utf8::eq_ignore_ascii_case(word.substr(0, ETA.size()), ETA)) {
+        out = Expr::name(SharedStr(orlith_core::utf8::ascii_uppercase(word.substr(ETA.size()))));
+    } else {
+        out = Expr::name(SharedStr(word));
+    }
+    return true;
 }
 
 }  // namespace orlith_formula::parser

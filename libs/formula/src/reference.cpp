@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace orlith_formula::ast {
 
@@ -70,7 +71,7 @@ RefKind RefKind::range(RefAnchor first, RefAnchor second) noexcept {
     const RefAnchor corners[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
         k.row_[i] = corners[i].row;
-        k.col_[i] = corners[i].col;
+        k.col_[i] = static_cast<std::uint16_t>(std::min<std::uint32_t>(corners[i].col, UINT16_MAX));
         k.abs_ |= static_cast<std::uint8_t>((corners[i].row_abs ? 1 : 0) << (2 * i));
         k.abs_ |= static_cast<std::uint8_t>((corners[i].col_abs ? 1 : 0) << (2 * i + 1));
     }

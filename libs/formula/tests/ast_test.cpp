@@ -37,7 +37,7 @@ Expr long_chain(int terms) {
 }  // namespace
 
 TEST(Ast, NodeIsCompactAndReferenceInline) {
-    EXPECT_LE(sizeof(Expr), 40u);
+    EXPECT_LE(sizeof(Expr), 32u);
     EXPECT_EQ(sizeof(SheetSel), 8u);
 }
 
@@ -51,6 +51,10 @@ TEST(Ast, ReferenceRangeIsTopLeftFirst) {
     EXPECT_EQ(kept.first(), b5);
     EXPECT_EQ(kept.second(), a1);
     EXPECT_EQ(RefKind::rows({4, 2, false, true}).lines(), (LineSpan{4, 2, false, true}));
+    // The sheet's last row and column survive the packing.
+    EXPECT_EQ(RefKind::cols({16383, 0, true, false}).lines(), (LineSpan{16383, 0, true, false}));
+    const RefAnchor corner{1048575, 16383, true, false};
+    EXPECT_EQ(RefKind::cell(corner).first(), corner);
 }
 
 TEST(Ast, ReferencesAndFunctionsInWalkOrder) {

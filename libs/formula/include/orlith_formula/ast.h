@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,8 @@ enum class BinOp : std::uint8_t {
 // "+", "<>", ":", "," or " " (intersection).
 std::string_view bin_op_text(BinOp op) noexcept;
 
-// One node of a formula's syntax tree: 40 bytes, leaves inline, children boxed.
+// One node of a formula's syntax tree: 32 bytes, leaves inline, children in one
+// exact-size block per node.
 // Only a tree's owner changes it, in place through `mutable_children`. Trees may
 // be arbitrarily deep, so destruction, clone, map, walk, equality, references
 // and functions never recurse.
@@ -57,24 +59,53 @@ public:
     static Expr boolean(bool value) noexcept;
     static Expr error(orlith_core::value::CellError value) noexcept;
     // Row-major elements; elements.size() must be a multiple of cols.
-    static Expr array(std::vector<Expr> elements, std::uint32_t cols) noexcept;
+    static Expr array(std::vector<Expr> elements, std::uint32_t cols);
     static Expr ref(Reference value) noexcept;
     static Expr name(orlith_core::SharedStr value) noexcept;
     static Expr structured(StructRef value);
-    static Expr unary(UnOp op, Expr operand);
-    static Expr binary(BinOp op, Expr left, Expr right);
-    static Expr call(orlith_core::SharedStr name, std::vector<Expr> args) noexcept;
-    static Expr invoke(Expr callee, std::vector<Expr> args);
+    static Expr unary(UnOp op, Expr&& operand);
+    static Expr binary(BinOp op, Expr&& left, Expr&& right);
+    static Expr call(orlith_core::SharedStr name, std::vector<Expr> args);
+    // A Call whose arguments are moved out of `args`, which keeps its Missing husks.
+    static Expr call_moving(orlith_core::SharedStr name, std::span<Expr> args);
+    static Expr invoke(Expr&& callee, std::vector<Expr> args);
     static Expr missing() noexcept { return Expr(); }
-    static Expr paren(Expr inner);
+    static Expr paren(Expr&& inner);
 
     Expr() noexcept : kind_(Kind::Missing) {}
-    Expr(Expr&& other) noexcept;
-    Expr& operator=(Expr&& other) noexcept;
+    Expr(Expr&& other) noexcept : kind_(other.kind_) {
+        switch (kind_) {
+            case Kind::Text: new (&u_.text) orlith_core::SharedStr(std::move(other.u_.text)); break;
+            case Kind::Name: new (&u_.name) orlith_core::SharedStr(std::move(other.u_.name)); break;
+            case Kind::Array: u_.array = other.u_.array; break;
+            case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
+            case Kind::Call: new (&u_.call) CallData{std::move(other.u_.call.name), other.u_.call.args, other.u_.call.count}; break;
+            case Kind::Invoke: u_.invoke = other.u_.invoke; break;
+            case Kind::Number: u_.number = other.u_.number; break;
+            case Kind::Bool: u_.boolean = other.u_.boolean; break;
+            case Kind::Error: u_.error = other.u_.error; break;
+            case Kind::Struct: u_.structured = other.u_.structured; break;
+            case Kind::Unary: u_.unary = other.u_.unary; break;
+            case Kind::Binary: u_.binary = other.u_.binary; break;
+            case Kind::Paren: u_.paren = other.u_.paren; break;
+            case Kind::Missing: break;
+        }
+        // A moved-from payload owns nothing, so it may end without its destructor.
+        other.kind_ = Kind::Missing;
+    }
+    Expr& operator=(Expr&& other) noexcept {
+        if (this == &other) return *this;
+        if (owns_nothing()) {
+            new (this) Expr(std::move(other));
+        } else {
+            assign_over_payload(std::move(other));
+        }
+        return *this;
+    }
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
     ~Expr() {
-        if (kind_ != Kind::Missing && kind_ != Kind::Number && kind_ != Kind::Bool && kind_ != Kind::Error) release();
+        if (!owns_nothing()) release();
     }
 
     // Deep copy; text literals share their payload with this tree.
@@ -134,8 +165,13 @@ public:
     friend bool operator==(const Expr& a, const Expr& b);
 
 private:
+    // A block of `count` nodes; null when empty.
+    struct List {
+        Expr* items;
+        std::size_t count;
+    };
     struct ArrayData {
-        std::vector<Expr> elements;
+        List elements;
         std::uint32_t cols;
     };
     struct UnaryData {
@@ -148,7 +184,8 @@ private:
     };
     struct CallData {
         orlith_core::SharedStr name;
-        std::vector<Expr> args;
+        Expr* args;  // a block of `count` nodes; null when empty
+        std::uint32_t count;
     };
     union Payload {
         Payload() noexcept : number(0) {}
@@ -164,11 +201,16 @@ private:
         UnaryData unary;
         BinaryData binary;
         CallData call;
-        std::vector<Expr> invoke;  // callee first
+        List invoke;  // callee first
         Expr* paren;
     };
 
     explicit Expr(Kind kind) noexcept : kind_(kind) {}
+    bool owns_nothing() const noexcept {
+        return kind_ == Kind::Missing || kind_ == Kind::Number || kind_ == Kind::Bool || kind_ == Kind::Error;
+    }
+    // Move assignment over a node that owns a payload.
+    void assign_over_payload(Expr&& other) noexcept;
     std::span<Expr> children() noexcept;
     // Frees what this node owns, its whole subtree included, without recursing.
     void release() noexcept;
@@ -186,6 +228,6 @@ private:
     Kind kind_;
 };
 
-static_assert(sizeof(Expr) <= 40);
+static_assert(sizeof(Expr) <= 32);
 
 }  // namespace orlith_formula::ast

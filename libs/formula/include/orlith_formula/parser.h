@@ -25,7 +25,7 @@ inline constexpr int PERCENT_POWER = 70;
 
 // Joins two operands; a range between two cells, the second on the current sheet,
 // folds into one range reference.
-ast::Expr combine(ast::BinOp op, ast::Expr left, ast::Expr right);
+ast::Expr combine(ast::BinOp op, ast::Expr&& left, ast::Expr&& right);
 
 // How a token is named in messages: "`)`", "`,`", "end of formula", or its debug text.
 std::string describe(const lexer::Tok& tok);

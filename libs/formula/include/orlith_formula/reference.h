@@ -58,8 +58,9 @@ struct LineSpan {
     friend constexpr bool operator==(const LineSpan&, const LineSpan&) = default;
 };
 
-// A cell, a two-corner range, whole rows or whole columns. Packed into 20 bytes so a
-// reference fits inline in a syntax-tree node; read it through the accessors.
+// A cell, a two-corner range, whole rows or whole columns. Packed into 16 bytes so a
+// reference fits inline in a syntax-tree node; read it through the accessors. Columns
+// are kept in 16 bits: one past 65535 (never a sheet's) is kept as 65535.
 class RefKind {
 public:
     enum Kind : std::uint8_t { Cell, Range, Rows, Cols };
@@ -84,7 +85,7 @@ private:
     RefAnchor anchor(int i) const noexcept;
 
     std::uint32_t row_[2] = {0, 0};
-    std::uint32_t col_[2] = {0, 0};
+    std::uint16_t col_[2] = {0, 0};
     std::uint8_t abs_ = 0;  // bit 2i: row i absolute; bit 2i+1: column i absolute
     Kind kind_ = Cell;
 };
