@@ -30,29 +30,34 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 }  // namespace
 
-const orlith_formula::ast::Expr* Calc::tree_of(const CellKey& key, const orlith_model::cell::Cell& cell) {
+const orlith_formula::ast::Expr* Calc::tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell) {
+    if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
+    CachedTree& entry = trees_[node];
     const auto& formula = *cell.formula;
-    if (formula.cached_expr) return &formula.cached_expr->get();
-    auto [entry, added] = trees_.try_emplace(key);
-    if (added || !entry->formula.ptr_eq(cell.formula)) {
-        entry->formula = cell.formula;
-        entry->tree = formula.expr_arc();
+    if (formula.cached_expr) {
+        if (entry.formula) entry = {};
+        return &formula.cached_expr->get();
     }
-    return entry->tree ? &entry->tree->get() : nullptr;
+    if (!entry.formula.ptr_eq(cell.formula)) {
+        entry.formula = cell.formula;
+        entry.tree = formula.expr_arc();
+    }
+    return entry.tree ? &entry.tree->get() : nullptr;
 }
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
     const auto* sheet = book.sheet(key.sheet);
     const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
     if (cell && cell->formula) {
-        if (const auto* tree = tree_of(key, *cell)) {
+        if (const auto* tree = tree_of(graph.node(key), *cell)) {
             auto found = eval::precedents(*tree, key.sheet, book);
             graph.insert(key, Node{std::move(found.areas), found.volatile_});
             note_spill_error(key, shows_spill(cell->value));
             return true;
         }
     }
-    trees_.erase(key);
+    if (const std::uint32_t node = graph.node_number(key); node != CellNumbers::NONE && node < trees_.size())
+        trees_[node] = {};
     graph.remove(key);
     note_spill_error(key, false);
     return false;
@@ -85,7 +90,11 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
 void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
 
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
+    // The cached trees move to the new node numbers.
+    const Graph old = std::move(graph);
+    std::vector<CachedTree> old_trees = std::move(trees_);
     graph = Graph{};
+    trees_ = {};
     spill_errors_ = {};
     // Counted first, so the node and tree tables are sized once rather than doubled
     // and moved again and again as they fill.
@@ -97,20 +106,17 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for (const auto entry : book.sheets[s]->cells.iter()) {
+            if (!entry.cell.formula) continue;
             const CellKey key{s, entry.pos};
-            if (entry.cell.formula && update_node(book, key) && nodes) nodes->push_back(key);
+            if (const std::uint32_t was = old.node_number(key); was < old_trees.size() && old_trees[was].formula) {
+                const std::uint32_t now = graph.node(key);
+                if (trees_.size() <= now) trees_.resize(std::size_t{now} + 1);
+                trees_[now] = std::move(old_trees[was]);
+            }
+            if (update_node(book, key) && nodes) nodes->push_back(key);
         }
     }
     graph.settle();
-    // Cached trees stay valid by handle; drop those of cells that no longer hold a formula
-    // once they are a third of the cache.
-    if (trees_.size() > graph.nodes().size() + graph.nodes().size() / 2) {
-        FxMap<CellKey, CachedTree> kept;
-        kept.reserve(graph.nodes().size());
-        for (auto& entry : trees_)
-            if (graph.nodes().contains(entry.key)) kept[entry.key] = std::move(entry.value);
-        trees_ = std::move(kept);
-    }
 }
 
 void Calc::recalc_all(Workbook& book) {

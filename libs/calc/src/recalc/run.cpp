@@ -61,11 +61,19 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         if (!std::is_sorted(dirty.begin(), dirty.end())) std::stable_sort(dirty.begin(), dirty.end());
         Formulas formulas;
         formulas.reserve(dirty.size());
+        // Trees of dirty formula cells without a node, parsed for this sweep.
+        std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
         for (const CellKey& key : dirty) {
             const auto* sheet = book.sheet(key.sheet);
             const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
             if (!cell || !cell->formula) continue;
-            if (const auto* tree = tree_of(key, *cell)) formulas.set(key, *tree, cell->formula->array);
+            const std::uint32_t node = graph.node_number(key);
+            if (node != CellNumbers::NONE) {
+                if (const auto* tree = tree_of(node, *cell)) formulas.set(key, *tree, cell->formula->array);
+            } else if (auto tree = cell->formula->expr_arc()) {
+                parsed.push_back(std::move(*tree));
+                formulas.set(key, parsed.back().get(), cell->formula->array);
+            }
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
+#include "orlith_calc/cell_table.h"
 #include "orlith_calc/eval/precedents.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/intervals.h"
@@ -87,6 +88,11 @@ public:
 
     // Replaces the cell's node and indexes its precedents.
     void insert(const CellKey& key, Node node);
+    // The cell's node number, adding a node without precedents when it has none.
+    // A node keeps its number until removed; owners keep state in vectors by it.
+    std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
+    // The cell's node number, or CellNumbers::NONE.
+    std::uint32_t node_number(const CellKey& key) const noexcept { return nodes_.number(key); }
     // Removes the cell's node and unindexes its precedents; nothing when there is none.
     void remove(const CellKey& key);
     // Compacts the interval indexes touched since the last settle and drops empty ones.
@@ -106,8 +112,8 @@ public:
     // Single cells, column spans of ranges up to 64 columns wide, and wider ranges.
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
-    const FxMap<CellKey, StoredNode>& nodes() const noexcept { return nodes_; }
-    const FxMap<CellKey, FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    const CellTable<StoredNode>& nodes() const noexcept { return nodes_; }
+    const CellTable<FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
     const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
@@ -122,10 +128,10 @@ private:
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
-    FxMap<CellKey, StoredNode> nodes_;
+    CellTable<StoredNode> nodes_;
     std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
     std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
-    FxMap<CellKey, FxSmallSet<CellKey>> cell_dependents_;
+    CellTable<FxSmallSet<CellKey>> cell_dependents_;
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
