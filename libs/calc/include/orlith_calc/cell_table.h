@@ -117,6 +117,7 @@ public:
     bool contains(const CellKey& key) const noexcept { return numbers_.contains(key); }
     // The cell's number, or NONE.
     std::uint32_t number(const CellKey& key) const noexcept { return numbers_.find(key); }
+    const CellNumbers& numbers() const noexcept { return numbers_; }
     // One more than the highest number in use or free.
     std::size_t number_bound() const noexcept { return keys_.size(); }
 

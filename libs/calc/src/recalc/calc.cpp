@@ -47,11 +47,14 @@ const orlith_formula::ast::Expr* Calc::tree_of(std::uint32_t node, const orlith_
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
     const auto* sheet = book.sheet(key.sheet);
-    const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+    return update_node(book, key, sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr);
+}
+
+bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell) {
     if (cell && cell->formula) {
         if (const auto* tree = tree_of(graph.node(key), *cell)) {
-            auto found = eval::precedents(*tree, key.sheet, book);
-            graph.insert(key, Node{std::move(found.areas), found.volatile_});
+            eval::precedents_into(*tree, key.sheet, book, found_);
+            graph.insert(key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;
         }
@@ -91,7 +94,7 @@ void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
 
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     // The cached trees move to the new node numbers.
-    const Graph old = std::move(graph);
+    const CellNumbers old = graph.node_numbers();
     std::vector<CachedTree> old_trees = std::move(trees_);
     graph = Graph{};
     trees_ = {};
@@ -108,12 +111,12 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
         for (const auto entry : book.sheets[s]->cells.iter()) {
             if (!entry.cell.formula) continue;
             const CellKey key{s, entry.pos};
-            if (const std::uint32_t was = old.node_number(key); was < old_trees.size() && old_trees[was].formula) {
+            if (const std::uint32_t was = old.find(key); was < old_trees.size() && old_trees[was].formula) {
                 const std::uint32_t now = graph.node(key);
                 if (trees_.size() <= now) trees_.resize(std::size_t{now} + 1);
                 trees_[now] = std::move(old_trees[was]);
             }
-            if (update_node(book, key) && nodes) nodes->push_back(key);
+            if (update_node(book, key, &entry.cell) && nodes) nodes->push_back(key);
         }
     }
     graph.settle();

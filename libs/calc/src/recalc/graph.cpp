@@ -67,18 +67,18 @@ std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
     return std::span(all_precedents_).subspan(node.first, node.count);
 }
 
-void Graph::insert(const CellKey& key, Node node) {
+void Graph::insert(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
     const auto [stored, number, added] = nodes_.try_emplace(key);
     // A formula entered again unchanged keeps its edges; rebuilding them costs a hash
     // update per reference.
-    if (!added && stored->volatile_ == node.volatile_ && std::ranges::equal(precedents(*stored), node.precedents)) return;
+    if (!added && stored->volatile_ == volatile_ && std::ranges::equal(precedents(*stored), areas)) return;
     if (!added) {
         unindex(key, *stored);
         unused_precedents_ += stored->count;
     }
-    index(key, node.precedents, node.volatile_);
-    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(node.precedents.size()), node.volatile_};
-    all_precedents_.insert(all_precedents_.end(), node.precedents.begin(), node.precedents.end());
+    index(key, areas, volatile_);
+    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(areas.size()), volatile_};
+    all_precedents_.insert(all_precedents_.end(), areas.begin(), areas.end());
     compact_precedents();
 }
 

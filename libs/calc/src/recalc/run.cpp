@@ -52,8 +52,10 @@ std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, Cel
 void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
     const Profile profile;
     circular.clear();
-    // Each sweep's evaluated cells; a cell evaluated in several sweeps repeats.
+    // Each sweep's evaluated cells once there is more than one sweep; a cell
+    // evaluated in several sweeps repeats. A single sweep's count is its host's.
     std::vector<CellKey> evaluated;
+    std::size_t single_sweep_count = 0;
     bool volatile_pending = !graph.volatile_cells().empty();
 
     int sweeps = 0;
@@ -96,9 +98,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto write_start = std::chrono::steady_clock::now();
 
         // The host reads the workbook no more: its results go into it.
-        evaluated.reserve(evaluated.size() + host.computed_count());
         host.for_each_computed([&](const CellKey& key, const Value& value) {
-            evaluated.push_back(key);
             const auto* sheet = book.sheet(key.sheet);
             const CellRef at = key.cell;
             const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
@@ -151,12 +151,19 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+        if (dirty.empty() && evaluated.empty()) {
+            single_sweep_count = host.computed_count();
+        } else {
+            evaluated.reserve(evaluated.size() + host.computed_count());
+            host.for_each_computed([&](const CellKey& key, const Value&) { evaluated.push_back(key); });
+        }
     }
-    // One sweep evaluates each cell once; later sweeps may repeat cells.
-    if (sweeps > 1) {
-        std::sort(evaluated.begin(), evaluated.end());
-        evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
+    if (evaluated.empty()) {
+        last_eval_count = single_sweep_count;
+        return;
     }
+    std::sort(evaluated.begin(), evaluated.end());
+    evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
     last_eval_count = evaluated.size();
 }
 

@@ -68,6 +68,9 @@ private:
     // Inserts the cell's node, or removes it when the cell holds no usable formula;
     // false in the latter case.
     bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key);
+    // The same for the cell found there (null for none).
+    bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key,
+                     const orlith_model::cell::Cell* cell);
     void note_spill_error(const CellKey& key, bool shows_spill);
     // The formula nodes of the sheet at or above and left of the corner showing #SPILL!.
     void spill_errors_within(const orlith_model::workbook::Workbook& book, std::uint64_t sheet,
@@ -76,6 +79,7 @@ private:
 
     // By graph node number: a node keeps its number while its cell holds a formula.
     std::vector<CachedTree> trees_;
+    eval::Precedents found_;  // update_node's, kept for its room
     // Formula cells last seen showing #SPILL!, per sheet; checked against the store on use.
     FxMap<std::uint64_t, FxSet<CellKey>> spill_errors_;
 };

@@ -87,12 +87,14 @@ public:
     static constexpr std::uint32_t NARROW_COLUMNS = 64;
 
     // Replaces the cell's node and indexes its precedents.
-    void insert(const CellKey& key, Node node);
+    void insert(const CellKey& key, const Node& node) { insert(key, node.precedents, node.volatile_); }
+    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_);
     // The cell's node number, adding a node without precedents when it has none.
     // A node keeps its number until removed; owners keep state in vectors by it.
     std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
     // The cell's node number, or CellNumbers::NONE.
     std::uint32_t node_number(const CellKey& key) const noexcept { return nodes_.number(key); }
+    const CellNumbers& node_numbers() const noexcept { return nodes_.numbers(); }
     // Removes the cell's node and unindexes its precedents; nothing when there is none.
     void remove(const CellKey& key);
     // Compacts the interval indexes touched since the last settle and drops empty ones.
