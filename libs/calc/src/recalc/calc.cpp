@@ -132,14 +132,18 @@ void Calc::recalc_all(Workbook& book) {
 }
 
 std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
-    FxSet<CellKey> visited;
+    // Every cell the graph names is a node: marks by node number.
+    std::vector<std::uint8_t> visited(graph.nodes().number_bound(), 0);
     std::vector<CellKey> queue;
     std::vector<CellKey> found;
     const auto visit = [&](const CellKey& key) {
-        if (visited.insert(key)) queue.push_back(key);
+        const std::uint32_t n = graph.node_number(key);
+        if (n == CellNumbers::NONE || visited[n]) return;
+        visited[n] = 1;
+        queue.push_back(key);
     };
     for (const CellKey& seed : seeds) {
-        if (graph.nodes().contains(seed)) visit(seed);
+        visit(seed);
         found.clear();
         graph.dependents(seed.sheet, seed.cell.row, seed.cell.col, found);
         for (const CellKey& key : found) visit(key);

@@ -6,6 +6,7 @@
 #include "orlith_calc/recalc/pass_host.h"
 #include "orlith_core/clock.h"
 #include "orlith_model/scan/range.h"
+#include "orlith_model/store/cursor.h"
 #include "profile.h"
 #include "range_overlap.h"
 
@@ -17,6 +18,26 @@ using orlith_core::value::CellError;
 using orlith_model::workbook::Workbook;
 
 namespace {
+
+// Reads cells in order of sheet and position, one cursor per sheet, so a walk
+// down the rows searches the store once per band. The book must not be written meanwhile.
+class SheetCursor {
+public:
+    explicit SheetCursor(const Workbook& book) noexcept : book_(book) {}
+    const orlith_model::cell::Cell* get(const CellKey& key) noexcept {
+        if (key.sheet != sheet_) {
+            sheet_ = key.sheet;
+            cursor_.reset();
+            if (const auto* s = book_.sheet(key.sheet)) cursor_.emplace(s->cells);
+        }
+        return cursor_ ? cursor_->get(key.cell.row, key.cell.col) : nullptr;
+    }
+
+private:
+    const Workbook& book_;
+    std::uint64_t sheet_ = UINT64_MAX;
+    std::optional<orlith_model::store::CellCursor> cursor_;
+};
 
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
 
@@ -65,9 +86,9 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         formulas.reserve(dirty.size());
         // Trees of dirty formula cells without a node, parsed for this sweep.
         std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
+        SheetCursor cells(book);
         for (const CellKey& key : dirty) {
-            const auto* sheet = book.sheet(key.sheet);
-            const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+            const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
             const std::uint32_t node = graph.node_number(key);
             if (node != CellNumbers::NONE) {
