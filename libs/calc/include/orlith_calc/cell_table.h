@@ -55,6 +55,16 @@ public:
         }
         return true;
     }
+    // f(cell, number) for every numbered cell, in no particular order.
+    template <typename F>
+    void for_each(F&& f) const {
+        for (const auto& entry : page_numbers_) {
+            const Page& page = pages_[entry.value];
+            for (std::uint32_t i = 0; i < ROWS; ++i)
+                if (page[i] != NONE)
+                    f(CellKey{entry.key.sheet, {entry.key.block * ROWS + i, entry.key.col}}, page[i]);
+        }
+    }
     // Room for this many cells lying in runs down their columns.
     void reserve(std::size_t cells) {
         page_numbers_.reserve(cells / ROWS + 1);
@@ -119,7 +129,7 @@ public:
     std::uint32_t number(const CellKey& key) const noexcept { return numbers_.find(key); }
     const CellNumbers& numbers() const noexcept { return numbers_; }
     // One more than the highest number in use or free.
-    std::size_t number_bound() const noexcept { return keys_.size(); }
+    std::size_t number_bound() const noexcept { return values_.size(); }
 
     V* find(const CellKey& key) noexcept {
         const std::uint32_t n = numbers_.find(key);
@@ -146,13 +156,9 @@ public:
         if (!free_.empty()) {
             fresh = free_.back();
             free_.pop_back();
-            keys_[fresh] = key;
-            live_[fresh] = 1;
         } else {
-            fresh = static_cast<std::uint32_t>(keys_.size());
-            keys_.push_back(key);
+            fresh = static_cast<std::uint32_t>(values_.size());
             values_.emplace_back();
-            live_.push_back(1);
         }
         numbers_.set(key, fresh);
         return {&values_[fresh], fresh, true};
@@ -164,34 +170,27 @@ public:
         if (n == NONE) return false;
         numbers_.erase(key);
         values_[n] = V{};
-        live_[n] = 0;
         free_.push_back(n);
         return true;
     }
     void reserve(std::size_t count) {
         numbers_.reserve(count);
-        keys_.reserve(count);
         values_.reserve(count);
-        live_.reserve(count);
     }
 
-    // f(key, value) for every cell, by number.
+    // f(key, value) for every cell, in no particular order.
     template <typename F>
     void for_each(F&& f) const {
-        for (std::size_t n = 0; n < keys_.size(); ++n)
-            if (live_[n]) f(keys_[n], values_[n]);
+        numbers_.for_each([&](const CellKey& key, std::uint32_t n) { f(key, values_[n]); });
     }
     template <typename F>
     void for_each(F&& f) {
-        for (std::size_t n = 0; n < keys_.size(); ++n)
-            if (live_[n]) f(keys_[n], values_[n]);
+        numbers_.for_each([&](const CellKey& key, std::uint32_t n) { f(key, values_[n]); });
     }
 
 private:
     CellNumbers numbers_;
-    std::vector<CellKey> keys_;       // by number
-    std::vector<V> values_;           // by number; default-made when free
-    std::vector<std::uint8_t> live_;  // by number
+    std::vector<V> values_;  // by number; default-made when free
     std::vector<std::uint32_t> free_;
 };
 

@@ -33,15 +33,16 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 const orlith_formula::ast::Expr* Calc::tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell) {
     if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
     CachedTree& entry = trees_[node];
+    // Only a formula without a tree of its own is kept here, and it never gets one:
+    // the same handle needs no look into the formula, a miss per cell.
+    if (entry.formula && entry.formula.ptr_eq(cell.formula)) return entry.tree ? &entry.tree->get() : nullptr;
     const auto& formula = *cell.formula;
     if (formula.cached_expr) {
         if (entry.formula) entry = {};
         return &formula.cached_expr->get();
     }
-    if (!entry.formula.ptr_eq(cell.formula)) {
-        entry.formula = cell.formula;
-        entry.tree = formula.expr_arc();
-    }
+    entry.formula = cell.formula;
+    entry.tree = formula.expr_arc();
     return entry.tree ? &entry.tree->get() : nullptr;
 }
 
