@@ -99,8 +99,14 @@ public:
     void remove(const CellKey& key);
     // Compacts the interval indexes touched since the last settle and drops empty ones.
     void settle();
-    // Room for this many nodes, so inserting them grows nothing.
-    void reserve(std::size_t nodes) { nodes_.reserve(nodes); }
+    // Room for this many nodes, so inserting them grows nothing, and for about as
+    // many read cells and precedents: most formulas read a cell or two. Room not
+    // filled is never touched, so it costs no memory.
+    void reserve(std::size_t nodes) {
+        nodes_.reserve(nodes);
+        cell_dependents_.reserve(nodes);
+        all_precedents_.reserve(2 * nodes);
+    }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.
