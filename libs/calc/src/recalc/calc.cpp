@@ -133,8 +133,11 @@ void Calc::recalc_all(Workbook& book) {
 }
 
 std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
-    // Every cell the graph names is a node: marks by node number.
-    std::vector<std::uint8_t> visited(graph.nodes().number_bound(), 0);
+    // Every cell the graph names is a node: marks by node number, in room kept per
+    // thread and cleared after use, so a small closure of a large graph is not a
+    // pass over all of it.
+    thread_local std::vector<std::uint8_t> visited;
+    if (visited.size() < graph.nodes().number_bound()) visited.resize(graph.nodes().number_bound(), 0);
     std::vector<CellKey> queue;
     std::vector<CellKey> found;
     const auto visit = [&](const CellKey& key) {
@@ -155,6 +158,11 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
         const CellKey at = queue[front];
         graph.dependents(at.sheet, at.cell.row, at.cell.col, found);
         for (const CellKey& key : found) visit(key);
+    }
+    if (queue.size() * 16 >= visited.size()) {
+        std::fill(visited.begin(), visited.end(), std::uint8_t{0});
+    } else {
+        for (const CellKey& key : queue) visited[graph.node_number(key)] = 0;
     }
     return queue;
 }
