@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "orlith_calc/recalc/calc.h"
+#include "orlith_model/doc/file.h"
 #include "orlith_model/store/cell.h"
 #include "test_host.h"
 
@@ -70,6 +72,23 @@ void BM_EditFirstNumberOfFiveColumns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditFirstNumberOfFiveColumns)->Unit(benchmark::kMillisecond);
+
+// With ORLITH_BENCH_DOC=FILE, saves the five-column workbook as a native document
+// there: the input for measuring formula_eval as a whole process, e.g.
+//   ORLITH_BENCH_DOC=/tmp/five.json bench_calc --benchmark_filter=save_five_columns_file
+//   /usr/bin/time -v formula_eval /tmp/five.json E100000
+void save_five_columns_file(benchmark::State& state, const char* path) {
+    const Workbook book = five_columns();
+    for (auto _ : state) {
+        const auto saved = orlith_model::doc::save_file(book, path);
+        if (!saved) state.SkipWithError(saved.error().c_str());
+    }
+}
+const bool five_columns_file_registered = [] {
+    const char* path = std::getenv("ORLITH_BENCH_DOC");
+    if (path) benchmark::RegisterBenchmark("save_five_columns_file", save_five_columns_file, path)->Iterations(1);
+    return path != nullptr;
+}();
 
 // 1,000,000 numbers in A1:J100000 with =SUM(A{r}:J{r}) in K.
 void BM_EditOneNumberOfRowSums(benchmark::State& state) {

@@ -179,6 +179,13 @@ std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, std::uint64_t shee
 
 Precedents precedents(const Expr& tree, std::uint64_t sheet, const Workbook& workbook) {
     Precedents out;
+    precedents_into(tree, sheet, workbook, out);
+    return out;
+}
+
+void precedents_into(const Expr& tree, std::uint64_t sheet, const Workbook& workbook, Precedents& out) {
+    out.areas.clear();
+    out.volatile_ = false;
     bool computed_range = false;
     tree.walk([&](const Expr& e) {
         own_areas(e, sheet, workbook, out.areas);
@@ -186,7 +193,6 @@ Precedents precedents(const Expr& tree, std::uint64_t sheet, const Workbook& wor
         if (is_computed_range(e)) computed_range = true;
     });
     if (computed_range) out.areas = areas_with_boxes(tree, sheet, workbook);
-    return out;
 }
 
 }  // namespace orlith_calc::eval

@@ -30,29 +30,38 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 }  // namespace
 
-const orlith_formula::ast::Expr* Calc::tree_of(const CellKey& key, const orlith_model::cell::Cell& cell) {
+const orlith_formula::ast::Expr* Calc::tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell) {
+    if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
+    CachedTree& entry = trees_[node];
+    // Only a formula without a tree of its own is kept here, and it never gets one:
+    // the same handle needs no look into the formula, a miss per cell.
+    if (entry.formula && entry.formula.ptr_eq(cell.formula)) return entry.tree ? &entry.tree->get() : nullptr;
     const auto& formula = *cell.formula;
-    if (formula.cached_expr) return &formula.cached_expr->get();
-    auto [entry, added] = trees_.try_emplace(key);
-    if (added || !entry->formula.ptr_eq(cell.formula)) {
-        entry->formula = cell.formula;
-        entry->tree = formula.expr_arc();
+    if (formula.cached_expr) {
+        if (entry.formula) entry = {};
+        return &formula.cached_expr->get();
     }
-    return entry->tree ? &entry->tree->get() : nullptr;
+    entry.formula = cell.formula;
+    entry.tree = formula.expr_arc();
+    return entry.tree ? &entry.tree->get() : nullptr;
 }
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
     const auto* sheet = book.sheet(key.sheet);
-    const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+    return update_node(book, key, sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr);
+}
+
+bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell) {
     if (cell && cell->formula) {
-        if (const auto* tree = tree_of(key, *cell)) {
-            auto found = eval::precedents(*tree, key.sheet, book);
-            graph.insert(key, Node{std::move(found.areas), found.volatile_});
+        if (const auto* tree = tree_of(graph.node(key), *cell)) {
+            eval::precedents_into(*tree, key.sheet, book, found_);
+            graph.insert(key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;
         }
     }
-    trees_.erase(key);
+    if (const std::uint32_t node = graph.node_number(key); node != CellNumbers::NONE && node < trees_.size())
+        trees_[node] = {};
     graph.remove(key);
     note_spill_error(key, false);
     return false;
@@ -85,7 +94,11 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
 void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
 
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
+    // The cached trees move to the new node numbers.
+    const CellNumbers old = graph.node_numbers();
+    std::vector<CachedTree> old_trees = std::move(trees_);
     graph = Graph{};
+    trees_ = {};
     spill_errors_ = {};
     // Counted first, so the node and tree tables are sized once rather than doubled
     // and moved again and again as they fill.
@@ -97,20 +110,17 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for (const auto entry : book.sheets[s]->cells.iter()) {
+            if (!entry.cell.formula) continue;
             const CellKey key{s, entry.pos};
-            if (entry.cell.formula && update_node(book, key) && nodes) nodes->push_back(key);
+            if (const std::uint32_t was = old.find(key); was < old_trees.size() && old_trees[was].formula) {
+                const std::uint32_t now = graph.node(key);
+                if (trees_.size() <= now) trees_.resize(std::size_t{now} + 1);
+                trees_[now] = std::move(old_trees[was]);
+            }
+            if (update_node(book, key, &entry.cell) && nodes) nodes->push_back(key);
         }
     }
     graph.settle();
-    // Cached trees stay valid by handle; drop those of cells that no longer hold a formula
-    // once they are a third of the cache.
-    if (trees_.size() > graph.nodes().size() + graph.nodes().size() / 2) {
-        FxMap<CellKey, CachedTree> kept;
-        kept.reserve(graph.nodes().size());
-        for (auto& entry : trees_)
-            if (graph.nodes().contains(entry.key)) kept[entry.key] = std::move(entry.value);
-        trees_ = std::move(kept);
-    }
 }
 
 void Calc::recalc_all(Workbook& book) {
@@ -123,14 +133,21 @@ void Calc::recalc_all(Workbook& book) {
 }
 
 std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
-    FxSet<CellKey> visited;
+    // Every cell the graph names is a node: marks by node number, in room kept per
+    // thread and cleared after use, so a small closure of a large graph is not a
+    // pass over all of it.
+    thread_local std::vector<std::uint8_t> visited;
+    if (visited.size() < graph.nodes().number_bound()) visited.resize(graph.nodes().number_bound(), 0);
     std::vector<CellKey> queue;
     std::vector<CellKey> found;
     const auto visit = [&](const CellKey& key) {
-        if (visited.insert(key)) queue.push_back(key);
+        const std::uint32_t n = graph.node_number(key);
+        if (n == CellNumbers::NONE || visited[n]) return;
+        visited[n] = 1;
+        queue.push_back(key);
     };
     for (const CellKey& seed : seeds) {
-        if (graph.nodes().contains(seed)) visit(seed);
+        visit(seed);
         found.clear();
         graph.dependents(seed.sheet, seed.cell.row, seed.cell.col, found);
         for (const CellKey& key : found) visit(key);
@@ -141,6 +158,11 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
         const CellKey at = queue[front];
         graph.dependents(at.sheet, at.cell.row, at.cell.col, found);
         for (const CellKey& key : found) visit(key);
+    }
+    if (queue.size() * 16 >= visited.size()) {
+        std::fill(visited.begin(), visited.end(), std::uint8_t{0});
+    } else {
+        for (const CellKey& key : queue) visited[graph.node_number(key)] = 0;
     }
     return queue;
 }

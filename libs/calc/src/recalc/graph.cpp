@@ -67,18 +67,18 @@ std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
     return std::span(all_precedents_).subspan(node.first, node.count);
 }
 
-void Graph::insert(const CellKey& key, Node node) {
-    const auto [stored, added] = nodes_.try_emplace(key);
+void Graph::insert(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
+    const auto [stored, number, added] = nodes_.try_emplace(key);
     // A formula entered again unchanged keeps its edges; rebuilding them costs a hash
     // update per reference.
-    if (!added && stored->volatile_ == node.volatile_ && std::ranges::equal(precedents(*stored), node.precedents)) return;
+    if (!added && stored->volatile_ == volatile_ && std::ranges::equal(precedents(*stored), areas)) return;
     if (!added) {
         unindex(key, *stored);
         unused_precedents_ += stored->count;
     }
-    index(key, node.precedents, node.volatile_);
-    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(node.precedents.size()), node.volatile_};
-    all_precedents_.insert(all_precedents_.end(), node.precedents.begin(), node.precedents.end());
+    index(key, areas, volatile_);
+    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(areas.size()), volatile_};
+    all_precedents_.insert(all_precedents_.end(), areas.begin(), areas.end());
     compact_precedents();
 }
 
@@ -136,11 +136,11 @@ void Graph::compact_precedents() {
     if (unused_precedents_ <= COMPACT_AFTER || unused_precedents_ * 2 <= all_precedents_.size()) return;
     std::vector<PrecedentArea> kept;
     kept.reserve(all_precedents_.size() - unused_precedents_);
-    for (auto& [key, node] : nodes_) {
+    nodes_.for_each([&](const CellKey&, StoredNode& node) {
         const auto run = precedents(node);
         node.first = kept.size();
         kept.insert(kept.end(), run.begin(), run.end());
-    }
+    });
     all_precedents_ = std::move(kept);
     unused_precedents_ = 0;
 }
@@ -180,9 +180,9 @@ void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std:
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
 
     if (rows * cols > PROBE_CELLS) {
-        for (const auto& [cell, set] : cell_dependents_) {
+        cell_dependents_.for_each([&](const CellKey& cell, const FxSmallSet<CellKey>& set) {
             if (cell.sheet == sheet && contains(r, cell.cell)) set.for_each(push);
-        }
+        });
     } else {
         for (const CellRef cell : r.iter()) {
             if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, cell})) set->for_each(push);

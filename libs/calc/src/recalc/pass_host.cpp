@@ -60,7 +60,13 @@ Value PassHost::compute(const CellKey& cell) {
 }
 
 void PassHost::compute_all() {
-    for (std::size_t n = 0; n < formulas.size(); ++n) compute_number(n);
+    // Trees lie scattered over the heap: the roots a few formulas ahead are fetched
+    // while this one computes.
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t n = 0; n < formulas.size(); ++n) {
+        if (n + AHEAD < formulas.size()) __builtin_prefetch(formulas[n + AHEAD].tree);
+        compute_number(n);
+    }
 }
 
 Value PassHost::compute_number(std::size_t n) {

@@ -6,6 +6,7 @@
 #include "orlith_calc/recalc/pass_host.h"
 #include "orlith_core/clock.h"
 #include "orlith_model/scan/range.h"
+#include "orlith_model/store/cursor.h"
 #include "profile.h"
 #include "range_overlap.h"
 
@@ -17,6 +18,26 @@ using orlith_core::value::CellError;
 using orlith_model::workbook::Workbook;
 
 namespace {
+
+// Reads cells in order of sheet and position, one cursor per sheet, so a walk
+// down the rows searches the store once per band. The book must not be written meanwhile.
+class SheetCursor {
+public:
+    explicit SheetCursor(const Workbook& book) noexcept : book_(book) {}
+    const orlith_model::cell::Cell* get(const CellKey& key) noexcept {
+        if (key.sheet != sheet_) {
+            sheet_ = key.sheet;
+            cursor_.reset();
+            if (const auto* s = book_.sheet(key.sheet)) cursor_.emplace(s->cells);
+        }
+        return cursor_ ? cursor_->get(key.cell.row, key.cell.col) : nullptr;
+    }
+
+private:
+    const Workbook& book_;
+    std::uint64_t sheet_ = UINT64_MAX;
+    std::optional<orlith_model::store::CellCursor> cursor_;
+};
 
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
 
@@ -52,8 +73,10 @@ std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, Cel
 void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
     const Profile profile;
     circular.clear();
-    // Each sweep's evaluated cells; a cell evaluated in several sweeps repeats.
+    // Each sweep's evaluated cells once there is more than one sweep; a cell
+    // evaluated in several sweeps repeats. A single sweep's count is its host's.
     std::vector<CellKey> evaluated;
+    std::size_t single_sweep_count = 0;
     bool volatile_pending = !graph.volatile_cells().empty();
 
     int sweeps = 0;
@@ -61,11 +84,19 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         if (!std::is_sorted(dirty.begin(), dirty.end())) std::stable_sort(dirty.begin(), dirty.end());
         Formulas formulas;
         formulas.reserve(dirty.size());
+        // Trees of dirty formula cells without a node, parsed for this sweep.
+        std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
+        SheetCursor cells(book);
         for (const CellKey& key : dirty) {
-            const auto* sheet = book.sheet(key.sheet);
-            const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+            const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
-            if (const auto* tree = tree_of(key, *cell)) formulas.set(key, *tree, cell->formula->array);
+            const std::uint32_t node = graph.node_number(key);
+            if (node != CellNumbers::NONE) {
+                if (const auto* tree = tree_of(node, *cell)) formulas.set(key, *tree, cell->formula->array);
+            } else if (auto tree = cell->formula->expr_arc()) {
+                parsed.push_back(std::move(*tree));
+                formulas.set(key, parsed.back().get(), cell->formula->array);
+            }
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();
 
@@ -88,9 +119,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto write_start = std::chrono::steady_clock::now();
 
         // The host reads the workbook no more: its results go into it.
-        evaluated.reserve(evaluated.size() + host.computed_count());
         host.for_each_computed([&](const CellKey& key, const Value& value) {
-            evaluated.push_back(key);
             const auto* sheet = book.sheet(key.sheet);
             const CellRef at = key.cell;
             const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
@@ -143,12 +172,19 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+        if (dirty.empty() && evaluated.empty()) {
+            single_sweep_count = host.computed_count();
+        } else {
+            evaluated.reserve(evaluated.size() + host.computed_count());
+            host.for_each_computed([&](const CellKey& key, const Value&) { evaluated.push_back(key); });
+        }
     }
-    // One sweep evaluates each cell once; later sweeps may repeat cells.
-    if (sweeps > 1) {
-        std::sort(evaluated.begin(), evaluated.end());
-        evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
+    if (evaluated.empty()) {
+        last_eval_count = single_sweep_count;
+        return;
     }
+    std::sort(evaluated.begin(), evaluated.end());
+    evaluated.erase(std::unique(evaluated.begin(), evaluated.end()), evaluated.end());
     last_eval_count = evaluated.size();
 }
 

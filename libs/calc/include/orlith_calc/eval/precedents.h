@@ -30,5 +30,8 @@ struct Precedents {
 // and nothing fails. Sheets named but missing contribute no area.
 Precedents precedents(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
                       const orlith_model::workbook::Workbook& workbook);
+// The same into `out`, reusing its room: a rebuild asks for every formula's.
+void precedents_into(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
+                     const orlith_model::workbook::Workbook& workbook, Precedents& out);
 
 }  // namespace orlith_calc::eval

@@ -58,22 +58,28 @@ private:
         std::optional<Tree> tree;
     };
 
-    // The formula cell's tree: its own cached one, else ours while the cell holds
-    // the same formula, else a fresh parse; null when the text does not parse.
-    // Valid while the cell holds the formula and until tree_of is asked for the cell again.
-    const orlith_formula::ast::Expr* tree_of(const CellKey& key, const orlith_model::cell::Cell& cell);
+    // The tree of the formula cell with that node number: its own cached one, else
+    // ours while the cell holds the same formula, else a fresh parse; null when the
+    // text does not parse. Valid while the cell holds the formula and until tree_of
+    // is asked for the node again.
+    const orlith_formula::ast::Expr* tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell);
     // rebuild, appending the cells given a node to `nodes` (when given) in store order.
     void rebuild_nodes(const orlith_model::workbook::Workbook& book, std::vector<CellKey>* nodes);
     // Inserts the cell's node, or removes it when the cell holds no usable formula;
     // false in the latter case.
     bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key);
+    // The same for the cell found there (null for none).
+    bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key,
+                     const orlith_model::cell::Cell* cell);
     void note_spill_error(const CellKey& key, bool shows_spill);
     // The formula nodes of the sheet at or above and left of the corner showing #SPILL!.
     void spill_errors_within(const orlith_model::workbook::Workbook& book, std::uint64_t sheet,
                              orlith_core::addr::CellRef corner, orlith_core::addr::CellRef from,
                              std::vector<CellKey>& out) const;
 
-    FxMap<CellKey, CachedTree> trees_;
+    // By graph node number: a node keeps its number while its cell holds a formula.
+    std::vector<CachedTree> trees_;
+    eval::Precedents found_;  // update_node's, kept for its room
     // Formula cells last seen showing #SPILL!, per sheet; checked against the store on use.
     FxMap<std::uint64_t, FxSet<CellKey>> spill_errors_;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
-#include "orlith_calc/fx_hash.h"
+#include "orlith_calc/cell_table.h"
 #include "orlith_core/addr.h"
 #include "orlith_formula/ast.h"
 
@@ -33,20 +33,19 @@ public:
     void set(const CellKey& cell, const orlith_formula::ast::Expr& tree,
              const std::optional<orlith_core::addr::RangeRef>& array) {
         const orlith_core::addr::RangeRef* range = array ? &*array : nullptr;
-        const auto [number, added] = numbers_.try_emplace(cell);
-        if (!added) {
-            entries_[*number] = Entry{cell, &tree, range};
+        if (const std::uint32_t number = numbers_.find(cell); number != CellNumbers::NONE) {
+            entries_[number] = Entry{cell, &tree, range};
             return;
         }
-        *number = entries_.size();
+        numbers_.set(cell, static_cast<std::uint32_t>(entries_.size()));
         entries_.push_back(Entry{cell, &tree, range});
     }
 
     std::size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
     std::optional<std::size_t> number(const CellKey& cell) const noexcept {
-        const std::size_t* n = numbers_.find(cell);
-        return n ? std::optional(*n) : std::nullopt;
+        const std::uint32_t n = numbers_.find(cell);
+        return n != CellNumbers::NONE ? std::optional<std::size_t>(n) : std::nullopt;
     }
     bool contains(const CellKey& cell) const noexcept { return numbers_.contains(cell); }
     // The entry of a number below size().
@@ -57,7 +56,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
-    FxMap<CellKey, std::size_t> numbers_;
+    CellNumbers numbers_;
 };
 
 }  // namespace orlith_calc::recalc

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
+#include "orlith_calc/cell_table.h"
 #include "orlith_calc/eval/precedents.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/intervals.h"
@@ -86,13 +87,26 @@ public:
     static constexpr std::uint32_t NARROW_COLUMNS = 64;
 
     // Replaces the cell's node and indexes its precedents.
-    void insert(const CellKey& key, Node node);
+    void insert(const CellKey& key, const Node& node) { insert(key, node.precedents, node.volatile_); }
+    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_);
+    // The cell's node number, adding a node without precedents when it has none.
+    // A node keeps its number until removed; owners keep state in vectors by it.
+    std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
+    // The cell's node number, or CellNumbers::NONE.
+    std::uint32_t node_number(const CellKey& key) const noexcept { return nodes_.number(key); }
+    const CellNumbers& node_numbers() const noexcept { return nodes_.numbers(); }
     // Removes the cell's node and unindexes its precedents; nothing when there is none.
     void remove(const CellKey& key);
     // Compacts the interval indexes touched since the last settle and drops empty ones.
     void settle();
-    // Room for this many nodes, so inserting them grows nothing.
-    void reserve(std::size_t nodes) { nodes_.reserve(nodes); }
+    // Room for this many nodes, so inserting them grows nothing, and for about as
+    // many read cells and precedents: most formulas read a cell or two. Room not
+    // filled is never touched, so it costs no memory.
+    void reserve(std::size_t nodes) {
+        nodes_.reserve(nodes);
+        cell_dependents_.reserve(nodes);
+        all_precedents_.reserve(2 * nodes);
+    }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.
@@ -106,8 +120,8 @@ public:
     // Single cells, column spans of ranges up to 64 columns wide, and wider ranges.
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
-    const FxMap<CellKey, StoredNode>& nodes() const noexcept { return nodes_; }
-    const FxMap<CellKey, FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    const CellTable<StoredNode>& nodes() const noexcept { return nodes_; }
+    const CellTable<FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
     const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
@@ -122,10 +136,10 @@ private:
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
-    FxMap<CellKey, StoredNode> nodes_;
+    CellTable<StoredNode> nodes_;
     std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
     std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
-    FxMap<CellKey, FxSmallSet<CellKey>> cell_dependents_;
+    CellTable<FxSmallSet<CellKey>> cell_dependents_;
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
