@@ -13,6 +13,10 @@ foreach(var IN LISTS orlith_variables)
 endforeach()
 
 set(ORLITH_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Brace elision in aggregate tables is standard C++; clang still asks for the braces.
+  list(APPEND ORLITH_WARNINGS -Wno-missing-braces)
+endif()
 if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
 endif()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -320,26 +321,45 @@ TEST(DateFamily, Feb29Between) {
     EXPECT_FALSE(orlith_functions::date::feb29_between(DateSystem::D1900, 0, 100, 1900, 1900));
 }
 
+namespace {
+
+// A golden row's arguments as plain data: a table of thousands of rows that build
+// vectors is code some compilers take many minutes to optimise.
+struct Literal {
+    enum class Kind : char { None, Number, Text, Logical } kind = Kind::None;
+    double number = 0;
+    std::string_view text;
+    bool logical = false;
+
+    Arg arg() const { return kind == Kind::Number ? n(number) : kind == Kind::Text ? s(text) : b(logical); }
+};
+constexpr Literal N(double x) { return {Literal::Kind::Number, x, {}, false}; }
+[[maybe_unused]] constexpr Literal T(std::string_view x) { return {Literal::Kind::Text, 0, x, false}; }
+constexpr Literal B(bool x) { return {Literal::Kind::Logical, 0, {}, x}; }
+
+struct GoldenRow {
+    int system;
+    std::string_view fn;
+    std::array<Literal, 4> literals;
+    double want;
+};
+
+}  // namespace
+
 // Expectations from Python's datetime and Gnumeric (tools/date_golden.py).
 TEST(DateFamily, AgreesWithOutsideOracles) {
-    const auto N = [](double x) { return n(x); };
-    [[maybe_unused]] const auto T = [](std::string_view x) { return s(x); };
-    const auto B = [](bool x) { return b(x); };
-    struct Row {
-        int system;
-        std::string_view fn;
-        std::vector<Arg> args;
-        double want;
-    };
-    const Row rows[] = {
+    static constexpr GoldenRow golden[] = {
 #include "golden/date.inc"
     };
-    for (const Row& r : rows) {
+    for (const GoldenRow& r : golden) {
+        std::vector<Arg> args;
+        for (const Literal& l : r.literals)
+            if (l.kind != Literal::Kind::None) args.push_back(l.arg());
         DateCtx ctx;
         ctx.system = r.system == 1900 ? DateSystem::D1900 : DateSystem::D1904;
-        const Value got = orlith_functions::call(*orlith_functions::lookup(r.fn), r.args, ctx);
+        const Value got = orlith_functions::call(*orlith_functions::lookup(r.fn), args, ctx);
         std::string call = std::string(r.fn) + "(";
-        for (const Arg& a : r.args) call += show(a.value) + (&a == &r.args.back() ? ")" : ", ");
+        for (const Arg& a : args) call += show(a.value) + (&a == &args.back() ? ")" : ", ");
         if (std::isnan(r.want)) {
             EXPECT_EQ(show(got), "#NUM!") << call << " in " << r.system;
         } else {

@@ -12,6 +12,8 @@
 #include "values.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 using test::show;
 
 namespace {
@@ -46,7 +48,7 @@ double chi_round_trip(double x, double nu) {
     const double p = special::reg_gamma_p(nu / 2, x / 2);
     const double q = special::reg_gamma_q(nu / 2, x / 2);
     if (std::min(p, q) < 1e-300) return x;
-    return p <= 0.5 ? stat::chi_inv(p, nu) : stat::chi_inv_rt(q, nu);
+    return p <= 0.5 ? stats::chi_inv(p, nu) : stats::chi_inv_rt(q, nu);
 }
 
 }  // namespace
@@ -71,9 +73,9 @@ TEST(DistributionAccuracy, AgainstTheFortyDigitReference) {
         if (fn == "phi") {
             grid.check("phi", rel(special::norm_cdf(a), want), 1e-11, where);
         } else if (fn == "t_rt") {
-            const double q = stat::t_two_tail(a, b) / 2;
+            const double q = stats::t_two_tail(a, b) / 2;
             grid.check("t tail", rel(q, want), 1e-11, where);
-            grid.check("t inverse", rel(stat::t_inv_upper(q, b), a), 1e-9, where);
+            grid.check("t inverse", rel(stats::t_inv_upper(q, b), a), 1e-9, where);
         } else if (fn == "chi_p" || fn == "chi_q") {
             const double got = fn == "chi_p" ? special::reg_gamma_p(b / 2, a / 2) : special::reg_gamma_q(b / 2, a / 2);
             grid.check("chi-squared tails", rel(got, want), 1e-11, where);

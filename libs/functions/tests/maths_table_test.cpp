@@ -10,6 +10,8 @@
 #include "orlith_functions/stat.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST(MathsTable, RowsInRegistryOrder) {
               "ASINH ACOSH ATANH COT COTH CSC CSCH SEC SECH ACOT ACOTH DEGREES RADIANS ROMAN ARABIC BASE "
               "DECIMAL MMULT MDETERM MINVERSE MUNIT SERIESSUM MULTINOMIAL SUMIF SUMIFS COUNTIF COUNTIFS "
               "AVERAGEIF AVERAGEIFS MAXIFS MINIFS");
-    EXPECT_EQ(stat::specs().front().name, "AVERAGE");
+    EXPECT_EQ(stats::specs().front().name, "AVERAGE");
     // The registry's first entries are the maths rows, then the statistical ones.
     const std::span<const FnSpec> all = registry().specs();
     ASSERT_GE(all.size(), 88u);

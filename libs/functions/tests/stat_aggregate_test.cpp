@@ -9,6 +9,8 @@
 #include "values.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 using namespace test;
 
 namespace {
@@ -81,12 +83,12 @@ TEST(StatAggregate, FunctionNumbers) {
     };
     for (std::uint32_t f = 1; f <= 19; ++f) {
         const Value k = number(1);
-        EXPECT_EQ(show(stat::aggregate_values_k(f, {&with_error, 1}, k)), "#DIV/0!") << f;
+        EXPECT_EQ(show(stats::aggregate_values_k(f, {&with_error, 1}, k)), "#DIV/0!") << f;
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const Value got = c.k ? stat::aggregate_values_k(c.function, c.values, *c.k)
-                              : stat::aggregate_values(c.function, c.values);
+        const Value got = c.k ? stats::aggregate_values_k(c.function, c.values, *c.k)
+                              : stats::aggregate_values(c.function, c.values);
         EXPECT_EQ(show(got), c.result) << "function " << c.function << ", case " << i;
     }
 }

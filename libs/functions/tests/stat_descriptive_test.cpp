@@ -8,6 +8,8 @@
 #include "rows.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 using namespace test;
 using namespace test::given;
 
@@ -170,7 +172,7 @@ TEST(StatDescriptive, TwoPassVarianceHoldsItsDigits) {
         return xs;
     };
     auto stdev = [](const std::vector<double>& xs) {
-        const ErrorOr<double> v = stat::var_s(xs);
+        const ErrorOr<double> v = stats::var_s(xs);
         return v ? std::sqrt(v.value()) : NAN;
     };
     check_calls({

@@ -5,6 +5,8 @@
 #include "orlith_functions/stat/discrete.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 
 namespace {
 
@@ -21,12 +23,12 @@ TEST(BinomCdf, RoutesAndEnds) {
         {5000, 10001, 0.5, 0.5, 1e-10}, {14999, 29999, 0.5, 0.5, 1e-10},
     };
     for (const Case& c : cases) {
-        const double got = stat::binom_cdf(c.k, c.n, c.p);
+        const double got = stats::binom_cdf(c.k, c.n, c.p);
         EXPECT_NEAR(got, c.want, c.tol * std::max(1.0, c.want)) << c.k << " of " << c.n << " at " << c.p;
     }
     // Summed nearly whole, the terms could pass 1 by rounding.
     for (double k = 9990; k < 10000; ++k)
-        for (double p : {1e-4, 0.3, 0.5, 0.9999}) EXPECT_LE(stat::binom_cdf(k, 10000, p), 1.0) << k << " " << p;
+        for (double p : {1e-4, 0.3, 0.5, 0.9999}) EXPECT_LE(stats::binom_cdf(k, 10000, p), 1.0) << k << " " << p;
 }
 
 // The smallest count whose cumulative probability reaches alpha.
@@ -39,12 +41,12 @@ TEST(BinomInv, Bisection) {
         {10, 0.5, 1, 10},   {2, 0.5, 0.25, 0},  {2, 0.5, 0.2500001, 1}, {1e6, 0.5, 0.6, 500127},
     };
     for (const Case& c : cases) {
-        const double got = stat::binom_inv(c.n, c.p, c.alpha);
+        const double got = stats::binom_inv(c.n, c.p, c.alpha);
         EXPECT_EQ(got, c.want) << c.n << " " << c.p << " " << c.alpha;
         if (got > 0) {
-            EXPECT_LT(stat::binom_cdf(got - 1, c.n, c.p), c.alpha);
+            EXPECT_LT(stats::binom_cdf(got - 1, c.n, c.p), c.alpha);
         }
-        EXPECT_GE(stat::binom_cdf(got, c.n, c.p), c.alpha);
+        EXPECT_GE(stats::binom_cdf(got, c.n, c.p), c.alpha);
     }
 }
 
@@ -52,7 +54,7 @@ TEST(BinomInv, Bisection) {
 // where the midpoint lands on an end rather than spin.
 TEST(BinomInv, EndsPastExactCounts) {
     for (double n : {std::ldexp(1.0, 53), std::ldexp(1.0, 60), 1e300}) {
-        const double got = stat::binom_inv(n, 0.5, 0.5);
+        const double got = stats::binom_inv(n, 0.5, 0.5);
         EXPECT_TRUE(got >= 0 && got <= n) << n << ": " << got;
     }
 }

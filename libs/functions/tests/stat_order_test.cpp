@@ -12,6 +12,8 @@
 #include "rows.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 using namespace test;
 using namespace test::given;
 
@@ -68,42 +70,42 @@ std::vector<std::size_t> scanned_frequency(const std::vector<double>& data, cons
 
 TEST(StatOrder, KthElement) {
     expect_outcomes({
-        {show(stat::kth({3, 1, 2}, true, 1)), "3"},
-        {show(stat::kth({3, 1, 2}, false, 1.2)), "2"},  // k rounds up
-        {show(stat::kth({3, 1, 2}, true, 0)), "#NUM!"},
-        {show(stat::kth({3, 1, 2}, true, 4)), "#NUM!"},
-        {show(stat::kth({3, 1, 2}, true, 3)), "1"},
-        {show(stat::kth({3, 1, 2}, false, 3)), "3"},
-        {show(stat::kth({3, 1, 2}, false, 1e300)), "#NUM!"},
-        {show(stat::kth({3, 1, 2}, false, NAN)), "#NUM!"},
-        {show(stat::kth({}, false, 1)), "#NUM!"},
-        {show(stat::kth({2, 5, 5, 1}, true, 2)), "5"},
+        {show(stats::kth({3, 1, 2}, true, 1)), "3"},
+        {show(stats::kth({3, 1, 2}, false, 1.2)), "2"},  // k rounds up
+        {show(stats::kth({3, 1, 2}, true, 0)), "#NUM!"},
+        {show(stats::kth({3, 1, 2}, true, 4)), "#NUM!"},
+        {show(stats::kth({3, 1, 2}, true, 3)), "1"},
+        {show(stats::kth({3, 1, 2}, false, 3)), "3"},
+        {show(stats::kth({3, 1, 2}, false, 1e300)), "#NUM!"},
+        {show(stats::kth({3, 1, 2}, false, NAN)), "#NUM!"},
+        {show(stats::kth({}, false, 1)), "#NUM!"},
+        {show(stats::kth({2, 5, 5, 1}, true, 2)), "5"},
     });
 }
 
 TEST(StatOrder, Percentiles) {
     expect_outcomes({
-        {show(stat::percentile_inc({1, 2, 3, 4}, 0.5)), "2.5"},
-        {show(stat::percentile_inc({4, 3, 2, 1}, 1)), "4"},
-        {show(stat::percentile_inc({4, 3, 2, 1}, 0)), "1"},
-        {show(stat::percentile_inc({1, 2, 3, 4}, 0.25)), "1.75"},
-        {show(stat::percentile_inc({7}, 0.3)), "7"},
-        {show(stat::percentile_inc({1, 2}, 1.01)), "#NUM!"},
-        {show(stat::percentile_inc({1, 2}, -0.01)), "#NUM!"},
-        {show(stat::percentile_inc({}, 0.5)), "#NUM!"},
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0.1)), "#NUM!"},  // 0.1 x 5 < 1
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0.5)), "2.5"},
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0.8)), "4"},
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0.81)), "#NUM!"},
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0.25)), "1.25"},
-        {show(stat::percentile_exc({1, 2, 3, 4}, 0)), "#NUM!"},
-        {show(stat::percentile_exc({}, 0.5)), "#NUM!"},
-        {show(stat::quartile_inc({1, 2, 3, 4}, 4.9)), "4"},
-        {show(stat::quartile_inc({1, 2, 3, 4}, -0.5)), "1"},
-        {show(stat::quartile_inc({1, 2, 3, 4}, 5)), "#NUM!"},
-        {show(stat::quartile_exc({1, 2, 3, 4}, 0)), "#NUM!"},
-        {show(stat::quartile_exc({1, 2, 3, 4, 5, 6, 7}, 3.9)), "6"},
-        {show(stat::quartile_exc({1, 2, 3, 4}, 4)), "#NUM!"},
+        {show(stats::percentile_inc({1, 2, 3, 4}, 0.5)), "2.5"},
+        {show(stats::percentile_inc({4, 3, 2, 1}, 1)), "4"},
+        {show(stats::percentile_inc({4, 3, 2, 1}, 0)), "1"},
+        {show(stats::percentile_inc({1, 2, 3, 4}, 0.25)), "1.75"},
+        {show(stats::percentile_inc({7}, 0.3)), "7"},
+        {show(stats::percentile_inc({1, 2}, 1.01)), "#NUM!"},
+        {show(stats::percentile_inc({1, 2}, -0.01)), "#NUM!"},
+        {show(stats::percentile_inc({}, 0.5)), "#NUM!"},
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0.1)), "#NUM!"},  // 0.1 x 5 < 1
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0.5)), "2.5"},
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0.8)), "4"},
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0.81)), "#NUM!"},
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0.25)), "1.25"},
+        {show(stats::percentile_exc({1, 2, 3, 4}, 0)), "#NUM!"},
+        {show(stats::percentile_exc({}, 0.5)), "#NUM!"},
+        {show(stats::quartile_inc({1, 2, 3, 4}, 4.9)), "4"},
+        {show(stats::quartile_inc({1, 2, 3, 4}, -0.5)), "1"},
+        {show(stats::quartile_inc({1, 2, 3, 4}, 5)), "#NUM!"},
+        {show(stats::quartile_exc({1, 2, 3, 4}, 0)), "#NUM!"},
+        {show(stats::quartile_exc({1, 2, 3, 4, 5, 6, 7}, 3.9)), "6"},
+        {show(stats::quartile_exc({1, 2, 3, 4}, 4)), "#NUM!"},
     });
 }
 
@@ -147,12 +149,12 @@ TEST(StatOrder, RowsReadDataThenParameters) {
 
 TEST(StatOrder, Frequency) {
     expect_outcomes({
-        {counts(stat::frequency(std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{2, 4})), "2 2 1"},
-        {counts(stat::frequency(std::vector<double>{1, 2, 3}, std::vector<double>{2, 2})), "2 0 1"},
-        {counts(stat::frequency(std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{4, 2})), "2 2 1"},
-        {counts(stat::frequency(std::vector<double>{1, 2, 3}, std::vector<double>{})), "3"},
-        {counts(stat::frequency(std::vector<double>{}, std::vector<double>{1})), "0 0"},
-        {counts(stat::frequency(std::vector<double>{0, 0.5}, std::vector<double>{0, -0.0})), "0 1 1"},  // -0 sorts first
+        {counts(stats::frequency(std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{2, 4})), "2 2 1"},
+        {counts(stats::frequency(std::vector<double>{1, 2, 3}, std::vector<double>{2, 2})), "2 0 1"},
+        {counts(stats::frequency(std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{4, 2})), "2 2 1"},
+        {counts(stats::frequency(std::vector<double>{1, 2, 3}, std::vector<double>{})), "3"},
+        {counts(stats::frequency(std::vector<double>{}, std::vector<double>{1})), "0 0"},
+        {counts(stats::frequency(std::vector<double>{0, 0.5}, std::vector<double>{0, -0.0})), "0 1 1"},  // -0 sorts first
     });
     check_calls({
         {"FREQUENCY", {nums({1, 2, 3, 4, 5}), nums({2, 4})}, "{2;2;1}"},
@@ -172,8 +174,8 @@ TEST(StatOrder, FastSearchesMatchTheScans) {
         for (double& x : data) x = value(rng) * 0.5;
         std::vector<double> bins(static_cast<std::size_t>(size(rng) % 12));
         for (double& b : bins) b = value(rng) * 0.5;
-        EXPECT_EQ(show(stat::modes(data)), show(scanned_modes(data))) << "round " << round;
-        EXPECT_EQ(counts(stat::frequency(data, bins)), counts(scanned_frequency(data, bins))) << "round " << round;
+        EXPECT_EQ(show(stats::modes(data)), show(scanned_modes(data))) << "round " << round;
+        EXPECT_EQ(counts(stats::frequency(data, bins)), counts(scanned_frequency(data, bins))) << "round " << round;
     }
 }
 
@@ -187,15 +189,15 @@ TEST(StatOrder, SelectionOnLongListsMatchesTheSort) {
     for (std::size_t n : {1500u, 4099u, 20000u}) {
         std::vector<double> list(n);
         for (std::size_t i = 0; i < n; ++i) list[i] = i % 3 == 0 ? wide(rng) : pool[pick(rng)];
-        const std::vector<double> s = stat::sorted(list);
+        const std::vector<double> s = stats::sorted(list);
         for (std::size_t k : {std::size_t{1}, n / 3, n / 2, n - 1, n}) {
-            EXPECT_EQ(show(stat::kth(list, false, static_cast<double>(k))), show(s[k - 1])) << n << " " << k;
-            EXPECT_EQ(show(stat::kth(list, true, static_cast<double>(k))), show(s[n - k])) << n << " " << k;
+            EXPECT_EQ(show(stats::kth(list, false, static_cast<double>(k))), show(s[k - 1])) << n << " " << k;
+            EXPECT_EQ(show(stats::kth(list, true, static_cast<double>(k))), show(s[n - k])) << n << " " << k;
         }
         const double h = 0.37 * static_cast<double>(n - 1);
         const std::size_t i = static_cast<std::size_t>(h);
-        EXPECT_EQ(show(stat::percentile_inc(list, 0.37)), show((h - static_cast<double>(i)) * (s[i + 1] - s[i]) + s[i]));
+        EXPECT_EQ(show(stats::percentile_inc(list, 0.37)), show((h - static_cast<double>(i)) * (s[i + 1] - s[i]) + s[i]));
         const double median = n % 2 ? s[n / 2] : (s[n / 2] + s[n / 2 - 1]) * 0.5;
-        EXPECT_EQ(show(stat::median(list)), show(median)) << n;
+        EXPECT_EQ(show(stats::median(list)), show(median)) << n;
     }
 }

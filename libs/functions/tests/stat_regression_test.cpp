@@ -11,6 +11,8 @@
 #include "values.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 using namespace test;
 
 namespace {
@@ -22,9 +24,9 @@ Value numbers(std::size_t rows, std::size_t cols, std::vector<double> xs) {
 }
 
 // k, the shape flags and the observation rows, or the error.
-std::string parsed(const ErrorOr<stat::Xy>& r) {
+std::string parsed(const ErrorOr<stats::Xy>& r) {
     if (!r) return std::string(r.error().literal());
-    const stat::Xy& xy = r.value();
+    const stats::Xy& xy = r.value();
     return "k" + std::to_string(xy.k) + (xy.horizontal ? " horizontal " : " ") + show(xy.rows);
 }
 
@@ -56,7 +58,7 @@ TEST(ParseXy, OrientsTheData) {
         {"an x array shorter than its shape", y3, arr(3, 2, {number(1), number(2)}), "#VALUE!"},
     };
     for (const Case& c : cases) {
-        const ErrorOr<stat::Xy> r = stat::parse_xy(c.ys, c.xs ? &*c.xs : nullptr);
+        const ErrorOr<stats::Xy> r = stats::parse_xy(c.ys, c.xs ? &*c.xs : nullptr);
         EXPECT_EQ(parsed(r), c.want) << c.what;
     }
 }
@@ -64,15 +66,15 @@ TEST(ParseXy, OrientsTheData) {
 // More variables than a fit takes is refused before any x is read: the error
 // in the block is never reached.
 TEST(ParseXy, RefusesTooManyVariablesBeforeReadingThem) {
-    const std::size_t k = stat::MAX_VARIABLES + 1;
+    const std::size_t k = stats::MAX_VARIABLES + 1;
     const Value too_many = arr(3, k, std::vector<Value>(3 * k, err(CellError::NA)));
-    EXPECT_EQ(parsed(stat::parse_xy(numbers(3, 1, {1, 2, 3}), &too_many)), "#NUM!");
+    EXPECT_EQ(parsed(stats::parse_xy(numbers(3, 1, {1, 2, 3}), &too_many)), "#NUM!");
     const Value most = arr(3, k - 1, std::vector<Value>(3 * (k - 1), number(0)));
-    EXPECT_EQ(parsed(stat::parse_xy(numbers(3, 1, {1, 2, 3}), &most)).substr(0, 6), "k1024 ");
+    EXPECT_EQ(parsed(stats::parse_xy(numbers(3, 1, {1, 2, 3}), &most)).substr(0, 6), "k1024 ");
 }
 
 // Coefficients in variable order, then the constant and the residual degrees of freedom.
-std::string fitted(const ErrorOr<stat::Fit>& r) {
+std::string fitted(const ErrorOr<stats::Fit>& r) {
     if (!r) return std::string(r.error().literal());
     std::vector<double> out = r.value().coefs;
     out.push_back(r.value().intercept);
@@ -104,20 +106,20 @@ TEST(Regress, SolvesAndDropsInVariableOrder) {
         {"rows not matching the ys", {1, 2}, {1, 2, 3}, 1, true, "#VALUE!"},
         {"no variables", {1, 2}, {}, 0, true, "#VALUE!"},
     };
-    for (const Case& c : cases) EXPECT_EQ(fitted(stat::regress(c.ys, c.rows, c.k, c.constant)), c.want) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(fitted(stats::regress(c.ys, c.rows, c.k, c.constant)), c.want) << c.what;
 }
 
 TEST(Regress, RefusesTooManyVariables) {
-    const std::size_t k = stat::MAX_VARIABLES + 1;
+    const std::size_t k = stats::MAX_VARIABLES + 1;
     const std::vector<double> ys{1};
     const std::vector<double> rows(k, 1.0);
-    EXPECT_EQ(fitted(stat::regress(ys, rows, k, true)), "#NUM!");
+    EXPECT_EQ(fitted(stats::regress(ys, rows, k, true)), "#NUM!");
 }
 
 // Gauss-Jordan over whole rows, pivoting on the diagonal in order, as the
 // method is stated.
-stat::Inverse plain_inverse(std::vector<double> a, std::size_t k) {
-    stat::Inverse out{std::vector<double>(k * k, 0.0), std::vector<bool>(k, false), 0};
+stats::Inverse plain_inverse(std::vector<double> a, std::size_t k) {
+    stats::Inverse out{std::vector<double>(k * k, 0.0), std::vector<bool>(k, false), 0};
     std::vector<double> start(k);
     for (std::size_t j = 0; j < k; ++j) {
         start[j] = std::fabs(a[j * k + j]);
@@ -165,8 +167,8 @@ TEST(SymInverse, MatchesWholeRowElimination) {
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t r = 0; r < k; ++r)
             for (std::size_t c = 0; c < k; ++c) a[r * k + c] += x[i * k + r] * x[i * k + c];
-    const stat::Inverse got = stat::sym_inverse(a, k);
-    const stat::Inverse want = plain_inverse(a, k);
+    const stats::Inverse got = stats::sym_inverse(a, k);
+    const stats::Inverse want = plain_inverse(a, k);
     EXPECT_EQ(got.kept, want.kept);
     EXPECT_EQ(got.kept_count, k - 3);
     EXPECT_EQ(got.inverse, want.inverse);
@@ -175,27 +177,27 @@ TEST(SymInverse, MatchesWholeRowElimination) {
 // The statistics that turn into errors, and the standard errors of a dropped
 // variable and of an exact fit.
 TEST(Regress, StatisticsAtTheEdges) {
-    const ErrorOr<stat::Fit> exact = stat::regress(std::vector<double>{2, 4, 6}, std::vector<double>{1, 2, 3}, 1, true);
+    const ErrorOr<stats::Fit> exact = stats::regress(std::vector<double>{2, 4, 6}, std::vector<double>{1, 2, 3}, 1, true);
     ASSERT_TRUE(exact);
     EXPECT_EQ(show(exact.value().r2), "1");
     EXPECT_EQ(show(exact.value().std_err_y), "0");
     EXPECT_EQ(show(exact.value().f_stat), "#NUM!");
     EXPECT_EQ(show(exact.value().std_errs), "[0]");
 
-    const ErrorOr<stat::Fit> none_left =
-        stat::regress(std::vector<double>{1, 3}, std::vector<double>{1, 2}, 1, true);
+    const ErrorOr<stats::Fit> none_left =
+        stats::regress(std::vector<double>{1, 3}, std::vector<double>{1, 2}, 1, true);
     ASSERT_TRUE(none_left);
     EXPECT_TRUE(std::isnan(none_left.value().std_errs[0]));
     EXPECT_TRUE(std::isnan(*none_left.value().intercept_std_err));
     EXPECT_EQ(show(none_left.value().std_err_y), "#NUM!");
     EXPECT_EQ(show(none_left.value().f_stat), "#NUM!");
 
-    const ErrorOr<stat::Fit> flat = stat::regress(std::vector<double>{3, 3, 3}, std::vector<double>{1, 2, 4}, 1, true);
+    const ErrorOr<stats::Fit> flat = stats::regress(std::vector<double>{3, 3, 3}, std::vector<double>{1, 2, 4}, 1, true);
     ASSERT_TRUE(flat);
     EXPECT_EQ(show(flat.value().r2), "#NUM!");
 
-    const ErrorOr<stat::Fit> origin =
-        stat::regress(std::vector<double>{1, 3, 2}, std::vector<double>{1, 2, 3}, 1, false);
+    const ErrorOr<stats::Fit> origin =
+        stats::regress(std::vector<double>{1, 3, 2}, std::vector<double>{1, 2, 3}, 1, false);
     ASSERT_TRUE(origin);
     EXPECT_FALSE(origin.value().intercept_std_err);
 }
@@ -205,11 +207,11 @@ TEST(Regress, StatisticsAtTheEdges) {
 TEST(ArgPairs, ShortArraysReadAsBlanks) {
     const std::vector<Arg> args = {written(arr(2, 2, {number(1), number(2)})),
                                    written(numbers(2, 2, {4, 5, 6, 7}))};
-    const ErrorOr<stat::Pairs> p = stat::arg_pairs(args, 0, 1);
+    const ErrorOr<stats::Pairs> p = stats::arg_pairs(args, 0, 1);
     ASSERT_TRUE(p);
     EXPECT_EQ(show(p.value().first), "[1 2]");
     EXPECT_EQ(show(p.value().second), "[4 5]");
-    EXPECT_FALSE(stat::arg_pairs(args, 0, 2));
+    EXPECT_FALSE(stats::arg_pairs(args, 0, 2));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "orlith_functions/stat.h"
 
 using namespace orlith_functions;
+// The system header's struct stat hides the namespace from clang.
+namespace stats = orlith_functions::stat;
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST(StatTable, ExpectedRowsAddUp) {
 TEST(StatTable, RegisteredRowsMatchTheirPlaces) {
     const std::vector<Row> rows = expected_rows();
     std::size_t next = 0;
-    for (const FnSpec& s : stat::specs()) {
+    for (const FnSpec& s : stats::specs()) {
         while (next < rows.size() && rows[next].name != s.name) ++next;
         ASSERT_LT(next, rows.size()) << s.name << " is missing or out of order";
         const Row got = as_row(s);
@@ -90,5 +92,5 @@ TEST(StatTable, RegisteredRowsMatchTheirPlaces) {
         EXPECT_FALSE(s.volatile_) << s.name;
         ++next;
     }
-    EXPECT_EQ(stat::specs().size(), rows.size());  // the whole family
+    EXPECT_EQ(stats::specs().size(), rows.size());  // the whole family
 }

@@ -50,7 +50,7 @@ std::vector<std::uint8_t> book_bytes(std::string body, std::vector<std::string> 
         {"xl/worksheets/s.xml", "<worksheet xmlns:r=\"" + std::string(R_NS) + "\">" + sheet_body + "</worksheet>"}};
     for (const auto& [name, text] : {Part{"[Content_Types].xml", TYPES},
                                      Part{"_rels/.rels", rels({rel("rId1", "officeDocument", "xl/workbook.xml")})}}) {
-        const auto given = [&](const Part& p) { return p.first == name; };
+        const auto given = [&name = name](const Part& p) { return p.first == name; };
         if (std::none_of(extra.begin(), extra.end(), given)) parts.emplace_back(name, text);
     }
     parts.insert(parts.end(), extra.begin(), extra.end());

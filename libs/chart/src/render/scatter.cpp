@@ -122,7 +122,7 @@ void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optio
         if (!run) {
             run.emplace();
             run->reserve(b - a);
-            for (std::size_t k = a; k < b; ++k) run->emplace_back(m.x(static_cast<double>(k + 1)), m.y(*values[k]));
+            for (std::size_t k = a; k < b; ++k) run->push_back({m.x(static_cast<double>(k + 1)), m.y(*values[k])});
         }
         draw_run(ctx, std::move(*run), s.color, bound, SERIES_WIDTH);
         a = b;

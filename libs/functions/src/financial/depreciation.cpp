@@ -147,7 +147,7 @@ Result vdb(Args args, Ctx&) {
     // Each amount is weighted as it comes, so no schedule is kept.
     double total = 0;
     vdb_schedule(no_switch.value(), static_cast<std::int64_t>(periods), cost, salvage, life, factor,
-                 [&](std::int64_t i, double d) {
+                 [&total, start = start, end = end](std::int64_t i, double d) {
                      const double from = static_cast<double>(i);
                      total += std::max(0.0, std::min(from + 1, end) - std::max(start, from)) * d;
                  });

@@ -178,7 +178,7 @@ Value rate(Args args, Ctx&) {
     const auto [n, pmt_, pv_, fv_, type, guess] = x.value();
     if (n <= 0) return finish_number(CellError::Num);
     const double t = timing(type);
-    const auto f = [&](double r) {
+    const auto f = [n = n, pmt_ = pmt_, pv_ = pv_, fv_ = fv_, t](double r) {
         if (std::fabs(r) < 1e-12) return pv_ + pmt_ * n + fv_;
         const double g = std::pow(1 + r, n);
         return pv_ * g + pmt_ * (1 + r * t) * (g - 1) / r + fv_;

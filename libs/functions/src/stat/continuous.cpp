@@ -175,7 +175,7 @@ ErrorOr<double> gamma_inv(std::span<const Arg> args) {
     const auto [p, alpha, beta] = a.value();
     if (!(p >= 0 && p < 1) || alpha <= 0 || beta <= 0) return CellError::Num;
     if (p == 0) return 0.0;
-    const auto cdf = [alpha, beta](double x) { return special::reg_gamma_p(alpha, x / beta); };
+    const auto cdf = [alpha = alpha, beta = beta](double x) { return special::reg_gamma_p(alpha, x / beta); };
     return special::invert(cdf, p, 0, std::max(alpha * beta, 0.001), 1e60);
 }
 
@@ -225,7 +225,7 @@ ErrorOr<double> beta_inv(std::span<const Arg> args) {
     if (alpha <= 0 || beta <= 0 || p < 0 || p > 1) return CellError::Num;
     double z = p;  // 0 and 1 are their own quantiles
     if (p > 0 && p < 1) {
-        const auto cdf = [alpha, beta](double x) { return special::reg_inc_beta(x, alpha, beta); };
+        const auto cdf = [alpha = alpha, beta = beta](double x) { return special::reg_inc_beta(x, alpha, beta); };
         z = special::invert(cdf, p, 0, 1, 1);
     }
     return (hi - lo) * z + lo;

@@ -35,8 +35,8 @@ AxisLines shared_axis_lines(const orlith_core::Shared<orlith_model::features::Li
     }
     if (cache.size() == CAPACITY) cache.erase(cache.begin());
     AxisLines lines{orlith_core::Shared<orlith_model::sheet::LineIndex>::make(*records, count, default_size),
-                    orlith_core::Shared<Outline>::make(orlith_engine::outline::groups(*records),
-                                                       orlith_engine::outline::max_level(*records))};
+                    orlith_core::Shared<Outline>::make(Outline{orlith_engine::outline::groups(*records),
+                                                               orlith_engine::outline::max_level(*records)})};
     cache.push_back(Cached{records, count, default_size, lines});
     return lines;
 }

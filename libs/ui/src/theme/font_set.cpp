@@ -80,7 +80,7 @@ void drop_unparseable_fonts(gui::FontSet& set) {
     std::vector<std::string> dropped;
     for (const auto& [name, data] : set.font_data) {
         if (data.built_in() || font_usable(*data.bytes, data.index)) continue;
-        log::emit(log::Level::Warn, TARGET, [&] { return "the toolkit cannot parse font " + name; });
+        log::emit(log::Level::Warn, TARGET, [&name = name] { return "the toolkit cannot parse font " + name; });
         dropped.push_back(name);
     }
     if (dropped.empty()) return;

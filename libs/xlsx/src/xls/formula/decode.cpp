@@ -167,7 +167,7 @@ private:
 
 Result<void> Decoder::push(Expr node, int depth) {
     if (depth > MAX_DEPTH) return fail("formula nested too deeply");
-    stack_.emplace_back(std::move(node), depth);
+    stack_.push_back({std::move(node), depth});
     return {};
 }
 
