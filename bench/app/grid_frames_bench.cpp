@@ -212,22 +212,31 @@ std::vector<Frame> frames_of(const std::vector<Sample>& samples, double step) {
     return frames;
 }
 
+// The million-cell document, or none once the benchmark is skipped for want of
+// a display or of the document.
+std::optional<std::filesystem::path> million_document(benchmark::State& state, bool to_last_row) {
+    if (!has_display(state)) return std::nullopt;
+    auto document = Documents::get().million(to_last_row);
+    if (!document) state.SkipWithError("the workbook could not be written");
+    return document;
+}
+
+// Whether the window came up showing the grid; skips the benchmark when not.
+bool came_up(benchmark::State& state, Shown& shown) {
+    const auto failure = shown.failure();
+    if (failure) state.SkipWithError(failure->c_str());
+    return !failure;
+}
+
 // Scrolls `pages` of the grid's page a frame for 200 frames and reports the
 // median frame: its whole period as the time, the drawing of the interface
 // ("frameMs") and of the grid ("gridMs") beside it.
 void scroll_frames(benchmark::State& state, bool to_last_row, double pages) {
-    if (!has_display(state)) return;
-    const auto document = Documents::get().million(to_last_row);
-    if (!document) {
-        state.SkipWithError("the workbook could not be written");
-        return;
-    }
+    const auto document = million_document(state, to_last_row);
+    if (!document) return;
     for (auto _ : state) {
         Shown shown(*document);
-        if (const auto failure = shown.failure()) {
-            state.SkipWithError(failure->c_str());
-            return;
-        }
+        if (!came_up(state, shown)) return;
         Agent& agent = *shown.agent;
         const Track track = track_of(shown.seen);
         // One page: what a click in the track below the thumb scrolls.
@@ -294,18 +303,11 @@ std::optional<long> wakeups(pid_t pid) {
 // The grid shown and no input for three seconds after a settle second: the
 // interface thread must not wake, so no frame comes.
 void BM_WindowGridIdle(benchmark::State& state) {
-    if (!has_display(state)) return;
-    const auto document = Documents::get().million(false);
-    if (!document) {
-        state.SkipWithError("the workbook could not be written");
-        return;
-    }
+    const auto document = million_document(state, false);
+    if (!document) return;
     for (auto _ : state) {
         Shown shown(*document);
-        if (const auto failure = shown.failure()) {
-            state.SkipWithError(failure->c_str());
-            return;
-        }
+        if (!came_up(state, shown)) return;
         const auto& process = shown.orlith.process();
         std::this_thread::sleep_for(1s);
         const auto before = wakeups(process.pid());
