@@ -252,6 +252,12 @@ std::span<const Expr> Expr::array_row(std::uint32_t row) const noexcept {
     return children().subspan(std::size_t{row} * u_.array.cols, u_.array.cols);
 }
 
+// g++ 12 under the sanitizers takes the moved copy's other payload members for
+// read when returning a node, though the node's kind rules them out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 Expr Expr::shallow_copy() const {
     switch (kind_) {
         case Kind::Number: return number(u_.number);
@@ -286,6 +292,9 @@ Expr Expr::shallow_copy() const {
     }
     return missing();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Expr Expr::clone() const {
     Expr root = shallow_copy();
