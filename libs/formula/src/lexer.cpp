@@ -109,7 +109,7 @@ private:
             return std::nullopt;
         }
         if (c == '[') return bracket();
-        if (is_ascii_digit(c) || (c == decimal_separator() && is_ascii_digit(at(pos_ + 1)))) return numeral();
+        if (c == decimal_separator() && is_ascii_digit(at(pos_ + 1))) return numeral();
         if (const auto simple = punctuation(c)) {
             push(*simple, pos_ + 1);
             return std::nullopt;
