@@ -43,10 +43,11 @@ Workbook five_columns() {
 }
 
 void BM_RecalcAllFreshDocument(benchmark::State& state) {
-    const Workbook source = five_columns();
     for (auto _ : state) {
         state.PauseTiming();
-        std::optional<Workbook> book = source;
+        // Built afresh, as a document just read: a copy would share its storage with
+        // the original, and write-back would then copy it, which reading never leaves.
+        std::optional<Workbook> book = five_columns();
         std::optional<Calc> calc(std::in_place);
         state.ResumeTiming();
         calc->recalc_all(*book);
