@@ -24,6 +24,8 @@ bool call_name_needs_prefix(std::string_view name) noexcept;
 // name, and a name that needs it gets its prefix back.
 void append_name(std::string& out, std::string_view name, bool force_quotes);
 void append_call_name(std::string& out, std::string_view name);
+// The reference without its sheet prefix in A1 form: B3, $A:$C, 2:5.
+void append_kind_a1(std::string& out, const ast::RefKind& kind, std::string_view separator);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,
                       std::string_view separator, bool force_quotes);

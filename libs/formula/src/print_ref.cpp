@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -57,7 +58,12 @@ void append_row_a1(std::string& out, std::uint32_t row, bool absolute) {
 
 void append_col_a1(std::string& out, std::uint32_t col, bool absolute) {
     if (absolute) out += '$';
-    out += orlith_core::addr::col_to_letters(col);
+    char letters[4];
+    std::size_t count = 0;
+    // Written in place: filled formulas are compared reference by reference.
+    for (std::uint32_t n = std::min(col, orlith_core::addr::MAX_COL) + 1; n > 0 && count < sizeof letters; n = (n - 1) / 26)
+        letters[count++] = static_cast<char>('A' + (n - 1) % 26);
+    while (count > 0) out += letters[--count];
 }
 
 void append_anchor_a1(std::string& out, RefAnchor corner) {
@@ -84,8 +90,9 @@ void append_anchor_r1c1(std::string& out, RefAnchor corner, CellRef base) {
     append_r1c1_part(out, 'C', corner.col, corner.col_abs, base.col);
 }
 
-void append_kind_a1(std::string& out, const RefKind& kind, std::string_view separator) {
-    const LineSpan lines = kind.lines();
+}  // namespace
+
+void detail::append_kind_a1(std::string& out, const RefKind& kind, std::string_view separator) {
     switch (kind.kind()) {
         case RefKind::Cell:
             append_anchor_a1(out, kind.first());
@@ -95,18 +102,24 @@ void append_kind_a1(std::string& out, const RefKind& kind, std::string_view sepa
             out += separator;
             append_anchor_a1(out, kind.second());
             return;
-        case RefKind::Rows:
+        case RefKind::Rows: {
+            const LineSpan lines = kind.lines();
             append_row_a1(out, lines.first, lines.first_abs);
             out += separator;
             append_row_a1(out, lines.last, lines.last_abs);
             return;
-        case RefKind::Cols:
+        }
+        case RefKind::Cols: {
+            const LineSpan lines = kind.lines();
             append_col_a1(out, lines.first, lines.first_abs);
             out += separator;
             append_col_a1(out, lines.last, lines.last_abs);
             return;
+        }
     }
 }
+
+namespace {
 
 void append_kind_r1c1(std::string& out, const RefKind& kind, CellRef base, std::string_view separator) {
     switch (kind.kind()) {

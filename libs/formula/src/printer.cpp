@@ -107,8 +107,9 @@ void append_text_literal(std::string& out, std::string_view text) {
 
 class Writer {
 public:
-    Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base, Form form)
-        : out_(out), base_(base), form_(form) {}
+    Writer(std::string& out, const std::optional<orlith_core::addr::CellRef>& base, Form form,
+           std::vector<FilledText::Slot>* slots = nullptr)
+        : out_(out), base_(base), form_(form), slots_(slots) {}
 
     void run(const Expr& tree) {
         stack_.push(Item{&tree, {}, Plain});
@@ -129,6 +130,18 @@ private:
     void push(std::string_view text) { stack_.push(Item{nullptr, text, Plain}); }
     void push_range_colon() { stack_.push(Item{nullptr, ":", ColonAfterPoint}); }
     void push_trim_operator(TrimMode mode) { stack_.push(Item{nullptr, trim_operator(mode), TrimOperator}); }
+
+    void append_reference(const ast::Reference& ref, std::string_view separator, bool force_quotes) {
+        if (!slots_) {
+            detail::append_reference(out_, ref, base_, separator, force_quotes);
+            return;
+        }
+        // Only what follows the sheet prefix moves.
+        detail::append_sheet_prefix(out_, ref.sheet, force_quotes);
+        const std::size_t start = out_.size();
+        detail::append_kind_a1(out_, ref.kind, separator);
+        slots_->push_back(FilledText::Slot{start, out_.size(), &ref.kind, separator});
+    }
 
     // Pushes the elements in reverse with `separator` between them, so they pop in order.
     void push_list(std::span<const Expr> elements, std::string_view separator) {
@@ -158,7 +171,7 @@ private:
                 write_array(e);
                 return;
             case Expr::Kind::Ref:
-                detail::append_reference(out_, e.as_ref(), base_, ":", range_right);
+                append_reference(e.as_ref(), ":", range_right);
                 return;
             case Expr::Kind::Name:
                 detail::append_name(out_, e.as_name(), range_right);
@@ -296,7 +309,7 @@ private:
                 out_ += operand.as_error().literal();
                 return;
             case detail::TrimForm::Reference:
-                detail::append_reference(out_, operand.as_ref(), base_, trim_operator(mode), place & RangeRight);
+                append_reference(operand.as_ref(), trim_operator(mode), place & RangeRight);
                 return;
             case detail::TrimForm::Operator:
                 push(operand.right(), RangeRight | (place & (BeforeTight | BeforeRange)));
@@ -314,6 +327,7 @@ private:
     std::string& out_;
     const std::optional<orlith_core::addr::CellRef>& base_;
     const Form form_;
+    std::vector<FilledText::Slot>* const slots_;  // where references were written, when asked
     orlith_formula::detail::SmallStack<Item, 32> stack_;
 };
 
@@ -321,6 +335,29 @@ private:
 
 void write_expr(std::string& out, const Expr& tree, std::optional<orlith_core::addr::CellRef> base) {
     Writer(out, base, Form::Program).run(tree);
+}
+
+FilledText::FilledText(const Expr& tree) { Writer(text_, std::nullopt, Form::Program, &slots_).run(tree); }
+
+bool FilledText::matches(std::string_view text, ast::RefShift shift) const {
+    // Moving a reference changes its digits and letters only, never how it starts or
+    // ends, so what the writer chose around it stays as written.
+    const std::string_view written = text_;
+    thread_local std::string moved;
+    std::size_t at = 0;
+    std::size_t from = 0;
+    for (const Slot& slot : slots_) {
+        if (!slot.kind->can_move(shift)) return false;
+        const std::string_view before = written.substr(from, slot.start - from);
+        if (text.substr(at, before.size()) != before) return false;
+        at += before.size();
+        moved.clear();
+        detail::append_kind_a1(moved, slot.kind->moved(shift), slot.separator);
+        if (text.substr(at, moved.size()) != moved) return false;
+        at += moved.size();
+        from = slot.end;
+    }
+    return text.substr(at) == written.substr(from);
 }
 
 std::string print(const Expr& tree, Form form) {

@@ -101,17 +101,42 @@ LineSpan RefKind::lines() const noexcept {
     return LineSpan{a.row, b.row, a.row_abs, b.row_abs};
 }
 
-RangeRef Reference::range() const noexcept {
-    const RefAnchor a = kind.first();
-    const RefAnchor b = kind.second();
-    switch (kind.kind()) {
-        case RefKind::Cell:
-        case RefKind::Range:
+RefKind RefKind::moved(RefShift shift) const noexcept {
+    RefKind k = *this;
+    for (int i = 0; i < 2; ++i) {
+        // Unsigned wrap-around: callers only move anchors to cells that exist.
+        if (kind_ != Cols && !((abs_ >> (2 * i)) & 1)) k.row_[i] = row_[i] + static_cast<std::uint32_t>(shift.rows);
+        if (kind_ != Rows && !((abs_ >> (2 * i + 1)) & 1))
+            k.col_[i] = static_cast<std::uint16_t>(col_[i] + static_cast<std::uint32_t>(shift.cols));
+    }
+    return k;
+}
+
+bool RefKind::can_move(RefShift shift) const noexcept {
+    const auto fits = [](std::uint32_t index, std::int32_t by, std::uint32_t max) {
+        const std::int64_t moved = std::int64_t{index} + by;
+        return moved >= 0 && moved <= std::int64_t{max};
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (kind_ != Cols && !((abs_ >> (2 * i)) & 1) && !fits(row_[i], shift.rows, MAX_ROW)) return false;
+        if (kind_ != Rows && !((abs_ >> (2 * i + 1)) & 1) && !fits(col_[i], shift.cols, MAX_COL)) return false;
+    }
+    return true;
+}
+
+RangeRef Reference::range() const noexcept { return kind.range(); }
+
+RangeRef RefKind::range() const noexcept {
+    const RefAnchor a = first();
+    const RefAnchor b = second();
+    switch (kind_) {
+        case Cell:
+        case Range:
             return RangeRef{CellRef{std::min(a.row, b.row), std::min(a.col, b.col)},
                             CellRef{std::max(a.row, b.row), std::max(a.col, b.col)}};
-        case RefKind::Rows:
+        case Rows:
             return RangeRef{CellRef{std::min(a.row, b.row), 0}, CellRef{std::max(a.row, b.row), MAX_COL}};
-        case RefKind::Cols:
+        case Cols:
             return RangeRef{CellRef{0, std::min(a.col, b.col)}, CellRef{MAX_ROW, std::max(a.col, b.col)}};
     }
     return RangeRef{};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_formula/adjust.h"
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 #include "show_tree.h"
@@ -273,6 +274,50 @@ TEST(Printer, FileFormWritesLongStructuredReferencesAndNamesAsHeld) {
     const Expr call = Expr::call(orlith_core::SharedStr("_xlfn.XLOOKUP"), std::move(args));
     EXPECT_EQ(print(call), "_xlws._xlfn.XLOOKUP(A1)");
     EXPECT_EQ(print(call, Form::File), "_xlfn.XLOOKUP(A1)");
+}
+
+}  // namespace
+
+namespace {
+
+// A filled formula's text is recognised only when it is exactly the tree moved: what
+// the text parses to is then the moved tree, which the check confirms.
+TEST(Printer, FilledTextRecognisesExactlyTheMovedFormula) {
+    const std::vector<std::string> formulas = {
+        "A1*2+1",
+        "SUM(A1:B1)",
+        "IF(C1>1000,C1-1,C1+1)",
+        "$A$1+A$2*$B3-C4",
+        "SUM(2:3)+COUNT(B:$D)",
+        "'My Sheet'!A1+Jan:Mar!B2+'Q1:Q4'!C3",
+        "SUM(A1:.B5,A1.:.C3)+A1#",
+        "A1:B5 B2:C3",
+        "-A9%+\"A9\"&A9",
+        "X9:A1",
+    };
+    const std::vector<RefShift> shifts = {{1, 0}, {0, 1}, {7, 3}, {-1, 0}, {99, 0}};
+    for (const std::string& source : formulas) {
+        const auto tree = parse_syntax(source);
+        ASSERT_TRUE(tree) << source;
+        const std::string text = print(*tree);
+        const FilledText filled(*tree);
+        EXPECT_TRUE(filled.matches(text, {})) << text;
+        for (const RefShift shift : shifts) {
+            const std::string moved = print(orlith_formula::adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
+            if (moved.find("#REF!") != std::string::npos) {
+                EXPECT_FALSE(filled.matches(moved, shift)) << text << " off the sheet";
+                continue;
+            }
+            EXPECT_TRUE(filled.matches(moved, shift)) << moved;
+            const auto reread = parse_syntax(moved);
+            ASSERT_TRUE(reread) << moved;
+            EXPECT_EQ(*reread, orlith_formula::adjust::shift_relative(tree->clone(), shift.rows, shift.cols)) << moved;
+            // The same text read from elsewhere, or with anything else changed, is another formula.
+            EXPECT_FALSE(filled.matches(moved, RefShift{shift.rows + 1, shift.cols})) << moved;
+            EXPECT_FALSE(filled.matches(moved + "+1", shift)) << moved;
+            EXPECT_FALSE(filled.matches(moved.substr(0, moved.size() - 1), shift)) << moved;
+        }
+    }
 }
 
 }  // namespace

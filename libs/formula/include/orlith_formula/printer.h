@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orlith_core/addr.h"
 #include "orlith_formula/ast.h"
@@ -23,6 +24,31 @@ std::string print(const ast::Expr& tree, Form form = Form::Program);
 // references are written in R1C1 form relative to it. Adds no blanks and no
 // parentheses beyond the tree's Paren nodes; never recurses along operator chains.
 void write_expr(std::string& out, const ast::Expr& tree, std::optional<orlith_core::addr::CellRef> base = std::nullopt);
+
+// A tree's text split at its references: tells cheaply whether another text is the
+// same formula filled elsewhere, the tree with its relative references moved. Keeps
+// pointers into the tree, which must outlive it.
+class FilledText {
+public:
+    explicit FilledText(const ast::Expr& tree);
+
+    // Whether `text` is the tree's text with its relative references moved by `shift`;
+    // false when one would leave the sheet. Then `text` parses to the moved tree: the
+    // printer writes what the parser reads back as the same tree.
+    bool matches(std::string_view text, ast::RefShift shift) const;
+
+    // Where a reference's corners stand in the text, after any sheet prefix.
+    struct Slot {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        const ast::RefKind* kind = nullptr;
+        std::string_view separator;
+    };
+
+private:
+    std::string text_;
+    std::vector<Slot> slots_;
+};
 
 // The reference with its sheet prefix; `separator` stands between the two corners
 // or bounds (":", or a trim operator such as ".:.").

@@ -61,6 +61,16 @@ struct LineSpan {
 // A cell, a two-corner range, whole rows or whole columns. Packed into 16 bytes so a
 // reference fits inline in a syntax-tree node; read it through the accessors. Columns
 // are kept in 16 bits: one past 65535 (never a sheet's) is kept as 65535.
+// How far a formula stands from the cell its tree was read for: the tree's relative
+// anchors move by it, absolute ones stay. Formulas filled down a column share a tree.
+struct RefShift {
+    std::int32_t rows = 0;
+    std::int32_t cols = 0;
+
+    constexpr bool none() const noexcept { return rows == 0 && cols == 0; }
+    friend constexpr bool operator==(const RefShift&, const RefShift&) = default;
+};
+
 class RefKind {
 public:
     enum Kind : std::uint8_t { Cell, Range, Rows, Cols };
@@ -78,6 +88,12 @@ public:
     RefAnchor second() const noexcept { return anchor(1); }
     // The rows of Rows or the columns of Cols.
     LineSpan lines() const noexcept;
+    // The rectangle covered, corners ordered; whole rows or columns span the sheet.
+    orlith_core::addr::RangeRef range() const noexcept;
+    // The relative anchors moved by the shift; the caller keeps them on the sheet.
+    RefKind moved(RefShift shift) const noexcept;
+    // Whether every relative anchor moved by the shift stays on the sheet.
+    bool can_move(RefShift shift) const noexcept;
 
     friend constexpr bool operator==(const RefKind&, const RefKind&) = default;
 
