@@ -27,7 +27,7 @@ struct Book {
         cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
         const auto& formula = *cell.formula;
         book.sheet_mut(0)->set_cell(row, col, std::move(cell));
-        formulas.set(CellKey{0, {row, col}}, **formula.cached_expr, formula.array);
+        formulas.set(CellKey{0, {row, col}}, **formula.cached_expr, {}, formula.array);
     }
 };
 

@@ -2,6 +2,7 @@
 // manual mode, iteration, random numbers and deep chains.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,71 @@ TEST(Calc, DeepChainsComputeWithoutCycles) {
     d.calc.recalc_all(d.book);
     EXPECT_EQ(d.book.sheet(0)->value(ROWS - 1, 4), num(ROWS));
     EXPECT_EQ(d.book.sheet(0)->value(0, 5), num(ROWS));
+    EXPECT_TRUE(d.calc.circular.empty());
+}
+
+// Formulas as a document reader leaves them, text only, filled down a column: each
+// must read its own row however its tree is kept.
+TEST(Calc, FormulasFilledDownReadTheirOwnCells) {
+    // Each column's text at row n (1-based); the odd one out stands in row 4.
+    const std::vector<std::function<std::string(std::uint32_t)>> columns = {
+        [](std::uint32_t n) { return "A" + std::to_string(n) + "*2+1"; },
+        [](std::uint32_t n) { return "SUM(A" + std::to_string(n) + ":B" + std::to_string(n) + ")"; },
+        [](std::uint32_t n) { return "$A$1+A" + std::to_string(n) + "-A$2*$B" + std::to_string(n); },
+        [](std::uint32_t n) { return "SUM($A$1:A" + std::to_string(n) + ")"; },
+        [](std::uint32_t n) { return "SUM(A:A)-SUM(Sheet2!" + std::to_string(n) + ":" + std::to_string(n) + ")"; },
+        [](std::uint32_t n) { return "IF(A" + std::to_string(n) + ">3,A" + std::to_string(n + 1) + ",-B" + std::to_string(n) + ")"; },
+        [](std::uint32_t n) { return "OFFSET(A" + std::to_string(n) + ",1,1)+ROW(A" + std::to_string(n) + ")+COLUMN()"; },
+        [](std::uint32_t n) { return "SUMIF(A" + std::to_string(n) + ":A" + std::to_string(n + 2) + ",\">2\",B" + std::to_string(n) + ")"; },
+        [](std::uint32_t n) { return "INDIRECT(\"A\"&ROW())+A" + std::to_string(n); },
+        [](std::uint32_t n) { return "Rate*A" + std::to_string(n); },
+        [](std::uint32_t n) { return n == 4 ? std::string("A4*3") : "A" + std::to_string(n) + "*2"; },
+        [](std::uint32_t n) { return "D" + std::to_string(n) + "+E" + std::to_string(n); },
+    };
+    constexpr std::uint32_t ROWS = 8;
+    constexpr std::uint32_t FIRST = 3;  // column D
+    Doc d;
+    auto* sheet = d.book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < ROWS + 3; ++r) {
+        sheet->set_value(r, 0, num(r + 1));
+        sheet->set_value(r, 1, num(10 * (r + 1)));
+    }
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        for (std::uint32_t c = 0; c < columns.size(); ++c) {
+            orlith_model::cell::Cell cell;
+            cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula{columns[c](r + 1), std::nullopt, std::nullopt});
+            sheet->set_cell(r, FIRST + c, std::move(cell));
+        }
+    }
+    const auto check = [&](std::string_view when) {
+        for (std::uint32_t r = 0; r < ROWS; ++r) {
+            for (std::uint32_t c = 0; c < columns.size(); ++c) {
+                const std::string text = columns[c](r + 1);
+                const Value fresh = orlith_calc::recalc::evaluate(d.book, 0, r, FIRST + c, text);
+                EXPECT_EQ(d.book.sheet(0)->value(r, FIRST + c), fresh) << when << ": " << text << " in row " << r + 1;
+            }
+        }
+    };
+    d.calc.recalc_all(d.book);
+    check("recalculated");
+    d.edit("A3", "7");
+    d.edit("B6", "-5");
+    check("edited");
+}
+
+// A text-only chain far deeper than evaluation may nest, each reading the row below.
+TEST(Calc, FilledDownChainComputesBottomUp) {
+    Doc d;
+    constexpr std::uint32_t ROWS = 3'000;
+    auto* sheet = d.book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        orlith_model::cell::Cell cell;
+        cell.formula = orlith_model::cell::FormulaRef(
+            orlith_model::cell::Formula{"A" + std::to_string(r + 2) + "+1", std::nullopt, std::nullopt});
+        sheet->set_cell(r, 0, std::move(cell));
+    }
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("A1"), num(ROWS));
     EXPECT_TRUE(d.calc.circular.empty());
 }
 

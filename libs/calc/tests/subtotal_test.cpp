@@ -83,7 +83,7 @@ TEST(Subtotal, SpillsOfThePassAreCollectedAndNestedSubtotalsNeverComputed) {
     Formulas formulas;
     for (const char* a1 : {"A1", "B1", "B4"}) {
         const auto& formula = *book.sheet(0)->cells.get(at(a1).row, at(a1).col)->formula;
-        formulas.set(CellKey{0, at(a1)}, **formula.cached_expr, formula.array);
+        formulas.set(CellKey{0, at(a1)}, **formula.cached_expr, {}, formula.array);
     }
     std::uint64_t rng = 1;
     PassHost host = PassHost::make(book, formulas, rng, 46000.5);

@@ -59,7 +59,7 @@ Value Evaluator::value(const Expr& node) {
         if (node.is(Kind::Number)) return finite_number(node.as_number());
         if (node.is(Kind::Ref) && node.as_ref().sheet.kind() == orlith_formula::ast::SheetSel::Current &&
             node.as_ref().kind.kind() == orlith_formula::ast::RefKind::Cell) {
-            const orlith_formula::ast::RefAnchor a = node.as_ref().kind.first();
+            const orlith_formula::ast::RefAnchor a = node.as_ref().kind.moved(shift).first();
             return host.cell_value(sheet, a.row, a.col);
         }
     }

@@ -19,6 +19,7 @@ using orlith_core::addr::RangeRef;
 using orlith_formula::ast::BinOp;
 using orlith_formula::ast::Expr;
 using orlith_formula::ast::Reference;
+using orlith_formula::ast::RefShift;
 using orlith_formula::ast::SheetSel;
 using orlith_model::workbook::Workbook;
 
@@ -57,6 +58,15 @@ void append_on_sheets(const SheetSel& sel, const RangeRef& range, std::uint64_t 
     for (std::uint64_t s = sheets->first; s <= sheets->second; ++s) out.push_back({s, range});
 }
 
+// Where the formula stands: its sheet, and how far from the cell its tree was read for.
+struct Place {
+    std::uint64_t sheet;
+    const Workbook& workbook;
+    RefShift shift;
+
+    RangeRef range(const Reference& ref) const noexcept { return ref.kind.moved(shift).range(); }
+};
+
 bool is_literal(const Expr& e) {
     switch (e.kind()) {
         case Expr::Kind::Number:
@@ -94,30 +104,30 @@ bool makes_volatile(const Expr& e) {
         // The call resizes a computed sum range at run time.
         return !(range.is(Expr::Kind::Ref) && sum.is(Expr::Kind::Ref)) && !is_literal(sum);
     }
+    if (orlith_functions::lookup(name)) return false;
     // A call the evaluator handles itself is known even when unregistered.
     const auto forms = special_forms();
-    const bool special = std::any_of(forms.begin(), forms.end(), [&](const SpecialForm& f) { return f.name == name; });
-    return orlith_functions::lookup(name) == nullptr && !special;
+    return std::none_of(forms.begin(), forms.end(), [&](const SpecialForm& f) { return f.name == name; });
 }
 
 // The areas a node reads by itself, apart from its children: a reference's, and the
 // sum range that SUMIF and AVERAGEIF resize to their criteria range's shape.
-void own_areas(const Expr& e, std::uint64_t sheet, const Workbook& workbook, std::vector<PrecedentArea>& out) {
+void own_areas(const Expr& e, const Place& at, std::vector<PrecedentArea>& out) {
     if (e.is(Expr::Kind::Ref)) {
-        append_on_sheets(e.as_ref().sheet, e.as_ref().range(), sheet, workbook, out);
+        append_on_sheets(e.as_ref().sheet, at.range(e.as_ref()), at.sheet, at.workbook, out);
         return;
     }
     if (!is_sum_range_call(e)) return;
     const Expr& range = e.args()[0];
     const Expr& sum = e.args()[2];
     if (!range.is(Expr::Kind::Ref) || !sum.is(Expr::Kind::Ref)) return;
-    const RangeRef shape = range.as_ref().range();
-    const RangeRef start = sum.as_ref().range();
+    const RangeRef shape = at.range(range.as_ref());
+    const RangeRef start = at.range(sum.as_ref());
     const std::uint64_t rows = std::uint64_t{start.start.row} + (shape.end.row - shape.start.row);
     const std::uint64_t cols = std::uint64_t{start.start.col} + (shape.end.col - shape.start.col);
     RangeRef resized{start.start, {static_cast<std::uint32_t>(std::min<std::uint64_t>(rows, MAX_ROW)),
                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(cols, MAX_COL))}};
-    append_on_sheets(sum.as_ref().sheet, resized, sheet, workbook, out);
+    append_on_sheets(sum.as_ref().sheet, resized, at.sheet, at.workbook, out);
 }
 
 // Widens the box of each area's sheet, or starts one, keeping sheets in order of first appearance.
@@ -140,7 +150,7 @@ void merge_boxes(std::vector<PrecedentArea>& boxes, const std::vector<PrecedentA
 // compose, so one pass from the last node of the pre-order to the first (children before
 // parents) keeps one box list per pending subtree on a stack, and a second pass emits
 // every node's areas in pre-order; neither recurses, however deep the tree.
-std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, std::uint64_t sheet, const Workbook& workbook) {
+std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, const Place& at) {
     std::vector<const Expr*> order;
     tree.walk([&](const Expr& e) { order.push_back(&e); });
 
@@ -153,7 +163,7 @@ std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, std::uint64_t shee
         std::vector<PrecedentArea> boxes;
         if (!is_computed_range(e)) {
             own.clear();
-            own_areas(e, sheet, workbook, own);
+            own_areas(e, at, own);
             merge_boxes(boxes, own);
         }
         for (std::size_t k = 0; k < kids; ++k) merge_boxes(boxes, subtree_boxes[subtree_boxes.size() - 1 - k]);
@@ -169,7 +179,7 @@ std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, std::uint64_t shee
             const std::vector<PrecedentArea>& boxes = computed[--next];
             out.insert(out.end(), boxes.begin(), boxes.end());
         } else {
-            own_areas(*e, sheet, workbook, out);
+            own_areas(*e, at, out);
         }
     }
     return out;
@@ -177,22 +187,31 @@ std::vector<PrecedentArea> areas_with_boxes(const Expr& tree, std::uint64_t shee
 
 }  // namespace
 
-Precedents precedents(const Expr& tree, std::uint64_t sheet, const Workbook& workbook) {
+Precedents precedents(const Expr& tree, std::uint64_t sheet, const Workbook& workbook, RefShift shift) {
     Precedents out;
-    precedents_into(tree, sheet, workbook, out);
+    precedents_into(tree, sheet, workbook, out, shift);
     return out;
 }
 
-void precedents_into(const Expr& tree, std::uint64_t sheet, const Workbook& workbook, Precedents& out) {
+void precedents_into(const Expr& tree, std::uint64_t sheet, const Workbook& workbook, Precedents& out,
+                     RefShift shift) {
+    const Place at{sheet, workbook, shift};
     out.areas.clear();
     out.volatile_ = false;
     bool computed_range = false;
-    tree.walk([&](const Expr& e) {
-        own_areas(e, sheet, workbook, out.areas);
+    // Pre-order without a callback: every formula of a rebuild comes through here.
+    thread_local std::vector<const Expr*> stack;
+    stack.assign(1, &tree);
+    while (!stack.empty()) {
+        const Expr& e = *stack.back();
+        stack.pop_back();
+        own_areas(e, at, out.areas);
         if (makes_volatile(e)) out.volatile_ = true;
         if (is_computed_range(e)) computed_range = true;
-    });
-    if (computed_range) out.areas = areas_with_boxes(tree, sheet, workbook);
+        const auto kids = e.children();
+        for (std::size_t i = kids.size(); i-- > 0;) stack.push_back(&kids[i]);
+    }
+    if (computed_range) out.areas = areas_with_boxes(tree, at);
 }
 
 }  // namespace orlith_calc::eval

@@ -39,7 +39,7 @@ ErrorOr<double> whole(const Value& v) {
 }  // namespace
 
 Ev Evaluator::reference_areas(const orlith_formula::ast::Reference& ref) {
-    const RangeRef range = ref.range();
+    const RangeRef range = ref.kind.moved(shift).range();
     std::uint32_t first = sheet;
     std::uint32_t last = sheet;
     if (ref.sheet.kind() != SheetSel::Current) {

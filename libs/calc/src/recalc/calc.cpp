@@ -11,6 +11,7 @@ namespace orlith_calc::recalc {
 
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
+using orlith_formula::ast::RefShift;
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
 using orlith_model::workbook::CalcMode;
@@ -21,6 +22,22 @@ namespace {
 // How far up and left of an edited cell a formula showing #SPILL! is retried.
 constexpr std::uint32_t SPILL_WINDOW = 64;
 
+// Whether a tree reads the same moved: it evaluates nothing written elsewhere
+// (defined names, text read as a reference), whose references must stay put.
+bool movable(const orlith_formula::ast::Expr& tree) {
+    using orlith_formula::ast::Expr;
+    thread_local std::vector<const Expr*> stack;
+    stack.assign(1, &tree);
+    while (!stack.empty()) {
+        const Expr& e = *stack.back();
+        stack.pop_back();
+        if (e.is(Expr::Kind::Name) || e.is(Expr::Kind::Struct) || e.is(Expr::Kind::Invoke)) return false;
+        if (e.is(Expr::Kind::Call) && e.call_name() == "INDIRECT") return false;
+        for (const Expr& kid : e.children()) stack.push_back(&kid);
+    }
+    return true;
+}
+
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
 
 void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKey>& out) {
@@ -30,20 +47,55 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 }  // namespace
 
-const orlith_formula::ast::Expr* Calc::tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell) {
+Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orlith_model::cell::Cell& cell,
+                               ColumnFills* fills) {
     if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
     CachedTree& entry = trees_[node];
+    const auto placed = [](const CachedTree& e) { return e.tree ? PlacedTree{&e.tree->get(), e.shift} : PlacedTree{}; };
     // Only a formula without a tree of its own is kept here, and it never gets one:
     // the same handle needs no look into the formula, a miss per cell.
-    if (entry.formula && entry.formula.ptr_eq(cell.formula)) return entry.tree ? &entry.tree->get() : nullptr;
+    if (entry.formula && entry.formula.ptr_eq(cell.formula)) return placed(entry);
     const auto& formula = *cell.formula;
     if (formula.cached_expr) {
         if (entry.formula) entry = {};
-        return &formula.cached_expr->get();
+        return PlacedTree{&formula.cached_expr->get(), {}};
     }
     entry.formula = cell.formula;
+    entry.shift = {};
+    if (fills) {
+        read_filled(key, formula, entry, *fills);
+    } else {
+        entry.tree = formula.expr_arc();
+    }
+    return placed(entry);
+}
+
+void Calc::read_filled(const CellKey& key, const orlith_model::cell::Formula& formula, CachedTree& entry,
+                       ColumnFills& fills) {
+    const std::uint32_t row = key.cell.row;
+    if (fills.size() <= key.cell.col) fills.resize(std::size_t{key.cell.col} + 1);
+    std::optional<ColumnFill>& fill = fills[key.cell.col];
+    bool differed = false;
+    if (fill && fill->row + 1 == row && !fill->skip_next) {
+        const RefShift shift{fill->shift.rows + 1, fill->shift.cols};
+        if (!fill->text && !fill->fixed) {
+            fill->fixed = !movable(fill->tree.get());
+            if (!fill->fixed) fill->text.emplace(fill->tree.get());
+        }
+        if (fill->text && fill->text->matches(formula.text, shift)) {
+            entry.tree = fill->tree;
+            entry.shift = fill->shift = shift;
+            fill->row = row;
+            return;
+        }
+        differed = true;
+    }
     entry.tree = formula.expr_arc();
-    return entry.tree ? &entry.tree->get() : nullptr;
+    if (entry.tree) {
+        fill = ColumnFill{*entry.tree, {}, row, differed, false, std::nullopt};
+    } else {
+        fill.reset();
+    }
 }
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
@@ -51,10 +103,11 @@ bool Calc::update_node(const Workbook& book, const CellKey& key) {
     return update_node(book, key, sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr);
 }
 
-bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell) {
+bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell,
+                       ColumnFills* fills) {
     if (cell && cell->formula) {
-        if (const auto* tree = tree_of(graph.node(key), *cell)) {
-            eval::precedents_into(*tree, key.sheet, book, found_);
+        if (const PlacedTree placed = tree_of(graph.node(key), key, *cell, fills); placed.tree) {
+            eval::precedents_into(*placed.tree, key.sheet, book, found_, placed.shift);
             graph.insert(key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;
@@ -109,6 +162,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     trees_.reserve(formulas);
     if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        ColumnFills fills;
         for (const auto entry : book.sheets[s]->cells.iter()) {
             if (!entry.cell.formula) continue;
             const CellKey key{s, entry.pos};
@@ -117,7 +171,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
                 if (trees_.size() <= now) trees_.resize(std::size_t{now} + 1);
                 trees_[now] = std::move(old_trees[was]);
             }
-            if (update_node(book, key, &entry.cell) && nodes) nodes->push_back(key);
+            if (update_node(book, key, &entry.cell, &fills) && nodes) nodes->push_back(key);
         }
     }
     graph.settle();

@@ -116,6 +116,7 @@ Value PassHost::evaluate(std::size_t n) {
 
     const auto sheet_index = static_cast<std::uint32_t>(cell.sheet);
     eval::Evaluator e(*this, sheet_index, cell.cell);
+    e.shift = formula.shift;
     e.depth = 1;
     Value value = e.deref(e.eval_inner(tree));
     if (formula.array) value = fit_to_range(value, *formula.array);

@@ -9,7 +9,7 @@ namespace orlith_calc::recalc {
 
 bool PassHost::pending_precedents(std::size_t n, std::vector<std::size_t>& out) {
     const auto& formula = formulas[n];
-    const eval::Precedents read = eval::precedents(*formula.tree, formula.key.sheet, book_);
+    const eval::Precedents read = eval::precedents(*formula.tree, formula.key.sheet, book_, formula.shift);
     if (read.volatile_) return false;
     const auto add = [&](const CellKey& key) {
         const std::optional<std::size_t> at = formulas.number(key);

@@ -92,10 +92,11 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
             if (!cell || !cell->formula) continue;
             const std::uint32_t node = graph.node_number(key);
             if (node != CellNumbers::NONE) {
-                if (const auto* tree = tree_of(node, *cell)) formulas.set(key, *tree, cell->formula->array);
+                if (const PlacedTree placed = tree_of(node, key, *cell); placed.tree)
+                    formulas.set(key, *placed.tree, placed.shift, cell->formula->array);
             } else if (auto tree = cell->formula->expr_arc()) {
                 parsed.push_back(std::move(*tree));
-                formulas.set(key, parsed.back().get(), cell->formula->array);
+                formulas.set(key, parsed.back().get(), {}, cell->formula->array);
             }
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();

@@ -38,6 +38,9 @@ public:
     Host& host;
     std::uint32_t sheet;
     CellRef cell;
+    // The formula's distance from the cell its tree was read for: a tree shared down
+    // a column reads its relative references that much further on.
+    orlith_formula::ast::RefShift shift;
     std::uint32_t depth = 0;
 
     // One level deeper for its lifetime; false beyond the depth limit.

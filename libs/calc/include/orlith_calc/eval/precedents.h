@@ -28,10 +28,12 @@ struct Precedents {
 
 // What the formula on sheet `sheet` reads, from its tree alone: nothing is evaluated
 // and nothing fails. Sheets named but missing contribute no area.
+// A tree shared down a column reads its references moved by `shift`.
 Precedents precedents(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
-                      const orlith_model::workbook::Workbook& workbook);
+                      const orlith_model::workbook::Workbook& workbook, orlith_formula::ast::RefShift shift = {});
 // The same into `out`, reusing its room: a rebuild asks for every formula's.
 void precedents_into(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
-                     const orlith_model::workbook::Workbook& workbook, Precedents& out);
+                     const orlith_model::workbook::Workbook& workbook, Precedents& out,
+                     orlith_formula::ast::RefShift shift = {});
 
 }  // namespace orlith_calc::eval

@@ -13,6 +13,7 @@
 #include "orlith_core/addr.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
+#include "orlith_formula/printer.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_model/store/cell.h"
 
@@ -56,21 +57,46 @@ private:
     struct CachedTree {
         orlith_model::cell::FormulaRef formula;
         std::optional<Tree> tree;
+        orlith_formula::ast::RefShift shift;
+    };
+    // A formula's tree and how far the formula stands from the cell the tree was read for.
+    struct PlacedTree {
+        const orlith_formula::ast::Expr* tree = nullptr;
+        orlith_formula::ast::RefShift shift;
     };
 
+    // While a sheet is rebuilt, the last tree read in each column, by column: the
+    // formulas filled down below it share it.
+    struct ColumnFill {
+        Tree tree;
+        orlith_formula::ast::RefShift shift;  // of the formula in `row`
+        std::uint32_t row = 0;
+        // The formula below is not compared: the one above this differed, so it likely does too.
+        bool skip_next = false;
+        bool fixed = false;  // evaluates what must not move with it
+        std::optional<orlith_formula::printer::FilledText> text;  // written when first compared
+    };
+    using ColumnFills = std::vector<std::optional<ColumnFill>>;
+
     // The tree of the formula cell with that node number: its own cached one, else
-    // ours while the cell holds the same formula, else a fresh parse; null when the
-    // text does not parse. Valid while the cell holds the formula and until tree_of
-    // is asked for the node again.
-    const orlith_formula::ast::Expr* tree_of(std::uint32_t node, const orlith_model::cell::Cell& cell);
+    // ours while the cell holds the same formula, else (given the fills) the tree of
+    // the formula above when this one is that formula filled down, else a fresh
+    // parse; null when the text does not parse. Valid while the cell holds the
+    // formula and until tree_of is asked for the node again.
+    PlacedTree tree_of(std::uint32_t node, const CellKey& key, const orlith_model::cell::Cell& cell,
+                       ColumnFills* fills = nullptr);
+    // Gives the entry the tree of the formula above when the text is that formula
+    // filled down a row, else a fresh parse, and keeps it for the formula below.
+    static void read_filled(const CellKey& key, const orlith_model::cell::Formula& formula, CachedTree& entry,
+                            ColumnFills& fills);
     // rebuild, appending the cells given a node to `nodes` (when given) in store order.
     void rebuild_nodes(const orlith_model::workbook::Workbook& book, std::vector<CellKey>* nodes);
     // Inserts the cell's node, or removes it when the cell holds no usable formula;
     // false in the latter case.
     bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key);
-    // The same for the cell found there (null for none).
+    // The same for the cell found there (null for none), sharing filled trees given the fills.
     bool update_node(const orlith_model::workbook::Workbook& book, const CellKey& key,
-                     const orlith_model::cell::Cell* cell);
+                     const orlith_model::cell::Cell* cell, ColumnFills* fills = nullptr);
     void note_spill_error(const CellKey& key, bool shows_spill);
     // The formula nodes of the sheet at or above and left of the corner showing #SPILL!.
     void spill_errors_within(const orlith_model::workbook::Workbook& book, std::uint64_t sheet,

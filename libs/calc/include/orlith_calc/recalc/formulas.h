@@ -22,6 +22,7 @@ public:
     struct Entry {
         CellKey key;
         const orlith_formula::ast::Expr* tree;
+        orlith_formula::ast::RefShift shift;        // of a tree shared down a column
         const orlith_core::addr::RangeRef* array;  // null unless a legacy array formula
     };
 
@@ -30,15 +31,15 @@ public:
         numbers_.reserve(count);
     }
     // Adds the cell with the next number, or replaces its tree.
-    void set(const CellKey& cell, const orlith_formula::ast::Expr& tree,
+    void set(const CellKey& cell, const orlith_formula::ast::Expr& tree, orlith_formula::ast::RefShift shift,
              const std::optional<orlith_core::addr::RangeRef>& array) {
         const orlith_core::addr::RangeRef* range = array ? &*array : nullptr;
         if (const std::uint32_t number = numbers_.find(cell); number != CellNumbers::NONE) {
-            entries_[number] = Entry{cell, &tree, range};
+            entries_[number] = Entry{cell, &tree, shift, range};
             return;
         }
         numbers_.set(cell, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back(Entry{cell, &tree, range});
+        entries_.push_back(Entry{cell, &tree, shift, range});
     }
 
     std::size_t size() const noexcept { return entries_.size(); }
