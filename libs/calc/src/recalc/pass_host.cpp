@@ -4,8 +4,8 @@
 
 #include "orlith_calc/eval/evaluator.h"
 #include "orlith_calc/recalc/fit_to_range.h"
-#include "orlith_model/store/cursor.h"
 #include "range_overlap.h"
+#include "row_prefetch.h"
 
 namespace orlith_calc::recalc {
 
@@ -64,12 +64,11 @@ void PassHost::compute_all() {
     // Trees lie scattered over the heap: the roots a few formulas ahead are fetched
     // while this one computes, and so are their rows' cells, which formulas often read.
     constexpr std::size_t AHEAD = 8;
+    RowPrefetch prefetch(book_);
     for (std::size_t n = 0; n < formulas.size(); ++n) {
         if (n + AHEAD < formulas.size()) {
-            const auto& ahead = formulas[n + AHEAD];
-            __builtin_prefetch(ahead.tree);
-            if (const auto* sheet = book_.sheet(ahead.key.sheet))
-                orlith_model::store::prefetch_row(sheet->cells, ahead.key.cell.row);
+            __builtin_prefetch(formulas[n + AHEAD].tree);
+            prefetch(formulas[n + AHEAD].key);
         }
         compute_number(n);
     }

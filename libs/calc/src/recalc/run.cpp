@@ -9,6 +9,7 @@
 #include "orlith_model/store/cursor.h"
 #include "profile.h"
 #include "range_overlap.h"
+#include "row_prefetch.h"
 
 namespace orlith_calc::recalc {
 
@@ -41,10 +42,6 @@ private:
 
 // Keys a little ahead of the one at hand, whose cells are fetched meanwhile.
 constexpr std::size_t AHEAD = 8;
-
-void prefetch_cell(const Workbook& book, const CellKey& key) noexcept {
-    if (const auto* sheet = book.sheet(key.sheet)) orlith_model::store::prefetch_row(sheet->cells, key.cell.row);
-}
 
 // Sorts distinct keys. A closure walked breadth first comes in a few ascending
 // runs, which are merged; keys in more runs are sorted outright.
@@ -113,8 +110,9 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         // Trees of dirty formula cells without a node, parsed for this sweep.
         std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
         SheetCursor cells(book);
+        RowPrefetch prefetch(book);
         for (std::size_t i = 0; i < dirty.size(); ++i) {
-            if (i + AHEAD < dirty.size()) prefetch_cell(book, dirty[i + AHEAD]);
+            if (i + AHEAD < dirty.size()) prefetch(dirty[i + AHEAD]);
             const CellKey& key = dirty[i];
             const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
@@ -147,8 +145,9 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto write_start = std::chrono::steady_clock::now();
 
         // The host reads the workbook no more: its results go into it.
+        RowPrefetch prefetch_written(book);
         for (std::size_t n = 0; n < formulas.size(); ++n) {
-            if (n + AHEAD < formulas.size()) prefetch_cell(book, formulas[n + AHEAD].key);
+            if (n + AHEAD < formulas.size()) prefetch_written(formulas[n + AHEAD].key);
             const Value* value = host.computed_at(n);
             if (!value) continue;
             const CellKey& key = formulas[n].key;
