@@ -108,8 +108,9 @@ Arg Evaluator::argument(const Ev& e) {
 Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
     const bool sums = name != "COUNT";
     const bool counts = name != "SUM";
-    const FnSpec* sum_spec = orlith_functions::lookup("SUM");
-    const FnSpec* count_spec = orlith_functions::lookup("COUNT");
+    // The registry lives as long as the program: each is looked up once.
+    static const FnSpec* const sum_spec = orlith_functions::lookup("SUM");
+    static const FnSpec* const count_spec = orlith_functions::lookup("COUNT");
     double sum = 0;
     std::uint64_t count = 0;
     std::optional<CellError> first_error;

@@ -5,6 +5,7 @@
 #include "orlith_calc/eval/evaluator.h"
 #include "orlith_calc/recalc/fit_to_range.h"
 #include "range_overlap.h"
+#include "row_prefetch.h"
 
 namespace orlith_calc::recalc {
 
@@ -61,10 +62,14 @@ Value PassHost::compute(const CellKey& cell) {
 
 void PassHost::compute_all() {
     // Trees lie scattered over the heap: the roots a few formulas ahead are fetched
-    // while this one computes.
+    // while this one computes, and so are their rows' cells, which formulas often read.
     constexpr std::size_t AHEAD = 8;
+    RowPrefetch prefetch(book_);
     for (std::size_t n = 0; n < formulas.size(); ++n) {
-        if (n + AHEAD < formulas.size()) __builtin_prefetch(formulas[n + AHEAD].tree);
+        if (n + AHEAD < formulas.size()) {
+            __builtin_prefetch(formulas[n + AHEAD].tree);
+            prefetch(formulas[n + AHEAD].key);
+        }
         compute_number(n);
     }
 }

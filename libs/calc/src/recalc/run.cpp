@@ -9,6 +9,7 @@
 #include "orlith_model/store/cursor.h"
 #include "profile.h"
 #include "range_overlap.h"
+#include "row_prefetch.h"
 
 namespace orlith_calc::recalc {
 
@@ -38,6 +39,28 @@ private:
     std::uint64_t sheet_ = UINT64_MAX;
     std::optional<orlith_model::store::CellCursor> cursor_;
 };
+
+// Keys a little ahead of the one at hand, whose cells are fetched meanwhile.
+constexpr std::size_t AHEAD = 8;
+
+// Sorts distinct keys. A closure walked breadth first comes in a few ascending
+// runs, which are merged; keys in more runs are sorted outright.
+void sort_keys(std::vector<CellKey>& keys) {
+    constexpr std::size_t MAX_RUNS = 8;
+    std::vector<std::size_t> run_ends;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (!(keys[i] < keys[i - 1])) continue;
+        if (run_ends.size() == MAX_RUNS) {
+            std::sort(keys.begin(), keys.end());
+            return;
+        }
+        run_ends.push_back(i);
+    }
+    run_ends.push_back(keys.size());
+    for (std::size_t r = 1; r < run_ends.size(); ++r)
+        std::inplace_merge(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(run_ends[r - 1]),
+                           keys.begin() + static_cast<std::ptrdiff_t>(run_ends[r]));
+}
 
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
 
@@ -81,13 +104,16 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
 
     int sweeps = 0;
     for (; sweeps < MAX_SWEEPS && !dirty.empty(); ++sweeps) {
-        if (!std::is_sorted(dirty.begin(), dirty.end())) std::stable_sort(dirty.begin(), dirty.end());
+        sort_keys(dirty);
         Formulas formulas;
         formulas.reserve(dirty.size());
         // Trees of dirty formula cells without a node, parsed for this sweep.
         std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
         SheetCursor cells(book);
-        for (const CellKey& key : dirty) {
+        RowPrefetch prefetch(book);
+        for (std::size_t i = 0; i < dirty.size(); ++i) {
+            if (i + AHEAD < dirty.size()) prefetch(dirty[i + AHEAD]);
+            const CellKey& key = dirty[i];
             const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
             const std::uint32_t node = graph.node_number(key);
@@ -120,15 +146,20 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto write_start = std::chrono::steady_clock::now();
 
         // The host reads the workbook no more: its results go into it.
-        host.for_each_computed([&](const CellKey& key, const Value& value) {
+        RowPrefetch prefetch_written(book);
+        for (std::size_t n = 0; n < formulas.size(); ++n) {
+            if (n + AHEAD < formulas.size()) prefetch_written(formulas[n + AHEAD].key);
+            const Value* value = host.computed_at(n);
+            if (!value) continue;
+            const CellKey& key = formulas[n].key;
             const auto* sheet = book.sheet(key.sheet);
             const CellRef at = key.cell;
             const auto* cell = sheet ? sheet->cells.get(at.row, at.col) : nullptr;
-            if (!cell) return;
-            note_spill_error(key, shows_spill(value));
-            if (cell->value == value) return;
-            book.sheet_mut(key.sheet)->cells.get_mut(at.row, at.col)->value = value;
-        });
+            if (!cell) continue;
+            note_spill_error(key, shows_spill(*value));
+            if (cell->value == *value) continue;
+            book.sheet_mut(key.sheet)->cells.get_mut(at.row, at.col)->value = *value;
+        }
         const PassSpills& spills = host.spills;
 
         std::vector<CellKey> next;

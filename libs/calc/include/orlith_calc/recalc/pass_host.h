@@ -62,6 +62,8 @@ public:
     void compute_all();
     // The formula cell's value when this pass has computed it.
     const Value* computed(const CellKey& cell) const noexcept;
+    // The value of the formula numbered n when this pass has computed it.
+    const Value* computed_at(std::size_t n) const noexcept { return flags_[n] & COMPUTED ? &values_[n] : nullptr; }
     std::size_t computed_count() const noexcept { return computed_count_; }
     // f(cell, value) for each formula cell computed, in the order of `formulas`.
     template <typename F>

@@ -17,6 +17,13 @@ namespace orlith_calc::recalc {
 // anchors near its row instead of every spill.
 class PassSpills {
 public:
+    PassSpills() = default;
+    // The row index points into the anchors: a copy would point into the original's.
+    PassSpills(const PassSpills&) = delete;
+    PassSpills& operator=(const PassSpills&) = delete;
+    PassSpills(PassSpills&&) noexcept = default;
+    PassSpills& operator=(PassSpills&&) noexcept = default;
+
     std::size_t size() const noexcept { return by_anchor_.size(); }
     bool empty() const noexcept { return by_anchor_.empty(); }
     auto begin() const noexcept { return by_anchor_.begin(); }
@@ -51,8 +58,12 @@ public:
     }
 
 private:
+    using Anchors = std::map<orlith_core::addr::CellRef, orlith_core::value::Value>;
     struct SheetSpills {
-        std::map<orlith_core::addr::CellRef, orlith_core::value::Value> anchors;
+        Anchors anchors;
+        // The first anchor of each row that holds one: while spills are a few rows
+        // tall, a read looks up those rows rather than searching all anchors.
+        FxMap<std::uint64_t, Anchors::const_iterator> row_firsts;
         // Never lowered: a bound on how far above a cell a covering anchor can lie.
         std::size_t max_rows = 1;
     };

@@ -22,4 +22,8 @@ private:
     const Band* band_ = nullptr;      // the band under key_, null when the store has none
 };
 
+// Asks the processor to fetch the cells of the store's row `row` into cache, so a
+// read of them a little later does not wait on memory. Reads nothing it fetches.
+void prefetch_row(const CellStore& store, std::uint32_t row) noexcept;
+
 }  // namespace orlith_model::store
