@@ -24,7 +24,14 @@ bool call_name_needs_prefix(std::string_view name) noexcept;
 // name, and a name that needs it gets its prefix back.
 void append_name(std::string& out, std::string_view name, bool force_quotes);
 void append_call_name(std::string& out, std::string_view name);
-// The reference without its sheet prefix in A1 form: B3, $A:$C, 2:5.
+// The longest separator between a reference's corners: a trim operator.
+inline constexpr std::size_t MAX_SEPARATOR = 3;
+// Room for a reference without its sheet prefix: two corners of at most "$", seven
+// letters, "$" and ten digits, and a separator.
+inline constexpr std::size_t KIND_A1_ROOM = 48;
+// The reference without its sheet prefix in A1 form (B3, $A:$C, 2:5) into `out`,
+// which has KIND_A1_ROOM bytes; returns the end of what was written.
+char* write_kind_a1(char* out, const ast::RefKind& kind, std::string_view separator) noexcept;
 void append_kind_a1(std::string& out, const ast::RefKind& kind, std::string_view separator);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "number_text.h"
@@ -51,24 +52,31 @@ bool is_bare_sheet_char(char32_t c) noexcept {
     return lexer::is_word_char(c) && c != '$' && c != '?' && c != '\\';
 }
 
-void append_row_a1(std::string& out, std::uint32_t row, bool absolute) {
-    if (absolute) out += '$';
-    append_int(out, std::int64_t{row} + 1);
+// The A1 writers fill a buffer rather than a string: filled formulas are compared
+// reference by reference, and a string's checks on every character would dominate.
+char* write_row_a1(char* out, std::uint32_t row, bool absolute) noexcept {
+    if (absolute) *out++ = '$';
+    return std::to_chars(out, out + 10, std::uint64_t{row} + 1).ptr;
 }
 
-void append_col_a1(std::string& out, std::uint32_t col, bool absolute) {
-    if (absolute) out += '$';
-    char letters[4];
+char* write_col_a1(char* out, std::uint32_t col, bool absolute) noexcept {
+    if (absolute) *out++ = '$';
+    char letters[7];
     std::size_t count = 0;
-    // Written in place: filled formulas are compared reference by reference.
-    for (std::uint32_t n = std::min(col, orlith_core::addr::MAX_COL) + 1; n > 0 && count < sizeof letters; n = (n - 1) / 26)
+    for (std::uint64_t n = std::uint64_t{col} + 1; n > 0; n = (n - 1) / 26)
         letters[count++] = static_cast<char>('A' + (n - 1) % 26);
-    while (count > 0) out += letters[--count];
+    while (count > 0) *out++ = letters[--count];
+    return out;
 }
 
-void append_anchor_a1(std::string& out, RefAnchor corner) {
-    append_col_a1(out, corner.col, corner.col_abs);
-    append_row_a1(out, corner.row, corner.row_abs);
+char* write_anchor_a1(char* out, RefAnchor corner) noexcept {
+    return write_row_a1(write_col_a1(out, corner.col, corner.col_abs), corner.row, corner.row_abs);
+}
+
+char* write_separator(char* out, std::string_view separator) noexcept {
+    const std::size_t n = std::min(separator.size(), detail::MAX_SEPARATOR);
+    std::memcpy(out, separator.data(), n);
+    return out + n;
 }
 
 // "R5", "R", "R[-2]" (and the same with "C").
@@ -92,31 +100,29 @@ void append_anchor_r1c1(std::string& out, RefAnchor corner, CellRef base) {
 
 }  // namespace
 
-void detail::append_kind_a1(std::string& out, const RefKind& kind, std::string_view separator) {
+char* detail::write_kind_a1(char* out, const RefKind& kind, std::string_view separator) noexcept {
     switch (kind.kind()) {
         case RefKind::Cell:
-            append_anchor_a1(out, kind.first());
-            return;
+            return write_anchor_a1(out, kind.first());
         case RefKind::Range:
-            append_anchor_a1(out, kind.first());
-            out += separator;
-            append_anchor_a1(out, kind.second());
-            return;
+            return write_anchor_a1(write_separator(write_anchor_a1(out, kind.first()), separator), kind.second());
         case RefKind::Rows: {
             const LineSpan lines = kind.lines();
-            append_row_a1(out, lines.first, lines.first_abs);
-            out += separator;
-            append_row_a1(out, lines.last, lines.last_abs);
-            return;
+            out = write_separator(write_row_a1(out, lines.first, lines.first_abs), separator);
+            return write_row_a1(out, lines.last, lines.last_abs);
         }
         case RefKind::Cols: {
             const LineSpan lines = kind.lines();
-            append_col_a1(out, lines.first, lines.first_abs);
-            out += separator;
-            append_col_a1(out, lines.last, lines.last_abs);
-            return;
+            out = write_separator(write_col_a1(out, lines.first, lines.first_abs), separator);
+            return write_col_a1(out, lines.last, lines.last_abs);
         }
     }
+    return out;
+}
+
+void detail::append_kind_a1(std::string& out, const RefKind& kind, std::string_view separator) {
+    char text[KIND_A1_ROOM];
+    out.append(text, write_kind_a1(text, kind, separator));
 }
 
 namespace {
@@ -178,9 +184,8 @@ std::string sheet_prefix(const Reference& ref) {
 }
 
 std::string anchor_a1(RefAnchor corner) {
-    std::string out;
-    append_anchor_a1(out, corner);
-    return out;
+    char text[detail::KIND_A1_ROOM];
+    return std::string(text, write_anchor_a1(text, corner));
 }
 
 std::string anchor_r1c1(RefAnchor corner, std::uint32_t base_row, std::uint32_t base_col) {

@@ -343,7 +343,7 @@ bool FilledText::matches(std::string_view text, ast::RefShift shift) const {
     // Moving a reference changes its digits and letters only, never how it starts or
     // ends, so what the writer chose around it stays as written.
     const std::string_view written = text_;
-    thread_local std::string moved;
+    char moved[detail::KIND_A1_ROOM];
     std::size_t at = 0;
     std::size_t from = 0;
     for (const Slot& slot : slots_) {
@@ -351,10 +351,9 @@ bool FilledText::matches(std::string_view text, ast::RefShift shift) const {
         const std::string_view before = written.substr(from, slot.start - from);
         if (text.substr(at, before.size()) != before) return false;
         at += before.size();
-        moved.clear();
-        detail::append_kind_a1(moved, slot.kind->moved(shift), slot.separator);
-        if (text.substr(at, moved.size()) != moved) return false;
-        at += moved.size();
+        const std::string_view ref(moved, detail::write_kind_a1(moved, slot.kind->moved(shift), slot.separator));
+        if (text.substr(at, ref.size()) != ref) return false;
+        at += ref.size();
         from = slot.end;
     }
     return text.substr(at) == written.substr(from);
