@@ -90,10 +90,6 @@ RefKind RefKind::cols(LineSpan cols) noexcept {
     return k;
 }
 
-RefAnchor RefKind::anchor(int i) const noexcept {
-    return RefAnchor{row_[i], col_[i], ((abs_ >> (2 * i)) & 1) != 0, ((abs_ >> (2 * i + 1)) & 1) != 0};
-}
-
 LineSpan RefKind::lines() const noexcept {
     const RefAnchor a = anchor(0);
     const RefAnchor b = anchor(1);

@@ -98,7 +98,10 @@ public:
     friend constexpr bool operator==(const RefKind&, const RefKind&) = default;
 
 private:
-    RefAnchor anchor(int i) const noexcept;
+    // Inline: evaluation and filled-formula checks read anchors per reference.
+    RefAnchor anchor(int i) const noexcept {
+        return RefAnchor{row_[i], col_[i], ((abs_ >> (2 * i)) & 1) != 0, ((abs_ >> (2 * i + 1)) & 1) != 0};
+    }
 
     std::uint32_t row_[2] = {0, 0};
     std::uint16_t col_[2] = {0, 0};
