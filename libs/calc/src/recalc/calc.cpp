@@ -53,9 +53,10 @@ bool Calc::update_node(const Workbook& book, const CellKey& key) {
 
 bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell) {
     if (cell && cell->formula) {
-        if (const auto* tree = tree_of(graph.node(key), *cell)) {
+        const std::uint32_t node = graph.node(key);
+        if (const auto* tree = tree_of(node, *cell)) {
             eval::precedents_into(*tree, key.sheet, book, found_);
-            graph.insert(key, found_.areas, found_.volatile_);
+            graph.insert(node, key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;
         }

@@ -67,17 +67,17 @@ std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
     return std::span(all_precedents_).subspan(node.first, node.count);
 }
 
-void Graph::insert(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
-    const auto [stored, number, added] = nodes_.try_emplace(key);
+void Graph::insert(std::uint32_t node, const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
+    StoredNode& stored = nodes_.at(node);
     // A formula entered again unchanged keeps its edges; rebuilding them costs a hash
     // update per reference.
-    if (!added && stored->volatile_ == volatile_ && std::ranges::equal(precedents(*stored), areas)) return;
-    if (!added) {
-        unindex(key, *stored);
-        unused_precedents_ += stored->count;
+    if (stored.volatile_ == volatile_ && std::ranges::equal(precedents(stored), areas)) return;
+    if (stored.count != 0 || stored.volatile_) {
+        unindex(key, stored);
+        unused_precedents_ += stored.count;
     }
     index(key, areas, volatile_);
-    *stored = {all_precedents_.size(), static_cast<std::uint32_t>(areas.size()), volatile_};
+    stored = {all_precedents_.size(), static_cast<std::uint32_t>(areas.size()), volatile_};
     all_precedents_.insert(all_precedents_.end(), areas.begin(), areas.end());
     compact_precedents();
 }

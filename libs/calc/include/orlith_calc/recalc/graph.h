@@ -88,7 +88,12 @@ public:
 
     // Replaces the cell's node and indexes its precedents.
     void insert(const CellKey& key, const Node& node) { insert(key, node.precedents, node.volatile_); }
-    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_);
+    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_) {
+        insert(node(key), key, precedents, volatile_);
+    }
+    // The same for the node node(key) gave, without looking the cell up again.
+    void insert(std::uint32_t node, const CellKey& key, std::span<const eval::PrecedentArea> precedents,
+                bool volatile_);
     // The cell's node number, adding a node without precedents when it has none.
     // A node keeps its number until removed; owners keep state in vectors by it.
     std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
