@@ -26,6 +26,56 @@ bool contains(const RangeRef& r, const CellRef& c) {
     return r.start.row <= c.row && c.row <= r.end.row && r.start.col <= c.col && c.col <= r.end.col;
 }
 
+// Precedent areas as the graph keeps them, in 32-bit words: an area on one of the
+// first PACKED_SHEETS sheets starting left of column PACKED_COLS takes one word for
+// its shape, sheet and first column, then its first row, and for a range its last row
+// and column (8 bytes for a cell, 16 for a range, rather than 24); any other area is
+// written out whole after an escape word.
+constexpr std::uint32_t ESCAPE = 1u << 31;
+constexpr std::uint32_t SINGLE = 1u << 30;
+constexpr std::uint64_t PACKED_SHEETS = 1u << 14;
+constexpr std::uint32_t PACKED_COLS = 1u << 16;
+
+void pack(std::span<const PrecedentArea> areas, std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (const PrecedentArea& a : areas) {
+        const CellRef& s = a.range.start;
+        const CellRef& e = a.range.end;
+        const std::uint32_t single = s == e ? SINGLE : 0;
+        if (a.sheet < PACKED_SHEETS && s.col < PACKED_COLS) {
+            out.push_back(single | static_cast<std::uint32_t>(a.sheet) << 16 | s.col);
+            out.push_back(s.row);
+        } else {
+            out.insert(out.end(), {ESCAPE | single, static_cast<std::uint32_t>(a.sheet),
+                                   static_cast<std::uint32_t>(a.sheet >> 32), s.row, s.col});
+        }
+        if (!single) out.insert(out.end(), {e.row, e.col});
+    }
+}
+
+void unpack(std::span<const std::uint32_t> words, std::vector<PrecedentArea>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < words.size();) {
+        const std::uint32_t head = words[i++];
+        PrecedentArea a;
+        if (head & ESCAPE) {
+            a.sheet = std::uint64_t{words[i]} | std::uint64_t{words[i + 1]} << 32;
+            a.range.start = {words[i + 2], words[i + 3]};
+            i += 4;
+        } else {
+            a.sheet = (head >> 16) & (PACKED_SHEETS - 1);
+            a.range.start = {words[i++], head & (PACKED_COLS - 1)};
+        }
+        if (head & SINGLE) {
+            a.range.end = a.range.start;
+        } else {
+            a.range.end = {words[i], words[i + 1]};
+            i += 2;
+        }
+        out.push_back(a);
+    }
+}
+
 // Most formulas read one area, whose column spans come out in order.
 template <typename V>
 void sort_unique(std::vector<V>& v) {
@@ -63,22 +113,23 @@ Entries Graph::entries(std::span<const PrecedentArea> areas) {
     return out;
 }
 
-std::span<const PrecedentArea> Graph::precedents(const StoredNode& node) const {
-    return std::span(all_precedents_).subspan(node.first, node.count);
+std::span<const std::uint32_t> Graph::precedent_words(const StoredNode& node) const {
+    return std::span(all_precedents_).subspan(node.first, node.words);
 }
 
 void Graph::insert(std::uint32_t node, const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
     StoredNode& stored = nodes_.at(node);
+    pack(areas, scratch_words_);
     // A formula entered again unchanged keeps its edges; rebuilding them costs a hash
     // update per reference.
-    if (stored.volatile_ == volatile_ && std::ranges::equal(precedents(stored), areas)) return;
-    if (stored.count != 0 || stored.volatile_) {
+    if (stored.volatile_ == volatile_ && std::ranges::equal(precedent_words(stored), scratch_words_)) return;
+    if (stored.words != 0 || stored.volatile_) {
         unindex(key, stored);
-        unused_precedents_ += stored.count;
+        unused_precedents_ += stored.words;
     }
     index(key, areas, volatile_);
-    stored = {all_precedents_.size(), static_cast<std::uint32_t>(areas.size()), volatile_};
-    all_precedents_.insert(all_precedents_.end(), areas.begin(), areas.end());
+    stored = {all_precedents_.size(), static_cast<std::uint32_t>(scratch_words_.size()), volatile_};
+    all_precedents_.insert(all_precedents_.end(), scratch_words_.begin(), scratch_words_.end());
     compact_precedents();
 }
 
@@ -86,7 +137,7 @@ void Graph::remove(const CellKey& key) {
     const StoredNode* stored = nodes_.find(key);
     if (!stored) return;
     unindex(key, *stored);
-    unused_precedents_ += stored->count;
+    unused_precedents_ += stored->words;
     nodes_.erase(key);
     compact_precedents();
 }
@@ -108,7 +159,8 @@ void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool
 }
 
 void Graph::unindex(const CellKey& key, const StoredNode& node) {
-    classify(precedents(node), scratch_);
+    unpack(precedent_words(node), scratch_areas_);
+    classify(scratch_areas_, scratch_);
     for (const CellKey& p : scratch_.cells) {
         if (FxSmallSet<CellKey>* set = cell_dependents_.find(p)) {
             set->erase(key);
@@ -134,10 +186,10 @@ void Graph::unindex(const CellKey& key, const StoredNode& node) {
 
 void Graph::compact_precedents() {
     if (unused_precedents_ <= COMPACT_AFTER || unused_precedents_ * 2 <= all_precedents_.size()) return;
-    std::vector<PrecedentArea> kept;
+    std::vector<std::uint32_t> kept;
     kept.reserve(all_precedents_.size() - unused_precedents_);
     nodes_.for_each([&](const CellKey&, StoredNode& node) {
-        const auto run = precedents(node);
+        const auto run = precedent_words(node);
         node.first = kept.size();
         kept.insert(kept.end(), run.begin(), run.end());
     });
@@ -213,8 +265,9 @@ void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std:
 std::vector<PrecedentArea> Graph::precedents_of(const CellKey& key) const {
     const StoredNode* node = nodes_.find(key);
     if (!node) return {};
-    const auto run = precedents(*node);
-    return {run.begin(), run.end()};
+    std::vector<PrecedentArea> areas;
+    unpack(precedent_words(*node), areas);
+    return areas;
 }
 
 }  // namespace orlith_calc::recalc

@@ -49,11 +49,11 @@ struct Node {
     bool volatile_ = false;
 };
 
-// A node as the graph keeps it: its precedents are a run of the graph's shared list,
-// so the node map holds no per-node allocation and copies as one block.
+// A node as the graph keeps it: its precedents are a run of words of the graph's shared
+// list, so the node map holds no per-node allocation and copies as one block.
 struct StoredNode {
     std::uint64_t first = 0;
-    std::uint32_t count = 0;
+    std::uint32_t words = 0;
     bool volatile_ = false;
 };
 
@@ -110,7 +110,7 @@ public:
     void reserve(std::size_t nodes) {
         nodes_.reserve(nodes);
         cell_dependents_.reserve(nodes);
-        all_precedents_.reserve(2 * nodes);
+        all_precedents_.reserve(4 * nodes);
     }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
@@ -135,22 +135,24 @@ public:
 
 private:
     static void classify(std::span<const eval::PrecedentArea> areas, Entries& out);
-    std::span<const eval::PrecedentArea> precedents(const StoredNode& node) const;
+    std::span<const std::uint32_t> precedent_words(const StoredNode& node) const;
     void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
     void unindex(const CellKey& key, const StoredNode& node);
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
     CellTable<StoredNode> nodes_;
-    std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
-    std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
+    std::vector<std::uint32_t> all_precedents_;  // every node's run of packed areas, back to back
+    std::uint64_t unused_precedents_ = 0;       // words of removed or replaced runs
     CellTable<FxSmallSet<CellKey>> cell_dependents_;
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
     FxSet<ColumnKey> dirty_columns_;
     FxSet<SheetKey> dirty_sheets_;
-    Entries scratch_;  // reused by insert and remove
+    Entries scratch_;                                // reused by insert and remove
+    std::vector<std::uint32_t> scratch_words_;       // reused by insert
+    std::vector<eval::PrecedentArea> scratch_areas_;  // reused by remove
 };
 
 }  // namespace orlith_calc::recalc
