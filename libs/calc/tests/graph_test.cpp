@@ -202,6 +202,36 @@ TEST(Graph, PrecedentsOfGivesTheNodesListOrEmpty) {
     EXPECT_EQ(readers, (std::vector<CellKey>{cell("C1"), cell("C1")}));
 }
 
+// Formula cells are kept packed when sheet and column are small, apart otherwise.
+TEST(Graph, FormulaCellsAnywhereReadSingleCells) {
+    const std::vector<CellKey> readers = {
+        cell("C1"),
+        {(1u << 15) - 1, {UINT32_MAX, 65'535}},
+        {1u << 15, {2, 2}},
+        {0, {2, 65'536}},
+        {1ull << 40, {5, 5}},
+    };
+    Graph g;
+    for (const CellKey& r : readers) g.insert(r, reading({"A1", "B7"}));
+    const auto sorted = [](std::vector<CellKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const bool whole_column : {false, true}) {
+        std::vector<CellKey> got;
+        if (whole_column) {
+            g.dependents_of_range(0, *RangeRef::parse("B:B"), got);
+        } else {
+            g.dependents(0, 0, 0, got);
+        }
+        EXPECT_EQ(sorted(got), sorted(readers)) << whole_column;
+    }
+    for (const CellKey& r : readers) g.remove(r);
+    std::vector<CellKey> got;
+    g.dependents(0, 0, 0, got);
+    EXPECT_TRUE(got.empty());
+}
+
 TEST(Graph, DependentsOfAWholeColumn) {
     Graph g;
     g.insert(cell("C1"), reading({"A1048576"}));

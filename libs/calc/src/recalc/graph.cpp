@@ -1,6 +1,7 @@
 #include "orlith_calc/recalc/graph.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace orlith_calc::recalc {
@@ -76,6 +77,27 @@ void unpack(std::span<const std::uint32_t> words, std::vector<PrecedentArea>& ou
     }
 }
 
+// A formula cell reading a single cell, as the graph keeps it: sheet, column and row
+// in 15, 16 and 32 bits, where they fit.
+constexpr std::uint64_t PACKED_KEY_SHEETS = 1u << 15;
+
+std::optional<std::uint64_t> pack_key(const CellKey& key) {
+    if (key.sheet >= PACKED_KEY_SHEETS || key.cell.col >= PACKED_COLS) return std::nullopt;
+    return key.sheet << 48 | std::uint64_t{key.cell.col} << 32 | key.cell.row;
+}
+
+CellKey unpack_key(std::uint64_t packed) {
+    return {packed >> 48, {static_cast<std::uint32_t>(packed), static_cast<std::uint32_t>(packed >> 32) & 0xFFFF}};
+}
+
+template <typename K>
+void erase_dependent(CellTable<FxSmallSet<K>>& table, const CellKey& cell, const K& dependent) {
+    if (FxSmallSet<K>* set = table.find(cell)) {
+        set->erase(dependent);
+        if (set->empty()) table.erase(cell);
+    }
+}
+
 // Most formulas read one area, whose column spans come out in order.
 template <typename V>
 void sort_unique(std::vector<V>& v) {
@@ -144,7 +166,11 @@ void Graph::remove(const CellKey& key) {
 
 void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool volatile_) {
     classify(areas, scratch_);
-    for (const CellKey& p : scratch_.cells) cell_dependents_[p].insert(key);
+    if (const std::optional<std::uint64_t> packed = pack_key(key)) {
+        for (const CellKey& p : scratch_.cells) cell_dependents_[p].insert(*packed);
+    } else {
+        for (const CellKey& p : scratch_.cells) far_cell_dependents_[p].insert(key);
+    }
     for (const ColumnSpan& s : scratch_.columns) {
         const ColumnKey column{s.sheet, s.col};
         column_ranges_[column].add({s.first_row, s.last_row, key});
@@ -161,11 +187,10 @@ void Graph::index(const CellKey& key, std::span<const PrecedentArea> areas, bool
 void Graph::unindex(const CellKey& key, const StoredNode& node) {
     unpack(precedent_words(node), scratch_areas_);
     classify(scratch_areas_, scratch_);
-    for (const CellKey& p : scratch_.cells) {
-        if (FxSmallSet<CellKey>* set = cell_dependents_.find(p)) {
-            set->erase(key);
-            if (set->empty()) cell_dependents_.erase(p);
-        }
+    if (const std::optional<std::uint64_t> packed = pack_key(key)) {
+        for (const CellKey& p : scratch_.cells) erase_dependent(cell_dependents_, p, *packed);
+    } else {
+        for (const CellKey& p : scratch_.cells) erase_dependent(far_cell_dependents_, p, key);
     }
     for (const ColumnSpan& s : scratch_.columns) {
         const ColumnKey column{s.sheet, s.col};
@@ -214,9 +239,17 @@ void Graph::settle() {
     dirty_sheets_.clear();
 }
 
+template <typename F>
+void Graph::each_cell_dependent(const CellKey& cell, F&& f) const {
+    if (const FxSmallSet<std::uint64_t>* set = cell_dependents_.find(cell))
+        set->for_each([&](std::uint64_t packed) { f(unpack_key(packed)); });
+    if (far_cell_dependents_.empty()) return;
+    if (const FxSmallSet<CellKey>* set = far_cell_dependents_.find(cell)) set->for_each(f);
+}
+
 void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
     const auto push = [&](const CellKey& key) { out.push_back(key); };
-    if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, {row, col}})) set->for_each(push);
+    each_cell_dependent({sheet, {row, col}}, push);
     if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) index->query(row, row, push);
     if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
         index->query(row, row, [&](const WideValue& w) {
@@ -232,13 +265,15 @@ void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std:
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col + 1;
 
     if (rows * cols > PROBE_CELLS) {
-        cell_dependents_.for_each([&](const CellKey& cell, const FxSmallSet<CellKey>& set) {
+        cell_dependents_.for_each([&](const CellKey& cell, const FxSmallSet<std::uint64_t>& set) {
+            if (cell.sheet == sheet && contains(r, cell.cell))
+                set.for_each([&](std::uint64_t packed) { out.push_back(unpack_key(packed)); });
+        });
+        far_cell_dependents_.for_each([&](const CellKey& cell, const FxSmallSet<CellKey>& set) {
             if (cell.sheet == sheet && contains(r, cell.cell)) set.for_each(push);
         });
     } else {
-        for (const CellRef cell : r.iter()) {
-            if (const FxSmallSet<CellKey>* set = cell_dependents_.find({sheet, cell})) set->for_each(push);
-        }
+        for (const CellRef cell : r.iter()) each_cell_dependent({sheet, cell}, push);
     }
 
     if (column_ranges_.size() < cols) {

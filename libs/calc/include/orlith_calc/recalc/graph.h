@@ -126,7 +126,8 @@ public:
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
     const CellTable<StoredNode>& nodes() const noexcept { return nodes_; }
-    const CellTable<FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    // The formula cells reading each single cell, packed (see pack_key in graph.cpp).
+    const CellTable<FxSmallSet<std::uint64_t>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
     const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
@@ -138,13 +139,16 @@ private:
     std::span<const std::uint32_t> precedent_words(const StoredNode& node) const;
     void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
     void unindex(const CellKey& key, const StoredNode& node);
+    template <typename F>
+    void each_cell_dependent(const CellKey& cell, F&& f) const;
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
     CellTable<StoredNode> nodes_;
     std::vector<std::uint32_t> all_precedents_;  // every node's run of packed areas, back to back
     std::uint64_t unused_precedents_ = 0;       // words of removed or replaced runs
-    CellTable<FxSmallSet<CellKey>> cell_dependents_;
+    CellTable<FxSmallSet<std::uint64_t>> cell_dependents_;
+    CellTable<FxSmallSet<CellKey>> far_cell_dependents_;  // the formula cells too far out to pack
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
