@@ -46,6 +46,27 @@ public:
         const std::uint32_t page = page_of(page_key(key));
         return page == NONE ? NONE : pages_[page][key.cell.row % ROWS];
     }
+    // The last page a caller's lookups found, so a walk down a column hashes once a
+    // page. Valid while the table is unchanged.
+    class Hint {
+        friend class CellNumbers;
+        std::uint64_t sheet_ = 0;
+        std::uint32_t col_ = 0;
+        std::uint32_t block_ = 0;
+        std::uint32_t page_ = NONE;
+    };
+    std::uint32_t find(const CellKey& key, Hint& hint) const noexcept {
+        const PageKey at = page_key(key);
+        if (hint.page_ == NONE || hint.sheet_ != at.sheet || hint.col_ != at.col || hint.block_ != at.block) {
+            const std::uint32_t page = page_of(at);
+            if (page == NONE) return NONE;
+            hint.sheet_ = at.sheet;
+            hint.col_ = at.col;
+            hint.block_ = at.block;
+            hint.page_ = page;
+        }
+        return pages_[hint.page_][key.cell.row % ROWS];
+    }
     bool contains(const CellKey& key) const noexcept { return find(key) != NONE; }
 
     // Gives the cell a number other than NONE; true when it had none.
@@ -196,6 +217,10 @@ public:
     }
     const V* find(const CellKey& key) const noexcept {
         const std::uint32_t n = numbers_.find(key);
+        return n == NONE ? nullptr : &values_[n];
+    }
+    const V* find(const CellKey& key, CellNumbers::Hint& hint) const noexcept {
+        const std::uint32_t n = numbers_.find(key, hint);
         return n == NONE ? nullptr : &values_[n];
     }
     // The value of a number in use.

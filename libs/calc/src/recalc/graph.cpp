@@ -240,16 +240,17 @@ void Graph::settle() {
 }
 
 template <typename F>
-void Graph::each_cell_dependent(const CellKey& cell, F&& f) const {
-    if (const FxSmallSet<std::uint64_t>* set = cell_dependents_.find(cell))
+void Graph::each_cell_dependent(const CellKey& cell, F&& f, CellNumbers::Hint& hint) const {
+    if (const FxSmallSet<std::uint64_t>* set = cell_dependents_.find(cell, hint))
         set->for_each([&](std::uint64_t packed) { f(unpack_key(packed)); });
     if (far_cell_dependents_.empty()) return;
     if (const FxSmallSet<CellKey>* set = far_cell_dependents_.find(cell)) set->for_each(f);
 }
 
-void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
+void Graph::dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out,
+                       Walk& walk) const {
     const auto push = [&](const CellKey& key) { out.push_back(key); };
-    each_cell_dependent({sheet, {row, col}}, push);
+    each_cell_dependent({sheet, {row, col}}, push, walk.readers);
     if (const Intervals<CellKey>* index = column_ranges_.find({sheet, col})) index->query(row, row, push);
     if (const Intervals<WideValue>* index = sheet_ranges_.find(sheet)) {
         index->query(row, row, [&](const WideValue& w) {
@@ -273,7 +274,8 @@ void Graph::dependents_of_range(std::uint64_t sheet, const RangeRef& range, std:
             if (cell.sheet == sheet && contains(r, cell.cell)) set.for_each(push);
         });
     } else {
-        for (const CellRef cell : r.iter()) each_cell_dependent({sheet, cell}, push);
+        CellNumbers::Hint hint;
+        for (const CellRef cell : r.iter()) each_cell_dependent({sheet, cell}, push, hint);
     }
 
     if (column_ranges_.size() < cols) {

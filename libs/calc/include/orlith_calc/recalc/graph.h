@@ -99,6 +99,15 @@ public:
     std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
     // The cell's node number, or CellNumbers::NONE.
     std::uint32_t node_number(const CellKey& key) const noexcept { return nodes_.number(key); }
+    // Lookups for a walk over the graph while it is unchanged: the pages last found,
+    // so cells down a column are found without hashing.
+    struct Walk {
+        CellNumbers::Hint nodes;
+        CellNumbers::Hint readers;
+    };
+    std::uint32_t node_number(const CellKey& key, Walk& walk) const noexcept {
+        return nodes_.numbers().find(key, walk.nodes);
+    }
     const CellNumbers& node_numbers() const noexcept { return nodes_.numbers(); }
     // Removes the cell's node and unindexes its precedents; nothing when there is none.
     void remove(const CellKey& key);
@@ -115,7 +124,12 @@ public:
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.
-    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const;
+    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
+        Walk walk;
+        dependents(sheet, row, col, out, walk);
+    }
+    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out,
+                    Walk& walk) const;
     // Appends the formula cells reading any cell of the range; a multiset, like dependents.
     void dependents_of_range(std::uint64_t sheet, const orlith_core::addr::RangeRef& range,
                              std::vector<CellKey>& out) const;
@@ -140,7 +154,7 @@ private:
     void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
     void unindex(const CellKey& key, const StoredNode& node);
     template <typename F>
-    void each_cell_dependent(const CellKey& cell, F&& f) const;
+    void each_cell_dependent(const CellKey& cell, F&& f, CellNumbers::Hint& hint) const;
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
