@@ -102,3 +102,22 @@ TEST(FxSmallSet, CopyIsIndependent) {
     EXPECT_TRUE(a.contains(0));
     EXPECT_EQ(b.size(), 2u);
 }
+
+// In place and out of place, a move hands every member over and leaves the source empty.
+TEST(FxSmallSet, MoveHandsMembersOver) {
+    for (const std::uint64_t count : {1u, 4u}) {
+        orlith_calc::FxSmallSet<std::uint64_t> a;
+        for (std::uint64_t k = 0; k < count; ++k) a.insert(k);
+        orlith_calc::FxSmallSet<std::uint64_t> b(std::move(a));
+        EXPECT_TRUE(a.empty());
+        orlith_calc::FxSmallSet<std::uint64_t> c;
+        for (std::uint64_t k = 10; k < 15; ++k) c.insert(k);
+        c = std::move(b);
+        EXPECT_TRUE(b.empty());
+        EXPECT_EQ(c.size(), count);
+        EXPECT_TRUE(c.contains(count - 1));
+        EXPECT_FALSE(c.contains(10));
+        a.insert(7);
+        EXPECT_EQ(a.size(), 1u);
+    }
+}

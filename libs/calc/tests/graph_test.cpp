@@ -183,6 +183,53 @@ TEST(Graph, PrecedentsOfGivesTheNodesListOrEmpty) {
     g.insert(cell("C1"), reading({"B2", "A1:A2", "B2"}));
     EXPECT_EQ(g.precedents_of(cell("C1")), (std::vector<PrecedentArea>{area("B2"), area("A1:A2"), area("B2")}));
     EXPECT_TRUE(g.precedents_of(cell("C2")).empty());
+
+    // Areas are stored packed where sheet and first column are small, whole otherwise.
+    const std::vector<PrecedentArea> every_form = {
+        area("B2"),
+        area("B2:A1"),  // as written, not normalised
+        area("A1:A1048576"),
+        {16'383, RangeRef{{4, 65'535}, {4, 65'535}}},
+        {16'384, RangeRef{{4, 2}, {4, 2}}},
+        {1ull << 40, RangeRef{{7, 3}, {9, 70'000}}},
+        {3, RangeRef{{UINT32_MAX, 65'536}, {UINT32_MAX, 65'536}}},
+    };
+    g.insert(cell("C1"), every_form, true);
+    EXPECT_EQ(g.precedents_of(cell("C1")), every_form);
+    std::vector<CellKey> readers;
+    g.dependents(16'384, 4, 2, readers);
+    g.dependents(1ull << 40, 8, 69'999, readers);
+    EXPECT_EQ(readers, (std::vector<CellKey>{cell("C1"), cell("C1")}));
+}
+
+// Formula cells are kept packed when sheet and column are small, apart otherwise.
+TEST(Graph, FormulaCellsAnywhereReadSingleCells) {
+    const std::vector<CellKey> readers = {
+        cell("C1"),
+        {(1u << 15) - 1, {UINT32_MAX, 65'535}},
+        {1u << 15, {2, 2}},
+        {0, {2, 65'536}},
+        {1ull << 40, {5, 5}},
+    };
+    Graph g;
+    for (const CellKey& r : readers) g.insert(r, reading({"A1", "B7"}));
+    const auto sorted = [](std::vector<CellKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const bool whole_column : {false, true}) {
+        std::vector<CellKey> got;
+        if (whole_column) {
+            g.dependents_of_range(0, *RangeRef::parse("B:B"), got);
+        } else {
+            g.dependents(0, 0, 0, got);
+        }
+        EXPECT_EQ(sorted(got), sorted(readers)) << whole_column;
+    }
+    for (const CellKey& r : readers) g.remove(r);
+    std::vector<CellKey> got;
+    g.dependents(0, 0, 0, got);
+    EXPECT_TRUE(got.empty());
 }
 
 TEST(Graph, DependentsOfAWholeColumn) {

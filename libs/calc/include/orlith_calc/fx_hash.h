@@ -249,52 +249,73 @@ private:
 
 // A set that keeps up to two keys in place and more in an FxSet of its own: most
 // cells are read by one or two formulas, and those sets then cost no allocation,
-// neither when built nor when a map of them is copied.
+// neither when built nor when a map of them is copied. The keys in place and the
+// pointer to the FxSet share their room, so a set of 8-byte keys takes 24 bytes.
 template <typename K>
 class FxSmallSet {
+    static_assert(std::is_trivially_copyable_v<K>);
+
 public:
-    FxSmallSet() = default;
-    FxSmallSet(const FxSmallSet& other)
-        : inline_(other.inline_), count_(other.count_),
-          big_(other.big_ ? std::make_unique<FxSet<K>>(*other.big_) : nullptr) {}
-    FxSmallSet(FxSmallSet&&) noexcept = default;
+    FxSmallSet() noexcept {}
+    FxSmallSet(const FxSmallSet& other) : count_(other.count_) {
+        if (other.big()) {
+            big_ = new FxSet<K>(*other.big_);
+        } else {
+            inline_ = other.inline_;
+        }
+    }
+    FxSmallSet(FxSmallSet&& other) noexcept { take(other); }
     FxSmallSet& operator=(const FxSmallSet& other) {
         if (this != &other) *this = FxSmallSet(other);
         return *this;
     }
-    FxSmallSet& operator=(FxSmallSet&&) noexcept = default;
-    ~FxSmallSet() = default;
+    FxSmallSet& operator=(FxSmallSet&& other) noexcept {
+        if (this != &other) {
+            if (big()) delete big_;
+            take(other);
+        }
+        return *this;
+    }
+    ~FxSmallSet() {
+        if (big()) delete big_;
+    }
 
-    std::size_t size() const noexcept { return big_ ? big_->size() : count_; }
+    std::size_t size() const noexcept { return big() ? big_->size() : count_; }
     bool empty() const noexcept { return size() == 0; }
 
     bool contains(const K& key) const noexcept {
-        if (big_) return big_->contains(key);
+        if (big()) return big_->contains(key);
         return std::find(inline_.begin(), inline_.begin() + count_, key) != inline_.begin() + count_;
     }
 
     // True when the key was added.
     bool insert(const K& key) {
-        if (big_) return big_->insert(key);
+        if (big()) return big_->insert(key);
         if (contains(key)) return false;
         if (count_ < INLINE) {
             inline_[count_++] = key;
             return true;
         }
-        big_ = std::make_unique<FxSet<K>>();
-        for (const K& k : inline_) big_->insert(k);
-        count_ = 0;
-        return big_->insert(key);
+        auto set = std::make_unique<FxSet<K>>();
+        for (const K& k : inline_) set->insert(k);
+        set->insert(key);
+        big_ = set.release();
+        count_ = BIG;
+        return true;
     }
 
     // True when the key was there.
     bool erase(const K& key) {
-        if (big_) {
+        if (big()) {
             if (!big_->erase(key)) return false;
             if (big_->size() <= INLINE) {
-                count_ = 0;
-                for (const K& k : *big_) inline_[count_++] = k;
-                big_.reset();
+                // The keys go back in place: a whole assignment makes them the union's member.
+                const std::unique_ptr<FxSet<K>> set(big_);
+                std::array<K, INLINE> keys{};
+                std::uint32_t count = 0;
+                for (const K& k : *set) keys[count++] = k;
+                inline_ = keys;
+                count_ = count;
             }
             return true;
         }
@@ -307,7 +328,7 @@ public:
 
     template <typename F>
     void for_each(F&& f) const {
-        if (big_) {
+        if (big()) {
             for (const K& k : *big_) f(k);
         } else {
             for (std::uint32_t i = 0; i < count_; ++i) f(inline_[i]);
@@ -316,10 +337,26 @@ public:
 
 private:
     static constexpr std::uint32_t INLINE = 2;
+    static constexpr std::uint32_t BIG = UINT32_MAX;
 
-    std::array<K, INLINE> inline_{};
-    std::uint32_t count_ = 0;         // members in place while big_ is null
-    std::unique_ptr<FxSet<K>> big_;  // every member, once there are more than INLINE
+    bool big() const noexcept { return count_ == BIG; }
+
+    // Moves other's members here and leaves it empty.
+    void take(FxSmallSet& other) noexcept {
+        count_ = std::exchange(other.count_, 0);
+        if (big()) {
+            big_ = other.big_;
+            other.inline_ = {};
+        } else {
+            inline_ = other.inline_;
+        }
+    }
+
+    union {
+        std::array<K, INLINE> inline_{};  // while count_ is not BIG: the members, the first count_ of them
+        FxSet<K>* big_;                   // while count_ is BIG: owned, every member
+    };
+    std::uint32_t count_ = 0;
 };
 
 }  // namespace orlith_calc

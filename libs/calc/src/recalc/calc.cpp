@@ -106,9 +106,10 @@ bool Calc::update_node(const Workbook& book, const CellKey& key) {
 bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_model::cell::Cell* cell,
                        ColumnFills* fills) {
     if (cell && cell->formula) {
-        if (const PlacedTree placed = tree_of(graph.node(key), key, *cell, fills); placed.tree) {
+        const std::uint32_t node = graph.node(key);
+        if (const PlacedTree placed = tree_of(node, key, *cell, fills); placed.tree) {
             eval::precedents_into(*placed.tree, key.sheet, book, found_, placed.shift);
-            graph.insert(key, found_.areas, found_.volatile_);
+            graph.insert(node, key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;
         }
@@ -194,8 +195,9 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
     if (visited.size() < graph.nodes().number_bound()) visited.resize(graph.nodes().number_bound(), 0);
     std::vector<CellKey> queue;
     std::vector<CellKey> found;
+    Graph::Walk walk;
     const auto visit = [&](const CellKey& key) {
-        const std::uint32_t n = graph.node_number(key);
+        const std::uint32_t n = graph.node_number(key, walk);
         if (n == CellNumbers::NONE || visited[n]) return;
         visited[n] = 1;
         queue.push_back(key);
@@ -203,20 +205,20 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
     for (const CellKey& seed : seeds) {
         visit(seed);
         found.clear();
-        graph.dependents(seed.sheet, seed.cell.row, seed.cell.col, found);
+        graph.dependents(seed.sheet, seed.cell.row, seed.cell.col, found, walk);
         for (const CellKey& key : found) visit(key);
     }
     for (const CellKey& key : graph.volatile_cells()) visit(key);
     for (std::size_t front = 0; front < queue.size(); ++front) {
         found.clear();
         const CellKey at = queue[front];
-        graph.dependents(at.sheet, at.cell.row, at.cell.col, found);
+        graph.dependents(at.sheet, at.cell.row, at.cell.col, found, walk);
         for (const CellKey& key : found) visit(key);
     }
     if (queue.size() * 16 >= visited.size()) {
         std::fill(visited.begin(), visited.end(), std::uint8_t{0});
     } else {
-        for (const CellKey& key : queue) visited[graph.node_number(key)] = 0;
+        for (const CellKey& key : queue) visited[graph.node_number(key, walk)] = 0;
     }
     return queue;
 }

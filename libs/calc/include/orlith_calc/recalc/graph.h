@@ -49,11 +49,11 @@ struct Node {
     bool volatile_ = false;
 };
 
-// A node as the graph keeps it: its precedents are a run of the graph's shared list,
-// so the node map holds no per-node allocation and copies as one block.
+// A node as the graph keeps it: its precedents are a run of words of the graph's shared
+// list, so the node map holds no per-node allocation and copies as one block.
 struct StoredNode {
     std::uint64_t first = 0;
-    std::uint32_t count = 0;
+    std::uint32_t words = 0;
     bool volatile_ = false;
 };
 
@@ -88,12 +88,26 @@ public:
 
     // Replaces the cell's node and indexes its precedents.
     void insert(const CellKey& key, const Node& node) { insert(key, node.precedents, node.volatile_); }
-    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_);
+    void insert(const CellKey& key, std::span<const eval::PrecedentArea> precedents, bool volatile_) {
+        insert(node(key), key, precedents, volatile_);
+    }
+    // The same for the node node(key) gave, without looking the cell up again.
+    void insert(std::uint32_t node, const CellKey& key, std::span<const eval::PrecedentArea> precedents,
+                bool volatile_);
     // The cell's node number, adding a node without precedents when it has none.
     // A node keeps its number until removed; owners keep state in vectors by it.
     std::uint32_t node(const CellKey& key) { return nodes_.try_emplace(key).number; }
     // The cell's node number, or CellNumbers::NONE.
     std::uint32_t node_number(const CellKey& key) const noexcept { return nodes_.number(key); }
+    // Lookups for a walk over the graph while it is unchanged: the pages last found,
+    // so cells down a column are found without hashing.
+    struct Walk {
+        CellNumbers::Hint nodes;
+        CellNumbers::Hint readers;
+    };
+    std::uint32_t node_number(const CellKey& key, Walk& walk) const noexcept {
+        return nodes_.numbers().find(key, walk.nodes);
+    }
     const CellNumbers& node_numbers() const noexcept { return nodes_.numbers(); }
     // Removes the cell's node and unindexes its precedents; nothing when there is none.
     void remove(const CellKey& key);
@@ -105,12 +119,17 @@ public:
     void reserve(std::size_t nodes) {
         nodes_.reserve(nodes);
         cell_dependents_.reserve(nodes);
-        all_precedents_.reserve(2 * nodes);
+        all_precedents_.reserve(4 * nodes);
     }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.
-    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const;
+    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) const {
+        Walk walk;
+        dependents(sheet, row, col, out, walk);
+    }
+    void dependents(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out,
+                    Walk& walk) const;
     // Appends the formula cells reading any cell of the range; a multiset, like dependents.
     void dependents_of_range(std::uint64_t sheet, const orlith_core::addr::RangeRef& range,
                              std::vector<CellKey>& out) const;
@@ -121,7 +140,8 @@ public:
     static Entries entries(std::span<const eval::PrecedentArea> areas);
 
     const CellTable<StoredNode>& nodes() const noexcept { return nodes_; }
-    const CellTable<FxSmallSet<CellKey>>& cell_dependents() const noexcept { return cell_dependents_; }
+    // The formula cells reading each single cell, packed (see pack_key in graph.cpp).
+    const CellTable<FxSmallSet<std::uint64_t>>& cell_dependents() const noexcept { return cell_dependents_; }
     const FxMap<ColumnKey, Intervals<CellKey>>& column_ranges() const noexcept { return column_ranges_; }
     const FxMap<SheetKey, Intervals<WideValue>>& sheet_ranges() const noexcept { return sheet_ranges_; }
     const FxSet<CellKey>& volatile_cells() const noexcept { return volatile_cells_; }
@@ -130,22 +150,27 @@ public:
 
 private:
     static void classify(std::span<const eval::PrecedentArea> areas, Entries& out);
-    std::span<const eval::PrecedentArea> precedents(const StoredNode& node) const;
+    std::span<const std::uint32_t> precedent_words(const StoredNode& node) const;
     void index(const CellKey& key, std::span<const eval::PrecedentArea> areas, bool volatile_);
     void unindex(const CellKey& key, const StoredNode& node);
+    template <typename F>
+    void each_cell_dependent(const CellKey& cell, F&& f, CellNumbers::Hint& hint) const;
     // Rewrites the shared precedent list without removed nodes' runs once they are most of it.
     void compact_precedents();
 
     CellTable<StoredNode> nodes_;
-    std::vector<eval::PrecedentArea> all_precedents_;  // every node's run, back to back
-    std::uint64_t unused_precedents_ = 0;             // entries of removed or replaced runs
-    CellTable<FxSmallSet<CellKey>> cell_dependents_;
+    std::vector<std::uint32_t> all_precedents_;  // every node's run of packed areas, back to back
+    std::uint64_t unused_precedents_ = 0;       // words of removed or replaced runs
+    CellTable<FxSmallSet<std::uint64_t>> cell_dependents_;
+    CellTable<FxSmallSet<CellKey>> far_cell_dependents_;  // the formula cells too far out to pack
     FxMap<ColumnKey, Intervals<CellKey>> column_ranges_;
     FxMap<SheetKey, Intervals<WideValue>> sheet_ranges_;
     FxSet<CellKey> volatile_cells_;
     FxSet<ColumnKey> dirty_columns_;
     FxSet<SheetKey> dirty_sheets_;
-    Entries scratch_;  // reused by insert and remove
+    Entries scratch_;                                // reused by insert and remove
+    std::vector<std::uint32_t> scratch_words_;       // reused by insert
+    std::vector<eval::PrecedentArea> scratch_areas_;  // reused by remove
 };
 
 }  // namespace orlith_calc::recalc
