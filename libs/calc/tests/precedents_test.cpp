@@ -12,6 +12,7 @@ using orlith_calc::eval::PrecedentArea;
 using orlith_calc::eval::precedents;
 using orlith_formula::ast::BinOp;
 using orlith_formula::ast::Expr;
+using orlith_formula::ast::RefShift;
 using orlith_model::workbook::Workbook;
 
 namespace {
@@ -87,6 +88,16 @@ TEST(Precedents, AreasAndVolatility) {
         const auto got = precedents(*tree, 0, book);
         EXPECT_EQ(show(got.areas), c.areas) << c.formula;
         EXPECT_EQ(got.volatile_, c.volatile_) << c.formula;
+        // A filled formula's precedents come from its tree's reads at its shift.
+        const auto reads = orlith_calc::eval::tree_reads(*tree);
+        for (const RefShift shift : {RefShift{}, RefShift{2, 0}, RefShift{1, 3}}) {
+            orlith_calc::eval::Precedents walked;
+            orlith_calc::eval::Precedents read;
+            orlith_calc::eval::precedents_into(*tree, 0, book, walked, shift);
+            orlith_calc::eval::precedents_into(reads, *tree, 0, book, read, shift);
+            EXPECT_EQ(show(read.areas), show(walked.areas)) << c.formula;
+            EXPECT_EQ(read.volatile_, walked.volatile_) << c.formula;
+        }
     }
 }
 

@@ -214,4 +214,26 @@ void precedents_into(const Expr& tree, std::uint64_t sheet, const Workbook& work
     if (computed_range) out.areas = areas_with_boxes(tree, at);
 }
 
+TreeReads tree_reads(const Expr& tree) {
+    TreeReads reads;
+    tree.walk([&](const Expr& e) {
+        if (e.is(Expr::Kind::Ref) || is_sum_range_call(e)) reads.readers.push_back(&e);
+        if (makes_volatile(e)) reads.volatile_ = true;
+        if (is_computed_range(e)) reads.computed_range = true;
+    });
+    return reads;
+}
+
+void precedents_into(const TreeReads& reads, const Expr& tree, std::uint64_t sheet, const Workbook& workbook,
+                     Precedents& out, RefShift shift) {
+    const Place at{sheet, workbook, shift};
+    out.areas.clear();
+    out.volatile_ = reads.volatile_;
+    if (reads.computed_range) {
+        out.areas = areas_with_boxes(tree, at);
+        return;
+    }
+    for (const Expr* reader : reads.readers) own_areas(*reader, at, out.areas);
+}
+
 }  // namespace orlith_calc::eval

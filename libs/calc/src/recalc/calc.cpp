@@ -92,10 +92,19 @@ void Calc::read_filled(const CellKey& key, const orlith_model::cell::Formula& fo
     }
     entry.tree = formula.expr_arc();
     if (entry.tree) {
-        fill = ColumnFill{*entry.tree, {}, row, differed, false, std::nullopt};
+        fill = ColumnFill{*entry.tree, {}, row, differed, false, std::nullopt, std::nullopt};
     } else {
         fill.reset();
     }
+}
+
+const eval::TreeReads* Calc::filled_reads(ColumnFills& fills, const CellKey& key,
+                                          const orlith_formula::ast::Expr& tree) {
+    if (fills.size() <= key.cell.col) return nullptr;
+    std::optional<ColumnFill>& fill = fills[key.cell.col];
+    if (!fill || &fill->tree.get() != &tree) return nullptr;
+    if (!fill->reads) fill->reads = eval::tree_reads(tree);
+    return &*fill->reads;
 }
 
 bool Calc::update_node(const Workbook& book, const CellKey& key) {
@@ -108,7 +117,11 @@ bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_mo
     if (cell && cell->formula) {
         const std::uint32_t node = graph.node(key);
         if (const PlacedTree placed = tree_of(node, key, *cell, fills); placed.tree) {
-            eval::precedents_into(*placed.tree, key.sheet, book, found_, placed.shift);
+            if (const auto* reads = fills ? filled_reads(*fills, key, *placed.tree) : nullptr) {
+                eval::precedents_into(*reads, *placed.tree, key.sheet, book, found_, placed.shift);
+            } else {
+                eval::precedents_into(*placed.tree, key.sheet, book, found_, placed.shift);
+            }
             graph.insert(node, key, found_.areas, found_.volatile_);
             note_spill_error(key, shows_spill(cell->value));
             return true;

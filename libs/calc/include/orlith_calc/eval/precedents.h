@@ -28,6 +28,16 @@ struct Precedents {
 
 // What the formula on sheet `sheet` reads, from its tree alone: nothing is evaluated
 // and nothing fails. Sheets named but missing contribute no area.
+// What a tree reads, apart from where it stands: the nodes that read areas by
+// themselves, in the walk's order, and whether the tree is volatile. Formulas filled
+// down a column share a tree and find their areas from it without walking again.
+struct TreeReads {
+    std::vector<const orlith_formula::ast::Expr*> readers;
+    bool volatile_ = false;
+    bool computed_range = false;  // then areas need the whole tree
+};
+TreeReads tree_reads(const orlith_formula::ast::Expr& tree);
+
 // A tree shared down a column reads its references moved by `shift`.
 Precedents precedents(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
                       const orlith_model::workbook::Workbook& workbook, orlith_formula::ast::RefShift shift = {});
@@ -35,5 +45,9 @@ Precedents precedents(const orlith_formula::ast::Expr& tree, std::uint64_t sheet
 void precedents_into(const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
                      const orlith_model::workbook::Workbook& workbook, Precedents& out,
                      orlith_formula::ast::RefShift shift = {});
+// The same from the tree's reads.
+void precedents_into(const TreeReads& reads, const orlith_formula::ast::Expr& tree, std::uint64_t sheet,
+                     const orlith_model::workbook::Workbook& workbook, Precedents& out,
+                     orlith_formula::ast::RefShift shift);
 
 }  // namespace orlith_calc::eval

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
+#include "orlith_calc/eval/precedents.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/graph.h"
 #include "orlith_core/addr.h"
@@ -75,8 +76,13 @@ private:
         bool skip_next = false;
         bool fixed = false;  // evaluates what must not move with it
         std::optional<orlith_formula::printer::FilledText> text;  // written when first compared
+        std::optional<eval::TreeReads> reads;                      // found when first asked
     };
     using ColumnFills = std::vector<std::optional<ColumnFill>>;
+
+    // The reads of the column's shared tree when the formula at `key` reads `tree`.
+    static const eval::TreeReads* filled_reads(ColumnFills& fills, const CellKey& key,
+                                               const orlith_formula::ast::Expr& tree);
 
     // The tree of the formula cell with that node number: its own cached one, else
     // ours while the cell holds the same formula, else (given the fills) the tree of
