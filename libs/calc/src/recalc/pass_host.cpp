@@ -223,22 +223,39 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
     return out;
 }
 
+namespace {
+
+// f(row, col, cell) for the stored cells of the range, row-major, until f gives false.
+// A range of one row, as in a SUM across a row, is read without a range iterator.
+template <typename F>
+void for_each_stored(const orlith_model::store::CellStore& cells, const RangeRef& range, F&& f) {
+    if (range.start.row == range.end.row) {
+        for (const auto entry : cells.row(range.start.row, range.start.col, range.end.col))
+            if (!f(range.start.row, entry.col, entry.cell)) return;
+        return;
+    }
+    for (const auto entry : cells.iter_range(range))
+        if (!f(entry.pos.row, entry.pos.col, entry.cell)) return;
+}
+
+}  // namespace
+
 bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
     const auto* s = book_.sheet(sheet);
     if (!s) return false;
-    for (const auto entry : s->cells.iter_range(range))
-        if (entry.cell.formula) cell_value(sheet, entry.pos.row, entry.pos.col);
+    for_each_stored(s->cells, range, [&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        if (cell.formula) cell_value(sheet, row, col);
+        return true;
+    });
     if (spills.on_sheet(sheet)) return false;
     for (const auto& [anchor, spilled] : *s->spill_ranges) {
         // The anchor holds the formula; the other cells hold spilled values.
         const auto both = intersection(spilled, range);
         if (both && !(both->start == anchor && both->end == anchor)) return false;
     }
-    for (const auto entry : s->cells.iter_range(range)) {
-        const bool go_on = entry.cell.formula ? visit(cell_value(sheet, entry.pos.row, entry.pos.col))
-                                              : visit(entry.cell.value);
-        if (!go_on) break;
-    }
+    for_each_stored(s->cells, range, [&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        return cell.formula ? visit(cell_value(sheet, row, col)) : visit(cell.value);
+    });
     return true;
 }
 
