@@ -70,7 +70,9 @@ void PassHost::compute_all() {
             __builtin_prefetch(formulas[n + AHEAD].tree);
             prefetch(formulas[n + AHEAD].key);
         }
-        compute_number(n);
+        // A pending formula at the top computes at once; its value is kept, not copied out.
+        if (pending(n)) evaluate(n);
+        else compute_number(n);
     }
 }
 
@@ -109,7 +111,7 @@ Value PassHost::cycle(const CellKey& cell) {
     return seed;
 }
 
-Value PassHost::evaluate(std::size_t n) {
+const Value& PassHost::evaluate(std::size_t n) {
     const auto& formula = formulas[n];
     const CellKey& cell = formula.key;
     const Expr& tree = *formula.tree;
@@ -136,13 +138,13 @@ Value PassHost::evaluate(std::size_t n) {
     }
     touched = touched || touched_before;
 
-    value = shape(cell, tree, std::move(value));
-    values_[n] = value;
-    return value;
+    values_[n] = shape(cell, tree, std::move(value));
+    return values_[n];
 }
 
 Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    if (const std::optional<std::size_t> n = formulas.number(CellKey{sheet, {row, col}})) return compute_number(*n);
+    const std::uint32_t n = formulas.number(CellKey{sheet, {row, col}}, read_hints_[col % read_hints_.size()]);
+    if (n != CellNumbers::NONE) return compute_number(n);
     return read_outside_pass(sheet, row, col);
 }
 
