@@ -125,7 +125,8 @@ const Value& PassHost::evaluate(std::size_t n) {
     eval::Evaluator e(*this, sheet_index, cell.cell);
     e.shift = formula.shift;
     e.depth = 1;
-    Value value = e.deref(e.eval_inner(tree));
+    eval::Ev result = e.eval_inner(tree);
+    Value value = result.is_value() ? std::move(result.as_value()) : e.deref(result);
     if (formula.array) value = fit_to_range(value, *formula.array);
 
     --nesting;
