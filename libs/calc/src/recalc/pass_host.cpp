@@ -228,25 +228,40 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
 
 namespace {
 
-// f(row, col, cell) for the stored cells of the range, row-major, until f gives false.
-// A range of one row, as in a SUM across a row, is read without a range iterator.
-template <typename F>
-void for_each_stored(const orlith_model::store::CellStore& cells, const RangeRef& range, F&& f) {
-    if (range.start.row == range.end.row) {
-        for (const auto entry : cells.row(range.start.row, range.start.col, range.end.col))
-            if (!f(range.start.row, entry.col, entry.cell)) return;
-        return;
+// The stored cells of a range, row-major. A range of one row, as in a SUM across
+// a row, is found once and read without a range iterator.
+class StoredCells {
+public:
+    StoredCells(const orlith_model::store::CellStore& cells, const RangeRef& range) noexcept
+        : cells_(cells), range_(range) {
+        if (range.start.row == range.end.row) row_ = cells.row(range.start.row, range.start.col, range.end.col);
     }
-    for (const auto entry : cells.iter_range(range))
-        if (!f(entry.pos.row, entry.pos.col, entry.cell)) return;
-}
+
+    // f(row, col, cell) for each cell until f gives false.
+    template <typename F>
+    void for_each(F&& f) const {
+        if (range_.start.row == range_.end.row) {
+            for (const auto entry : row_)
+                if (!f(range_.start.row, entry.col, entry.cell)) return;
+            return;
+        }
+        for (const auto entry : cells_.iter_range(range_))
+            if (!f(entry.pos.row, entry.pos.col, entry.cell)) return;
+    }
+
+private:
+    const orlith_model::store::CellStore& cells_;
+    RangeRef range_;
+    orlith_model::store::RowCells row_;
+};
 
 }  // namespace
 
 bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
     const auto* s = book_.sheet(sheet);
     if (!s) return false;
-    for_each_stored(s->cells, range, [&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+    const StoredCells stored(s->cells, range);
+    stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
         if (cell.formula) cell_value(sheet, row, col);
         return true;
     });
@@ -256,7 +271,7 @@ bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::Fun
         const auto both = intersection(spilled, range);
         if (both && !(both->start == anchor && both->end == anchor)) return false;
     }
-    for_each_stored(s->cells, range, [&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+    stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
         return cell.formula ? visit(cell_value(sheet, row, col)) : visit(cell.value);
     });
     return true;
