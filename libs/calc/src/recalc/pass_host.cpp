@@ -150,7 +150,7 @@ Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t
 }
 
 Value PassHost::read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    if (const auto covering = spills.covering(sheet, row, col)) {
+    if (const auto covering = spills.empty() ? std::nullopt : spills.covering(sheet, row, col)) {
         if (iterating && touched_cycle.contains(CellKey{sheet, covering->anchor})) touched = true;
         const Value* element = covering->array->as_array().at(row - covering->anchor.row, col - covering->anchor.col);
         return element ? *element : Value();
