@@ -46,10 +46,32 @@ Area resized(const Area& a, Shape shape) {
     return out;
 }
 
+// The registry lives as long as the program: the aggregates, the commonest
+// calls, are looked up once.
+struct AggregateSpecs {
+    const FnSpec* sum = orlith_functions::lookup("SUM");
+    const FnSpec* count = orlith_functions::lookup("COUNT");
+    const FnSpec* average = orlith_functions::lookup("AVERAGE");
+};
+
+const AggregateSpecs& aggregate_specs() {
+    static const AggregateSpecs specs;
+    return specs;
+}
+
+// Calls hold exact upper-case names, which spares the aggregates the registry's hashing.
+const FnSpec* spec_of(std::string_view name) {
+    const AggregateSpecs& specs = aggregate_specs();
+    if (name == "SUM") return specs.sum;
+    if (name == "COUNT") return specs.count;
+    if (name == "AVERAGE") return specs.average;
+    return orlith_functions::lookup(name);
+}
+
 }  // namespace
 
 Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
-    const FnSpec* spec = orlith_functions::lookup(name);
+    const FnSpec* spec = spec_of(name);
     if (!spec) {
         const Ev named = this->name(name);
         if (named.is_lambda()) return apply_lambda(*named.as_lambda(), args);
@@ -59,7 +81,9 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
         return CellError::Name;
     }
     if (args.size() < spec->min || args.size() > spec->max) return CellError::Value;
-    if (spec->name == "SUM" || spec->name == "COUNT" || spec->name == "AVERAGE") return aggregate(spec->name, args);
+    const AggregateSpecs& aggregates = aggregate_specs();
+    if (spec == aggregates.sum || spec == aggregates.count || spec == aggregates.average)
+        return aggregate(spec->name, args);
 
     FnCtx ctx(*this);
     const bool resize_sum_range = (spec->name == "SUMIF" || spec->name == "AVERAGEIF") && args.size() == 3;
@@ -108,9 +132,8 @@ Arg Evaluator::argument(const Ev& e) {
 Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
     const bool sums = name != "COUNT";
     const bool counts = name != "SUM";
-    // The registry lives as long as the program: each is looked up once.
-    static const FnSpec* const sum_spec = orlith_functions::lookup("SUM");
-    static const FnSpec* const count_spec = orlith_functions::lookup("COUNT");
+    const FnSpec* const sum_spec = aggregate_specs().sum;
+    const FnSpec* const count_spec = aggregate_specs().count;
     double sum = 0;
     std::uint64_t count = 0;
     std::optional<CellError> first_error;

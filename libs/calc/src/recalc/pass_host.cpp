@@ -70,7 +70,9 @@ void PassHost::compute_all() {
             __builtin_prefetch(formulas[n + AHEAD].tree);
             prefetch(formulas[n + AHEAD].key);
         }
-        compute_number(n);
+        // A pending formula at the top computes at once; its value is kept, not copied out.
+        if (pending(n)) evaluate(n);
+        else compute_number(n);
     }
 }
 
@@ -109,7 +111,7 @@ Value PassHost::cycle(const CellKey& cell) {
     return seed;
 }
 
-Value PassHost::evaluate(std::size_t n) {
+const Value& PassHost::evaluate(std::size_t n) {
     const auto& formula = formulas[n];
     const CellKey& cell = formula.key;
     const Expr& tree = *formula.tree;
@@ -123,7 +125,8 @@ Value PassHost::evaluate(std::size_t n) {
     eval::Evaluator e(*this, sheet_index, cell.cell);
     e.shift = formula.shift;
     e.depth = 1;
-    Value value = e.deref(e.eval_inner(tree));
+    eval::Ev result = e.eval_inner(tree);
+    Value value = result.is_value() ? std::move(result.as_value()) : e.deref(result);
     if (formula.array) value = fit_to_range(value, *formula.array);
 
     --nesting;
@@ -136,18 +139,18 @@ Value PassHost::evaluate(std::size_t n) {
     }
     touched = touched || touched_before;
 
-    value = shape(cell, tree, std::move(value));
-    values_[n] = value;
-    return value;
+    values_[n] = shape(cell, tree, std::move(value));
+    return values_[n];
 }
 
 Value PassHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    if (const std::optional<std::size_t> n = formulas.number(CellKey{sheet, {row, col}})) return compute_number(*n);
+    const std::uint32_t n = formulas.number(CellKey{sheet, {row, col}}, read_hints_[col % read_hints_.size()]);
+    if (n != CellNumbers::NONE) return compute_number(n);
     return read_outside_pass(sheet, row, col);
 }
 
 Value PassHost::read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
-    if (const auto covering = spills.covering(sheet, row, col)) {
+    if (const auto covering = spills.empty() ? std::nullopt : spills.covering(sheet, row, col)) {
         if (iterating && touched_cycle.contains(CellKey{sheet, covering->anchor})) touched = true;
         const Value* element = covering->array->as_array().at(row - covering->anchor.row, col - covering->anchor.col);
         return element ? *element : Value();
@@ -223,22 +226,54 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
     return out;
 }
 
+namespace {
+
+// The stored cells of a range, row-major. A range of one row, as in a SUM across
+// a row, is found once and read without a range iterator.
+class StoredCells {
+public:
+    StoredCells(const orlith_model::store::CellStore& cells, const RangeRef& range) noexcept
+        : cells_(cells), range_(range) {
+        if (range.start.row == range.end.row) row_ = cells.row(range.start.row, range.start.col, range.end.col);
+    }
+
+    // f(row, col, cell) for each cell until f gives false.
+    template <typename F>
+    void for_each(F&& f) const {
+        if (range_.start.row == range_.end.row) {
+            for (const auto entry : row_)
+                if (!f(range_.start.row, entry.col, entry.cell)) return;
+            return;
+        }
+        for (const auto entry : cells_.iter_range(range_))
+            if (!f(entry.pos.row, entry.pos.col, entry.cell)) return;
+    }
+
+private:
+    const orlith_model::store::CellStore& cells_;
+    RangeRef range_;
+    orlith_model::store::RowCells row_;
+};
+
+}  // namespace
+
 bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
     const auto* s = book_.sheet(sheet);
     if (!s) return false;
-    for (const auto entry : s->cells.iter_range(range))
-        if (entry.cell.formula) cell_value(sheet, entry.pos.row, entry.pos.col);
+    const StoredCells stored(s->cells, range);
+    stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        if (cell.formula) cell_value(sheet, row, col);
+        return true;
+    });
     if (spills.on_sheet(sheet)) return false;
     for (const auto& [anchor, spilled] : *s->spill_ranges) {
         // The anchor holds the formula; the other cells hold spilled values.
         const auto both = intersection(spilled, range);
         if (both && !(both->start == anchor && both->end == anchor)) return false;
     }
-    for (const auto entry : s->cells.iter_range(range)) {
-        const bool go_on = entry.cell.formula ? visit(cell_value(sheet, entry.pos.row, entry.pos.col))
-                                              : visit(entry.cell.value);
-        if (!go_on) break;
-    }
+    stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        return cell.formula ? visit(cell_value(sheet, row, col)) : visit(cell.value);
+    });
     return true;
 }
 

@@ -48,6 +48,11 @@ public:
         const std::uint32_t n = numbers_.find(cell);
         return n != CellNumbers::NONE ? std::optional<std::size_t>(n) : std::nullopt;
     }
+    // The cell's number or CellNumbers::NONE, reusing the hint's page while the
+    // cell lies in it; valid while the cells are unchanged.
+    std::uint32_t number(const CellKey& cell, CellNumbers::Hint& hint) const noexcept {
+        return numbers_.find(cell, hint);
+    }
     bool contains(const CellKey& cell) const noexcept { return numbers_.contains(cell); }
     // The entry of a number below size().
     const Entry& operator[](std::size_t number) const noexcept { return entries_[number]; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -131,7 +132,7 @@ private:
     // The sheet's value (empty without the sheet).
     [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
     // Evaluates a pending formula cell of the pass, shapes and keeps its result.
-    [[gnu::noinline]] Value evaluate(std::size_t n);
+    [[gnu::noinline]] const Value& evaluate(std::size_t n);
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
     [[gnu::noinline]] void precompute_precedents(std::size_t n);
@@ -159,6 +160,9 @@ private:
     std::vector<std::uint8_t> flags_;
     std::vector<Value> values_;  // each computed formula's value
     std::size_t computed_count_ = 0;
+    // Page hints for cell reads, one per column modulo their count: a formula
+    // reading across a row hops among a few columns, each walked down in turn.
+    std::array<CellNumbers::Hint, 8> read_hints_{};
     // Reads that met no cycle: every formula cell in them was computed by then, so
     // only a spill of the pass laid over them later can change their values.
     FxMap<AreaKey, AreaRead> area_reads_;
