@@ -101,9 +101,8 @@ RefKind RefKind::moved(RefShift shift) const noexcept {
     RefKind k = *this;
     for (int i = 0; i < 2; ++i) {
         // Unsigned wrap-around: callers only move anchors to cells that exist.
-        if (kind_ != Cols && !((abs_ >> (2 * i)) & 1)) k.row_[i] = row_[i] + static_cast<std::uint32_t>(shift.rows);
-        if (kind_ != Rows && !((abs_ >> (2 * i + 1)) & 1))
-            k.col_[i] = static_cast<std::uint16_t>(col_[i] + static_cast<std::uint32_t>(shift.cols));
+        if (row_moves(i)) k.row_[i] = row_[i] + static_cast<std::uint32_t>(shift.rows);
+        if (col_moves(i)) k.col_[i] = static_cast<std::uint16_t>(col_[i] + static_cast<std::uint32_t>(shift.cols));
     }
     return k;
 }
@@ -114,8 +113,8 @@ bool RefKind::can_move(RefShift shift) const noexcept {
         return moved >= 0 && moved <= std::int64_t{max};
     };
     for (int i = 0; i < 2; ++i) {
-        if (kind_ != Cols && !((abs_ >> (2 * i)) & 1) && !fits(row_[i], shift.rows, MAX_ROW)) return false;
-        if (kind_ != Rows && !((abs_ >> (2 * i + 1)) & 1) && !fits(col_[i], shift.cols, MAX_COL)) return false;
+        if (row_moves(i) && !fits(row_[i], shift.rows, MAX_ROW)) return false;
+        if (col_moves(i) && !fits(col_[i], shift.cols, MAX_COL)) return false;
     }
     return true;
 }

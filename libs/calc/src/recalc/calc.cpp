@@ -26,16 +26,12 @@ constexpr std::uint32_t SPILL_WINDOW = 64;
 // (defined names, text read as a reference), whose references must stay put.
 bool movable(const orlith_formula::ast::Expr& tree) {
     using orlith_formula::ast::Expr;
-    thread_local std::vector<const Expr*> stack;
-    stack.assign(1, &tree);
-    while (!stack.empty()) {
-        const Expr& e = *stack.back();
-        stack.pop_back();
-        if (e.is(Expr::Kind::Name) || e.is(Expr::Kind::Struct) || e.is(Expr::Kind::Invoke)) return false;
-        if (e.is(Expr::Kind::Call) && e.call_name() == "INDIRECT") return false;
-        for (const Expr& kid : e.children()) stack.push_back(&kid);
-    }
-    return true;
+    bool fixed = false;
+    tree.walk([&](const Expr& e) {
+        fixed = fixed || e.is(Expr::Kind::Name) || e.is(Expr::Kind::Struct) || e.is(Expr::Kind::Invoke) ||
+                (e.is(Expr::Kind::Call) && e.call_name() == "INDIRECT");
+    });
+    return !fixed;
 }
 
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }

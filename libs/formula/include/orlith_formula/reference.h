@@ -98,6 +98,9 @@ public:
     friend constexpr bool operator==(const RefKind&, const RefKind&) = default;
 
 private:
+    // Whether a shift moves corner i's row, or its column: relative, and not a span of the other lines.
+    bool row_moves(int i) const noexcept { return kind_ != Cols && !((abs_ >> (2 * i)) & 1); }
+    bool col_moves(int i) const noexcept { return kind_ != Rows && !((abs_ >> (2 * i + 1)) & 1); }
     // Inline: evaluation and filled-formula checks read anchors per reference.
     RefAnchor anchor(int i) const noexcept {
         return RefAnchor{row_[i], col_[i], ((abs_ >> (2 * i)) & 1) != 0, ((abs_ >> (2 * i + 1)) & 1) != 0};
