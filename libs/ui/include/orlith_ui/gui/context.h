@@ -3,6 +3,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlith_ui/gui/cursor.h"
@@ -40,6 +42,12 @@ struct Context {
     // A font set waiting for the host, which installs it between frames.
     std::optional<FontSet> new_fonts;
     void set_fonts(FontSet fonts) { new_fonts = std::move(fonts); }
+
+    // Who holds the keyboard: "grid", an editor's id, or "imgui:" followed by an
+    // ImGui item's hexadecimal id; empty while no one does.
+    std::string focus;
+    void request_focus(std::string_view id) { focus = id; }
+    bool has_focus(std::string_view id) const noexcept { return focus == id; }
 
     WidgetMemory memory;
     Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
