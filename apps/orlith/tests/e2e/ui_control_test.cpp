@@ -72,3 +72,30 @@ TEST(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
     EXPECT_GT(y, grid[1].get<double>());
     EXPECT_LT(y, grid[1].get<double>() + grid[3].get<double>());
 }
+
+TEST(OrlithUiControl, KeysAndTypingReachTheGrid) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    const json set = agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
+    ASSERT_EQ(set["ok"], true) << set;
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
+    ASSERT_EQ(agent.ask("ui.key", {{"key", "Delete"}})["ok"], true);
+    json value = 12.0;
+    for (int i = 0; i < 250 && !value.is_null(); ++i) {
+        std::this_thread::sleep_for(20ms);
+        value = agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"];
+    }
+    EXPECT_TRUE(value.is_null()) << value;
+
+    ASSERT_EQ(agent.ask("ui.text", {{"text", "abc"}})["ok"], true);
+    const json seen = agent.inspect_until([](const json& s) { return s["editor"].is_object(); });
+    ASSERT_TRUE(seen["editor"].is_object()) << seen;
+    EXPECT_EQ(seen["editor"]["cell"], "B2");
+    EXPECT_EQ(seen["editor"]["text"], "abc");
+}
