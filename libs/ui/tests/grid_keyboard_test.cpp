@@ -167,6 +167,11 @@ TEST_F(GridKeyboard, KeysWaitWhileSomethingElseHoldsTheKeyboard) {
     ctx.focus = "imgui:1a2b";
     EXPECT_FALSE(press_delete());
     ctx.focus = "grid";
+    key(Key::F8, ALT);  // the macros dialog opens and takes the Delete after it
+    EXPECT_FALSE(press_delete());
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "macros");
+    app.dialog.reset();
     ctx.input.events.emplace_back(event::KeyEvent{Key::Delete, false, false, NONE, Key::Delete});
     frame();
     EXPECT_EQ(value_of("B2"), 7.0);  // a release alone

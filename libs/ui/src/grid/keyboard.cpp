@@ -141,6 +141,8 @@ void keyboard(SheetApp& app, gui::Context& ctx, const Geo& geo, const orlith_mod
                                    ctx.input.events.begin() + static_cast<std::ptrdiff_t>(taken));
             return;
         }
+        // A dialog or message that a key opened holds the rest of the frame's keys.
+        if (app.dialog || app.message) return;
     }
 }
 
