@@ -42,7 +42,8 @@ void BM_RibbonFrame(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) tooltips.push_back("Command " + std::to_string(i));
     gui::Context ctx;
     gui::Painter painter({{0, 0}, {1600, 1000}});
-    ctx.input.events.emplace_back(gui::event::KeyEvent{.key = gui::Key::Right, .pressed = true, .repeat = false, .modifiers = {}});
+    ctx.input.events.emplace_back(
+        gui::event::KeyEvent{.key = gui::Key::Right, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}});
 
     std::size_t memory_after_first = 0, memory_now = 0;
     std::uint64_t allocations = 0;

@@ -88,8 +88,8 @@ public:
             return std::holds_alternative<gui::event::PointerMoved>(e) || std::holds_alternative<gui::event::Button>(e);
         });
         if (frames_ == 1) {
-            input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, true, false, {}});
-            input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, false, false, {}});
+            input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, true, false, {}, {}});
+            input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, false, false, {}, {}});
         }
         if (frames_ == 2 && pointer_target_)
             input.events.emplace_back(gui::event::PointerMoved{pointer_target_->x, pointer_target_->y});

@@ -1,10 +1,13 @@
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <thread>
 
+#include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
 #include "host/screenshot.h"
@@ -88,7 +91,7 @@ private:
     ImGuiContext* context_;
 };
 
-gui::event::KeyEvent key(gui::Key key, bool pressed) { return {key, pressed, false, {}}; }
+gui::event::KeyEvent key(gui::Key key, bool pressed) { return {key, pressed, false, {}, {}}; }
 
 }  // namespace
 
@@ -115,4 +118,24 @@ TEST_F(Feeder, ConsumedPressesLeaveTheEventsAndImGui) {
     EXPECT_FALSE(std::get<gui::event::KeyEvent>(batch.events[1]).pressed);  // releases stay
     EXPECT_FALSE(ImGui::IsKeyPressed(tab));
     EXPECT_FALSE(ImGui::IsKeyDown(tab));
+}
+
+TEST(HostKey, TheLayoutNamesTheKeyAndTheTokenIsThePhysicalKey) {
+    using orlith::host::HostKey;
+    struct Case {
+        int token;
+        const char* name;
+        std::optional<HostKey> read;
+    };
+    const Case cases[] = {
+        {GLFW_KEY_Z, "z", HostKey{gui::Key::Z, gui::Key::Z}},
+        {GLFW_KEY_Y, "z", HostKey{gui::Key::Z, gui::Key::Y}},  // German layout
+        {GLFW_KEY_SEMICOLON, "m", HostKey{gui::Key::M, gui::Key::Semicolon}},  // French layout
+        {GLFW_KEY_2, "é", HostKey{gui::Key::Num2, gui::Key::Num2}},
+        {GLFW_KEY_1, "&", HostKey{gui::Key::Num1, gui::Key::Num1}},
+        {GLFW_KEY_ENTER, nullptr, HostKey{gui::Key::Enter, gui::Key::Enter}},
+        {GLFW_KEY_UNKNOWN, "-", HostKey{gui::Key::Minus, std::nullopt}},
+        {GLFW_KEY_UNKNOWN, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(orlith::host::host_key(c.token, c.name), c.read) << c.token;
 }

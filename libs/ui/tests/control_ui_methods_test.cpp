@@ -161,9 +161,10 @@ TEST_F(ControlUi, InputMethodsQueueTheirBatches) {
     };
     const Case cases[] = {
         {"ui.key", {{"key", "C"}, {"ctrl", true}},
-         {{event::KeyEvent{gui::Key::C, true, false, ctrl}, event::KeyEvent{gui::Key::C, false, false, ctrl}}}},
+         {{event::KeyEvent{gui::Key::C, true, false, ctrl, {}}, event::KeyEvent{gui::Key::C, false, false, ctrl, {}}}}},
         {"ui.key", {{"key", "Tab"}, {"cmd", true}},
-         {{event::KeyEvent{gui::Key::Tab, true, false, cmd}, event::KeyEvent{gui::Key::Tab, false, false, cmd}}}},
+         {{event::KeyEvent{gui::Key::Tab, true, false, cmd, {}},
+           event::KeyEvent{gui::Key::Tab, false, false, cmd, {}}}}},
         {"ui.text", {{"text", "hé"}}, {{event::Text{"hé"}}}},
         {"ui.move", {{"x", 3.5}}, {{moved(3.5f, 0)}}},
         {"ui.click", {{"x", 1}, {"y", 2}, {"count", 2}},
@@ -254,11 +255,11 @@ TEST_F(ControlUi, EachFrameFeedsOneBatchAfterItsRealEvents) {
     app.raw_input_hook(ctx, first);
     ASSERT_EQ(first.events.size(), 3u);
     EXPECT_TRUE(first.events[0] == gui::Event{event::Text{"real"}});
-    EXPECT_TRUE((first.events[1] == gui::Event{event::KeyEvent{gui::Key::A, true, false, {}}}));
+    EXPECT_TRUE((first.events[1] == gui::Event{event::KeyEvent{gui::Key::A, true, false, {}, {}}}));
     gui::FrameInput second;
     app.raw_input_hook(ctx, second);
-    EXPECT_TRUE((second.events == std::vector<gui::Event>{event::KeyEvent{gui::Key::B, true, false, {}},
-                                                          event::KeyEvent{gui::Key::B, false, false, {}}}));
+    EXPECT_TRUE((second.events == std::vector<gui::Event>{event::KeyEvent{gui::Key::B, true, false, {}, {}},
+                                                          event::KeyEvent{gui::Key::B, false, false, {}, {}}}));
     EXPECT_TRUE(app.pending_input.empty());
 }
 

@@ -82,7 +82,7 @@ TEST_F(MessageWidgets, MessageBoxClosesOnEnterOrEscapeAndLeavesTheKey) {
         ctx.input.events.clear();
         frame([&] { orlith_ui::widgets::message_box(message, ctx); });
         EXPECT_TRUE(message) << "shown until acknowledged";
-        ctx.input.events.push_back(gui::event::KeyEvent{key, true, false, {}});
+        ctx.input.events.push_back(gui::event::KeyEvent{key, true, false, {}, {}});
         frame([&] { orlith_ui::widgets::message_box(message, ctx); });
         EXPECT_FALSE(message);
         EXPECT_EQ(ctx.input.events.size(), 1u) << "the key is not consumed";

@@ -22,7 +22,8 @@ constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
 
 FrameInput one_press(Key key, Modifiers held = {}, bool pressed = true) {
     FrameInput input;
-    input.events.emplace_back(KeyEvent{.key = key, .pressed = pressed, .repeat = false, .modifiers = held});
+    input.events.emplace_back(
+        KeyEvent{.key = key, .pressed = pressed, .repeat = false, .modifiers = held, .physical = {}});
     input.modifiers = held;
     return input;
 }
@@ -90,8 +91,9 @@ TEST(EditorProbes, TheFirstBackspaceDropsAnOfferedCompletion) {
 
 TEST(EditorProbes, NameBoxEnter) {
     FrameInput input = one_press(Key::Enter);
-    input.events.emplace_back(KeyEvent{.key = Key::Enter, .pressed = false, .repeat = false, .modifiers = {}});
-    input.events.emplace_back(KeyEvent{.key = Key::A, .pressed = true, .repeat = false, .modifiers = {}});
+    input.events.emplace_back(
+        KeyEvent{.key = Key::Enter, .pressed = false, .repeat = false, .modifiers = {}, .physical = {}});
+    input.events.emplace_back(KeyEvent{.key = Key::A, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}});
     EXPECT_TRUE(name_box_enter(input));
     remove_enter_events(input);
     EXPECT_FALSE(name_box_enter(input));

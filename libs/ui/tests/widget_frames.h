@@ -55,7 +55,8 @@ protected:
         ctx.input.events.clear();
         for (Key key : presses) {
             io.KeysDown[static_cast<int>(key)] = true;
-            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = {}});
+            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{
+                .key = key, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}});
         }
         if (typed) io.AddInputCharactersUTF8(typed);
         ImGui::NewFrame();

@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <string_view>
+
 namespace orlith::host {
 
 using orlith_ui::gui::Key;
@@ -58,6 +60,47 @@ std::optional<Key> key_from_glfw(int glfw_key) {
         case GLFW_KEY_RIGHT_SUPER: return Key::SuperRight;
         default: return std::nullopt;
     }
+}
+
+namespace {
+
+std::optional<Key> key_from_name(std::string_view name) {
+    if (name.size() != 1) return std::nullopt;
+    const char c = name[0];
+    if (c >= 'a' && c <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+    if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+    if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
+    switch (c) {
+        case '`': return Key::Backtick;
+        case '-': return Key::Minus;
+        case '=': return Key::Equals;
+        case '+': return Key::Plus;
+        case '[': return Key::OpenBracket;
+        case ']': return Key::CloseBracket;
+        case '{': return Key::OpenCurlyBracket;
+        case '}': return Key::CloseCurlyBracket;
+        case '\\': return Key::Backslash;
+        case '|': return Key::Pipe;
+        case ';': return Key::Semicolon;
+        case ':': return Key::Colon;
+        case '\'': return Key::Quote;
+        case ',': return Key::Comma;
+        case '.': return Key::Period;
+        case '/': return Key::Slash;
+        case '?': return Key::Questionmark;
+        case '!': return Key::Exclamationmark;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<HostKey> host_key(int glfw_key, const char* name) {
+    const auto physical = key_from_glfw(glfw_key);
+    const auto layout = key_from_name(name != nullptr ? name : "");
+    if (layout) return HostKey{*layout, physical};
+    if (physical) return HostKey{*physical, physical};
+    return std::nullopt;
 }
 
 orlith_ui::gui::Modifiers modifiers_from_glfw(int mods) {

@@ -85,21 +85,22 @@ float Host::pixels_per_point() const {
 
 void Host::install_callbacks() {
     glfwSetWindowUserPointer(window_, this);
-    glfwSetKeyCallback(window_, [](GLFWwindow* w, int glfw_key, int, int action, int mods) {
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int glfw_key, int scancode, int action, int mods) {
         Host& host = host_of(w);
         host.modifiers_ = modifiers_from_glfw(mods);
-        const auto key = key_from_glfw(glfw_key);
-        if (!key) {
+        const auto read = host_key(glfw_key, glfwGetKeyName(glfw_key, scancode));
+        if (!read) {
             host.arrived_ = true;
             return;
         }
+        const gui::Key key = read->key;
         const bool pressed = action != GLFW_RELEASE;
-        host.push(gui::event::KeyEvent{*key, pressed, action == GLFW_REPEAT, host.modifiers_});
+        host.push(gui::event::KeyEvent{key, pressed, action == GLFW_REPEAT, host.modifiers_, read->physical});
         // AltGr arrives as Ctrl+Alt and types characters: it is no shortcut.
         if (!pressed || !host.modifiers_.ctrl || host.modifiers_.alt) return;
-        if (*key == gui::Key::C) host.push(gui::event::Copy{});
-        if (*key == gui::Key::X) host.push(gui::event::Cut{});
-        if (*key == gui::Key::V) {
+        if (key == gui::Key::C) host.push(gui::event::Copy{});
+        if (key == gui::Key::X) host.push(gui::event::Cut{});
+        if (key == gui::Key::V) {
             const char* text = glfwGetClipboardString(w);
             host.push(gui::event::Paste{text != nullptr ? text : ""});
         }

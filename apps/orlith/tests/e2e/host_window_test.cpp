@@ -29,8 +29,8 @@ public:
         for (const auto& e : input.events)
             if (const auto* shot = std::get_if<gui::event::Screenshot>(&e)) check_screenshot(*shot);
         if (step_ == Step::Keys && !keys_sent_) {
-            input.events.push_back(gui::event::KeyEvent{gui::Key::Enter, true, false, {}});
-            input.events.push_back(gui::event::KeyEvent{gui::Key::Enter, false, false, {}});
+            input.events.push_back(gui::event::KeyEvent{gui::Key::Enter, true, false, {}, {}});
+            input.events.push_back(gui::event::KeyEvent{gui::Key::Enter, false, false, {}, {}});
             keys_sent_ = true;
             keys_frame_ = frames_;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -71,4 +72,62 @@ TEST(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
     EXPECT_LT(x, grid[0].get<double>() + grid[2].get<double>());
     EXPECT_GT(y, grid[1].get<double>());
     EXPECT_LT(y, grid[1].get<double>() + grid[3].get<double>());
+}
+
+TEST(OrlithUiControl, KeysAndTypingReachTheGrid) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    const json set = agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
+    ASSERT_EQ(set["ok"], true) << set;
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
+    ASSERT_EQ(agent.ask("ui.key", {{"key", "Delete"}})["ok"], true);
+    json value = 12.0;
+    for (int i = 0; i < 250 && !value.is_null(); ++i) {
+        std::this_thread::sleep_for(20ms);
+        value = agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"];
+    }
+    EXPECT_TRUE(value.is_null()) << value;
+
+    ASSERT_EQ(agent.ask("ui.text", {{"text", "abc"}})["ok"], true);
+    const json seen = agent.inspect_until([](const json& s) { return s["editor"].is_object(); });
+    ASSERT_TRUE(seen["editor"].is_object()) << seen;
+    EXPECT_EQ(seen["editor"]["cell"], "B2");
+    EXPECT_EQ(seen["editor"]["text"], "abc");
+}
+
+// Real key presses through the X server, as a user's keyboard sends them.
+TEST(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    const json set = agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
+    ASSERT_EQ(set["ok"], true) << set;
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
+    // The click has been fed once the selection holds B2's number.
+    for (int i = 0; i < 250 && agent.ask("selection.stats")["result"]["sum"] != 12.0; ++i)
+        std::this_thread::sleep_for(20ms);
+    const auto value_after = [&](const char* keys, const json& awaited) {
+        EXPECT_EQ(std::system((std::string("xdotool key --delay 30 ") + keys).c_str()), 0);
+        json value;
+        for (int i = 0; i < 250; ++i) {
+            value = agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"];
+            if (value == awaited) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        return value;
+    };
+    EXPECT_TRUE(value_after("Delete", nullptr).is_null());
+    EXPECT_EQ(value_after("ctrl+z", 12.0), 12.0);
 }

@@ -163,6 +163,8 @@ struct SheetApp {
     Outcome<void> commit_text_box_edit();
     void copy_to_clipboard(std::string_view id);
     void paste_from_clipboard();
+    // Pastes text from outside, such as the system clipboard's.
+    void paste_external(std::string_view text);
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
     void poll_printing();
 };

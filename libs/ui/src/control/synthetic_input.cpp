@@ -35,7 +35,8 @@ json ui_key(SheetApp& app, const json& params) {
     const auto key = name != nullptr ? key_from(*name) : std::nullopt;
     if (!key) return err("unknown or missing `key`");
     const gui::Modifiers mods = modifiers(params);
-    app.pending_input.push_back({event::KeyEvent{*key, true, false, mods}, event::KeyEvent{*key, false, false, mods}});
+    app.pending_input.push_back(
+        {event::KeyEvent{*key, true, false, mods, {}}, event::KeyEvent{*key, false, false, mods, {}}});
     return ok(nullptr);
 }
 

@@ -8,4 +8,6 @@ void SheetApp::copy_to_clipboard(std::string_view id) { run_or_alert(id, nlohman
 
 void SheetApp::paste_from_clipboard() { run_or_alert("edit.paste", nlohmann::json::object()); }
 
+void SheetApp::paste_external(std::string_view text) { run_or_alert("edit.paste", {{"text", text}}); }
+
 }  // namespace orlith_ui

@@ -7,6 +7,7 @@
 #include "orlith_ui/grid/coalesce_undo.h"
 #include "orlith_ui/grid/fill.h"
 #include "orlith_ui/grid/header_commands.h"
+#include "orlith_ui/grid/keyboard.h"
 #include "orlith_ui/grid/hit.h"
 #include "orlith_ui/grid/hover.h"
 #include "orlith_ui/grid/pointing.h"
@@ -15,6 +16,7 @@
 #include "orlith_ui/grid/select_commands.h"
 #include "orlith_ui/grid/selection_frame.h"
 #include "orlith_ui/clean_error.h"
+#include "orlith_ui/editor/focus_ids.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
@@ -186,6 +188,8 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
     bool recorded = !std::holds_alternative<gesture::None>(app.grid.gesture);
     if (r.drag_stopped || (!r.dragged && !held && recorded)) end_gesture(app, r, f, ctx.input.modifiers.command);
     secondary(app, r, f);
+    if (primary_click) ctx.request_focus(editor::GRID_FOCUS);
+    keyboard(app, ctx, geo, sheet);
 }
 
 void select_to_pointer(SheetApp& app, const Geo& geo, std::string_view sheet_name, std::uint32_t sheet_index,

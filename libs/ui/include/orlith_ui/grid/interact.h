@@ -17,7 +17,7 @@ struct Context;
 
 namespace orlith_ui::grid {
 
-// Turns what the pointer did over the grid this frame into commands; after the frame's
+// Turns what the pointer and the keyboard did over the grid this frame into commands; after the frame's
 // geometry is made and the sheet painted.
 void interact(SheetApp& app, gui::Context& ctx, const gui::Response& response, const Geo& geo,
               const orlith_model::sheet::Sheet& sheet);

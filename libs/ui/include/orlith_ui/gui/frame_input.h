@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,11 +32,14 @@ struct Button {
     Modifiers modifiers;
     bool operator==(const Button&) const = default;
 };
+// `key` is the key as the keyboard layout names it; `physical` is the key at that
+// place on a US keyboard, which only real keys carry.
 struct KeyEvent {
     Key key = Key::Enter;
     bool pressed = false;
     bool repeat = false;
     Modifiers modifiers;
+    std::optional<Key> physical;
     bool operator==(const KeyEvent&) const = default;
 };
 struct Text {
