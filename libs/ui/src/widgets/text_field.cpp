@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "field_text.h"
+#include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -86,9 +87,8 @@ struct Layout {
         return span.end;
     }
     std::size_t byte_at_point(gui::Vec2 p) const {
-        const float row = (p.y - origin.y) / std::max(metrics->line_height(), 1.0f);
-        const auto last = static_cast<float>(lines.size() - 1);
-        return byte_near(static_cast<std::size_t>(std::clamp(row, 0.0f, last)), p.x - origin.x);
+        const double row = (p.y - origin.y) / std::max(metrics->line_height(), 1.0f);
+        return byte_near(std::min(orlith_core::num::saturating_cast<std::size_t>(row), lines.size() - 1), p.x - origin.x);
     }
 };
 
@@ -309,6 +309,9 @@ void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
     FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
     s.caret = s.anchor = caret;
     s.placed = true;
+    // The owner took the text over: a new entry may begin with the same text as the last.
+    s.undo.clear();
+    s.redo.clear();
 }
 
 TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& text, const TextFieldOptions& options) {

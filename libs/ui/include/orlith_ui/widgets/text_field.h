@@ -51,7 +51,8 @@ struct TextFieldResponse {
 // The handled events leave `ctx.input.events`, so no later widget sees them.
 TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& text, const TextFieldOptions& options);
 
-// Puts the field's caret at `caret` with nothing selected, from its next drawing on.
+// Puts the field's caret at `caret` with nothing selected, from its next drawing on,
+// and forgets the field's undo history.
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret);
 
 }  // namespace orlith_ui::widgets
