@@ -35,15 +35,10 @@ protected:
         ctx.request_focus(CELL_EDITOR_ID);
         run();
     }
-    // One frame with these events; the frame's modifiers are the first key's.
+    // One frame with these events. The keys carry their modifiers, as synthetic input
+    // does; the frame's own held modifiers stay empty.
     void run(std::vector<Event> events = {}) {
         frame([&](orlith_ui::gui::Surface ui) {
-            ctx.input.modifiers = {};
-            for (const Event& e : events)
-                if (const auto* k = std::get_if<event::KeyEvent>(&e)) {
-                    ctx.input.modifiers = k->modifiers;
-                    break;
-                }
             ctx.input.events = std::move(events);
             field_origin = ImGui::GetCursorScreenPos();
             orlith_ui::formula_bar::editor_widget(app, ui, CELL_EDITOR_ID, {"cell", 13}, 200, false);
