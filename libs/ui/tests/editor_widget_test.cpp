@@ -201,3 +201,12 @@ TEST_F(EditorWidget, TheOtherEditorsEntryIsLeftAlone) {
     EXPECT_EQ(text(), "abc");
     EXPECT_EQ(ctx.input.events.size(), 2u);
 }
+
+TEST_F(EditorWidget, TypingInTheFrameAnEntryBeginsFollowsItsStartText) {
+    ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B2"}}));
+    app.begin_edit("a", false);
+    ctx.request_focus(CELL_EDITOR_ID);
+    run({event::Text{"b"}, event::Text{"c"}});
+    EXPECT_EQ(text(), "abc");
+    EXPECT_EQ(app.editor->caret, 3u);
+}
