@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "orlith_ui/formula_locale/canonical.h"
 #include "orlith_ui/formula_locale/display.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/formula_bar/editor_widget.h"
+#include "orlith_ui/gui/painter.h"
+#include "headless_imgui.h"
 
 namespace {
 
@@ -63,5 +67,38 @@ void BM_CommitSpanishLongSum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommitSpanishLongSum)->Unit(benchmark::kMillisecond);
+
+// A frame of the in-cell editor holding the longest entry a cell takes, the caret at
+// its end; argument 1 types a character in every frame.
+void BM_EditorFrameLongEntry(benchmark::State& state) {
+    const bool typing = state.range(0) == 1;
+    HeadlessImGui imgui;
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    orlith_ui::gui::Context ctx;
+    orlith_ui::gui::Painter painter({{0, 0}, {1600, 1000}});
+    std::string entry;
+    for (int i = 0; entry.size() < 32766; ++i) entry += static_cast<char>('a' + i % 26);
+    app.begin_edit(entry, false);
+    ctx.request_focus(orlith_ui::formula_bar::CELL_EDITOR_ID);
+    ImGui::GetIO().DeltaTime = 1.0f / 60;
+    for (auto _ : state) {
+        ctx.input.events.clear();
+        if (typing) {
+            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{orlith_ui::gui::Key::Backspace, true, false, {}});
+            ctx.input.events.emplace_back(orlith_ui::gui::event::Text{"z"});
+        }
+        ImGui::NewFrame();
+        painter = orlith_ui::gui::Painter({{0, 0}, {1600, 1000}});
+        ImGui::Begin("grid", nullptr, ImGuiWindowFlags_NoDecoration);
+        orlith_ui::formula_bar::editor_widget(app, {ctx, painter}, orlith_ui::formula_bar::CELL_EDITOR_ID,
+                                              {"cell", 14.9f}, 600, false);
+        ImGui::End();
+        ImGui::EndFrame();
+        ctx.memory.end_frame();
+    }
+    if (!app.editor || app.editor->text.size() != entry.size()) state.SkipWithError("the entry changed length");
+}
+BENCHMARK(BM_EditorFrameLongEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

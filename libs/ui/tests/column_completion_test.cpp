@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -62,4 +63,20 @@ TEST(ColumnCompletion, ReadsAtMostFiveThousandRowsEachWay) {
     column[0] = "Apple";
     EXPECT_EQ(completed(column, 5001, "ap"), std::nullopt);
     EXPECT_EQ(completed(column, 5000, "ap"), "Apple");
+}
+
+TEST(CompletionRest, IsWhatFollowsTheTypedCharacters) {
+    struct Case {
+        const char* completion;
+        const char* typed;
+        std::optional<std::string_view> rest;
+    };
+    const Case cases[] = {
+        {"Apple", "ap", "ple"},
+        {"日本語", "に", "本語"},
+        {"Apple", "apple", ""},
+        {"Ap", "app", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orlith_ui::editor::completion_rest(c.completion, c.typed), c.rest) << c.completion << " " << c.typed;
 }

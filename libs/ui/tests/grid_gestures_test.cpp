@@ -262,11 +262,26 @@ TEST_F(GridGestures, LinksAreFollowedLeftOfTheRightFifth) {
     click({b2.max.x - 2, (b2.min.y + b2.max.y) / 2});
     EXPECT_EQ(doc().wb->active_sheet, 0u);
     EXPECT_EQ(selection(), "B2");
+    app.grid.last_click.reset();  // single clicks: a double-click would open the editor over B2
     click({b2.min.x + 2, (b2.min.y + b2.max.y) / 2}, Modifiers{.alt = true});
     EXPECT_EQ(doc().wb->active_sheet, 0u);
+    EXPECT_FALSE(app.editor);
+    app.grid.last_click.reset();
     click({b2.min.x + 2, (b2.min.y + b2.max.y) / 2});
     EXPECT_EQ(doc().wb->active_sheet, 1u);
     EXPECT_EQ(selection(), "C4");
+}
+
+TEST_F(GridGestures, APressOnTheInCellEditorIsLeftToIt) {
+    ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B2"}}));
+    app.begin_edit("abc", false);
+    click(centre("B2"));
+    ASSERT_TRUE(app.editor) << "the editor places its caret instead";
+    EXPECT_EQ(app.editor->text, "abc");
+    app.grid.last_click.reset();
+    click(centre("D5"));
+    EXPECT_FALSE(app.editor);
+    EXPECT_EQ(selection(), "D5");
 }
 
 }  // namespace

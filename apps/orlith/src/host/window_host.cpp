@@ -285,6 +285,8 @@ void Host::carry_out_viewport_commands() {
                                       orlith_core::num::saturating_cast<int>(size.height * scale));
                 } else if constexpr (std::is_same_v<C, gui::viewport::Title>) {
                     glfwSetWindowTitle(window_, c.title.c_str());
+                } else if constexpr (std::is_same_v<C, gui::viewport::CopyText>) {
+                    glfwSetClipboardString(window_, c.text.c_str());
                 }
             },
             command);

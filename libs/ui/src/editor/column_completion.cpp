@@ -79,4 +79,11 @@ std::optional<std::string> column_completion(const orlith_model::sheet::Sheet& s
     return std::move(match).result();
 }
 
+std::optional<std::string_view> completion_rest(std::string_view completion, std::string_view typed) noexcept {
+    const std::size_t typed_chars = orlith_core::utf8::count_chars(typed);
+    const std::string_view covered = orlith_core::utf8::first_chars(completion, typed_chars);
+    if (orlith_core::utf8::count_chars(covered) < typed_chars) return std::nullopt;
+    return completion.substr(covered.size());
+}
+
 }  // namespace orlith_ui::editor

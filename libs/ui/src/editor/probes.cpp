@@ -3,6 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -27,6 +30,15 @@ bool pressed(const gui::FrameInput& input, Key key) {
     return false;
 }
 
+// Synthetic presses carry their modifiers without the frame's held ones.
+bool shifted_press(const gui::FrameInput& input, std::initializer_list<Key> keys) {
+    for (const auto& e : input.events)
+        if (const auto* k = std::get_if<gui::event::KeyEvent>(&e); k && k->pressed && k->modifiers.shift &&
+                                                                   std::find(keys.begin(), keys.end(), k->key) != keys.end())
+            return true;
+    return false;
+}
+
 bool either(gui::FrameInput& input, Key key, Modifiers first, Modifiers second) {
     return input.consume_key(first, key) || input.consume_key(second, key);
 }
@@ -35,18 +47,18 @@ bool either(gui::FrameInput& input, Key key, Modifiers first, Modifiers second) 
 
 Arrows arrow_probe(const gui::FrameInput& input) {
     return {pressed(input, Key::Up), pressed(input, Key::Down), pressed(input, Key::Left), pressed(input, Key::Right),
-            input.modifiers.shift};
+            input.modifiers.shift || shifted_press(input, {Key::Up, Key::Down, Key::Left, Key::Right})};
 }
 
 EntryKeys entry_keys(gui::FrameInput& input) {
     EntryKeys keys;
+    keys.shift = input.modifiers.shift || shifted_press(input, {Key::Enter, Key::Tab});
     keys.option_enter = either(input, Key::Enter, OPTION, OPTION_CONTROL);
     keys.control_shift_enter = input.consume_key(CONTROL_SHIFT, Key::Enter);
     keys.command_enter = input.consume_key(COMMAND, Key::Enter);
     keys.enter = either(input, Key::Enter, NONE, SHIFT);
     keys.tab = either(input, Key::Tab, NONE, SHIFT);
     keys.escape = input.consume_key(NONE, Key::Escape);
-    keys.shift = input.modifiers.shift;
     return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "orlith_ui/formula_bar/editor_widget.h"
 #include "orlith_ui/grid/editor_box.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/sheet_app.h"
@@ -19,23 +20,37 @@ float measure_line_width(std::string_view text, const gui::FontId& font) {
     return baked->CalcTextSizeA(font.size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
 }
 
+std::optional<EditorBox> current_box(const SheetApp& app, const Geo& geo, gui::Rect grid_clip) {
+    const auto* doc = app.session.active_doc();
+    if (!app.editor || doc == nullptr) return std::nullopt;
+    return editor_box(*app.editor, *doc->wb, geo, grid_clip, measure_line_width);
+}
+
 }  // namespace
 
-void show_cell_editor(SheetApp& app, const Geo& geo, gui::Painter& painter) {
-    const auto* doc = app.session.active_doc();
-    if (!app.editor || doc == nullptr) return;
-    const auto box = editor_box(*app.editor, *doc->wb, geo, painter.clip(), measure_line_width);
+void yield_to_cell_editor(const SheetApp& app, const Geo& geo, gui::Rect grid_clip, gui::Response& response) {
+    const bool pressing = response.clicked || response.drag_started || response.dragged || response.drag_stopped;
+    if (!pressing) return;
+    const std::optional<gui::Vec2> at = response.press_origin ? response.press_origin : response.pointer;
+    const auto box = current_box(app, geo, grid_clip);
+    if (!at || !box || !gui::contains(box->box, *at)) return;
+    response.clicked.reset();
+    response.double_clicked = response.drag_started = response.dragged = response.drag_stopped = false;
+}
+
+void show_cell_editor(SheetApp& app, gui::Context& ctx, const Geo& geo, gui::Painter& painter) {
+    const auto box = current_box(app, geo, painter.clip());
     if (!box) return;
     paint_editor_box(painter, *box);
     const gui::Rect inner{{box->box.min.x + INNER_X, box->box.min.y + INNER_Y},
                           {box->box.max.x - INNER_X, box->box.max.y - INNER_Y}};
     ImGui::SetCursorScreenPos({inner.min.x, inner.min.y});
-    ImGui::BeginChild("orlith.cell_editor", {inner.width(), inner.height()}, false,
+    ImGui::BeginChild(formula_bar::CELL_EDITOR_ID.data(), {inner.width(), inner.height()}, false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-    // Until the editor widget lands, the entry's text is drawn as it stands.
     const gui::Rect outer = painter.clip();
     painter.set_clip(box->clip);
-    painter.text(gui::shape::Text{inner.min, app.editor->text, box->font, gui::Rgba::opaque(0x000000)});
+    formula_bar::editor_widget(app, gui::Surface{ctx, painter}, formula_bar::CELL_EDITOR_ID, box->font, inner.width(),
+                               false);
     painter.set_clip(outer);
     ImGui::EndChild();
 }

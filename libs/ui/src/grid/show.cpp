@@ -197,7 +197,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
                                      : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
     painter.set_clip(region);
     painter.rect(covered ? strip_rect : region, tokens.bg);
-    const gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
     if (shown == nullptr) {
         app.cells_rect.reset();
         app.last_geo.reset();
@@ -232,6 +232,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.last_geo = geo;
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
+    yield_to_cell_editor(app, geo, grid_rect, response);
     interact(app, ctx, response, geo, sheet);
     // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
     // child region, so `show` places it.
@@ -249,7 +250,7 @@ void show(SheetApp& app, gui::Context& ctx) {
     frame(app, ctx, region, painter);
     if (app.last_geo && app.grid_rect) {
         painter.set_clip(*app.grid_rect);
-        show_cell_editor(app, *app.last_geo, painter);
+        show_cell_editor(app, ctx, *app.last_geo, painter);
     }
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }

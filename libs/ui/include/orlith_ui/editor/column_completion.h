@@ -16,4 +16,8 @@ namespace orlith_ui::editor {
 std::optional<std::string> column_completion(const orlith_model::sheet::Sheet& sheet, std::uint32_t row,
                                              std::uint32_t col, std::string_view typed);
 
+// What the completion adds after as many characters as were typed; nothing when
+// the completion is shorter than the typed text.
+std::optional<std::string_view> completion_rest(std::string_view completion, std::string_view typed) noexcept;
+
 }  // namespace orlith_ui::editor

@@ -26,11 +26,11 @@ struct Arrows {
 struct EntryKeys {
     bool enter = false, tab = false, escape = false;
     bool option_enter = false, command_enter = false, control_shift_enter = false;
-    bool shift = false;  // held
+    bool shift = false;  // held in the frame, or on an Enter or Tab press
     bool operator==(const EntryKeys&) const = default;
 };
 
-// Reports the arrow presses of the frame and whether Shift is held.
+// Reports the arrow presses of the frame and whether Shift is held (or on an arrow press).
 Arrows arrow_probe(const gui::FrameInput& input);
 // Takes, in this order: Option+Enter (else Option+Control+Enter), Control+Shift+Enter,
 // Command+Enter, Enter (Shift allowed), Tab (Shift allowed), Escape.

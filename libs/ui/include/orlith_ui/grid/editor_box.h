@@ -8,6 +8,7 @@
 #include "orlith_ui/editor/edit_state.h"
 #include "orlith_ui/gui/font_set.h"
 #include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/response.h"
 #include "orlith_ui/grid/geo.h"
 
 namespace orlith_ui {
@@ -36,7 +37,11 @@ std::optional<EditorBox> editor_box(const editor::EditState& edit, const orlith_
 // The box's fill and its 2-point accent outline, 1 point outside it, clipped to its pane.
 void paint_editor_box(gui::Painter& painter, const EditorBox& box);
 
-// The box with the entry's text in the child region "orlith.cell_editor".
-void show_cell_editor(SheetApp& app, const Geo& geo, gui::Painter& painter);
+// The box with the entry's editor in the child region "orlith.cell_editor".
+void show_cell_editor(SheetApp& app, gui::Context& ctx, const Geo& geo, gui::Painter& painter);
+
+// A press on the in-cell editor is its text field's, not the cells' under it:
+// the grid's response forgets it.
+void yield_to_cell_editor(const SheetApp& app, const Geo& geo, gui::Rect grid_clip, gui::Response& response);
 
 }  // namespace orlith_ui::grid

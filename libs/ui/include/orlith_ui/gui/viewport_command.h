@@ -20,9 +20,13 @@ struct Title {
 struct Screenshot {
     std::uint64_t id = 0;
 };
+// Puts a text field's selection on the system clipboard.
+struct CopyText {
+    std::string text;
+};
 }  // namespace viewport
 
 using ViewportCommand = std::variant<viewport::Close, viewport::CancelClose, viewport::Focus, viewport::InnerSize,
-                                     viewport::Title, viewport::Screenshot>;
+                                     viewport::Title, viewport::Screenshot, viewport::CopyText>;
 
 }  // namespace orlith_ui::gui

@@ -1,0 +1,426 @@
+#include "orlith_ui/widgets/text_field.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <variant>
+#include <vector>
+
+#include "field_text.h"
+#include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
+#include "orlith_ui/gui/response.h"
+#include "orlith_ui/gui/text_layout.h"
+
+namespace orlith_ui::widgets {
+
+namespace {
+
+using detail::byte_at;
+using detail::char_count;
+using detail::LineSpan;
+using gui::Key;
+
+constexpr std::size_t UNDO_DEPTH = 100;
+constexpr float CARET_WIDTH = 1;
+
+struct Snapshot {
+    std::string text;
+    std::uint32_t caret = 0, anchor = 0;
+};
+
+// What the field keeps between frames; dropped with the first frame it is not drawn.
+struct FieldState {
+    std::uint32_t caret = 0, anchor = 0;
+    bool placed = false;  // a field whose caret was never placed starts at the end
+    bool selecting = false;  // a primary press that began in the field is held
+    bool had_focus = false;
+    float scroll = 0;
+    std::string seen;  // the text as the field left it, to tell the owner's changes apart
+    std::vector<Snapshot> undo, redo;
+};
+
+std::string memory_key(std::string_view id) { return "text_field:" + std::string(id); }
+
+class Metrics {
+public:
+    explicit Metrics(const gui::FontId& font) : font_(gui::layout_font(font)), size_(std::max(font.size, 0.0f)) {}
+
+    float width(std::string_view text) const {
+        if (font_ == nullptr || size_ <= 0 || text.empty()) return 0;
+        return font_->CalcTextSizeA(size_, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+    }
+    float line_height() const noexcept { return size_; }
+
+private:
+    const ImFont* font_;
+    float size_;
+};
+
+// Where the text lies on screen in this frame: lines at line feeds from `origin`.
+struct Layout {
+    std::string_view text;
+    std::vector<LineSpan> lines;
+    gui::Vec2 origin;  // the first line's top-left, scrolled
+    const Metrics* metrics;
+
+    std::size_t line_of(std::size_t byte) const {
+        std::size_t i = 0;
+        while (i + 1 < lines.size() && byte > lines[i].end) ++i;
+        return i;
+    }
+    float x_of(std::size_t line, std::size_t byte) const {
+        return metrics->width(text.substr(lines[line].start, byte - lines[line].start));
+    }
+    // The character boundary nearest to `x` on the line.
+    std::size_t byte_near(std::size_t line, float x) const {
+        const LineSpan span = lines[line];
+        float left = 0;
+        for (std::size_t pos = span.start; pos < span.end;) {
+            const std::size_t start = pos;
+            orlith_core::utf8::decode(text, pos);
+            const float right = left + metrics->width(text.substr(start, pos - start));
+            if (x < (left + right) / 2) return start;
+            left = right;
+        }
+        return span.end;
+    }
+    std::size_t byte_at_point(gui::Vec2 p) const {
+        const double row = (p.y - origin.y) / std::max(metrics->line_height(), 1.0f);
+        return byte_near(std::min(orlith_core::num::saturating_cast<std::size_t>(row), lines.size() - 1), p.x - origin.x);
+    }
+};
+
+// One frame's typing on the bound text.
+class Typing {
+public:
+    Typing(std::string& text, FieldState& state, const TextFieldOptions& options)
+        : text_(text), s_(state), options_(options) {}
+
+    bool changed() const noexcept { return edits_ > 0; }
+    std::uint32_t edits() const noexcept { return edits_; }
+    bool has_selection() const noexcept { return s_.caret != s_.anchor; }
+    std::string selected() const {
+        const auto [from, to] = selection_bytes();
+        return text_.substr(from, to - from);
+    }
+
+    void replace_selection(std::string_view typed) {
+        const auto [from, to] = selection_bytes();
+        std::string_view inserted = typed;
+        if (options_.max_chars) {
+            const std::uint32_t kept = char_count(text_) - char_count(std::string_view(text_).substr(from, to - from));
+            const std::uint32_t room = *options_.max_chars > kept ? *options_.max_chars - kept : 0;
+            inserted = orlith_core::utf8::first_chars(inserted, room);
+        }
+        if (inserted.empty() && from == to) return;
+        remember();
+        text_.replace(from, to - from, inserted);
+        const std::uint32_t caret = char_count(std::string_view(text_).substr(0, from + inserted.size()));
+        s_.caret = s_.anchor = caret;
+        ++edits_;
+    }
+    // Backspace and Delete: the selection, else the character before or after the caret.
+    void erase(bool forward) {
+        if (!has_selection()) {
+            if (forward ? s_.caret >= char_count(text_) : s_.caret == 0) return;
+            s_.anchor = forward ? s_.caret + 1 : s_.caret - 1;
+        }
+        replace_selection({});
+    }
+    void move_to(std::uint32_t caret, bool extend) {
+        s_.caret = caret;
+        if (!extend) s_.anchor = caret;
+    }
+    void select_all() {
+        s_.anchor = 0;
+        s_.caret = char_count(text_);
+    }
+    void undo() { step(s_.undo, s_.redo); }
+    void redo() { step(s_.redo, s_.undo); }
+
+private:
+    std::pair<std::size_t, std::size_t> selection_bytes() const {
+        const std::size_t a = byte_at(text_, s_.caret), b = byte_at(text_, s_.anchor);
+        return {std::min(a, b), std::max(a, b)};
+    }
+    // One undo step for each frame's typing.
+    void remember() {
+        if (remembered_) return;
+        remembered_ = true;
+        s_.undo.push_back({text_, s_.caret, s_.anchor});
+        if (s_.undo.size() > UNDO_DEPTH) s_.undo.erase(s_.undo.begin());
+        s_.redo.clear();
+    }
+    void step(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+        if (from.empty()) return;
+        to.push_back({text_, s_.caret, s_.anchor});
+        text_ = std::move(from.back().text);
+        s_.caret = from.back().caret;
+        s_.anchor = from.back().anchor;
+        from.pop_back();
+        remembered_ = true;
+        ++edits_;
+    }
+
+    std::string& text_;
+    FieldState& s_;
+    const TextFieldOptions& options_;
+    std::uint32_t edits_ = 0;
+    bool remembered_ = false;
+};
+
+bool command_held(gui::Modifiers m) noexcept { return m.ctrl || m.command || m.mac_cmd; }
+
+std::uint32_t chars_to(std::string_view text, std::size_t byte) { return char_count(text.substr(0, byte)); }
+
+// A caret move by a navigation key; false for other keys.
+bool navigate(Typing& typing, FieldState& s, std::string_view text, const Layout& layout, const gui::event::KeyEvent& k) {
+    const bool shift = k.modifiers.shift, command = command_held(k.modifiers);
+    const std::uint32_t end = char_count(text);
+    const std::size_t byte = byte_at(text, s.caret);
+    const std::size_t line = layout.line_of(byte);
+    switch (k.key) {
+        case Key::Left:
+            if (s.caret != s.anchor && !shift) typing.move_to(std::min(s.caret, s.anchor), false);
+            else typing.move_to(s.caret > 0 ? s.caret - 1 : 0, shift);
+            return true;
+        case Key::Right:
+            if (s.caret != s.anchor && !shift) typing.move_to(std::max(s.caret, s.anchor), false);
+            else typing.move_to(std::min(s.caret + 1, end), shift);
+            return true;
+        case Key::Home:
+            typing.move_to(command ? 0 : chars_to(text, layout.lines[line].start), shift);
+            return true;
+        case Key::End:
+            typing.move_to(command ? end : chars_to(text, layout.lines[line].end), shift);
+            return true;
+        case Key::Up:
+        case Key::Down: {
+            const bool up = k.key == Key::Up;
+            if (up ? line == 0 : line + 1 >= layout.lines.size()) {
+                typing.move_to(up ? 0 : end, shift);
+            } else {
+                const std::size_t target = layout.byte_near(up ? line - 1 : line + 1, layout.x_of(line, byte));
+                typing.move_to(chars_to(text, target), shift);
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+enum class Handled { No, Yes, Ended };
+
+// A key press while the field holds the focus.
+Handled key_press(Typing& typing, FieldState& s, std::string& text, const Layout& layout,
+                  const gui::event::KeyEvent& k, const TextFieldOptions& options) {
+    const bool command = command_held(k.modifiers) && !k.modifiers.alt;
+    if (navigate(typing, s, text, layout, k)) return Handled::Yes;
+    switch (k.key) {
+        case Key::Backspace:
+        case Key::Delete: typing.erase(k.key == Key::Delete); return Handled::Yes;
+        case Key::A:
+            if (!command) return Handled::No;
+            typing.select_all();
+            return Handled::Yes;
+        case Key::Z:
+            if (!command) return Handled::No;
+            if (k.modifiers.shift) typing.redo();
+            else typing.undo();
+            return Handled::Yes;
+        case Key::Y:
+            if (!command) return Handled::No;
+            typing.redo();
+            return Handled::Yes;
+        case Key::Enter:
+            if (options.single_line) return command ? Handled::No : Handled::Ended;
+            typing.replace_selection("\n");
+            return Handled::Yes;
+        case Key::Tab:
+        case Key::Escape: return options.single_line && !command ? Handled::Ended : Handled::No;
+        default: return Handled::No;
+    }
+}
+
+// An event that only the focused field reads: typing, the clipboard's events and keys.
+Handled typing_event(Typing& typing, FieldState& s, std::string& text, const Layout& layout, const gui::Event& e,
+                     const TextFieldOptions& options, gui::Context& ctx) {
+    if (const auto* typed = std::get_if<gui::event::Text>(&e)) {
+        typing.replace_selection(detail::typeable(typed->text, false));
+    } else if (const auto* paste = std::get_if<gui::event::Paste>(&e)) {
+        typing.replace_selection(detail::typeable(paste->text, !options.single_line));
+    } else if (std::holds_alternative<gui::event::Copy>(e) || std::holds_alternative<gui::event::Cut>(e)) {
+        if (!typing.has_selection()) return Handled::Yes;
+        ctx.send_viewport_cmd(gui::viewport::CopyText{typing.selected()});
+        if (std::holds_alternative<gui::event::Cut>(e)) typing.replace_selection({});
+    } else if (const auto* k = std::get_if<gui::event::KeyEvent>(&e); k && k->pressed) {
+        return key_press(typing, s, text, layout, *k, options);
+    } else {
+        return Handled::No;
+    }
+    return Handled::Yes;
+}
+
+void draw_text(gui::Painter& painter, const Layout& layout, const TextFieldOptions& options) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const LineSpan line = layout.lines[i];
+        float x = layout.origin.x;
+        const float y = layout.origin.y + static_cast<float>(i) * layout.metrics->line_height();
+        for (std::size_t at = line.start; at < line.end;) {
+            while (run < options.runs.size() && options.runs[run].end <= at) ++run;
+            const bool in_run = run < options.runs.size() && options.runs[run].start <= at;
+            const std::size_t until =
+                std::min(line.end, in_run ? options.runs[run].end
+                                          : (run < options.runs.size() ? options.runs[run].start : line.end));
+            const std::string_view piece = layout.text.substr(at, until - at);
+            painter.text(gui::shape::Text{{x, y}, std::string(piece), options.font,
+                                          in_run ? options.runs[run].color : options.color});
+            x += layout.metrics->width(piece);
+            at = until;
+        }
+    }
+}
+
+void draw_selection(gui::Painter& painter, const Layout& layout, const FieldState& s, const TextFieldOptions& options) {
+    const std::size_t a = byte_at(layout.text, s.caret), b = byte_at(layout.text, s.anchor);
+    const std::size_t from = std::min(a, b), to = std::max(a, b);
+    const float height = layout.metrics->line_height();
+    for (std::size_t i = layout.line_of(from); i < layout.lines.size() && layout.lines[i].start <= to; ++i) {
+        const LineSpan line = layout.lines[i];
+        const float left = layout.x_of(i, std::max(from, line.start));
+        // A selected line feed shows as a little room after its line.
+        const float right = to > line.end ? layout.x_of(i, line.end) + height / 3 : layout.x_of(i, std::min(to, line.end));
+        const float top = layout.origin.y + static_cast<float>(i) * height;
+        painter.rect({{layout.origin.x + left, top}, {layout.origin.x + right, top + height}}, options.selection_color);
+    }
+}
+
+gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::max(std::min(a.max.y, b.max.y), std::max(a.min.y, b.min.y))}};
+}
+
+}  // namespace
+
+void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
+    FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
+    s.caret = s.anchor = caret;
+    s.placed = true;
+    // The owner took the text over: a new entry may begin with the same text as the last.
+    s.undo.clear();
+    s.redo.clear();
+}
+
+TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& text, const TextFieldOptions& options) {
+    gui::Context& ctx = ui.ctx;
+    FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
+    if (text != s.seen) {
+        // The owner changed the text: the field's history no longer applies to it.
+        s.undo.clear();
+        s.redo.clear();
+        s.seen = text;
+    }
+    const std::uint32_t length = char_count(text);
+    if (!s.placed) s.caret = s.anchor = length;
+    s.placed = true;
+    s.caret = std::min(s.caret, length);
+    s.anchor = std::min(s.anchor, length);
+
+    const Metrics metrics(options.font);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    const gui::Vec2 top_left{cursor.x, cursor.y};
+    TextFieldResponse response;
+    Typing typing(text, s, options);
+    const auto layout_now = [&] {
+        return Layout{text, detail::line_spans(text), {top_left.x - s.scroll, top_left.y}, &metrics};
+    };
+    Layout layout = layout_now();
+    const auto height_of = [&](const Layout& l) {
+        return metrics.line_height() * static_cast<float>(options.single_line ? 1 : l.lines.size());
+    };
+    gui::Rect rect{top_left, {top_left.x + options.width, top_left.y + height_of(layout)}};
+
+    std::vector<gui::Event> kept;
+    kept.reserve(ctx.input.events.size());
+    bool ended = false;
+    std::uint32_t edits = 0;
+    for (gui::Event& e : ctx.input.events) {
+        bool taken = false;
+        const bool focused = !ended && ctx.has_focus(id);
+        if (const auto* b = std::get_if<gui::event::Button>(&e); b && b->button == gui::PointerButton::Primary) {
+            if (b->pressed && gui::contains(rect, {b->x, b->y})) {
+                ctx.request_focus(id);
+                response.pressed = true;
+                s.selecting = true;
+                typing.move_to(chars_to(text, layout.byte_at_point({b->x, b->y})), b->modifiers.shift);
+                taken = true;
+            } else if (!b->pressed) {
+                s.selecting = false;
+            }
+        } else if (const auto* move = std::get_if<gui::event::PointerMoved>(&e); move && s.selecting) {
+            typing.move_to(chars_to(text, layout.byte_at_point({move->x, move->y})), true);
+        } else if (focused) {
+            const Handled handled = typing_event(typing, s, text, layout, e, options, ctx);
+            taken = handled != Handled::No;
+            if (handled == Handled::Ended) {
+                response.ended = std::get<gui::event::KeyEvent>(e).key;
+                ctx.focus.clear();
+                ended = true;
+            }
+        }
+        if (typing.edits() != edits) {
+            edits = typing.edits();
+            layout = layout_now();
+        }
+        if (!taken) kept.push_back(std::move(e));
+    }
+    ctx.input.events = std::move(kept);
+
+    const bool focused = ctx.has_focus(id);
+    response.changed = typing.changed();
+    response.gained_focus = focused && !s.had_focus;
+    s.had_focus = focused;
+    if (response.changed) s.seen = text;
+    if (focused) response.caret = s.caret;
+
+    // Keep the caret in view across the width, the caret's own width included.
+    layout = layout_now();
+    const std::size_t caret_byte = byte_at(text, s.caret);
+    const std::size_t caret_line = layout.line_of(caret_byte);
+    const float caret_x = layout.x_of(caret_line, caret_byte);
+    const float room = std::max(options.width - CARET_WIDTH, 0.0f);
+    if (caret_x - s.scroll > room) s.scroll = caret_x - room;
+    if (caret_x < s.scroll) s.scroll = caret_x;
+    layout.origin.x = top_left.x - s.scroll;
+
+    rect.max.y = top_left.y + height_of(layout);
+    if (ImGui::IsMousePosValid() && gui::contains(rect, {ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y}))
+        ctx.cursor = gui::Cursor::Text;
+    gui::Painter& painter = ui.painter;
+    const gui::Rect outer = painter.clip();
+    painter.set_clip(intersect(outer, rect));
+    if (s.caret != s.anchor) draw_selection(painter, layout, s, options);
+    if (text.empty() && !options.hint.empty()) {
+        painter.text(gui::shape::Text{top_left, std::string(options.hint), options.font, options.hint_color});
+    } else {
+        draw_text(painter, layout, options);
+    }
+    if (focused) {
+        const float x = layout.origin.x + caret_x;
+        const float y = layout.origin.y + static_cast<float>(caret_line) * metrics.line_height();
+        painter.line({x + 0.5f, y}, {x + 0.5f, y + metrics.line_height()}, options.color, CARET_WIDTH);
+    }
+    painter.set_clip(outer);
+
+    const std::size_t last = layout.lines.size() - 1;
+    response.text_end = {layout.origin.x + layout.x_of(last, layout.lines[last].end),
+                         layout.origin.y + static_cast<float>(last) * metrics.line_height()};
+    response.rect = rect;
+    ImGui::Dummy({rect.width(), rect.height()});
+    return response;
+}
+
+}  // namespace orlith_ui::widgets

@@ -1,0 +1,181 @@
+#include <string>
+#include <vector>
+
+#include "orlith_ui/widgets/text_field.h"
+#include "widget_frames.h"
+
+using orlith_ui::gui::Event;
+using orlith_ui::gui::Modifiers;
+using orlith_ui::widgets::TextFieldOptions;
+using orlith_ui::widgets::TextFieldResponse;
+namespace event = orlith_ui::gui::event;
+namespace shape = orlith_ui::gui::shape;
+
+namespace {
+
+constexpr const char* ID = "field";
+constexpr float GLYPH = 7;  // the built-in font's advance at its own 13 points
+
+Event press(orlith_ui::gui::Key key, Modifiers modifiers = {}) {
+    return event::KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = modifiers};
+}
+Event typed(const char* text) { return event::Text{text}; }
+
+constexpr Modifiers SHIFT{.shift = true};
+constexpr Modifiers CTRL{.ctrl = true, .command = true};
+constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
+
+class TextField : public WidgetFrames {
+protected:
+    TextField() {
+        options.font = {"ui", 13};
+        options.width = 300;
+        ctx.request_focus(ID);
+    }
+
+    // One frame of the field with these events, as the host delivers them.
+    TextFieldResponse run(std::vector<Event> events = {}) {
+        TextFieldResponse response;
+        frame([&](orlith_ui::gui::Surface ui) {
+            ctx.input.events = std::move(events);
+            response = orlith_ui::widgets::text_field(ui, ID, text, options);
+        });
+        return response;
+    }
+    std::vector<std::string> drawn_texts() const {
+        std::vector<std::string> found;
+        for (const auto& s : painter.shapes())
+            if (const auto* t = std::get_if<shape::Text>(&s.kind)) found.push_back(t->text);
+        return found;
+    }
+
+    std::string text;
+    TextFieldOptions options;
+};
+
+}  // namespace
+
+TEST_F(TextField, EditsByCharacters) {
+    struct Case {
+        const char* name;
+        std::string start;  // the caret starts at its end
+        std::vector<std::vector<Event>> frames;
+        std::string expected;
+        std::uint32_t caret;
+    };
+    const Case cases[] = {
+        {"backspace after two wide characters", "日本", {{press(Key::Backspace)}}, "日", 1},
+        {"a character above U+FFFF is kept", "", {{typed("😀"), typed("a")}, {press(Key::Left)}}, "😀a", 1},
+        {"delete after moving left", "ab😀", {{press(Key::Left), press(Key::Left), press(Key::Delete)}}, "a😀", 1},
+        {"typing replaces the selection", "abc", {{press(Key::Home), press(Key::Right), press(Key::End, SHIFT), typed("x")}}, "ax", 2},
+        {"select all, then delete", "abc", {{press(Key::A, CTRL), press(Key::Delete)}}, "", 0},
+        {"up keeps the column", "abc\nd", {{press(Key::Up)}}, "abc\nd", 1},
+        {"down on the last line goes to the end", "ab\ncd", {{press(Key::Home, CTRL), press(Key::Down), press(Key::Down)}}, "ab\ncd", 5},
+        {"control characters are not typed", "a", {{typed("\x07"), typed("\x7f")}}, "a", 1},
+        {"undo one frame's typing", "", {{typed("a")}, {typed("b"), typed("c")}, {press(Key::Z, CTRL)}}, "a", 1},
+        {"redo with Ctrl+Y", "", {{typed("a")}, {typed("b")}, {press(Key::Z, CTRL)}, {press(Key::Y, CTRL)}}, "ab", 2},
+        {"redo with Ctrl+Shift+Z", "", {{typed("a")}, {press(Key::Z, CTRL)}, {press(Key::Z, CTRL_SHIFT)}}, "a", 1},
+        {"a paste replaces the selection", "abc", {{press(Key::Left, SHIFT), event::Paste{"x\r\ny"}}}, "abx\ny", 5},
+        {"enter breaks the line", "ab", {{press(Key::Left), press(Key::Enter)}}, "a\nb", 2},
+    };
+    for (const Case& c : cases) {
+        ctx.memory.remove(std::string("text_field:") + ID);
+        text = c.start;
+        TextFieldResponse r;
+        for (const auto& events : c.frames) r = run(events);
+        EXPECT_EQ(text, c.expected) << c.name;
+        EXPECT_EQ(r.caret, c.caret) << c.name;
+    }
+}
+
+TEST_F(TextField, TypingStopsAtTheCharacterLimit) {
+    options.max_chars = 4;
+    text = "日";
+    run({typed("abcdef")});
+    EXPECT_EQ(text, "日abc");
+    run({press(Key::Left, SHIFT), event::Paste{"xyz"}});
+    EXPECT_EQ(text, "日abx") << "the selection's room is given back";
+}
+
+TEST_F(TextField, CopyAndCutSendTheSelection) {
+    text = "abc";
+    run({press(Key::Left, SHIFT), press(Key::Left, SHIFT), event::Copy{}});
+    ASSERT_EQ(ctx.viewport_commands.size(), 1u);
+    EXPECT_EQ(std::get<orlith_ui::gui::viewport::CopyText>(ctx.viewport_commands[0]).text, "bc");
+    EXPECT_EQ(text, "abc");
+    ctx.viewport_commands.clear();
+    run({event::Cut{}});
+    ASSERT_EQ(ctx.viewport_commands.size(), 1u);
+    EXPECT_EQ(std::get<orlith_ui::gui::viewport::CopyText>(ctx.viewport_commands[0]).text, "bc");
+    EXPECT_EQ(text, "a");
+    ctx.viewport_commands.clear();
+    run({event::Copy{}});
+    EXPECT_TRUE(ctx.viewport_commands.empty()) << "nothing selected";
+}
+
+TEST_F(TextField, SingleLineReportsTheKeysThatEndTyping) {
+    options.single_line = true;
+    for (const Key key : {Key::Enter, Key::Tab, Key::Escape}) {
+        text = "ab";
+        ctx.request_focus(ID);
+        const TextFieldResponse r = run({press(key), typed("c")});
+        EXPECT_EQ(r.ended, key);
+        EXPECT_EQ(text, "ab") << "no line feed, and nothing typed after the focus went";
+        EXPECT_TRUE(ctx.focus.empty());
+        EXPECT_EQ(ctx.input.events.size(), 1u) << "the text is left for others";
+    }
+    ctx.request_focus(ID);
+    EXPECT_FALSE(run({press(Key::Escape, CTRL)}).ended);
+    run({event::Paste{"x\ny"}});
+    EXPECT_EQ(text, "abx y");
+}
+
+TEST_F(TextField, TypesOnlyWithTheFocus) {
+    ctx.request_focus("grid");
+    text = "a";
+    const TextFieldResponse r = run({typed("b"), press(Key::Backspace)});
+    EXPECT_EQ(text, "a");
+    EXPECT_FALSE(r.caret);
+    EXPECT_EQ(ctx.input.events.size(), 2u) << "the keys stay for the focused widget";
+}
+
+TEST_F(TextField, HintShowsOnlyWhileEmpty) {
+    options.hint = "Search";
+    EXPECT_EQ(drawn_texts(), std::vector<std::string>{}) << "before the first frame";
+    run();
+    EXPECT_EQ(drawn_texts(), std::vector<std::string>{"Search"});
+    run({typed("a")});
+    EXPECT_EQ(drawn_texts(), std::vector<std::string>{"a"});
+}
+
+TEST_F(TextField, PressPlacesTheCaretAndDragSelects) {
+    ctx.request_focus("grid");
+    text = "abcd";
+    const TextFieldResponse first = run();
+    const float x = first.rect.min.x, y = first.rect.min.y + 5;
+    const TextFieldResponse pressed =
+        run({event::Button{x + GLYPH + 1, y, orlith_ui::gui::PointerButton::Primary, true, {}},
+             event::PointerMoved{x + 3 * GLYPH + 2, y}});
+    EXPECT_TRUE(pressed.pressed);
+    EXPECT_TRUE(pressed.gained_focus);
+    EXPECT_TRUE(ctx.has_focus(ID));
+    EXPECT_EQ(pressed.caret, 3u);
+    run({event::Button{x + 3 * GLYPH + 2, y, orlith_ui::gui::PointerButton::Primary, false, {}},
+         event::PointerMoved{x + 200, y}, typed("X")});
+    EXPECT_EQ(text, "aXd") << "the pointer moves after the release select nothing";
+}
+
+TEST_F(TextField, ColourRunsSplitTheLine) {
+    text = "=A1+B2";
+    const orlith_ui::widgets::ColorRun runs[] = {{1, 3, orlith_ui::gui::Rgba::opaque(0x2E6FD8)},
+                                                 {4, 9, orlith_ui::gui::Rgba::opaque(0xD03C3C)}};
+    options.runs = runs;
+    run();
+    std::vector<std::pair<std::string, float>> drawn;
+    for (const auto& s : painter.shapes())
+        if (const auto* t = std::get_if<shape::Text>(&s.kind)) drawn.emplace_back(t->text, t->pos.x);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[1].first, "A1");
+    EXPECT_EQ(drawn[3].first, "B2") << "a run past the text is cut to it";
+    EXPECT_FLOAT_EQ(drawn[2].second - drawn[0].second, 3 * GLYPH);
+}
