@@ -80,18 +80,18 @@ void BM_EditorFrameLongEntry(benchmark::State& state) {
     std::string entry;
     for (int i = 0; entry.size() < 32766; ++i) entry += static_cast<char>('a' + i % 26);
     app.begin_edit(entry, false);
-    ctx.request_focus(orlith_ui::formula_bar::CELL_EDITOR_ID);
+    ctx.request_focus(orlith_ui::editor::CELL_EDITOR_ID);
     ImGui::GetIO().DeltaTime = 1.0f / 60;
     for (auto _ : state) {
         ctx.input.events.clear();
         if (typing) {
-            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{orlith_ui::gui::Key::Backspace, true, false, {}});
+            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{orlith_ui::gui::Key::Backspace, true, false, {}, {}});
             ctx.input.events.emplace_back(orlith_ui::gui::event::Text{"z"});
         }
         ImGui::NewFrame();
         painter = orlith_ui::gui::Painter({{0, 0}, {1600, 1000}});
         ImGui::Begin("grid", nullptr, ImGuiWindowFlags_NoDecoration);
-        orlith_ui::formula_bar::editor_widget(app, {ctx, painter}, orlith_ui::formula_bar::CELL_EDITOR_ID,
+        orlith_ui::formula_bar::editor_widget(app, {ctx, painter}, orlith_ui::editor::CELL_EDITOR_ID,
                                               {"cell", 14.9f}, 600, false);
         ImGui::End();
         ImGui::EndFrame();

@@ -7,7 +7,7 @@
 
 using nlohmann::json;
 using orlith_engine::Mode;
-using orlith_ui::formula_bar::CELL_EDITOR_ID;
+using orlith_ui::editor::CELL_EDITOR_ID;
 using orlith_ui::gui::Event;
 using orlith_ui::gui::Modifiers;
 namespace event = orlith_ui::gui::event;
@@ -45,7 +45,7 @@ protected:
         });
     }
     void key(orlith_ui::gui::Key k, Modifiers modifiers = NONE) {
-        run({event::KeyEvent{.key = k, .pressed = true, .repeat = false, .modifiers = modifiers}});
+        run({event::KeyEvent{.key = k, .pressed = true, .repeat = false, .modifiers = modifiers, .physical = {}}});
     }
 
     std::string text() const { return app.editor ? app.editor->text : "(closed)"; }
@@ -197,7 +197,7 @@ TEST_F(EditorWidget, TheOtherEditorsEntryIsLeftAlone) {
     ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B2"}}));
     app.begin_edit("abc", true);
     ctx.request_focus("orlith.formula_bar");
-    run({event::KeyEvent{.key = Key::Enter, .pressed = true, .repeat = false, .modifiers = {}}, event::Text{"d"}});
+    run({event::KeyEvent{.key = Key::Enter, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}}, event::Text{"d"}});
     EXPECT_EQ(text(), "abc");
     EXPECT_EQ(ctx.input.events.size(), 2u);
 }

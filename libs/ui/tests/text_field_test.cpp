@@ -17,7 +17,7 @@ constexpr const char* ID = "field";
 constexpr float GLYPH = 7;  // the built-in font's advance at its own 13 points
 
 Event press(orlith_ui::gui::Key key, Modifiers modifiers = {}) {
-    return event::KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = modifiers};
+    return event::KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = modifiers, .physical = {}};
 }
 Event typed(const char* text) { return event::Text{text}; }
 

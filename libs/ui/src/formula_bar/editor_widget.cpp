@@ -143,7 +143,7 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     if (!app.editor) return;
     gui::Context& ctx = ui.ctx;
     EditState edit = std::move(*app.editor);
-    const bool in_cell = id == CELL_EDITOR_ID;
+    const bool in_cell = id == editor::CELL_EDITOR_ID;
     const bool owner = in_cell != edit.in_formula_bar;
     Ending ending;
     if (owner && (ctx.focus.empty() || ctx.has_focus(id) || edit.want_focus)) {

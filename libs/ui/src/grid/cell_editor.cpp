@@ -45,11 +45,11 @@ void show_cell_editor(SheetApp& app, gui::Context& ctx, const Geo& geo, gui::Pai
     const gui::Rect inner{{box->box.min.x + INNER_X, box->box.min.y + INNER_Y},
                           {box->box.max.x - INNER_X, box->box.max.y - INNER_Y}};
     ImGui::SetCursorScreenPos({inner.min.x, inner.min.y});
-    ImGui::BeginChild(formula_bar::CELL_EDITOR_ID.data(), {inner.width(), inner.height()}, false,
+    ImGui::BeginChild(editor::CELL_EDITOR_ID.data(), {inner.width(), inner.height()}, false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     const gui::Rect outer = painter.clip();
     painter.set_clip(box->clip);
-    formula_bar::editor_widget(app, gui::Surface{ctx, painter}, formula_bar::CELL_EDITOR_ID, box->font, inner.width(),
+    formula_bar::editor_widget(app, gui::Surface{ctx, painter}, editor::CELL_EDITOR_ID, box->font, inner.width(),
                                false);
     painter.set_clip(outer);
     ImGui::EndChild();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "orlith_ui/editor/focus_ids.h"
 #include "orlith_ui/gui/font_set.h"
 #include "orlith_ui/gui/surface.h"
 
@@ -11,13 +12,9 @@ struct SheetApp;
 
 namespace orlith_ui::formula_bar {
 
-// The two editors of a cell entry, by the ids their text fields hold the focus with.
-inline constexpr std::string_view CELL_EDITOR_ID = "orlith.cell_editor";
-inline constexpr std::string_view FORMULA_BAR_ID = "orlith.formula_bar";
-
-// One frame of an editor of the open cell entry (none: nothing drawn). The
-// editor that owns the entry takes its keys: commit, cancel, line breaks and,
-// in the in-cell editor in Enter mode, the arrows that point or commit. The
+// One frame of an editor of the open cell entry (none: nothing drawn); `id` is
+// `editor::CELL_EDITOR_ID` or `editor::FORMULA_BAR_ID`. The editor that owns the
+// entry takes its keys: commit, cancel, line breaks and, in the in-cell editor in Enter mode, the arrows that point or commit. The
 // entry ends through the controller, and the grid gets the focus back.
 // `width` is the text's, `expanded` the formula bar's flag (the grid passes false).
 void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gui::FontId& font, float width,
