@@ -32,7 +32,7 @@ std::string value_text(const Value& value) {
     if (value.is_number()) return number_text(value.as_number());
     if (value.is_text()) return quoted(value.as_text().view());
     if (value.is_bool()) return value.as_bool() ? "TRUE" : "FALSE";
-    if (value.is_error()) return std::string(value.as_error().name());
+    if (value.is_error()) return std::string(value.as_error().literal());
     if (!value.is_array()) return {};
     const auto& array = value.as_array();
     std::string out = "{";

@@ -38,15 +38,23 @@ bool is_decimal_shape(std::string_view s) noexcept {
     return i == s.size();
 }
 
-// The power of ten of the leading digit of a decimal-shaped text, saturated; used
-// only to tell an overflow from an underflow.
-std::int64_t magnitude(std::string_view s) noexcept {
-    std::size_t e = s.find_first_of("eE");
-    std::string_view mantissa = s.substr(0, e);
+// The significant digits of an unsigned decimal-shaped text, without leading or
+// trailing zeros, and the power of ten that puts the point before the first of them:
+// "0.0120e3" gives "12" and 2. Only the first 17 digits are kept.
+struct Significant {
+    char digits[17];
+    std::size_t count = 0;
+    bool more = false;  // digits past the 17 kept
+    std::int64_t exponent = 0;
+};
+
+Significant significant(std::string_view s) noexcept {
+    Significant out;
+    const std::size_t e = s.find_first_of("eE");
     std::int64_t exponent = 0;
     if (e != std::string_view::npos) {
         std::string_view digits = s.substr(e + 1);
-        bool negative = !digits.empty() && digits.front() == '-';
+        const bool negative = !digits.empty() && digits.front() == '-';
         if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
         for (char c : digits) {
             exponent = exponent * 10 + (c - '0');
@@ -54,14 +62,40 @@ std::int64_t magnitude(std::string_view s) noexcept {
         }
         if (negative) exponent = -exponent;
     }
-    std::size_t point = mantissa.find('.');
-    std::string_view whole = mantissa.substr(0, point);
-    std::size_t first = whole.find_first_not_of('0');
-    if (first != std::string_view::npos) return exponent + static_cast<std::int64_t>(whole.size() - first);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
-    std::size_t lead = fraction.find_first_not_of('0');
-    if (lead == std::string_view::npos) return std::numeric_limits<std::int64_t>::min();  // zero
-    return exponent - static_cast<std::int64_t>(lead);
+    std::int64_t point = 0;
+    std::size_t zeros = 0;  // zeros after the last digit kept, written only if a digit follows
+    bool after_point = false;
+    for (const char c : s.substr(0, e)) {
+        if (c == '.') {
+            after_point = true;
+            continue;
+        }
+        if (out.count == 0 && zeros == 0 && c == '0') {
+            if (after_point) --point;
+            continue;
+        }
+        if (!after_point) ++point;
+        if (c == '0') {
+            ++zeros;
+            continue;
+        }
+        if (out.count + zeros + 1 > sizeof out.digits) {
+            out.more = true;
+            zeros = 0;
+            continue;
+        }
+        for (; zeros > 0; --zeros) out.digits[out.count++] = '0';
+        out.digits[out.count++] = c;
+    }
+    out.exponent = exponent + point;
+    return out;
+}
+
+// The power of ten of the leading digit of a decimal-shaped text, saturated; used
+// only to tell an overflow from an underflow.
+std::int64_t magnitude(std::string_view s) noexcept {
+    const Significant sig = significant(s);
+    return sig.count == 0 ? std::numeric_limits<std::int64_t>::min() : sig.exponent;  // zero
 }
 
 }  // namespace
@@ -88,6 +122,19 @@ std::optional<double> read_decimal(std::string_view text) noexcept {
         }
     }
     return negative ? -value : value;
+}
+
+bool is_short_largest_double(std::string_view text) noexcept {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (!is_decimal_shape(text)) return false;
+    const Significant given = significant(text);
+    if (given.more || given.count < 15 || given.count > 16) return false;
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::numeric_limits<double>::max(),
+                                       std::chars_format::scientific, static_cast<int>(given.count) - 1);
+    const Significant largest = significant(std::string_view(buf, static_cast<std::size_t>(written.ptr - buf)));
+    return given.exponent == largest.exponent &&
+           std::string_view(given.digits, given.count) == std::string_view(largest.digits, largest.count);
 }
 
 }  // namespace orlith_core::num

@@ -6,6 +6,7 @@
 
 #include "orlith_core/decimal.h"
 
+using orlith_core::num::is_short_largest_double;
 using orlith_core::num::read_decimal;
 
 TEST(ReadDecimal, ReadsOneWholeNumber) {
@@ -34,4 +35,15 @@ TEST(ReadDecimal, UnderflowKeepsTheSignAndNanReads) {
     auto nan = read_decimal("-NaN");
     ASSERT_TRUE(nan);
     EXPECT_TRUE(std::isnan(*nan));
+}
+
+TEST(ReadDecimal, TellsTheLargestDoubleWrittenShort) {
+    for (const char* yes : {"1.797693134862316e+308", "1.79769313486232E308", "-1.797693134862316e308",
+                            "+179769313486231.6e294", "0.0001797693134862316e312", "1.7976931348623160e308"}) {
+        EXPECT_TRUE(is_short_largest_double(yes)) << yes;
+    }
+    for (const char* no : {"1.7976931348623157e308", "1.8e308", "1.797693134862317e308", "1.79769313486232e307",
+                           "1e999", "inf", "", "1.79769313486232e"}) {
+        EXPECT_FALSE(is_short_largest_double(no)) << no;
+    }
 }

@@ -22,12 +22,6 @@ namespace {
 constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The error literals that may be written, in the order they are tried.
-constexpr CellError::Kind LITERAL_ERRORS[] = {
-    CellError::Null, CellError::Div0, CellError::Value, CellError::Ref, CellError::Name,
-    CellError::Num, CellError::NA, CellError::GettingData, CellError::Spill, CellError::Calc,
-};
-
 // ASCII word characters: letters, digits, "$", ".", "?", "\", "_".
 constexpr auto ASCII_WORD = [] {
     std::array<bool, 128> table{};
@@ -172,7 +166,9 @@ private:
             push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
             return std::nullopt;
         }
-        for (CellError::Kind kind : LITERAL_ERRORS) {
+        // Every error a value can hold is a literal, so a printed formula reads back.
+        for (int i = 0; i < CellError::COUNT; ++i) {
+            const auto kind = static_cast<CellError::Kind>(i);
             const std::string_view literal = CellError(kind).literal();
             if (orlith_core::utf8::eq_ignore_ascii_case(text_.substr(pos_, literal.size()), literal)) {
                 push(Tok::Error, pos_ + literal.size()).error = kind;

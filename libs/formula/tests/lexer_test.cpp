@@ -59,6 +59,7 @@ TEST(Lexer, TokenSequences) {
         {"A1 #REF!", "Word(\"A1\") Space Error(Ref)"},
         {"#n/a", "Error(NA)"},
         {"#GETTING_DATA", "Error(GettingData)"},
+        {"#circ!", "Error(Circ)"},
         {"SUM(1,2)", "Func(\"SUM\") Number(1.0) Comma Number(2.0) RParen"},
         {"true", "Bool(true)"},
         {"FALSE", "Bool(false)"},
@@ -109,7 +110,7 @@ TEST(Lexer, LocaleFlagSwapsSeparators) {
 
 TEST(Lexer, ErrorsArePositioned) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"#CIRC!", "error: unknown error literal at 0"},
+        {"#BUSY!", "error: unknown error literal at 0"},
         {"1+#X", "error: unknown error literal at 2"},
         {"\"abc", "error: unterminated text at 0"},
         {"'abc", "error: unterminated sheet name at 0"},

@@ -53,6 +53,7 @@ Workbook values() {
     cells.set(0, 4, Cell{Value::number(3), FormulaRef(Formula::make("SUM(A1:A2)")), 0});
     cells.set(1, 0, Cell{Value::number(0.25), {}, styled});
     cells.set(1, 1, Cell{Value::from("x\x01y"), {}, 0});
+    cells.set(2, 1, Cell{Value::from("cr\rlf\r\n"), {}, 0});
     return book;
 }
 
@@ -151,7 +152,7 @@ const std::vector<Book> BOOKS = {
      "== values.xlsx\n"
      "sheet Data visible\n"
      "  A1 1.5\n  B1 'héllo & <x>'\n  C1 True\n  D1 '#N/A'\n  E1 '=SUM(A1:A2)'\n"
-     "  A2 0.25 format '0.00%' bold fill FFFF0000\n  B2 'x_x0001_y'\n"},
+     "  A2 0.25 format '0.00%' bold fill FFFF0000\n  B2 'x_x0001_y'\n  B3 'cr\\rlf\\r\\n'\n"},
     {"layout.xlsx", layout,
      "== layout.xlsx\n"
      "name Rate = Sheet1!$A$1\n"

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,6 +201,9 @@ TEST(RowReader, ValuesByType) {
         {R"(<c><v>  </v></c>)", "", ""},
         {R"(<c><v>abc</v></c>)", "", "some numeric cells could not be read"},
         {R"(<c><v>1e999</v></c>)", "", "some numeric cells could not be read"},
+        {R"(<c><v>1.797693134862316e+308</v></c>)", "A1=1.79769313486232E+308", ""},
+        {R"(<c><v>-1.79769313486232E308</v></c>)", "A1=-1.79769313486232E+308", ""},
+        {R"(<c><v>1.8e308</v></c>)", "", "some numeric cells could not be read"},
         {R"(<c><v>nan</v></c>)", "", "some numeric cells could not be read"},
         {R"(<c t="d"><v>2024-01-01T12:00:00Z</v></c>)", "A1=45292.5", ""},
         {R"(<c t="d"><v>2024-01-01T12:00:00-05:00</v></c>)", "A1=45292.5", ""},
@@ -208,6 +215,23 @@ TEST(RowReader, ValuesByType) {
         EXPECT_EQ(show_cells(read.sheet), c.value) << c.cell;
         EXPECT_EQ(joined(read.warnings), c.warning) << c.cell;
     }
+}
+
+// Each number text reads to the double strtod makes of it, negative zero aside.
+TEST(RowReader, NumbersReadAsStrtodDoes) {
+    for (const char* text : {"1.7976931348623157e+308", "1.7976931348623157E308", "4.9406564584124654e-324",
+                             "5e-324", "2.2250738585072011e-308", "12345678901234567", "0.30000000000000004",
+                             "-9.8765432109876543E-7", "1E+2", "1e2", "1E-2", "+3.5", ".5", "7."}) {
+        const SheetRead read = read_rows("<row><c><v>" + std::string(text) + "</v></c></row>");
+        const auto* cell = read.sheet.cells.get(0, 0);
+        ASSERT_NE(cell, nullptr) << text;
+        ASSERT_TRUE(cell->value.is_number()) << text;
+        const double want = std::strtod(text, nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(cell->value.as_number()), std::bit_cast<std::uint64_t>(want)) << text;
+        EXPECT_EQ(joined(read.warnings), "") << text;
+    }
+    const SheetRead zero = read_rows("<row><c><v>-0</v></c></row>");
+    EXPECT_FALSE(std::signbit(zero.sheet.cells.get(0, 0)->value.as_number()));
 }
 
 TEST(RowReader, IsoDateTimes) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/xml/parse.h"
@@ -25,7 +27,7 @@ TEST(Esc, EscapesMarkupAndDropsWhatXmlCannotCarry) {
     const Case cases[] = {
         {"<&>", "&lt;&amp;&gt;"},
         {"\"'", "\"'"},
-        {"a\x01" "b\tc\nd\re", "ab\tc\nd\re"},
+        {"a\x01" "b\tc\nd\re", "ab\tc\nd&#13;e"},
         {"x\uFFFEy\uFFFFz\uFFFD", "xyz\uFFFD"},
         {"\u00a0\U0001F600", "\u00a0\U0001F600"},
     };
@@ -57,6 +59,22 @@ TEST(EncodeXstring, EscapesControlsAndLookAlikes) {
         {"a_b_", "a_b_"},
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(encode_xstring(in), want) << in;
+}
+
+// Every C0 control but tab, LF and CR becomes an escape, CR a reference; characters
+// above U+FFFF pass as they are; markup is escaped after the escapes are made.
+TEST(EscXstring, EscapesEveryControlAndCarriageReturn) {
+    std::vector<Case> cases;
+    for (char c = 0; c < 0x20; ++c) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(c));
+        const std::string written = c == '\t' || c == '\n' ? std::string(1, c) : c == '\r' ? "&#13;" : escape;
+        cases.push_back({"a" + std::string(1, c) + "b", "a" + written + "b"});
+    }
+    cases.push_back({"cr\rlf\r\n", "cr&#13;lf&#13;\n"});
+    cases.push_back({"\U00010000\U0001F600\U0010FFFF", "\U00010000\U0001F600\U0010FFFF"});
+    cases.push_back({"<\r&_x000D_>", "&lt;&#13;&amp;_x005F_x000D_&gt;"});
+    for (const auto& [in, want] : cases) EXPECT_EQ(esc_xstring(in), want) << in;
 }
 
 TEST(Num, IntegersPlainlyOtherwiseShortestDigits) {
@@ -99,24 +117,25 @@ TEST(TEl, PreservesOuterWhiteSpaceAndLineFeeds) {
         {" a", "<t xml:space=\"preserve\"> a</t>"},
         {"a\t", "<t xml:space=\"preserve\">a\t</t>"},
         {"a\nb", "<t xml:space=\"preserve\">a\nb</t>"},
-        {"a\tb\rc", "<t>a\tb\rc</t>"},
+        {"a\tb\rc", "<t>a\tb&#13;c</t>"},
         {"<_x0041_\x01>", "<t>&lt;_x005F_x0041__x0001_&gt;</t>"},
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(t_el(in), want) << in;
 }
 
-// What the writer encodes, the reader decodes: random texts without CR (which reads
-// back as LF) survive esc(encode_xstring(t)) as element text.
-TEST(EncodeXstring, RoundTripsThroughElementText) {
-    const char32_t pool[] = {U'a', U'_', U'x', U'0', U'4', U'1', U'F', U'D', U'8', U'\t', U'\n', U' ', U'<', U'&', U'>',
-                             U'"', 0x01, 0x1F, 0x7F, 0x85, 0x9F, 0xA0, 0xE9, 0xFFFD, 0xFFFE, 0xFFFF, 0x1F600, 0x10FFFF};
+// What the writer encodes, the reader decodes: random texts survive esc_xstring as
+// element text.
+TEST(EscXstring, RoundTripsThroughElementText) {
+    const char32_t pool[] = {U'a', U'_', U'x', U'0', U'4', U'1', U'F', U'D', U'8', U'\t', U'\n', U'\r', U' ', U'<',
+                             U'&', U'>', U'"', 0x01, 0x1F, 0x7F, 0x85, 0x9F, 0xA0, 0xE9, 0xFFFD, 0xFFFE, 0xFFFF,
+                             0x1F600, 0x10FFFF};
     std::mt19937 rng(47);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pool) - 1);
     std::uniform_int_distribution<int> length(0, 24);
     for (int n = 0; n < 5000; ++n) {
         std::string text;
         for (int i = length(rng); i > 0; --i) orlith_core::utf8::encode(pool[pick(rng)], text);
-        const auto el = parse("<t>" + esc(encode_xstring(text)) + "</t>");
+        const auto el = parse("<t>" + esc_xstring(text) + "</t>");
         ASSERT_TRUE(el) << text;
         ASSERT_EQ(decode_xstring(el->text), text);
     }

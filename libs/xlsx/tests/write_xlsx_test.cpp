@@ -334,6 +334,12 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
         return Cell{std::move(value), FormulaRef(std::move(f)), 0};
     };
     const Cell styled{Value::number(0.25), {}, 1};
+    const auto text = [](std::string t) { return Cell{Value::from(std::move(t)), {}, 0}; };
+    std::string controls;
+    for (char c = 0; c < 0x20; ++c) controls += c;
+    std::string longest;
+    while (longest.size() < 32'767) longest += "ab\r\n\x01_x000D_\t";
+    longest.resize(32'767);
     const std::vector<Case> cases = {
         {"number", Cell{Value::number(-1234.5678e-9), {}, 0}, Cell{Value::number(-1234.5678e-9), {}, 0}},
         {"largest number", Cell{Value::number(1.7976931348623157e308), {}, 0},
@@ -341,6 +347,10 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
         {"text", Cell{Value::from(" a & <b>\n\"c\" "), {}, 0}, Cell{Value::from(" a & <b>\n\"c\" "), {}, 0}},
         {"text like a number", Cell{Value::from("007"), {}, 0}, Cell{Value::from("007"), {}, 0}},
         {"control character", Cell{Value::from("a\x01z"), {}, 0}, Cell{Value::from("a\x01z"), {}, 0}},
+        {"every C0 control", text(controls), text(controls)},
+        {"CR", text("cr\rlf"), text("cr\rlf")},
+        {"CR LF", text("a\r\nb\r"), text("a\r\nb\r")},
+        {"32,767 characters", text(longest), text(longest)},
         {"bool", Cell{Value::boolean(false), {}, 0}, Cell{Value::boolean(false), {}, 0}},
         {"#N/A", Cell{Value::error(CellError::NA), {}, 0}, Cell{Value::error(CellError::NA), {}, 0}},
         {"#REF!", Cell{Value::error(CellError::Ref), {}, 0}, Cell{Value::error(CellError::Ref), {}, 0}},
@@ -375,6 +385,32 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
             EXPECT_EQ(cell->formula->array, cases[row].back.formula->array) << cases[row].name;
         }
     }
+}
+
+TEST(WriteXlsx, RoundTripKeepsControlsInCommentsAndHeaders) {
+    const std::string odd = "a\rb\r\nc\x01\x1F_x0041_";
+    auto book = book_of({"S"});
+    Sheet& s = *book.sheet_mut(0);
+    orlith_model::features::Comment note;
+    note.author = "Ann";
+    note.text = odd;
+    s.comments.make_mut()[{0, 0}] = note;
+    orlith_model::features::Comment thread = note;
+    thread.threaded = true;
+    thread.text = "a\r\nb\r";
+    thread.replies = {{"Bo", "c\rd"}};
+    s.comments.make_mut()[{0, 1}] = thread;
+    s.print.header = "&L" + odd;
+    s.print.footer = odd;
+    const auto read = read::read_xlsx(saved(book));
+    ASSERT_TRUE(read) << read.error().display();
+    const Sheet& back = *read->workbook.sheets[0];
+    ASSERT_EQ(back.comments->size(), 2u);
+    EXPECT_EQ(back.comments->at({0, 0}).text, odd);
+    EXPECT_EQ(back.comments->at({0, 1}).text, thread.text);
+    EXPECT_EQ(back.comments->at({0, 1}).replies, thread.replies);
+    EXPECT_EQ(back.print.header, "&L" + odd);
+    EXPECT_EQ(back.print.footer, odd);
 }
 
 TEST(WriteXlsx, RoundTripKeepsDynamicArraysAndRows) {

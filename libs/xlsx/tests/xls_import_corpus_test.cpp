@@ -129,6 +129,36 @@ TEST(XlsImportCorpus, FilesMatchTheirCsvExports) {
     }
 }
 
+// LibreOffice computed each error result itself and wrote its BIFF8 code. A formula it
+// cannot write comes as =#N/A beside its result: the result stays, without a formula
+// that would recalculate to #N/A on open.
+TEST(XlsImportCorpus, ErrorResultsThatLibreOfficeWrote) {
+    const auto r = import("libreoffice_errors.xls");
+    ASSERT_TRUE(r) << r.error().display();
+    const auto& sheet = *r->workbook.sheets[0];
+    const struct {
+        const char* cell;
+        const char* value;
+        const char* formula;  // "": none
+    } cases[] = {
+        {"A1", "#DIV/0!", "1/0"}, {"A2", "#VALUE!", "\"a\"+1"}, {"A3", "#NUM!", "10^400"}, {"A4", "#N/A", "NA()"},
+        {"A5", "#NULL!", ""},     {"A6", "#DIV/0!", ""},         {"A7", "#REF!", ""},      {"A8", "#NAME?", ""},
+        {"A9", "#N/A", "#N/A"},   {"A11", "#DIV/0!", "1/B11"},   {"A13", "#DIV/0!", "1/B13"},
+    };
+    for (const auto& c : cases) {
+        const auto at = *orlith_core::addr::CellRef::parse(c.cell);
+        const auto* cell = sheet.cells.get(at.row, at.col);
+        ASSERT_NE(cell, nullptr) << c.cell;
+        EXPECT_EQ(cell->value.display(), c.value) << c.cell;
+        EXPECT_EQ(cell->formula ? cell->formula->text : "", c.formula) << c.cell;
+    }
+    const auto& warnings = r->report.warnings();
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "Some formulas use only an error that differs from their saved result; their saved results "
+                        "were kept as values."),
+              warnings.end());
+}
+
 TEST(XlsImportCorpus, WorkbookStructureOfTheConvertedFiles) {
     // LibreOffice writes the very hidden sheet as hidden.
     for (const auto& [file, deep] :

@@ -108,6 +108,24 @@ TEST(XlsWorksheet, CellValues) {
     EXPECT_TRUE(r.warned("2 cells outside the grid were skipped."));
 }
 
+// Every BIFF8 error code, as an error cell and as a formula result; an unknown code is #N/A.
+TEST(XlsWorksheet, ErrorCodesOfCellsAndResults) {
+    const std::pair<std::uint8_t, std::string> codes[] = {
+        {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},         {0x1D, "#NAME?"},
+        {0x24, "#NUM!"},  {0x2A, "#N/A"},    {0x2B, "#GETTING_DATA"}, {0x99, "#N/A"},
+    };
+    std::vector<BiffRecord> records;
+    for (std::uint16_t row = 0; row < std::size(codes); ++row) {
+        records.push_back({0x0205, cell(row, 0).u8(codes[row].first).u8(1)});
+        records.push_back(formula_cell_raw(row, 1, int_token(1), result_of(2, codes[row].first)));
+    }
+    const Read r = read_sheet(records);
+    for (std::uint16_t row = 0; row < std::size(codes); ++row) {
+        EXPECT_EQ(r.at(row, 0), codes[row].second) << "row " << row;
+        EXPECT_EQ(r.at(row, 1), "=1 " + codes[row].second) << "row " << row;
+    }
+}
+
 TEST(XlsWorksheet, FormulaResults) {
     const Read r = read_sheet({
         formula_cell_raw(0, 0, int_token(1), result_of(0, 0)),

@@ -48,7 +48,9 @@ Ev Evaluator::if_form(std::span<const Expr> args) {
 }
 
 Ev Evaluator::ifs(std::span<const Expr> args) {
-    if (args.empty() || args.size() % 2 != 0) return CellError::Value;
+    if (args.size() < 2) return CellError::Value;
+    // A last test without its value: #N/A, as the registered IFS gives.
+    if (args.size() % 2 != 0) return CellError::NA;
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const Value pick = condition(value(args[i]).scalar());
         if (pick.is_error()) return pick;

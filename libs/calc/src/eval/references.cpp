@@ -189,6 +189,8 @@ Ev Evaluator::index_one(const Ev& target, double r, double c, double k, bool sin
     }
     const Value& v = target.as_value();
     if (v.is_error()) return v;
+    // A value is a single area, number 1 (0 counts as 1, as for references).
+    if (k != 0 && k != 1) return CellError::Ref;
     if (!v.is_array()) {
         if (r <= 1 && c <= 1) return v;
         return CellError::Ref;

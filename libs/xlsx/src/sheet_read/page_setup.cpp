@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/xml/xstring.h"
 #include "pass.h"
 
 // printOptions, pageMargins, pageSetup, headerFooter, rowBreaks and colBreaks.
@@ -38,13 +39,14 @@ inline constexpr std::uint32_t MAX_FIT_PAGES = 32'767;
 inline constexpr std::uint32_t LAST_ROW_BREAK = 1'048'575;
 inline constexpr std::uint32_t LAST_COL_BREAK = 16'383;
 
-// The first 255 code points, never a cut through one.
+// The first 255 code points after the "_xHHHH_" escapes, never a cut through one.
 std::string header_text(const xml::El* el) {
     if (el == nullptr) return {};
-    const std::string_view text = el->text;
+    std::string text = xml::decode_xstring(el->text);
     std::size_t pos = 0;
     for (std::size_t n = 0; n < HEADER_CHARS && pos < text.size(); ++n) orlith_core::utf8::decode(text, pos);
-    return std::string(text.substr(0, pos));
+    text.resize(pos);
+    return text;
 }
 
 bool fit_switch(const Pass& pass) {

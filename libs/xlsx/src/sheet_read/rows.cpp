@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,7 +148,11 @@ Value read_value(Pass& pass, const CellParts& parts) {
         return Value();
     }
     if (text.empty()) return Value();
-    const auto number = orlith_core::num::read_decimal(text);
+    auto number = orlith_core::num::read_decimal(text);
+    // Writers that print 15 or 16 digits write the largest double as a text that overflows.
+    if (number && std::isinf(*number) && orlith_core::num::is_short_largest_double(text)) {
+        number = std::copysign(std::numeric_limits<double>::max(), *number);
+    }
     if (!number || !std::isfinite(*number)) {
         pass.rows.warn(BAD_NUMBER);
         return Value();

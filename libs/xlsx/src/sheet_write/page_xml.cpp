@@ -117,7 +117,7 @@ void header_footer_xml(std::string& out, const PrintSettings& print) {
         out += '<';
         out += name;
         out += '>';
-        out += xml::esc(*text);
+        out += xml::esc_xstring(*text);
         out += "</";
         out += name;
         out += '>';

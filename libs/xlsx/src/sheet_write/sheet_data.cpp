@@ -187,7 +187,7 @@ private:
                 break;
             case Value::Kind::Text:
                 out_ += "<v>";
-                out_ += xml::esc(xml::encode_xstring(value.as_text()));
+                out_ += xml::esc_xstring(value.as_text());
                 out_ += "</v>";
                 break;
             case Value::Kind::Bool: out_ += value.as_bool() ? "<v>1</v>" : "<v>0</v>"; break;

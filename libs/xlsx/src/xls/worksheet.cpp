@@ -101,6 +101,8 @@ void formula_record(Cursor& c, SheetState& s) {
     if (block.formula.size() == 5 && block.formula[0] == 0x01) {
         s.references.push_back({row, col, static_cast<std::uint16_t>(block.formula[1] | block.formula[2] << 8),
                                 static_cast<std::uint16_t>(block.formula[3] | block.formula[4] << 8)});
+    } else if (formula::error_stands_in(block.formula, cell.value)) {
+        s.note("only an error that differs from their saved result");
     } else {
         cell.formula = s.formula_at(row, col, block, formula::Context::Cell, std::nullopt);
     }

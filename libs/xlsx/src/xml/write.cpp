@@ -29,7 +29,8 @@ void append_escape(char32_t code, std::string& out) {
     out.push_back('_');
 }
 
-// Escapes markup; `attribute` also escapes quotes and the white-space controls.
+// Escapes markup, and CR as a reference, which a reader does not turn into LF;
+// `attribute` also escapes quotes, tab and LF.
 std::string escape_markup(std::string_view text, bool attribute) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
@@ -46,12 +47,15 @@ std::string escape_markup(std::string_view text, bool attribute) {
             case '>': out += "&gt;"; continue;
             default: break;
         }
+        if (c == '\r') {
+            out += "&#13;";
+            continue;
+        }
         if (attribute) {
             switch (c) {
                 case '"': out += "&quot;"; continue;
                 case '\t': out += "&#9;"; continue;
                 case '\n': out += "&#10;"; continue;
-                case '\r': out += "&#13;"; continue;
                 default: break;
             }
         }
@@ -65,6 +69,8 @@ std::string escape_markup(std::string_view text, bool attribute) {
 std::string esc(std::string_view text) { return escape_markup(text, false); }
 
 std::string esc_attr(std::string_view text) { return escape_markup(text, true); }
+
+std::string esc_xstring(std::string_view text) { return esc(encode_xstring(text)); }
 
 std::string encode_xstring(std::string_view text) {
     std::string out;
@@ -168,8 +174,7 @@ std::string t_el(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const bool preserve = !text.empty() && (is_space(text.front()) || is_space(text.back()) ||
                                             text.find('\n') != std::string_view::npos);
-    std::string body = esc(encode_xstring(text));
-    return (preserve ? "<t xml:space=\"preserve\">" : "<t>") + body + "</t>";
+    return (preserve ? "<t xml:space=\"preserve\">" : "<t>") + esc_xstring(text) + "</t>";
 }
 
 }  // namespace orlith_xlsx::xml

@@ -136,3 +136,16 @@ sheet = book.add_worksheet("Dates")
 sheet.write_datetime(0, 0, datetime.date(2024, 2, 29), book.add_format({"num_format": "yyyy-mm-dd"}))
 sheet.write_datetime(1, 0, datetime.date(1904, 1, 2), book.add_format({"num_format": "yyyy-mm-dd"}))
 book.close()
+
+# errors.xlsx: formulas whose results are errors, for LibreOffice to compute and save
+# as .xls: one per error code it writes, a run it writes as a shared formula, and
+# formulas it cannot write in BIFF8, which it writes as =#N/A beside their results.
+book = xlsxwriter.Workbook(f"{sys.argv[1]}/errors.xlsx")
+sheet = book.add_worksheet("Errors")
+for r, formula in enumerate(["=1/0", '="a"+1', "=10^400", "=NA()", "=#NULL!", "=#DIV/0!", "=#REF!",
+                             "=FOO(1)", "=#N/A"]):
+    sheet.write_formula(r, 0, formula)
+    sheet.write_string(r, 1, formula)
+for r in range(10, 13):
+    sheet.write_formula(r, 0, f"=1/B{r + 1}")
+book.close()

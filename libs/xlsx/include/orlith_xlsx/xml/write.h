@@ -10,7 +10,8 @@ namespace orlith_xlsx::xml {
 // The first line of every written part.
 inline constexpr std::string_view DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-// Text as element content: &, <, > escaped; characters XML 1.0 cannot carry dropped.
+// Text as element content: &, <, > escaped, CR as "&#13;" (a raw CR reads back as
+// LF); characters XML 1.0 cannot carry dropped.
 std::string esc(std::string_view text);
 
 // Text for a double-quoted attribute value: also ", tab, LF and CR escaped, the last
@@ -21,6 +22,11 @@ std::string esc_attr(std::string_view text);
 // underscore that would read as the start of such an escape as "_x005F_". Markup
 // characters are left for esc.
 std::string encode_xstring(std::string_view text);
+
+// A text of the workbook as element content: encode_xstring, then esc. Every text
+// that reads back through decode_xstring (cells, shared strings, notes, headers and
+// footers) is written this way, so it reads back unchanged.
+std::string esc_xstring(std::string_view text);
 
 // A float as number text: integers below 1e15 plainly, otherwise the shortest digits
 // that read back exactly, plain from 1e-4 up to 1e16 and "1.5E300" outside.

@@ -23,6 +23,13 @@ orlith_core::value::CellError cell_error(std::uint8_t code) noexcept {
     return error_code(code).value_or(orlith_core::value::CellError::NA);
 }
 
+bool error_stands_in(std::span<const std::uint8_t> tokens, const orlith_core::value::Value& saved) noexcept {
+    constexpr std::uint8_t PTG_ERR = 0x1C;
+    if (tokens.size() != 2 || tokens[0] != PTG_ERR) return false;
+    const auto constant = error_code(tokens[1]);
+    return !constant || !saved.is_error() || saved.as_error() != *constant;
+}
+
 std::string function_name(std::string_view text) {
     for (const std::string_view prefix : {"_xlfn.", "_xlws."}) {
         if (text.starts_with(prefix)) {
