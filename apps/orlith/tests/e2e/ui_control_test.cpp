@@ -99,6 +99,13 @@ TEST(OrlithUiControl, KeysAndTypingReachTheGrid) {
     ASSERT_TRUE(seen["editor"].is_object()) << seen;
     EXPECT_EQ(seen["editor"]["cell"], "B2");
     EXPECT_EQ(seen["editor"]["text"], "abc");
+
+    ASSERT_EQ(agent.ask("ui.key", {{"key", "Enter"}})["ok"], true);
+    const json committed = agent.inspect_until([](const json& s) { return s["editor"].is_null(); });
+    EXPECT_TRUE(committed["editor"].is_null()) << committed;
+    EXPECT_EQ(agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"], "abc");
+    const json inspected = agent.ask("command", {{"command", "document.inspect"}});
+    EXPECT_EQ(inspected["result"]["activeCell"], "B3") << inspected;
 }
 
 // Real key presses through the X server, as a user's keyboard sends them.
@@ -118,16 +125,32 @@ TEST(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
     // The click has been fed once the selection holds B2's number.
     for (int i = 0; i < 250 && agent.ask("selection.stats")["result"]["sum"] != 12.0; ++i)
         std::this_thread::sleep_for(20ms);
-    const auto value_after = [&](const char* keys, const json& awaited) {
+    const auto value_at = [&](const char* cell, const char* keys, const json& awaited) {
         EXPECT_EQ(std::system((std::string("xdotool key --delay 30 ") + keys).c_str()), 0);
         json value;
         for (int i = 0; i < 250; ++i) {
-            value = agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"];
+            value = agent.ask("cell.get", {{"cell", cell}})["result"]["value"];
             if (value == awaited) break;
             std::this_thread::sleep_for(20ms);
         }
         return value;
     };
+    const auto value_after = [&](const char* keys, const json& awaited) { return value_at("B2", keys, awaited); };
     EXPECT_TRUE(value_after("Delete", nullptr).is_null());
     EXPECT_EQ(value_after("ctrl+z", 12.0), 12.0);
+
+    // Typed on B3 and committed with Return, which moves down; a synthetic Up and Delete clear it.
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B3"}})["ok"], true);
+    for (int i = 0; i < 250 && agent.ask("command", {{"command", "document.inspect"}})["result"]["activeCell"] != "B3";
+         ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(value_at("B3", "1 2 Return", 12.0), 12.0);
+    ASSERT_EQ(agent.ask("ui.key", {{"key", "Up"}})["ok"], true);
+    ASSERT_EQ(agent.ask("ui.key", {{"key", "Delete"}})["ok"], true);
+    json cleared = 12.0;
+    for (int i = 0; i < 250 && !cleared.is_null(); ++i) {
+        std::this_thread::sleep_for(20ms);
+        cleared = agent.ask("cell.get", {{"cell", "B3"}})["result"]["value"];
+    }
+    EXPECT_TRUE(cleared.is_null()) << cleared;
 }
