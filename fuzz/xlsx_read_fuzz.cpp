@@ -1,19 +1,18 @@
 // libFuzzer target: the workbook package reader over packages whose workbook, workbook
 // relationships, sheet, styles and shared-strings parts come from the input (split at
 // 0x01 bytes) turns any of them into a workbook or an IoError, and the workbook keeps
-// the reader's promises: at least one sheet, names unique ignoring ASCII case, zoom
+// every importer's promises (imported.h) and the package reader's own: zoom
 // within 10 to 400, columns on the sheet, at most 10,000 hyperlink cells a sheet.
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fail.h"
-#include "orlith_core/utf8.h"
+#include "imported.h"
 #include "orlith_xlsx/package/zip_out.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 
@@ -28,12 +27,8 @@ constexpr std::string_view DEFAULT_RELS =
 constexpr orlith_xlsx::package::Limits LIMITS{.entries = 64, .part = 1 << 16, .package = 1 << 20, .reserve = 1 << 12};
 
 void check(const orlith_model::workbook::Workbook& book, std::string_view input) {
-    if (book.sheets.empty()) orlith_fuzz::fail("a workbook without sheets", input);
-    std::set<std::string> names;
+    orlith_fuzz::check_imported(book, input);
     for (const auto& sheet : book.sheets) {
-        if (!names.insert(orlith_core::utf8::ascii_lowercase(sheet->name)).second) {
-            orlith_fuzz::fail("two sheets named " + sheet->name, input);
-        }
         if (sheet->zoom < 10 || sheet->zoom > 400) orlith_fuzz::fail("zoom out of range", input);
         if (!sheet->cols->empty() && sheet->cols->rbegin()->first >= orlith_model::sheet::COL_COUNT) {
             orlith_fuzz::fail("a column past the sheet", input);

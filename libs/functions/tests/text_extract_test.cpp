@@ -25,6 +25,8 @@ TEST(TextExtract, LeftRightMid) {
         {"LEFT", {s("abc"), s("x")}, "#VALUE!"},
         {"RIGHT", {s("abc"), n(2)}, "\"bc\""},
         {"RIGHT", {s("abc"), n(5)}, "\"abc\""},
+        {"RIGHT", {s("abc"), n(0)}, "\"\""},
+        {"RIGHT", {s(""), n(0)}, "\"\""},
         {"RIGHT", {s("abc"), n(-1)}, "#VALUE!"},
         {"RIGHT", {s("abc"), n(1e300)}, "\"abc\""},
         {"MID", {s("abcdef"), n(3), n(2)}, "\"cd\""},

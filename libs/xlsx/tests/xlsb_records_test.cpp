@@ -160,9 +160,13 @@ TEST(XlsbRecords, ReadsRichStringsAndChecksWhatFollows) {
         {"\x01" + wide(u"runs") + u32le(2) + std::string(8, '\0'), "runs|end"},
         {"\x03" + wide(u"both") + u32le(1) + std::string(4, '\0') + phonetic + "xy", "both|end"},
         {"\x02" + wide(u"ph") + phonetic, "ph|end"},
+        // As Excel writes 豊田 read トヨタ: two 6-byte runs, then the font and properties.
+        {"\x02" + wide(u"\u8C4A\u7530") + wide(u"\u30C8\u30E8\u30BF") + u32le(2) +
+             std::string("\0\0\0\0\x01\0\x02\0\x01\0\x01\0" "\x01\0\x35\0", 16),
+         "\u8C4A\u7530|end"},
         {"\x01" + wide(u"r") + u32le(32'768), "XLSB: too many rich-text runs"},
         {"\x02" + wide(u"p") + wide(u"") + u32le(32'768), "XLSB: too many phonetic runs"},
-        {"\x02" + wide(u"p") + wide(u"") + u32le(2) + std::string(10, '\0'), "XLSB: truncated record or string"},
+        {"\x02" + wide(u"p") + wide(u"") + u32le(2) + std::string(11, '\0'), "XLSB: truncated record or string"},
         {"", "XLSB: truncated record or string"},
     };
     for (const auto& c : cases) {

@@ -38,6 +38,7 @@ Result right(std::span<const Arg> args) {
     if (n.value() < 0) return CellError::Value;
     const std::string_view t = text.value();
     const std::size_t k = clamped_count(n.value());
+    if (k == 0) return Value::from("");
     // Where each character starts, so the last k are found in one decoding pass.
     std::vector<std::size_t> starts;
     for (std::size_t pos = 0; pos < t.size();) {

@@ -15,6 +15,9 @@ constexpr std::uint16_t FUTURE_END = 36;
 constexpr std::uint16_t ALTERNATE_BEGIN = 37;
 constexpr std::uint16_t ALTERNATE_END = 38;
 constexpr std::uint32_t MAX_RUNS = 32'767;
+// A phonetic run as Excel writes it: first phonetic character, first base character and
+// base character count. The string's phonetic font and properties follow the runs.
+constexpr std::size_t PHONETIC_RUN_BYTES = 6;
 
 IoError truncated() { return invalid("truncated record or string"); }
 
@@ -145,7 +148,7 @@ Result<std::string, IoError> rich_string(Bytes& bytes) {
         auto runs = bytes.u32();
         if (!runs) return runs.error();
         if (*runs > MAX_RUNS) return invalid("too many phonetic runs");
-        if (auto r = bytes.take(std::size_t(*runs) * 10); !r) return r.error();
+        if (auto r = bytes.take(std::size_t(*runs) * PHONETIC_RUN_BYTES); !r) return r.error();
         (void)bytes.take(bytes.left());
     }
     return std::move(**text);
