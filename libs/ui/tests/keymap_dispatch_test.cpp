@@ -198,6 +198,12 @@ TEST_F(KeymapDispatch, MenusOpenAtTheActiveCell) {
     const auto button = orlith_ui::grid::filter_button_rect(geo(), shown(), 2, 2);
     EXPECT_FLOAT_EQ(app.grid.filter_menu->anchor.x, (button.min.x + button.max.x) / 2);
     EXPECT_FLOAT_EQ(app.grid.filter_menu->anchor.y, (button.min.y + button.max.y) / 2);
+
+    auto mirrored = geo();  // a right-to-left sheet is painted mirrored about the grid's centre line
+    mirrored.rtl = true;
+    press_over(mirrored, Key::Down, ALT);
+    EXPECT_FLOAT_EQ(app.grid.filter_menu->anchor.x,
+                    mirrored.rect.min.x + mirrored.rect.max.x - (button.min.x + button.max.x) / 2);
 }
 
 TEST_F(KeymapDispatch, KeysOpenTheirDialogsAndRunTheirCommands) {
