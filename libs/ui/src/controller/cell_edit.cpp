@@ -4,10 +4,9 @@
 #include "orlith_ui/refusal_message.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
-#include "orlith_engine/display.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/editor/column_completion.h"
-#include "orlith_ui/formula_locale/display.h"
+#include "orlith_ui/formula_locale/cell_edit_text.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -35,9 +34,7 @@ void SheetApp::begin_edit(std::optional<std::string> text, bool in_formula_bar) 
     const bool typed = text.has_value();
     if (!typed) {
         if (sheet.cell_pictures->contains(cell)) return;
-        const auto* stored = sheet.cells.get(cell.row, cell.col);
-        text = stored && stored->formula ? formula_locale::display(stored->input_text(), locale, &book, *sheet_index)
-                                         : orlith_engine::display::edit_text(book, sheet, cell.row, cell.col);
+        text = formula_locale::cell_edit_text(book, *sheet_index, cell.row, cell.col, locale);
     }
     editor::EditState edit;
     edit.text = std::move(*text);

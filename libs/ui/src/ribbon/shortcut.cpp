@@ -1,13 +1,10 @@
 #include "orlith_ui/ribbon/shortcut.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "orlith_engine/display.h"
-#include "orlith_numfmt/format_value.h"
 #include "orlith_ui/keymap/keymap.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -66,15 +63,10 @@ std::optional<Action> action_of(Key key, bool shift) {
     }
 }
 
-// Today in the active workbook's date system, as "m/d/yyyy"; empty without a document.
+// Today in the active workbook's date system; empty without a document.
 std::string todays_date(const SheetApp& app) {
     const auto* doc = app.session.active_doc();
-    if (doc == nullptr) return {};
-    const auto& book = *doc->wb;
-    const double day = std::floor(keymap::clock_serial(book));
-    return orlith_numfmt::format_value(orlith_core::value::Value::number(day),
-                                       orlith_engine::display::parsed("m/d/yyyy"), book.date_system)
-        .text;
+    return doc != nullptr ? keymap::today_text(*doc->wb) : std::string();
 }
 
 }  // namespace
