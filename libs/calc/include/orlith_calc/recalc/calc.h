@@ -53,6 +53,8 @@ public:
     std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
     // Recomputes the dirty cells in sweeps and stores values and spills.
     void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // The indexes of large lookup and criteria ranges kept now.
+    const LookupIndexes& lookup_indexes() const noexcept { return indexes_; }
 
 private:
     using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;
