@@ -64,18 +64,20 @@ std::optional<Area> FnCtx::area_of(std::size_t arg, const Array& array) {
 
 const orlith_functions::LineIndex* FnCtx::line_index(std::size_t arg, const Array& array, bool across,
                                                      std::size_t fixed) {
+    // The array has the area's shape, so short lines are known before the area is found.
+    if ((across ? array.cols : array.rows) < recalc::LookupIndexes::MIN_CELLS) return nullptr;
     const std::optional<Area> area = area_of(arg, array);
     if (!area || fixed >= (across ? area->rows() : area->cols())) return nullptr;
     RangeRef line = area->range;
     if (across) line.start.row = line.end.row = area->range.start.row + static_cast<std::uint32_t>(fixed);
     else line.start.col = line.end.col = area->range.start.col + static_cast<std::uint32_t>(fixed);
-    if ((across ? area->cols() : area->rows()) < recalc::LookupIndexes::MIN_CELLS) return nullptr;
     return evaluator.host.line_index(*area, line, array, across, fixed);
 }
 
 const orlith_functions::CriteriaIndex* FnCtx::criteria_index(std::size_t arg, const Array& range) {
+    if (range.data.size() < recalc::LookupIndexes::MIN_CELLS) return nullptr;
     const std::optional<Area> area = area_of(arg, range);
-    if (!area || area->cells() < recalc::LookupIndexes::MIN_CELLS) return nullptr;
+    if (!area) return nullptr;
     return evaluator.host.criteria_index(*area, range);
 }
 
