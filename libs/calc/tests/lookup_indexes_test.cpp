@@ -181,3 +181,26 @@ TEST(LookupIndexes, AreaHoldingACycle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A single lookup of a range never pays for an index, nor do lookups into a short one.
+TEST(LookupIndexes, BuiltForTheSecondLookupOfALongRange) {
+    struct Case {
+        std::uint32_t rows;
+        std::uint32_t lookups;
+        bool indexed;
+    };
+    for (const Case& c : {Case{ROWS, 1, false}, Case{ROWS, 2, true}, Case{4000, 50, false}}) {
+        Workbook book = test::fixture();
+        for (std::uint32_t r = 0; r < c.rows; ++r) put_value(book, 0, {r, 0}, Value::number(r));
+        for (std::uint32_t r = 0; r < c.lookups; ++r)
+            put_formula(book, 0, {r, 2}, "=MATCH(" + std::to_string(r * 7) + ",$A$1:$A$" + std::to_string(c.rows) + ",0)");
+        Calc calc;
+        calc.recalc_all(book);
+        EXPECT_EQ(calc.lookup_indexes().bytes() > 0, c.indexed) << c.rows << " rows, " << c.lookups << " lookups";
+        EXPECT_EQ(book.sheet(0)->value(c.lookups - 1, 2), Value::number((c.lookups - 1) * 7 + 1));
+    }
+}
+
+}  // namespace
