@@ -22,26 +22,40 @@ namespace criteria {
 class Criterion;
 }
 
-// Classes of equal values by 64-bit hash, each numbered in first-met order. Two
-// values are put in one class only when the caller's equality holds between them;
-// a hash shared by unequal values makes the build fail rather than merge them.
-class HashClasses {
+// Positions of indexed cells sorted by their values' 64-bit hash, then by
+// position, with a directory by the hash's top bits: 8 bytes of hash and 4 of
+// position per cell, half a byte of directory. The builds check that the cells
+// under one hash are all equal, so a hash stands for one class of equal values.
+class HashedPositions {
 public:
-    static constexpr std::uint32_t NONE = UINT32_MAX;
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::uint32_t position = 0;
+        std::uint8_t kind = 0;  // for the build's check only
+    };
 
-    explicit HashClasses(std::size_t expected);
-    // The class of the hash, or NONE.
-    std::uint32_t find(std::uint64_t hash) const noexcept;
-    // The class of the hash, added when new (then `added` is set).
-    std::uint32_t insert(std::uint64_t hash, bool& added);
-    std::uint32_t size() const noexcept { return count_; }
-    std::size_t bytes() const noexcept { return hashes_.capacity() * 12; }
+    // Sorts the entries by hash, then position, and keeps their hashes and positions.
+    explicit HashedPositions(std::vector<Entry>& entries);
+    // Whether the sorted entries under each hash are all alike by `same(first, other)`.
+    template <typename Same>
+    static bool runs_alike(const std::vector<Entry>& sorted, Same same) {
+        for (std::size_t i = 0; i < sorted.size();) {
+            std::size_t j = i + 1;
+            for (; j < sorted.size() && sorted[j].hash == sorted[i].hash; ++j)
+                if (!same(sorted[i], sorted[j])) return false;
+            i = j;
+        }
+        return true;
+    }
+    // The positions under the hash, ascending; empty when none.
+    std::span<const std::uint32_t> find(std::uint64_t hash) const noexcept;
+    std::size_t bytes() const noexcept;
 
 private:
-    std::vector<std::uint64_t> hashes_;  // 0 for an empty slot
-    std::vector<std::uint32_t> classes_;
-    std::uint32_t count_ = 0;
-    std::size_t mask_ = 0;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> positions_;
+    std::vector<std::uint32_t> starts_;  // by the hash's top bits, then the end
+    unsigned shift_ = 63;
 };
 
 // The first and last position of each class of a line's values under the
@@ -65,10 +79,9 @@ public:
     std::size_t bytes() const noexcept;
 
 private:
-    explicit LineIndex(std::size_t expected) : classes_(expected) {}
+    explicit LineIndex(std::vector<HashedPositions::Entry>& entries) : cells_(entries) {}
 
-    HashClasses classes_;
-    std::vector<Span> spans_;  // by class
+    HashedPositions cells_;
     // A NaN key equals every number: the first and last number of the line.
     std::optional<Span> numbers_;
 };
@@ -81,28 +94,18 @@ class CriteriaIndex {
 public:
     static std::shared_ptr<const CriteriaIndex> build(const orlith_core::value::Array& range);
 
-    // The positions, ascending, of the cells the criterion meets; none when the
-    // criterion is not a plain equality to a number, boolean or text without
-    // wildcards.
-    // `range` is the one the index was built from.
+    // The positions, ascending, of the cells of `range` (the one the index was
+    // built from) the criterion meets; none when the criterion is not a plain
+    // equality to a number, boolean or text without wildcards.
     std::optional<std::span<const std::uint32_t>> matches(const criteria::Criterion& criterion,
                                                           const orlith_core::value::Array& range) const;
     std::size_t bytes() const noexcept;
 
 private:
-    explicit CriteriaIndex(std::size_t expected) : classes_(expected) {}
+    explicit CriteriaIndex(std::vector<HashedPositions::Entry>& entries) : cells_(entries) {}
 
-    enum class Kind : std::uint8_t { Number, Text, Bool };
-    struct Class {
-        Kind kind;
-        std::uint32_t text;  // Text: the position of a cell of the class
-        double number;       // Number: the normal number; Bool: 0 or 1
-    };
-
-    HashClasses classes_;
-    std::vector<Class> kinds_;              // by class
-    std::vector<std::uint32_t> starts_;     // by class, then the end
-    std::vector<std::uint32_t> positions_;  // grouped by class
+    // A text reading as a number is there under its text and under its number.
+    HashedPositions cells_;
 };
 
 // What a function asks of its caller for the indexes of an argument's cells. A

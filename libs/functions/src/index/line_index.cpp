@@ -24,7 +24,9 @@ std::optional<std::uint64_t> lookup_hash(const Value& v) noexcept {
 
 std::shared_ptr<const LineIndex> LineIndex::build(const lookup_family::Line& line) {
     if (line.size() >= UINT32_MAX) return nullptr;
-    std::shared_ptr<LineIndex> index(new LineIndex(line.size()));
+    std::vector<HashedPositions::Entry> entries;
+    entries.reserve(line.size());
+    std::optional<Span> numbers;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Value& v = line[i];
         const auto hash = lookup_hash(v);
@@ -32,32 +34,29 @@ std::shared_ptr<const LineIndex> LineIndex::build(const lookup_family::Line& lin
         const auto at = static_cast<std::uint32_t>(i);
         if (v.is_number()) {
             if (std::isnan(v.as_number())) return nullptr;
-            if (!index->numbers_) index->numbers_ = Span{at, at};
-            index->numbers_->last = at;
+            if (!numbers) numbers = Span{at, at};
+            numbers->last = at;
         }
-        bool added = false;
-        const std::uint32_t c = index->classes_.insert(*hash, added);
-        if (added) {
-            index->spans_.push_back(Span{at, at});
-            continue;
-        }
-        if (!criteria::lookup_equal(line[index->spans_[c].first], v, false)) return nullptr;
-        index->spans_[c].last = at;
+        entries.push_back({*hash, at, 0});
     }
-    return index;
+    std::shared_ptr<LineIndex> index(new LineIndex(entries));
+    index->numbers_ = numbers;
+    const bool alike = HashedPositions::runs_alike(entries, [&](const auto& a, const auto& b) {
+        return criteria::lookup_equal(line[a.position], line[b.position], false);
+    });
+    return alike ? index : nullptr;
 }
 
 std::optional<LineIndex::Span> LineIndex::find(const Value& key, const lookup_family::Line& line) const {
     if (key.is_number() && std::isnan(key.as_number())) return numbers_;
     const auto hash = lookup_hash(key);
     if (!hash) return std::nullopt;
-    const std::uint32_t c = classes_.find(*hash);
-    if (c == HashClasses::NONE) return std::nullopt;
-    // Another class may share the key's hash: the build only saw the line's classes.
-    if (!criteria::lookup_equal(key, line[spans_[c].first], false)) return std::nullopt;
-    return spans_[c];
+    const std::span<const std::uint32_t> run = cells_.find(*hash);
+    // A hash the line's values do not share may still be the key's.
+    if (run.empty() || !criteria::lookup_equal(key, line[run.front()], false)) return std::nullopt;
+    return Span{run.front(), run.back()};
 }
 
-std::size_t LineIndex::bytes() const noexcept { return sizeof(LineIndex) + classes_.bytes() + spans_.capacity() * sizeof(Span); }
+std::size_t LineIndex::bytes() const noexcept { return sizeof(LineIndex) + cells_.bytes(); }
 
 }  // namespace orlith_functions
