@@ -183,6 +183,28 @@ void BM_Vlookups(benchmark::State& state) {
 }
 BENCHMARK(BM_Vlookups)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One key of a 100,000-row table edited, and the 100,000 exact VLOOKUPs into the
+// table recalculated: the table's index is dropped, the first lookup scans, the
+// second builds it again and the others probe it.
+void BM_EditKeyOfIndexedTable(benchmark::State& state) {
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < ROWS; ++r) {
+        book.sheet_mut(0)->set_value(r, 0, Value::number(r * 2));
+        book.sheet_mut(0)->set_value(r, 1, Value::number(r));
+        book.sheet_mut(0)->set_value(r, 3, Value::number((r * 7919) % (2 * ROWS)));
+        put_text_formula(book, r, 4, "VLOOKUP(D" + std::to_string(r + 1) + ",$A$1:$B$100000,2,FALSE)");
+    }
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {50'000, 0}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(50'000, 0, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+BENCHMARK(BM_EditKeyOfIndexedTable)->Unit(benchmark::kMillisecond);
+
 // An edit next to a volatile spilling formula with a reader: eight sweeps per edit.
 void BM_EditNextToVolatileSpill(benchmark::State& state) {
     Workbook book = test::fixture();

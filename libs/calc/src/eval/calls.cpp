@@ -86,6 +86,7 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
         return aggregate(spec->name, args);
 
     FnCtx ctx(*this);
+    ctx.arg_trees = args;
     const bool resize_sum_range = (spec->name == "SUMIF" || spec->name == "AVERAGEIF") && args.size() == 3;
     std::optional<Shape> criteria_shape;
     std::vector<Arg> prepared;

@@ -243,6 +243,7 @@ Ev Evaluator::xlookup(std::span<const Expr> args) {
     }
     if (xargs.size() < xmatch->min || xargs.size() > xmatch->max) return CellError::Value;
     FnCtx ctx(*this);
+    ctx.arg_area.emplace(1, *in);
     const Value found = orlith_functions::lift::call_lifted(*xmatch, xargs, ctx);
     if (found.is_number()) {
         const double p = found.as_number();

@@ -154,7 +154,10 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
     out.insert(out.end(), found.begin(), found.end());
 }
 
-void Calc::rebuild(const Workbook& book) { rebuild_nodes(book, nullptr); }
+void Calc::rebuild(const Workbook& book) {
+    indexes_.clear();
+    rebuild_nodes(book, nullptr);
+}
 
 void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     // The cached trees move to the new node numbers.
@@ -190,6 +193,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
 void Calc::recalc_all(Workbook& book) {
     // Every node, in store order: sorted already.
     std::vector<CellKey> dirty;
+    indexes_.clear();
     rebuild_nodes(book, &dirty);
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
         if (!book.sheets[s]->spill_ranges->empty()) book.sheet_mut(s)->spill_ranges.make_mut().clear();
@@ -236,10 +240,13 @@ void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {
     std::vector<std::pair<std::uint64_t, RangeRef>> cleared_spills;
     for (const auto& [s, c] : changed) {
         const CellKey key{s, c};
+        if (!indexes_.empty()) indexes_.changed(s, RangeRef{c, c});
         if (update_node(book, key) || s >= book.sheets.size()) continue;
         if (book.sheets[s]->spill_ranges->find(c)) {
-            if (const auto range = book.sheet_mut(s)->spill_ranges.make_mut().erase(c))
+            if (const auto range = book.sheet_mut(s)->spill_ranges.make_mut().erase(c)) {
                 cleared_spills.emplace_back(s, *range);
+                indexes_.changed(s, *range);
+            }
         }
         const auto* cell = book.sheets[s]->cells.get(c.row, c.col);
         if (cell && cell->formula) book.sheet_mut(s)->cells.get_mut(c.row, c.col)->value = Value::error(CellError::Name);

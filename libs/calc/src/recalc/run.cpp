@@ -101,6 +101,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
     std::vector<CellKey> evaluated;
     std::size_t single_sweep_count = 0;
     bool volatile_pending = !graph.volatile_cells().empty();
+    indexes_.begin_run();
 
     int sweeps = 0;
     for (; sweeps < MAX_SWEEPS && !dirty.empty(); ++sweeps) {
@@ -131,6 +132,8 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         const auto eval_start = std::chrono::steady_clock::now();
         PassHost host = PassHost::make(book, formulas, rng, now);
         host.iterating = book.calc.iterative;
+        host.indexes = &indexes_;
+        host.pass = indexes_.begin_pass();
         // The formulas are the dirty cells holding one, in the same order.
         host.compute_all();
         std::uint32_t passes = 0;
@@ -159,6 +162,7 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
             note_spill_error(key, shows_spill(*value));
             if (cell->value == *value) continue;
             book.sheet_mut(key.sheet)->cells.get_mut(at.row, at.col)->value = *value;
+            if (!indexes_.empty()) indexes_.changed(key.sheet, RangeRef{at, at});
         }
         const PassSpills& spills = host.spills;
 
@@ -180,12 +184,14 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
                 if (!target) {
                     if (auto* cell = own->cells.get_mut(key.cell.row, key.cell.col)) {
                         cell->value = Value::error(CellError::Spill);
+                        indexes_.changed(key.sheet, RangeRef{key.cell, key.cell});
                         note_spill_error(key, true);
                     }
                 }
             }
             std::optional<RangeRef> area = target && old ? bounding(*old, *target) : target ? target : old;
             if (area) {
+                indexes_.changed(key.sheet, *area);
                 readers.clear();
                 graph.dependents_of_range(key.sheet, *area, readers);
                 for (const CellKey& reader : readers)

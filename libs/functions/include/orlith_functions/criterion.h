@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ public:
     static Criterion parse_arg_truncated(const orlith_core::value::Value& value);
 
     bool matches(const orlith_core::value::Value& value) const;
+
+    // The operand of a criterion that is nothing but equality to a number, a
+    // boolean or a text without wildcards; none for any other.
+    struct Equality {
+        Kind kind = Kind::Number;
+        double number = 0;
+        bool boolean = false;
+        std::string_view text;
+    };
+    std::optional<Equality> equality() const noexcept;
 
     Op op() const noexcept { return op_; }
     Kind kind() const noexcept { return kind_; }

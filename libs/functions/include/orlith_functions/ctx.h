@@ -8,6 +8,8 @@
 
 namespace orlith_functions {
 
+class LookupIndex;
+
 // What a function may ask of whoever calls it.
 class Ctx {
 public:
@@ -27,6 +29,8 @@ public:
                                                    std::size_t /*record*/) {
         return std::nullopt;
     }
+    // The indexes the caller keeps over argument cells; null when it keeps none.
+    virtual LookupIndex* lookup_index() { return nullptr; }
 };
 
 }  // namespace orlith_functions

@@ -81,8 +81,8 @@ std::size_t bsearch_first(const Value& key, const Line& values, bool descending)
 ErrorOr<std::optional<std::size_t>> xsearch(const Value& key, const Line& values,
                                             std::int64_t match_mode, std::int64_t search_mode);
 
-// The body of VLOOKUP (vertical) and HLOOKUP.
-ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical);
+// The body of VLOOKUP (vertical) and HLOOKUP; an exact search asks ctx for an index.
+ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical, Ctx& ctx);
 
 // A sheet name as a reference writes it: plain names and "[Book]Sheet" as they
 // are, anything else between apostrophes with inner apostrophes doubled.

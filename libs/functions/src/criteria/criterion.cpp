@@ -1,5 +1,6 @@
 #include "orlith_functions/criterion.h"
 
+#include <cmath>
 #include <utility>
 
 #include "orlith_core/compare.h"
@@ -144,6 +145,20 @@ Criterion Criterion::parse_arg_truncated(const Value& value) {
     Criterion c(op, Kind::LongText);
     c.text_ = std::string(rest);
     return c;
+}
+
+std::optional<Criterion::Equality> Criterion::equality() const noexcept {
+    if (op_ != Op::Eq || empty_) return std::nullopt;
+    switch (kind_) {
+    case Kind::Number:
+        if (std::isnan(number_)) return std::nullopt;
+        return Equality{Kind::Number, number_, false, {}};
+    case Kind::Bool: return Equality{Kind::Bool, 0, bool_, {}};
+    case Kind::Text:
+        if (has_wildcards(text_)) return std::nullopt;
+        return Equality{Kind::Text, 0, false, text_};
+    default: return std::nullopt;
+    }
 }
 
 bool Criterion::matches_text(std::string_view value) const {

@@ -4,7 +4,9 @@
 #include "lookup/rows.h"
 #include "orlith_core/num.h"
 #include "orlith_functions/lookup_family.h"
+#include "orlith_functions/lookup_index.h"
 #include "orlith_functions/util.h"
+#include "orlith_functions/wildcard.h"
 
 namespace orlith_functions::lookup_family {
 namespace {
@@ -17,6 +19,35 @@ Value found_value(const Value* v) { return v && !v->is_empty() ? *v : Value::num
 // A row or column as the list a search runs over.
 bool one_dimensional(const Array& a) noexcept { return a.rows == 1 || a.cols == 1; }
 Line elements(const Array& a) noexcept { return a.rows == 1 ? Line::row(a, 0) : Line::column(a, 0); }
+
+// An exact search of row (across) or column 0 of argument `arg`, answered by the
+// caller's index of it: the first (or last) equal position. None when the caller
+// keeps no index or the key reads wildcards.
+std::optional<std::optional<std::size_t>> indexed(Ctx& ctx, std::size_t arg, const Array& a, bool across,
+                                                  const Value& key, bool wildcards, bool last) {
+    if (!key.is_number() && !key.is_text() && !key.is_bool()) return std::nullopt;
+    if (wildcards && key.is_text() && criteria::has_wildcards(key.as_text().view())) return std::nullopt;
+    LookupIndex* kept = ctx.lookup_index();
+    const LineIndex* index = kept ? kept->line_index(arg, a, across, 0) : nullptr;
+    if (!index) return std::nullopt;
+    const auto span = index->find(key, across ? Line::row(a, 0) : Line::column(a, 0));
+    if (!span) return std::optional<std::size_t>();
+    return std::optional<std::size_t>(last ? span->last : span->first);
+}
+
+// The exact search of VLOOKUP, HLOOKUP and MATCH (wildcards when the key holds them).
+std::optional<std::size_t> exact(Ctx& ctx, std::size_t arg, const Array& a, bool across, const Value& key) {
+    if (auto found = indexed(ctx, arg, a, across, key, true, false)) return *found;
+    return find_exact(key, across ? Line::row(a, 0) : Line::column(a, 0));
+}
+
+// The search of XMATCH and XLOOKUP over the row or column of argument 1.
+ErrorOr<std::optional<std::size_t>> xsearch_arg(Ctx& ctx, const Array& a, const Value& key, std::int64_t match_mode,
+                                                std::int64_t search_mode) {
+    if (match_mode == 0 && (search_mode == 1 || search_mode == -1))
+        if (auto found = indexed(ctx, 1, a, a.rows == 1, key, false, search_mode == -1)) return *found;
+    return xsearch(key, elements(a), match_mode, search_mode);
+}
 
 ErrorOr<std::int64_t> mode(std::span<const Arg> args, std::size_t i, std::int64_t fallback) {
     return given(args, i) ? util::int_(args, i) : fallback;
@@ -53,7 +84,7 @@ ErrorOr<Value> lookup_body(std::span<const Arg> args) {
     return found_value(r->rows == 1 ? r->at(0, *found) : r->at(*found, 0));
 }
 
-ErrorOr<Value> match_body(std::span<const Arg> args) {
+ErrorOr<Value> match_body(std::span<const Arg> args, Ctx& ctx) {
     ErrorOr<Value> key = read_key(args);
     if (!key) return key;
     const util::ArrayArg a = util::as_array(args[1].value);
@@ -64,12 +95,12 @@ ErrorOr<Value> match_body(std::span<const Arg> args) {
     std::optional<std::size_t> found;
     if (type.value() > 0) found = bsearch_last(key.value(), list, false);
     else if (type.value() < 0) found = bsearch_last(key.value(), list, true);
-    else found = find_exact(key.value(), list);
+    else found = exact(ctx, 1, *a, a->rows == 1, key.value());
     if (!found) return CellError::NA;
     return Value::number(static_cast<double>(*found + 1));
 }
 
-ErrorOr<Value> xmatch_body(std::span<const Arg> args) {
+ErrorOr<Value> xmatch_body(std::span<const Arg> args, Ctx& ctx) {
     ErrorOr<Value> key = read_key(args);
     if (!key) return key;
     const util::ArrayArg a = util::as_array(args[1].value);
@@ -78,13 +109,13 @@ ErrorOr<Value> xmatch_body(std::span<const Arg> args) {
     if (!match_mode) return match_mode.error();
     const ErrorOr<std::int64_t> search_mode = mode(args, 3, 1);
     if (!search_mode) return search_mode.error();
-    const auto found = xsearch(key.value(), elements(*a), match_mode.value(), search_mode.value());
+    const auto found = xsearch_arg(ctx, *a, key.value(), match_mode.value(), search_mode.value());
     if (!found) return found.error();
     if (!found.value()) return CellError::NA;
     return Value::number(static_cast<double>(*found.value() + 1));
 }
 
-ErrorOr<Value> xlookup_body(std::span<const Arg> args) {
+ErrorOr<Value> xlookup_body(std::span<const Arg> args, Ctx& ctx) {
     ErrorOr<Value> key = read_key(args);
     if (!key) return key;
     if (args[2].value.is_error()) return args[2].value.as_error();
@@ -106,7 +137,7 @@ ErrorOr<Value> xlookup_body(std::span<const Arg> args) {
     if (!match_mode) return match_mode.error();
     const ErrorOr<std::int64_t> search_mode = mode(args, 5, 1);
     if (!search_mode) return search_mode.error();
-    const auto found = xsearch(key.value(), elements(*l), match_mode.value(), search_mode.value());
+    const auto found = xsearch_arg(ctx, *l, key.value(), match_mode.value(), search_mode.value());
     if (!found) return found.error();
     if (!found.value()) {
         if (given(args, 3)) return args[3].value;
@@ -129,7 +160,7 @@ ErrorOr<Value> read_key(std::span<const Arg> args) {
     return key.is_empty() ? Value::number(0) : key;
 }
 
-ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical) {
+ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical, Ctx& ctx) {
     ErrorOr<Value> key = read_key(args);
     if (!key) return key;
     const util::ArrayArg table = util::as_array(args[1].value);
@@ -142,16 +173,17 @@ ErrorOr<Value> vh_lookup(std::span<const Arg> args, bool vertical) {
     if (at > (vertical ? table->cols : table->rows)) return CellError::Ref;
 
     const Line list = vertical ? Line::column(*table, 0) : Line::row(*table, 0);
-    const auto found = approximate.value() ? bsearch_last(key.value(), list, false) : find_exact(key.value(), list);
+    const auto found = approximate.value() ? bsearch_last(key.value(), list, false)
+                                           : exact(ctx, 1, *table, !vertical, key.value());
     if (!found) return CellError::NA;
     return found_value(vertical ? table->at(*found, at - 1) : table->at(at - 1, *found));
 }
 
-Value vlookup(std::span<const Arg> args, Ctx&) { return util::finish(vh_lookup(args, true)); }
-Value hlookup(std::span<const Arg> args, Ctx&) { return util::finish(vh_lookup(args, false)); }
+Value vlookup(std::span<const Arg> args, Ctx& ctx) { return util::finish(vh_lookup(args, true, ctx)); }
+Value hlookup(std::span<const Arg> args, Ctx& ctx) { return util::finish(vh_lookup(args, false, ctx)); }
 Value lookup_vector(std::span<const Arg> args, Ctx&) { return util::finish(lookup_body(args)); }
-Value match(std::span<const Arg> args, Ctx&) { return util::finish(match_body(args)); }
-Value xmatch(std::span<const Arg> args, Ctx&) { return util::finish(xmatch_body(args)); }
-Value xlookup(std::span<const Arg> args, Ctx&) { return util::finish(xlookup_body(args)); }
+Value match(std::span<const Arg> args, Ctx& ctx) { return util::finish(match_body(args, ctx)); }
+Value xmatch(std::span<const Arg> args, Ctx& ctx) { return util::finish(xmatch_body(args, ctx)); }
+Value xlookup(std::span<const Arg> args, Ctx& ctx) { return util::finish(xlookup_body(args, ctx)); }
 
 }  // namespace orlith_functions::lookup_family

@@ -100,6 +100,8 @@ public:
     Ev reference_areas(const orlith_formula::ast::Reference& ref);
     // The cell's value, or the area's values as an array (large areas clipped).
     Value area_value(const Area& area);
+    // The area as `area_value` reads it: a large one clipped to the used range.
+    Area clipped(const Area& area);
     Ev offset(std::span<const Expr> args);
     Ev index(std::span<const Expr> args);
     Ev index_one(const Ev& target, double row, double col, double area, bool single_index);
@@ -169,8 +171,6 @@ private:
     Ev subtotal(std::span<const Expr> args, bool with_options);
     // An evaluated argument as a registered function receives it.
     orlith_functions::Arg argument(const Ev& e);
-    // The area as `area_value` reads it: a large one clipped to the used range.
-    Area clipped(const Area& area);
     // The area ending at its sheet's last used row and column, kept within itself;
     // its top-left cell alone on a sheet without cells.
     Area clip_to_used(const Area& area);

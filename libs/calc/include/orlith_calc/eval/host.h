@@ -8,6 +8,11 @@
 #include "orlith_calc/eval/function_ref.h"
 #include "orlith_model/sheet/workbook.h"
 
+namespace orlith_functions {
+class LineIndex;
+class CriteriaIndex;
+}  // namespace orlith_functions
+
 namespace orlith_calc::eval {
 
 // Everything an evaluation reads of the document. An implementation computes a
@@ -37,6 +42,20 @@ public:
     // Calls `f` with the range of every spill that may lay values on the sheet: the
     // stored ones, and in a pass those laid out so far. Outside them a position
     // without a stored cell reads as empty.
+    // Whether the host keeps indexes of large lookup and criteria ranges (a pass
+    // of a recalculation does; one-off evaluations scan).
+    virtual bool keeps_indexes() const { return false; }
+    // The index of `line`, row or column `fixed` of `area` (as area_value reads it),
+    // whose values are `array`; null when there is none the caller may use.
+    virtual const orlith_functions::LineIndex* line_index(const Area& /*area*/, const RangeRef& /*line*/,
+                                                          const Array& /*array*/, bool /*across*/,
+                                                          std::size_t /*fixed*/) {
+        return nullptr;
+    }
+    // The index of all cells of `area`, whose values are `range`; null when none.
+    virtual const orlith_functions::CriteriaIndex* criteria_index(const Area& /*area*/, const Array& /*range*/) {
+        return nullptr;
+    }
     virtual void for_each_spill(std::uint32_t sheet, FunctionRef<void(const RangeRef&)> f) {
         const auto* s = workbook().sheet(sheet);
         if (!s) return;

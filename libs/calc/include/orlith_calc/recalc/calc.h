@@ -11,6 +11,7 @@
 #include "orlith_calc/eval/precedents.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/graph.h"
+#include "orlith_calc/recalc/lookup_indexes.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
@@ -52,6 +53,8 @@ public:
     std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
     // Recomputes the dirty cells in sweeps and stores values and spills.
     void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // The indexes of large lookup and criteria ranges kept now.
+    const LookupIndexes& lookup_indexes() const noexcept { return indexes_; }
 
 private:
     using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;
@@ -114,6 +117,8 @@ private:
     eval::Precedents found_;  // update_node's, kept for its room
     // Formula cells last seen showing #SPILL!, per sheet; checked against the store on use.
     FxMap<std::uint64_t, FxSet<CellKey>> spill_errors_;
+    // Indexes of large lookup and criteria ranges, forgotten as their cells change.
+    LookupIndexes indexes_;
 };
 
 }  // namespace orlith_calc::recalc

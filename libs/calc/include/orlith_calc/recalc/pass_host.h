@@ -10,6 +10,7 @@
 #include "orlith_calc/eval/host.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/formulas.h"
+#include "orlith_calc/recalc/lookup_indexes.h"
 #include "orlith_calc/recalc/pass_spills.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
@@ -89,8 +90,18 @@ public:
     bool visit_range(std::uint32_t sheet, const RangeRef& range,
                      eval::FunctionRef<bool(const Value&)> visit) override;
     void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
+    bool keeps_indexes() const override { return indexes != nullptr; }
+    const orlith_functions::LineIndex* line_index(const eval::Area& area, const RangeRef& line,
+                                                  const orlith_core::value::Array& array, bool across,
+                                                  std::size_t fixed) override;
+    const orlith_functions::CriteriaIndex* criteria_index(const eval::Area& area,
+                                                          const orlith_core::value::Array& range) override;
 
     const Formulas& formulas;
+    // The recalculation's indexes, and this pass's number among their passes; none
+    // for a one-off evaluation.
+    LookupIndexes* indexes = nullptr;
+    std::uint64_t pass = 0;
     std::uint32_t nesting = 0;
     PassSpills spills;
     FxMap<std::uint64_t, std::optional<RangeRef>> used_ranges;
@@ -166,6 +177,23 @@ private:
     // Reads that met no cycle: every formula cell in them was computed by then, so
     // only a spill of the pass laid over them later can change their values.
     FxMap<AreaKey, AreaRead> area_reads_;
+    // The index entry of the key when its index is current in this pass, or when this
+    // is the second time this run asks and the area's read is settled (to be built);
+    // null otherwise (scan).
+    LookupIndexes::Entry* index_entry(const IndexKey& key, const eval::Area& area);
+    // The entry's index was built in this pass from the area's read as it is now.
+    void index_built(LookupIndexes::Entry& e, const IndexKey& key);
+    // Whether a formula of the pass lies in the range.
+    bool formula_within(std::uint64_t sheet, const RangeRef& range);
+
+    // The rows (by column) and columns (by row) the pass's formulas span, per sheet:
+    // found on the first question about indexes.
+    struct Span {
+        std::uint32_t first = UINT32_MAX;
+        std::uint32_t last = 0;
+    };
+    std::optional<FxMap<CellKey, Span>> formula_columns_;
+
     // The lowest stack address a nested computation may start from; 0 when unknown.
     std::uintptr_t stack_floor_ = 0;
 };
