@@ -156,6 +156,24 @@ TEST_F(DialogWindow, TextBoxesTypeIntoTheValuesAndEnterSubmits) {
     EXPECT_EQ(routes.size(), 1u);
 }
 
+TEST_F(DialogWindow, ValuesOfAnotherTypeShowEmptyAndStayUntilEdited) {
+    std::vector<orlith_ui::dialogs::Field> fields;
+    fields.emplace_back(field::Number{"n", "Number"});
+    fields.emplace_back(field::Choice{{{"a", "A"}, {"b", "B"}}, "c", "Choice"});
+    fields.emplace_back(field::Check{"k", "Check"});
+    fields.emplace_back(field::Note{"A note"});
+    const json values = {{"c", "z"}, {"k", "yes"}, {"n", "5"}};
+    app.dialog = Dialog::form("test", "Test", "cell.set", std::move(fields), values);
+    settle();
+    ASSERT_TRUE(app.dialog);
+    std::vector<std::string> shown;
+    for (const auto& item : app.dialog->items) shown.push_back(item.label + (item.on ? " on" : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Number", "A", "B", "Check", "A note", "OK", "Cancel"}));
+    EXPECT_EQ(app.dialog->values, values);
+    click("Check");
+    EXPECT_EQ(app.dialog->values["k"], true);
+}
+
 TEST_F(DialogWindow, CopiesInTheWindowGoToTheClipboardService) {
     std::vector<std::string> copied;
     app.services.set_clipboard = [&](const std::string&, const std::string& text) {

@@ -19,7 +19,8 @@ json centre_of(const json& dialog, const std::string& label) {
     for (const auto& item : dialog["items"])
         if (item["label"] == label) {
             const json& r = item["rect"];
-            return {{"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}};
+            return {{"x", r[0].get<double>() + r[2].get<double>() / 2},
+                    {"y", r[1].get<double>() + r[3].get<double>() / 2}};
         }
     return nullptr;
 }

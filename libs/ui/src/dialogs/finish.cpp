@@ -13,7 +13,7 @@ bool origin_holds(const SheetApp& app, const Dialog& dialog) {
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return !dialog.origin;
     const auto sheet = doc->wb->active_sheet_index();
-    return dialog.origin && dialog.origin->first == doc->uid && sheet && dialog.origin->second == *sheet;
+    return dialog.origin && sheet && dialog.origin->first == doc->uid && dialog.origin->second == *sheet;
 }
 
 void succeeded(SheetApp& app, const Dialog& dialog, const json& result) {
@@ -42,8 +42,9 @@ void failed(SheetApp& app, Dialog& dialog, const std::string& error) {
 std::optional<std::pair<std::string_view, json>> to_run(SheetApp& app, const Dialog& dialog, Flags& flags) {
     if (!flags.close) return std::nullopt;
     if (dialog.kind == "insertPicture" && !origin_holds(app, dialog)) {
-        app.message = Message{
-            dialog.title, "Return to the original worksheet to insert this picture, or cancel and choose another cell."};
+        app.message = Message{dialog.title,
+                              "Return to the original worksheet to insert this picture, or cancel and choose "
+                              "another cell."};
         flags.close = false;
         return std::nullopt;
     }
