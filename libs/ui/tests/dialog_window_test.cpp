@@ -191,6 +191,10 @@ TEST_F(DialogWindow, CopiesInTheWindowGoToTheClipboardService) {
     dialog_frame({select_all, event::Copy{}});
     EXPECT_EQ(copied, std::vector<std::string>{"abc"});
     EXPECT_TRUE(ctx.viewport_commands.empty()) << "not also the host's";
+
+    dialog_frame({event::Text{"d"}, press(Key::Escape)});
+    EXPECT_FALSE(app.dialog) << "Escape closes with a box focused";
+    EXPECT_TRUE(ctx.focus.empty()) << "the grid gets its keys back";
 }
 
 TEST_F(DialogWindow, TheWindowShieldsTheViewsBelow) {
