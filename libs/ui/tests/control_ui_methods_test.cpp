@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -67,10 +68,14 @@ TEST_F(ControlUi, DialogMethodsSetConfirmAndCancel) {
     EXPECT_EQ(ask("ui.dialog.cancel"), done());
     EXPECT_EQ(ask("ui.message.dismiss"), done());
 
-    app.dialog = orlith_ui::dialogs::Dialog{"goto", "Go To", "", "", {{"cell", "A1"}}, std::nullopt};
+    app.dialog = orlith_ui::dialogs::Dialog::custom("goTo", "Go To", {{"cell", "A1"}});
     EXPECT_EQ(ask("ui.dialog.set"), failed("missing `field`"));
     EXPECT_EQ(ask("ui.dialog.set", {{"field", "tab"}, {"value", "Second"}}), done({{"cell", "A1"}}));
     EXPECT_EQ(app.dialog->tab, "Second");
+    EXPECT_EQ(ask("ui.dialog.set", {{"field", "tab"}, {"value", 3}}), done({{"cell", "A1"}}));
+    EXPECT_EQ(app.dialog->tab, "") << "a tab that is not text";
+    EXPECT_EQ(ask("ui.dialog.set", {{"field", "hidden"}}), done({{"cell", "A1"}, {"hidden", nullptr}}));
+    app.dialog->values.erase("hidden");
     EXPECT_EQ(ask("ui.dialog.confirm"), failed("this dialog has no OK command; drive it with its own commands"));
     ASSERT_TRUE(app.dialog);
 
@@ -81,12 +86,17 @@ TEST_F(ControlUi, DialogMethodsSetConfirmAndCancel) {
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->values, json({{"cell", "B2"}}));
     ask("ui.dialog.set", {{"field", "input"}, {"value", "9"}});
+    app.dialog->parent = std::make_unique<orlith_ui::dialogs::Dialog>(orlith_ui::dialogs::Dialog::custom("find", "", {}));
     EXPECT_EQ(ask("ui.dialog.confirm")["ok"], true);
-    EXPECT_FALSE(app.dialog);
+    EXPECT_FALSE(app.dialog) << "the parents go with it";
     EXPECT_EQ(ask("cell.get", {{"cell", "B2"}})["result"]["value"], 9.0);
 
-    EXPECT_EQ(ask("ui.dialog", {{"name", "goto"}}), done({{"dialog", "goto"}}));
+    EXPECT_EQ(ask("ui.dialog", {{"name", "goTo"}}), done({{"dialog", "goTo"}}));
+    app.dialog->parent = std::make_unique<orlith_ui::dialogs::Dialog>(orlith_ui::dialogs::Dialog::custom("find", "", {}));
     EXPECT_EQ(ask("ui.dialog.cancel"), done());
+    EXPECT_FALSE(app.dialog) << "the parents go with it";
+    EXPECT_EQ(ask("ui.dialog", {{"name", "goTo"}}), done({{"dialog", "goTo"}}));
+    EXPECT_EQ(ask("ui.dialog", {{"name", "nope"}}), done({{"dialog", nullptr}})) << "an unknown kind closes the dialog";
     EXPECT_FALSE(app.dialog);
     EXPECT_EQ(ask("ui.dialog", {{"name", "options"}}), done({{"dialog", nullptr}})) << "a File view page, no dialog";
     EXPECT_TRUE(app.backstage);

@@ -38,7 +38,8 @@ TEST_F(ControllerRoutes, InterfaceCommands) {
         {"view.theme", {{"mode", "dark"}}, {{"mode", "dark"}}, ""},
         {"ui.ribbonTab", {{"tab", 3}}, nullptr, ""},
         {"ui.notice", json::object(), nullptr, ""},
-        {"ui.dialog", {{"name", "goTo:cell"}, {"x", 1}}, {{"dialog", "goTo"}}, ""},
+        {"ui.dialog", {{"name", "goTo:cell"}}, {{"dialog", nullptr}}, ""},
+        {"ui.dialog", {{"name", "goTo"}, {"x", 1}}, {{"dialog", "goTo"}}, ""},
     };
     for (const auto& c : cases) {
         auto result = app.run_command(c.id, c.params);

@@ -179,3 +179,25 @@ TEST_F(TextField, ColourRunsSplitTheLine) {
     EXPECT_EQ(drawn[3].first, "B2") << "a run past the text is cut to it";
     EXPECT_FLOAT_EQ(drawn[2].second - drawn[0].second, 3 * GLYPH);
 }
+
+TEST_F(TextField, MaskedShowsMarksAndCopiesNothing) {
+    options.masked = true;
+    options.single_line = true;
+    text = "p\xF0\x9F\x98\x80ss";  // a character above U+FFFF counts once
+    run({press(Key::Left), press(Key::Left, SHIFT), typed("x")});
+    EXPECT_EQ(text, "p\xF0\x9F\x98\x80xs") << "the caret moves by characters under the marks";
+    EXPECT_EQ(drawn_texts(), std::vector<std::string>{"****"});
+    run({press(Key::Left, SHIFT), event::Copy{}, event::Cut{}});
+    EXPECT_TRUE(ctx.viewport_commands.empty());
+    EXPECT_EQ(text, "p\xF0\x9F\x98\x80xs");
+}
+
+TEST_F(TextField, FixedRowsSetTheHeight) {
+    options.single_line = true;
+    const float line = run().rect.height();
+    options.rows = 4;
+    text = "a\nb";
+    EXPECT_EQ(run().rect.height(), 4 * line);
+    run({press(Key::Enter)});
+    EXPECT_EQ(text, "a\nb") << "Enter still ends the typing";
+}

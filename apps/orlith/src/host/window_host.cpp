@@ -222,6 +222,7 @@ void Host::run_frame() {
     ImGui::GetStyle() = ctx.active_style().imgui;
     ctx.input = std::move(input);
     ctx.viewport_commands.clear();
+    ctx.link_requests.clear();  // links no one handed over go with their frame
     ctx.cursor = gui::Cursor::Default;
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -34,7 +34,7 @@ TEST(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
     EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["value"], 7.0);
     EXPECT_TRUE(agent.ask("ui.inspect")["result"]["editor"].is_null());
 
-    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "goto"}})["result"], json({{"dialog", "goto"}}));
+    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "goTo"}})["result"], json({{"dialog", "goTo"}}));
     EXPECT_EQ(agent.ask("ui.dialog.set", {{"field", "cell"}, {"value", "B2"}})["result"]["cell"], "B2");
     EXPECT_EQ(agent.ask("ui.inspect")["result"]["dialog"]["values"]["cell"], "B2");
     EXPECT_EQ(agent.ask("ui.dialog.cancel")["result"], nullptr);

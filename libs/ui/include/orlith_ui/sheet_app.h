@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -107,6 +108,9 @@ struct SheetApp {
     float copy_phase = 0;  // the copy marquee, 0 to 8
     std::optional<nlohmann::json> trace_arrows;
     std::optional<std::string> open_pane;
+    // Told (route, id, parameters) first in `run_command` and `open_dialog`, so
+    // tests can watch what a view runs and opens; unset in the application.
+    std::function<void(std::string_view, std::string_view, const nlohmann::json&)> on_route;
 
     // Opens no workbook, starts no thread and reads no file: start-up does that after.
     static SheetApp make(orlith_engine::Session session, Services services);

@@ -26,10 +26,11 @@ json window_size() {
     return json::array({number(size.x), number(size.y)});
 }
 
-json grid_area(const std::optional<gui::Rect>& cells) {
-    if (!cells) return nullptr;
-    return json::array({number(cells->min.x), number(cells->min.y), number(cells->width()), number(cells->height())});
+json rect_value(const gui::Rect& rect) {
+    return json::array({number(rect.min.x), number(rect.min.y), number(rect.width()), number(rect.height())});
 }
+
+json grid_area(const std::optional<gui::Rect>& cells) { return cells ? rect_value(*cells) : json(nullptr); }
 
 json editor_object(const SheetApp& app) {
     if (!app.editor) return nullptr;
@@ -42,8 +43,17 @@ json editor_object(const SheetApp& app) {
 
 json dialog_object(const SheetApp& app) {
     if (!app.dialog) return nullptr;
-    return {{"name", app.dialog->kind}, {"title", app.dialog->title}, {"values", app.dialog->values},
-            {"tab", app.dialog->tab}};
+    const dialogs::Dialog& dialog = *app.dialog;
+    json items = json::array();
+    for (const dialogs::Item& item : dialog.items)
+        items.push_back({{"enabled", item.enabled}, {"label", item.label}, {"on", item.on},
+                         {"rect", rect_value(item.rect)}, {"role", item.role}});
+    return {{"name", dialog.kind},
+            {"title", dialog.title},
+            {"values", dialog.values},
+            {"tab", dialog.tab},
+            {"rect", dialog.window ? rect_value(*dialog.window) : json(nullptr)},
+            {"items", std::move(items)}};
 }
 
 json documents(const SheetApp& app) {

@@ -4,6 +4,7 @@
 #include "orlith_engine/cmd/table.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/control/poll.h"
+#include "orlith_ui/dialogs/show.h"
 #include "orlith_ui/formula_bar/formula_bar.h"
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/i18n/language.h"
@@ -123,6 +124,7 @@ void SheetApp::run_keytip_actions(std::span<const keytips::Action> actions) {
 }
 
 void SheetApp::ui(gui::Context& ctx) {
+    dialogs::before_frame(*this, ctx);
     poll_printing();
     if (!fonts_ready || fonts_changed) {
         ctx.request_repaint();

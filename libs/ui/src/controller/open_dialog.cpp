@@ -50,6 +50,7 @@ backstage::Page page_of(const json& argument) {
 }  // namespace
 
 void SheetApp::open_dialog(std::string_view id, const json& argument) {
+    if (on_route) on_route("open_dialog", id, argument);
     if (auto committed = commit_text_box_edit(); !committed) {
         message = Message{"Text Box", clean_error(committed.error())};
         return;

@@ -68,6 +68,7 @@ void select_inserted_chart(SheetApp& app, const json& result) {
 }  // namespace
 
 Outcome<json> SheetApp::run_command(std::string_view id, json params) {
+    if (on_route) on_route("run_command", id, params);
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") store_view_state();
     if (ends_text_box_edit(id)) {
         if (auto committed = commit_text_box_edit(); !committed) return orlith_core::fail(committed.error());

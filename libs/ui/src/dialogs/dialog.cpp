@@ -1,17 +1,34 @@
+#include <cmath>
+
 #include "orlith_ui/dialogs/dialog.h"
 
 namespace orlith_ui::dialogs {
 
-Dialog Dialog::open(SheetApp&, std::string_view id, const nlohmann::json& argument) {
-    Dialog dialog;
-    dialog.kind = std::string(id.substr(0, id.find(':')));
-    if (argument.is_object()) dialog.values = argument;
+using nlohmann::json;
+
+Dialog Dialog::form(std::string_view kind, std::string_view title, std::string_view command, std::vector<Field> fields,
+                    const json& values) {
+    Dialog dialog = custom(kind, title, values);
+    dialog.command = command;
+    dialog.fields = std::move(fields);
     return dialog;
 }
 
-void Dialog::set_value(std::string_view key, nlohmann::json value) { values[std::string(key)] = std::move(value); }
+Dialog Dialog::custom(std::string_view kind, std::string_view title, const json& values) {
+    Dialog dialog;
+    dialog.kind = kind;
+    dialog.title = title;
+    if (values.is_object()) dialog.values = values;
+    return dialog;
+}
 
-// The dialogs' bodies come with their own work; until then an open dialog takes no room.
-void show(SheetApp&, gui::Context&) {}
+void Dialog::set_value(std::string_view key, json value) {
+    // Choosing a zoom preset also sets the custom percentage it stands for.
+    if (kind == "zoom" && key == "preset" && value.is_string()) {
+        if (auto number = number_from_text(value.get_ref<const std::string&>()))
+            values["percent"] = std::isfinite(*number) ? json(*number) : json(nullptr);
+    }
+    values[std::string(key)] = std::move(value);
+}
 
 }  // namespace orlith_ui::dialogs

@@ -214,10 +214,10 @@ bool navigate(Typing& typing, FieldState& s, std::string_view text, const Layout
 enum class Handled { No, Yes, Ended };
 
 // A key press while the field holds the focus.
-Handled key_press(Typing& typing, FieldState& s, std::string& text, const Layout& layout,
+Handled key_press(Typing& typing, FieldState& s, const Layout& layout,
                   const gui::event::KeyEvent& k, const TextFieldOptions& options) {
     const bool command = command_held(k.modifiers) && !k.modifiers.alt;
-    if (navigate(typing, s, text, layout, k)) return Handled::Yes;
+    if (navigate(typing, s, layout.text, layout, k)) return Handled::Yes;
     switch (k.key) {
         case Key::Backspace:
         case Key::Delete: typing.erase(k.key == Key::Delete); return Handled::Yes;
@@ -245,18 +245,18 @@ Handled key_press(Typing& typing, FieldState& s, std::string& text, const Layout
 }
 
 // An event that only the focused field reads: typing, the clipboard's events and keys.
-Handled typing_event(Typing& typing, FieldState& s, std::string& text, const Layout& layout, const gui::Event& e,
+Handled typing_event(Typing& typing, FieldState& s, const Layout& layout, const gui::Event& e,
                      const TextFieldOptions& options, gui::Context& ctx) {
     if (const auto* typed = std::get_if<gui::event::Text>(&e)) {
         typing.replace_selection(detail::typeable(typed->text, false));
     } else if (const auto* paste = std::get_if<gui::event::Paste>(&e)) {
         typing.replace_selection(detail::typeable(paste->text, !options.single_line));
     } else if (std::holds_alternative<gui::event::Copy>(e) || std::holds_alternative<gui::event::Cut>(e)) {
-        if (!typing.has_selection()) return Handled::Yes;
+        if (!typing.has_selection() || options.masked) return Handled::Yes;
         ctx.send_viewport_cmd(gui::viewport::CopyText{typing.selected()});
         if (std::holds_alternative<gui::event::Cut>(e)) typing.replace_selection({});
     } else if (const auto* k = std::get_if<gui::event::KeyEvent>(&e); k && k->pressed) {
-        return key_press(typing, s, text, layout, *k, options);
+        return key_press(typing, s, layout, *k, options);
     } else {
         return Handled::No;
     }
@@ -334,12 +334,17 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     const gui::Vec2 top_left{cursor.x, cursor.y};
     TextFieldResponse response;
     Typing typing(text, s, options);
+    // A masked field lays out one mark per character, so positions in characters hold for both.
+    std::string mask;
     const auto layout_now = [&] {
-        return Layout{text, detail::line_spans(text), {top_left.x - s.scroll, top_left.y}, &metrics};
+        if (options.masked) mask.assign(char_count(text), '*');
+        const std::string_view shown = options.masked ? std::string_view(mask) : std::string_view(text);
+        return Layout{shown, detail::line_spans(shown), {top_left.x - s.scroll, top_left.y}, &metrics};
     };
     Layout layout = layout_now();
     const auto height_of = [&](const Layout& l) {
-        return metrics.line_height() * static_cast<float>(options.single_line ? 1 : l.lines.size());
+        const std::size_t rows = options.rows > 0 ? options.rows : options.single_line ? 1 : l.lines.size();
+        return metrics.line_height() * static_cast<float>(rows);
     };
     gui::Rect rect{top_left, {top_left.x + options.width, top_left.y + height_of(layout)}};
 
@@ -355,15 +360,15 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
                 ctx.request_focus(id);
                 response.pressed = true;
                 s.selecting = true;
-                typing.move_to(chars_to(text, layout.byte_at_point({b->x, b->y})), b->modifiers.shift);
+                typing.move_to(chars_to(layout.text, layout.byte_at_point({b->x, b->y})), b->modifiers.shift);
                 taken = true;
             } else if (!b->pressed) {
                 s.selecting = false;
             }
         } else if (const auto* move = std::get_if<gui::event::PointerMoved>(&e); move && s.selecting) {
-            typing.move_to(chars_to(text, layout.byte_at_point({move->x, move->y})), true);
+            typing.move_to(chars_to(layout.text, layout.byte_at_point({move->x, move->y})), true);
         } else if (focused) {
-            const Handled handled = typing_event(typing, s, text, layout, e, options, ctx);
+            const Handled handled = typing_event(typing, s, layout, e, options, ctx);
             taken = handled != Handled::No;
             if (handled == Handled::Ended) {
                 response.ended = std::get<gui::event::KeyEvent>(e).key;
@@ -388,7 +393,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
 
     // Keep the caret in view across the width, the caret's own width included.
     layout = layout_now();
-    const std::size_t caret_byte = byte_at(text, s.caret);
+    const std::size_t caret_byte = byte_at(layout.text, s.caret);
     const std::size_t caret_line = layout.line_of(caret_byte);
     const float caret_x = layout.x_of(caret_line, caret_byte);
     const float room = std::max(options.width - CARET_WIDTH, 0.0f);

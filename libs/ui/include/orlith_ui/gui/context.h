@@ -56,6 +56,8 @@ struct Context {
     std::vector<ViewportCommand> viewport_commands;
     // Out of line: g++ 12 takes the inlined variant's inactive members for uninitialized.
     void send_viewport_cmd(const ViewportCommand& command);
+    // Web links that widgets asked to open this frame, in order, for their owner to hand over.
+    std::vector<std::string> link_requests;
 
     void request_repaint() const { repaint_handle().request_repaint(); }
     void request_repaint_after(std::chrono::milliseconds delay) const { repaint_handle().request_repaint_after(delay); }

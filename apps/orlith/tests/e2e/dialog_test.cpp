@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "agent.h"
+#include "controlled.h"
+#include "display.h"
+
+using nlohmann::json;
+using orlith_e2e::Agent;
+using orlith_e2e::Controlled;
+
+namespace {
+
+// The centre of the dialog's item of that label, as "ui.click" takes it.
+json centre_of(const json& dialog, const std::string& label) {
+    for (const auto& item : dialog["items"])
+        if (item["label"] == label) {
+            const json& r = item["rect"];
+            return {{"x", r[0].get<double>() + r[2].get<double>() / 2},
+                    {"y", r[1].get<double>() + r[3].get<double>() / 2}};
+        }
+    return nullptr;
+}
+
+// The open dialog once its window stands still: a new window fits itself to its contents first.
+json settled_dialog(Agent& agent) {
+    json last;
+    return agent.inspect_until([&](const json& seen) {
+        const json& dialog = seen["dialog"];
+        const bool still = !dialog.is_null() && !dialog["items"].empty() && dialog["rect"] == last;
+        last = dialog.is_null() ? json() : dialog["rect"];
+        return still;
+    })["dialog"];
+}
+
+bool inside(const json& rect, const json& outer) {
+    return rect[0] >= outer[0] && rect[1] >= outer[1] &&
+           rect[0].get<double>() + rect[2].get<double>() <= outer[0].get<double>() + outer[2].get<double>() &&
+           rect[1].get<double>() + rect[3].get<double>() <= outer[1].get<double>() + outer[3].get<double>();
+}
+
+}  // namespace
+
+TEST(OrlithDialogs, ZoomThroughTheWindowAndTheChannel) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+
+    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "zoom"}})["result"], json({{"dialog", "zoom"}}));
+    const json dialog = settled_dialog(agent);
+    EXPECT_EQ(dialog["name"], "zoom");
+    EXPECT_EQ(dialog["tab"], "");
+    EXPECT_EQ(dialog["title"], "Zoom");
+    EXPECT_EQ(dialog["values"], json({{"percent", 100}}));
+    for (const char* label : {"OK", "Cancel"}) {
+        bool found = false;
+        for (const auto& item : dialog["items"])
+            if (item["label"] == label) {
+                found = true;
+                EXPECT_EQ(item["role"], "button");
+                EXPECT_TRUE(inside(item["rect"], dialog["rect"])) << item << dialog["rect"];
+            }
+        EXPECT_TRUE(found) << label;
+    }
+
+    EXPECT_EQ(agent.ask("ui.dialog.set", {{"field", "preset"}, {"value", "75"}})["result"],
+              json({{"percent", 75.0}, {"preset", "75"}}));
+    EXPECT_EQ(agent.ask("ui.click", centre_of(dialog, "OK"))["ok"], true);
+    const json closed = agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
+    EXPECT_TRUE(closed["dialog"].is_null()) << closed["dialog"];
+    EXPECT_EQ(agent.ask("document.inspect")["result"]["sheets"][0]["zoom"], 75);
+
+    agent.ask("ui.dialog", {{"name", "zoom"}});
+    agent.ask("ui.dialog.set", {{"field", "percent"}, {"value", nullptr}});
+    settled_dialog(agent);
+    agent.ask("ui.key", {{"key", "Enter"}});
+    const json failed = agent.inspect_until([](const json& seen) { return !seen["message"].is_null(); });
+    EXPECT_EQ(failed["message"], json({{"text", "missing `percent`"}, {"title", "Zoom"}}));
+    EXPECT_EQ(failed["dialog"]["values"], json({{"percent", nullptr}}));
+
+    agent.ask("ui.message.dismiss");
+    agent.ask("ui.key", {{"key", "Escape"}});
+    const json escaped = agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
+    EXPECT_TRUE(escaped["dialog"].is_null());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/gui/surface.h"
+
+namespace orlith_ui {
+struct SheetApp;
+}  // namespace orlith_ui
+
+namespace orlith_ui::dialogs {
+
+// First in the frame: pointer presses inside last frame's dialog window leave
+// the frame's events, so the views under it never see them (ImGui still does).
+void before_frame(SheetApp& app, gui::Context& ctx);
+
+// Draws the open dialog in its window and carries out OK, Cancel and closing.
+void show(SheetApp& app, gui::Context& ctx);
+
+// The OK and Cancel row. `enter` is this frame's Enter press, which presses OK.
+void ok_cancel(gui::Surface ui, Flags& flags, bool enter, std::vector<Item>& items);
+
+// The form's fields, one row each; edits go straight into the values.
+void form_fields(gui::Surface ui, Dialog& dialog);
+
+}  // namespace orlith_ui::dialogs

@@ -1,0 +1,81 @@
+#include "orlith_ui/clean_error.h"
+#include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::dialogs {
+
+using nlohmann::json;
+
+namespace {
+
+// A picture goes where the dialog was opened: the same document and sheet.
+bool origin_holds(const SheetApp& app, const Dialog& dialog) {
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr) return !dialog.origin;
+    const auto sheet = doc->wb->active_sheet_index();
+    return dialog.origin && sheet && dialog.origin->first == doc->uid && dialog.origin->second == *sheet;
+}
+
+void succeeded(SheetApp& app, const Dialog& dialog, const json& result) {
+    if (dialog.kind == "openPassword") {
+        const auto path = dialog.values.find("path");
+        std::optional<std::string_view> text;
+        if (path != dialog.values.end() && path->is_string()) text = path->get_ref<const std::string&>();
+        app.after_open(text, result);
+    } else if (dialog.kind == "solver") {
+        app.open_dialog("solverResults", result);
+    }
+}
+
+void failed(SheetApp& app, Dialog& dialog, const std::string& error) {
+    // The tool asks before overwriting instead of reporting the clash.
+    if (dialog.kind == "analysisToolPak" && error.find("already holds data") != std::string::npos) {
+        dialog.set_value("askOverwrite", true);
+        return;
+    }
+    if (dialog.kind == "openPassword") dialog.set_value("password", "");
+    app.message = Message{dialog.title, clean_error(error)};
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string_view, json>> to_run(SheetApp& app, const Dialog& dialog, Flags& flags) {
+    if (!flags.close) return std::nullopt;
+    if (dialog.kind == "insertPicture" && !origin_holds(app, dialog)) {
+        app.message = Message{dialog.title,
+                              "Return to the original worksheet to insert this picture, or cancel and choose "
+                              "another cell."};
+        flags.close = false;
+        return std::nullopt;
+    }
+    if (!dialog.command) {
+        flags.open = false;
+        return std::nullopt;
+    }
+    return std::pair{*dialog.command, build_params(dialog)};
+}
+
+void finish(SheetApp& app, Dialog dialog, Flags flags, const orlith_core::Result<json>* outcome) {
+    if (outcome != nullptr && *outcome) {
+        flags.open = false;
+        succeeded(app, dialog, outcome->value());
+    } else if (outcome != nullptr) {
+        failed(app, dialog, outcome->error());
+    }
+    if (!app.dialog) {
+        if (flags.open) {
+            app.dialog = std::move(dialog);
+        } else if (dialog.parent) {
+            app.dialog = std::move(*dialog.parent);
+        }
+        return;
+    }
+    // Opened during this frame: the dialog that opened it comes back after it, but Go To never does.
+    if (flags.open && dialog.kind != "goTo") {
+        app.dialog->parent = std::make_unique<Dialog>(std::move(dialog));
+    } else if (!app.dialog->parent) {
+        app.dialog->parent = std::move(dialog.parent);
+    }
+}
+
+}  // namespace orlith_ui::dialogs

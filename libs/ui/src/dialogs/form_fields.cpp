@@ -1,0 +1,161 @@
+#include <imgui.h>
+
+#include <cmath>
+#include <string>
+
+#include "item_record.h"
+#include "orlith_ui/dialogs/show.h"
+#include "orlith_ui/gui/response.h"
+#include "orlith_ui/gui/rgba.h"
+#include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/text_field.h"
+
+namespace orlith_ui::dialogs {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float BOX_WIDTH = 320;
+constexpr float COMBO_WIDTH = 300;
+constexpr std::uint32_t NOTE_ROWS = 4;
+
+const json& value_of(const Dialog& dialog, std::string_view key) {
+    static const json null;
+    const auto found = dialog.values.find(key);
+    return found != dialog.values.end() ? *found : null;
+}
+
+std::string shown_text(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    return value.is_null() ? std::string() : value.dump();
+}
+
+struct Box {
+    std::string_view key, label;
+    bool masked = false;
+};
+
+// A text box on a copy of the value: only an edit writes it back.
+void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text) {
+    gui::Context& ctx = ui.ctx;
+    ImGui::TextUnformatted(box.label.data(), box.label.data() + box.label.size());
+    const std::string id = "dialog/" + dialog.kind + "/" + std::string(box.key);
+    const theme::Tokens tokens = theme::Tokens::get(ctx);
+    widgets::TextFieldOptions options;
+    options.font = gui::FontId{"ui", ImGui::GetFontSize()};
+    options.color = tokens.text;
+    options.width = BOX_WIDTH;
+    options.single_line = true;  // Enter presses OK, even in the note's rows
+    options.masked = box.masked;
+    if (box.key == "text") options.rows = NOTE_ROWS;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const widgets::TextFieldResponse field = widgets::text_field(ui, id, text, options);
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(at.x - 3, at.y - 2), ImVec2(field.rect.max.x + 3, field.rect.max.y + 2),
+                                        ImGui::GetColorU32(gui::to_imgui(tokens.border)));
+    note_item(dialog.items, box.masked ? "password" : "text", box.label, ctx.has_focus(id));
+    // The window keeps pointer presses from the views below, so the box asks for the focus itself.
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    if (!ctx.has_focus(id) && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsWindowHovered() &&
+        gui::contains(field.rect, {mouse.x, mouse.y}))
+        ctx.request_focus(id);
+    if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
+}
+
+void number_box(Dialog& dialog, const field::Number& number) {
+    const json& value = value_of(dialog, number.key);
+    double shown = value.is_number() ? value.get<double>() : 0.0;
+    ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
+    ImGui::SameLine();
+    const std::string id = "##" + std::string(number.key);
+    const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f);
+    note_item(dialog.items, "number", number.label);
+    if (changed) dialog.values[std::string(number.key)] = std::isfinite(shown) ? json(shown) : json(nullptr);
+}
+
+void choice_combo(Dialog& dialog, const field::Choice& choice, const std::string& current) {
+    std::string_view face;
+    for (const auto& option : choice.options)
+        if (option.value == current) {
+            face = option.label;
+            break;
+        }
+    ImGui::SetNextItemWidth(COMBO_WIDTH);
+    ImGui::PushID("dataValidation");
+    const std::string id = "##" + std::string(choice.key);
+    const std::string face_text(face);
+    if (ImGui::BeginCombo(id.c_str(), face_text.c_str())) {
+        for (const auto& option : choice.options) {
+            const std::string label(option.label);
+            if (ImGui::Selectable(label.c_str(), option.value == current)) dialog.set_value(choice.key, option.value);
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+    note_item(dialog.items, "combo", choice.label);
+}
+
+void choice_radios(Dialog& dialog, const field::Choice& choice, const std::string& current) {
+    for (const auto& option : choice.options) {
+        const std::string label(option.label);
+        const bool on = option.value == current;
+        const bool clicked = ImGui::RadioButton(label.c_str(), on);
+        note_item(dialog.items, "radio", option.label, on);
+        if (clicked) dialog.set_value(choice.key, option.value);
+    }
+}
+
+void row(gui::Surface ui, Dialog& dialog, const Field& field) {
+    if (const auto* text = std::get_if<field::Text>(&field)) {
+        text_box(ui, dialog, {text->key, text->label, false}, shown_text(value_of(dialog, text->key)));
+    } else if (const auto* password = std::get_if<field::Password>(&field)) {
+        const json& value = value_of(dialog, password->key);
+        text_box(ui, dialog, {password->key, password->label, !dialog.show_password},
+                 value.is_string() ? value.get<std::string>() : std::string());
+        // One flag for every password box of the dialog.
+        ImGui::Checkbox("Show password", &dialog.show_password);
+        note_item(dialog.items, "check", "Show password", dialog.show_password);
+    } else if (const auto* number = std::get_if<field::Number>(&field)) {
+        number_box(dialog, *number);
+    } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
+        const json& value = value_of(dialog, choice->key);
+        const std::string current = value.is_string() ? value.get<std::string>() : std::string();
+        ImGui::TextUnformatted(choice->label.data(), choice->label.data() + choice->label.size());
+        if (dialog.kind == "dataValidation") {
+            choice_combo(dialog, *choice, current);
+        } else {
+            choice_radios(dialog, *choice, current);
+        }
+    } else if (const auto* check = std::get_if<field::Check>(&field)) {
+        const json& value = value_of(dialog, check->key);
+        bool on = value.is_boolean() && value.get<bool>();
+        const std::string label(check->label);
+        const bool changed = ImGui::Checkbox(label.c_str(), &on);
+        note_item(dialog.items, "check", check->label, on);
+        if (changed) dialog.values[std::string(check->key)] = on;
+    } else if (const auto* note = std::get_if<field::Note>(&field)) {
+        ImGui::TextWrapped("%s", note->text.c_str());
+        note_item(dialog.items, "note", note->text);
+    }
+}
+
+}  // namespace
+
+void form_fields(gui::Surface ui, Dialog& dialog) {
+    // A body that replaces the list during the frame shows the new one from the next frame.
+    const std::vector<Field> fields = dialog.fields;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6));
+    if (ImGui::BeginTable("form", 1)) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::PushID(static_cast<int>(i));
+            row(ui, dialog, fields[i]);
+            ImGui::PopID();
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+}  // namespace orlith_ui::dialogs

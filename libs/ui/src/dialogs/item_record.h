@@ -1,0 +1,19 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <string_view>
+#include <vector>
+
+#include "orlith_ui/dialogs/dialog.h"
+
+namespace orlith_ui::dialogs {
+
+// Notes the last ImGui item for agents.
+inline void note_item(std::vector<Item>& items, std::string_view role, std::string_view label, bool on = false,
+                      bool enabled = true) {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    items.push_back(Item{std::string(role), std::string(label), {{min.x, min.y}, {max.x, max.y}}, on, enabled});
+}
+
+}  // namespace orlith_ui::dialogs

@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "kinds.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::dialogs {
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<Dialog> pane(SheetApp& app, std::string_view name) {
+    app.open_pane = std::string(name);
+    return std::nullopt;
+}
+
+std::optional<Dialog> open_watch(SheetApp& app, const json&) { return pane(app, "watch"); }
+std::optional<Dialog> open_format_chart(SheetApp& app, const json&) { return pane(app, "formatChart"); }
+std::optional<Dialog> open_selection_pane(SheetApp& app, const json&) { return pane(app, "selection"); }
+
+std::optional<Dialog> open_comments(SheetApp& app, const json&) {
+    app.open_pane.reset();
+    app.run_or_alert("review.showComments", {{"on", true}});
+    return std::nullopt;
+}
+
+constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
+    {"comments", open_comments},
+    {"formatChart", open_format_chart},
+    {"selectionPane", open_selection_pane},
+    {"watch", open_watch},
+    {"zoom", open_zoom},
+};
+
+// Kinds whose own work has not come yet: they open with their title and the
+// argument as values, with no command and no body.
+constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
+    {"series", "Series"},
+    {"insertCells", "Insert"},
+    {"insertPaste", "Insert Paste"},
+    {"deleteCells", "Delete"},
+    {"rowHeight", "Row Height"},
+    {"columnWidth", "Column Width"},
+    {"defaultWidth", "Standard Width"},
+    {"renameSheet", "Rename Sheet"},
+    {"moveSheet", "Move or Copy"},
+    {"unhideSheet", "Unhide"},
+    {"pasteSpecial", "Paste Special"},
+    {"goToSpecial", "Go To Special"},
+    {"protectSheet", "Protect Sheet"},
+    {"unprotectSheet", "Unprotect Sheet"},
+    {"protectWorkbook", "Protect Structure and Windows"},
+    {"unprotectWorkbook", "Unprotect Workbook"},
+    {"allowEditRanges", "Allow Edit Ranges"},
+    {"openPassword", "Password"},
+    {"pageSetup", "Page Setup"},
+    {"headerFooter", "Header & Footer"},
+    {"removeDuplicates", "Remove Duplicates"},
+    {"subtotal", "Subtotal"},
+    {"textToColumns", "Convert Text to Columns"},
+    {"forecastSheet", "Create Forecast Worksheet"},
+    {"defineName", "New Name"},
+    {"pivotCalculatedField", "Insert Calculated Field"},
+    {"cfQuick", "Conditional Formatting"},
+    {"insertLink", "Insert Hyperlink"},
+    {"openLink", "Open Hyperlink"},
+    {"insertPicture", "Place Picture over Cells"},
+    {"chartTitle", "Chart Title"},
+    {"sparkline", "Create Sparklines"},
+    {"dataValidation", "Data Validation"},
+    {"comment", "New Comment"},
+    {"formatCells", "Format Cells"},
+    {"find", "Find and Replace"},
+    {"nameManager", "Name Manager"},
+    {"recommendedCharts", "Insert Chart"},
+    {"selectData", "Select Data Source"},
+    {"commandSearch", "Search Commands"},
+    {"analysisToolPak", "Data Analysis"},
+    {"goalSeek", "Goal Seek"},
+    {"pickList", "Pick From List"},
+    {"sort", "Sort"},
+    {"solver", "Solver Parameters"},
+    {"solverResults", "Solver Results"},
+    {"spelling", "Spelling"},
+    {"goTo", "Go To"},
+    {"macros", "Macros"},
+    {"insertFunction", "Formula Builder"},
+    {"manageRules", "Conditional Formatting Rules Manager"},
+    {"start", "Plenara Zarara"},
+    {"saveCopy", "Save a Copy"},
+    {"saveChanges", "Save Changes?"},
+    {"journal", "Action Journal"},
+    {"statistics", "Workbook Statistics"},
+    {"evaluateFormula", "Evaluate Formula"},
+    {"errorChecking", "Error Checking"},
+    {"accessibility", "Accessibility"},
+    {"about", "About Plenara Zarara"},
+    {"agents", "Agent Control"},
+};
+
+}  // namespace
+
+std::optional<Dialog> Dialog::open(SheetApp& app, std::string_view kind, const json& argument) {
+    const auto* builder = std::ranges::find(BUILDERS, kind, &std::pair<std::string_view, Builder>::first);
+    if (builder != std::end(BUILDERS)) return builder->second(app, argument);
+    const auto* stand_in = std::ranges::find(STAND_INS, kind, &std::pair<std::string_view, std::string_view>::first);
+    if (stand_in != std::end(STAND_INS)) return custom(stand_in->first, stand_in->second, argument);
+    return std::nullopt;
+}
+
+}  // namespace orlith_ui::dialogs
