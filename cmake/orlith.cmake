@@ -17,6 +17,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Brace elision in aggregate tables is standard C++; clang still asks for the braces.
   list(APPEND ORLITH_WARNINGS -Wno-missing-braces)
 endif()
+if(ORLITH_PCH)
+  # A precompiled header the compiler cannot use is read again as text: slow, so an error.
+  list(APPEND ORLITH_WARNINGS -Winvalid-pch)
+endif()
 if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
 endif()
@@ -39,6 +43,156 @@ if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   # of the test build is a check nothing runs.
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
 endif()
+
+# Test and benchmark executables compile their files in batches (a unity build:
+# the shared headers and templates are compiled once a batch, not once a file).
+# Each file sits in a namespace of its own in its batch (cmake/orlith_batch.cmake),
+# so files need not keep their helpers' names apart.
+set(ORLITH_UNITY_BATCH 8 CACHE STRING "Files in one batch of a test or benchmark executable's unity build")
+
+# The headers that at least a quarter of `sources` (and at least two) include,
+# as target_precompile_headers takes them: <system.h>, "orlith_<lib>/header.h"
+# or "local.h" found in one of `dirs`.
+function(orlith_shared_includes out dirs)
+  set(headers "")
+  list(LENGTH ARGN files)
+  math(EXPR needed "(${files} + 3) / 4")
+  if(needed LESS 2)
+    set(needed 2)
+  endif()
+  foreach(source ${ARGN})
+    file(STRINGS ${source} lines REGEX "^#include [<\"][^>\"]+[>\"]")
+    list(REMOVE_DUPLICATES lines)
+    foreach(line ${lines})
+      string(REGEX REPLACE "^#include ([<\"][^>\"]+[>\"]).*" "\\1" header "${line}")
+      string(MAKE_C_IDENTIFIER "${header}" key)
+      if(NOT DEFINED count_${key})
+        set(count_${key} 0)
+        list(APPEND headers "${header}")
+      endif()
+      math(EXPR count_${key} "${count_${key}} + 1")
+    endforeach()
+  endforeach()
+  set(shared "")
+  foreach(header ${headers})
+    string(MAKE_C_IDENTIFIER "${header}" key)
+    # Generated tables and golden rows are a file's own, never a shared header.
+    if(count_${key} LESS needed OR header MATCHES "\\.inc[>\"]$")
+      continue()
+    endif()
+    if(header MATCHES "^\"" AND NOT header MATCHES "^\"orlith_[a-z_]+/")
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" name "${header}")
+      set(found FALSE)
+      foreach(dir ${dirs})
+        if(EXISTS ${dir}/${name})
+          set(found TRUE)
+        endif()
+      endforeach()
+      if(NOT found)
+        continue()  # relative to its includer, which the precompiled header is not
+      endif()
+    endif()
+    list(APPEND shared "${header}")
+  endforeach()
+  set(${out} ${shared} PARENT_SCOPE)
+endfunction()
+
+# The standard headers most files include, directly or through the project's
+# headers: the precompiled headers of tests and benchmarks hold them.
+set(ORLITH_STD_PCH <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional> <limits> <map>
+    <memory> <optional> <span> <stdexcept> <string> <string_view> <tuple> <unordered_map> <utility>
+    <variant> <vector>)
+
+# g++ 12 reads the standard library from a precompiled header without
+# remembering it is a system header, and then reports its own false
+# -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
+# std::string and std::variant; clang, and the libraries, which have no
+# precompiled header, keep all three.
+function(orlith_pch_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
+# orlith_precompile(<target> [<headers>...])
+# A precompiled header of the standard headers, the given ones and those a
+# quarter of the target's files include.
+function(orlith_precompile target)
+  if(NOT ORLITH_PCH)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    if(source MATCHES "\\.cpp$" AND EXISTS ${source})
+      list(APPEND files ${source})
+    endif()
+  endforeach()
+  get_target_property(dirs ${target} INCLUDE_DIRECTORIES)
+  orlith_shared_includes(shared "${dirs}" ${files})
+  set(headers ${ARGN} ${ORLITH_STD_PCH} ${shared})
+  list(REMOVE_DUPLICATES headers)
+  target_precompile_headers(${target} PRIVATE ${headers})
+  orlith_pch_warnings(${target})
+endfunction()
+
+# orlith_batches(<target>)
+# The target's test or benchmark files (*_test.cpp, *_bench.cpp) compiled in
+# batches of ORLITH_UNITY_BATCH; a file that must stand outside any namespace
+# (cmake/orlith_alone.cmake), and every other file, compiles alone.
+include(${CMAKE_CURRENT_LIST_DIR}/orlith_alone.cmake)
+function(orlith_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batchable "")
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    if(NOT source MATCHES "_(test|bench)\\.cpp$" OR NOT EXISTS ${source})
+      continue()
+    endif()
+    file(STRINGS ${source} alone REGEX "${ORLITH_ALONE_REGEX}")
+    if(NOT alone)
+      list(APPEND batchable ${source})
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
+    return()
+  endif()
+  set_source_files_properties(${batchable} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/orlith_batch.cmake)
+  math(EXPR last "${count} - 1")
+  foreach(first RANGE 0 ${last} ${ORLITH_UNITY_BATCH})
+    list(SUBLIST batchable ${first} ${ORLITH_UNITY_BATCH} batch)
+    math(EXPR index "${first} / ${ORLITH_UNITY_BATCH}")
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${index}.cpp)
+    add_custom_command(OUTPUT ${out}
+                       COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DSOURCES=${batch}" -P ${script}
+                       DEPENDS ${batch} ${script} VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+endfunction()
+
+# orlith_test_executable(<target> [REUSE_PCH <target>])
+# Build rules of a test or benchmark executable whose sources are already
+# added: warnings, a unity build, and a precompiled header of GoogleTest and
+# the headers its files share, or the one of REUSE_PCH, a target compiled
+# with the same flags.
+function(orlith_test_executable target)
+  cmake_parse_arguments(ARG "" "REUSE_PCH" "" ${ARGN})
+  target_compile_options(${target} PRIVATE ${ORLITH_WARNINGS})
+  if(ORLITH_PCH AND ARG_REUSE_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_PCH})
+    orlith_pch_warnings(${target})
+  else()
+    orlith_precompile(${target} <gtest/gtest.h>)
+  endif()
+  if(ORLITH_UNITY)
+    orlith_batches(${target})
+  endif()
+endfunction()
 
 # orlith_library(NAME <short> [DEPS <targets>...] [TEST_DEPS <targets>...] [EXCLUDE <folders>...])
 # A static library from libs/<short>/src/**/*.cpp, but for the EXCLUDE folders
@@ -66,8 +220,8 @@ function(orlith_library short)
     target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     # Test data is found through this, not __FILE__, which ccache may make relative.
     target_compile_definitions(${target}_tests PRIVATE ORLITH_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_compile_options(${target}_tests PRIVATE ${ORLITH_WARNINGS})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    orlith_test_executable(${target}_tests)
     gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -4,6 +4,7 @@ texts. Shared by the *_golden.py scripts; needs the gnumeric package (installed 
 never by CI)."""
 
 import csv
+import json
 import os
 import subprocess
 import tempfile
@@ -18,13 +19,14 @@ def formula_arg(a):
     return repr(a)
 
 
-def cpp_arg(a):
-    """The same argument as the tests build it: N(number), T(text), B(boolean)."""
-    if isinstance(a, bool):
-        return f"B({'true' if a else 'false'})"
-    if isinstance(a, str):
-        return 'T("' + a.replace("\\", "\\\\").replace('"', '\\"') + '")'
-    return f"N({float(a)!r})"
+def golden_arg(a):
+    """The same argument in a golden file: a number, a text or a boolean."""
+    return a if isinstance(a, (bool, str)) else float(a)
+
+
+def golden_line(row):
+    """A row of a golden file (libs/functions/tests/golden_file.h): one JSON object."""
+    return json.dumps(row, ensure_ascii=False)
 
 
 def formula(fn, args, arg_text=formula_arg):

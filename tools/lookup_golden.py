@@ -4,18 +4,18 @@ database functions computed by Gnumeric: blocks of data go into cells of a CSV, 
 formula per row reads them, `ssconvert --recalc` computes them and the values come
 back as CSV. Needs Debian's gnumeric.
 
-    /usr/bin/python3 tools/lookup_golden.py > libs/functions/tests/golden/lookup.inc
+    /usr/bin/python3 tools/lookup_golden.py > libs/functions/tests/golden/lookup.jsonl
 
-Rows of a C++ table: {"FUNCTION", {ARGUMENTS...}, "RESULT"}, the arguments built with
-the test's N (number), T (text), B (boolean) and R (a block read from cells, its
-cells built with number, txt, logical and blank), the result printed as the test prints values. Where Gnumeric's
-value differs from the function as specified, the row holds the specified value
-and says Gnumeric's beside it (DIFFERENCES). XLOOKUP and XMATCH have no peer here.
+Rows of a golden file: {"fn": FUNCTION, "args": [ARGUMENTS...], "want": RESULT}, the
+arguments numbers, texts, booleans and {"cells": [[ROW...], ...]} (a block read from
+cells, a blank cell null), the result printed as the test prints values. Where
+Gnumeric's value differs from the function as specified, the row holds the
+specified value and says Gnumeric's in its "note" (DIFFERENCES). XLOOKUP and XMATCH have no peer here.
 """
 
 import random
 
-from gnumeric import recalc_sheet
+from gnumeric import golden_arg, golden_line, recalc_sheet
 
 FIRST_BLOCK_COLUMN = 5  # blocks sit to the right of the formulas, from column F
 
@@ -40,21 +40,21 @@ DIFFERENCES = {
     '=INDEX($UX$1:$UZ$1,2)':
         ('20', 'a single row is indexed by its one position, Gnumeric reads it as the row'),
     '=ADDRESS(1048576,16384,1,TRUE)':
-        ('\\"$XFD$1048576\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"$XFD$1048576"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,1,FALSE)':
-        ('\\"R1048576C16384\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"R1048576C16384"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,2,TRUE)':
-        ('\\"XFD$1048576\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"XFD$1048576"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,2,FALSE)':
-        ('\\"R1048576C[16384]\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"R1048576C[16384]"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,3,TRUE)':
-        ('\\"$XFD1048576\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"$XFD1048576"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,3,FALSE)':
-        ('\\"R[1048576]C16384\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"R[1048576]C16384"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,4,TRUE)':
-        ('\\"XFD1048576\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"XFD1048576"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(1048576,16384,4,FALSE)':
-        ('\\"R[1048576]C[16384]\\"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
+        ('"R[1048576]C[16384]"', "the last cell of the sheet, beyond Gnumeric's default sheet"),
     '=ADDRESS(0,1,3,FALSE)':
         ('#VALUE!', 'row 0 is out of range, Gnumeric writes a relative R'),
     '=ADDRESS(0,1,4,FALSE)':
@@ -62,7 +62,7 @@ DIFFERENCES = {
     '=ADDRESS(1,1,5)':
         ('#VALUE!', 'abs_num above 4 is refused, Gnumeric reads it as 1'),
     '=ADDRESS(5,2,2,FALSE,"x\'y")':
-        ('\\"\'x\'\'y\'!R5C[2]\\"', 'an apostrophe in a sheet name is doubled'),
+        ('"\'x\'\'y\'!R5C[2]"', 'an apostrophe in a sheet name is doubled'),
     '=DSUM($VD$1:$VG$7,"Amount",$VI$1:$VI$1)':
         ('110', 'criteria of only headers match every record, Gnumeric refuses them'),
     '=DAVERAGE($VD$1:$VG$7,"Amount",$VI$1:$VI$1)':
@@ -193,30 +193,11 @@ def formula_arg(a, places):
     return repr(a)
 
 
-def cpp_scalar(v):
-    if isinstance(v, bool):
-        return f"B({'true' if v else 'false'})"
-    if isinstance(v, str):
-        return 'T("' + v.replace("\\", "\\\\").replace('"', '\\"') + '")'
-    return f"N({float(v)!r})"
-
-
-def cpp_cell(v):
-    """A block's cell, built with the test's value builders."""
-    if v is None:
-        return "blank()"
-    if isinstance(v, bool):
-        return f"logical({'true' if v else 'false'})"
-    if isinstance(v, str):
-        return 'txt("' + v.replace("\\", "\\\\").replace('"', '\\"') + '")'
-    return f"number({float(v)!r})"
-
-
-def cpp_arg(a):
+def data_arg(a):
+    """An argument in the golden file; a block as its rows of cells."""
     if isinstance(a, Block):
-        cells = ", ".join(cpp_cell(v) for row in a.rows for v in row)
-        return f"R({len(a.rows)}, {len(a.rows[0])}, {{{cells}}})"
-    return cpp_scalar(a)
+        return {"cells": [[v if v is None or isinstance(v, (bool, str)) else float(v) for v in row] for row in a.rows]}
+    return golden_arg(a)
 
 
 def printed(value):
@@ -228,7 +209,7 @@ def printed(value):
     try:
         x = float(value)
     except ValueError:
-        return '\\"' + value + '\\"'
+        return '"' + value + '"'
     return str(int(x)) if x == int(x) else repr(x)
 
 
@@ -343,16 +324,14 @@ def main():
     cases = lookup_cases(rng) + database_cases()
     places = block_places(cases)
     values = recalc(cases, places)
-    print("// Generated by tools/lookup_golden.py from Gnumeric (ssconvert --recalc); do not edit.")
+    print("# Generated by tools/lookup_golden.py from Gnumeric (ssconvert --recalc); do not edit.")
     for (fn, args), value in zip(cases, values):
-        want = printed(value)
-        note = ""
+        row = {"fn": fn, "args": [data_arg(a) for a in args], "want": printed(value)}
         text = formula(fn, args, places)
         if text in DIFFERENCES:
             specified, why = DIFFERENCES[text]
-            note = f"  // Gnumeric: {want.replace(chr(92), '')}; {why}"
-            want = specified
-        print(f'[] {{ return Row{{"{fn}", {{{", ".join(cpp_arg(a) for a in args)}}}, "{want}"}}; }},{note}')
+            row.update(want=specified, note=f"Gnumeric: {row['want']}; {why}")
+        print(golden_line(row))
 
 
 if __name__ == "__main__":

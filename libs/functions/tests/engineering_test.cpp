@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_file.h"
 #include "orlith_functions/engineering.h"
 #include "rows.h"
 
@@ -122,9 +123,10 @@ TEST(Engineering, BaseRoundTrips) {
         double x;
         std::string text[3];  // binary, octal, hexadecimal
     };
-    const Row rows[] = {
-#include "golden/based.inc"
-    };
+    std::vector<Row> rows;
+    for (const golden::Row& row : golden::read("golden/based.jsonl"))
+        rows.push_back({row.number("x"), {row.text("bin"), row.text("oct"), row.text("hex")}});
+    ASSERT_FALSE(rows.empty());
     const char* names[] = {"BIN", "OCT", "HEX"};
     auto want = [](const std::string& t) { return t.empty() ? std::string("#NUM!") : "\"" + t + "\""; };
     for (const Row& r : rows) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_file.h"
 #include "orlith_functions/lookup_family.h"
 #include "rows.h"
 
@@ -198,35 +199,12 @@ TEST(Position, QuoteSheet) {
     for (const auto& c : cases) EXPECT_EQ(lf::quote_sheet(c.name), c.quoted) << c.name;
 }
 
-namespace {
-namespace golden {
-
-Arg N(double x) { return n(x); }
-Arg T(std::string_view x) { return s(x); }
-Arg B(bool x) { return b(x); }
-Arg R(std::size_t rows, std::size_t cols, std::vector<Value> cells) {
-    return from_cells(arr(rows, cols, std::move(cells)));
-}
-
-struct Row {
-    std::string_view fn;
-    std::vector<Arg> args;
-    std::string_view want;
-};
-
-}  // namespace golden
-}  // namespace
-
 // Expectations from Gnumeric (tools/lookup_golden.py); rows where it differs say so.
 TEST(Lookup, AgreesWithGnumeric) {
-    using namespace golden;
-    // One small function a row: a single function building all their argument
-    // lists takes the sanitizer build many minutes to compile.
-    static constexpr Row (*rows[])() = {
-#include "golden/lookup.inc"
-    };
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const Row r = rows[i]();
-        EXPECT_EQ(show(run(r.fn, r.args)), r.want) << r.fn << " " << i;
+    const std::vector<golden::Row> rows = golden::read("golden/lookup.jsonl");
+    ASSERT_FALSE(rows.empty());
+    for (const golden::Row& row : rows) {
+        const std::string fn = row.text("fn");
+        EXPECT_EQ(show(run(fn, row.args("args"))), row.text("want")) << fn << " at " << row.where();
     }
 }

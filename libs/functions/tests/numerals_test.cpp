@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "golden_file.h"
 #include "orlith_functions/math/numerals.h"
 #include "rows.h"
 
@@ -103,22 +104,15 @@ TEST(Numerals, BaseAndDecimal) {
 
 // Expectations from Gnumeric (tools/numerals_golden.py); rows where it differs say so.
 TEST(Numerals, AgreesWithGnumeric) {
-    const auto N = [](double x) { return number(x); };
-    const auto T = [](std::string_view s) { return txt(s); };
-    const auto B = [](bool b) { return logical(b); };
-    struct Row {
-        std::string_view fn;
-        std::vector<Value> args;
-        std::string_view want;
-    };
-    const Row rows[] = {
-#include "golden/numerals.inc"
-    };
-    for (const Row& r : rows) {
-        const Fn fn = r.fn == "ROMAN" ? math::roman : r.fn == "ARABIC" ? math::arabic : r.fn == "BASE" ? math::base
-                                                                                                     : math::decimal;
-        std::string args;
-        for (const Value& a : r.args) args += (args.empty() ? "" : ", ") + show(a);
-        EXPECT_EQ(run_written(fn, r.args), r.want) << r.fn << "(" << args << ")";
+    const std::vector<golden::Row> rows = golden::read("golden/numerals.jsonl");
+    ASSERT_FALSE(rows.empty());
+    for (const golden::Row& row : rows) {
+        const std::string name = row.text("fn");
+        const std::vector<Value> args = row.values("args");
+        const Fn fn = name == "ROMAN" ? math::roman : name == "ARABIC" ? math::arabic : name == "BASE" ? math::base
+                                                                                                   : math::decimal;
+        std::string shown;
+        for (const Value& a : args) shown += (shown.empty() ? "" : ", ") + show(a);
+        EXPECT_EQ(run_written(fn, args), row.text("want")) << name << "(" << shown << ") at " << row.where();
     }
 }
