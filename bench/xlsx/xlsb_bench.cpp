@@ -28,10 +28,10 @@ const std::vector<std::uint8_t>& xlsb_file() {
         for (std::uint32_t r = 0; r < 62'500; ++r) {
             data += row(r);
             std::uint32_t col = 0;
-            for (int i = 0; i < 8; ++i) data += cell(2, col++, u32le(((random() % 100'000) << 2) | 2));
-            for (int i = 0; i < 4; ++i) data += cell(5, col++, f64le(double(random() % 1'000'000) / 7));
-            for (int i = 0; i < 3; ++i) data += cell(7, col++, u32le(random() % 6));
-            data += cell(6, col++, wide(u"inline text"));
+            for (int i = 0; i < 8; ++i) data += cell_record(2, col++, u32le(((random() % 100'000) << 2) | 2));
+            for (int i = 0; i < 4; ++i) data += cell_record(5, col++, f64le(double(random() % 1'000'000) / 7));
+            for (int i = 0; i < 3; ++i) data += cell_record(7, col++, u32le(random() % 6));
+            data += cell_record(6, col++, wide(u"inline text"));
         }
         builder.sheet(u"Data", std::move(data));
         return builder.build();

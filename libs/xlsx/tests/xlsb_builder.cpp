@@ -68,7 +68,7 @@ std::string record(std::uint16_t type, std::string_view payload) {
 
 std::string row(std::uint32_t r) { return record(0, u32le(r) + std::string(9, '\0') + u32le(0)); }
 
-std::string cell(std::uint16_t type, std::uint32_t col, std::string_view value) {
+std::string cell_record(std::uint16_t type, std::uint32_t col, std::string_view value) {
     return record(type, u32le(col) + u32le(0) + std::string(value));
 }
 

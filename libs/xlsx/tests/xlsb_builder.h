@@ -18,7 +18,7 @@ std::string record(std::uint16_t type, std::string_view payload = {});
 // A row header without spans.
 std::string row(std::uint32_t r);
 // A cell record: the column, style 0, then the value's payload.
-std::string cell(std::uint16_t type, std::uint32_t col, std::string_view value = {});
+std::string cell_record(std::uint16_t type, std::uint32_t col, std::string_view value = {});
 // The tail of a formula cell after its value: flags, one token, no extra bytes.
 std::string formula_tail();
 // A rich string without runs.

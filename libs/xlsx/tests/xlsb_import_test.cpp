@@ -77,18 +77,18 @@ TEST(XlsbImport, DecodesRkNumbers) {
 
 TEST(XlsbImport, ReadsEveryCellKindAsAPlainValue) {
     const std::string data =
-        row(0) + cell(1, 0) + cell(2, 1, rk(0x193)) + cell(3, 2, "\x07") + cell(4, 3, "\x01") +
-        cell(5, 4, f64le(2.5)) + cell(6, 5, wide(u"caf\u00e9 \u20ac")) + cell(7, 6, u32le(1)) +
-        cell(8, 7, wide(u"f") + formula_tail()) + cell(9, 8, f64le(3) + formula_tail()) +
-        cell(10, 9, "\x00"s + formula_tail()) + cell(11, 10, "\x2B"s + formula_tail()) + cell(62, 11, rich(u"rich")) +
-        row(1) + cell(3, 0, "\x00"s) + cell(3, 1, "\x0F") + cell(3, 2, "\x17") + cell(3, 3, "\x1D") +
-        cell(3, 4, "\x24") + cell(3, 5, "\x2A");
+        row(0) + cell_record(1, 0) + cell_record(2, 1, rk(0x193)) + cell_record(3, 2, "\x07") + cell_record(4, 3, "\x01") +
+        cell_record(5, 4, f64le(2.5)) + cell_record(6, 5, wide(u"caf\u00e9 \u20ac")) + cell_record(7, 6, u32le(1)) +
+        cell_record(8, 7, wide(u"f") + formula_tail()) + cell_record(9, 8, f64le(3) + formula_tail()) +
+        cell_record(10, 9, "\x00"s + formula_tail()) + cell_record(11, 10, "\x2B"s + formula_tail()) + cell_record(62, 11, rich(u"rich")) +
+        row(1) + cell_record(3, 0, "\x00"s) + cell_record(3, 1, "\x0F") + cell_record(3, 2, "\x17") + cell_record(3, 3, "\x1D") +
+        cell_record(3, 4, "\x24") + cell_record(3, 5, "\x2A");
     EXPECT_EQ(sheet_cells(data),
               "B1=1 C1=#DIV/0! D1=TRUE E1=2.5 F1=\"caf\u00e9 \u20ac\" G1=\"second\" H1=\"f\" I1=3 J1=FALSE "
               "K1=#GETTING_DATA L1=\"rich\" A2=#NULL! B2=#VALUE! C2=#REF! D2=#NAME? E2=#NUM! F2=#N/A");
 
     XlsbBuilder builder;
-    builder.sheet(u"Calc", row(0) + cell(9, 0, f64le(3) + formula_tail()));
+    builder.sheet(u"Calc", row(0) + cell_record(9, 0, f64le(3) + formula_tail()));
     const auto read = read_xlsb(builder.build());
     ASSERT_TRUE(read) << read.error().display();
     const auto* saved = read->workbook.sheet(0)->cells.get(0, 0);
@@ -103,31 +103,31 @@ TEST(XlsbImport, RefusesMalformedWorksheetRecords) {
         std::string before_data;
         std::string expected;
     } cases[] = {
-        {row(3) + row(7) + cell(2, 1, rk(0x193)), "", "B8=1"},
-        {row(3) + cell(1, 5) + cell(2, 6, rk(2)) + row(4) + cell(2, 0, rk(2)), "", "G4=0 A5=0"},
+        {row(3) + row(7) + cell_record(2, 1, rk(0x193)), "", "B8=1"},
+        {row(3) + cell_record(1, 5) + cell_record(2, 6, rk(2)) + row(4) + cell_record(2, 0, rk(2)), "", "G4=0 A5=0"},
         {row(3) + row(3), "", "XLSB: row is out of bounds or unordered"},
         {row(1'048'576), "", "XLSB: row is out of bounds or unordered"},
-        {row(0) + cell(2, 5, rk(2)) + cell(2, 5, rk(2)), "", "XLSB: column is out of bounds or unordered"},
-        {row(0) + cell(1, 5) + cell(2, 4, rk(2)), "", "XLSB: column is out of bounds or unordered"},
-        {row(0) + cell(1, 16'384), "", "XLSB: column is out of bounds or unordered"},
-        {cell(2, 0, rk(2)), "", "XLSB: cell before row header"},
-        {"", cell(2, 0, rk(2)), "XLSB: cell outside worksheet data"},
+        {row(0) + cell_record(2, 5, rk(2)) + cell_record(2, 5, rk(2)), "", "XLSB: column is out of bounds or unordered"},
+        {row(0) + cell_record(1, 5) + cell_record(2, 4, rk(2)), "", "XLSB: column is out of bounds or unordered"},
+        {row(0) + cell_record(1, 16'384), "", "XLSB: column is out of bounds or unordered"},
+        {cell_record(2, 0, rk(2)), "", "XLSB: cell before row header"},
+        {"", cell_record(2, 0, rk(2)), "XLSB: cell outside worksheet data"},
         {"", row(0), "XLSB: row outside worksheet data"},
         {record(176, u32le(0) + u32le(0) + u32le(0) + u32le(1)), "", "XLSB: merge inside worksheet data"},
         {record(145), "", "XLSB: duplicate worksheet data"},
         {record(0, u32le(0) + std::string(9, '\0') + u32le(17) + std::string(17 * 8, '\0')), "",
          "XLSB: too many row spans"},
         {record(0, u32le(0) + std::string(9, '\0') + u32le(0) + "x"), "", "XLSB: unexpected bytes after record payload"},
-        {row(0) + cell(7, 0, u32le(2)), "", "XLSB: shared-string index is out of bounds"},
-        {row(0) + cell(4, 0, "\x02"), "", "XLSB: invalid boolean value"},
-        {row(0) + cell(3, 0, "\x01"), "", "XLSB: unknown cell error code"},
-        {row(0) + cell(5, 0, f64le(1.0 / 0.0)), "", "XLSB: nonfinite numeric value"},
-        {row(0) + cell(9, 0, f64le(1) + u16le(0) + u32le(0) + u32le(0)), "", "XLSB: invalid formula token length"},
-        {row(0) + cell(9, 0, f64le(1) + u16le(0) + u32le(16'385)), "", "XLSB: invalid formula token length"},
-        {row(0) + cell(9, 0, f64le(1) + u16le(0) + u32le(1) + "x" + u32le(5) + "abcd"), "",
+        {row(0) + cell_record(7, 0, u32le(2)), "", "XLSB: shared-string index is out of bounds"},
+        {row(0) + cell_record(4, 0, "\x02"), "", "XLSB: invalid boolean value"},
+        {row(0) + cell_record(3, 0, "\x01"), "", "XLSB: unknown cell error code"},
+        {row(0) + cell_record(5, 0, f64le(1.0 / 0.0)), "", "XLSB: nonfinite numeric value"},
+        {row(0) + cell_record(9, 0, f64le(1) + u16le(0) + u32le(0) + u32le(0)), "", "XLSB: invalid formula token length"},
+        {row(0) + cell_record(9, 0, f64le(1) + u16le(0) + u32le(16'385)), "", "XLSB: invalid formula token length"},
+        {row(0) + cell_record(9, 0, f64le(1) + u16le(0) + u32le(1) + "x" + u32le(5) + "abcd"), "",
          "XLSB: truncated record or string"},
-        {row(0) + cell(2, 0, rk(2) + "x"), "", "XLSB: unexpected bytes after record payload"},
-        {row(0) + cell(6, 0, u32le(1) + u16le(0xDC00)), "", "XLSB: invalid UTF-16 string"},
+        {row(0) + cell_record(2, 0, rk(2) + "x"), "", "XLSB: unexpected bytes after record payload"},
+        {row(0) + cell_record(6, 0, u32le(1) + u16le(0xDC00)), "", "XLSB: invalid UTF-16 string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -186,17 +186,17 @@ TEST(XlsbImport, KeepsValidMergesAndSkipsInvalidOnes) {
 
 TEST(XlsbImport, ChargesNonBlankCellsAndTextToTheBudget) {
     Budget nearly_full{.cells = Budget::MAX_CELLS - 1};
-    EXPECT_EQ(sheet_cells(row(0) + cell(1, 0) + cell(2, 1, rk(2)) + cell(1, 2), nearly_full), "B1=0");
-    EXPECT_EQ(sheet_cells(row(0) + cell(2, 5, rk(2)), nearly_full), "XLSB exceeds 1 million imported cells");
+    EXPECT_EQ(sheet_cells(row(0) + cell_record(1, 0) + cell_record(2, 1, rk(2)) + cell_record(1, 2), nearly_full), "B1=0");
+    EXPECT_EQ(sheet_cells(row(0) + cell_record(2, 5, rk(2)), nearly_full), "XLSB exceeds 1 million imported cells");
 
     Budget text{.text_bytes = Budget::MAX_TEXT - 4};
-    EXPECT_EQ(sheet_cells(row(0) + cell(6, 0, wide(u"abcd")) + cell(7, 1, u32le(0)), text), "A1=\"abcd\" B1=\"first\"");
-    EXPECT_EQ(sheet_cells(row(0) + cell(62, 0, rich(u"x")), text), "XLSB decoded text exceeds 64 MiB");
+    EXPECT_EQ(sheet_cells(row(0) + cell_record(6, 0, wide(u"abcd")) + cell_record(7, 1, u32le(0)), text), "A1=\"abcd\" B1=\"first\"");
+    EXPECT_EQ(sheet_cells(row(0) + cell_record(62, 0, rich(u"x")), text), "XLSB decoded text exceeds 64 MiB");
 }
 
 TEST(XlsbImport, SheetListKeepsWorksheetsOnly) {
     XlsbBuilder builder;
-    builder.sheet(u"Data", row(0) + cell(2, 0, rk(0x192)));
+    builder.sheet(u"Data", row(0) + cell_record(2, 0, rk(0x192)));
     builder.sheets.push_back({u"Chart", sheet_part(""), "chartsheet"});
     builder.sheets.push_back({u"Module", "", "", 2});
     const auto read = read_xlsb(builder.build());
@@ -220,7 +220,7 @@ TEST(XlsbImport, SheetListKeepsWorksheetsOnly) {
 
 TEST(XlsbImport, SheetNamesVisibilityAndDateSystem) {
     XlsbBuilder builder;
-    builder.sheet(u"Data", row(0) + cell(2, 0, rk(6)), 1);
+    builder.sheet(u"Data", row(0) + cell_record(2, 0, rk(6)), 1);
     builder.sheet(u"DATA", "", 2);
     builder.sheet(u"History", "", 1);
     builder.sheet(u"caf\u00e9", "", 1);
@@ -281,7 +281,7 @@ TEST(XlsbImport, RefusesMalformedWorkbookParts) {
          "XLSB: worksheet relationship is missing"},
     };
     XlsbBuilder builder;
-    builder.sheet(u"Data", row(0) + cell(2, 1, rk(0x193)));
+    builder.sheet(u"Data", row(0) + cell_record(2, 1, rk(0x193)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         const auto read = read_xlsb(builder.build(c.part));
@@ -332,7 +332,7 @@ TEST(XlsbImport, ReadsSharedStringsStrictly) {
 
     XlsbBuilder builder;
     builder.strings = {u"alpha", u"caf\u00e9"};
-    builder.sheet(u"S", row(0) + cell(7, 0, u32le(1)) + cell(7, 1, u32le(0)));
+    builder.sheet(u"S", row(0) + cell_record(7, 0, u32le(1)) + cell_record(7, 1, u32le(0)));
     EXPECT_EQ(import_cells(builder), "A1=\"caf\u00e9\" B1=\"alpha\"");
 }
 

@@ -28,15 +28,15 @@ XlsbBuilder values() {
     XlsbBuilder b;
     b.strings = {u"text", u"number", u"flag", u"error", u"formula", u"alpha"};
     std::string data = row(0);
-    for (std::uint32_t c = 0; c < 5; ++c) data += cell(7, c, u32le(c));
-    data += row(1) + cell(7, 0, u32le(5)) + cell(2, 1, rk(0x3FF80000)) + cell(4, 2, "\x01") + cell(3, 3, "\x07") +
-            cell(9, 4, f64le(3) + tokens(ONE_PLUS_TWO));
-    data += row(2) + cell(6, 0, wide(u"caf\u00e9 \u20ac")) + cell(2, 1, rk_int(-42, true)) + cell(4, 2, "\x00"s) +
-            cell(3, 3, "\x2A") + cell(8, 4, wide(u"ab") + tokens(STRING_AB));
-    data += row(3) + cell(62, 0, "\x01"s + wide(u"rich") + u32le(1) + u16le(0) + u16le(0)) +
-            cell(5, 1, f64le(123456.789)) + cell(8, 2, wide(u"ab") + tokens(STRING_AB)) +
-            cell(11, 3, "\x07"s + tokens(ONE_OVER_ZERO)) + cell(1, 4);
-    data += row(9) + cell(2, 0, rk_int(1000, false)) + cell(6, 3, wide(u"after a gap"));
+    for (std::uint32_t c = 0; c < 5; ++c) data += cell_record(7, c, u32le(c));
+    data += row(1) + cell_record(7, 0, u32le(5)) + cell_record(2, 1, rk(0x3FF80000)) + cell_record(4, 2, "\x01") + cell_record(3, 3, "\x07") +
+            cell_record(9, 4, f64le(3) + tokens(ONE_PLUS_TWO));
+    data += row(2) + cell_record(6, 0, wide(u"caf\u00e9 \u20ac")) + cell_record(2, 1, rk_int(-42, true)) + cell_record(4, 2, "\x00"s) +
+            cell_record(3, 3, "\x2A") + cell_record(8, 4, wide(u"ab") + tokens(STRING_AB));
+    data += row(3) + cell_record(62, 0, "\x01"s + wide(u"rich") + u32le(1) + u16le(0) + u16le(0)) +
+            cell_record(5, 1, f64le(123456.789)) + cell_record(8, 2, wide(u"ab") + tokens(STRING_AB)) +
+            cell_record(11, 3, "\x07"s + tokens(ONE_OVER_ZERO)) + cell_record(1, 4);
+    data += row(9) + cell_record(2, 0, rk_int(1000, false)) + cell_record(6, 3, wide(u"after a gap"));
     b.sheet(u"Values", data);
     return b;
 }
@@ -45,10 +45,10 @@ XlsbBuilder sheets() {
     XlsbBuilder b;
     b.book_records = record(153, u32le(1) + u32le(0) + wide(u""));
     b.sheets.push_back({u"First",
-                        sheet_part(row(0) + cell(6, 0, wide(u"merged")) + row(2) + cell(2, 0, rk_int(45351, false)),
+                        sheet_part(row(0) + cell_record(6, 0, wide(u"merged")) + row(2) + cell_record(2, 0, rk_int(45351, false)),
                                    record(176, u32le(0) + u32le(1) + u32le(0) + u32le(1)))});
-    b.sheet(u"Hidden", row(4) + cell(6, 2, wide(u"hidden value")), 1);
-    b.sheet(u"Third", row(0) + cell(5, 0, f64le(-0.5)) + cell(4, 1, "\x01"));
+    b.sheet(u"Hidden", row(4) + cell_record(6, 2, wide(u"hidden value")), 1);
+    b.sheet(u"Third", row(0) + cell_record(5, 0, f64le(-0.5)) + cell_record(4, 1, "\x01"));
     return b;
 }
 
@@ -57,8 +57,8 @@ XlsbBuilder blocks() {
     b.strings = {u"shared", u"\u65e5\u672c"};
     const std::string future = record(35, u32le(0)) + record(1000, "opaque") + record(36);
     const std::string alternate = record(37, u16le(1) + u32le(0)) + record(1001) + record(38);
-    std::string data = row(0) + cell(7, 0, u32le(1)) + future + cell(7, 1, u32le(0));
-    data += alternate + row(20) + cell(62, 9, "\x02"s + wide(u"phonetic") + wide(u"ph") + u32le(1) +
+    std::string data = row(0) + cell_record(7, 0, u32le(1)) + future + cell_record(7, 1, u32le(0));
+    data += alternate + row(20) + cell_record(62, 9, "\x02"s + wide(u"phonetic") + wide(u"ph") + u32le(1) +
                                                     std::string(10, '\0') + "tail"s);
     b.sheets.push_back({u"Blocks", sheet_part(data, future)});
     return b;
