@@ -136,6 +136,66 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersGivesNothingAfterASecond) {
     XCloseDisplay(silent);
 }
 
+// A clipboard manager in miniature: owns CLIPBOARD_MANAGER and, asked to save,
+// reads the clipboard's text from its owner before it answers.
+TEST_F(X11ClipboardTest, AtExitAClipboardManagerGetsTheCopy) {
+    Display* manager = XOpenDisplay(nullptr);
+    ASSERT_NE(manager, nullptr);
+    const Window window = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 0, 0, 1, 1, 0, 0, 0);
+    const Atom manager_atom = XInternAtom(manager, "CLIPBOARD_MANAGER", False);
+    const Atom save_targets = XInternAtom(manager, "SAVE_TARGETS", False);
+    const Atom clipboard_atom = XInternAtom(manager, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(manager, "UTF8_STRING", False);
+    const Atom saved_property = XInternAtom(manager, "SAVED", False);
+    XSetSelectionOwner(manager, manager_atom, window, CurrentTime);
+    XSync(manager, False);
+    std::string saved;
+    std::thread serving([&] {
+        const auto next_event = [&](int type) {
+            XEvent event;
+            for (int i = 0; i < 300; ++i) {
+                while (XPending(manager) > 0) {
+                    XNextEvent(manager, &event);
+                    if (event.type == type) return std::optional(event);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return std::optional<XEvent>();
+        };
+        const auto request = next_event(SelectionRequest);
+        if (!request || request->xselectionrequest.target != save_targets) return;
+        XConvertSelection(manager, clipboard_atom, utf8, saved_property, window, CurrentTime);
+        XFlush(manager);
+        if (const auto notify = next_event(SelectionNotify); notify && notify->xselection.property != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(manager, window, saved_property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
+                               &items, &after, &data);
+            if (data != nullptr) saved.assign(reinterpret_cast<const char*>(data), items);
+            XFree(data);
+        }
+        XSelectionEvent done{};
+        done.type = SelectionNotify;
+        done.requestor = request->xselectionrequest.requestor;
+        done.selection = manager_atom;
+        done.target = save_targets;
+        done.property = save_targets;
+        done.time = request->xselectionrequest.time;
+        XSendEvent(manager, done.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&done));
+        XFlush(manager);
+    });
+
+    auto opened = services::X11Clipboard::open();
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened.value()->set(std::nullopt, "kept after exit"));
+    opened.value()->hand_over();
+    serving.join();
+    EXPECT_EQ(saved, "kept after exit");
+    XCloseDisplay(manager);
+}
+
 TEST(X11ClipboardWithoutDisplay, OpeningFailsWithTheDisplaysName) {
     auto opened = services::X11Clipboard::open(":97531");
     ASSERT_FALSE(opened);
