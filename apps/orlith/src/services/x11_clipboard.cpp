@@ -140,6 +140,12 @@ struct X11Clipboard::Server {
 
     // The thread: X events and requests until the clipboard is dropped.
     void serve() {
+        // However the thread ends, waiting and later requests get no answer
+        // instead of waiting for ever.
+        struct Closing {
+            Server& server;
+            ~Closing() { server.inbox.reset(); }
+        } closing{*this};
         for (;;) {
             keep_error_handler();
             while (!stop) {
