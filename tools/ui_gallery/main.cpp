@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
         .min_height = size.y,
         .app_id = "ui_gallery",
         .icon = std::nullopt,
+        .clipboard = std::nullopt,
     };
     Timings timings;
     const std::string failure = orlith::host::run_native(

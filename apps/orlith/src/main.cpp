@@ -14,6 +14,7 @@
 #include "logging/failure_hook.h"
 #include "orlith_core/fd_write.h"
 #include "orlith_ui/theme/apply.h"
+#include "services/host_clipboard.h"
 #include "orlith_ui/theme/font_set.h"
 #include "startup/control.h"
 #include "startup/identity.h"
@@ -34,8 +35,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto options = orlith::parse_options(args, std::getenv(orlith::CONTROL_PORT_VARIABLE));
+    const char* display = std::getenv("DISPLAY");
+    auto clipboard = display != nullptr && *display != '\0' ? std::make_shared<orlith::services::ClipboardCell>()
+                                                             : nullptr;
     std::optional<orlith_ui::SheetApp> prepared =
-        orlith::start(options, logger, [](const char* name) { return std::getenv(name); });
+        orlith::start(options, logger, [](const char* name) { return std::getenv(name); }, clipboard);
 
     const orlith::host::WindowDescription window{
         .title = orlith::APP_TITLE,
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
         .min_height = 420,
         .app_id = "orlith",
         .icon = orlith::host::decode_png(orlith::host::icon_png()),
+        .clipboard = orlith::services::text_clipboard(clipboard),
     };
     const std::string failure = orlith::host::run_native(
         window, [&](orlith_ui::gui::Context& ctx) -> orlith_core::Result<std::unique_ptr<orlith_ui::gui::Application>> {
@@ -58,7 +63,10 @@ int main(int argc, char** argv) {
                 controller.control = std::move(control);
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
-                std::make_unique<orlith::App>(std::move(controller), [] { _exit(0); }));
+                std::make_unique<orlith::App>(std::move(controller), [clipboard] {
+                    if (clipboard) clipboard->hand_over();
+                    _exit(0);
+                }));
         });
     (void)orlith_core::fd::write_all(STDERR_FILENO, "Error: " + failure + "\n");
     return 1;

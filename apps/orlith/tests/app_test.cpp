@@ -59,7 +59,7 @@ TEST(Start, AFailingSampleLeavesOneBlankWorkbook) {
     const auto no_prefs = [](const char* name) -> const char* {
         return std::string_view(name) == "ORLITH_NO_PREFS" ? "" : nullptr;
     };
-    const auto app = orlith::start(options, nullptr, no_prefs);
+    const auto app = orlith::start(options, nullptr, no_prefs, nullptr);
     ASSERT_EQ(app.session.docs.size(), 1u);
     EXPECT_EQ(app.session.active, 0u);
     EXPECT_EQ(app.state.language, orlith_ui::i18n::Language::English);  // no locale language under no prefs

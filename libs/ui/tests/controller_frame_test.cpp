@@ -158,7 +158,7 @@ TEST_F(ControllerFrame, KeyTipActions) {
     app.state.ribbon_collapsed = true;
     std::vector<Action> actions = {Action::Tab{"Insert"}, Action::CommandIfRegistered{"no.such"},
                                    Action::Focus{"fontSize"}};
-    app.run_keytip_actions(actions);
+    app.run_keytip_actions(ctx, actions);
     EXPECT_EQ(app.state.ribbon_tab, "Insert");
     EXPECT_FALSE(app.state.ribbon_collapsed);
     EXPECT_FALSE(app.message) << "an unregistered command does nothing";

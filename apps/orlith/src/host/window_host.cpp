@@ -34,7 +34,12 @@ void remember_error(int, const char* description) { last_glfw_error = descriptio
 // The window, its GL and ImGui contexts, and the input gathered between frames.
 class Host {
 public:
-    explicit Host(GLFWwindow* window) : window_(window) {}
+    Host(GLFWwindow* window, std::optional<TextClipboard> clipboard)
+        : window_(window), clipboard_(std::move(clipboard)) {}
+
+    // The clipboard's text, valid until the next read.
+    const char* clipboard_text();
+    void set_clipboard_text(const char* text);
 
     gui::Context ctx;
     std::unique_ptr<gui::Application> app;
@@ -53,6 +58,8 @@ private:
     }
 
     GLFWwindow* window_;
+    std::optional<TextClipboard> clipboard_;
+    std::string clipboard_read_;  // the last read, for ImGui
     std::vector<gui::Event> pending_;
     InputFeeder feeder_;
     gui::Modifiers modifiers_;
@@ -72,6 +79,17 @@ private:
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
+
+const char* Host::clipboard_text() {
+    if (!clipboard_) return glfwGetClipboardString(window_);
+    clipboard_read_ = clipboard_->read().value_or("");
+    return clipboard_read_.c_str();
+}
+
+void Host::set_clipboard_text(const char* text) {
+    if (clipboard_) clipboard_->write(text);
+    else glfwSetClipboardString(window_, text);
+}
 
 float Host::pixels_per_point() const {
     int window_width = 0, framebuffer_width = 0, unused = 0;
@@ -101,7 +119,7 @@ void Host::install_callbacks() {
         if (key == gui::Key::C) host.push(gui::event::Copy{});
         if (key == gui::Key::X) host.push(gui::event::Cut{});
         if (key == gui::Key::V) {
-            const char* text = glfwGetClipboardString(w);
+            const char* text = host.clipboard_text();
             host.push(gui::event::Paste{text != nullptr ? text : ""});
         }
     });
@@ -287,7 +305,7 @@ void Host::carry_out_viewport_commands() {
                 } else if constexpr (std::is_same_v<C, gui::viewport::Title>) {
                     glfwSetWindowTitle(window_, c.title.c_str());
                 } else if constexpr (std::is_same_v<C, gui::viewport::CopyText>) {
-                    glfwSetClipboardString(window_, c.text.c_str());
+                    set_clipboard_text(c.text.c_str());
                 }
             },
             command);
@@ -329,9 +347,6 @@ std::string run_native(const WindowDescription& description, const CreateApp& cr
     io.LogFilename = nullptr;
     io.BackendPlatformName = "orlith_glfw";
     map_imgui_keys(io);
-    io.ClipboardUserData = window;
-    io.SetClipboardTextFn = [](void* w, const char* text) { glfwSetClipboardString(static_cast<GLFWwindow*>(w), text); };
-    io.GetClipboardTextFn = [](void* w) { return glfwGetClipboardString(static_cast<GLFWwindow*>(w)); };
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "no OpenGL 3.3 renderer";
     // Now, over the toolkit's one small default font: made by the first frame,
     // the renderer would upload the atlas again, and bake the whole set a
@@ -339,8 +354,11 @@ std::string run_native(const WindowDescription& description, const CreateApp& cr
     ImGui_ImplOpenGL3_CreateDeviceObjects();
 
     // Lives until the process ends: on_exit never returns.
-    auto* host = new Host(window);
+    auto* host = new Host(window, description.clipboard);
     host->install_callbacks();
+    io.ClipboardUserData = host;
+    io.SetClipboardTextFn = [](void* h, const char* text) { static_cast<Host*>(h)->set_clipboard_text(text); };
+    io.GetClipboardTextFn = [](void* h) { return static_cast<Host*>(h)->clipboard_text(); };
     auto app = create(host->ctx);
     if (!app) return app.error();
     host->app = std::move(app.value());

@@ -6,6 +6,7 @@
 #include "config/save_prefs.h"
 #include "orlith_core/log.h"
 #include "orlith_ui/desktop_theme.h"
+#include "services/desktop.h"
 #include "startup/identity.h"
 #include "startup/state_files.h"
 
@@ -43,12 +44,14 @@ orlith_engine::Session new_session(const std::optional<std::string>& sample) {
 
 }  // namespace
 
-orlith_ui::SheetApp start(const Options& options, logging::AppLogger* logger, const GetEnv& getenv) {
+orlith_ui::SheetApp start(const Options& options, logging::AppLogger* logger, const GetEnv& getenv,
+                          std::shared_ptr<services::ClipboardCell> clipboard) {
     const bool no_prefs = getenv(NO_PREFS_VARIABLE) != nullptr;
     const auto folder = config_dir();
     if (logger != nullptr) attach_log_file(*logger, folder, no_prefs);
 
-    auto app = orlith_ui::SheetApp::make(new_session(options.sample), orlith_ui::Services{});
+    auto app = orlith_ui::SheetApp::make(new_session(options.sample),
+                                         services::desktop(services::Programs{}, std::move(clipboard)));
     app.appearance = orlith_ui::desktop_theme::DesktopTheme::start();
 
     if (!no_prefs) load_state_files(app.state, app.session.prefs, folder, locale_language(getenv));

@@ -148,7 +148,7 @@ void run_scenario() {
     alarm(60);
     const orlith::host::WindowDescription window{.title = "host test", .width = 800, .height = 600,
                                                  .min_width = 640, .min_height = 420, .app_id = "orlith_test",
-                                                 .icon = std::nullopt};
+                                                 .icon = std::nullopt, .clipboard = std::nullopt};
     const std::string failure = orlith::host::run_native(
         window, [](gui::Context& ctx) -> orlith_core::Result<std::unique_ptr<gui::Application>> {
             ctx.set_fonts(orlith_ui::theme::font_definitions_with(orlith_ui::i18n::Language::English, {}));

@@ -134,7 +134,7 @@ struct SheetApp {
     void raw_input_hook(gui::Context& ctx, gui::FrameInput& input);
     void logic(gui::Context& ctx);
     void ui(gui::Context& ctx);
-    void run_keytip_actions(std::span<const keytips::Action> actions);
+    void run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions);
 
     // Command routes: the result; the result and the clipboard after copy or cut;
     // failures shown.
@@ -165,9 +165,13 @@ struct SheetApp {
 
     // Text-box editing, clipboard and printing, used by the routes above.
     Outcome<void> commit_text_box_edit();
-    void copy_to_clipboard(std::string_view id);
+    // Copies or cuts ("edit.copy", "edit.cut") into the engine and onto the system
+    // clipboard, as HTML and text through the host, else as text through the toolkit.
+    void copy_to_clipboard(gui::Context& ctx, std::string_view id);
+    // The engine's own paste while the system clipboard still holds our copy, else
+    // the system clipboard's text and HTML.
     void paste_from_clipboard();
-    // Pastes text from outside, such as the system clipboard's.
+    // Pastes text from outside, such as the system clipboard's, with its HTML.
     void paste_external(std::string_view text);
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
     void poll_printing();

@@ -95,7 +95,7 @@ void window_title(SheetApp& app, gui::Context& ctx) {
 
 }  // namespace
 
-void SheetApp::run_keytip_actions(std::span<const keytips::Action> actions) {
+void SheetApp::run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions) {
     for (const auto& action : actions) {
         std::visit(
             [&](const auto& a) {
@@ -105,7 +105,7 @@ void SheetApp::run_keytip_actions(std::span<const keytips::Action> actions) {
                     state.ribbon_collapsed = false;
                 } else if constexpr (std::is_same_v<A, keytips::Action::Command>) {
                     if (a.id == "edit.cut" || a.id == "edit.copy") {
-                        copy_to_clipboard(a.id);
+                        copy_to_clipboard(ctx, a.id);
                     } else if (a.id == "edit.paste") {
                         paste_from_clipboard();
                     } else {
@@ -137,7 +137,7 @@ void SheetApp::ui(gui::Context& ctx) {
     if (!backstage) {
         bool was_active = keytips.active;
         auto actions = keytips.process(ctx, may_take_keytips(*this, was_active));
-        run_keytip_actions(actions);
+        run_keytip_actions(ctx, actions);
     }
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

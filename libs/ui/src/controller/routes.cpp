@@ -5,6 +5,7 @@
 #include "interface_commands.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_ui/clean_error.h"
+#include "orlith_ui/clipboard_text.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -89,10 +90,7 @@ Outcome<json> SheetApp::run(std::string_view id, json params) {
         std::optional<std::string> text;
         if (services.clipboard_text) text = services.clipboard_text();
         if (text) {
-            std::string plain;
-            plain.reserve(text->size());
-            for (std::size_t i = 0; i < text->size(); ++i)
-                if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n')) plain += (*text)[i];
+            std::string plain = with_unix_line_ends(*text);
             text = plain.empty() ? std::nullopt : std::optional(std::move(plain));
         }
         copied_text = text;

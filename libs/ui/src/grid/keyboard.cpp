@@ -116,9 +116,9 @@ void keyboard(SheetApp& app, gui::Context& ctx, const Geo& geo, const orlith_mod
     for (std::size_t i = 0; i < events.size(); ++i) {
         const gui::Event& e = events[i];
         if (std::holds_alternative<gui::event::Copy>(e)) {
-            app.copy_to_clipboard("edit.copy");
+            app.copy_to_clipboard(ctx, "edit.copy");
         } else if (std::holds_alternative<gui::event::Cut>(e)) {
-            app.copy_to_clipboard("edit.cut");
+            app.copy_to_clipboard(ctx, "edit.cut");
         } else if (const auto* paste = std::get_if<gui::event::Paste>(&e)) {
             app.paste_external(paste->text);
         } else if (const auto* text = std::get_if<gui::event::Text>(&e)) {

@@ -1,0 +1,52 @@
+#include "services/desktop.h"
+
+#include "orlith_core/log.h"
+#include "services/clipboard_formats.h"
+#include "services/file_dialogs.h"
+#include "services/links.h"
+#include "services/spawn.h"
+
+namespace orlith::services {
+
+namespace {
+
+void add_clipboard(orlith_ui::Services& services, const std::shared_ptr<ClipboardCell>& cell) {
+    services.set_clipboard = [cell](const std::string& html, const std::string& text) -> orlith_core::Result<void> {
+        auto clipboard = cell->get();
+        if (!clipboard) return orlith_core::fail(clipboard.error());
+        return clipboard.value()->set(clipboard_document(html), text);
+    };
+    services.clipboard_html = [cell]() -> std::optional<std::string> {
+        auto clipboard = cell->get();
+        return clipboard ? clipboard.value()->html() : std::nullopt;
+    };
+    services.clipboard_text = [cell]() -> std::optional<std::string> {
+        auto clipboard = cell->get();
+        return clipboard ? clipboard.value()->text() : std::nullopt;
+    };
+}
+
+void add_pickers(orlith_ui::Services& services, const std::string& zenity) {
+    services.pick_workbook = [zenity] { return run_picker(zenity, zenity_open_args(workbook_filters())); };
+    services.pick_picture = [zenity] { return run_picker(zenity, zenity_open_args(picture_filters())); };
+    services.pick_save_path = [zenity](const std::string& suggested) {
+        return run_picker(zenity, zenity_save_args(save_proposal(suggested)));
+    };
+}
+
+}  // namespace
+
+orlith_ui::Services desktop(const Programs& programs, std::shared_ptr<ClipboardCell> clipboard) {
+    orlith_ui::Services services;
+    if (clipboard) add_clipboard(services, clipboard);
+    if (on_path(programs.zenity)) {
+        add_pickers(services, programs.zenity);
+    } else {
+        orlith_core::log::emit(orlith_core::log::Level::Warn, "orlith::services",
+                               [] { return std::string("zenity not found; file dialogs are unavailable"); });
+    }
+    services.open_link = [opener = programs.opener](const std::string& link) { (void)open_link(opener, link); };
+    return services;
+}
+
+}  // namespace orlith::services
