@@ -63,7 +63,7 @@ const orlith_functions::LineIndex* PassHost::line_index(const eval::Area& area, 
                                                         const orlith_core::value::Array& array, bool across,
                                                         std::size_t fixed) {
     using orlith_functions::lookup_family::Line;
-    const IndexKey key{area.sheet, line, false};
+    const IndexKey key{{area.sheet, line}, false};
     LookupIndexes::Entry* e = index_entry(key, area);
     if (!e) return nullptr;
     if (e->line) return e->line.get();
@@ -83,7 +83,7 @@ const orlith_functions::LineIndex* PassHost::line_index(const eval::Area& area, 
 
 const orlith_functions::CriteriaIndex* PassHost::criteria_index(const eval::Area& area,
                                                                 const orlith_core::value::Array& range) {
-    const IndexKey key{area.sheet, area.range, true};
+    const IndexKey key{{area.sheet, area.range}, true};
     LookupIndexes::Entry* e = index_entry(key, area);
     if (!e) return nullptr;
     if (e->criteria) return e->criteria.get();

@@ -53,10 +53,10 @@ for stem in import dates1904; do
 done
 ssconvert --export-type=Gnumeric_Excel:excel_dsf "$work/import.xlsx" files/gnumeric_dual.xls
 ssconvert --export-type=Gnumeric_Excel:excel_biff7 "$work/import.xlsx" files/gnumeric_biff5.xls
-/usr/bin/python3 make_encrypted_xls.py "$work/import.xlsx" files/libreoffice_encrypted.xls "$work/bridge"
+/usr/bin/python3 save_xls.py --password secret "$work/import.xlsx" files/libreoffice_encrypted.xls "$work/bridge"
 # Formula results of every error code LibreOffice writes, computed by LibreOffice itself.
 cp "$work/errors.xlsx" files/errors.xlsx
-/usr/bin/python3 make_errors_xls.py "$work/errors.xlsx" files/libreoffice_errors.xls "$work/bridge"
+/usr/bin/python3 save_xls.py --recalculate "$work/errors.xlsx" files/libreoffice_errors.xls "$work/bridge"
 for stem in libreoffice_import gnumeric_import gnumeric_dual libreoffice_dates1904 gnumeric_dates1904; do
   soffice -env:UserInstallation="file://$work/profile" --headless \
     --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' --outdir "$work/csv" \

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "orlith_calc/fx_hash.h"
+#include "orlith_calc/recalc/area_key.h"
 #include "orlith_core/addr.h"
 
 namespace orlith_functions {
@@ -15,9 +16,7 @@ class CriteriaIndex;
 namespace orlith_calc::recalc {
 
 // The cells an index covers: one row or column of a lookup, or a criteria range.
-struct IndexKey {
-    std::uint64_t sheet = 0;
-    orlith_core::addr::RangeRef range;
+struct IndexKey : AreaKey {
     bool criteria = false;  // by the equality of criteria, else of lookups
 
     friend constexpr bool operator==(const IndexKey&, const IndexKey&) = default;
@@ -25,11 +24,7 @@ struct IndexKey {
 
 constexpr std::uint64_t fx_hash(const IndexKey& key) noexcept {
     FxHasher h;
-    h.write(key.sheet);
-    h.write(key.range.start.row);
-    h.write(key.range.start.col);
-    h.write(key.range.end.row);
-    h.write(key.range.end.col);
+    h.write(fx_hash(static_cast<const AreaKey&>(key)));
     h.write(key.criteria);
     return h.finish();
 }

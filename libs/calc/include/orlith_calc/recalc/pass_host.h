@@ -21,25 +21,6 @@ namespace orlith_calc::recalc {
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 
-
-// An area of one sheet, as a pass keeps the values read from it.
-struct AreaKey {
-    std::uint64_t sheet = 0;
-    RangeRef range;
-
-    friend constexpr bool operator==(const AreaKey&, const AreaKey&) = default;
-};
-
-constexpr std::uint64_t fx_hash(const AreaKey& key) noexcept {
-    FxHasher h;
-    h.write(key.sheet);
-    h.write(key.range.start.row);
-    h.write(key.range.start.col);
-    h.write(key.range.end.row);
-    h.write(key.range.end.col);
-    return h.finish();
-}
-
 // Nested computations beyond this count meet a cycle.
 inline constexpr std::uint32_t MAX_NESTING = 2000;
 // From this nesting on, a computation first computes its pending precedents
