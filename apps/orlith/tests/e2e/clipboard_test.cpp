@@ -45,8 +45,7 @@ TEST(OrlithClipboard, RealCopyAndPasteExchangeWithAnotherProgram) {
         "command", {{"command", "range.setValues"}, {"params", {{"range", "A1:B2"}, {"values", {{1, 2}, {3, 4}}}}}});
     ASSERT_EQ(set["ok"], true) << set;
     ASSERT_EQ(agent.ask("ui.cell.drag", {{"from", "A1"}, {"to", "B2"}})["ok"], true);
-    for (int i = 0; i < 250 && agent.ask("selection.stats")["result"]["sum"] != 10.0; ++i)
-        std::this_thread::sleep_for(20ms);
+    agent.selection_sum_until(10.0);
 
     ASSERT_EQ(std::system("xdotool key --delay 30 ctrl+c"), 0);
     std::string html;
@@ -69,15 +68,8 @@ TEST(OrlithClipboard, RealCopyAndPasteExchangeWithAnotherProgram) {
     EXPECT_EQ(orlith::services::wait_for_exit(started.value()), 0);
     std::filesystem::remove(file);
     ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "D1"}})["ok"], true);
-    for (int i = 0; i < 250 && agent.ask("command", {{"command", "document.inspect"}})["result"]["activeCell"] != "D1";
-         ++i)
-        std::this_thread::sleep_for(20ms);
+    agent.active_cell_until("D1");
     ASSERT_EQ(std::system("xdotool key --delay 30 ctrl+v"), 0);
-    json e1;
-    for (int i = 0; i < 250 && e1 != "y"; ++i) {
-        std::this_thread::sleep_for(20ms);
-        e1 = agent.ask("cell.get", {{"cell", "E1"}})["result"]["value"];
-    }
-    EXPECT_EQ(e1, "y");
+    EXPECT_EQ(agent.value_until("E1", "y"), "y");
     EXPECT_EQ(agent.ask("cell.get", {{"cell", "D1"}})["result"]["value"], "x");
 }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +11,6 @@
 #include "controlled.h"
 #include "display.h"
 
-using namespace std::chrono_literals;
 using nlohmann::json;
 using orlith_e2e::Agent;
 using orlith_e2e::Controlled;
@@ -23,12 +20,8 @@ namespace {
 // Whether the journal comes to hold the command, waiting for the frames that feed queued input.
 bool journaled(Agent& agent, const std::string& command, const json& params) {
     const json entry = {{"command", command}, {"params", params}};
-    for (int i = 0; i < 250; ++i) {
-        const json journal = agent.ask("engine.journal")["result"];
-        if (std::ranges::find(journal, entry) != journal.end()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    const auto holds = [&](const json& journal) { return std::ranges::find(journal, entry) != journal.end(); };
+    return holds(agent.ask_until("engine.journal", json::object(), holds));
 }
 
 void grid_drawn(Agent& agent) {
@@ -87,8 +80,7 @@ TEST(OrlithGridShortcuts, CommandShortcutsFollowTheLayout) {
     ASSERT_EQ(agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}})["ok"],
               true);
     ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
-    for (int i = 0; i < 250 && agent.ask("selection.stats")["result"]["sum"] != 12.0; ++i)
-        std::this_thread::sleep_for(20ms);
+    agent.selection_sum_until(12.0);
     EXPECT_EQ(std::system("xdotool key --delay 30 ctrl+z"), 0);
     EXPECT_TRUE(journaled(agent, "edit.undo", json::object()));
     EXPECT_EQ(agent.ask("cell.get", {{"cell", "B2"}})["ok"], true);  // the document is still open

@@ -87,11 +87,7 @@ TEST(OrlithUiControl, KeysAndTypingReachTheGrid) {
     ASSERT_EQ(set["ok"], true) << set;
     ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
     ASSERT_EQ(agent.ask("ui.key", {{"key", "Delete"}})["ok"], true);
-    json value = 12.0;
-    for (int i = 0; i < 250 && !value.is_null(); ++i) {
-        std::this_thread::sleep_for(20ms);
-        value = agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"];
-    }
+    const json value = agent.value_until("B2", nullptr);
     EXPECT_TRUE(value.is_null()) << value;
 
     ASSERT_EQ(agent.ask("ui.text", {{"text", "abc"}})["ok"], true);
@@ -123,17 +119,10 @@ TEST(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
     ASSERT_EQ(set["ok"], true) << set;
     ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
     // The click has been fed once the selection holds B2's number.
-    for (int i = 0; i < 250 && agent.ask("selection.stats")["result"]["sum"] != 12.0; ++i)
-        std::this_thread::sleep_for(20ms);
+    agent.selection_sum_until(12.0);
     const auto value_at = [&](const char* cell, const char* keys, const json& awaited) {
         EXPECT_EQ(std::system((std::string("xdotool key --delay 30 ") + keys).c_str()), 0);
-        json value;
-        for (int i = 0; i < 250; ++i) {
-            value = agent.ask("cell.get", {{"cell", cell}})["result"]["value"];
-            if (value == awaited) break;
-            std::this_thread::sleep_for(20ms);
-        }
-        return value;
+        return agent.value_until(cell, awaited);
     };
     const auto value_after = [&](const char* keys, const json& awaited) { return value_at("B2", keys, awaited); };
     EXPECT_TRUE(value_after("Delete", nullptr).is_null());
@@ -141,16 +130,10 @@ TEST(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
 
     // Typed on B3 and committed with Return, which moves down; a synthetic Up and Delete clear it.
     ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B3"}})["ok"], true);
-    for (int i = 0; i < 250 && agent.ask("command", {{"command", "document.inspect"}})["result"]["activeCell"] != "B3";
-         ++i)
-        std::this_thread::sleep_for(20ms);
+    agent.active_cell_until("B3");
     EXPECT_EQ(value_at("B3", "1 2 Return", 12.0), 12.0);
     ASSERT_EQ(agent.ask("ui.key", {{"key", "Up"}})["ok"], true);
     ASSERT_EQ(agent.ask("ui.key", {{"key", "Delete"}})["ok"], true);
-    json cleared = 12.0;
-    for (int i = 0; i < 250 && !cleared.is_null(); ++i) {
-        std::this_thread::sleep_for(20ms);
-        cleared = agent.ask("cell.get", {{"cell", "B3"}})["result"]["value"];
-    }
+    const json cleared = agent.value_until("B3", nullptr);
     EXPECT_TRUE(cleared.is_null()) << cleared;
 }
