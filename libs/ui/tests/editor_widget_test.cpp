@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "held_modifiers.h"
 #include "orlith_ui/formula_bar/editor_widget.h"
 #include "orlith_ui/sheet_app.h"
 #include "widget_frames.h"
@@ -15,11 +16,7 @@ namespace shape = orlith_ui::gui::shape;
 
 namespace {
 
-constexpr Modifiers NONE{};
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers ALT{.alt = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
+using namespace held;
 
 // The in-cell editor of a controller's entry, in headless frames.
 class EditorWidget : public WidgetFrames {

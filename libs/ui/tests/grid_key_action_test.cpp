@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "held_modifiers.h"
 #include "orlith_ui/grid/keyboard.h"
 
 namespace {
@@ -15,10 +16,7 @@ using orlith_ui::gui::Key;
 using orlith_ui::gui::Modifiers;
 namespace act = orlith_ui::grid::key_action_kind;
 
-constexpr Modifiers NONE{};
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers ALT{.alt = true};
+using namespace held;
 constexpr Modifiers MAC_CMD{.mac_cmd = true, .command = true};
 
 act::Select moved(int dr, int dc, bool extend, bool jump) {

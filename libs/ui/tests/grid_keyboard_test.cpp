@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid_frame_fixture.h"
+#include "held_modifiers.h"
 #include "orlith_ui/dialogs/dialog.h"
 
 namespace {
@@ -15,11 +16,8 @@ using orlith_ui::gui::Key;
 using orlith_ui::gui::Modifiers;
 namespace event = orlith_ui::gui::event;
 
-constexpr Modifiers NONE{};
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers ALT{.alt = true};
-constexpr Modifiers ALT_GR{.alt = true, .ctrl = true, .command = true};
+using namespace held;
+constexpr Modifiers ALT_GR = CTRL_ALT;
 
 // The grid's keys through whole grid frames, the events read before the next frame.
 class GridKeyboard : public GridFrame {

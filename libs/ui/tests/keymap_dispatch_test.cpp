@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "held_modifiers.h"
 #include "orlith_core/clock.h"
 #include "orlith_ui/formula_locale/cell_edit_text.h"
 #include "orlith_ui/grid/click_targets.h"
@@ -21,12 +22,7 @@ using orlith_ui::gui::Key;
 using orlith_ui::gui::Modifiers;
 namespace event = orlith_ui::gui::event;
 
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers ALT{.alt = true};
-constexpr Modifiers ALT_SHIFT{.alt = true, .shift = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
-constexpr Modifiers CTRL_ALT{.alt = true, .ctrl = true, .command = true};
+using namespace held;
 
 // 2026-03-05T09:04:07Z
 const sys_seconds MORNING = sys_days(year(2026) / March / 5) + hours(9) + minutes(4) + seconds(7);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "held_modifiers.h"
 #include "orlith_ui/keymap/keymap.h"
 
 namespace {
@@ -14,14 +15,7 @@ using orlith_ui::gui::Modifiers;
 using orlith_ui::keymap::KeyAction;
 namespace action = orlith_ui::keymap::action;
 
-constexpr Modifiers NONE{};
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers ALT{.alt = true};
-constexpr Modifiers ALT_SHIFT{.alt = true, .shift = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
-constexpr Modifiers CTRL_ALT{.alt = true, .ctrl = true, .command = true};
-constexpr Modifiers CTRL_ALT_SHIFT{.alt = true, .ctrl = true, .shift = true, .command = true};
+using namespace held;
 // From the control channel "cmd" arrives as the macOS Command key.
 constexpr Modifiers CHANNEL_CMD{.mac_cmd = true};
 constexpr Modifiers MAC_CTRL{.ctrl = true};

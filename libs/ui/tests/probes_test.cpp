@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "held_modifiers.h"
 #include "orlith_ui/editor/probes.h"
 
 using namespace orlith_ui::editor;
@@ -14,11 +15,7 @@ using orlith_ui::gui::event::KeyEvent;
 
 namespace {
 
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers ALT{.alt = true};
-// Control as the host reports it here: Control and the command modifier together.
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
+using namespace held;
 
 FrameInput one_press(Key key, Modifiers held = {}, bool pressed = true) {
     FrameInput input;

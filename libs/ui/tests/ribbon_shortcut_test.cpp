@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "held_modifiers.h"
 #include "orlith_core/clock.h"
 #include "orlith_ui/ribbon/shortcut.h"
 
@@ -16,8 +17,7 @@ using orlith_core::date::ScopedClock;
 using orlith_ui::gui::Key;
 using orlith_ui::gui::Modifiers;
 
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
+using namespace held;
 
 class RibbonShortcut : public Controller {
 protected:

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "held_modifiers.h"
 #include "orlith_ui/widgets/text_field.h"
 #include "widget_frames.h"
 
@@ -21,9 +22,7 @@ Event press(orlith_ui::gui::Key key, Modifiers modifiers = {}) {
 }
 Event typed(const char* text) { return event::Text{text}; }
 
-constexpr Modifiers SHIFT{.shift = true};
-constexpr Modifiers CTRL{.ctrl = true, .command = true};
-constexpr Modifiers CTRL_SHIFT{.ctrl = true, .shift = true, .command = true};
+using namespace held;
 
 class TextField : public WidgetFrames {
 protected:
