@@ -21,6 +21,19 @@ namespace {
 
 constexpr std::uint32_t ROWS = 100'000;
 
+// After a full recalculation, times writing a new number into one cell of the
+// first sheet and recalculating what depends on it.
+void time_number_edits(benchmark::State& state, Workbook& book, std::uint32_t row, std::uint32_t col) {
+    Calc calc;
+    calc.recalc_all(book);
+    double x = 0;
+    const SheetCell changed[] = {{0, {row, col}}};
+    for (auto _ : state) {
+        book.sheet_mut(0)->set_value(row, col, Value::number(++x));
+        calc.cells_changed(book, changed);
+    }
+}
+
 // A formula as a document reader leaves it: text only, parsed on first use.
 void put_text_formula(Workbook& book, std::uint32_t row, std::uint32_t col, std::string text) {
     orlith_model::cell::Cell cell;
@@ -63,14 +76,7 @@ BENCHMARK(BM_RecalcAllFreshDocument)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_EditFirstNumberOfFiveColumns(benchmark::State& state) {
     Workbook book = five_columns();
-    Calc calc;
-    calc.recalc_all(book);
-    double x = 0;
-    const SheetCell changed[] = {{0, {0, 0}}};
-    for (auto _ : state) {
-        book.sheet_mut(0)->set_value(0, 0, Value::number(++x));
-        calc.cells_changed(book, changed);
-    }
+    time_number_edits(state, book, 0, 0);
 }
 BENCHMARK(BM_EditFirstNumberOfFiveColumns)->Unit(benchmark::kMillisecond);
 
@@ -99,14 +105,7 @@ void BM_EditOneNumberOfRowSums(benchmark::State& state) {
         const std::string n = std::to_string(r + 1);
         put_text_formula(book, r, 10, "SUM(A" + n + ":J" + n + ")");
     }
-    Calc calc;
-    calc.recalc_all(book);
-    double x = 0;
-    const SheetCell changed[] = {{0, {50'000, 4}}};
-    for (auto _ : state) {
-        book.sheet_mut(0)->set_value(50'000, 4, Value::number(++x));
-        calc.cells_changed(book, changed);
-    }
+    time_number_edits(state, book, 50'000, 4);
 }
 BENCHMARK(BM_EditOneNumberOfRowSums)->Unit(benchmark::kMillisecond);
 
@@ -194,14 +193,7 @@ void BM_EditKeyOfIndexedTable(benchmark::State& state) {
         book.sheet_mut(0)->set_value(r, 3, Value::number((r * 7919) % (2 * ROWS)));
         put_text_formula(book, r, 4, "VLOOKUP(D" + std::to_string(r + 1) + ",$A$1:$B$100000,2,FALSE)");
     }
-    Calc calc;
-    calc.recalc_all(book);
-    double x = 0;
-    const SheetCell changed[] = {{0, {50'000, 0}}};
-    for (auto _ : state) {
-        book.sheet_mut(0)->set_value(50'000, 0, Value::number(++x));
-        calc.cells_changed(book, changed);
-    }
+    time_number_edits(state, book, 50'000, 0);
 }
 BENCHMARK(BM_EditKeyOfIndexedTable)->Unit(benchmark::kMillisecond);
 
@@ -210,14 +202,7 @@ void BM_EditNextToVolatileSpill(benchmark::State& state) {
     Workbook book = test::fixture();
     put_text_formula(book, 0, 0, "RANDARRAY(3)");
     put_text_formula(book, 0, 1, "SUM(A1:A3)");
-    Calc calc;
-    calc.recalc_all(book);
-    double x = 0;
-    const SheetCell changed[] = {{0, {0, 3}}};
-    for (auto _ : state) {
-        book.sheet_mut(0)->set_value(0, 3, Value::number(++x));
-        calc.cells_changed(book, changed);
-    }
+    time_number_edits(state, book, 0, 3);
 }
 BENCHMARK(BM_EditNextToVolatileSpill)->Unit(benchmark::kMicrosecond);
 
