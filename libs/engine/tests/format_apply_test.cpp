@@ -176,6 +176,14 @@ TEST(ApplyStyle, DerivesOnceForEachDistinctOldStyle) {
     EXPECT_TRUE(style_at(session, "B7").font.strike);
 }
 
+TEST(ApplyStyle, FormatsASelectionWhoseCornersAreReversed) {
+    Session session = format_session();
+    session.active_doc()->sel.ranges = {RangeRef{cell("B2"), cell("A1")}};
+    EXPECT_EQ(run_format(session, "home.bold", {{"on", true}}), R"({"on":true})");
+    EXPECT_EQ(records(session), "cols 0, rows 0, cells 4");
+    EXPECT_EQ(font_of(session, "B2"), "bold");
+}
+
 TEST(ActiveStyle, ReadsTheActiveCellWhateverTheTargets) {
     Session session = format_session([](Workbook& book, Sheet& sheet) {
         sheet.rows.make_mut()[2] = styled_line(font_style(book, true));

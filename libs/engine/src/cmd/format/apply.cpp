@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,17 @@ constexpr std::uint64_t REFIT_ROW_LIMIT = 100'000;
 constexpr const char* PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
 
 enum class Shape { Columns, Rows, Cells };
+
+// Corners in order and inside the sheet: a selection handed in from outside
+// the parameters is not parsed, and the walks below rely on both.
+RangeRef within_sheet(const RangeRef& range) {
+    const auto clamp_row = [](std::uint32_t row) { return std::min(row, MAX_ROW); };
+    const auto clamp_col = [](std::uint32_t col) { return std::min(col, MAX_COL); };
+    return RangeRef{{clamp_row(std::min(range.start.row, range.end.row)),
+                     clamp_col(std::min(range.start.col, range.end.col))},
+                    {clamp_row(std::max(range.start.row, range.end.row)),
+                     clamp_col(std::max(range.start.col, range.end.col))}};
+}
 
 // Whole columns first, so the whole sheet restyles its columns.
 Shape shape_of(const RangeRef& range) {
@@ -135,7 +147,8 @@ CommandResult apply_style(Session& session, const json& params, const StyleChang
         const auto sheet = ctx.sheet_mut(*index);
         if (!sheet) return sheet.error();
         StyleMemo memo(ctx.wb.styles, change);
-        for (const RangeRef& range : *ranges) {
+        for (const RangeRef& target : *ranges) {
+            const RangeRef range = within_sheet(target);
             const Shape shape = shape_of(range);
             if (shape == Shape::Cells) {
                 if (auto done = restyle_cells(ctx, *index, **sheet, range, memo); !done) return done.error();
