@@ -113,6 +113,15 @@ TEST(OnOffCommands, DecideFromOnOrTheActiveCell) {
     }
 }
 
+// With no active sheet to read, only a command that needs the active cell fails.
+TEST(OnOffCommands, AGivenOnNeverReadsTheActiveCell) {
+    Session session = format_session();
+    session.active_doc()->wb.make_mut().active_sheet = 7;
+    EXPECT_EQ(run_format(session, "home.italic", {{"range", "Sheet1!B2:C3"}, {"on", true}}), R"({"on":true})");
+    EXPECT_TRUE(style_at(session, "C3").font.italic);
+    EXPECT_EQ(run_format(session, "home.italic", {{"range", "Sheet1!B2:C3"}}), "error: no workbook open");
+}
+
 TEST(OnOffCommands, ParametersThatAreNoObjectWorkOnTheSelection) {
     Session session = format_session();
     session.active_doc()->sel = orlith_engine::selection::Selection::at(cell("C3"));
