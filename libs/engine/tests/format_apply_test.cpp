@@ -41,7 +41,7 @@ LineInfo styled_line(StyleId style) {
 
 // "cols 1, rows 0, cells 3": the sheet's column records, row records and stored cells.
 std::string records(const Session& session) {
-    const Sheet& sheet = first_sheet(session);
+    const Sheet& sheet = formatted_sheet(session);
     return "cols " + std::to_string(sheet.cols->size()) + ", rows " + std::to_string(sheet.rows->size()) +
            ", cells " + std::to_string(sheet.cells.len());
 }

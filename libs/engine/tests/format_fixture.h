@@ -30,14 +30,14 @@ inline Session format_session(const FormatSetup& setup = nullptr) {
     return session;
 }
 
-inline const orlith_model::sheet::Sheet& first_sheet(const Session& session) {
+inline const orlith_model::sheet::Sheet& formatted_sheet(const Session& session) {
     return *session.active_doc()->wb->sheet(0);
 }
 
 // The effective style of a cell of the first sheet.
 inline const orlith_model::style::Style& style_at(const Session& session, std::string_view a1) {
     const CellRef at = cell(a1);
-    return session.active_doc()->wb->styles.get(first_sheet(session).style_id(at.row, at.col));
+    return session.active_doc()->wb->styles.get(formatted_sheet(session).style_id(at.row, at.col));
 }
 
 // A formatting command's result as compact JSON text, or "error: " and its message.
