@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -52,6 +53,8 @@ void bold(benchmark::State& state, const char* range, std::uint32_t numbers, boo
     std::unique_ptr<Session> held;  // dropped while the clock is paused
     for (auto _ : state) {
         state.PauseTiming();
+        held.reset();
+        ::malloc_trim(0);  // so memory the last run freed cannot hide this run's growth
         held = std::make_unique<Session>();
         Session& session = *held;
         session.new_workbook();
