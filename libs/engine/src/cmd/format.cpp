@@ -1,7 +1,101 @@
 #include "orlith_engine/cmd/format.h"
 
-namespace orlith_engine::cmd::format {
+#include <nlohmann/json.hpp>
 
-std::vector<CommandSpec> specs() { return {}; }
+#include "orlith_engine/cmd/availability.h"
+
+namespace orlith_engine::cmd::format {
+namespace {
+
+using nlohmann::json;
+using orlith_model::style::Style;
+using orlith_model::style::VertAlign;
+
+constexpr MenuPath FONT_MENU{"Home", "Font"};
+constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
+constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
+constexpr std::string_view ON_PARAMS = "{range?, on?}";
+
+// The readers and writers of the on/off rows.
+bool is_bold(const Style& s) { return s.font.bold; }
+void set_bold(Style& s, bool on) { s.font.bold = on; }
+bool is_italic(const Style& s) { return s.font.italic; }
+void set_italic(Style& s, bool on) { s.font.italic = on; }
+bool is_strike(const Style& s) { return s.font.strike; }
+void set_strike(Style& s, bool on) { s.font.strike = on; }
+// Superscript and subscript share one field: off is always baseline.
+bool is_superscript(const Style& s) { return s.font.vert == VertAlign::Superscript; }
+void set_superscript(Style& s, bool on) { s.font.vert = on ? VertAlign::Superscript : VertAlign::Baseline; }
+bool is_subscript(const Style& s) { return s.font.vert == VertAlign::Subscript; }
+void set_subscript(Style& s, bool on) { s.font.vert = on ? VertAlign::Subscript : VertAlign::Baseline; }
+bool is_wrapped(const Style& s) { return s.align.wrap; }
+void set_wrapped(Style& s, bool on) { s.align.wrap = on; }
+bool is_shrunk(const Style& s) { return s.align.shrink; }
+void set_shrunk(Style& s, bool on) { s.align.shrink = on; }
+bool is_locked(const Style& s) { return s.protection.locked; }
+void set_locked(Style& s, bool on) { s.protection.locked = on; }
+
+// Whatever "style" was given; parameters that are no object count as {}.
+CommandResult double_underline(Session& session, const json& params) {
+    json patched = params.is_object() ? params : json::object();
+    patched["style"] = "double";
+    return underline(session, patched);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> specs() {
+    return {
+        {.id = "home.bold", .label = "Bold", .menu = FONT_MENU, .shortcut = "Cmd+B", .params = "{range?, on?: bool}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_bold, set_bold); },
+         .journaled = true, .undoable = true},
+        {.id = "home.italic", .label = "Italic", .menu = FONT_MENU, .shortcut = "Cmd+I", .params = ON_PARAMS,
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_italic, set_italic); },
+         .journaled = true, .undoable = true},
+        {.id = "home.underline", .label = "Underline", .menu = FONT_MENU, .shortcut = "Cmd+U",
+         .params = "{range?, on?, style?: single|double|singleAccounting|doubleAccounting}", .enabled = has_doc,
+         .run = underline, .journaled = true, .undoable = true},
+        {.id = "home.doubleUnderline", .label = "Double Underline", .menu = FONT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = double_underline, .journaled = true, .undoable = true},
+        {.id = "home.strikethrough", .label = "Strikethrough", .menu = FONT_MENU, .shortcut = "Cmd+Shift+X",
+         .params = ON_PARAMS, .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return toggle(s, p, is_strike, set_strike); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.superscript", .label = "Superscript", .menu = FONT_MENU, .params = ON_PARAMS, .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return toggle(s, p, is_superscript, set_superscript); },
+         .journaled = true, .undoable = true},
+        {.id = "home.subscript", .label = "Subscript", .menu = FONT_MENU, .params = ON_PARAMS, .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return toggle(s, p, is_subscript, set_subscript); },
+         .journaled = true, .undoable = true},
+        {.id = "home.fontName", .label = "Font", .menu = FONT_MENU, .params = "{range?, name: \"Calibri\"}",
+         .enabled = has_doc, .run = font_name, .journaled = true, .undoable = true},
+        {.id = "home.fontSize", .label = "Font Size", .menu = FONT_MENU, .params = "{range?, size: 11}",
+         .enabled = has_doc, .run = font_size, .journaled = true, .undoable = true},
+        {.id = "home.increaseFontSize", .label = "Increase Font Size", .menu = FONT_MENU, .shortcut = "Cmd+Shift+>",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return step_font(s, p, true); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.decreaseFontSize", .label = "Decrease Font Size", .menu = FONT_MENU, .shortcut = "Cmd+Shift+<",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return step_font(s, p, false); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.fontColor", .label = "Font Color", .menu = FONT_MENU,
+         .params = "{range?, color: \"#C00000\" | \"auto\" | {theme: 4, tint: -0.25}}", .enabled = has_doc,
+         .run = font_color, .journaled = true, .undoable = true},
+        {.id = "home.fillColor", .label = "Fill Color", .menu = FONT_MENU,
+         .params = "{range?, color: \"#FFFF00\" | \"none\" | {theme, tint}}", .enabled = has_doc, .run = fill_color,
+         .journaled = true, .undoable = true},
+        {.id = "home.wrapText", .label = "Wrap Text", .menu = ALIGNMENT_MENU, .params = ON_PARAMS, .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return toggle(s, p, is_wrapped, set_wrapped); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.shrinkToFit", .label = "Shrink to Fit", .params = ON_PARAMS, .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return toggle(s, p, is_shrunk, set_shrunk); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.lockCell", .label = "Lock Cell", .menu = CELLS_FORMAT_MENU, .params = ON_PARAMS,
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_locked, set_locked); },
+         .journaled = true, .undoable = true},
+    };
+}
 
 }  // namespace orlith_engine::cmd::format

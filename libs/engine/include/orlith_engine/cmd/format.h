@@ -1,11 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
+#include "orlith_model/style/color.h"
+#include "orlith_model/style/style.h"
+
+namespace orlith_engine {
+struct Session;
+}
 
 namespace orlith_engine::cmd::format {
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 
 // The rows of the cell formatting commands, in table order.
 std::vector<CommandSpec> specs();
@@ -14,5 +28,50 @@ std::vector<CommandSpec> specs();
 // points, from a fixed width per character; autofit, row refit and pivot
 // refresh all measure with it so that they agree.
 float approx_text_width(std::string_view text, bool bold, float size) noexcept;
+
+// --- Applying one style change (src/cmd/format/apply.cpp) ---
+
+// Edits a copy of a target's present style. It must depend only on the style
+// it is given: it runs at most once per distinct old style id of a command.
+using StyleChange = std::function<void(orlith_model::style::Style&)>;
+
+// Restyles the targets of "sheet", "range"/"cell" (else the selection) in one
+// edit transaction: whole columns and whole rows through their line records
+// and the cells stored in them, other ranges position by position (at most
+// 4,000,000 positions a range). Refuses a protected sheet unless it allows
+// formatting cells. Gives null.
+CommandResult apply_style(Session& session, const nlohmann::json& params, const StyleChange& change);
+
+// The effective style of the active document's active cell on its workbook's
+// active sheet, whatever targets a command names; NoWorkbook without one.
+orlith_core::Result<orlith_model::style::Style, EngineError> active_style(const Session& session);
+
+// --- Font, fill and on/off commands (src/cmd/format/font.cpp) ---
+
+using StyleReader = bool (*)(const orlith_model::style::Style&);
+using StyleWriter = void (*)(orlith_model::style::Style&, bool);
+
+// A colour parameter's value: "none", "auto" or "automatic" (any ASCII case)
+// is Auto; a hex text as Color::from_hex reads it; {"theme": n, "tint"?: t}
+// with n a non-negative integer (above 11 counts as 11) and t limited to -1…1,
+// kept in thousandths. Anything else, a missing value included, gives none.
+std::optional<orlith_model::style::Color> color_param(const nlohmann::json& value);
+
+// "on" as a boolean, else the opposite of `is_on` for the active cell; every
+// target gets `set` with that state. Gives {"on": state}.
+CommandResult toggle(Session& session, const nlohmann::json& params, StyleReader is_on, StyleWriter set);
+// "style" (exact: none, double, singleAccounting, doubleAccounting, else
+// single) on or off; without a boolean "on", off exactly when the active cell
+// already has that kind. Gives {"on": state}.
+CommandResult underline(Session& session, const nlohmann::json& params);
+CommandResult font_name(Session& session, const nlohmann::json& params);
+// "size" from 1 to 409 points, rounded to a half point.
+CommandResult font_size(Session& session, const nlohmann::json& params);
+// The next size of the ladder above (or below) the active cell's, for every
+// target. Gives {"size": the new size}.
+CommandResult step_font(Session& session, const nlohmann::json& params, bool up);
+CommandResult font_color(Session& session, const nlohmann::json& params);
+// A colour fills solid; Auto removes any fill.
+CommandResult fill_color(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::format

@@ -1,0 +1,86 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/session.h"
+
+namespace {
+
+using nlohmann::json;
+using orlith_engine::Session;
+
+// Peak resident set of the process in KiB since the last reset.
+long peak_kib() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Sets the peak back to the current resident set, so the next peak is one command's own.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+// A new workbook whose first sheet holds 1..n in A1:An, all in style 0.
+void column_of_numbers(Session& session, std::uint32_t n) {
+    auto& doc = *session.active_doc();
+    auto book = *doc.wb;
+    auto& sheet = *book.sheet_mut(0);
+    for (std::uint32_t row = 0; row < n; ++row)
+        sheet.set_value(row, 0, orlith_core::value::Value::number(row + 1));
+    doc.wb = orlith_engine::WorkbookHandle(std::move(book));
+}
+
+// One run of "home.bold" through execution and its transaction; "styles_added"
+// counts the styles derived, "above_doc_MiB" the resident set the command
+// added at its height.
+void bold(benchmark::State& state, const char* range, std::uint32_t numbers, bool twice) {
+    long above = 0;
+    std::size_t added = 0;
+    std::unique_ptr<Session> held;  // dropped while the clock is paused
+    for (auto _ : state) {
+        state.PauseTiming();
+        held.reset();
+        ::malloc_trim(0);  // so memory the last run freed cannot hide this run's growth
+        held = std::make_unique<Session>();
+        Session& session = *held;
+        session.new_workbook();
+        column_of_numbers(session, numbers);
+        if (twice && !session.execute("home.bold", {{"range", range}, {"on", true}}))
+            state.SkipWithError("first bold failed");
+        const std::size_t styles = session.active_doc()->wb->styles.size();
+        reset_peak();
+        const long start = resident_kib();
+        state.ResumeTiming();
+        auto done = session.execute("home.bold", {{"range", range}, {"on", true}});
+        state.PauseTiming();
+        if (!done) state.SkipWithError(done.error().message().c_str());
+        above = std::max(above, peak_kib() - start);
+        added = session.active_doc()->wb->styles.size() - styles;
+        state.ResumeTiming();
+    }
+    state.counters["above_doc_MiB"] = static_cast<double>(above) / 1024;
+    state.counters["styles_added"] = static_cast<double>(added);
+}
+
+BENCHMARK_CAPTURE(bold, column_of_1m_numbers, "A:A", 1'000'000, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(bold, whole_empty_sheet, "A1:XFD1048576", 0, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(bold, four_million_new_cells, "A1:D1000000", 0, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(bold, four_million_cells_already_bold, "A1:D1000000", 0, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/cmd/edit_txn.h"
+#include "orlith_engine/cmd/format.h"
+#include "orlith_engine/cmd/params.h"
+#include "orlith_engine/session.h"
+
+#include "cmd/format/style_memo.h"
+
+namespace orlith_engine::cmd::format {
+namespace {
+
+using nlohmann::json;
+using orlith_core::addr::CellRef;
+using orlith_core::addr::MAX_COL;
+using orlith_core::addr::MAX_ROW;
+using orlith_core::addr::RangeRef;
+using orlith_model::features::LineInfo;
+using orlith_model::features::LineMap;
+using orlith_model::sheet::Sheet;
+using orlith_model::style::StyleId;
+
+// Positions of one cell range formatted one by one; larger ranges are refused.
+constexpr std::uint64_t CELL_LIMIT = 4'000'000;
+// Cell ranges of more rows than this leave their rows' heights alone.
+constexpr std::uint64_t REFIT_ROW_LIMIT = 100'000;
+
+constexpr const char* PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
+
+enum class Shape { Columns, Rows, Cells };
+
+// Corners in order and inside the sheet: a selection handed in from outside
+// the parameters is not parsed, and the walks below rely on both.
+RangeRef within_sheet(const RangeRef& range) {
+    const auto clamp_row = [](std::uint32_t row) { return std::min(row, MAX_ROW); };
+    const auto clamp_col = [](std::uint32_t col) { return std::min(col, MAX_COL); };
+    return RangeRef{{clamp_row(std::min(range.start.row, range.end.row)),
+                     clamp_col(std::min(range.start.col, range.end.col))},
+                    {clamp_row(std::max(range.start.row, range.end.row)),
+                     clamp_col(std::max(range.start.col, range.end.col))}};
+}
+
+// Whole columns first, so the whole sheet restyles its columns.
+Shape shape_of(const RangeRef& range) {
+    if (range.start.row == 0 && range.end.row == MAX_ROW) return Shape::Columns;
+    if (range.start.col == 0 && range.end.col == MAX_COL) return Shape::Rows;
+    return Shape::Cells;
+}
+
+// A position whose style changes, listed while the store is being read.
+struct Restyle {
+    std::uint32_t row;
+    std::uint32_t col;
+    StyleId style;
+};
+
+void write_styles(Sheet& sheet, const std::vector<Restyle>& list) {
+    for (const Restyle& item : list) sheet.set_style(item.row, item.col, item.style);
+}
+
+// Every line gets a record with its changed style, and every cell stored in
+// the lines its own changed style; empty positions show the line's format.
+void restyle_lines(Ctx& ctx, std::size_t index, Sheet& sheet, const RangeRef& range, bool columns, StyleMemo& memo) {
+    LineMap& lines = (columns ? sheet.cols : sheet.rows).make_mut();
+    const std::uint32_t first = columns ? range.start.col : range.start.row;
+    const std::uint32_t last = columns ? range.end.col : range.end.row;
+    auto it = lines.lower_bound(first);
+    for (std::uint32_t line = first;; ++line) {
+        if (it == lines.end() || it->first != line) it = lines.emplace_hint(it, line, LineInfo{});
+        it->second.style = memo(it->second.style.value_or(0));
+        ++it;
+        if (line == last) break;
+    }
+
+    std::vector<Restyle> list;
+    std::optional<std::uint32_t> listed_row;
+    for (const auto entry : sheet.cells.iter_range(range)) {
+        const StyleId style = memo(entry.cell.style);
+        if (style != entry.cell.style) list.push_back({entry.pos.row, entry.pos.col, style});
+        if (listed_row != entry.pos.row) ctx.rows.emplace_back(index, entry.pos.row);
+        listed_row = entry.pos.row;
+    }
+    write_styles(sheet, list);
+}
+
+// Every position of the range, stored or not, by its effective style: the
+// stored cells come from one walk of the store, the rest from the row's
+// record, else the column's. Positions whose style stays are not written.
+orlith_core::Result<void, EngineError> restyle_cells(Ctx& ctx, std::size_t index, Sheet& sheet,
+                                                     const RangeRef& range, StyleMemo& memo) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols > CELL_LIMIT) return bad("format", "selection too large to format cell by cell");
+    if (rows <= REFIT_ROW_LIMIT)
+        for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) ctx.rows.emplace_back(index, row);
+
+    // A position without a cell or a row format shows its column's format, else style 0.
+    std::vector<StyleId> col_styles(cols, 0);
+    for (auto it = sheet.cols->lower_bound(range.start.col); it != sheet.cols->end() && it->first <= range.end.col;
+         ++it)
+        col_styles[it->first - range.start.col] = it->second.style.value_or(0);
+
+    std::vector<Restyle> list;
+    auto row_record = sheet.rows->lower_bound(range.start.row);
+    const auto stored = sheet.cells.iter_range(range);
+    auto next = stored.begin();
+    for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) {
+        while (row_record != sheet.rows->end() && row_record->first < row) ++row_record;
+        const bool has_record = row_record != sheet.rows->end() && row_record->first == row;
+        const bool by_row = has_record && row_record->second.style.has_value();
+        const StyleId row_style = by_row ? *row_record->second.style : 0;
+        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
+            StyleId old = 0;
+            if (next != std::default_sentinel && (*next).pos == CellRef{row, col}) {
+                old = (*next).cell.style;
+                ++next;
+            } else {
+                old = by_row ? row_style : col_styles[col - range.start.col];
+            }
+            const StyleId style = memo(old);
+            if (style != old) list.push_back({row, col, style});
+        }
+    }
+    write_styles(sheet, list);
+    return {};
+}
+
+}  // namespace
+
+CommandResult apply_style(Session& session, const json& params, const StyleChange& change) {
+    const auto index = target_sheet(session, params);
+    if (!index) return index.error();
+    const auto ranges = target_ranges(session, params);
+    if (!ranges) return ranges.error();
+    const DocState* doc = session.active_doc();
+    if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
+    if (const Sheet* sheet = doc->wb->sheet(*index); sheet && sheet->protection && !sheet->protection->format_cells)
+        return EngineError(EngineError::Message{PROTECTED_SHEET});
+
+    return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
+        const auto sheet = ctx.sheet_mut(*index);
+        if (!sheet) return sheet.error();
+        StyleMemo memo(ctx.wb.styles, change);
+        for (const RangeRef& target : *ranges) {
+            const RangeRef range = within_sheet(target);
+            const Shape shape = shape_of(range);
+            if (shape == Shape::Cells) {
+                if (auto done = restyle_cells(ctx, *index, **sheet, range, memo); !done) return done.error();
+            } else {
+                restyle_lines(ctx, *index, **sheet, range, shape == Shape::Columns, memo);
+            }
+        }
+        return json();
+    });
+}
+
+orlith_core::Result<orlith_model::style::Style, EngineError> active_style(const Session& session) {
+    const auto doc = session.doc();
+    if (!doc) return doc.error();
+    const orlith_model::workbook::Workbook& wb = *(*doc)->wb;
+    const std::optional<std::size_t> index = wb.active_sheet_index();
+    if (!index) return EngineError(EngineError::NoWorkbook{});
+    const CellRef at = (*doc)->sel.active;
+    return wb.styles.get(wb.sheet(*index)->style_id(at.row, at.col));
+}
+
+}  // namespace orlith_engine::cmd::format
