@@ -259,6 +259,8 @@ TEST_F(EditorWidget, SuggestionsFollowTheTypedNameAndTakeTabAndEscape) {
     EXPECT_FALSE(app.editor);
     EXPECT_EQ(last("cell.set")["input"], "=su") << "Enter commits the typed text";
 
+    begin("B2", "=su");
+    EXPECT_FALSE(app.editor->suggestions.empty()) << "typed into the grid in one go";
     begin("B2", "=1");
     EXPECT_TRUE(app.editor->suggestions.empty());
 }

@@ -52,7 +52,8 @@ protected:
     }
     // Clicks the name box, selects its text, types `text` and presses Enter.
     void name_box(const std::string& text) {
-        press(origin.x + 8 + 30, origin.y + 3 + 10);
+        // Where the box's text field ends in the window (the grid's top less 36), below the text's line.
+        press(origin.x + 67, origin.y + 19);
         key(Key::A, CTRL);
         run({event::Text{text}});
         key(Key::Enter);

@@ -10,7 +10,6 @@
 #include "orlith_core/utf8.h"
 #include "orlith_ui/editor/column_completion.h"
 #include "orlith_ui/editor/formula_refs.h"
-#include "orlith_ui/editor/function_candidates.h"
 #include "orlith_ui/editor/hint_popup.h"
 #include "orlith_ui/editor/probes.h"
 #include "orlith_ui/grid/pointing.h"
@@ -139,7 +138,7 @@ void after_text_change(SheetApp& app, EditState& edit) {
         edit.completion = editor::column_completion(*sheet, edit.cell.row, edit.cell.col, edit.text);
     edit.ref_span.reset();
     const auto* book = doc ? &*doc->wb : nullptr;
-    edit.update_autocomplete(editor::function_candidates(function_names(), edit.locale, book, edit.sheet));
+    offer_functions(edit, book);
     app.session.mode = edit.can_point() ? Mode::Point : edit.enter_mode ? Mode::Enter : Mode::Edit;
 }
 

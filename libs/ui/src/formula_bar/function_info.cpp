@@ -6,6 +6,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/formulas.h"
+#include "orlith_ui/editor/function_candidates.h"
 
 namespace orlith_ui::formula_bar {
 
@@ -52,6 +53,10 @@ std::span<const std::string> function_names() {
         return names;
     }();
     return NAMES;
+}
+
+void offer_functions(editor::EditState& edit, const orlith_model::workbook::Workbook* workbook) {
+    edit.update_autocomplete(editor::function_candidates(function_names(), edit.locale, workbook, edit.sheet));
 }
 
 }  // namespace orlith_ui::formula_bar

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "orlith_ui/formula_bar/formula_bar.h"
 #include "orlith_ui/formula_bar/shown_text.h"
 #include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/response.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/sheet_app.h"
@@ -26,7 +28,6 @@ using orlith_formula::input::FormulaLocale;
 
 constexpr std::string_view NAME_BOX_ID = "orlith.name_box";
 constexpr std::string_view NAME_BOX_DROP = "orlith.name_box.drop";
-constexpr std::string_view BOX_CLICK = "orlith.formula_bar.click";
 constexpr float COLLAPSED = 30, EXPANDED = 72;
 constexpr float MARGIN_X = 8, MARGIN_Y = 3, GAP = 4;
 constexpr gui::Vec2 NAME_BOX{118, 24};
@@ -80,6 +81,7 @@ void name_box(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tokens&
     options.font = FONT;
     options.color = tokens.text;
     options.width = 96;
+    options.min_height = 18;
     options.single_line = true;
     place({at.x + 6, at.y + 3});
     const widgets::TextFieldResponse field = widgets::text_field(ui, NAME_BOX_ID, text, options);
@@ -125,6 +127,17 @@ void edit_buttons(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tok
     else if (enter) (void)app.commit_edit(0, 0, false, false);
 }
 
+// Removes a primary press inside `rect` from the frame's events; whether there was one.
+bool take_press(gui::FrameInput& input, gui::Rect rect) {
+    const auto press = std::find_if(input.events.begin(), input.events.end(), [&](const gui::Event& e) {
+        const auto* b = std::get_if<gui::event::Button>(&e);
+        return b && b->pressed && b->button == gui::PointerButton::Primary && gui::contains(rect, {b->x, b->y});
+    });
+    if (press == input.events.end()) return false;
+    input.events.erase(press);
+    return true;
+}
+
 void formula_box(SheetApp& app, gui::Surface ui, gui::Rect box, const theme::Tokens& tokens) {
     field_box(ui.painter, box, tokens);
     const gui::Rect content{{box.min.x + 6, box.min.y + 3}, {box.max.x - 6, box.max.y - 3}};
@@ -140,8 +153,8 @@ void formula_box(SheetApp& app, gui::Surface ui, gui::Rect box, const theme::Tok
                                          shown_text(*doc->wb, *sheet, doc->sel.active, interface_locale(app)), FONT,
                                          tokens.text});
     }
-    if (ImGui::InvisibleButton(BOX_CLICK.data(), {std::max(content.width(), 1.0f), std::max(content.height(), 1.0f)}))
-        app.begin_edit(std::nullopt, true);
+    // Taken at the press, so that keys sent right after the click reach the editor.
+    if (take_press(ui.ctx.input, content)) app.begin_edit(std::nullopt, true);
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     Layout layout = layout_now();
     const auto height_of = [&](const Layout& l) {
         const std::size_t rows = options.rows > 0 ? options.rows : options.single_line ? 1 : l.lines.size();
-        return metrics.line_height() * static_cast<float>(rows);
+        return std::max(metrics.line_height() * static_cast<float>(rows), options.min_height);
     };
     gui::Rect rect{top_left, {top_left.x + options.width, top_left.y + height_of(layout)}};
 

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "orlith_ui/editor/edit_state.h"
+#include "orlith_model/sheet/workbook.h"
+
 // The function catalogue as the interface reads it: built once per process on
 // first use (interface thread) and only read afterwards.
 namespace orlith_ui::formula_bar {
@@ -18,5 +21,10 @@ std::optional<std::string_view> function_signature(std::string_view name);
 std::optional<std::string_view> function_description(std::string_view name);
 // The canonical names of the catalogue, in its order.
 std::span<const std::string> function_names();
+
+// Rebuilds the entry's function suggestions from the names in its locale's
+// spelling; `workbook` (null when none is open) keeps names its defined names
+// or tables use canonical.
+void offer_functions(editor::EditState& edit, const orlith_model::workbook::Workbook* workbook);
 
 }  // namespace orlith_ui::formula_bar
