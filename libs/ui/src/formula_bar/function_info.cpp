@@ -56,6 +56,11 @@ std::span<const std::string> function_names() {
 }
 
 void offer_functions(editor::EditState& edit, const orlith_model::workbook::Workbook* workbook) {
+    // Outside formulas nothing is offered: spare spelling every name.
+    if (!edit.is_formula()) {
+        edit.update_autocomplete({});
+        return;
+    }
     edit.update_autocomplete(editor::function_candidates(function_names(), edit.locale, workbook, edit.sheet));
 }
 
