@@ -18,7 +18,6 @@ using orlith_formula::input::FormulaLocale;
 constexpr float GAP = 4;
 constexpr float MIN_WIDTH = 220;
 constexpr float BUTTON_HEIGHT = 20;
-constexpr gui::FontId BUTTON_FONT{"ui", 12.5f};
 constexpr ImGuiWindowFlags POPUP_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                          ImGuiWindowFlags_NoNav | ImGuiWindowFlags_AlwaysAutoResize;
@@ -66,7 +65,7 @@ std::vector<widgets::Response> suggestion_buttons(EditState& edit) {
     std::vector<widgets::Response> responses;
     std::optional<std::uint32_t> clicked;
     {
-        gui::FontScope font(BUTTON_FONT);
+        gui::FontScope font({"ui", 12.5f});
         for (std::uint32_t i = 0; i < edit.suggestions.size(); ++i) {
             const std::string text = "\u0192  " + edit.suggestions[i];
             const float width = std::max(MIN_WIDTH, ImGui::CalcTextSize(text.c_str()).x);

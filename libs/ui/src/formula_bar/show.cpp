@@ -31,7 +31,8 @@ constexpr std::string_view NAME_BOX_DROP = "orlith.name_box.drop";
 constexpr float COLLAPSED = 30, EXPANDED = 72;
 constexpr float MARGIN_X = 8, MARGIN_Y = 3, GAP = 4;
 constexpr gui::Vec2 NAME_BOX{118, 24};
-constexpr gui::FontId FONT{"ui", 13};
+// The interface font at 13 points, for the name box and the formula box.
+gui::FontId bar_font() { return {"ui", 13}; }
 
 FormulaLocale interface_locale(const SheetApp& app) {
     return app.state.language == i18n::Language::Spanish ? FormulaLocale::Spanish : FormulaLocale::Canonical;
@@ -78,7 +79,7 @@ void name_box(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tokens&
 
     std::string text = app.name_box_edit.value_or(app.name_box_text());
     widgets::TextFieldOptions options;
-    options.font = FONT;
+    options.font = bar_font();
     options.color = tokens.text;
     options.width = 96;
     options.min_height = 18;
@@ -143,14 +144,14 @@ void formula_box(SheetApp& app, gui::Surface ui, gui::Rect box, const theme::Tok
     const gui::Rect content{{box.min.x + 6, box.min.y + 3}, {box.max.x - 6, box.max.y - 3}};
     place(content.min);
     if (app.editor) {
-        editor_widget(app, ui, editor::FORMULA_BAR_ID, FONT, box.width() - 12, app.state.formula_bar_expanded);
+        editor_widget(app, ui, editor::FORMULA_BAR_ID, bar_font(), box.width() - 12, app.state.formula_bar_expanded);
         return;
     }
     const auto* doc = app.session.active_doc();
     const auto sheet = doc ? doc->wb->active_sheet_index() : std::nullopt;
     if (sheet) {
         ui.painter.text(gui::shape::Text{content.min,
-                                         shown_text(*doc->wb, *sheet, doc->sel.active, interface_locale(app)), FONT,
+                                         shown_text(*doc->wb, *sheet, doc->sel.active, interface_locale(app)), bar_font(),
                                          tokens.text});
     }
     // Taken at the press, so that keys sent right after the click reach the editor.
