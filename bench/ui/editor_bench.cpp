@@ -5,6 +5,8 @@
 
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_ui/editor/column_completion.h"
+#include "orlith_ui/editor/formula_refs.h"
+#include "orlith_ui/formula_bar/function_info.h"
 #include "orlith_ui/formula_locale/canonical.h"
 #include "orlith_ui/formula_locale/display.h"
 #include "orlith_ui/sheet_app.h"
@@ -100,5 +102,56 @@ void BM_EditorFrameLongEntry(benchmark::State& state) {
     if (!app.editor || app.editor->text.size() != entry.size()) state.SkipWithError("the entry changed length");
 }
 BENCHMARK(BM_EditorFrameLongEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A sum of 1,000 characters of references; the formula bar's editor with it, its
+// references coloured and the hint of the call around the caret. Argument 1 types
+// a character in every frame, which also rebuilds the function suggestions.
+void BM_EditorFrameFormula(benchmark::State& state) {
+    const bool typing = state.range(0) == 1;
+    HeadlessImGui imgui;
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    orlith_ui::gui::Context ctx;
+    orlith_ui::gui::Painter painter({{0, 0}, {1600, 1000}});
+    std::string entry = "=SUM(A1";
+    for (int i = 2; entry.size() < 999; ++i) entry += "+B" + std::to_string(i);
+    entry.resize(999);
+    app.begin_edit(entry, true);
+    ctx.request_focus(orlith_ui::editor::FORMULA_BAR_ID);
+    ImGui::GetIO().DeltaTime = 1.0f / 60;
+    for (auto _ : state) {
+        ctx.input.events.clear();
+        if (typing) {
+            ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{orlith_ui::gui::Key::Backspace, true, false, {}, {}});
+            ctx.input.events.emplace_back(orlith_ui::gui::event::Text{"1"});
+        }
+        ImGui::NewFrame();
+        painter = orlith_ui::gui::Painter({{0, 0}, {1600, 1000}});
+        ImGui::Begin("formula_bar", nullptr, ImGuiWindowFlags_NoDecoration);
+        orlith_ui::formula_bar::editor_widget(app, {ctx, painter}, orlith_ui::editor::FORMULA_BAR_ID, {"ui", 13}, 1200,
+                                              true);
+        ImGui::End();
+        ImGui::EndFrame();
+        ctx.memory.end_frame();
+    }
+    if (!app.editor || app.editor->text.size() != entry.size()) state.SkipWithError("the entry changed length");
+}
+BENCHMARK(BM_EditorFrameFormula)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The references of a formula of 200 bytes, as every frame of an entry lays them out.
+void BM_FormulaRefs200Bytes(benchmark::State& state) {
+    std::string formula = "=SUM(Sheet2!A1:B3)";
+    for (int i = 1; formula.size() < 190; ++i) formula += "+$C$" + std::to_string(i) + "*d" + std::to_string(i);
+    formula.resize(200);
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_ui::editor::formula_refs(formula));
+}
+BENCHMARK(BM_FormulaRefs200Bytes)->Unit(benchmark::kMicrosecond);
+
+// The process-wide function names once built.
+void BM_FunctionNames(benchmark::State& state) {
+    (void)orlith_ui::formula_bar::function_names();
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_ui::formula_bar::function_names().size());
+}
+BENCHMARK(BM_FunctionNames);
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "held_modifiers.h"
+#include "orlith_ui/editor/formula_refs.h"
 #include "orlith_ui/formula_bar/editor_widget.h"
 #include "orlith_ui/sheet_app.h"
 #include "widget_frames.h"
@@ -206,4 +208,67 @@ TEST_F(EditorWidget, TypingInTheFrameAnEntryBeginsFollowsItsStartText) {
     run({event::Text{"b"}, event::Text{"c"}});
     EXPECT_EQ(text(), "abc");
     EXPECT_EQ(app.editor->caret, 3u);
+}
+
+TEST_F(EditorWidget, ReferencesAreColouredAndF4AnchorsTheOneAtTheCaret) {
+    begin("C1", "=A1+B1");
+    const auto colour_of = [&](std::string_view text) {
+        for (const auto& s : painter.shapes())
+            if (const auto* t = std::get_if<shape::Text>(&s.kind); t && t->text == text) return t->color;
+        return orlith_ui::gui::Rgba{};
+    };
+    EXPECT_EQ(colour_of("A1"), orlith_ui::editor::REF_COLORS[0]);
+    EXPECT_EQ(colour_of("B1"), orlith_ui::editor::REF_COLORS[1]);
+    key(Key::F4);
+    EXPECT_EQ(text(), "=A1+$B$1");
+    EXPECT_EQ(app.editor->caret, 8u);
+    key(Key::F4, CTRL);
+    EXPECT_EQ(text(), "=A1+$B$1") << "Ctrl+F4 is not the editor's";
+    run({event::Text{"+"}});
+    key(Key::F4);
+    EXPECT_EQ(text(), "=A1+$B$1+") << "no reference at the caret";
+}
+
+TEST_F(EditorWidget, SuggestionsFollowTheTypedNameAndTakeTabAndEscape) {
+    const auto typed_su = [&] {
+        begin("B2", "=s");
+        run({event::Text{"u"}});
+        ASSERT_TRUE(app.editor);
+        ASSERT_FALSE(app.editor->suggestions.empty());
+        EXPECT_LE(app.editor->suggestions.size(), 12u);
+        for (const std::string& name : app.editor->suggestions) EXPECT_TRUE(name.starts_with("SU")) << name;
+    };
+    typed_su();
+    key(Key::Escape);
+    ASSERT_TRUE(app.editor) << "the first Escape closes the list";
+    EXPECT_TRUE(app.editor->suggestions.empty());
+    key(Key::Escape);
+    EXPECT_FALSE(app.editor);
+
+    typed_su();
+    const std::string first = app.editor->suggestions.front();
+    key(Key::Up);
+    EXPECT_EQ(app.editor->choice, app.editor->suggestions.size() - 1) << "Up from the first wraps to the last";
+    key(Key::Down);
+    key(Key::Tab);
+    EXPECT_EQ(text(), "=" + first + "(");
+    EXPECT_EQ(app.editor->caret, first.size() + 2);
+
+    typed_su();
+    key(Key::Enter);
+    EXPECT_FALSE(app.editor);
+    EXPECT_EQ(last("cell.set")["input"], "=su") << "Enter commits the typed text";
+
+    begin("B2", "=su");
+    EXPECT_FALSE(app.editor->suggestions.empty()) << "typed into the grid in one go";
+    begin("B2", "=1");
+    EXPECT_TRUE(app.editor->suggestions.empty());
+}
+
+TEST_F(EditorWidget, SpanishSuggestionsUseSpanishNames) {
+    begin("B2", "=su");
+    app.editor->locale = orlith_formula::input::FormulaLocale::Spanish;
+    run({event::Text{"m"}});
+    const auto& offered = app.editor->suggestions;
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "SUMA"), offered.end());
 }

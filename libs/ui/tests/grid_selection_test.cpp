@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "orlith_ui/editor/formula_refs.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -171,3 +172,34 @@ TEST_F(GridSelection, ARangeAcrossTheFrozenRowsIsFramedInBothPanes) {
 }
 
 }  // namespace
+
+TEST_F(GridSelection, EachReferenceOfTheFormulaBeingTypedIsBoxedInItsColour) {
+    app.editor.emplace();
+    app.editor->text = "=A1+Sheet2!B2+sheet1!C3:D4+Z99";
+    const Rgba first = orlith_ui::editor::REF_COLORS[0], third = orlith_ui::editor::REF_COLORS[2];
+    std::vector<Rect> fills, outlines;
+    int corners = 0;
+    for (const Shape& s : paint(select({"F8"}, "F8"))) {
+        const auto* r = std::get_if<shape::Rectangle>(&s.kind);
+        if (r == nullptr) continue;
+        if (r->fill == Rgba{6, 13, 26, 31}) fills.push_back(r->rect);  // #2E6FD8 at 12 %, premultiplied
+        if (r->fill == Rgba{15, 9, 24, 31}) fills.push_back(r->rect);  // #7A4FC9 at 12 %
+        if (!r->fill && (r->outline == first || r->outline == third)) {
+            EXPECT_EQ(r->width, 1.5f);
+            outlines.push_back(r->rect);
+        }
+        if ((r->fill == first || r->fill == third) && r->rect.width() == 4) ++corners;
+    }
+    ASSERT_EQ(fills.size(), 2u) << "A1 and C3:D4; the other sheet's B2 and Z99 outside the pane are not boxed";
+    EXPECT_EQ(fills[0], (Rect{{0, 0}, {COL, ROW}}));
+    EXPECT_EQ(fills[1], (Rect{{2 * COL, 2 * ROW}, {4 * COL, 4 * ROW}}));
+    EXPECT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(corners, 8);
+
+    app.editor->text = "A1 and B2";
+    for (const Shape& s : paint(select({"F8"}, "F8"))) {
+        if (const auto* r = std::get_if<shape::Rectangle>(&s.kind)) {
+            EXPECT_NE(r->fill, first) << "no boxes for plain text";
+        }
+    }
+}

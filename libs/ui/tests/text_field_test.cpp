@@ -200,3 +200,17 @@ TEST_F(TextField, FixedRowsSetTheHeight) {
     run({press(Key::Enter)});
     EXPECT_EQ(text, "a\nb") << "Enter still ends the typing";
 }
+
+TEST_F(TextField, WrapBreaksAfterTheLastSpaceThatFits) {
+    text = "aaa bbb cccccccccc";
+    options.width = 9 * GLYPH;
+    run();
+    EXPECT_EQ(drawn_texts(), (std::vector<std::string>{"aaa bbb cccccccccc"})) << "without wrap: one line";
+    options.wrap = true;
+    const float line = run().rect.height();
+    EXPECT_EQ(drawn_texts(), (std::vector<std::string>{"aaa bbb ", "ccccccccc", "c"}))
+        << "a word wider than the field breaks where it passes";
+    run({press(Key::Home, CTRL), press(Key::Down), typed("x")});
+    EXPECT_EQ(text, "aaa bbb xcccccccccc") << "Down moves to the next laid-out line";
+    EXPECT_EQ(line, 3 * 13.0f);
+}

@@ -6,6 +6,7 @@
 #include "orlith_engine/cmd/data.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/editor/column_completion.h"
+#include "orlith_ui/formula_bar/function_info.h"
 #include "orlith_ui/formula_locale/cell_edit_text.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
@@ -49,6 +50,7 @@ void SheetApp::begin_edit(std::optional<std::string> text, bool in_formula_bar) 
     edit.caret_changed = true;
     if (typed && state.autocomplete && !edit.is_formula())
         edit.completion = editor::column_completion(sheet, cell.row, cell.col, edit.text);
+    if (typed) formula_bar::offer_functions(edit, &book);
     editor = std::move(edit);
     session.mode = typed ? Mode::Enter : Mode::Edit;
 }

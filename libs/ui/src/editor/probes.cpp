@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::editor {
@@ -90,8 +89,7 @@ void remove_enter_events(gui::FrameInput& input) {
 
 void names_dropdown(SheetApp& app, std::span<const std::string> names) {
     if (names.empty()) {
-        const std::string_view text = app.state.language.tr("No names defined");
-        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        ImGui::TextUnformatted("No names defined");  // the same in every language
         return;
     }
     for (const std::string& name : names)

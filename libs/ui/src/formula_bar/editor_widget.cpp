@@ -1,5 +1,7 @@
 #include "orlith_ui/formula_bar/editor_widget.h"
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -7,9 +9,12 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_ui/editor/column_completion.h"
+#include "orlith_ui/editor/formula_refs.h"
+#include "orlith_ui/editor/hint_popup.h"
 #include "orlith_ui/editor/probes.h"
 #include "orlith_ui/grid/pointing.h"
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/formula_bar/function_info.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/text_field.h"
@@ -115,6 +120,16 @@ void arrow_step(SheetApp& app, EditState& edit, gui::FrameInput& input, bool in_
     app.grid.reveal_active = true;
 }
 
+// F4: the "$" anchors of the reference around the caret move on.
+void anchor_step(EditState& edit, gui::FrameInput& input) {
+    if (!editor::anchor_key(input)) return;
+    auto cycled = editor::cycle_anchors(edit.text, edit.caret);
+    if (!cycled) return;
+    edit.text = std::move(cycled->first);
+    edit.caret = cycled->second;
+    edit.want_focus = edit.caret_changed = true;
+}
+
 void after_text_change(SheetApp& app, EditState& edit) {
     edit.completion.reset();
     const auto* doc = app.session.active_doc();
@@ -122,6 +137,8 @@ void after_text_change(SheetApp& app, EditState& edit) {
     if (sheet && app.state.autocomplete && !edit.is_formula() && edit.caret == char_count(edit.text))
         edit.completion = editor::column_completion(*sheet, edit.cell.row, edit.cell.col, edit.text);
     edit.ref_span.reset();
+    const auto* book = doc ? &*doc->wb : nullptr;
+    offer_functions(edit, book);
     app.session.mode = edit.can_point() ? Mode::Point : edit.enter_mode ? Mode::Enter : Mode::Edit;
 }
 
@@ -135,11 +152,29 @@ void draw_completion(gui::Painter& painter, const EditState& edit, const gui::Fo
     painter.text(gui::shape::Text{at, std::string(*rest), font, COMPLETION_TEXT});
 }
 
+// Each reference of a formula in its colour; a span overlapping the one before is left plain.
+std::vector<widgets::ColorRun> reference_runs(const EditState& edit) {
+    std::vector<widgets::ColorRun> runs;
+    if (!edit.is_formula()) return runs;
+    for (const editor::RefSpan& span : editor::formula_refs(edit.text)) {
+        if (span.end > edit.text.size() || (!runs.empty() && span.start < runs.back().end)) continue;
+        runs.push_back({span.start, span.end, editor::REF_COLORS[span.color]});
+    }
+    return runs;
+}
+
+// The formula bar's popup may use the whole window, the in-cell editor's only the grid.
+gui::Rect popup_bounds(const SheetApp& app, bool in_cell) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const gui::Rect window{{viewport->Pos.x, viewport->Pos.y},
+                           {viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y}};
+    return in_cell && app.grid_rect ? *app.grid_rect : window;
+}
+
 }  // namespace
 
 void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gui::FontId& font, float width,
                    bool expanded) {
-    (void)expanded;  // the expanded formula bar's wrapped lines are not laid out yet: lines break at line feeds
     if (!app.editor) return;
     gui::Context& ctx = ui.ctx;
     EditState edit = std::move(*app.editor);
@@ -149,6 +184,7 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     if (owner && (ctx.focus.empty() || ctx.has_focus(id) || edit.want_focus)) {
         entry_step(edit, ctx.input, ending);
         arrow_step(app, edit, ctx.input, in_cell, ending);
+        anchor_step(edit, ctx.input);
     }
 
     // The caret is placed before the field types, so that what is typed in this
@@ -163,6 +199,9 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     options.font = font;
     options.color = in_cell ? gui::Rgba::opaque(0x000000) : theme::Tokens::get(ctx).text;
     options.width = width;
+    options.wrap = expanded;
+    const std::vector<widgets::ColorRun> runs = reference_runs(edit);
+    options.runs = runs;
     const widgets::TextFieldResponse field = widgets::text_field(ui, id, edit.text, options);
     if (!placed && (field.pressed || field.gained_focus)) {
         edit.in_formula_bar = !in_cell;
@@ -171,7 +210,13 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     }
     if (field.caret) edit.caret = *field.caret;
     if (field.changed) after_text_change(app, edit);
-    if (owner) draw_completion(ui.painter, edit, font, field.text_end);
+    if (owner) {
+        draw_completion(ui.painter, edit, font, field.text_end);
+        const gui::Rect clip = ui.painter.clip();
+        const bool visible = field.rect.min.x < clip.max.x && field.rect.max.x > clip.min.x &&
+                             field.rect.min.y < clip.max.y && field.rect.max.y > clip.min.y;
+        if (visible) (void)editor::hint_popup(edit, id, field.rect, popup_bounds(app, in_cell));
+    }
 
     app.editor = std::move(edit);
     if (ending.cancel) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "orlith_core/utf8.h"
+#include "orlith_ui/editor/formula_refs.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::grid {
@@ -98,6 +100,30 @@ void gesture_preview(gui::Painter& painter, const Geo& geo, const orlith_model::
     }
 }
 
+gui::Rgba scaled(gui::Rgba c, float by) noexcept {
+    const auto channel = [by](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * by + 0.5f, 0.0f, 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// The coloured boxes of the references of the formula being typed that lie on this sheet.
+void reference_boxes(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                     const SheetApp& app, const Pane& pane) {
+    if (!app.editor || !app.editor->is_formula()) return;
+    for (const editor::RefSpan& ref : editor::formula_refs(app.editor->text)) {
+        if (ref.sheet && !orlith_core::utf8::eq_ignore_ascii_case(*ref.sheet, sheet.name)) continue;
+        const RangeRef range{{ref.first_row, ref.first_col}, {ref.last_row, ref.last_col}};
+        if (!pane.reaches(range)) continue;
+        const gui::Rgba color = editor::REF_COLORS[ref.color];
+        const Rect r = range_rect(geo, sheet, range);
+        painter.rect(r, scaled(color, 0.12f));
+        painter.rect(grown(r, -0.75f), std::nullopt, color, 1.5f);
+        for (const Vec2 corner : {r.min, Vec2{r.max.x, r.min.y}, Vec2{r.min.x, r.max.y}, r.max})
+            painter.rect({{corner.x - 2, corner.y - 2}, {corner.x + 2, corner.y + 2}}, color);
+    }
+}
+
 // Running dashes round the ranges copied from this sheet.
 void copy_marquee(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
                   const theme::Tokens& tokens, const SheetApp& app, const Pane& pane) {
@@ -133,7 +159,7 @@ void paint_selection(gui::Painter& painter, const Geo& geo, const orlith_model::
                 shade_around(painter, i + 1 == ranges.size() ? glide_rect : range_rect(geo, sheet, ranges[i]), active,
                              tokens.selection_fill);
 
-    // Reference boxes of a formula being typed come with the editor's reference finder.
+    reference_boxes(painter, geo, sheet, app, pane);
 
     if (!ranges.empty() && pane.reaches(ranges.back()) && finite(glide_rect) && finite(painter.clip()))
         frame(painter, glide_rect, tokens.selection_border);

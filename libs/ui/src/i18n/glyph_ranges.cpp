@@ -14,6 +14,7 @@ using Ranges = std::vector<std::uint16_t>;
 constexpr std::uint16_t COMMON[] = {
     0x0020, 0x00FF,  // Basic Latin and Latin-1: « » £ ¥
     0x0100, 0x017F,  // Latin Extended-A: the Czech and Serbian letters
+    0x0192, 0x0192,  // ƒ, before each suggested function name
     0x03A3, 0x03A3,  // Σ and Ω, drawn by icons
     0x03A9, 0x03A9,
     0x2013, 0x2014,  // en and em dash

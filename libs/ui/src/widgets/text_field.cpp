@@ -92,6 +92,35 @@ struct Layout {
     }
 };
 
+// The lines broken again where they pass `width`: after the last space that
+// fits, else before the first character that does not; a line keeps at least
+// one character.
+std::vector<LineSpan> wrap_lines(std::string_view text, const std::vector<LineSpan>& lines, float width,
+                                 const Metrics& metrics) {
+    std::vector<LineSpan> out;
+    out.reserve(lines.size());
+    for (const LineSpan line : lines) {
+        std::size_t start = line.start, after_space = line.start;
+        float x = 0;
+        for (std::size_t pos = line.start; pos < line.end;) {
+            const std::size_t at = pos;
+            const char32_t c = orlith_core::utf8::decode(text, pos);
+            const float w = metrics.width(text.substr(at, pos - at));
+            if (x + w > width && at > start) {
+                const std::size_t cut = after_space > start ? after_space : at;
+                out.push_back({start, cut});
+                start = after_space = cut;
+                x = metrics.width(text.substr(cut, pos - cut));
+            } else {
+                x += w;
+            }
+            if (c == ' ') after_space = pos;
+        }
+        out.push_back({start, line.end});
+    }
+    return out;
+}
+
 // One frame's typing on the bound text.
 class Typing {
 public:
@@ -339,12 +368,14 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     const auto layout_now = [&] {
         if (options.masked) mask.assign(char_count(text), '*');
         const std::string_view shown = options.masked ? std::string_view(mask) : std::string_view(text);
-        return Layout{shown, detail::line_spans(shown), {top_left.x - s.scroll, top_left.y}, &metrics};
+        std::vector<LineSpan> lines = detail::line_spans(shown);
+        if (options.wrap && !options.single_line) lines = wrap_lines(shown, lines, options.width, metrics);
+        return Layout{shown, std::move(lines), {top_left.x - s.scroll, top_left.y}, &metrics};
     };
     Layout layout = layout_now();
     const auto height_of = [&](const Layout& l) {
         const std::size_t rows = options.rows > 0 ? options.rows : options.single_line ? 1 : l.lines.size();
-        return metrics.line_height() * static_cast<float>(rows);
+        return std::max(metrics.line_height() * static_cast<float>(rows), options.min_height);
     };
     gui::Rect rect{top_left, {top_left.x + options.width, top_left.y + height_of(layout)}};
 

@@ -31,6 +31,8 @@ struct TextFieldOptions {
     std::string_view hint;  // shown while the text is empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
     std::uint32_t rows = 0;  // a fixed height in lines; 0: one line when single-line, else every line
+    bool wrap = false;       // several lines: also break where a line passes `width`
+    float min_height = 0;    // points: a press below a short text still lands in the field
     gui::Rgba hint_color = gui::Rgba::opaque(0x8A8A8A);
     gui::Rgba selection_color = gui::Rgba::opaque(0xB3D7FF);
     std::span<const ColorRun> runs;  // in order and apart; a run past the text is cut to it
