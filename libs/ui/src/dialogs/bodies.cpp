@@ -11,7 +11,9 @@ namespace orlith_ui::dialogs {
 namespace {
 
 constexpr std::pair<std::string_view, Body> BODIES[] = {
+    {"commandSearch", command_search::body},
     {"find", find::body},
+    {"goTo", go_to::body},
 };
 
 }  // namespace

@@ -20,5 +20,11 @@ void fit_height();
 namespace find {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace go_to {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
+namespace command_search {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 
 }  // namespace orlith_ui::dialogs
