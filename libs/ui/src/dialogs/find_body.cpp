@@ -117,8 +117,9 @@ void match_list(SheetApp& app, Dialog& dialog, const json& list) {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&, bool enter) {
     (void)request(dialog.values);  // well-typed values for the controls
     tab_row(dialog);
-    const float right = ImGui::GetCursorPosX() + ImGui::CalcTextSize("Find what:").x +
-                        ImGui::GetStyle().ItemSpacing.x + WHAT_WIDTH;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float right = ImGui::GetCursorPosX() + std::max(ImGui::CalcTextSize("Find what:").x + spacing + WHAT_WIDTH,
+                                                          ImGui::CalcTextSize("Replace with:").x + spacing + WITH_WIDTH);
     text_row(ui, dialog, "Find what:", "what", WHAT_WIDTH, right);
     if (dialog.tab == "Replace") text_row(ui, dialog, "Replace with:", "with", WITH_WIDTH, right);
     options_row(dialog);

@@ -14,6 +14,7 @@ namespace orlith_ui::dialogs::go_to {
 namespace {
 
 constexpr std::string_view BOX_ID = "dialog/goTo/reference";
+constexpr float BOX_WIDTH = 260;
 
 std::string reference_of(const Dialog& dialog) {
     const auto found = dialog.values.find("reference");
@@ -36,7 +37,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     // Typing always goes to the box.
     if (!ui.ctx.has_focus(BOX_ID)) ui.ctx.request_focus(BOX_ID);
     std::string reference = reference_of(dialog);
-    (void)framed_box(ui, BOX_ID, reference, BoxLook{}, dialog.items, "text", "Reference:");
+    const BoxLook look{.width = BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
+    (void)framed_box(ui, BOX_ID, reference, look, dialog.items, "text", "Reference:");
     dialog.values["reference"] = reference;
 
     const bool special = ImGui::Button("Special\u2026");
