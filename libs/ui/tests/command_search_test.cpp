@@ -123,6 +123,16 @@ TEST_F(CommandSearchWindow, AClickRunsItsRowWhateverIsHighlighted) {
     EXPECT_EQ(routes[0][1], rows[1].id);
 }
 
+TEST_F(CommandSearchWindow, ADialogTheCommandOpensShowsOnceThePaletteHasGone) {
+    open("100%");
+    // As a command asks the interface for a dialog while it runs.
+    app.session.requests.push_back(orlith_engine::UiRequest::OpenDialog{"zoom", json::object()});
+    dialog_frame({press(Key::Enter)});
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "zoom");
+    EXPECT_FALSE(app.dialog->parent) << "the palette does not come back";
+}
+
 TEST_F(CommandSearchWindow, AFailingCommandAlertsAfterThePaletteCloses) {
     open("edit.goTo");
     ASSERT_FALSE(highlighted().empty());
