@@ -41,7 +41,8 @@ TEST_F(CommandSearchModel, EnabledCommandsByLabelOrIdentifierInTableOrder) {
 TEST_F(CommandSearchModel, RowsCarryTheLabelAndTheJoinedPath) {
     static constexpr std::string_view MENU[] = {"View", "Zoom"};
     const std::vector<CommandInfo> infos = {
-        {.id = "a.off", .label = "Hidden", .menu = {}, .shortcut = {}, .params = "", .enabled = false, .disabled_reason = {}},
+        {.id = "a.off", .label = "Hidden", .menu = {}, .shortcut = {}, .params = "", .enabled = false,
+         .disabled_reason = {}},
         {.id = "view.zoom100", .label = "100%", .menu = MENU, .shortcut = {}, .params = "", .enabled = true,
          .disabled_reason = {}},
         {.id = "view.Hidden", .label = "Other", .menu = {}, .shortcut = {}, .params = "", .enabled = true,

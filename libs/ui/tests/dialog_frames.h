@@ -59,7 +59,8 @@ protected:
         pointer(x, y, true);
         dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, true, {}}});
         pointer(x, y, false);
-        with_release.insert(with_release.begin(), event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}});
+        const Event release = event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}};
+        with_release.insert(with_release.begin(), release);
         dialog_frame(std::move(with_release));
     }
 

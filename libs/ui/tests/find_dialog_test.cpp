@@ -109,7 +109,8 @@ TEST_F(FindModel, AMatchShowsItsTextsAndSelectsItsCell) {
         {{{"sheet", "Sheet1"}, {"cell", "C3"}},
          json::array({json::array({"run_command", "sheet.activate", {{"sheet", "Sheet1"}}}),
                       json::array({"run_command", "selection.set", {{"cell", "C3"}}})})},
-        {{{"sheet", 1}, {"cell", "C4"}}, json::array({json::array({"run_command", "selection.set", {{"cell", "C4"}}})})},
+        {{{"sheet", 1}, {"cell", "C4"}},
+         json::array({json::array({"run_command", "selection.set", {{"cell", "C4"}}})})},
         {json::object(), json::array({json::array({"run_command", "selection.set", {{"cell", nullptr}}})})},
     };
     for (const auto& c : cases) {

@@ -97,7 +97,8 @@ TEST(OrlithDialogs, FindReplaceGoToAndThePaletteThroughTheChannel) {
     auto client = orlith.client();
     ASSERT_TRUE(client);
     Agent agent(std::move(*client));
-    for (const char* cell : {"A1", "B2", "C3"}) ASSERT_EQ(agent.ask("cell.set", {{"cell", cell}, {"input", "x"}})["ok"], true);
+    for (const char* cell : {"A1", "B2", "C3"})
+        ASSERT_EQ(agent.ask("cell.set", {{"cell", cell}, {"input", "x"}})["ok"], true);
 
     agent.ask("ui.dialog", {{"name", "find"}, {"replace", true}});
     agent.ask("ui.dialog.set", {{"field", "what"}, {"value", "x"}});

@@ -46,7 +46,10 @@ std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos,
 }
 
 std::uint32_t keys(std::uint32_t selected, std::size_t size, bool down, bool up) {
-    if (down) selected = size == 0 ? 0 : static_cast<std::uint32_t>(std::min<std::size_t>(std::size_t{selected} + 1, size - 1));
+    if (down) {
+        const std::size_t last = size == 0 ? 0 : size - 1;
+        selected = static_cast<std::uint32_t>(std::min(std::size_t{selected} + 1, last));
+    }
     if (up && selected > 0) --selected;
     return selected;
 }

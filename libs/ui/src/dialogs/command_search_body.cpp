@@ -61,7 +61,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     // Read first: the focused box takes the arrows out of the events, and leaves the others.
     const Arrows arrows = arrows_of(ui.ctx.input);
     if (!ui.ctx.has_focus(BOX_ID)) ui.ctx.request_focus(BOX_ID);
-    const BoxLook look{.width = ROW_WIDTH, .masked = false, .rows = 0, .hint = "Type a command, e.g. freeze, chart, bold\u2026"};
+    const BoxLook look{
+        .width = ROW_WIDTH, .masked = false, .rows = 0, .hint = "Type a command, e.g. freeze, chart, bold\u2026"};
     (void)framed_box(ui, BOX_ID, dialog.search, look, dialog.items, "text", "Search");
 
     const std::vector<Row> rows = results(app.session.commands(), dialog.search);

@@ -31,7 +31,8 @@ json with_members(json request, std::string_view with, bool all) {
 }  // namespace
 
 std::optional<Dialog> open(SheetApp&, const json& argument) {
-    Dialog dialog = Dialog::custom("find", TITLE, {{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}});
+    const json values = {{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}};
+    Dialog dialog = Dialog::custom("find", TITLE, values);
     const auto replace = argument.find("replace");
     dialog.tab = replace != argument.end() && *replace == true ? "Replace" : "Find";
     return dialog;

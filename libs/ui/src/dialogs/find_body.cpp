@@ -57,7 +57,8 @@ void text_row(gui::Surface ui, Dialog& dialog, const char* label, const char* ke
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
     std::string text = dialog.values[key].get<std::string>();
     const std::string id = std::string("dialog/find/") + key;
-    if (framed_box(ui, id, text, BoxLook{.width = width, .masked = false, .rows = 0, .hint = {}}, dialog.items, "text", label).changed)
+    const BoxLook look{.width = width, .masked = false, .rows = 0, .hint = {}};
+    if (framed_box(ui, id, text, look, dialog.items, "text", label).changed)
         dialog.values[key] = std::move(text);
 }
 
@@ -118,8 +119,9 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&, bool enter) {
     (void)request(dialog.values);  // well-typed values for the controls
     tab_row(dialog);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float right = ImGui::GetCursorPosX() + std::max(ImGui::CalcTextSize("Find what:").x + spacing + WHAT_WIDTH,
-                                                          ImGui::CalcTextSize("Replace with:").x + spacing + WITH_WIDTH);
+    const float right =
+        ImGui::GetCursorPosX() + std::max(ImGui::CalcTextSize("Find what:").x + spacing + WHAT_WIDTH,
+                                          ImGui::CalcTextSize("Replace with:").x + spacing + WITH_WIDTH);
     text_row(ui, dialog, "Find what:", "what", WHAT_WIDTH, right);
     if (dialog.tab == "Replace") text_row(ui, dialog, "Replace with:", "with", WITH_WIDTH, right);
     options_row(dialog);
