@@ -34,8 +34,8 @@ Arrows arrows_of(const gui::FrameInput& input) {
     return arrows;
 }
 
-// One button a row; a click highlights the row and chooses it.
-void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows) {
+// One button a row; a click highlights the row and chooses it. A row the arrows reach scrolls into view.
+void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows, bool moved) {
     const float row = std::max(ROW_HEIGHT, ImGui::GetTextLineHeight()) + ImGui::GetStyle().ItemSpacing.y;
     const float height = row * static_cast<float>(rows.size()) + ImGui::GetStyle().WindowPadding.y * 2;
     ImGui::BeginChild("commands", ImVec2(0, std::min(height, LIST_HEIGHT)));
@@ -46,6 +46,7 @@ void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows) {
         const bool clicked = ImGui::Selectable(caption.c_str(), on, 0, ImVec2(ROW_WIDTH, ROW_HEIGHT));
         ImGui::PopID();
         note_item(dialog.items, "button", caption, on);
+        if (on && moved) ImGui::SetScrollHereY();
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", rows[i].id.c_str());
         if (clicked) {
             dialog.selected = static_cast<std::uint32_t>(i);
@@ -67,7 +68,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
 
     const std::vector<Row> rows = results(app.session.commands(), dialog.search);
     dialog.selected = keys(dialog.selected, rows.size(), arrows.down, arrows.up);
-    list(dialog, flags, rows);
+    list(dialog, flags, rows, arrows.down || arrows.up);
     fit_height();
     if (enter) flags.close = true;
     if (flags.close && dialog.selected < rows.size()) {
