@@ -141,6 +141,7 @@ protected:
 
     FindWindow() {
         for (const char* cell : {"B2", "C5"}) (void)app.run_command("cell.set", {{"cell", cell}, {"input", "x"}});
+    (void)app.run_command("cell.set", {{"cell", "D7"}, {"input", "x##y"}});
     }
 
     void open(json argument) {
@@ -200,12 +201,12 @@ TEST_F(FindWindow, FindAllListsTheMatchesAndARowSelectsItsCell) {
     type_what("x");
     click("Find All");
     settle();  // the window grows round the list
-    EXPECT_EQ(labels("note"), std::vector<std::string>{"2 cell(s) found"});
-    const std::vector<std::string> rows = {"Sheet1  B2  x", "Sheet1  C5  x"};
+    EXPECT_EQ(labels("note"), std::vector<std::string>{"3 cell(s) found"});
+    const std::vector<std::string> rows = {"Sheet1  B2  x", "Sheet1  C5  x", "Sheet1  D7  x##y"};
     for (const auto& row : rows) EXPECT_EQ(std::ranges::count(labels("button"), row), 1) << row;
 
-    click("Sheet1  C5  x");
-    EXPECT_EQ(doc_active(), "C5");
+    click("Sheet1  D7  x##y");
+    EXPECT_EQ(doc_active(), "D7");
     EXPECT_TRUE(app.grid.reveal_active);
 
     type_what("zz");
@@ -229,7 +230,7 @@ TEST_F(FindWindow, ReplaceAllAndReplaceRunThroughTheEngine) {
     dialog_frame({orlith_ui::gui::event::Text{"y"}});
     click("Replace All");
     ASSERT_TRUE(app.toast);
-    EXPECT_EQ(app.toast->text, "All done. We made 2 replacements.");
+    EXPECT_EQ(app.toast->text, "All done. We made 3 replacements.");
     EXPECT_EQ(app.run_command("cell.get", {{"cell", "C5"}}).value()["value"], "y");
 
     (void)app.run_command("cell.set", {{"cell", "A1"}, {"input", "x"}});

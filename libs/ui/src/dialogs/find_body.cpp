@@ -105,8 +105,11 @@ void match_list(SheetApp& app, Dialog& dialog, const json& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string caption = match_caption(list[i]);
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(caption.c_str());
+        // The caption is drawn apart: a cell's "##" would end an ImGui label.
+        const bool clicked = ImGui::Selectable("##match", false, 0, ImVec2(0, ImGui::GetTextLineHeight()));
         note_item(dialog.items, "button", caption);
+        ImGui::SameLine(ImGui::GetStyle().WindowPadding.x);
+        ImGui::TextUnformatted(caption.data(), caption.data() + caption.size());
         ImGui::PopID();
         if (clicked) go_to_match(app, list[i]);
     }
