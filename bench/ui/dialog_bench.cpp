@@ -2,33 +2,65 @@
 #include <imgui.h>
 
 #include "headless_imgui.h"
+#include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/show.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace {
 
-// One frame of the open zoom form: window, fields, OK and Cancel, nothing confirmed.
-void dialog_form_frame(benchmark::State& state) {
+using nlohmann::json;
+
+// Frames of one open dialog over a new workbook, nothing clicked or typed.
+struct DialogFrames {
     HeadlessImGui imgui;
-    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
-    app.session.new_workbook();
-    app.open_dialog("zoom", nlohmann::json::object());
+    orlith_ui::SheetApp app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
     orlith_ui::gui::Context ctx;
-    auto frame = [&] {
+
+    DialogFrames(const char* kind, const json& argument) {
+        app.session.new_workbook();
+        app.open_dialog(kind, argument);
+    }
+
+    void frame() {
         ImGui::NewFrame();
         orlith_ui::dialogs::before_frame(app, ctx);
         orlith_ui::dialogs::show(app, ctx);
         ImGui::EndFrame();
         ctx.memory.end_frame();
-    };
-    frame();
-    for (auto _ : state) frame();
-    if (!app.dialog) {
-        state.SkipWithError("the dialog closed");
-        return;
     }
-    state.counters["items"] = static_cast<double>(app.dialog->items.size());  // drawn, not skipped
-}
+
+    void run(benchmark::State& state) {
+        frame();
+        for (auto _ : state) frame();
+        if (!app.dialog) {
+            state.SkipWithError("the dialog closed");
+            return;
+        }
+        state.counters["items"] = static_cast<double>(app.dialog->items.size());  // drawn, not skipped
+    }
+};
+
+// One frame of the open zoom form: window, fields, OK and Cancel, nothing confirmed.
+void dialog_form_frame(benchmark::State& state) { DialogFrames("zoom", json::object()).run(state); }
 BENCHMARK(dialog_form_frame)->Unit(benchmark::kMicrosecond);
+
+// The palette with an empty query: every command of the table looked at, 40 rows drawn.
+void command_search_frame(benchmark::State& state) {
+    DialogFrames frames("commandSearch", json::object());
+    state.counters["commands"] = static_cast<double>(frames.app.session.commands().size());
+    frames.run(state);
+}
+BENCHMARK(command_search_frame)->Unit(benchmark::kMicrosecond);
+
+// The Replace tab with a list of 200 matches from an earlier Find All; no button pressed.
+void find_body_frame(benchmark::State& state) {
+    DialogFrames frames("find", {{"replace", true}});
+    json results = json::array();
+    for (int i = 0; i < 200; ++i)
+        results.push_back({{"sheet", "Sheet1"}, {"cell", "A" + std::to_string(i + 1)}, {"value", "match"}});
+    orlith_ui::dialogs::find::found_all(*frames.app.dialog, json{{"count", 200}, {"results", results}});
+    frames.run(state);
+}
+BENCHMARK(find_body_frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

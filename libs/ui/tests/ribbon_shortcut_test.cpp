@@ -53,15 +53,15 @@ TEST_F(RibbonShortcut, KeysRunTheirCommandOrOpenTheirDialog) {
         Modifiers held;
         std::string command;  // empty: none
         std::string dialog;   // empty: none
-        json values = json::object();
+        std::string tab = "";
     };
     const std::vector<Case> cases = {
         {Key::Equals, CTRL, "", ""},
         {Key::Equals, CTRL_SHIFT, "", "insertCells"},
         {Key::Num0, CTRL_SHIFT, "home.unhideColumns", ""},
         {Key::Num0, CTRL, "home.hideColumns", ""},
-        {Key::H, CTRL, "", "find", {{"replace", true}}},
-        {Key::F, CTRL, "", "find"},
+        {Key::H, CTRL, "", "find", "Replace"},
+        {Key::F, CTRL, "", "find", "Find"},
         {Key::P, CTRL, "file.print", ""},
         {Key::Q, CTRL, "", ""},
     };
@@ -74,7 +74,7 @@ TEST_F(RibbonShortcut, KeysRunTheirCommandOrOpenTheirDialog) {
         ASSERT_EQ(app.dialog.has_value(), !c.dialog.empty()) << static_cast<int>(c.key);
         if (app.dialog) {
             EXPECT_EQ(app.dialog->kind, c.dialog);
-            EXPECT_EQ(app.dialog->values, c.values);
+            EXPECT_EQ(app.dialog->tab, c.tab);
         }
     }
 }

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "kinds.h"
+#include "orlith_ui/dialogs/command_search.h"
+#include "orlith_ui/dialogs/find.h"
+#include "orlith_ui/dialogs/go_to.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs {
@@ -27,8 +30,11 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 }
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
+    {"commandSearch", command_search::open},
     {"comments", open_comments},
+    {"find", find::open},
     {"formatChart", open_format_chart},
+    {"goTo", go_to::open},
     {"selectionPane", open_selection_pane},
     {"watch", open_watch},
     {"zoom", open_zoom},
@@ -72,11 +78,9 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"dataValidation", "Data Validation"},
     {"comment", "New Comment"},
     {"formatCells", "Format Cells"},
-    {"find", "Find and Replace"},
     {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},
-    {"commandSearch", "Search Commands"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
     {"pickList", "Pick From List"},
@@ -84,7 +88,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
     {"spelling", "Spelling"},
-    {"goTo", "Go To"},
     {"macros", "Macros"},
     {"insertFunction", "Formula Builder"},
     {"manageRules", "Conditional Formatting Rules Manager"},

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/cmd/command_info.h"
+#include "orlith_ui/dialogs/dialog.h"
+
+namespace orlith_ui {
+struct SheetApp;
+}  // namespace orlith_ui
+
+// The command palette: any enabled command found by words of its label or identifier, and run.
+namespace orlith_ui::dialogs::command_search {
+
+inline constexpr std::size_t MAX_ROWS = 40;
+
+struct Row {
+    std::string id, label, path;  // the menu path joined by " › "
+    bool operator==(const Row&) const = default;
+};
+
+std::optional<Dialog> open(SheetApp& app, const nlohmann::json& argument);
+
+// The first 40 enabled commands, in table order, whose label or else whose
+// identifier holds the query; ASCII letters compared in small letters, nothing trimmed.
+std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query);
+
+// The highlighted row after this frame's Down and Up presses, Down first.
+std::uint32_t keys(std::uint32_t selected, std::size_t size, bool down, bool up);
+
+}  // namespace orlith_ui::dialogs::command_search

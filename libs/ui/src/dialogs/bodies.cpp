@@ -1,0 +1,28 @@
+#include "bodies.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace orlith_ui::dialogs {
+
+namespace {
+
+constexpr std::pair<std::string_view, Body> BODIES[] = {
+    {"commandSearch", command_search::body},
+    {"find", find::body},
+    {"goTo", go_to::body},
+};
+
+}  // namespace
+
+void fit_height() { ImGui::SetWindowSize(ImVec2(ImGui::GetWindowWidth(), 0)); }
+
+Body body_of(std::string_view kind) {
+    const auto* found = std::ranges::find(BODIES, kind, &std::pair<std::string_view, Body>::first);
+    return found != std::end(BODIES) ? found->second : nullptr;
+}
+
+}  // namespace orlith_ui::dialogs

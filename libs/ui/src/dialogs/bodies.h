@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/gui/surface.h"
+
+namespace orlith_ui::dialogs {
+
+// A custom kind's own body, drawn instead of the form and its OK and Cancel
+// row. `enter` is the frame's Enter press, read before any text box took it.
+using Body = void (*)(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+
+// The kind's body; null for the forms and the stand-ins.
+Body body_of(std::string_view kind);
+
+// The window's height follows the body, whose lists and rows come and go.
+void fit_height();
+
+namespace find {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
+namespace go_to {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
+namespace command_search {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
+
+}  // namespace orlith_ui::dialogs

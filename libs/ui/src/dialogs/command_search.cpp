@@ -1,0 +1,57 @@
+#include "orlith_ui/dialogs/command_search.h"
+
+#include <algorithm>
+
+namespace orlith_ui::dialogs::command_search {
+
+using nlohmann::json;
+
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text`, its ASCII letters made small, holds `query` (already small); no copy of the text.
+bool holds(std::string_view text, std::string_view query) {
+    const auto found = std::search(text.begin(), text.end(), query.begin(), query.end(),
+                                   [](char a, char b) { return ascii_lower(a) == b; });
+    return found != text.end() || query.empty();
+}
+
+std::string joined_path(std::span<const std::string_view> menu) {
+    std::string path;
+    for (std::string_view part : menu) {
+        if (!path.empty()) path += " \u203A ";
+        path += part;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<Dialog> open(SheetApp&, const json&) {
+    return Dialog::custom("commandSearch", "Search Commands", json::object());
+}
+
+std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query) {
+    std::string wanted(query);
+    for (char& c : wanted) c = ascii_lower(c);
+    std::vector<Row> rows;
+    for (const auto& info : infos) {
+        if (rows.size() == MAX_ROWS) break;
+        if (!info.enabled) continue;
+        if (!wanted.empty() && !holds(info.label, wanted) && !holds(info.id, wanted)) continue;
+        rows.push_back(Row{std::string(info.id), std::string(info.label), joined_path(info.menu)});
+    }
+    return rows;
+}
+
+std::uint32_t keys(std::uint32_t selected, std::size_t size, bool down, bool up) {
+    if (down) {
+        const std::size_t last = size == 0 ? 0 : size - 1;
+        selected = static_cast<std::uint32_t>(std::min(std::size_t{selected} + 1, last));
+    }
+    if (up && selected > 0) --selected;
+    return selected;
+}
+
+}  // namespace orlith_ui::dialogs::command_search
