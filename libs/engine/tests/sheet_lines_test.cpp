@@ -278,3 +278,21 @@ TEST(Lines, CopyModeEndsOnlyForTheEditedDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lines, OnlyBandsFromTheFirstMovedLineOnAreTouched) {
+    Workbook book = Workbook::make();
+    for (std::uint32_t row = 0; row < 320; ++row) book.sheet_mut(0)->set_value(row, 0, Value::number(row));
+    Session session = session_with(std::move(book));
+    for (const char* id : {"home.insertRows", "home.deleteRows"}) {
+        const auto before = sheet_at(session).cells.bands();
+        const std::vector<orlith_model::store::BandSlot> old(before.begin(), before.end());
+        EXPECT_EQ(exec(session, id, {{"rows", "200:201"}}), "null") << id;
+        const auto after = sheet_at(session).cells.bands();
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(after[i].band.ptr_eq(old[i].band)) << id << " band " << i;
+        EXPECT_FALSE(after[3].band.ptr_eq(old[3].band)) << id;
+    }
+}
+
+}  // namespace
