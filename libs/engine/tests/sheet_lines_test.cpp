@@ -296,3 +296,26 @@ TEST(Lines, OnlyBandsFromTheFirstMovedLineOnAreTouched) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lines, MergedAreasFollowTheCommandsAndUndo) {
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->merges = {range("D2:E3")};
+    Session session = session_with(std::move(book));
+    const auto merges = [&] {
+        return json::parse(exec(session, "document.inspect"))["sheets"][0]["merges"].dump();
+    };
+    EXPECT_EQ(exec(session, "home.insertRows", {{"rows", "3:3"}}), "null");
+    EXPECT_EQ(merges(), R"(["D2:E4"])");
+    EXPECT_EQ(exec(session, "home.insertColumns", {{"cols", "A:B"}}), "null");
+    EXPECT_EQ(merges(), R"(["F2:G4"])");
+    EXPECT_EQ(exec(session, "home.deleteColumns", {{"cols", "G:G"}}), "null");
+    EXPECT_EQ(merges(), R"(["F2:F4"])");
+    EXPECT_EQ(exec(session, "home.deleteRows", {{"rows", "2:3"}}), "null");
+    EXPECT_EQ(merges(), "[]");
+    for (int i = 0; i < 4; ++i) EXPECT_NE(exec(session, "edit.undo").find("undone"), std::string::npos);
+    EXPECT_EQ(merges(), R"(["D2:E3"])");
+}
+
+}  // namespace
