@@ -201,7 +201,12 @@ TEST(DeleteLines, CellsCloseUpAndReferencesShrinkOrBreak) {
               R"~({"range":"A1:A2","sheet":"Sheet2","values":[["=SUM(Sheet1!B2:B7)"],["=#REF!"]]})~");
     EXPECT_EQ(at(session, "A4"), "7");
 
+    put_formula(*session.active_doc()->wb.make_mut().sheet_mut(1), "B1", "=SUM(Sheet1!A1:A7)+Sheet1!A6+Sheet1!A3");
     EXPECT_EQ(exec(session, "home.deleteRows", {{"rows", "5:6,2:3"}}), "null");
+    EXPECT_EQ(at(session, "B1", 1), "=SUM(Sheet1!A1:A3)+#REF!+#REF!");
+    EXPECT_EQ(exec(session, "home.deleteRows", {{"rows", "3:3,1:1"}}), "null");
+    EXPECT_EQ(at(session, "B1", 1), "=SUM(Sheet1!A1:A1)+#REF!+#REF!");
+    EXPECT_EQ(exec(session, "edit.undo"), R"({"undone":"Delete Sheet Rows"})");
     std::string column;
     for (const auto& entry : sheet_at(session).cells.iter()) column += entry.cell.value.display() + " ";
     EXPECT_EQ(column, "1 7 10 ");

@@ -76,6 +76,9 @@ void cancel_copy_mode(Session& session);
 // `sheet_name`: cells, defined names, chart series, sparkline sources, rule
 // and validation formulas and pivot sources.
 void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, const orlith_formula::adjust::Edit& edit);
+// The same for edits of that sheet made one after another, in one pass.
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name,
+             std::span<const orlith_formula::adjust::Edit> edits);
 
 // The range carried through a structural edit of its own sheet, normalised;
 // none when the edit deletes it.

@@ -230,10 +230,12 @@ CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis 
     const std::uint32_t last_line = line_limit(axis) - 1;
     auto done = edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         ctx.skip_protection = true;
+        std::string name;
+        std::vector<adjust::Edit> edits;
         for (const LineArea& area : *areas) {
             auto sheet = ctx.sheet_mut(*index);
             if (!sheet) return sheet.error();
-            const std::string name = (*sheet)->name;
+            name = (*sheet)->name;
             const std::uint32_t last =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{area.first} + area.count - 1, last_line));
             const RangeRef lines_area = cols ? RangeRef{CellRef{0, area.first}, CellRef{orlith_core::addr::MAX_ROW, last}}
@@ -246,8 +248,10 @@ CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis 
                 (*sheet)->cells.shift_rows(last + 1, back);
             }
             shift_sheet_features(**sheet, cols, area.first, area.count, false);
-            rewrite(ctx.wb, name, adjust::Edit::DeleteLines{.at = area.first, .count = area.count, .cols = cols});
+            edits.push_back(adjust::Edit::DeleteLines{.at = area.first, .count = area.count, .cols = cols});
         }
+        // Texts take every area's edit in one pass, in the order the areas went.
+        rewrite(ctx.wb, name, edits);
         ctx.recalc_all = true;
         return nlohmann::json();
     });

@@ -1,4 +1,5 @@
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +23,7 @@ using orlith_model::sheet::Sheet;
 struct TextRewrite {
     std::string_view host;
     std::string_view edited;
-    const adjust::Edit& edit;
+    std::span<const adjust::Edit> edits;
 
     // The text with its references adjusted, a leading "=" kept; none when it does not parse.
     std::optional<std::string> adjusted(std::string_view text, bool references_only = false) const {
@@ -30,7 +31,9 @@ struct TextRewrite {
         if (!parsed) return std::nullopt;
         if (references_only && parsed->kind() != ast::Expr::Kind::Ref) return std::nullopt;
         std::string out = text.starts_with('=') ? "=" : "";
-        out += orlith_formula::printer::print(adjust::adjust(std::move(parsed).value(), host, edited, edit));
+        ast::Expr tree = std::move(parsed).value();
+        for (const adjust::Edit& edit : edits) tree = adjust::adjust(std::move(tree), host, edited, edit);
+        out += orlith_formula::printer::print(tree);
         return out;
     }
 
@@ -110,10 +113,14 @@ void rewrite_drawn_sources(Sheet& sheet, const TextRewrite& texts) {
 }  // namespace
 
 void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, const adjust::Edit& edit) {
-    edit::rewrite_all_formulas(wb, sheet_name, edit);
+    rewrite(wb, sheet_name, std::span(&edit, 1));
+}
+
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, std::span<const adjust::Edit> edits) {
+    edit::rewrite_all_formulas(wb, sheet_name, edits);
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         const std::string host = wb.sheets[i]->name;
-        const TextRewrite texts{.host = host, .edited = sheet_name, .edit = edit};
+        const TextRewrite texts{.host = host, .edited = sheet_name, .edits = edits};
         if (!wb.sheets[i]->charts.empty() || !wb.sheets[i]->sparklines.empty())
             rewrite_drawn_sources(*wb.sheet_mut(i), texts);
         rewrite_rules(wb, i, texts);
