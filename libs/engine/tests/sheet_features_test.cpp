@@ -298,3 +298,19 @@ TEST(ShiftSheetFeatures, PivotReportsAndPrintTitlesFollowTheLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShiftCellFeatures, ABlockMovedOntoANoteKeepsTheLaterSource) {
+    Sheet sheet = Sheet::make("S");
+    auto& comments = sheet.comments.make_mut();
+    comments[cell("A1")].text = "moved";
+    comments[cell("C3")].text = "resident";
+    comments[cell("B2")].text = "also moved";
+    sheet_cmd::shift_cell_features(sheet, Edit::Move{.from = range("A1:B2"), .to = cell("B2")});
+    ASSERT_EQ(sheet.comments->size(), 2u);
+    EXPECT_EQ(sheet.comments->at(cell("B2")).text, "moved");
+    EXPECT_EQ(sheet.comments->at(cell("C3")).text, "resident");
+}
+
+}  // namespace
