@@ -14,6 +14,7 @@
 #include <orlith_model/doc/workbook.h>
 
 #include "alloc_counter.h"
+#include "resident.h"
 
 namespace {
 
@@ -59,16 +60,8 @@ void csv_refuses_1048575_by_512(benchmark::State& state) {
 }
 BENCHMARK(csv_refuses_1048575_by_512)->Unit(benchmark::kMicrosecond);
 
-// Resident-set figures of this process in KiB, from /proc/self/status.
-long status_kib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":")) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-    return 0;
-}
-
-// Sets the peak back to the current resident set, so the next peak is one route's own.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using orlith_bench::reset_peak;
+using orlith_bench::status_kib;
 
 // The native document of a million cells saved to disk (fsync included), streamed
 // or built whole first; "peak_MiB" is the resident set it added at its height.

@@ -1,7 +1,47 @@
 #include "orlith_engine/cmd/sheet.h"
 
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/cmd/availability.h"
+
 namespace orlith_engine::cmd::sheet {
 
-std::vector<CommandSpec> specs() { return {}; }
+namespace {
+
+CommandResult insert_rows(Session& session, const nlohmann::json& params) {
+    return insert_lines(session, params, Axis::Rows);
+}
+CommandResult insert_columns(Session& session, const nlohmann::json& params) {
+    return insert_lines(session, params, Axis::Cols);
+}
+CommandResult delete_rows(Session& session, const nlohmann::json& params) {
+    return delete_lines(session, params, Axis::Rows);
+}
+CommandResult delete_columns(Session& session, const nlohmann::json& params) {
+    return delete_lines(session, params, Axis::Cols);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> specs() {
+    return {
+        {.id = "home.insertRows", .label = "Insert Sheet Rows", .menu = {"Home", "Cells", "Insert"},
+         .shortcut = "Ctrl+Shift+=", .params = R"~({rows?: "3:5", count?})~", .enabled = has_doc,
+         .run = insert_rows, .journaled = true, .undoable = true},
+        {.id = "home.insertColumns", .label = "Insert Sheet Columns", .menu = {"Home", "Cells", "Insert"},
+         .params = R"~({cols?: "B:C"})~", .enabled = has_doc, .run = insert_columns, .journaled = true,
+         .undoable = true},
+        {.id = "home.deleteRows", .label = "Delete Sheet Rows", .menu = {"Home", "Cells", "Delete"},
+         .shortcut = "Cmd+-", .params = "{rows?}", .enabled = has_doc, .run = delete_rows, .journaled = true,
+         .undoable = true},
+        {.id = "home.deleteColumns", .label = "Delete Sheet Columns", .menu = {"Home", "Cells", "Delete"},
+         .params = "{cols?}", .enabled = has_doc, .run = delete_columns, .journaled = true, .undoable = true},
+        {.id = "sheet.next", .label = "Next Sheet", .shortcut = "Ctrl+PageDown", .params = "{}", .enabled = has_doc,
+         .run = next_sheet, .journaled = true},
+        {.id = "sheet.previous", .label = "Previous Sheet", .shortcut = "Ctrl+PageUp", .params = "{}",
+         .enabled = has_doc, .run = previous_sheet, .journaled = true},
+    };
+}
 
 }  // namespace orlith_engine::cmd::sheet

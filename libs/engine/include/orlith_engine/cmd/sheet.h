@@ -1,20 +1,135 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
-#include "orlith_core/addr.h"
-#include "orlith_engine/cmd/command_spec.h"
-#include "orlith_formula/adjust.h"
+#include <nlohmann/json_fwd.hpp>
 
+#include "orlith_core/addr.h"
+#include "orlith_core/result.h"
+#include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
+#include "orlith_formula/adjust.h"
+#include "orlith_model/features/anchor.h"
+#include "orlith_model/features/table.h"
+#include "orlith_model/sheet/sheet.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine {
+struct Session;
+}
+
+// The sheet structure commands: whole rows and columns inserted and deleted,
+// stepping between sheets, and the services that make formulas and sheet
+// features follow a structural edit.
 namespace orlith_engine::cmd::sheet {
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 
 // The rows of the sheet structure commands, in table order.
 std::vector<CommandSpec> specs();
+
+// Refusals shared by every structure command.
+inline constexpr std::string_view LOSS_OF_DATA =
+    "To prevent possible loss of data, Plenara Zarara cannot shift nonblank cells off of the worksheet.";
+inline constexpr std::string_view TABLE_SHIFT_REFUSED =
+    "This operation isn't allowed: it would shift cells in a table on your worksheet.";
+
+// --- Rows and columns (src/cmd/sheet/lines.cpp) ---
+
+enum class Axis : std::uint8_t { Rows, Cols };
+
+// 1,048,576 rows or 16,384 columns.
+std::uint32_t line_limit(Axis axis) noexcept;
+
+// Lines first to first + count - 1 (zero-based).
+struct LineArea {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+
+    friend bool operator==(const LineArea&, const LineArea&) = default;
+};
+
+// The one area a command names: "rows"/"cols", else "range", else the
+// selection's last range; "count" overrides the number of lines (0 gives 1).
+orlith_core::Result<LineArea, EngineError> lines(const Session& session, const nlohmann::json& params, Axis axis);
+// The areas a deletion names, disjoint, highest first.
+orlith_core::Result<std::vector<LineArea>, EngineError> delete_areas(const Session& session,
+                                                                     const nlohmann::json& params, Axis axis);
+// Whether a protected target sheet allows the insertion or deletion.
+orlith_core::Result<void, EngineError> check_lines_protection(const Session& session, const nlohmann::json& params,
+                                                              Axis axis, std::uint32_t first, std::uint32_t count,
+                                                              bool insert);
+
+CommandResult insert_lines(Session& session, const nlohmann::json& params, Axis axis);
+CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis axis);
+
+// Drops the internal clipboard when it was taken from the active document.
+void cancel_copy_mode(Session& session);
+
+// --- Formula texts (src/cmd/sheet/rewrite.cpp, map_range.cpp) ---
+
+// Every formula text of the workbook follows an edit of the sheet named
+// `sheet_name`: cells, defined names, chart series, sparkline sources, rule
+// and validation formulas and pivot sources.
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, const orlith_formula::adjust::Edit& edit);
+// The same for edits of that sheet made one after another, in one pass.
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name,
+             std::span<const orlith_formula::adjust::Edit> edits);
 
 // The range carried through a structural edit of its own sheet, normalised;
 // none when the edit deletes it.
 std::optional<orlith_core::addr::RangeRef> map_range(const orlith_core::addr::RangeRef& range,
                                                      const orlith_formula::adjust::Edit& edit);
+
+// --- Sheet features (src/cmd/sheet/features.cpp) ---
+
+// Whole lines inserted or deleted at `at`.
+struct LineShift {
+    std::uint32_t at = 0;
+    std::uint32_t count = 0;
+    bool insert = true;
+};
+
+// A line's index after the shift: none when deleted or past 32 bits. No sheet limit.
+std::optional<std::uint32_t> map_line(const LineShift& shift, std::uint32_t line) noexcept;
+
+// Moves everything tied to cell positions for whole lines inserted or deleted;
+// expects the line records still at their old indexes. Never touches cells.
+void shift_sheet_features(orlith_model::sheet::Sheet& sheet, bool col_axis, std::uint32_t at, std::uint32_t count,
+                          bool insert);
+// The same for a band shift or a block move; drawings and line records stay.
+void shift_cell_features(orlith_model::sheet::Sheet& sheet, const orlith_formula::adjust::Edit& edit);
+// Inserts or removes table columns for sheet columns inserted or deleted at
+// `at`; reads the table's range as it was before the edit.
+void shift_table_columns(orlith_model::features::Table& table, std::uint32_t at, std::uint32_t count, bool insert);
+// Refuses a band shift that would move only part of a table.
+orlith_core::Result<void, EngineError> check_table_shift(std::span<const orlith_model::features::Table> tables,
+                                                         const orlith_formula::adjust::Edit& edit);
+
+// --- Drawing anchors (src/cmd/sheet/anchors.cpp) ---
+
+// The cell holding a drawing's bottom-right corner and the corner's offset in it.
+struct FarCorner {
+    std::uint32_t col = 0;
+    std::uint32_t row = 0;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+FarCorner anchor_corner(const orlith_model::sheet::Sheet& sheet, const orlith_model::features::Anchor& anchor);
+// The anchor after whole lines moved; `sheet` holds the moved line records.
+// A start line that was deleted becomes `shift.at`.
+orlith_model::features::Anchor shift_anchor(const orlith_model::sheet::Sheet& sheet,
+                                            const orlith_model::features::Anchor& anchor, const FarCorner& corner,
+                                            bool col_axis, const LineShift& shift);
+
+// --- Stepping between sheets (src/cmd/sheet/step.cpp) ---
+
+CommandResult next_sheet(Session& session, const nlohmann::json& params);
+CommandResult previous_sheet(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::sheet

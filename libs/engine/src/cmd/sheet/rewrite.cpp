@@ -1,0 +1,130 @@
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "orlith_engine/cmd/edit/rewrite.h"
+#include "orlith_engine/cmd/sheet.h"
+#include "orlith_formula/parser.h"
+#include "orlith_formula/printer.h"
+
+namespace orlith_engine::cmd::sheet {
+namespace {
+
+namespace adjust = orlith_formula::adjust;
+namespace ast = orlith_formula::ast;
+using orlith_model::features::CfRule;
+using orlith_model::features::CfValueKind;
+using orlith_model::sheet::Sheet;
+
+// What an edit does to the formula texts of one host sheet.
+struct TextRewrite {
+    std::string_view host;
+    std::string_view edited;
+    std::span<const adjust::Edit> edits;
+
+    // The text with its references adjusted, a leading "=" kept; none when it does not parse.
+    std::optional<std::string> adjusted(std::string_view text, bool references_only = false) const {
+        auto parsed = orlith_formula::parser::parse_syntax(text);
+        if (!parsed) return std::nullopt;
+        if (references_only && parsed->kind() != ast::Expr::Kind::Ref) return std::nullopt;
+        std::string out = text.starts_with('=') ? "=" : "";
+        ast::Expr tree = std::move(parsed).value();
+        for (const adjust::Edit& edit : edits) tree = adjust::adjust(std::move(tree), host, edited, edit);
+        out += orlith_formula::printer::print(tree);
+        return out;
+    }
+
+    // Stores the adjusted text even when it reads the same.
+    void store(std::string& text) const {
+        if (auto out = adjusted(text)) text = std::move(*out);
+    }
+
+    // Gives whether the text changed.
+    bool change(std::string& text, bool references_only = false) const {
+        auto out = adjusted(text, references_only);
+        if (!out || *out == text) return false;
+        text = std::move(*out);
+        return true;
+    }
+
+    bool change(std::optional<std::string>& text) const { return text && change(*text); }
+
+    bool change(CfValueKind& threshold) const {
+        auto* formula = std::get_if<CfValueKind::Formula>(&threshold);
+        return formula != nullptr && change(formula->text);
+    }
+
+    bool change(CfRule& rule) const {
+        bool changed = false;
+        if (auto* cell_is = std::get_if<CfRule::CellIs>(&rule)) {
+            changed |= change(cell_is->a);
+            changed |= change(cell_is->b);
+        } else if (auto* expression = std::get_if<CfRule::Expression>(&rule)) {
+            changed |= change(expression->formula);
+        } else if (auto* scale = std::get_if<CfRule::ColorScale>(&rule)) {
+            for (auto& stop : scale->stops) changed |= change(stop.first);
+        } else if (auto* bar = std::get_if<CfRule::DataBar>(&rule)) {
+            changed |= change(bar->min);
+            changed |= change(bar->max);
+        } else if (auto* icons = std::get_if<CfRule::IconSet>(&rule)) {
+            for (CfValueKind& threshold : icons->thresholds) changed |= change(threshold);
+        }
+        return changed;
+    }
+};
+
+// Rules, validations and pivot sources of a sheet are written only when a text
+// changed, so an untouched sheet stays shared with the document.
+void rewrite_rules(orlith_model::workbook::Workbook& wb, std::size_t index, const TextRewrite& texts) {
+    const Sheet& shown = *wb.sheets[index];
+    auto formats = shown.cond_formats;
+    bool formats_changed = false;
+    for (auto& format : formats) formats_changed |= texts.change(format.rule);
+    auto validations = shown.validations;
+    bool validations_changed = false;
+    for (auto& validation : validations) {
+        validations_changed |= texts.change(validation.f1);
+        validations_changed |= texts.change(validation.f2);
+    }
+    auto pivots = shown.pivots;
+    bool pivots_changed = false;
+    for (auto& pivot : pivots) pivots_changed |= texts.change(pivot.source, true);
+    if (!formats_changed && !validations_changed && !pivots_changed) return;
+    Sheet& sheet = *wb.sheet_mut(index);
+    if (formats_changed) sheet.cond_formats = std::move(formats);
+    if (validations_changed) sheet.validations = std::move(validations);
+    if (pivots_changed) sheet.pivots = std::move(pivots);
+}
+
+void rewrite_drawn_sources(Sheet& sheet, const TextRewrite& texts) {
+    for (auto& chart : sheet.charts) {
+        for (auto& series : chart.series) {
+            texts.store(series.values);
+            if (series.categories) texts.store(*series.categories);
+            if (series.name) texts.store(*series.name);
+        }
+    }
+    for (auto& sparkline : sheet.sparklines) texts.store(sparkline.source);
+}
+
+}  // namespace
+
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, const adjust::Edit& edit) {
+    rewrite(wb, sheet_name, std::span(&edit, 1));
+}
+
+void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, std::span<const adjust::Edit> edits) {
+    edit::rewrite_all_formulas(wb, sheet_name, edits);
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        const std::string host = wb.sheets[i]->name;
+        const TextRewrite texts{.host = host, .edited = sheet_name, .edits = edits};
+        if (!wb.sheets[i]->charts.empty() || !wb.sheets[i]->sparklines.empty())
+            rewrite_drawn_sources(*wb.sheet_mut(i), texts);
+        rewrite_rules(wb, i, texts);
+    }
+}
+
+}  // namespace orlith_engine::cmd::sheet
