@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,9 @@ std::vector<CommandSpec> specs();
 // points, from a fixed width per character; autofit, row refit and pivot
 // refresh all measure with it so that they agree.
 float approx_text_width(std::string_view text, bool bold, float size) noexcept;
+
+// The number-format code of a category name ("Currency", "Short Date", ...),
+// matched exactly; any other text is taken as a code and given back unchanged.
+std::string format_code_for(std::string_view name);
 
 }  // namespace orlith_engine::cmd::format
