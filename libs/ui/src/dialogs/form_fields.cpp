@@ -3,10 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/text_box.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/show.h"
-#include "orlith_ui/gui/response.h"
-#include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/text_field.h"
 
@@ -38,27 +37,17 @@ struct Box {
 
 // A text box on a copy of the value: only an edit writes it back.
 void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text) {
-    gui::Context& ctx = ui.ctx;
     ImGui::TextUnformatted(box.label.data(), box.label.data() + box.label.size());
     const std::string id = "dialog/" + dialog.kind + "/" + std::string(box.key);
-    const theme::Tokens tokens = theme::Tokens::get(ctx);
     widgets::TextFieldOptions options;
     options.font = gui::FontId{"ui", ImGui::GetFontSize()};
-    options.color = tokens.text;
+    options.color = theme::Tokens::get(ui.ctx).text;
     options.width = BOX_WIDTH;
     options.single_line = true;  // Enter presses OK, even in the note's rows
     options.masked = box.masked;
     if (box.key == "text") options.rows = NOTE_ROWS;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const widgets::TextFieldResponse field = widgets::text_field(ui, id, text, options);
-    ImGui::GetWindowDrawList()->AddRect(ImVec2(at.x - 3, at.y - 2), ImVec2(field.rect.max.x + 3, field.rect.max.y + 2),
-                                        ImGui::GetColorU32(gui::to_imgui(tokens.border)));
-    note_item(dialog.items, box.masked ? "password" : "text", box.label, ctx.has_focus(id));
-    // The window keeps pointer presses from the views below, so the box asks for the focus itself.
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    if (!ctx.has_focus(id) && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsWindowHovered() &&
-        gui::contains(field.rect, {mouse.x, mouse.y}))
-        ctx.request_focus(id);
+    const widgets::TextFieldResponse field = framed_text_field(ui, id, text, options);
+    note_item(dialog.items, box.masked ? "password" : "text", box.label, ui.ctx.has_focus(id));
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kinds.h"
+#include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs {
@@ -28,6 +29,7 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"comments", open_comments},
+    {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
     {"selectionPane", open_selection_pane},
     {"watch", open_watch},
@@ -71,7 +73,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"sparkline", "Create Sparklines"},
     {"dataValidation", "Data Validation"},
     {"comment", "New Comment"},
-    {"formatCells", "Format Cells"},
     {"find", "Find and Replace"},
     {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},

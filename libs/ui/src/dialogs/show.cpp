@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/show.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/response.h"
@@ -101,14 +102,18 @@ void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before) {
     links.erase(first, links.end());
 }
 
-void contents(gui::Context& ctx, Dialog& dialog, Flags& flags, bool enter) {
+void contents(SheetApp& app, gui::Context& ctx, Dialog& dialog, Flags& flags, bool enter) {
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter painter({{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}});
     gui::Surface ui{ctx, painter};
     ImGui::Dummy(ImVec2(default_width(dialog.kind) - 20, 0));
     dialog.items.clear();
-    form_fields(ui, dialog);
-    ok_cancel(ui, flags, enter, dialog.items);
+    if (dialog.kind == "formatCells") {
+        format_cells(app, ui, dialog, flags, enter);
+    } else {
+        form_fields(ui, dialog);
+        ok_cancel(ui, flags, enter, dialog.items);
+    }
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 
@@ -140,7 +145,10 @@ void show(SheetApp& app, gui::Context& ctx) {
     Flags flags;
     CopyCatcher copies(app, ctx);
     const std::size_t links_before = ctx.link_requests.size();
-    if (ImGui::Begin(title.c_str(), &flags.open, WINDOW_FLAGS)) contents(ctx, dialog, flags, keys.enter);
+    // Format Cells changes height with its page.
+    const ImGuiWindowFlags window_flags =
+        WINDOW_FLAGS | (dialog.kind == "formatCells" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
+    if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) contents(app, ctx, dialog, flags, keys.enter);
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const gui::Rect window{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
     // A new window fits itself to its contents over its first frames: draw again until it stands.
