@@ -11,7 +11,8 @@
 #include "widget_frames.h"
 
 inline orlith_ui::gui::Event press(orlith_ui::gui::Key key) {
-    return orlith_ui::gui::event::KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}};
+    return orlith_ui::gui::event::KeyEvent{
+        .key = key, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}};
 }
 
 // The dialog window over a controller with one new workbook, frame by frame,

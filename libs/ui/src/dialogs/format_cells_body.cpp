@@ -77,7 +77,8 @@ std::optional<Dialog> open_format_cells(SheetApp& app, const json& argument) {
     dialog.tab = tab != argument.end() && tab->is_string() ? tab->get<std::string>() : std::string("Number");
     // With no document (or no cell) the dialog starts from the default style.
     auto cell = app.session.run("cell.get", json::object());
-    if (cell && cell.value().is_object() && cell.value().contains("style")) dialog.values["style"] = cell.value()["style"];
+    if (cell && cell.value().is_object() && cell.value().contains("style"))
+        dialog.values["style"] = cell.value()["style"];
     return dialog;
 }
 

@@ -3,12 +3,13 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "dialogs/text_box.h"
 #include "item_record.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/display.h"
@@ -21,7 +22,6 @@
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/color_palette.h"
-#include "dialogs/text_box.h"
 
 namespace orlith_ui::dialogs::format_cells_pages {
 
@@ -120,10 +120,9 @@ std::string sample_text(const Page& page, std::string_view code) {
         .text;
 }
 
-constexpr std::string_view CODES[] = {"0",        "0.00",     "#,##0",        "#,##0.00",   "#,##0;[Red]-#,##0",
-                                      "0%",       "0.00%",    "0.00E+00",     "# ?/?",      "m/d/yyyy",
-                                      "d-mmm-yy", "mmmm d, yyyy", "h:mm AM/PM", "h:mm:ss", "[h]:mm:ss",
-                                      "@"};
+constexpr std::string_view CODES[] = {
+    "0",     "0.00",     "#,##0",    "#,##0.00",     "#,##0;[Red]-#,##0", "0%",      "0.00%",     "0.00E+00",
+    "# ?/?", "m/d/yyyy", "d-mmm-yy", "mmmm d, yyyy", "h:mm AM/PM",        "h:mm:ss", "[h]:mm:ss", "@"};
 
 void code_column(const Page& page, std::string& code) {
     plain("Sample");
@@ -146,16 +145,17 @@ void code_column(const Page& page, std::string& code) {
     ImGui::Dummy(ImVec2(0, 2));
     const float right = right_edge();
     for (std::size_t i = 0; i < std::size(CODES); ++i) {
-        if (i > 0) same_row_if_fits(ImGui::CalcTextSize(CODES[i].data(), CODES[i].data() + CODES[i].size()).x +
-                                        ImGui::GetStyle().FramePadding.x * 2,
-                                    right);
+        if (i > 0)
+            same_row_if_fits(ImGui::CalcTextSize(CODES[i].data(), CODES[i].data() + CODES[i].size()).x +
+                                 ImGui::GetStyle().FramePadding.x * 2,
+                             right);
         if (code_button(CODES[i])) code = CODES[i];
         note_item(page.items, "button", CODES[i]);
     }
 }
 
-constexpr std::string_view HORIZONTAL[] = {"General", "Left",    "Center", "Right", "Fill", "Justify",
-                                           "Center Across Selection", "Distributed"};
+constexpr std::string_view HORIZONTAL[] = {
+    "General", "Left", "Center", "Right", "Fill", "Justify", "Center Across Selection", "Distributed"};
 constexpr std::string_view VERTICAL[] = {"Top", "Center", "Bottom", "Justify", "Distributed"};
 constexpr std::string_view UNDERLINES[] = {"None", "Single", "Double", "Single Accounting", "Double Accounting"};
 constexpr std::string_view POSITIONS[] = {"Normal", "Superscript", "Subscript"};
@@ -244,7 +244,8 @@ void font(const Page& page, orlith_model::style::Font& font) {
     note_item(page.items, "combo", "Font");
     float size = font.size;
     // Half points, as the size box of the ribbon takes them.
-    if (ImGui::SliderFloat(label_id("Size").c_str(), &size, 6, 72, "%.1f", CLAMPED)) font.size = std::round(size * 2) / 2;
+    if (ImGui::SliderFloat(label_id("Size").c_str(), &size, 6, 72, "%.1f", CLAMPED))
+        font.size = std::round(size * 2) / 2;
     note_item(page.items, "slider", "Size");
     check(page, "Bold", font.bold);
     ImGui::SameLine();
@@ -266,7 +267,8 @@ void border(const Page& page, orlith_model::style::Borders& borders) {
     if (border_preview::preset_button(page.ui, tr("Outline"), "outside").clicked) model::outline_edges(borders);
     note_item(page.items, "button", "Outline");
     for (const Edge& edge : EDGES) edge_row(page, edge, borders.*edge.line);
-    const orlith_model::style::Theme theme = page.workbook != nullptr ? page.workbook->theme : orlith_model::style::Theme{};
+    const orlith_model::style::Theme theme =
+        page.workbook != nullptr ? page.workbook->theme : orlith_model::style::Theme{};
     border_preview::sample(page.ui, borders, theme);
     note_item(page.items, "label", "Border preview");
 }
