@@ -128,6 +128,15 @@ TEST_F(FormatCells, NumberPageShowsTheCategoryAndTheSample) {
     dialog_frame();
     EXPECT_TRUE(item("Text").on);
 
+    // A code typed to the end of the field's text.
+    click("0");
+    click("Type (custom format code):");
+    EXPECT_TRUE(item("Type (custom format code):").on) << "the field took the focus";
+    dialog_frame({event::Text{"%"}});
+    EXPECT_EQ(style().num_fmt.code(), "0%");
+    dialog_frame();
+    EXPECT_EQ(item("50%", "sample").role, "sample");
+
     app.dialog->set_value("style", as_json([] {
                               Style s;
                               s.num_fmt = orlith_model::style::NumFmt("0.000");
