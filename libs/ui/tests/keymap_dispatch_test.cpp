@@ -207,19 +207,19 @@ TEST_F(KeymapDispatch, KeysOpenTheirDialogsAndRunTheirCommands) {
         Key key;
         Modifiers held;
         std::string dialog;
-        json values = json::object();
+        std::string tab;  // the page the key's argument opens on
     };
     const std::vector<Case> cases = {
-        {Key::F, CTRL_SHIFT, "formatCells", {{"tab", "Font"}}},
-        {Key::G, CTRL_SHIFT, "statistics"},
-        {Key::F3, CTRL, "nameManager"},
+        {Key::F, CTRL_SHIFT, "formatCells", "Font"},
+        {Key::G, CTRL_SHIFT, "statistics", ""},
+        {Key::F3, CTRL, "nameManager", ""},
     };
     for (const Case& c : cases) {
         app.dialog.reset();
         EXPECT_TRUE(press(c.key, c.held));
         ASSERT_TRUE(app.dialog) << c.dialog;
         EXPECT_EQ(app.dialog->kind, c.dialog);
-        EXPECT_EQ(app.dialog->values, c.values) << c.dialog;
+        EXPECT_EQ(app.dialog->tab, c.tab) << c.dialog;
     }
     EXPECT_TRUE(press(Key::F12, {}));
     EXPECT_TRUE(ran("file.saveAs"));

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "orlith_ui/dialogs/format_cells.h"
+
 namespace orlith_ui::dialogs {
 
 namespace {
@@ -13,6 +15,7 @@ namespace {
 constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"commandSearch", command_search::body},
     {"find", find::body},
+    {"formatCells", format_cells},
     {"goTo", go_to::body},
 };
 

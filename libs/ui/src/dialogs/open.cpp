@@ -5,6 +5,7 @@
 #include "kinds.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/find.h"
+#include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -33,6 +34,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"commandSearch", command_search::open},
     {"comments", open_comments},
     {"find", find::open},
+    {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
     {"goTo", go_to::open},
     {"selectionPane", open_selection_pane},
@@ -77,7 +79,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"sparkline", "Create Sparklines"},
     {"dataValidation", "Data Validation"},
     {"comment", "New Comment"},
-    {"formatCells", "Format Cells"},
     {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},

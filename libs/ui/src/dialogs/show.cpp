@@ -149,7 +149,10 @@ void show(SheetApp& app, gui::Context& ctx) {
     Flags flags;
     CopyCatcher copies(app, ctx);
     const std::size_t links_before = ctx.link_requests.size();
-    if (ImGui::Begin(title.c_str(), &flags.open, WINDOW_FLAGS)) contents(app, ctx, dialog, flags, keys.enter);
+    // Format Cells changes height with its page.
+    const ImGuiWindowFlags window_flags =
+        WINDOW_FLAGS | (dialog.kind == "formatCells" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
+    if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) contents(app, ctx, dialog, flags, keys.enter);
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const gui::Rect window{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
     // A new window fits itself to its contents over its first frames: draw again until it stands.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,5 +74,8 @@ CommandResult step_font(Session& session, const nlohmann::json& params, bool up)
 CommandResult font_color(Session& session, const nlohmann::json& params);
 // A colour fills solid; Auto removes any fill.
 CommandResult fill_color(Session& session, const nlohmann::json& params);
+// The number-format code of a category name ("Currency", "Short Date", ...),
+// matched exactly; any other text is taken as a code and given back unchanged.
+std::string format_code_for(std::string_view name);
 
 }  // namespace orlith_engine::cmd::format
