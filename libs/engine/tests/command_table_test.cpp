@@ -52,7 +52,7 @@ const struct {
     {"data", cmd::data::specs, 0},
     {"formulas", cmd::formulas::specs, 0},
     {"review", cmd::review::specs, 0},
-    {"view", cmd::view::specs, 2},
+    {"view", cmd::view::specs, 14},
     {"inspect", cmd::inspect::specs, 6},
     {"extra", cmd::extra::specs, 0},
     {"draw", cmd::draw::specs, 0},
