@@ -223,6 +223,39 @@ TEST(AutofitColumns, TheWidestTextOfTheColumnSetsItsWidth) {
              s.autofilter = orlith_model::features::AutoFilter{range("A1:B5"), {}};
          },
          "47.0"},
+        {"table header with a filter button",
+         [](Workbook& b, Sheet& s) {
+             put(b, s, "A1", "a");
+             orlith_model::features::Table table;
+             table.range = range("A1:B5");
+             table.header_row = true;
+             table.filter_button = true;
+             s.tables.push_back(table);
+         },
+         "31.0"},
+        {"table header without a filter button",
+         [](Workbook& b, Sheet& s) {
+             put(b, s, "A1", "a");
+             orlith_model::features::Table table;
+             table.range = range("A1:B5");
+             table.header_row = true;
+             s.tables.push_back(table);
+         },
+         "14.0"},
+        {"indented",
+         [](Workbook& b, Sheet& s) {
+             Style style;
+             style.align.indent = 2;
+             s.set_value(0, 0, orlith_core::value::Value::from("a"));
+             s.set_style(0, 0, b.styles.intern(style));
+         },
+         "32.0"},
+        {"formula text when formulas show",
+         [](Workbook&, Sheet& s) {
+             empty_formula(s, "A1");
+             s.show_formulas = true;
+         },
+         "32.0"},
         {"inside a merged area",
          [](Workbook& b, Sheet& s) {
              put(b, s, "A1", "Hello world");
