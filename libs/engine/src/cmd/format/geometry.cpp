@@ -15,6 +15,8 @@
 #include "orlith_engine/display.h"
 #include "orlith_engine/session.h"
 
+#include "cmd/format/text_lines.h"
+
 namespace orlith_engine::cmd::format {
 namespace {
 
@@ -153,16 +155,11 @@ float candidate_width(const Workbook& wb, const Sheet& sheet, std::uint32_t row,
     const std::string text = display::cell_text(wb, sheet, row, col);
     const float button = filter_button(sheet, row, col);
     float widest = 0.0f;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view{} : rest.substr(lf + 1);
-        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for_each_line(text, [&](std::string_view line) {
         const float candidate = static_cast<float>(style.align.indent) * 9.0f +
                                 (approx_text_width(line, style.font.bold, style.font.size) + 6.0f) + button;
         if (candidate > widest) widest = candidate;  // NaN never wins
-    }
+    });
     return widest;
 }
 
