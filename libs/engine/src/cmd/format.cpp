@@ -14,6 +14,7 @@ using orlith_model::style::VertAlign;
 constexpr MenuPath FONT_MENU{"Home", "Font"};
 constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
 constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
+constexpr MenuPath HIDE_MENU{"Home", "Cells", "Format", "Hide & Unhide"};
 constexpr std::string_view ON_PARAMS = "{range?, on?}";
 
 // The readers and writers of the on/off rows.
@@ -40,6 +41,13 @@ CommandResult double_underline(Session& session, const json& params) {
     json patched = params.is_object() ? params : json::object();
     patched["style"] = "double";
     return underline(session, patched);
+}
+
+// The hide and unhide rows: the lines named by "rows" or "cols", else the selection's.
+CommandResult hide_lines(Session& session, const json& params, bool rows, bool hidden) {
+    const auto spans = line_targets(session, params, rows);
+    if (!spans) return spans.error();
+    return hide(session, *spans, rows, hidden);
 }
 
 }  // namespace
@@ -91,6 +99,33 @@ std::vector<CommandSpec> specs() {
          .undoable = true},
         {.id = "home.shrinkToFit", .label = "Shrink to Fit", .params = ON_PARAMS, .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return toggle(s, p, is_shrunk, set_shrunk); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.rowHeight", .label = "Row Height…", .menu = CELLS_FORMAT_MENU,
+         .params = "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", .enabled = has_doc,
+         .run = row_height, .journaled = true, .undoable = true},
+        {.id = "home.columnWidth", .label = "Column Width…", .menu = CELLS_FORMAT_MENU,
+         .params = "{cols?: \"B:D\" | \"B:B,D:F\", width: 64 (points) | chars: 8.43}", .enabled = has_doc,
+         .run = col_width, .journaled = true, .undoable = true},
+        {.id = "home.autofitRowHeight", .label = "AutoFit Row Height", .menu = CELLS_FORMAT_MENU,
+         .params = "{rows?}", .enabled = has_doc, .run = autofit_rows, .journaled = true, .undoable = true},
+        {.id = "home.autofitColumnWidth", .label = "AutoFit Column Width", .menu = CELLS_FORMAT_MENU,
+         .params = "{cols?}", .enabled = has_doc, .run = autofit_cols, .journaled = true, .undoable = true},
+        {.id = "home.defaultWidth", .label = "Default Width…", .menu = CELLS_FORMAT_MENU, .params = "{width: 64}",
+         .enabled = has_doc, .run = default_width, .journaled = true, .undoable = true},
+        {.id = "home.hideRows", .label = "Hide Rows", .menu = HIDE_MENU, .shortcut = "Cmd+9", .params = "{rows?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return hide_lines(s, p, true, true); },
+         .journaled = true, .undoable = true},
+        {.id = "home.hideColumns", .label = "Hide Columns", .menu = HIDE_MENU, .shortcut = "Cmd+0",
+         .params = "{cols?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return hide_lines(s, p, false, true); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.unhideRows", .label = "Unhide Rows", .menu = HIDE_MENU, .shortcut = "Cmd+Shift+9",
+         .params = "{rows?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return hide_lines(s, p, true, false); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.unhideColumns", .label = "Unhide Columns", .menu = HIDE_MENU, .shortcut = "Cmd+Shift+0",
+         .params = "{cols?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return hide_lines(s, p, false, false); }, .journaled = true,
          .undoable = true},
         {.id = "home.lockCell", .label = "Lock Cell", .menu = CELLS_FORMAT_MENU, .params = ON_PARAMS,
          .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_locked, set_locked); },

@@ -13,6 +13,8 @@
 #include "orlith_engine/display.h"
 #include "orlith_model/scan/range.h"
 
+#include "cmd/format/text_lines.h"
+
 namespace orlith_engine::cmd {
 namespace {
 
@@ -39,23 +41,18 @@ float column_width(const Sheet& sheet, std::uint32_t col) {
     return rec->second.size.value_or(sheet.default_col_width);
 }
 
-// Lines at line feeds; a carriage return before one belongs to the break, and
-// a final line feed opens no line.
+// Shown lines, each wrapped into as many as the width needs.
 std::size_t line_count(std::string_view text, std::optional<float> wrap_width, float size, bool bold) {
     std::size_t n = 0;
-    while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    format::for_each_line(text, [&](std::string_view line) {
         if (!wrap_width) {
             ++n;
-            continue;
+            return;
         }
         const float lines = std::ceil(format::approx_text_width(line, bold, size) / *wrap_width);
         const std::size_t count = lines >= 1.0f ? orlith_core::num::saturating_cast<std::size_t>(lines) : 1;
         n = orlith_core::num::checked_add(n, count).value_or(SIZE_MAX);
-    }
+    });
     return std::max<std::size_t>(n, 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,5 +78,32 @@ CommandResult fill_color(Session& session, const nlohmann::json& params);
 // The number-format code of a category name ("Currency", "Short Date", ...),
 // matched exactly; any other text is taken as a code and given back unchanged.
 std::string format_code_for(std::string_view name);
+
+// --- Row heights, column widths and hiding (src/cmd/format/geometry.cpp) ---
+
+// A span of rows or columns, both ends included; one whose last is below its
+// first is skipped.
+struct LineSpan {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
+// The spans of "rows" (or "cols"): its text split at every "," into ranges, a
+// whole range's rows (columns) each; without that text, the selection's.
+orlith_core::Result<std::vector<LineSpan>, EngineError> line_targets(const Session& session,
+                                                                     const nlohmann::json& params, bool rows);
+
+// These commands leave sheet protection alone: sizes and hiding change on a
+// protected sheet too. Each gives null.
+CommandResult row_height(Session& session, const nlohmann::json& params);
+CommandResult col_width(Session& session, const nlohmann::json& params);
+CommandResult default_width(Session& session, const nlohmann::json& params);
+// Shows the rows, drops their hand-set mark and lets the transaction refit
+// the first 100,001 rows of each span.
+CommandResult autofit_rows(Session& session, const nlohmann::json& params);
+// Sizes each column to its widest stored text by approx_text_width.
+CommandResult autofit_cols(Session& session, const nlohmann::json& params);
+// Hides or shows lines; showing one line shows its two neighbours as well.
+CommandResult hide(Session& session, const std::vector<LineSpan>& spans, bool rows, bool hidden);
 
 }  // namespace orlith_engine::cmd::format

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,5 +23,26 @@ std::vector<CommandSpec> specs();
 // Sets the active sheet's zoom from "percent", clamped to 10..400: {"zoom": stored percent}.
 // Written straight into the workbook, so a saved document stays unedited.
 orlith_core::Result<nlohmann::json, EngineError> zoom(Session& session, const nlohmann::json& params);
+
+// --- View settings of the active sheet (src/cmd/view/settings.cpp) ---
+
+// Frozen rows and columns: the first scrolling cell is at (rows, columns).
+using Freeze = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Freezes above and left of "cell", else the active cell; A1 unfreezes. On a
+// frozen sheet, without a "cell" key it unfreezes. {"freeze": [rows, cols] | null}.
+orlith_core::Result<nlohmann::json, EngineError> freeze_panes(Session& session, const nlohmann::json& params);
+// Stores the frozen panes of the active sheet in one edit: {"freeze": …}.
+orlith_core::Result<nlohmann::json, EngineError> set_freeze(Session& session, Freeze freeze);
+
+enum class SheetOption { Gridlines, Headings, Zeros, RightToLeft, PrintGridlines, PrintHeadings };
+// A boolean "on" sets the option, anything else inverts it: {"on": state}.
+orlith_core::Result<nlohmann::json, EngineError> sheet_flag(Session& session, const nlohmann::json& params,
+                                                            SheetOption option);
+// Zooms so the last selected range fills the view ("viewWidth", "viewHeight",
+// else 1200 by 700): {"zoom": stored percent}.
+orlith_core::Result<nlohmann::json, EngineError> zoom_selection(Session& session, const nlohmann::json& params);
+// Shows or hides the formula bar; a preference of the user, needing no document: {"on": state}.
+orlith_core::Result<nlohmann::json, EngineError> formula_bar(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::view
