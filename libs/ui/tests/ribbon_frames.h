@@ -22,6 +22,7 @@ protected:
     RibbonFrames() : imgui_(ImGui::CreateContext()) {
         headless_io(ImVec2(1400, 800));
         build_font_atlas();
+        ImGui::GetIO().KeyMap[ImGuiKey_Escape] = static_cast<int>(orlith_ui::gui::Key::Escape);
         frame();  // builds the fonts
         frame();
     }
@@ -49,10 +50,13 @@ protected:
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 1.0f / 60;
         time_ += 1.0 / 60;
+        for (bool& down : io.KeysDown) down = false;
         for (const Event& e : events) {
             if (const auto* b = std::get_if<orlith_ui::gui::event::Button>(&e)) {
                 io.MousePos = ImVec2(b->x, b->y);
                 io.MouseDown[static_cast<int>(b->button)] = b->pressed;
+            } else if (const auto* k = std::get_if<orlith_ui::gui::event::KeyEvent>(&e)) {
+                io.KeysDown[static_cast<int>(k->key)] = k->pressed;
             } else if (const auto* m = std::get_if<orlith_ui::gui::event::PointerMoved>(&e)) {
                 io.MousePos = ImVec2(m->x, m->y);
             }

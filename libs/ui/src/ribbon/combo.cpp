@@ -10,6 +10,7 @@
 
 #include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui::ribbon {
@@ -155,6 +156,8 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
             const bool clicked = ImGui::Selectable(label.c_str(), static_cast<std::int32_t>(r) == state.highlight,
                                                    0, ImVec2(ROW_WIDTH, ROW_HEIGHT));
             ImGui::PopID();
+            log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                                {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
             if (ImGui::IsItemHovered()) state.highlight = static_cast<std::int32_t>(r);
             if (clicked) result = ComboChoice{ComboChoice::Kind::Picked, items[rows[r]].value};
         }
