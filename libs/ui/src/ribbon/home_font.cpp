@@ -24,6 +24,8 @@ using nlohmann::json;
 using icons::Icon;
 using orlith_model::style::Style;
 
+constexpr float MAIN_PART_WIDTH = 25;  // of a split button
+
 struct BorderRow {
     std::string_view label, preset;
 };
@@ -55,6 +57,16 @@ void toggle_on_arrow(const char* id, const widgets::Response& arrow) {
     ImGui::SetNextWindowPos(ImVec2(arrow.rect.min.x, arrow.rect.max.y), ImGuiCond_Appearing);
 }
 
+// A split button, logged as its main part and "<name> arrow".
+widgets::SplitResponse split(gui::Surface ui, Icon icon, std::optional<gui::Rgba> swatch, std::string_view tooltip,
+                             std::string_view name) {
+    const widgets::SplitResponse r = widgets::split_button(ui, icon, swatch, tooltip);
+    const gui::Rect arrow = r.second.rect;
+    log_control(name, {{arrow.min.x - MAIN_PART_WIDTH, arrow.min.y}, {arrow.min.x, arrow.max.y}});
+    log_control(std::string(name) + " arrow", arrow);
+    return r;
+}
+
 void toggles(SheetApp& app, gui::Surface ui, const Style& style) {
     const struct {
         Icon icon;
@@ -74,8 +86,7 @@ void toggles(SheetApp& app, gui::Surface ui, const Style& style) {
 }
 
 void underline(SheetApp& app, gui::Surface ui) {
-    const auto [main, arrow] = widgets::split_button(ui, Icon::Underline, std::nullopt, "Underline (⌘U)");
-    log_control("Underline", arrow.rect);
+    const auto [main, arrow] = split(ui, Icon::Underline, std::nullopt, "Underline (⌘U)", "Underline");
     control_keytip(app, ui.ctx, "home.underline", arrow.rect);
     if (main) app.run_or_alert("home.underline", json::object());
     constexpr const char* MENU = "ribbon.underline_menu";
@@ -88,9 +99,7 @@ void underline(SheetApp& app, gui::Surface ui) {
 }
 
 void borders(SheetApp& app, gui::Surface ui) {
-    const auto [main, arrow] = widgets::split_button(ui, Icon::Borders, std::nullopt, "Borders");
-    log_control("Borders", arrow.rect);
-    log_control("Border presets", {{arrow.rect.max.x - 13, arrow.rect.min.y}, arrow.rect.max});
+    const auto [main, arrow] = split(ui, Icon::Borders, std::nullopt, "Borders", "Borders");
     control_keytip(app, ui.ctx, "home.borders", arrow.rect);
     std::string& remembered = app.grid.border_preset;
     if (main) app.run_or_alert("home.borders", {{"preset", remembered}});
@@ -129,8 +138,7 @@ void color_button(SheetApp& app, gui::Surface ui, std::string& remembered, Icon 
                   std::string_view tooltip, std::string_view none_label, std::string_view none_sent) {
     std::optional<gui::Rgba> swatch;
     if (const auto color = orlith_model::style::Color::from_hex(remembered)) swatch = gui::Rgba::opaque(color->rgb());
-    const auto [main, arrow] = widgets::split_button(ui, icon, swatch, tooltip);
-    log_control(tooltip, arrow.rect);
+    const auto [main, arrow] = split(ui, icon, swatch, tooltip, tooltip);
     control_keytip(app, ui.ctx, command, arrow.rect);
     if (main) app.run_or_alert(command, {{"color", remembered}});
     const std::string menu_id = "ribbon.menu:" + std::string(command);
@@ -141,6 +149,11 @@ void color_button(SheetApp& app, gui::Surface ui, std::string& remembered, Icon 
     }
     const auto theme = theme_colors(app);
     in_popup(menu_id.c_str(), ui.ctx, [&](gui::Surface menu) {
+        // The palette's first control is its "none" button.
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const ImVec2 none = ImGui::CalcTextSize(std::string(none_label).c_str());
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        log_control(none_label, {{at.x, at.y}, {at.x + none.x + 2 * padding.x, at.y + none.y + 2 * padding.y}});
         const auto picked = widgets::color_palette(menu, theme, none_label);
         if (!picked) return;
         if (*picked != "none") remembered = *picked;
