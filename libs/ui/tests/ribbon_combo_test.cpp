@@ -229,3 +229,12 @@ TEST_F(ComboFrames, WithoutADocumentTheRowsAreTheNamesAlone) {
     EXPECT_TRUE(drawn_text("Calibri"));
     EXPECT_TRUE(drawn_text("11"));
 }
+
+TEST_F(ComboFrames, AClickOnTheOpenBoxClosesIt) {
+    open("Font Size");
+    ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+    click_in("Font Size", drawer());
+    window_frame(drawer());
+    EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+    EXPECT_TRUE(commands().empty());
+}

@@ -209,3 +209,13 @@ TEST_F(HomeTab, ColourPalettesSendAndRemember) {
     EXPECT_EQ(commands(), (std::vector<Route>{{"run_command", "home.fillColor", {{"color", hex}}}}))
         << "the remembered text, whatever the theme says now";
 }
+
+TEST_F(HomeTab, AClickOnAnOpenMenusArrowClosesIt) {
+    click("Borders arrow");
+    frame();
+    ASSERT_TRUE(drawn("Thick Bottom Border"));
+    click("Borders arrow");
+    frame();
+    EXPECT_FALSE(drawn("Thick Bottom Border"));
+    EXPECT_TRUE(commands().empty());
+}

@@ -1,7 +1,6 @@
 #include "orlith_ui/ribbon/combo.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <charconv>
@@ -109,11 +108,11 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
     }
     state.was_open = open_now;
 
-    if (open || (box.clicked && !open_now)) {
+    // A press on the box while the drop-down is open closes it, as the toolkit closes
+    // menus, and its release then finds nothing open: a click toggles.
+    if (open || box.clicked) {
         ImGui::OpenPopup(popup.c_str());
         ImGui::SetNextWindowPos(ImVec2(box.rect.min.x, box.rect.max.y));
-    } else if (box.clicked) {
-        ImGui::ClosePopupToLevel(0, true);
     }
 
     std::optional<ComboChoice> result;

@@ -1,5 +1,4 @@
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <array>
 #include <string>
@@ -47,13 +46,11 @@ constexpr BorderRow BORDER_ROWS[] = {
     {"Inside Borders", "inside"},
 };
 
-// A drop-down under a split button's arrow: a click on the arrow toggles it.
+// A drop-down under a split button's arrow. A press on the arrow while it is open
+// closes it, as the toolkit closes menus, so a click toggles it.
 void toggle_on_arrow(const char* id, const widgets::Response& arrow) {
     if (!arrow.clicked) return;
-    if (ImGui::IsPopupOpen(id))
-        ImGui::ClosePopupToLevel(0, true);
-    else
-        ImGui::OpenPopup(id);
+    ImGui::OpenPopup(id);
     ImGui::SetNextWindowPos(ImVec2(arrow.rect.min.x, arrow.rect.max.y), ImGuiCond_Appearing);
 }
 
