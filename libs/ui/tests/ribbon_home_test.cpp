@@ -219,3 +219,14 @@ TEST_F(HomeTab, AClickOnAnOpenMenusArrowClosesIt) {
     EXPECT_FALSE(drawn("Thick Bottom Border"));
     EXPECT_TRUE(commands().empty());
 }
+
+TEST_F(HomeTab, KeysTakenByAnOpenBoxNeverMoveTheCell) {
+    const auto active = doc().sel.active;
+    click("Font Size");
+    frame();
+    using gui::event::KeyEvent;
+    for (gui::Key key : {gui::Key::Down, gui::Key::Down, gui::Key::Enter})
+        frame({KeyEvent{.key = key, .pressed = true, .repeat = false, .modifiers = {}, .physical = {}}});
+    EXPECT_EQ(commands(), (std::vector<Route>{{"run_command", "home.fontSize", {{"size", 14}}}}));
+    EXPECT_EQ(doc().sel.active, active);
+}
