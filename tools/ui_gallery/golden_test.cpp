@@ -74,7 +74,8 @@ TEST(Gallery, PagesMatchTheirGoldensInTheLightAndTheDarkTheme) {
         const char* page;
         const char* theme;
     };
-    const Case cases[] = {{"icons", "light"}, {"icons", "dark"}, {"widgets", "light"}, {"widgets", "dark"}};
+    const Case cases[] = {{"icons", "light"}, {"icons", "dark"}, {"widgets", "light"}, {"widgets", "dark"},
+                         {"ribbon", "light"},  {"ribbon", "dark"}};
     for (const auto& c : cases) {
         const std::string name = std::string(c.page) + "_" + c.theme + ".png";
         SCOPED_TRACE(name);

@@ -1,5 +1,5 @@
-// ui_gallery [--page icons|widgets] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
-// interface's icons or widgets in the light or the dark theme, writes one screenshot of it and exits, or
+// ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
+// interface's icons, widgets or ribbon in the light or the dark theme, writes one screenshot of it and exits, or
 // prints how long the first frame took to come and exits.
 #include <imgui.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "host/window_host.h"
 #include "icon_sheet.h"
 #include "png_file.h"
+#include "ribbon_page.h"
 #include "widget_page.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/theme/apply.h"
@@ -63,9 +64,10 @@ struct Timings {
     }
 };
 
-enum class Page { Icons, Widgets };
+enum class Page { Icons, Widgets, Ribbon };
 
 gui::Vec2 page_size(Page page) {
+    if (page == Page::Ribbon) return ui_gallery::ribbon_page_size();
     return page == Page::Icons ? ui_gallery::icon_sheet_size() : ui_gallery::widget_page_size();
 }
 
@@ -109,6 +111,11 @@ public:
         if (page_ == Page::Icons) {
             ui_gallery::draw_icon_sheet(painter, tokens_.text);
             gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
+            return;
+        }
+        if (page_ == Page::Ribbon) {
+            if (!ribbon_) ribbon_.emplace();
+            ribbon_->draw(ctx);
             return;
         }
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -166,6 +173,7 @@ private:
     Timings timings_;
     int frames_ = 0;
     std::optional<gui::Vec2> pointer_target_;
+    std::optional<ui_gallery::RibbonPage> ribbon_;
 };
 
 }  // namespace
@@ -181,8 +189,8 @@ int main(int argc, char** argv) {
         const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--dark") {
             dark = true;
-        } else if (arg == "--page" && (next == "icons" || next == "widgets")) {
-            page = next == "icons" ? Page::Icons : Page::Widgets;
+        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon")) {
+            page = next == "icons" ? Page::Icons : next == "widgets" ? Page::Widgets : Page::Ribbon;
             ++i;
         } else if (arg == "--screenshot" && !next.empty() && mode == Mode::Window) {
             mode = Mode::Screenshot;
@@ -191,12 +199,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--first-frame" && mode == Mode::Window) {
             mode = Mode::FirstFrame;
         } else {
-            finish(2, "usage: ui_gallery [--page icons|widgets] [--dark] [--screenshot FILE.png | --first-frame]");
+            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]");
         }
     }
     const auto size = page_size(page);
     const orlith::host::WindowDescription window{
-        .title = page == Page::Icons ? "Icon sheet" : "Widgets",
+        .title = page == Page::Icons ? "Icon sheet" : page == Page::Widgets ? "Widgets" : "Ribbon",
         .width = size.x,
         .height = size.y,
         .min_width = size.x,

@@ -72,7 +72,10 @@ std::vector<widgets::Response> suggestion_buttons(EditState& edit) {
             ImGui::PushID(static_cast<int>(i));
             const bool pressed = ImGui::Selectable(text.c_str(), i == edit.choice, 0, {width, BUTTON_HEIGHT});
             const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-            responses.push_back({pressed, ImGui::IsItemHovered(), ImGui::IsItemActive(), {{min.x, min.y}, {max.x, max.y}}});
+            responses.push_back({.clicked = pressed,
+                                 .hovered = ImGui::IsItemHovered(),
+                                 .held = ImGui::IsItemActive(),
+                                 .rect = {{min.x, min.y}, {max.x, max.y}}});
             if (responses.back().hovered && i == edit.choice)
                 if (const auto text_of = formula_locale::description(edit.suggestions[i], edit.locale))
                     ImGui::SetTooltip("%s", text_of->c_str());

@@ -20,7 +20,12 @@ Response sense(gui::Rect rect, std::uint32_t id) {
     const ImRect box(rect.min.x, rect.min.y, rect.max.x, rect.max.y);
     Response response{.rect = rect};
     if (!ImGui::ItemAdd(box, id)) return response;  // clipped away: nothing to sense
-    response.clicked = ImGui::ButtonBehavior(box, id, &response.hovered, &response.held);
+    // A double click is told on its second press, so that its release does not click again.
+    response.clicked = ImGui::ButtonBehavior(box, id, &response.hovered, &response.held,
+                                             ImGuiButtonFlags_PressedOnClickRelease |
+                                                 ImGuiButtonFlags_PressedOnDoubleClick);
+    response.double_clicked = response.clicked && ImGui::GetIO().MouseDoubleClicked[0];
+    response.secondary_clicked = response.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Right);
     return response;
 }
 

@@ -1,17 +1,80 @@
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_ui/gui/surface.h"
+
 namespace orlith_ui {
 struct SheetApp;
-namespace gui {
-struct Context;
-}
 }  // namespace orlith_ui
 
 namespace orlith_ui::ribbon {
 
+inline constexpr float PANEL_HEIGHT = 126;
+inline constexpr float COLLAPSED_HEIGHT = 34;
+inline constexpr float STRIP_HEIGHT = 32;
+inline constexpr float BODY_FRAME_HEIGHT = 88;
+
+// The fixed tabs, by English name, in strip order.
+inline constexpr std::string_view FIXED_TABS[] = {"Home",     "Insert", "Draw", "Page Layout", "Formulas",
+                                                  "Data",     "Review", "View", "Automate"};
+
 // The title bar over the ribbon; drawn also over the File view.
 void title_bar(SheetApp& app, gui::Context& ctx);
-// The ribbon with its tabs, collapsed or not.
+// The ribbon panel: the tab strip and, unless collapsed, the active tab's body.
 void show(SheetApp& app, gui::Context& ctx);
 
+// The contextual tabs that apply to the active cell and selected object, in strip order.
+std::vector<std::string_view> contextual_tabs(const SheetApp& app);
+
+// The File button at the start of the tab strip.
+void file_menu(SheetApp& app, gui::Surface ui);
+
+// The line between two groups of a tab body; 13 × 72 of the row.
+void sep(gui::Surface ui);
+
+// The badge of a key-tip sequence centred on (x, y), showing what remains after
+// the typed letters; nothing outside key-tip mode or once the sequence is typed.
+void keytip(const SheetApp& app, gui::Context& ctx, std::string_view sequence, float x, float y);
+// What a badge shows: the letters of `sequence` after `typed`, when it goes on past them.
+std::optional<std::string_view> keytip_text(bool active, std::string_view typed, std::string_view sequence);
+// A badge of `text` centred on `centre`.
+void paint_keytip(gui::Painter& painter, const gui::Context& ctx, std::string_view text, gui::Vec2 centre);
+
+// One menu entry: an English label ("-" is a separator line), a command id
+// ("dialog:" and a kind opens that dialog) and the command's parameters.
+struct MenuItem {
+    std::string_view label;
+    std::string_view id;
+    nlohmann::json params = nlohmann::json::object();
+};
+
+// Draws the entries inside an open menu and performs the one clicked.
+void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items);
+
+// The tab bodies, drawn in the body row.
+void home(SheetApp& app, gui::Surface ui);
+void insert(SheetApp& app, gui::Surface ui);
+void draw(SheetApp& app, gui::Surface ui);
+void page_layout(SheetApp& app, gui::Surface ui);
+void formulas(SheetApp& app, gui::Surface ui);
+void data(SheetApp& app, gui::Surface ui);
+void review(SheetApp& app, gui::Surface ui);
+void view(SheetApp& app, gui::Surface ui);
+void automate(SheetApp& app, gui::Surface ui);
+void table_design(SheetApp& app, gui::Surface ui);
+void chart_design(SheetApp& app, gui::Surface ui);
+
 }  // namespace orlith_ui::ribbon
+
+namespace orlith_ui::paper_view {
+
+// The Header & Footer tab's body.
+void ribbon_tab(SheetApp& app, gui::Surface ui);
+
+}  // namespace orlith_ui::paper_view

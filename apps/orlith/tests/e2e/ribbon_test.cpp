@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "agent.h"
+#include "controlled.h"
+#include "display.h"
+
+using nlohmann::json;
+using orlith_e2e::Agent;
+using orlith_e2e::Controlled;
+
+namespace {
+
+// Where the ribbon's controls are drawn: the panel starts at the window's top
+// (the title bar takes no room yet), the File button 18 in, the Paste button
+// first in the body, 20 in and 38 down.
+constexpr double FILE_X = 30, FILE_Y = 16;
+constexpr double PASTE_X = 40, PASTE_Y = 70;
+
+json command(Agent& agent, const std::string& id, const json& params = json::object()) {
+    return agent.ask("command", {{"command", id}, {"params", params}});
+}
+
+}  // namespace
+
+TEST(OrlithRibbon, CollapsesOpensTheFileViewAndPastes) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    const json drawn = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
+    const double top = drawn["grid"][1];
+
+    ASSERT_EQ(command(agent, "view.collapseRibbon")["ok"], true);
+    const json collapsed = agent.inspect_until([&](const json& seen) { return seen["grid"][1] != top; });
+    EXPECT_DOUBLE_EQ(top - collapsed["grid"][1].get<double>(), 92) << collapsed;
+    ASSERT_EQ(command(agent, "view.collapseRibbon")["ok"], true);
+    const json expanded = agent.inspect_until([&](const json& seen) { return seen["grid"][1] == top; });
+    EXPECT_EQ(expanded["grid"][1], top);
+
+    ASSERT_EQ(command(agent, "cell.set", {{"cell", "A1"}, {"input", "12"}})["ok"], true);
+    ASSERT_EQ(command(agent, "edit.copy")["ok"], true);
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B1"}})["ok"], true);
+    agent.active_cell_until("B1");
+    ASSERT_EQ(agent.ask("ui.click", {{"x", PASTE_X}, {"y", PASTE_Y}})["ok"], true);
+    EXPECT_EQ(agent.value_until("B1", 12.0), 12.0);
+
+    ASSERT_EQ(agent.ask("ui.click", {{"x", FILE_X}, {"y", FILE_Y}})["ok"], true);
+    const json opened = agent.inspect_until([](const json& seen) { return seen["backstage"] == "home"; });
+    EXPECT_EQ(opened["backstage"], "home") << opened;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orlith_ui/gui/rect.h"
+
+namespace orlith_ui::ribbon {
+
+// A ribbon control as drawn: its English label or tooltip and its rectangle.
+struct LoggedControl {
+    std::string name;
+    gui::Rect rect;
+    bool enabled = true;
+};
+
+// While one exists, every ribbon control drawn is appended to it, so tests can
+// find a control's rectangle by name. One at a time; interface thread only.
+class ControlLog {
+public:
+    ControlLog();
+    ~ControlLog();
+    ControlLog(const ControlLog&) = delete;
+    ControlLog& operator=(const ControlLog&) = delete;
+
+    // The last drawn control of this name, or null.
+    const LoggedControl* find(std::string_view name) const;
+    void clear() { controls.clear(); }
+
+    std::vector<LoggedControl> controls;
+};
+
+// Appends to the installed log, if any.
+void log_control(std::string_view name, gui::Rect rect);
+
+}  // namespace orlith_ui::ribbon

@@ -1,0 +1,8 @@
+#include "orlith_ui/ribbon/ribbon.h"
+
+namespace orlith_ui::ribbon {
+
+// The tab's controls come with its own work.
+void chart_design(SheetApp&, gui::Surface) {}
+
+}  // namespace orlith_ui::ribbon

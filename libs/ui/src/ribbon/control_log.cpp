@@ -1,0 +1,24 @@
+#include "orlith_ui/ribbon/control_log.h"
+
+namespace orlith_ui::ribbon {
+
+namespace {
+ControlLog* installed = nullptr;
+}  // namespace
+
+ControlLog::ControlLog() { installed = this; }
+ControlLog::~ControlLog() {
+    if (installed == this) installed = nullptr;
+}
+
+const LoggedControl* ControlLog::find(std::string_view name) const {
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+void log_control(std::string_view name, gui::Rect rect) {
+    if (installed != nullptr) installed->controls.push_back({std::string(name), rect, true});
+}
+
+}  // namespace orlith_ui::ribbon

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <imgui.h>
+
+#include <string_view>
+
+#include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/rect.h"
+#include "orlith_ui/gui/surface.h"
+
+namespace orlith_ui {
+struct SheetApp;
+}
+
+namespace orlith_ui::ribbon {
+
+// Runs `content` in the popup while it is open, painting through the popup's own painter.
+template <typename Content>
+void in_popup(const char* id, gui::Context& ctx, Content content) {
+    if (!ImGui::BeginPopup(id)) return;
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
+    content(gui::Surface{ctx, painter});
+    gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
+    ImGui::EndPopup();
+}
+
+// The badge of a control's own key tip, at the middle of its bottom edge.
+void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect);
+
+}  // namespace orlith_ui::ribbon
