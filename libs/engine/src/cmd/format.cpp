@@ -8,7 +8,9 @@ namespace orlith_engine::cmd::format {
 namespace {
 
 using nlohmann::json;
+using orlith_model::style::HAlign;
 using orlith_model::style::Style;
+using orlith_model::style::VAlign;
 using orlith_model::style::VertAlign;
 
 constexpr MenuPath FONT_MENU{"Home", "Font"};
@@ -86,12 +88,44 @@ std::vector<CommandSpec> specs() {
         {.id = "home.fillColor", .label = "Fill Color", .menu = FONT_MENU,
          .params = "{range?, color: \"#FFFF00\" | \"none\" | {theme, tint}}", .enabled = has_doc, .run = fill_color,
          .journaled = true, .undoable = true},
+        {.id = "home.alignLeft", .label = "Align Left", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+L",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Left); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignCenter", .label = "Center", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+E",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Center); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignRight", .label = "Align Right", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Right); },
+         .journaled = true, .undoable = true},
+        {.id = "home.justify", .label = "Justify", .menu = ALIGNMENT_MENU, .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Justify); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignTop", .label = "Top Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Top); },
+         .journaled = true, .undoable = true},
+        {.id = "home.alignMiddle", .label = "Middle Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Center); },
+         .journaled = true, .undoable = true},
+        {.id = "home.alignBottom", .label = "Bottom Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Bottom); },
+         .journaled = true, .undoable = true},
         {.id = "home.wrapText", .label = "Wrap Text", .menu = ALIGNMENT_MENU, .params = ON_PARAMS, .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return toggle(s, p, is_wrapped, set_wrapped); }, .journaled = true,
          .undoable = true},
         {.id = "home.shrinkToFit", .label = "Shrink to Fit", .params = ON_PARAMS, .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return toggle(s, p, is_shrunk, set_shrunk); }, .journaled = true,
          .undoable = true},
+        {.id = "home.increaseIndent", .label = "Increase Indent", .menu = ALIGNMENT_MENU, .shortcut = "Ctrl+Alt+Tab",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return indent(s, p, 1); }, .journaled = true, .undoable = true},
+        {.id = "home.decreaseIndent", .label = "Decrease Indent", .menu = ALIGNMENT_MENU,
+         .shortcut = "Ctrl+Alt+Shift+Tab", .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return indent(s, p, -1); }, .journaled = true, .undoable = true},
+        {.id = "home.orientation", .label = "Orientation", .menu = ALIGNMENT_MENU,
+         .params = R"~({range?, angle: -90..90 | "vertical" | "counterclockwise" | "clockwise" | "up" | "down" | 0})~",
+         .enabled = has_doc, .run = orientation, .journaled = true, .undoable = true},
         {.id = "home.lockCell", .label = "Lock Cell", .menu = CELLS_FORMAT_MENU, .params = ON_PARAMS,
          .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_locked, set_locked); },
          .journaled = true, .undoable = true},

@@ -74,4 +74,17 @@ CommandResult font_color(Session& session, const nlohmann::json& params);
 // A colour fills solid; Auto removes any fill.
 CommandResult fill_color(Session& session, const nlohmann::json& params);
 
+// --- Alignment commands (src/cmd/format/align.cpp) ---
+
+// `alignment` for every target; without an "on" key, General instead when the
+// active cell already has `alignment`.
+CommandResult halign(Session& session, const nlohmann::json& params, orlith_model::style::HAlign alignment);
+CommandResult valign(Session& session, const nlohmann::json& params, orlith_model::style::VAlign alignment);
+// Each target's own indent stepped within 0…250; a positive result left-aligns
+// text that hugs no edge.
+CommandResult indent(Session& session, const nlohmann::json& params, int step);
+// "angle": a word ("up", "down", "counterclockwise", "clockwise", "vertical")
+// or degrees limited to -90…90 and truncated; anything else is 0.
+CommandResult orientation(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::format
