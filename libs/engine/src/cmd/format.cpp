@@ -16,6 +16,7 @@ using orlith_model::style::VertAlign;
 constexpr MenuPath FONT_MENU{"Home", "Font"};
 constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
 constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
+constexpr MenuPath NUMBER_MENU{"Home", "Number"};
 constexpr std::string_view ON_PARAMS = "{range?, on?}";
 
 // The readers and writers of the on/off rows.
@@ -126,6 +127,25 @@ std::vector<CommandSpec> specs() {
         {.id = "home.orientation", .label = "Orientation", .menu = ALIGNMENT_MENU,
          .params = R"~({range?, angle: -90..90 | "vertical" | "counterclockwise" | "clockwise" | "up" | "down" | 0})~",
          .enabled = has_doc, .run = orientation, .journaled = true, .undoable = true},
+        {.id = "home.numberFormat", .label = "Number Format", .menu = NUMBER_MENU,
+         .params = R"~({range?, format: "General"|"Number"|"Currency"|"Accounting"|"Short Date"|"Long Date"|"Time"|"Percentage"|"Fraction"|"Scientific"|"Text" | code: "0.00"})~",
+         .enabled = has_doc, .run = number_format, .journaled = true, .undoable = true},
+        {.id = "home.accounting", .label = "Accounting Number Format", .menu = NUMBER_MENU,
+         .params = R"~({range?, symbol?: "$"})~", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, ACCOUNTING_CODE); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.percent", .label = "Percent Style", .menu = NUMBER_MENU, .shortcut = "Ctrl+Shift+%",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, "0%"); }, .journaled = true, .undoable = true},
+        {.id = "home.comma", .label = "Comma Style", .menu = NUMBER_MENU, .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, COMMA_CODE); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.increaseDecimal", .label = "Increase Decimal", .menu = NUMBER_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, 1); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.decreaseDecimal", .label = "Decrease Decimal", .menu = NUMBER_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, -1); },
+         .journaled = true, .undoable = true},
         {.id = "home.lockCell", .label = "Lock Cell", .menu = CELLS_FORMAT_MENU, .params = ON_PARAMS,
          .enabled = has_doc, .run = +[](Session& s, const json& p) { return toggle(s, p, is_locked, set_locked); },
          .journaled = true, .undoable = true},

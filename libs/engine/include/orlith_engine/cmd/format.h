@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "orlith_core/result.h"
+#include "orlith_core/value.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
 #include "orlith_model/style/color.h"
@@ -86,5 +88,26 @@ CommandResult indent(Session& session, const nlohmann::json& params, int step);
 // "angle": a word ("up", "down", "counterclockwise", "clockwise", "vertical")
 // or degrees limited to -90…90 and truncated; anything else is 0.
 CommandResult orientation(Session& session, const nlohmann::json& params);
+
+// --- Number-format commands (src/cmd/format/number.cpp) ---
+
+// The codes of the accounting and comma styles, backslashes included.
+inline constexpr std::string_view ACCOUNTING_CODE = R"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))";
+inline constexpr std::string_view COMMA_CODE = R"(_(* #,##0.00_);_(* \(#,##0.00\);_(* "-"??_);_(@_))";
+
+// The code of a number-format category name ("Currency", exact case); any
+// other text unchanged (src/cmd/format/format_code_for.cpp).
+std::string format_code_for(std::string_view name);
+// The code with one decimal more (step > 0) or fewer. "General" counts the
+// decimals `value` shows; any other code has each ";" section rewritten after
+// its last digit placeholder, outside quotes and brackets and before an exponent.
+std::string adjust_decimals(std::string_view code, const orlith_core::value::Value& value, int step);
+
+// Every target's number format becomes `code`.
+CommandResult set_fmt(Session& session, const nlohmann::json& params, std::string_view code);
+// A text "code" as given, else the code of a text "format".
+CommandResult number_format(Session& session, const nlohmann::json& params);
+// The active cell's code with a decimal more or fewer, for every target.
+CommandResult decimals(Session& session, const nlohmann::json& params, int step);
 
 }  // namespace orlith_engine::cmd::format
