@@ -89,6 +89,11 @@ std::vector<CommandSpec> specs() {
         {.id = "home.fillColor", .label = "Fill Color", .menu = FONT_MENU,
          .params = "{range?, color: \"#FFFF00\" | \"none\" | {theme, tint}}", .enabled = has_doc, .run = fill_color,
          .journaled = true, .undoable = true},
+        {.id = "home.borders", .label = "Borders", .menu = FONT_MENU,
+         .params = "{range?, preset: bottom|top|left|right|none|all|outside|thickOutside|thickBottom|doubleBottom|"
+                   "topBottom|topThickBottom|topDoubleBottom|insideHorizontal|insideVertical|inside|diagonalDown|"
+                   "diagonalUp, style?: thin|medium|thick|dashed|dotted|double|hair\u2026, color?}",
+         .enabled = has_doc, .run = borders, .journaled = true, .undoable = true},
         {.id = "home.alignLeft", .label = "Align Left", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+L",
          .params = "{range?}", .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Left); }, .journaled = true,

@@ -110,4 +110,11 @@ CommandResult number_format(Session& session, const nlohmann::json& params);
 // The active cell's code with a decimal more or fewer, for every target.
 CommandResult decimals(Session& session, const nlohmann::json& params, int step);
 
+// --- Border command (src/cmd/format/borders.cpp) ---
+
+// "preset" (default "bottom") draws the edges each position's place in its
+// range calls for, with the line of "style" (default thin) and "color"; "none"
+// also clears the facing edges just outside. At most 2,000,000 positions a range.
+CommandResult borders(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::format
