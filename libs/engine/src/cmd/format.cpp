@@ -8,13 +8,16 @@ namespace orlith_engine::cmd::format {
 namespace {
 
 using nlohmann::json;
+using orlith_model::style::HAlign;
 using orlith_model::style::Style;
+using orlith_model::style::VAlign;
 using orlith_model::style::VertAlign;
 
 constexpr MenuPath FONT_MENU{"Home", "Font"};
 constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
 constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
 constexpr MenuPath HIDE_MENU{"Home", "Cells", "Format", "Hide & Unhide"};
+constexpr MenuPath NUMBER_MENU{"Home", "Number"};
 constexpr std::string_view ON_PARAMS = "{range?, on?}";
 
 // The readers and writers of the on/off rows.
@@ -94,12 +97,68 @@ std::vector<CommandSpec> specs() {
         {.id = "home.fillColor", .label = "Fill Color", .menu = FONT_MENU,
          .params = "{range?, color: \"#FFFF00\" | \"none\" | {theme, tint}}", .enabled = has_doc, .run = fill_color,
          .journaled = true, .undoable = true},
+        {.id = "home.borders", .label = "Borders", .menu = FONT_MENU,
+         .params = "{range?, preset: bottom|top|left|right|none|all|outside|thickOutside|thickBottom|doubleBottom|"
+                   "topBottom|topThickBottom|topDoubleBottom|insideHorizontal|insideVertical|inside|diagonalDown|"
+                   "diagonalUp, style?: thin|medium|thick|dashed|dotted|double|hair\u2026, color?}",
+         .enabled = has_doc, .run = borders, .journaled = true, .undoable = true},
+        {.id = "home.alignLeft", .label = "Align Left", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+L",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Left); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignCenter", .label = "Center", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+E",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Center); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignRight", .label = "Align Right", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Right); },
+         .journaled = true, .undoable = true},
+        {.id = "home.justify", .label = "Justify", .menu = ALIGNMENT_MENU, .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Justify); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.alignTop", .label = "Top Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Top); },
+         .journaled = true, .undoable = true},
+        {.id = "home.alignMiddle", .label = "Middle Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Center); },
+         .journaled = true, .undoable = true},
+        {.id = "home.alignBottom", .label = "Bottom Align", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return valign(s, p, VAlign::Bottom); },
+         .journaled = true, .undoable = true},
         {.id = "home.wrapText", .label = "Wrap Text", .menu = ALIGNMENT_MENU, .params = ON_PARAMS, .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return toggle(s, p, is_wrapped, set_wrapped); }, .journaled = true,
          .undoable = true},
         {.id = "home.shrinkToFit", .label = "Shrink to Fit", .params = ON_PARAMS, .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return toggle(s, p, is_shrunk, set_shrunk); }, .journaled = true,
          .undoable = true},
+        {.id = "home.increaseIndent", .label = "Increase Indent", .menu = ALIGNMENT_MENU, .shortcut = "Ctrl+Alt+Tab",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return indent(s, p, 1); }, .journaled = true, .undoable = true},
+        {.id = "home.decreaseIndent", .label = "Decrease Indent", .menu = ALIGNMENT_MENU,
+         .shortcut = "Ctrl+Alt+Shift+Tab", .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return indent(s, p, -1); }, .journaled = true, .undoable = true},
+        {.id = "home.orientation", .label = "Orientation", .menu = ALIGNMENT_MENU,
+         .params = R"~({range?, angle: -90..90 | "vertical" | "counterclockwise" | "clockwise" | "up" | "down" | 0})~",
+         .enabled = has_doc, .run = orientation, .journaled = true, .undoable = true},
+        {.id = "home.numberFormat", .label = "Number Format", .menu = NUMBER_MENU,
+         .params = R"~({range?, format: "General"|"Number"|"Currency"|"Accounting"|"Short Date"|"Long Date"|"Time"|"Percentage"|"Fraction"|"Scientific"|"Text" | code: "0.00"})~",
+         .enabled = has_doc, .run = number_format, .journaled = true, .undoable = true},
+        {.id = "home.accounting", .label = "Accounting Number Format", .menu = NUMBER_MENU,
+         .params = R"~({range?, symbol?: "$"})~", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, ACCOUNTING_CODE); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.percent", .label = "Percent Style", .menu = NUMBER_MENU, .shortcut = "Ctrl+Shift+%",
+         .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, "0%"); }, .journaled = true, .undoable = true},
+        {.id = "home.comma", .label = "Comma Style", .menu = NUMBER_MENU, .params = "{range?}", .enabled = has_doc,
+         .run = +[](Session& s, const json& p) { return set_fmt(s, p, COMMA_CODE); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.increaseDecimal", .label = "Increase Decimal", .menu = NUMBER_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, 1); }, .journaled = true,
+         .undoable = true},
+        {.id = "home.decreaseDecimal", .label = "Decrease Decimal", .menu = NUMBER_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, -1); },
+         .journaled = true, .undoable = true},
         {.id = "home.rowHeight", .label = "Row Height…", .menu = CELLS_FORMAT_MENU,
          .params = "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", .enabled = has_doc,
          .run = row_height, .journaled = true, .undoable = true},

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "orlith_core/result.h"
+#include "orlith_core/value.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
 #include "orlith_model/style/color.h"
@@ -75,9 +76,6 @@ CommandResult step_font(Session& session, const nlohmann::json& params, bool up)
 CommandResult font_color(Session& session, const nlohmann::json& params);
 // A colour fills solid; Auto removes any fill.
 CommandResult fill_color(Session& session, const nlohmann::json& params);
-// The number-format code of a category name ("Currency", "Short Date", ...),
-// matched exactly; any other text is taken as a code and given back unchanged.
-std::string format_code_for(std::string_view name);
 
 // --- Row heights, column widths and hiding (src/cmd/format/geometry.cpp) ---
 
@@ -105,5 +103,46 @@ CommandResult autofit_rows(Session& session, const nlohmann::json& params);
 CommandResult autofit_cols(Session& session, const nlohmann::json& params);
 // Hides or shows lines; showing one line shows its two neighbours as well.
 CommandResult hide(Session& session, const std::vector<LineSpan>& spans, bool rows, bool hidden);
+
+// --- Alignment commands (src/cmd/format/align.cpp) ---
+
+// `alignment` for every target; without an "on" key, General instead when the
+// active cell already has `alignment`.
+CommandResult halign(Session& session, const nlohmann::json& params, orlith_model::style::HAlign alignment);
+CommandResult valign(Session& session, const nlohmann::json& params, orlith_model::style::VAlign alignment);
+// Each target's own indent stepped within 0…250; a positive result left-aligns
+// text that hugs no edge.
+CommandResult indent(Session& session, const nlohmann::json& params, int step);
+// "angle": a word ("up", "down", "counterclockwise", "clockwise", "vertical")
+// or degrees limited to -90…90 and truncated; anything else is 0.
+CommandResult orientation(Session& session, const nlohmann::json& params);
+
+// --- Number-format commands (src/cmd/format/number.cpp) ---
+
+// The codes of the accounting and comma styles, backslashes included.
+inline constexpr std::string_view ACCOUNTING_CODE = R"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))";
+inline constexpr std::string_view COMMA_CODE = R"(_(* #,##0.00_);_(* \(#,##0.00\);_(* "-"??_);_(@_))";
+
+// The number-format code of a category name ("Currency", "Short Date", ...,
+// matched exactly); any other text is taken as a code and given back unchanged.
+std::string format_code_for(std::string_view name);
+// The code with one decimal more (step > 0) or fewer. "General" counts the
+// decimals `value` shows; any other code has each ";" section rewritten after
+// its last digit placeholder, outside quotes and brackets and before an exponent.
+std::string adjust_decimals(std::string_view code, const orlith_core::value::Value& value, int step);
+
+// Every target's number format becomes `code`.
+CommandResult set_fmt(Session& session, const nlohmann::json& params, std::string_view code);
+// A text "code" as given, else the code of a text "format".
+CommandResult number_format(Session& session, const nlohmann::json& params);
+// The active cell's code with a decimal more or fewer, for every target.
+CommandResult decimals(Session& session, const nlohmann::json& params, int step);
+
+// --- Border command (src/cmd/format/borders.cpp) ---
+
+// "preset" (default "bottom") draws the edges each position's place in its
+// range calls for, with the line of "style" (default thin) and "color"; "none"
+// also clears the facing edges just outside. At most 2,000,000 positions a range.
+CommandResult borders(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::format

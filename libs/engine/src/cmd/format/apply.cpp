@@ -12,6 +12,7 @@
 #include "orlith_engine/session.h"
 
 #include "cmd/format/style_memo.h"
+#include "cmd/format/targets.h"
 
 namespace orlith_engine::cmd::format {
 namespace {
@@ -31,20 +32,7 @@ constexpr std::uint64_t CELL_LIMIT = 4'000'000;
 // Cell ranges of more rows than this leave their rows' heights alone.
 constexpr std::uint64_t REFIT_ROW_LIMIT = 100'000;
 
-constexpr const char* PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
-
 enum class Shape { Columns, Rows, Cells };
-
-// Corners in order and inside the sheet: a selection handed in from outside
-// the parameters is not parsed, and the walks below rely on both.
-RangeRef within_sheet(const RangeRef& range) {
-    const auto clamp_row = [](std::uint32_t row) { return std::min(row, MAX_ROW); };
-    const auto clamp_col = [](std::uint32_t col) { return std::min(col, MAX_COL); };
-    return RangeRef{{clamp_row(std::min(range.start.row, range.end.row)),
-                     clamp_col(std::min(range.start.col, range.end.col))},
-                    {clamp_row(std::max(range.start.row, range.end.row)),
-                     clamp_col(std::max(range.start.col, range.end.col))}};
-}
 
 // Whole columns first, so the whole sheet restyles its columns.
 Shape shape_of(const RangeRef& range) {
@@ -134,26 +122,20 @@ orlith_core::Result<void, EngineError> restyle_cells(Ctx& ctx, std::size_t index
 }  // namespace
 
 CommandResult apply_style(Session& session, const json& params, const StyleChange& change) {
-    const auto index = target_sheet(session, params);
-    if (!index) return index.error();
-    const auto ranges = target_ranges(session, params);
-    if (!ranges) return ranges.error();
-    const DocState* doc = session.active_doc();
-    if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
-    if (const Sheet* sheet = doc->wb->sheet(*index); sheet && sheet->protection && !sheet->protection->format_cells)
-        return EngineError(EngineError::Message{PROTECTED_SHEET});
+    const auto targets = format_targets(session, params);
+    if (!targets) return targets.error();
+    const std::size_t index = targets->sheet;
 
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
-        const auto sheet = ctx.sheet_mut(*index);
+        const auto sheet = ctx.sheet_mut(index);
         if (!sheet) return sheet.error();
         StyleMemo memo(ctx.wb.styles, change);
-        for (const RangeRef& target : *ranges) {
-            const RangeRef range = within_sheet(target);
+        for (const RangeRef& range : targets->ranges) {
             const Shape shape = shape_of(range);
             if (shape == Shape::Cells) {
-                if (auto done = restyle_cells(ctx, *index, **sheet, range, memo); !done) return done.error();
+                if (auto done = restyle_cells(ctx, index, **sheet, range, memo); !done) return done.error();
             } else {
-                restyle_lines(ctx, *index, **sheet, range, shape == Shape::Columns, memo);
+                restyle_lines(ctx, index, **sheet, range, shape == Shape::Columns, memo);
             }
         }
         return json();

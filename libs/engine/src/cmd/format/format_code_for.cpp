@@ -1,17 +1,19 @@
+#include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "orlith_engine/cmd/format.h"
 
 namespace orlith_engine::cmd::format {
-
 namespace {
 
-constexpr std::pair<std::string_view, std::string_view> CATEGORIES[] = {
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> CATEGORIES = {{
     {"General", "General"},
     {"Number", "0.00"},
     {"Currency", R"("$"#,##0.00)"},
-    {"Accounting", R"(_("$"* #,##0.00_);_("$"* \(#,##0.00\);_("$"* "-"??_);_(@_))"},
-    {"Comma", R"(_(* #,##0.00_);_(* \(#,##0.00\);_(* "-"??_);_(@_))"},
+    {"Accounting", ACCOUNTING_CODE},
+    {"Comma", COMMA_CODE},
     {"Short Date", "m/d/yyyy"},
     {"Long Date", "[$-F800]dddd, mmmm dd, yyyy"},
     {"Time", "[$-F400]h:mm:ss AM/PM"},
@@ -19,13 +21,13 @@ constexpr std::pair<std::string_view, std::string_view> CATEGORIES[] = {
     {"Fraction", "# ?/?"},
     {"Scientific", "0.00E+00"},
     {"Text", "@"},
-};
+}};
 
 }  // namespace
 
 std::string format_code_for(std::string_view name) {
     for (const auto& [category, code] : CATEGORIES)
-        if (category == name) return std::string(code);
+        if (name == category) return std::string(code);
     return std::string(name);
 }
 
