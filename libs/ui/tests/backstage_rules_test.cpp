@@ -36,6 +36,9 @@ TEST(BackstageRules, RelativeTimeSteps) {
 }
 
 TEST(BackstageRules, RelativeTextFillsEveryNumberOfTheTranslation) {
+    EXPECT_EQ(backstage::fill_n("{n} / {n}", 12), "12 / 12");
+    EXPECT_EQ(backstage::fill_n("{n}{n}", 7), "77");
+    EXPECT_EQ(backstage::fill_n("none", 7), "none");
     EXPECT_EQ(backstage::relative_text(orlith_ui::i18n::Language::English, 120), "2 min ago");
     EXPECT_EQ(backstage::relative_text(orlith_ui::i18n::Language::English, 86'400), "Yesterday");
     // Translations that hold "{n}" once still come out whole in every language.

@@ -42,14 +42,18 @@ RelativeTime relative_time(double seconds_ago) {
     return {STEPS[0].english, std::nullopt};  // not reached: the last step has no bound
 }
 
+std::string fill_n(std::string_view text, std::uint64_t n) {
+    std::string filled(text);
+    const std::string digits = std::to_string(n);
+    for (std::size_t at = filled.find("{n}"); at != std::string::npos; at = filled.find("{n}", at + digits.size()))
+        filled.replace(at, 3, digits);
+    return filled;
+}
+
 std::string relative_text(i18n::Language language, double seconds_ago) {
     const RelativeTime time = relative_time(seconds_ago);
-    std::string text(language.tr(time.english));
-    if (!time.n) return text;
-    const std::string n = std::to_string(*time.n);
-    for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + n.size()))
-        text.replace(at, 3, n);
-    return text;
+    const std::string_view text = language.tr(time.english);
+    return time.n ? fill_n(text, *time.n) : std::string(text);
 }
 
 RecentRow recent_row(std::string_view path) {

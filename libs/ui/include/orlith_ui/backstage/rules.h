@@ -43,6 +43,8 @@ struct RelativeTime {
     bool operator==(const RelativeTime&) const = default;
 };
 RelativeTime relative_time(double seconds_ago);
+// Every "{n}" of a text replaced by the number.
+std::string fill_n(std::string_view text, std::uint64_t n);
 // The template translated, every "{n}" replaced.
 std::string relative_text(i18n::Language language, double seconds_ago);
 
