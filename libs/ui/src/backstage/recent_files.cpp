@@ -87,12 +87,14 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
                      {"ui", 11.5f}, t.text_muted);
     }
     const double now = now_seconds();
+    ImGui::PushID("recent");
     const std::size_t shown = std::min(recent.size(), limit.value_or(recent.size()));
     std::optional<std::string> clicked;
     for (std::size_t i = 0; i < shown; ++i) {
         const std::string& path = recent[i];
         const gui::Rect rect = widgets::detail::reserve({width, ROW_HEIGHT});
-        const widgets::Response response = widgets::detail::sense(rect, ImGui::GetID(("recent/" + path).c_str()));
+        const widgets::Response response =
+            widgets::detail::sense(rect, ImGui::GetID(path.data(), path.data() + path.size()));
         if (response.hovered) {
             c.painter.rect(rect, t.hover, std::nullopt, 1, widgets::detail::rounded(4));
             ImGui::SetTooltip("%s", path.c_str());
@@ -123,6 +125,7 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
         c.note("button", row.name, rect);
         if (response.clicked) clicked = path;
     }
+    ImGui::PopID();
     if (!clicked) return;
     // The list may change under the open: the path is a copy.
     app.open_path(*clicked);
