@@ -45,9 +45,18 @@ TEST_F(BackstagePages, AnAgentsChangeDoesNotOverwriteTyping) {
     frame();
     EXPECT_EQ(app.backstage->properties[0], "Draft");
     click("Properties", "label");  // a press elsewhere
-    frame();
     EXPECT_EQ(doc().wb->props.title, "Draft");
     EXPECT_EQ(app.backstage->properties[0], "Draft");
+}
+
+TEST_F(BackstagePages, LeavingInfoThroughTheColumnKeepsTheTyping) {
+    open(Page::Info);
+    click("Company", "text");
+    frame({gui::event::Text{"Acme"}});
+    click("Options", "button");
+    EXPECT_EQ(app.backstage->page, Page::Options);
+    EXPECT_EQ(doc().wb->props.company, "Acme");
+    EXPECT_TRUE(ctx.focus.empty()) << "the field gave the keyboard back";
 }
 
 TEST_F(BackstagePages, ProtectWorkbookFollowsTheLock) {

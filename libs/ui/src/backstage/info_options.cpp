@@ -146,9 +146,13 @@ void commit_if_left(SheetApp& app, gui::Context& ctx, const std::string& id, con
     app.run_or_alert("file.properties", {{std::string(property.key), buffer}});
 }
 
+std::string field_id(const Property& property) {
+    return std::string(PROPS_ID) + "/backstage_prop/" + std::string(property.key);
+}
+
 void property_row(SheetApp& app, blocks::Canvas& c, std::string& buffer, const Property& property) {
     gui::Context& ctx = c.ctx;
-    const std::string id = std::string(PROPS_ID) + "/backstage_prop/" + std::string(property.key);
+    const std::string id = field_id(property);
     commit_if_left(app, ctx, id, property, buffer);
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;  // a command above closed it
@@ -192,8 +196,10 @@ void properties_grid(SheetApp& app, blocks::Canvas& c, Backstage& state) {
         property_row(app, c, state.properties[i], PROPERTIES[i]);
         if (app.session.active_doc() == nullptr) break;
     }
-    // The field the press left commits on the next frame.
+    // A press elsewhere (the navigation column's too) commits in this frame, while Info is drawn.
     release_on_press_elsewhere(c.ctx);
+    for (std::size_t i = 0; i < PROPERTIES.size(); ++i)
+        commit_if_left(app, c.ctx, field_id(PROPERTIES[i]), PROPERTIES[i], state.properties[i]);
     ImGui::PopID();
 }
 
