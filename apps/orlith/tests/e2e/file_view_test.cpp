@@ -19,12 +19,16 @@ using orlith_e2e::Controlled;
 
 namespace {
 
-// The File view's drawn items once it shows the page.
-json file_view(Agent& agent, const std::string& page) {
+// The File view's drawn items once a frame has drawn the page: its title is among them
+// (the items are the last frame's, so right after a switch they are the old page's).
+json file_view(Agent& agent, const std::string& page, const std::string& title) {
+    const json heading = {{"label", title}, {"role", "label"}};
     json seen = agent.inspect_until([&](const json& now) {
         const json views = now.value("views", json::object());
-        return now.value("backstage", json()) == page && views.contains("fileView") &&
-               !views["fileView"]["items"].empty();
+        if (now.value("backstage", json()) != page || !views.contains("fileView")) return false;
+        for (const json& item : views["fileView"]["items"])
+            if (item["label"] == heading["label"] && item["role"] == heading["role"]) return true;
+        return false;
     });
     return seen["views"]["fileView"];
 }
@@ -77,27 +81,27 @@ TEST(OrlithFileView, NewEscapeInfoAndRecentThroughTheChannel) {
     Agent agent(std::move(*client));
 
     EXPECT_EQ(backstage(agent), json({{"page", "home"}}));
-    json view = file_view(agent, "home");
+    json view = file_view(agent, "home", "Home");
     EXPECT_EQ(agent.ask("ui.click", centre_of(view, "New", "button"))["ok"], true);
-    view = file_view(agent, "new");
+    view = file_view(agent, "new", "New");
     EXPECT_EQ(agent.ask("ui.click", centre_of(view, "Blank workbook"))["ok"], true);
     EXPECT_TRUE(journaled(agent, "file.new", json::object()));
     EXPECT_EQ(closed(agent)["documents"].size(), 2u);
 
     backstage(agent);
-    file_view(agent, "home");
+    file_view(agent, "home", "Home");
     agent.ask("ui.key", {{"key", "Escape"}});
     EXPECT_TRUE(closed(agent)["backstage"].is_null());
 
     backstage(agent, {{"page", "info"}});
-    view = file_view(agent, "info");
+    view = file_view(agent, "info", "Info");
     agent.ask("ui.click", centre_of(view, "Author", "text"));
     agent.ask("ui.text", {{"text", "Ann"}});
     agent.ask("ui.key", {{"key", "Tab"}});
     EXPECT_TRUE(journaled(agent, "file.properties", {{"author", "Ann"}}));
 
     backstage(agent, {{"page", "open"}});
-    view = file_view(agent, "open");
+    view = file_view(agent, "open", "Open");
     const std::string name = second.filename().string();
     ASSERT_FALSE(centre_of(view, first.filename().string()).is_null()) << view;
     agent.ask("ui.click", centre_of(view, name));
