@@ -101,7 +101,9 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
         }
         const float centre_y = (rect.min.y + rect.max.y) / 2;
         icons::paint(c.painter, widgets::detail::square({rect.min.x + 20, centre_y}, 20), icons::Icon::Book, t.text);
-        const RecentRow row = recent_row(path);
+        auto known = state.recent.rows.find(path);
+        if (known == state.recent.rows.end()) known = state.recent.rows.emplace(path, recent_row(path)).first;
+        const RecentRow& row = known->second;
         const gui::Rect outer_clip = c.painter.clip();
         gui::Rect clip = rect;
         if (column) clip.max.x = rect.max.x - COLUMN_WIDTH - COLUMN_GAP;

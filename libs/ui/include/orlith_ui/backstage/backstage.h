@@ -63,9 +63,17 @@ using ReadTime = std::function<Modified(const std::string& path)>;
 // The file system's answer: following links, none before 1970 or on any failure.
 Modified read_modified(const std::string& path);
 
+// A recent entry's two lines: the file name and its folder.
+struct RecentRow {
+    std::string name;
+    std::string folder;
+    bool operator==(const RecentRow&) const = default;
+};
+
 // The recent list's bookkeeping for one opening of the File view.
 struct RecentFiles {
     std::vector<std::string> asked;  // the recent list the last worker was given
+    std::map<std::string, RecentRow, std::less<>> rows;  // worked out once a path, not every frame
     std::shared_ptr<RecentTimes> times = std::make_shared<RecentTimes>();
     ReadTime read = read_modified;
 };

@@ -49,11 +49,6 @@ std::string fill_n(std::string_view text, std::uint64_t n);
 std::string relative_text(i18n::Language language, double seconds_ago);
 
 // A recent entry's two lines.
-struct RecentRow {
-    std::string name;
-    std::string folder;
-    bool operator==(const RecentRow&) const = default;
-};
 RecentRow recent_row(std::string_view path);
 
 // What Protect Workbook does for a workbook (none: no document).
