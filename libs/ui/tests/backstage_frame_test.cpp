@@ -9,6 +9,7 @@
 
 #include "backstage_frames.h"
 #include "orlith_ui/backstage/rules.h"
+#include "orlith_ui/control/handle.h"
 #include "orlith_ui/control/inspect.h"
 
 namespace {
@@ -264,6 +265,23 @@ TEST_F(BackstageFrame, InspectionListsTheDrawnFileView) {
     for (const json& it : view["items"])
         if (it["label"] == "New" && it["role"] == "button") found = true;
     EXPECT_TRUE(found) << view;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackstageFrame, DialogKindsOpenPages) {
+    const auto dialog = [&](const json& params) {
+        return std::get<json>(orlith_ui::control::handle(app, ctx, "ui.dialog", params));
+    };
+    EXPECT_EQ(dialog({{"name", "backstage"}, {"page", "info"}})["result"], json({{"dialog", nullptr}}));
+    EXPECT_EQ(app.backstage->page, Page::Info);
+    dialog({{"name", "options"}});
+    EXPECT_EQ(app.backstage->page, Page::Options);
+    app.backstage.reset();
+    dialog({{"name", "backstage"}, {"page", "nowhere"}});
+    EXPECT_EQ(app.backstage->page, Page::Home) << "an unknown page opens Home";
 }
 
 }  // namespace
