@@ -696,5 +696,12 @@ TEST(TranslationTables, ShowOnlyCharactersTheFontSetBakes) {
                 EXPECT_TRUE(c == '\n' || (c <= 0xFFFF && baked(c)))
                     << language.code() << " U+" << std::hex << static_cast<std::uint32_t>(c) << " in " << shown;
         }
+        // The language pickers list every language in its own name.
+        for (std::size_t j = 0; j < Language::COUNT; ++j) {
+            const std::string_view name = Language(static_cast<Language::Value>(j)).native_name();
+            for (const char32_t c : catalogue::code_points(name).value_or(std::u32string()))
+                EXPECT_TRUE(baked(c)) << language.code() << " U+" << std::hex << static_cast<std::uint32_t>(c) << " in "
+                                      << name;
+        }
     }
 }

@@ -230,9 +230,10 @@ TEST_F(ControlUi, CellClickAimsAtTheCentreMirroredRightToLeft) {
     EXPECT_EQ(right["y"], left["y"]);
 }
 
-TEST_F(ControlUi, InspectAlwaysAnswersThirteenKeys) {
+TEST_F(ControlUi, InspectAlwaysAnswersFourteenKeys) {
     json seen = ask("ui.inspect")["result"];
-    EXPECT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen["views"], json::object()) << "no view drawn yet";
     EXPECT_TRUE(seen["grid"].is_null());
     EXPECT_TRUE(seen["editor"].is_null());
     EXPECT_EQ(seen["mode"], "Ready");
@@ -246,7 +247,7 @@ TEST_F(ControlUi, InspectAlwaysAnswersThirteenKeys) {
     ask("ui.dialog", {{"name", "nope"}});
     app.backstage = orlith_ui::backstage::Backstage::make(orlith_ui::backstage::Page::SaveAs);
     seen = ask("ui.inspect")["result"];
-    EXPECT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.size(), 14u);
     EXPECT_EQ(seen["grid"], json::array({10.0, 20.0, 100.0, 200.0}));
     EXPECT_EQ(seen["editor"], json({{"cell", "B7"}, {"text", "4"}, {"formulaBar", false}, {"point", false}}));
     EXPECT_EQ(seen["backstage"], "saveAs");

@@ -10,10 +10,14 @@ namespace {
 
 constexpr std::array<std::string_view, 8> NAMES = {"home",  "new",   "open",   "info",
                                                    "saveAs", "print", "export", "options"};
+constexpr std::array<std::string_view, 8> TITLES = {"Home",    "New",   "Open",   "Info",
+                                                    "Save As", "Print", "Export", "Options"};
 
 }  // namespace
 
 std::string_view Page::name() const noexcept { return NAMES.at(value_); }
+
+std::string_view Page::title() const noexcept { return TITLES.at(value_); }
 
 std::optional<Page> Page::parse(std::string_view text) noexcept {
     auto trimmed = orlith_core::utf8::trim(text);
@@ -21,8 +25,5 @@ std::optional<Page> Page::parse(std::string_view text) noexcept {
         if (orlith_core::utf8::eq_ignore_ascii_case(trimmed, NAMES[i])) return Page(static_cast<Value>(i));
     return std::nullopt;
 }
-
-// The File view's pages come with their own work; until then it takes no room.
-void show(SheetApp&, gui::Context&) {}
 
 }  // namespace orlith_ui::backstage

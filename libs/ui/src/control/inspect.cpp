@@ -41,19 +41,32 @@ json editor_object(const SheetApp& app) {
             {"point", edit.can_point()}};
 }
 
+json items_value(const std::vector<dialogs::Item>& items) {
+    json list = json::array();
+    for (const dialogs::Item& item : items)
+        list.push_back({{"enabled", item.enabled}, {"label", item.label}, {"on", item.on},
+                        {"rect", rect_value(item.rect)}, {"role", item.role}});
+    return list;
+}
+
 json dialog_object(const SheetApp& app) {
     if (!app.dialog) return nullptr;
     const dialogs::Dialog& dialog = *app.dialog;
-    json items = json::array();
-    for (const dialogs::Item& item : dialog.items)
-        items.push_back({{"enabled", item.enabled}, {"label", item.label}, {"on", item.on},
-                         {"rect", rect_value(item.rect)}, {"role", item.role}});
+    json items = items_value(dialog.items);
     return {{"name", dialog.kind},
             {"title", dialog.title},
             {"values", dialog.values},
             {"tab", dialog.tab},
             {"rect", dialog.window ? rect_value(*dialog.window) : json(nullptr)},
             {"items", std::move(items)}};
+}
+
+// The views drawn in the last frame, each with its items and rectangle.
+json views_object(const SheetApp& app) {
+    json views = json::object();
+    if (app.backstage && app.backstage->rect.width() > 0)
+        views["fileView"] = {{"items", items_value(app.backstage->items)}, {"rect", rect_value(app.backstage->rect)}};
+    return views;
 }
 
 json documents(const SheetApp& app) {
@@ -80,6 +93,7 @@ json inspect(const SheetApp& app, const gui::Context&) {
     result["mode"] = std::string(orlith_engine::MODE_NAMES[static_cast<std::size_t>(app.session.mode)]);
     result["documents"] = documents(app);
     result["activeDocument"] = app.session.active;
+    result["views"] = views_object(app);
     result["perf"] = {{"frameMs", number(app.draw_time_ms)}, {"gridMs", number(app.grid_time_ms)}, {"fps", number(app.fps)}};
     return result;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "i18n/table.h"
+#include "orlith_core/utf8.h"
 
 namespace orlith_ui::i18n {
 namespace {
@@ -45,6 +46,16 @@ Ranges ranges_for(Language language) {
         ranges.push_back(wide[at]);
         ranges.push_back(wide[last]);
         at = last + 1;
+    }
+    // The language pickers show every language in its own name, whatever the interface language.
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const std::string_view name = Language(static_cast<Language::Value>(i)).native_name();
+        for (std::size_t pos = 0; pos < name.size();) {
+            const char32_t cp = orlith_core::utf8::decode(name, pos);
+            if (cp <= 0xFF || cp > 0xFFFF) continue;
+            ranges.push_back(static_cast<std::uint16_t>(cp));
+            ranges.push_back(static_cast<std::uint16_t>(cp));
+        }
     }
     ranges.push_back(0);
     return ranges;

@@ -1,8 +1,20 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/gui/rect.h"
+#include "orlith_ui/gui/repaint.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -23,6 +35,8 @@ public:
 
     // As commands spell it: "home", …, "saveAs", …
     std::string_view name() const noexcept;
+    // The English heading: "Home", …, "Save As", …
+    std::string_view title() const noexcept;
     // A page name, trimmed and with ASCII case ignored; none for any other text.
     static std::optional<Page> parse(std::string_view text) noexcept;
 
@@ -30,14 +44,77 @@ private:
     Value value_;
 };
 
+// A file's modification time in seconds since 1970 (with the fraction), or
+// none when it could not be read.
+struct Modified {
+    std::optional<double> seconds;
+    bool operator==(const Modified&) const = default;
+};
+
+// The times the worker has read, by path; shared with it.
+struct RecentTimes {
+    std::mutex mutex;
+    std::map<std::string, Modified, std::less<>> by_path;
+};
+
+// Reads one path's modification time; tests put a slow or failing one in its place.
+using ReadTime = std::function<Modified(const std::string& path)>;
+
+// The file system's answer: following links, none before 1970 or on any failure.
+Modified read_modified(const std::string& path);
+
+// A recent entry's two lines: the file name and its folder.
+struct RecentRow {
+    std::string name;
+    std::string folder;
+    bool operator==(const RecentRow&) const = default;
+};
+
+// The recent list's bookkeeping for one opening of the File view.
+struct RecentFiles {
+    std::vector<std::string> asked;  // the recent list the last worker was given
+    std::map<std::string, RecentRow, std::less<>> rows;  // worked out once a path, not every frame
+    std::shared_ptr<RecentTimes> times = std::make_shared<RecentTimes>();
+    ReadTime read = read_modified;
+};
+
+// The worker's body: reads each path's time into the map, asking for a frame
+// after each, then lets the next worker start.
+void ask(std::vector<std::string> paths, std::shared_ptr<RecentTimes> times, gui::RepaintHandle repaint,
+         ReadTime read);
+
+// True while a time-reading worker runs; at most one runs in the process.
+extern std::atomic<bool> ASKING;
+
+// The Print page's own options, fresh with each opening.
+struct PrintOptions {
+    std::uint32_t page = 0;
+    bool whole_workbook = false;
+    bool fit_to_page = false;
+};
+
 // The File view while it covers the window.
 struct Backstage {
     Page page = Page::Home;
+    std::string_view save_type = "xlsx";
+    std::array<std::string, 6> properties;  // Info's edit buffers: title … description
+    RecentFiles recent;
+    PrintOptions print;
+    // What the last frame drew, for agents.
+    std::vector<dialogs::Item> items;
+    gui::Rect rect;
 
-    static Backstage make(Page page) { return Backstage{page}; }
+    static Backstage make(Page page) {
+        Backstage fresh;
+        fresh.page = page;
+        return fresh;
+    }
 };
 
-// Draws the File view.
+// Draws the File view for a frame while the controller holds one.
 void show(SheetApp& app, gui::Context& ctx);
+
+// The action of the Protect Workbook button, also the ribbon's.
+void protect_workbook(SheetApp& app);
 
 }  // namespace orlith_ui::backstage
