@@ -179,6 +179,8 @@ TEST(SheetDelete, ChoosesTheActiveSheet) {
     } cases[] = {{3, 3, 2}, {3, 1, 2}, {1, 1, 1}, {0, 0, 0}};
     for (const auto& c : cases) {
         auto book = book_of({"A", "B", "C", "D"});
+        // Kept as it is: the hidden sheet that follows a deleted active one becomes active.
+        book.sheet_mut(1)->visibility = Visibility::Hidden;
         book.active_sheet = c.active;
         Session session = session_with(std::move(book));
         EXPECT_EQ(exec(session, "home.deleteSheet", {{"sheet", c.deleted}}), "null");
@@ -232,6 +234,10 @@ TEST(SheetHide, HidingTheActiveSheetActivatesTheFirstVisibleOne) {
     EXPECT_EQ(active_of(session), 2u);
     EXPECT_EQ(session.active_doc()->sel.active, cell("E5"));
     EXPECT_EQ(exec(session, "edit.undo"), R"({"undone":"Unhide Sheet"})");
+    // A sheet already shown is only made active.
+    EXPECT_EQ(exec(session, "sheet.unhide", {{"sheet", 1}}), "null");
+    EXPECT_EQ(active_of(session), 1u);
+    EXPECT_EQ(sheet_at(session, 1).visibility, Visibility::Visible);
 }
 
 TEST(SheetHide, AVeryHiddenSheetBecomesHidden) {
