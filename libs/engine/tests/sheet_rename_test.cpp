@@ -6,8 +6,7 @@
 
 #include "orlith_engine/pivot/chart_link.h"
 #include "orlith_engine/pivot/refs.h"
-#include "sheet_fixture.h"
-#include "structure_fixture.h"
+#include "sheet_tabs_fixture.h"
 
 namespace {
 
@@ -17,30 +16,14 @@ using orlith_engine::pivot::ChartLink;
 using orlith_engine::testing::book_of;
 using orlith_engine::testing::cell;
 using orlith_engine::testing::exec;
+using orlith_engine::testing::formula_at;
+using orlith_engine::testing::names_of;
+using orlith_engine::testing::set_formula;
 using orlith_engine::testing::session_with;
 using orlith_engine::testing::sheet_at;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::sheet::Visibility;
 using orlith_model::workbook::DefinedName;
 using orlith_model::workbook::Workbook;
-
-void set_formula(Workbook& book, std::size_t sheet, std::string_view a1, std::string_view text) {
-    const auto at = cell(a1);
-    book.sheet_mut(sheet)->set_cell(at.row, at.col, orlith_model::cell::Cell{{}, FormulaRef(Formula::make(text)), 0});
-}
-
-std::string formula_at(const Session& session, std::size_t sheet, std::string_view a1) {
-    const auto at = cell(a1);
-    const auto* found = sheet_at(session, sheet).cells.get(at.row, at.col);
-    return found && found->formula ? found->formula->text : "";
-}
-
-std::vector<std::string> names_of(const Session& session) {
-    std::vector<std::string> out;
-    for (const auto& sheet : session.active_doc()->wb->sheets) out.push_back(sheet->name);
-    return out;
-}
 
 // Whether both stores hold the very same bands.
 bool same_bands(const orlith_model::store::CellStore& a, const orlith_model::store::CellStore& b) {
