@@ -134,9 +134,10 @@ TEST(Undo, BringsBackTheSheetTheChangeWasMadeOnWithItsSelection) {
     DocState& doc = session.docs[0];
     doc.wb_switch_sheet(1);
     doc.sel = Selection::at(cell("D4"));
+    // The per-sheet selections come back as the change found them.
+    const auto sels = doc.sels;
     ASSERT_TRUE(run(session, "first", {{"n", 5}, {"at", "C3"}}));
     doc.wb_switch_sheet(0);
-    const auto sels = doc.sels;
 
     ASSERT_TRUE(run(session, "edit.undo"));
     EXPECT_EQ(doc.wb->active_sheet, 1u);

@@ -29,6 +29,7 @@ struct HistoryEntry {
     std::string label;  // the command's label without a trailing ellipsis
     selection::Selection sel;
     WorkbookHandle wb;
+    std::vector<selection::Selection> sels;  // each sheet's selection as it was left
 };
 
 // The scroll position the grid shows for one sheet.

@@ -20,6 +20,7 @@ struct Snapshot {
     std::uint64_t uid = 0;
     WorkbookHandle wb;
     selection::Selection sel;
+    std::vector<selection::Selection> sels;
 };
 
 DocState* find_doc(Session& session, std::uint64_t uid) {
@@ -49,7 +50,8 @@ void record_history(Session& session, const CommandSpec& spec, Snapshot& snapsho
     if (!doc || doc->wb.ptr_eq(snapshot.wb)) return;
     if (doc->undo.size() >= UNDO_LIMIT)
         doc->undo.erase(doc->undo.begin(), doc->undo.end() - static_cast<std::ptrdiff_t>(UNDO_LIMIT - 1));
-    doc->undo.push_back(HistoryEntry{history_label(spec.label), std::move(snapshot.sel), std::move(snapshot.wb)});
+    doc->undo.push_back(HistoryEntry{history_label(spec.label), std::move(snapshot.sel), std::move(snapshot.wb),
+                                     std::move(snapshot.sels)});
     doc->redo.clear();
     ++doc->generation;
 }
@@ -59,6 +61,7 @@ void restore(Session& session, Snapshot& snapshot) {
     if (!doc) return;
     doc->wb = std::move(snapshot.wb);
     doc->sel = std::move(snapshot.sel);
+    doc->sels = std::move(snapshot.sels);
     doc->calc.rebuild(*doc->wb);
 }
 
@@ -72,7 +75,7 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
         return EngineError(EngineError::Unavailable{std::string(id), std::move(*reason)});
 
     std::optional<Snapshot> snapshot;
-    if (const DocState* doc = session.active_doc()) snapshot = Snapshot{doc->uid, doc->wb, doc->sel};
+    if (const DocState* doc = session.active_doc()) snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels};
     if (params.is_null()) params = nlohmann::json::object();
 
     std::optional<CommandResult> result;

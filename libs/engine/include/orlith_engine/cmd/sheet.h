@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
+#include "orlith_engine/selection.h"
 #include "orlith_formula/adjust.h"
 #include "orlith_model/features/anchor.h"
 #include "orlith_model/features/table.h"
@@ -19,6 +22,7 @@
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine {
+struct DocState;
 struct Session;
 }
 
@@ -80,6 +84,21 @@ void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, 
 void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name,
              std::span<const orlith_formula::adjust::Edit> edits);
 
+// A formula tree rewritten for the sheet named `host`, which holds its text.
+using TreeMap = std::function<orlith_formula::ast::Expr(orlith_formula::ast::Expr tree, std::string_view host)>;
+// Which feature texts a rewrite touches and how.
+struct FeatureTexts {
+    // Series and sparkline texts stored reprinted; otherwise written only when changed.
+    bool reprint_series = false;
+    // Chart sources and series bubble sizes too (written only when changed).
+    bool sources_and_sizes = false;
+};
+// The formula texts of sheet features on every sheet through `map`: chart
+// series, sparkline sources, rule and validation formulas and pivot sources.
+// A text that does not parse stays and a leading "=" is kept; a sheet is
+// copied only when one of its texts changed.
+void rewrite_feature_texts(orlith_model::workbook::Workbook& wb, const TreeMap& map, FeatureTexts which);
+
 // The range carried through a structural edit of its own sheet, normalised;
 // none when the edit deletes it.
 std::optional<orlith_core::addr::RangeRef> map_range(const orlith_core::addr::RangeRef& range,
@@ -131,5 +150,30 @@ orlith_model::features::Anchor shift_anchor(const orlith_model::sheet::Sheet& sh
 
 CommandResult next_sheet(Session& session, const nlohmann::json& params);
 CommandResult previous_sheet(Session& session, const nlohmann::json& params);
+
+// --- Sheet management (src/cmd/sheet/sheets.cpp, rename.cpp) ---
+
+inline constexpr std::string_view STRUCTURE_PROTECTED = "The workbook is protected and cannot be changed.";
+inline constexpr std::string_view LAST_VISIBLE_SHEET = "A workbook must contain at least one visible worksheet.";
+
+CommandResult insert_sheet(Session& session, const nlohmann::json& params);
+CommandResult delete_sheet(Session& session, const nlohmann::json& params);
+CommandResult hide_sheet(Session& session, const nlohmann::json& params);
+CommandResult unhide_sheet(Session& session, const nlohmann::json& params);
+CommandResult tab_color(Session& session, const nlohmann::json& params);
+CommandResult activate(Session& session, const nlohmann::json& params);
+CommandResult rename_sheet(Session& session, const nlohmann::json& params);
+CommandResult move_sheet(Session& session, const nlohmann::json& params);
+
+// --- Adding sheets and their selections (src/cmd/sheet/insert_at.cpp) ---
+
+// Puts the sheet at `at` (at most the sheet count); name scopes and the active
+// sheet at or past `at` move one place right with their sheets.
+void insert_sheet_at(orlith_model::workbook::Workbook& wb, std::size_t at, orlith_model::sheet::Sheet sheet);
+// After sheets were inserted at `positions` (ascending, as they stand now):
+// each gets A1 in the per-sheet selection list.
+void insert_sheet_selections(DocState& doc, std::span<const std::size_t> positions);
+// Keeps `sel` as the stored selection of the sheet at `index`.
+void keep_selection(DocState& doc, std::size_t index, selection::Selection sel);
 
 }  // namespace orlith_engine::cmd::sheet

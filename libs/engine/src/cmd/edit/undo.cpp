@@ -43,7 +43,8 @@ orlith_core::Result<json, EngineError> take_steps(Session& session, const json& 
         for (std::size_t i = 0; i < steps; ++i) {
             HistoryEntry& entry = from.back();
             to.push_back(HistoryEntry{std::move(entry.label), std::exchange(doc->sel, std::move(entry.sel)),
-                                      std::exchange(doc->wb, std::move(entry.wb))});
+                                      std::exchange(doc->wb, std::move(entry.wb)),
+                                      std::exchange(doc->sels, std::move(entry.sels))});
             from.pop_back();
         }
         doc->wb = std::move(restored);

@@ -19,27 +19,29 @@ using orlith_model::features::CfRule;
 using orlith_model::features::CfValueKind;
 using orlith_model::sheet::Sheet;
 
-// What an edit does to the formula texts of one host sheet.
+// What a rewrite does to the formula texts of one host sheet.
 struct TextRewrite {
     std::string_view host;
-    std::string_view edited;
-    std::span<const adjust::Edit> edits;
+    const TreeMap& map;
 
-    // The text with its references adjusted, a leading "=" kept; none when it does not parse.
+    // The text rewritten, a leading "=" kept; none when it does not parse.
     std::optional<std::string> adjusted(std::string_view text, bool references_only = false) const {
         auto parsed = orlith_formula::parser::parse_syntax(text);
         if (!parsed) return std::nullopt;
         if (references_only && parsed->kind() != ast::Expr::Kind::Ref) return std::nullopt;
         std::string out = text.starts_with('=') ? "=" : "";
-        ast::Expr tree = std::move(parsed).value();
-        for (const adjust::Edit& edit : edits) tree = adjust::adjust(std::move(tree), host, edited, edit);
-        out += orlith_formula::printer::print(tree);
+        out += orlith_formula::printer::print(map(std::move(parsed).value(), host));
         return out;
     }
 
-    // Stores the adjusted text even when it reads the same.
-    void store(std::string& text) const {
-        if (auto out = adjusted(text)) text = std::move(*out);
+    // Stores the reprinted text (with `reprint`) or only a changed one; gives whether the text changed.
+    bool reprint_or_change(std::string& text, bool reprint) const {
+        if (!reprint) return change(text);
+        auto out = adjusted(text);
+        if (!out) return false;
+        const bool changed = *out != text;
+        text = std::move(*out);
+        return changed;
     }
 
     // Gives whether the text changed.
@@ -99,18 +101,41 @@ void rewrite_rules(orlith_model::workbook::Workbook& wb, std::size_t index, cons
     if (pivots_changed) sheet.pivots = std::move(pivots);
 }
 
-void rewrite_drawn_sources(Sheet& sheet, const TextRewrite& texts) {
-    for (auto& chart : sheet.charts) {
+// Series and sparkline texts; the sheet is copied only when one changed.
+void rewrite_drawn_sources(orlith_model::workbook::Workbook& wb, std::size_t index, const TextRewrite& texts,
+                           FeatureTexts which) {
+    const bool reprint = which.reprint_series;
+    const Sheet& shown = *wb.sheets[index];
+    if (shown.charts.empty() && shown.sparklines.empty()) return;
+    auto charts = shown.charts;
+    bool changed = false;
+    for (auto& chart : charts) {
+        if (which.sources_and_sizes) changed |= texts.change(chart.source);
         for (auto& series : chart.series) {
-            texts.store(series.values);
-            if (series.categories) texts.store(*series.categories);
-            if (series.name) texts.store(*series.name);
+            changed |= texts.reprint_or_change(series.values, reprint);
+            if (series.categories) changed |= texts.reprint_or_change(*series.categories, reprint);
+            if (series.name) changed |= texts.reprint_or_change(*series.name, reprint);
+            if (which.sources_and_sizes) changed |= texts.change(series.bubble_sizes);
         }
     }
-    for (auto& sparkline : sheet.sparklines) texts.store(sparkline.source);
+    auto sparklines = shown.sparklines;
+    for (auto& sparkline : sparklines) changed |= texts.reprint_or_change(sparkline.source, reprint);
+    if (!changed) return;
+    Sheet& sheet = *wb.sheet_mut(index);
+    sheet.charts = std::move(charts);
+    sheet.sparklines = std::move(sparklines);
 }
 
 }  // namespace
+
+void rewrite_feature_texts(orlith_model::workbook::Workbook& wb, const TreeMap& map, FeatureTexts which) {
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        const std::string host = wb.sheets[i]->name;
+        const TextRewrite texts{.host = host, .map = map};
+        rewrite_drawn_sources(wb, i, texts, which);
+        rewrite_rules(wb, i, texts);
+    }
+}
 
 void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, const adjust::Edit& edit) {
     rewrite(wb, sheet_name, std::span(&edit, 1));
@@ -118,13 +143,13 @@ void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, 
 
 void rewrite(orlith_model::workbook::Workbook& wb, std::string_view sheet_name, std::span<const adjust::Edit> edits) {
     edit::rewrite_all_formulas(wb, sheet_name, edits);
-    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-        const std::string host = wb.sheets[i]->name;
-        const TextRewrite texts{.host = host, .edited = sheet_name, .edits = edits};
-        if (!wb.sheets[i]->charts.empty() || !wb.sheets[i]->sparklines.empty())
-            rewrite_drawn_sources(*wb.sheet_mut(i), texts);
-        rewrite_rules(wb, i, texts);
-    }
+    rewrite_feature_texts(
+        wb,
+        [&](ast::Expr tree, std::string_view host) {
+            for (const adjust::Edit& edit : edits) tree = adjust::adjust(std::move(tree), host, sheet_name, edit);
+            return tree;
+        },
+        FeatureTexts{.reprint_series = true, .sources_and_sizes = false});
 }
 
 }  // namespace orlith_engine::cmd::sheet
