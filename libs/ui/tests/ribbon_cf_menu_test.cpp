@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <imgui_internal.h>
+
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "ribbon_frames.h"
 
@@ -41,6 +44,29 @@ protected:
         if (submenu != nullptr) click_entry(submenu);
         click_entry(entry);
         for (int i = 0; i < 30; ++i) show();  // closed and past the double-click time
+    }
+
+    // The texts drawn in one frame with the menu open and `submenu` opened, up to the
+    // submenu's end: the toolkit hands its log to the clipboard when a window ends.
+    std::string drawn_texts(const char* submenu) {
+        open_ = true;
+        show();
+        click_entry(submenu);
+        std::string texts;
+        ImGuiIO& io = ImGui::GetIO();
+        const auto saved_fn = io.SetClipboardTextFn;
+        void* const saved_data = io.ClipboardUserData;
+        io.SetClipboardTextFn = [](void* sink, const char* text) { static_cast<std::string*>(sink)->append(text); };
+        io.ClipboardUserData = &texts;
+        window_frame([&](gui::Surface ui) {
+            ImGui::LogToClipboard();
+            draw(ui);
+            if (GImGui->LogEnabled) ImGui::LogFinish();
+        });
+        io.SetClipboardTextFn = saved_fn;
+        io.ClipboardUserData = saved_data;
+        for (int i = 0; i < 30; ++i) show();
+        return texts;
     }
 
 private:
@@ -85,4 +111,16 @@ TEST_F(CfMenu, EntriesRunTheirRuleOrOpenTheirDialog) {
         EXPECT_EQ(routes[0], c.sent) << c.entry;  // compared as parsed JSON: key order is free
         app.message.reset();  // commands not yet registered answer with an alert
     }
+}
+
+TEST_F(CfMenu, OnlyTopBottomAndClearRulesEntriesAreTranslated) {
+    orlith_ui::i18n::set_current(orlith_ui::i18n::Language::Spanish);
+    const std::string top_bottom = drawn_texts("Top/Bottom Rules");
+    const std::string clear = drawn_texts("Clear Rules");
+    orlith_ui::i18n::set_current(orlith_ui::i18n::Language::English);
+    EXPECT_NE(top_bottom.find("Por debajo del promedio"), std::string::npos) << top_bottom;
+    EXPECT_EQ(top_bottom.find("Below Average"), std::string::npos);
+    EXPECT_NE(clear.find("Borrar reglas de las celdas seleccionadas"), std::string::npos) << clear;
+    for (const char* english : {"Highlight Cells Rules", "Data Bars", "Color Scales", "New Rule…", "Clear Rules"})
+        EXPECT_NE(clear.find(english), std::string::npos) << english;
 }
