@@ -144,3 +144,25 @@ TEST_F(AlignmentNumber, OrientationMenuOpensOnAFocusRequestAndToggles) {
     EXPECT_FALSE(drawn("Horizontal")) << "a second click closes it";
     EXPECT_TRUE(routes.empty());
 }
+
+TEST_F(AlignmentNumber, TheEnginesAnswerShowsOnTheToggles) {
+    for (const char* control : {"Center", "Middle Align", "Wrap Text"}) {
+        click(control);
+        EXPECT_FALSE(app.message) << control << ": " << app.message->second;
+        settle();
+    }
+    EXPECT_EQ(checked(), (std::vector<std::string>{"Middle Align", "Wrap Text", "Center"}));
+
+    frame();  // the whole ribbon again, where the clicks land
+    click("Orientation");
+    frame();
+    click("Horizontal");
+    EXPECT_FALSE(app.message) << "the engine takes the number 0: " << app.message->second;
+    settle();
+    click("Accounting Number Format arrow");
+    frame();
+    click("€ Euro");
+    EXPECT_FALSE(app.message) << app.message->second;
+    EXPECT_EQ(ribbon::effective_style(app).num_fmt.code(),
+              R"(_-[$€-x-euro2] * #,##0.00_-;-[$€-x-euro2] * #,##0.00_-;_-[$€-x-euro2] * "-"??_-;_-@_-)");
+}
