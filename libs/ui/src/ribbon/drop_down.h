@@ -2,11 +2,14 @@
 
 #include <imgui.h>
 
+#include <optional>
 #include <string_view>
 
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/surface.h"
+#include "orlith_ui/icons/icon.h"
+#include "orlith_ui/widgets/buttons.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -24,6 +27,15 @@ void in_popup(const char* id, gui::Context& ctx, Content content) {
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndPopup();
 }
+
+// Opens the drop-down `id` under a split button's arrow when the arrow was clicked.
+// A press on the arrow while it is open closes it, as the toolkit closes menus,
+// so a click toggles it.
+void toggle_on_arrow(const char* id, const widgets::Response& arrow);
+
+// A split button, logged as its main part and "<name> arrow".
+widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gui::Rgba> swatch,
+                             std::string_view tooltip, std::string_view name);
 
 // The badge of a control's own key tip, at the middle of its bottom edge.
 void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect);

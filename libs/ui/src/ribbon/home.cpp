@@ -24,6 +24,14 @@ void home(SheetApp& app, gui::Surface ui) {
     sep(ui);
     ImGui::SameLine();
     font_group(app, ui, style);
+    ImGui::SameLine();
+    sep(ui);
+    ImGui::SameLine();
+    alignment_group(app, ui, style);
+    ImGui::SameLine();
+    sep(ui);
+    ImGui::SameLine();
+    number_group(app, ui, style);
 }
 
 }  // namespace orlith_ui::ribbon

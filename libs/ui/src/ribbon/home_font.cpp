@@ -23,8 +23,6 @@ using nlohmann::json;
 using icons::Icon;
 using orlith_model::style::Style;
 
-constexpr float MAIN_PART_WIDTH = 25;  // of a split button
-
 struct BorderRow {
     std::string_view label, preset;
 };
@@ -45,24 +43,6 @@ constexpr BorderRow BORDER_ROWS[] = {
     {"Top and Double Bottom Border", "topDoubleBottom"},
     {"Inside Borders", "inside"},
 };
-
-// A drop-down under a split button's arrow. A press on the arrow while it is open
-// closes it, as the toolkit closes menus, so a click toggles it.
-void toggle_on_arrow(const char* id, const widgets::Response& arrow) {
-    if (!arrow.clicked) return;
-    ImGui::OpenPopup(id);
-    ImGui::SetNextWindowPos(ImVec2(arrow.rect.min.x, arrow.rect.max.y), ImGuiCond_Appearing);
-}
-
-// A split button, logged as its main part and "<name> arrow".
-widgets::SplitResponse split(gui::Surface ui, Icon icon, std::optional<gui::Rgba> swatch, std::string_view tooltip,
-                             std::string_view name) {
-    const widgets::SplitResponse r = widgets::split_button(ui, icon, swatch, tooltip);
-    const gui::Rect arrow = r.second.rect;
-    log_control(name, {{arrow.min.x - MAIN_PART_WIDTH, arrow.min.y}, {arrow.min.x, arrow.max.y}});
-    log_control(std::string(name) + " arrow", arrow);
-    return r;
-}
 
 void toggles(SheetApp& app, gui::Surface ui, const Style& style) {
     const struct {

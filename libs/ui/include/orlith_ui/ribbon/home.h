@@ -16,5 +16,7 @@ orlith_model::style::Style effective_style(const SheetApp& app);
 // The Home tab's groups, left to right.
 void clipboard_group(SheetApp& app, gui::Surface ui);
 void font_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
+void alignment_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
+void number_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
 
 }  // namespace orlith_ui::ribbon

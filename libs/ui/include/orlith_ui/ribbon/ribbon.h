@@ -57,6 +57,9 @@ struct MenuItem {
 // Draws the entries inside an open menu and performs the one clicked.
 void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items);
 
+// The Conditional Formatting menu's entries, drawn inside the open menu.
+void cf_menu(SheetApp& app, gui::Surface ui);
+
 // The tab bodies, drawn in the body row.
 void home(SheetApp& app, gui::Surface ui);
 void insert(SheetApp& app, gui::Surface ui);
