@@ -145,4 +145,14 @@ CommandResult decimals(Session& session, const nlohmann::json& params, int step)
 // also clears the facing edges just outside. At most 2,000,000 positions a range.
 CommandResult borders(Session& session, const nlohmann::json& params);
 
+// --- Merging (src/cmd/format/merge.cpp) ---
+
+enum class MergeMode { Center, Across, Cells, Unmerge };
+
+// Removes every merged area that meets a target, then merges the targets by
+// the mode, emptying all but the first cell of each new area (areas over
+// 1,000,000 cells keep theirs). Center centres the targets afterwards in a
+// second transaction, or unmerges when every target is merged exactly.
+CommandResult merge(Session& session, const nlohmann::json& params, MergeMode mode);
+
 }  // namespace orlith_engine::cmd::format
