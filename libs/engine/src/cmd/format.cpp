@@ -18,6 +18,7 @@ constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
 constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
 constexpr MenuPath HIDE_MENU{"Home", "Cells", "Format", "Hide & Unhide"};
 constexpr MenuPath NUMBER_MENU{"Home", "Number"};
+constexpr MenuPath STYLES_MENU{"Home", "Styles"};
 constexpr std::string_view ON_PARAMS = "{range?, on?}";
 
 // The readers and writers of the on/off rows.
@@ -171,6 +172,10 @@ std::vector<CommandSpec> specs() {
         {.id = "home.decreaseDecimal", .label = "Decrease Decimal", .menu = NUMBER_MENU, .params = "{range?}",
          .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, -1); },
          .journaled = true, .undoable = true},
+        {.id = "home.cellStyle", .label = "Cell Styles", .menu = STYLES_MENU,
+         .params = "{range?, name: \"Good\"|\"Bad\"|\"Neutral\"|\"Heading 1\"|\"Title\"|\"Total\"|\"Accent1\"\u2026|"
+                   "\"Normal\"}",
+         .enabled = has_doc, .run = cell_style, .journaled = true, .undoable = true},
         {.id = "home.rowHeight", .label = "Row Height…", .menu = CELLS_FORMAT_MENU,
          .params = "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", .enabled = has_doc,
          .run = row_height, .journaled = true, .undoable = true},

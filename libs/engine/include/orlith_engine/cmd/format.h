@@ -15,6 +15,7 @@
 #include "orlith_engine/error.h"
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/style.h"
+#include "orlith_model/style/theme.h"
 
 namespace orlith_engine {
 struct Session;
@@ -154,5 +155,17 @@ enum class MergeMode { Center, Across, Cells, Unmerge };
 // 1,000,000 cells keep theirs). Center centres the targets afterwards in a
 // second transaction, or unmerges when every target is merged exactly.
 CommandResult merge(Session& session, const nlohmann::json& params, MergeMode mode);
+
+// --- Cell styles (src/cmd/format/cell_styles.cpp) ---
+
+// The complete built-in style of a name (matched exactly), or none: fixed
+// Calibri 11 under every style, the theme's major font for "Title". Also
+// draws the ribbon's style gallery.
+std::optional<orlith_model::style::Style> builtin_cell_style(std::string_view name,
+                                                             const orlith_model::style::Theme& theme);
+// "name" (else "Normal") from the workbook's own styles, ASCII case ignored,
+// else built in. The number styles set only the number format; any other
+// replaces every part, keeping the target's code against a "General" one.
+CommandResult cell_style(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::format
