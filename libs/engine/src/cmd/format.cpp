@@ -103,6 +103,10 @@ std::vector<CommandSpec> specs() {
                    "topBottom|topThickBottom|topDoubleBottom|insideHorizontal|insideVertical|inside|diagonalDown|"
                    "diagonalUp, style?: thin|medium|thick|dashed|dotted|double|hair\u2026, color?}",
          .enabled = has_doc, .run = borders, .journaled = true, .undoable = true},
+        {.id = "home.formatCells", .label = "Format Cells\u2026", .menu = CELLS_FORMAT_MENU, .shortcut = "Cmd+1",
+         .params = "{range?, style: {font?, fill?, borders?, align?, numFmt?, protection?}} (partial Style JSON merged "
+                   "in)",
+         .enabled = has_doc, .run = format_cells, .journaled = true, .undoable = true},
         {.id = "home.alignLeft", .label = "Align Left", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+L",
          .params = "{range?}", .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Left); }, .journaled = true,

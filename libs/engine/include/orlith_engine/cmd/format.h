@@ -168,4 +168,14 @@ std::optional<orlith_model::style::Style> builtin_cell_style(std::string_view na
 // replaces every part, keeping the target's code against a "General" one.
 CommandResult cell_style(Session& session, const nlohmann::json& params);
 
+// --- Format Cells (src/cmd/format/format_cells.cpp) ---
+
+// A partial record merged into a JSON value: objects key by key, recursively;
+// any other patch value (a null included) replaces the base's whole.
+nlohmann::json merge_json(nlohmann::json base, const nlohmann::json& patch);
+// Without "style", asks the interface for the Format Cells dialog. Otherwise
+// every target gets the parts of the partial style in "style" and keeps the
+// rest; a patch that does not make a style of the active cell's is refused.
+CommandResult format_cells(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::format
