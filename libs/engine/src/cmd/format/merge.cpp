@@ -88,9 +88,11 @@ void merge_one(Sheet& sheet, const RangeRef& target, MergeMode mode, std::vector
 // far corner (it may now have room). One walk of the store serves every area.
 void spill_report(const Sheet& sheet, const std::vector<RangeRef>& areas, std::vector<CellRef>& changed) {
     if (areas.empty()) return;
-    for (const auto& [anchor, range] : *sheet.spill_ranges)
-        if (std::any_of(areas.begin(), areas.end(), [&](const RangeRef& area) { return overlaps(area, range); }))
-            changed.push_back(anchor);
+    for (const auto& spill : *sheet.spill_ranges) {
+        const RangeRef& spilled = spill.second;
+        if (std::any_of(areas.begin(), areas.end(), [&](const RangeRef& area) { return overlaps(area, spilled); }))
+            changed.push_back(spill.first);
+    }
 
     RangeRef reach{{0, 0}, {0, 0}};
     for (const RangeRef& area : areas) {
