@@ -89,6 +89,13 @@ TEST(Merge, EmptiesCoveredCellsKeepingTheirStyles) {
     EXPECT_EQ(style_at(session, "A1").align.h, HAlign::General) << "Merge Cells does not centre";
 }
 
+TEST(Merge, AcrossKeepsTheFirstCellOfEachRow) {
+    Session session = format_session([](Workbook&, Sheet& sheet) { fill(sheet, "A1:C2"); });
+    ASSERT_EQ(run_format(session, "home.mergeAcross", {{"range", "A1:C2"}}), "null");
+    for (const char* kept : {"A1", "A2"}) EXPECT_EQ(value_text(session, kept), "value") << kept;
+    for (const char* gone : {"B1", "C1", "B2", "C2"}) EXPECT_EQ(value_text(session, gone), "-") << gone;
+}
+
 TEST(Merge, HugeAreasAreRecordedWithoutEmptying) {
     Session session = format_session([](Workbook&, Sheet& sheet) { fill(sheet, "J200000"); });
     ASSERT_EQ(run_format(session, "home.mergeCells", {{"range", "A1:J200000"}}), "null");
