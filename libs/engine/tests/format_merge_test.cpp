@@ -17,8 +17,6 @@ using orlith_engine::Session;
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
 using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::sheet::Sheet;
 using orlith_model::style::HAlign;
 using orlith_model::style::Style;
@@ -114,16 +112,15 @@ TEST(Merge, CenterTogglesAndKeepsTheCentring) {
     EXPECT_EQ(style_at(session, "A1").align.h, HAlign::Center);
 }
 
-// A formula whose stored value is #SPILL! recalculates to 1 once it is reported.
-void stale_spill(Sheet& sheet, std::string_view a1) {
-    const CellRef at = cell(a1);
-    sheet.set_cell(at.row, at.col, Cell{Value::error(CellError::Spill), FormulaRef(Formula::make("=1")), 0});
-}
-
-TEST(Merge, ReportsSpillErrorsAboveAndLeftOfTheArea) {
-    Session session = format_session([](Workbook&, Sheet& sheet) { stale_spill(sheet, "A1"); });
-    ASSERT_EQ(run_format(session, "home.mergeCells", {{"range", "B2:C3"}}), "null");
+// A merged area blocks a spill; unmerging changes no cell, so only the spill
+// report gets the blocked formula recalculated.
+TEST(Merge, UnmergingRecalculatesASpillItBlocked) {
+    Session session = format_session([](Workbook&, Sheet& sheet) { sheet.merges.push_back(range("B2:C3")); });
+    ASSERT_TRUE(session.execute("range.setValues", {{"range", "A1"}, {"values", {{"=SEQUENCE(3,3)"}}}}));
+    ASSERT_EQ(formatted_sheet(session).value(0, 0), Value::error(CellError::Spill));
+    ASSERT_EQ(run_format(session, "home.unmergeCells", {{"range", "B2:C3"}}), "null");
     EXPECT_EQ(formatted_sheet(session).value(0, 0), Value::number(1));
+    EXPECT_EQ(formatted_sheet(session).value(2, 2), Value::number(9));
 }
 
 TEST(Merge, ProtectedSheet) {
