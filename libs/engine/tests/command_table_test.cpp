@@ -46,7 +46,7 @@ const struct {
 } FAMILIES[] = {
     {"file", cmd::file::specs, 11},
     {"edit", cmd::edit::specs, 35},
-    {"format", cmd::format::specs, 42},
+    {"format", cmd::format::specs, 48},
     {"sheet", cmd::sheet::specs, 14},
     {"insert", cmd::insert::specs, 0},
     {"data", cmd::data::specs, 0},

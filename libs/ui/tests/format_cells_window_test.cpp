@@ -216,8 +216,9 @@ TEST_F(FormatCells, EditsOnEveryPageLastUntilOk) {
     click("OK");
     EXPECT_EQ(sent(), edited);
     EXPECT_FALSE(app.dialog);
-    ASSERT_TRUE(app.message) << "home.formatCells fails while it is not there";
-    EXPECT_EQ(app.message->second, "unknown command `home.formatCells`");
+    EXPECT_FALSE(app.message) << app.message->second;
+    const auto& book = *app.session.active_doc()->wb;
+    EXPECT_EQ(book.styles.get(book.sheet(0)->style_id(0, 0)), edited) << "the active cell takes the style";
 }
 
 TEST_F(FormatCells, CancelRunsNothingAndAnUnreadableStyleBecomesTheDefault) {

@@ -75,7 +75,7 @@ int guide_pixels(Agent& agent, const json& preview) {
 
 }  // namespace
 
-TEST(OrlithFormatCells, ItalicThroughTheWindowAndOkAlertsWhileTheCommandIsMissing) {
+TEST(OrlithFormatCells, ItalicThroughTheWindowReachesTheActiveCell) {
     ORLITH_E2E_NEEDS_DISPLAY();
     Controlled orlith;
     ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
@@ -95,9 +95,9 @@ TEST(OrlithFormatCells, ItalicThroughTheWindowAndOkAlertsWhileTheCommandIsMissin
     EXPECT_EQ(italic["dialog"]["values"]["style"]["font"]["italic"], true);
 
     agent.ask("ui.click", centre_of(settled_on(agent, "Font"), "OK"));
-    const json alerted = agent.inspect_until([](const json& seen) { return !seen["message"].is_null(); });
-    EXPECT_EQ(alerted["message"]["text"], "unknown command `home.formatCells`");
-    EXPECT_TRUE(alerted["dialog"].is_null()) << alerted["dialog"];
+    const json closed = agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
+    EXPECT_TRUE(closed["message"].is_null()) << closed["message"];
+    EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["style"]["font"]["italic"], true);
 }
 
 TEST(OrlithFormatCells, OutlineLeavesNoGuideOnThePreview) {

@@ -18,6 +18,7 @@ constexpr MenuPath ALIGNMENT_MENU{"Home", "Alignment"};
 constexpr MenuPath CELLS_FORMAT_MENU{"Home", "Cells", "Format"};
 constexpr MenuPath HIDE_MENU{"Home", "Cells", "Format", "Hide & Unhide"};
 constexpr MenuPath NUMBER_MENU{"Home", "Number"};
+constexpr MenuPath STYLES_MENU{"Home", "Styles"};
 constexpr std::string_view ON_PARAMS = "{range?, on?}";
 
 // The readers and writers of the on/off rows.
@@ -102,6 +103,10 @@ std::vector<CommandSpec> specs() {
                    "topBottom|topThickBottom|topDoubleBottom|insideHorizontal|insideVertical|inside|diagonalDown|"
                    "diagonalUp, style?: thin|medium|thick|dashed|dotted|double|hair\u2026, color?}",
          .enabled = has_doc, .run = borders, .journaled = true, .undoable = true},
+        {.id = "home.formatCells", .label = "Format Cells\u2026", .menu = CELLS_FORMAT_MENU, .shortcut = "Cmd+1",
+         .params = "{range?, style: {font?, fill?, borders?, align?, numFmt?, protection?}} (partial Style JSON merged "
+                   "in)",
+         .enabled = has_doc, .run = format_cells, .journaled = true, .undoable = true},
         {.id = "home.alignLeft", .label = "Align Left", .menu = ALIGNMENT_MENU, .shortcut = "Cmd+L",
          .params = "{range?}", .enabled = has_doc,
          .run = +[](Session& s, const json& p) { return halign(s, p, HAlign::Left); }, .journaled = true,
@@ -140,6 +145,18 @@ std::vector<CommandSpec> specs() {
         {.id = "home.orientation", .label = "Orientation", .menu = ALIGNMENT_MENU,
          .params = R"~({range?, angle: -90..90 | "vertical" | "counterclockwise" | "clockwise" | "up" | "down" | 0})~",
          .enabled = has_doc, .run = orientation, .journaled = true, .undoable = true},
+        {.id = "home.mergeCenter", .label = "Merge & Center", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return merge(s, p, MergeMode::Center); },
+         .journaled = true, .undoable = true},
+        {.id = "home.mergeAcross", .label = "Merge Across", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return merge(s, p, MergeMode::Across); },
+         .journaled = true, .undoable = true},
+        {.id = "home.mergeCells", .label = "Merge Cells", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return merge(s, p, MergeMode::Cells); },
+         .journaled = true, .undoable = true},
+        {.id = "home.unmergeCells", .label = "Unmerge Cells", .menu = ALIGNMENT_MENU, .params = "{range?}",
+         .enabled = has_doc, .run = +[](Session& s, const json& p) { return merge(s, p, MergeMode::Unmerge); },
+         .journaled = true, .undoable = true},
         {.id = "home.numberFormat", .label = "Number Format", .menu = NUMBER_MENU,
          .params = R"~({range?, format: "General"|"Number"|"Currency"|"Accounting"|"Short Date"|"Long Date"|"Time"|"Percentage"|"Fraction"|"Scientific"|"Text" | code: "0.00"})~",
          .enabled = has_doc, .run = number_format, .journaled = true, .undoable = true},
@@ -159,6 +176,10 @@ std::vector<CommandSpec> specs() {
         {.id = "home.decreaseDecimal", .label = "Decrease Decimal", .menu = NUMBER_MENU, .params = "{range?}",
          .enabled = has_doc, .run = +[](Session& s, const json& p) { return decimals(s, p, -1); },
          .journaled = true, .undoable = true},
+        {.id = "home.cellStyle", .label = "Cell Styles", .menu = STYLES_MENU,
+         .params = "{range?, name: \"Good\"|\"Bad\"|\"Neutral\"|\"Heading 1\"|\"Title\"|\"Total\"|\"Accent1\"\u2026|"
+                   "\"Normal\"}",
+         .enabled = has_doc, .run = cell_style, .journaled = true, .undoable = true},
         {.id = "home.rowHeight", .label = "Row Height…", .menu = CELLS_FORMAT_MENU,
          .params = "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", .enabled = has_doc,
          .run = row_height, .journaled = true, .undoable = true},

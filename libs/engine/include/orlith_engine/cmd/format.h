@@ -15,6 +15,7 @@
 #include "orlith_engine/error.h"
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/style.h"
+#include "orlith_model/style/theme.h"
 
 namespace orlith_engine {
 struct Session;
@@ -144,5 +145,37 @@ CommandResult decimals(Session& session, const nlohmann::json& params, int step)
 // range calls for, with the line of "style" (default thin) and "color"; "none"
 // also clears the facing edges just outside. At most 2,000,000 positions a range.
 CommandResult borders(Session& session, const nlohmann::json& params);
+
+// --- Merging (src/cmd/format/merge.cpp) ---
+
+enum class MergeMode { Center, Across, Cells, Unmerge };
+
+// Removes every merged area that meets a target, then merges the targets by
+// the mode, emptying all but the first cell of each new area (areas over
+// 1,000,000 cells keep theirs). Center centres the targets afterwards in a
+// second transaction, or unmerges when every target is merged exactly.
+CommandResult merge(Session& session, const nlohmann::json& params, MergeMode mode);
+
+// --- Cell styles (src/cmd/format/cell_styles.cpp) ---
+
+// The complete built-in style of a name (matched exactly), or none: fixed
+// Calibri 11 under every style, the theme's major font for "Title". Also
+// draws the ribbon's style gallery.
+std::optional<orlith_model::style::Style> builtin_cell_style(std::string_view name,
+                                                             const orlith_model::style::Theme& theme);
+// "name" (else "Normal") from the workbook's own styles, ASCII case ignored,
+// else built in. The number styles set only the number format; any other
+// replaces every part, keeping the target's code against a "General" one.
+CommandResult cell_style(Session& session, const nlohmann::json& params);
+
+// --- Format Cells (src/cmd/format/format_cells.cpp) ---
+
+// A partial record merged into a JSON value: objects key by key, recursively;
+// any other patch value (a null included) replaces the base's whole.
+nlohmann::json merge_json(nlohmann::json base, const nlohmann::json& patch);
+// Without "style", asks the interface for the Format Cells dialog. Otherwise
+// every target gets the parts of the partial style in "style" and keeps the
+// rest; a patch that does not make a style of the active cell's is refused.
+CommandResult format_cells(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::format

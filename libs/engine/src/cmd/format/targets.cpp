@@ -17,6 +17,8 @@ using orlith_core::addr::RangeRef;
 
 constexpr const char* PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
 
+}  // namespace
+
 RangeRef within_sheet(const RangeRef& range) {
     const auto clamp_row = [](std::uint32_t row) { return std::min(row, MAX_ROW); };
     const auto clamp_col = [](std::uint32_t col) { return std::min(col, MAX_COL); };
@@ -25,8 +27,6 @@ RangeRef within_sheet(const RangeRef& range) {
                     {clamp_row(std::max(range.start.row, range.end.row)),
                      clamp_col(std::max(range.start.col, range.end.col))}};
 }
-
-}  // namespace
 
 orlith_core::Result<FormatTargets, EngineError> format_targets(const Session& session, const nlohmann::json& params) {
     const auto index = target_sheet(session, params);

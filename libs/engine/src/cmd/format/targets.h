@@ -22,6 +22,9 @@ struct FormatTargets {
     std::vector<orlith_core::addr::RangeRef> ranges;
 };
 
+// Corners in order and inside the sheet.
+orlith_core::addr::RangeRef within_sheet(const orlith_core::addr::RangeRef& range);
+
 // The sheet and ranges of "sheet", "range"/"cell" (else the selection).
 // Refuses without a workbook, and a protected sheet unless it allows
 // formatting cells, read from the document's workbook before any change.
