@@ -1,5 +1,6 @@
 #include "control_server/connection.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,14 @@
 namespace orlith::control_server {
 
 using orlith_ui::control::ControlRequest;
+
+namespace {
+
+auto await(orlith_core::Receiver<orlith_ui::control::Reply> reply, std::chrono::milliseconds wait) {
+    return reply.recv_for(wait);
+}
+
+}  // namespace
 
 void serve(Socket connection, orlith_core::Sender<ControlRequest> requests,
            const orlith_ui::gui::RepaintHandle& repaint, const Limits& limits) {
@@ -36,7 +45,8 @@ void serve(Socket connection, orlith_core::Sender<ControlRequest> requests,
         if (!requests.send(std::move(request))) return;
         repaint.request_repaint();
         // The answer lives until it is written: an exiting process waits for that.
-        auto answer = reply.recv_for(limits.reply_wait);
+        // The receiver does not: once the wait ends, a late answer finds nobody.
+        auto answer = await(std::move(reply), limits.reply_wait);
         if (!send_all(writer, reply_line(answer ? std::move(answer->value) : timed_out(), wire->id))) return;
     }
 }
