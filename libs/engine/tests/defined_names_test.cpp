@@ -1,3 +1,4 @@
+#include <variant>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,11 @@
 
 #include "orlith_engine/cmd/formulas.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/cond_format.h"
+#include "orlith_model/features/pivot.h"
+#include "orlith_model/features/protection.h"
+#include "orlith_model/features/sparkline.h"
+#include "orlith_model/features/validation.h"
 #include "names_fixture.h"
 
 namespace {
@@ -154,6 +160,57 @@ TEST(DefineName, ACaseOnlyRenameRewritesNothing) {
     outcome(session, "formulas.defineName", {{"name", "RATE"}, {"refersTo", "1"}, {"oldName", "Rate"}});
     EXPECT_EQ(cell_text(session, "Sheet1", "A1"), "=Rate");
     EXPECT_EQ(names_of(session), std::vector<std::string>{"RATE=1"});
+}
+
+TEST(DefineName, RenamingReachesRulesValidationsSparklinesAndPivotSources) {
+    namespace features = orlith_model::features;
+    Session session = three_sheets();
+    outcome(session, "formulas.defineName", {{"name", "Rate"}, {"refersTo", "Sheet1!$A$1:$A$3"}});
+    auto book = *session.docs[0].wb;
+    for (std::size_t i : {0u, 2u}) {
+        auto& sheet = *book.sheet_mut(i);
+        features::CondFormat rule;
+        rule.rule = features::CfRule::Expression{.formula = "A1>Rate", .style = {}};
+        sheet.cond_formats.push_back(rule);
+        features::Validation validation;
+        validation.f1 = "=Rate";
+        validation.f2 = "Other";
+        sheet.validations.push_back(validation);
+        features::Sparkline sparkline;
+        sparkline.source = "Rate";
+        sheet.sparklines.push_back(sparkline);
+        features::PivotTable pivot;
+        pivot.source = "rate";
+        sheet.pivots.push_back(pivot);
+    }
+    // Sheet3 has a name of its own spelt the same, so its texts mean that one.
+    book.names.push_back({.name = "Rate", .scope = 2, .formula = "1", .comment = {}, .hidden = false});
+    session.docs[0].wb = orlith_engine::WorkbookHandle(std::move(book));
+    outcome(session, "formulas.defineName", {{"name", "Tax"}, {"refersTo", "Sheet1!$A$1:$A$3"}, {"oldName", "Rate"}});
+    const auto& renamed = *session.docs[0].wb->sheets[0];
+    EXPECT_EQ(std::get<features::CfRule::Expression>(renamed.cond_formats[0].rule).formula, "A1>Tax");
+    EXPECT_EQ(renamed.validations[0].f1, "=Tax");
+    EXPECT_EQ(renamed.validations[0].f2, "Other");
+    EXPECT_EQ(renamed.sparklines[0].source, "Tax");
+    EXPECT_EQ(renamed.pivots[0].source, "Tax");
+    const auto& own = *session.docs[0].wb->sheets[2];
+    EXPECT_EQ(std::get<features::CfRule::Expression>(own.cond_formats[0].rule).formula, "A1>Rate");
+    EXPECT_EQ(own.validations[0].f1, "=Rate");
+    EXPECT_EQ(own.sparklines[0].source, "Rate");
+    EXPECT_EQ(own.pivots[0].source, "rate");
+}
+
+TEST(DefineName, ARenameThatWouldChangeALockedCellChangesNothing) {
+    Session session = three_sheets();
+    outcome(session, "formulas.defineName", {{"name", "Rate"}, {"refersTo", "1"}});
+    enter(session, "Sheet1", "A1", "=Rate");
+    auto book = *session.docs[0].wb;
+    book.sheet_mut(0)->protection = orlith_model::features::SheetProtection{};
+    session.docs[0].wb = orlith_engine::WorkbookHandle(std::move(book));
+    EXPECT_EQ(outcome(session, "formulas.defineName", {{"name", "Tax"}, {"refersTo", "1"}, {"oldName", "Rate"}}),
+              "error: The cell or chart you're trying to change is on a protected sheet.");
+    EXPECT_EQ(cell_text(session, "Sheet1", "A1"), "=Rate");
+    EXPECT_EQ(names_of(session), std::vector<std::string>{"Rate=1"});
 }
 
 TEST(DeleteName, RemovesTheNameInTheChosenScopes) {
