@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,24 +102,30 @@ CommandResult create_from_selection(Session& session, const json& params) {
                     add(row, col, cell(row, first_col), cell(row, last_col));
     }
 
+    // Keys in ASCII lower case: one hash look-up per label instead of a walk of the name list.
+    std::unordered_set<std::string> existing;
+    for (const DefinedName& name : wb.names)
+        if (!name.scope) existing.insert(orlith_core::utf8::ascii_lowercase(name.name));
     std::vector<Candidate> created;
     json skipped = json::array();
     for (Candidate& candidate : candidates) {
-        const bool exists = std::any_of(wb.names.begin(), wb.names.end(), [&](const DefinedName& name) {
-            return same_name(name, candidate.name, std::nullopt);
-        });
-        if (exists && !replace)
+        if (!replace && existing.contains(orlith_core::utf8::ascii_lowercase(candidate.name)))
             skipped.push_back(candidate.name);
         else
             created.push_back(std::move(candidate));
     }
+    // Each name is made as if removed and appended in turn: the last label of a name wins.
+    std::unordered_map<std::string, std::size_t> last;
+    for (std::size_t i = 0; i < created.size(); ++i) last[orlith_core::utf8::ascii_lowercase(created[i].name)] = i;
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         ctx.recalc_all = true;
-        for (const Candidate& candidate : created) {
-            std::erase_if(ctx.wb.names, [&](const DefinedName& name) {
-                return same_name(name, candidate.name, std::nullopt);
-            });
-            ctx.wb.names.push_back(DefinedName{.name = candidate.name, .scope = std::nullopt, .formula = candidate.formula, .comment = {}});
+        std::erase_if(ctx.wb.names, [&](const DefinedName& name) {
+            return !name.scope && last.contains(orlith_core::utf8::ascii_lowercase(name.name));
+        });
+        for (std::size_t i = 0; i < created.size(); ++i) {
+            if (last[orlith_core::utf8::ascii_lowercase(created[i].name)] != i) continue;
+            ctx.wb.names.push_back(DefinedName{.name = created[i].name, .scope = std::nullopt,
+                                               .formula = created[i].formula, .comment = {}});
         }
         return {};
     });
