@@ -172,6 +172,9 @@ TEST(DefineName, RenamingReachesRulesValidationsSparklinesAndPivotSources) {
         features::CondFormat rule;
         rule.rule = features::CfRule::Expression{.formula = "A1>Rate", .style = {}};
         sheet.cond_formats.push_back(rule);
+        rule.rule = features::CfRule::CellIs{
+            .op = features::CfOperator::Between, .a = "=Rate", .b = "=RATE*2", .style = {}};
+        sheet.cond_formats.push_back(rule);
         features::Validation validation;
         validation.f1 = "=Rate";
         validation.f2 = "Other";
@@ -189,6 +192,9 @@ TEST(DefineName, RenamingReachesRulesValidationsSparklinesAndPivotSources) {
     outcome(session, "formulas.defineName", {{"name", "Tax"}, {"refersTo", "Sheet1!$A$1:$A$3"}, {"oldName", "Rate"}});
     const auto& renamed = *session.docs[0].wb->sheets[0];
     EXPECT_EQ(std::get<features::CfRule::Expression>(renamed.cond_formats[0].rule).formula, "A1>Tax");
+    const auto& between = std::get<features::CfRule::CellIs>(renamed.cond_formats[1].rule);
+    EXPECT_EQ(between.a, "=Tax");
+    EXPECT_EQ(between.b, "=Tax*2");
     EXPECT_EQ(renamed.validations[0].f1, "=Tax");
     EXPECT_EQ(renamed.validations[0].f2, "Other");
     EXPECT_EQ(renamed.sparklines[0].source, "Tax");

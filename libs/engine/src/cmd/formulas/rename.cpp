@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "cmd/texts/rule_texts.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/formulas.h"
 #include "orlith_formula/parser.h"
@@ -17,8 +17,6 @@ namespace {
 
 namespace ast = orlith_formula::ast;
 using orlith_core::utf8::eq_ignore_ascii_case;
-using orlith_model::features::CfRule;
-using orlith_model::features::CfValueKind;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
@@ -50,29 +48,6 @@ struct NameMap {
     }
 
     bool text(std::optional<std::string>& formula) const { return formula && text(*formula); }
-
-    bool threshold(CfValueKind& kind) const {
-        auto* formula = std::get_if<CfValueKind::Formula>(&kind);
-        return formula != nullptr && text(formula->text);
-    }
-
-    bool rule(CfRule& rule) const {
-        bool changed = false;
-        if (auto* cell_is = std::get_if<CfRule::CellIs>(&rule)) {
-            changed |= text(cell_is->a);
-            changed |= text(cell_is->b);
-        } else if (auto* expression = std::get_if<CfRule::Expression>(&rule)) {
-            changed |= text(expression->formula);
-        } else if (auto* scale = std::get_if<CfRule::ColorScale>(&rule)) {
-            for (auto& stop : scale->stops) changed |= threshold(stop.first);
-        } else if (auto* bar = std::get_if<CfRule::DataBar>(&rule)) {
-            changed |= threshold(bar->min);
-            changed |= threshold(bar->max);
-        } else if (auto* icons = std::get_if<CfRule::IconSet>(&rule)) {
-            for (CfValueKind& kind : icons->thresholds) changed |= threshold(kind);
-        }
-        return changed;
-    }
 };
 
 // The cell formulas of one sheet, on a copy of its store that replaces the
@@ -97,7 +72,8 @@ void rename_in_features(Workbook& wb, std::size_t index, const NameMap& map) {
     const Sheet& shown = *wb.sheets[index];
     auto formats = shown.cond_formats;
     bool formats_changed = false;
-    for (auto& format : formats) formats_changed |= map.rule(format.rule);
+    for (auto& format : formats)
+        formats_changed |= texts::change_rule_texts(format.rule, [&](std::string& formula) { return map.text(formula); });
     auto validations = shown.validations;
     bool validations_changed = false;
     for (auto& validation : validations) {
