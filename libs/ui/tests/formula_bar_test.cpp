@@ -104,8 +104,15 @@ TEST_F(FormulaBar, NameBoxDefinesOtherTextAsANameAndShowsARefusal) {
     name_box("Totals");
     ASSERT_EQ(routes.size(), 1u);
     EXPECT_EQ(routes[0], "run_command formulas.defineName {\"name\":\"Totals\"}");
+    EXPECT_FALSE(app.message);
+    ASSERT_EQ(app.session.active_doc()->wb->names.size(), 1u);
+    EXPECT_EQ(app.session.active_doc()->wb->names[0].name, "Totals");
+
+    name_box("Net Sales");
     ASSERT_TRUE(app.message);
     EXPECT_EQ(app.message->first, "Plenara Zarara");
+    EXPECT_EQ(app.message->second, "The name that you entered is not valid.");
+    EXPECT_EQ(app.session.active_doc()->wb->names.size(), 1u);
 }
 
 TEST_F(FormulaBar, ExpandAndInsertFunctionButtons) {

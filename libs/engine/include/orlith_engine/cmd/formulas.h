@@ -1,10 +1,20 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine {
+struct Session;
+}
 
 namespace orlith_engine::cmd::formulas {
 
@@ -15,5 +25,24 @@ std::vector<CommandSpec> specs();
 // per registered function and per function the evaluator computes itself,
 // sorted by name in byte order. Built anew on every call.
 std::vector<nlohmann::json> function_list();
+
+// Whether a text may be a defined name: at most 255 bytes, led by a letter,
+// "_" or "\", not a cell reference in A1 or R1C1 form, and made only of
+// letters, numbers, ".", "?", "\" and "_".
+bool valid_name(std::string_view text);
+
+// Renames the name `old_name` of `old_scope` (absent: the workbook) to
+// `new_name` in the formulas that mean it: cell formulas, defined names, rule,
+// validation and sparkline formulas and pivot sources of the sheets where that
+// name is the one seen. Only what changes is written.
+void rename_name_in_formulas(orlith_model::workbook::Workbook& wb, std::string_view old_name,
+                             std::optional<std::size_t> old_scope, std::string_view new_name);
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
+
+CommandResult define_name(Session& session, const nlohmann::json& params);
+CommandResult delete_name(Session& session, const nlohmann::json& params);
+CommandResult name_manager(Session& session, const nlohmann::json& params);
+CommandResult create_from_selection(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::formulas
