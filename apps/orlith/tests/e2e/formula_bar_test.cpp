@@ -94,8 +94,12 @@ TEST(OrlithFormulaBar, NameBoxButtonsAndTheFormulaBox) {
     for (std::size_t i = before; i < after.size(); ++i)
         EXPECT_NE(after[i]["command"], "edit.goTo") << after[i];
 
-    // Text that is no reference becomes a name, which the engine refuses here.
+    // Text that is no reference defines a name; a name the engine refuses shows its message.
     user.name_box("Totals");
+    const json defined = agent.ask_until("engine.journal", json::object(),
+                                         [](const json& j) { return journal_has(j, "formulas.defineName"); });
+    EXPECT_TRUE(journal_has(defined, "formulas.defineName")) << defined;
+    user.name_box("Net Sales");
     const json refused = agent.inspect_until([](const json& s) { return s["message"].is_object(); });
     ASSERT_TRUE(refused["message"].is_object()) << refused;
     EXPECT_EQ(refused["message"]["title"], "Plenara Zarara");
