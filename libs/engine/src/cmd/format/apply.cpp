@@ -11,6 +11,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
+#include "cmd/format/shown_styles.h"
 #include "cmd/format/style_memo.h"
 #include "cmd/format/targets.h"
 
@@ -88,33 +89,11 @@ orlith_core::Result<void, EngineError> restyle_cells(Ctx& ctx, std::size_t index
     if (rows <= REFIT_ROW_LIMIT)
         for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) ctx.rows.emplace_back(index, row);
 
-    // A position without a cell or a row format shows its column's format, else style 0.
-    std::vector<StyleId> col_styles(cols, 0);
-    for (auto it = sheet.cols->lower_bound(range.start.col); it != sheet.cols->end() && it->first <= range.end.col;
-         ++it)
-        col_styles[it->first - range.start.col] = it->second.style.value_or(0);
-
     std::vector<Restyle> list;
-    auto row_record = sheet.rows->lower_bound(range.start.row);
-    const auto stored = sheet.cells.iter_range(range);
-    auto next = stored.begin();
-    for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) {
-        while (row_record != sheet.rows->end() && row_record->first < row) ++row_record;
-        const bool has_record = row_record != sheet.rows->end() && row_record->first == row;
-        const bool by_row = has_record && row_record->second.style.has_value();
-        const StyleId row_style = by_row ? *row_record->second.style : 0;
-        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
-            StyleId old = 0;
-            if (next != std::default_sentinel && (*next).pos == CellRef{row, col}) {
-                old = (*next).cell.style;
-                ++next;
-            } else {
-                old = by_row ? row_style : col_styles[col - range.start.col];
-            }
-            const StyleId style = memo(old);
-            if (style != old) list.push_back({row, col, style});
-        }
-    }
+    for_each_shown_style(sheet, range, [&](std::uint32_t row, std::uint32_t col, StyleId old) {
+        const StyleId style = memo(old);
+        if (style != old) list.push_back({row, col, style});
+    });
     write_styles(sheet, list);
     return {};
 }

@@ -12,13 +12,13 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
+#include "cmd/format/shown_styles.h"
 #include "cmd/format/targets.h"
 
 namespace orlith_engine::cmd::format {
 namespace {
 
 using nlohmann::json;
-using orlith_core::addr::CellRef;
 using orlith_core::addr::MAX_COL;
 using orlith_core::addr::MAX_ROW;
 using orlith_core::addr::RangeRef;
@@ -170,35 +170,12 @@ struct Restyle {
 // store, the rest from the row's record, else the column's; the store is
 // written only after the walk.
 void draw_range(Sheet& sheet, StyleTable& styles, const RangeRef& range, Preset preset, const BorderLine& line) {
-    const std::uint32_t cols = range.end.col - range.start.col + 1;
-    std::vector<StyleId> col_styles(cols, 0);
-    for (auto it = sheet.cols->lower_bound(range.start.col); it != sheet.cols->end() && it->first <= range.end.col;
-         ++it)
-        col_styles[it->first - range.start.col] = it->second.style.value_or(0);
-
     std::vector<Restyle> list;
-    list.reserve(static_cast<std::size_t>(range.end.row - range.start.row + 1) * cols);
-    auto row_record = sheet.rows->lower_bound(range.start.row);
-    const auto stored = sheet.cells.iter_range(range);
-    auto next = stored.begin();
-    for (std::uint32_t row = range.start.row; row <= range.end.row; ++row) {
-        while (row_record != sheet.rows->end() && row_record->first < row) ++row_record;
-        const bool has_record = row_record != sheet.rows->end() && row_record->first == row;
-        const bool by_row = has_record && row_record->second.style.has_value();
-        const StyleId row_style = by_row ? *row_record->second.style : 0;
-        for (std::uint32_t col = range.start.col; col <= range.end.col; ++col) {
-            StyleId old = 0;
-            if (next != std::default_sentinel && (*next).pos == CellRef{row, col}) {
-                old = (*next).cell.style;
-                ++next;
-            } else {
-                old = by_row ? row_style : col_styles[col - range.start.col];
-            }
-            const Place at{row == range.start.row, row == range.end.row, col == range.start.col,
-                           col == range.end.col};
-            list.push_back({row, col, styles.derive(old, [&](Style& s) { draw(preset, at, line, s.borders); })});
-        }
-    }
+    list.reserve(static_cast<std::size_t>(range.end.row - range.start.row + 1) * (range.end.col - range.start.col + 1));
+    for_each_shown_style(sheet, range, [&](std::uint32_t row, std::uint32_t col, StyleId old) {
+        const Place at{row == range.start.row, row == range.end.row, col == range.start.col, col == range.end.col};
+        list.push_back({row, col, styles.derive(old, [&](Style& s) { draw(preset, at, line, s.borders); })});
+    });
     for (const Restyle& item : list) sheet.set_style(item.row, item.col, item.style);
 }
 
