@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "orlith_engine/cmd/edit/rewrite.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
+
+#include "cmd/texts/rule_texts.h"
 
 namespace orlith_engine::cmd::sheet {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 namespace adjust = orlith_formula::adjust;
 namespace ast = orlith_formula::ast;
 using orlith_model::features::CfRule;
-using orlith_model::features::CfValueKind;
 using orlith_model::sheet::Sheet;
 
 // What a rewrite does to the formula texts of one host sheet.
@@ -54,27 +54,8 @@ struct TextRewrite {
 
     bool change(std::optional<std::string>& text) const { return text && change(*text); }
 
-    bool change(CfValueKind& threshold) const {
-        auto* formula = std::get_if<CfValueKind::Formula>(&threshold);
-        return formula != nullptr && change(formula->text);
-    }
-
     bool change(CfRule& rule) const {
-        bool changed = false;
-        if (auto* cell_is = std::get_if<CfRule::CellIs>(&rule)) {
-            changed |= change(cell_is->a);
-            changed |= change(cell_is->b);
-        } else if (auto* expression = std::get_if<CfRule::Expression>(&rule)) {
-            changed |= change(expression->formula);
-        } else if (auto* scale = std::get_if<CfRule::ColorScale>(&rule)) {
-            for (auto& stop : scale->stops) changed |= change(stop.first);
-        } else if (auto* bar = std::get_if<CfRule::DataBar>(&rule)) {
-            changed |= change(bar->min);
-            changed |= change(bar->max);
-        } else if (auto* icons = std::get_if<CfRule::IconSet>(&rule)) {
-            for (CfValueKind& threshold : icons->thresholds) changed |= change(threshold);
-        }
-        return changed;
+        return texts::change_rule_texts(rule, [this](std::string& text) { return change(text); });
     }
 };
 
