@@ -62,6 +62,7 @@ protected:
             }
         }
         ctx.input.events = std::move(events);
+        ctx.input.focused = true;  // as a window being typed into is
         ctx.input.time = time_;
         log.clear();
         ImGui::NewFrame();
