@@ -53,8 +53,14 @@ TEST(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
     orlith_e2e::expect_command(agent, "home.bold", json::object());
     if (!agent.ask("ui.inspect")["result"]["message"].is_null()) closed_after(agent, "message");
 
-    keys(agent, {"F10", "W", "Q"});
+    // A text typed in key-tip mode reaches no cell; the zoom dialog shows it has been handled.
+    keys(agent, {"F10"});
+    agent.ask("ui.text", {{"text", "z"}});
+    keys(agent, {"Escape", "F10", "W", "Q"});
     EXPECT_EQ(closed_after(agent, "dialog")["name"], "zoom");
+    EXPECT_TRUE(agent.ask("ui.inspect")["result"]["editor"].is_null());
+    const json a1 = agent.ask("cell.get", {{"cell", "A1"}})["result"];
+    EXPECT_TRUE(a1["value"].is_null()) << a1;
     keys(agent, {"F10", "E", "S"});
     EXPECT_EQ(closed_after(agent, "dialog")["name"], "pasteSpecial");
 
@@ -65,15 +71,10 @@ TEST(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
     ASSERT_FALSE(copied.empty());
     EXPECT_EQ(copied.back()["command"], "edit.copy");
 
-    keys(agent, {"F10", "Q"});
-    keys(agent, {"F10"});
-    agent.ask("ui.text", {{"text", "z"}});
-    keys(agent, {"Escape"});
-    keys(agent, {"F10", "F", "N"});
+    keys(agent, {"F10", "Q", "F10", "F", "N"});
     const json two = agent.inspect_until([](const json& seen) { return seen["documents"].size() == 2; });
     EXPECT_EQ(two["documents"].size(), 2u);
     EXPECT_TRUE(two["message"].is_null()) << "Q runs nothing the engine lacks";
-    EXPECT_TRUE(two["editor"].is_null()) << "a letter in key-tip mode starts no entry";
     const json after = journal(agent);
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(after[after.size() - 2]["command"], "edit.copy") << "only file.new ran after the copy: " << after;
