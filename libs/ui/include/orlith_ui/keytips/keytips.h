@@ -47,8 +47,6 @@ struct Facts {
     bool wheel = false;    // the frame scrolled or zoomed
 };
 
-struct KeyTips;
-
 // The outcome of one frame's key-tip step.
 struct Stepped {
     std::vector<gui::Event> kept;  // the events that pass on, in order
