@@ -9,6 +9,8 @@
 #include "controller_fixture.h"
 #include "imgui_context.h"
 #include "orlith_ui/gui/frame_input.h"
+#include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/surface.h"
 #include "orlith_ui/ribbon/control_log.h"
 
 // Whole controller frames in a headless toolkit, with the pointer given to both
@@ -62,6 +64,7 @@ protected:
             }
         }
         ctx.input.events = std::move(events);
+        ctx.input.focused = true;  // as a window being typed into is
         ctx.input.time = time_;
         log.clear();
         ImGui::NewFrame();

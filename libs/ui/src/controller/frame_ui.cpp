@@ -93,6 +93,22 @@ void window_title(SheetApp& app, gui::Context& ctx) {
     app.grid.last_title = std::move(title);
 }
 
+// The Formulas tab's auditing buttons keep their results in the view; by key tip
+// they act as the buttons do, where running the bare command would lose them.
+bool run_as_formula_button(SheetApp& app, std::string_view id) {
+    if (id == "formulas.tracePrecedents" || id == "formulas.traceDependents") {
+        // As with the button, a trace that finds nothing says nothing.
+        if (auto traced = app.run(id, nlohmann::json::object())) app.trace_arrows = std::move(*traced);
+    } else if (id == "formulas.removeArrows") {
+        app.trace_arrows.reset();
+    } else if (id == "formulas.watchWindow") {
+        app.open_pane = "watch";
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SheetApp::run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions) {
@@ -101,14 +117,14 @@ void SheetApp::run_keytip_actions(gui::Context& ctx, std::span<const keytips::Ac
             [&](const auto& a) {
                 using A = std::decay_t<decltype(a)>;
                 if constexpr (std::is_same_v<A, keytips::Action::Tab>) {
-                    run_or_alert("ui.ribbonTab", {{"tab", a.name}});
+                    run_or_alert("ui.ribbonTab", {{"tab", std::string(a.name)}});
                     state.ribbon_collapsed = false;
                 } else if constexpr (std::is_same_v<A, keytips::Action::Command>) {
                     if (a.id == "edit.cut" || a.id == "edit.copy") {
                         copy_to_clipboard(ctx, a.id);
                     } else if (a.id == "edit.paste") {
                         paste_from_clipboard();
-                    } else {
+                    } else if (!run_as_formula_button(*this, a.id)) {
                         run_or_alert(a.id, nlohmann::json::object());
                     }
                 } else if constexpr (std::is_same_v<A, keytips::Action::Dialog>) {

@@ -6,9 +6,7 @@
 
 namespace orlith_ui::gui {
 
-namespace {
-
-void clear_in_toolkit(Key key) {
+void clear_press_in_toolkit(Key key) {
     if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiIO& io = ImGui::GetIO();
     const auto index = static_cast<int>(key);
@@ -19,15 +17,13 @@ void clear_in_toolkit(Key key) {
     }
 }
 
-}  // namespace
-
 void FrameInput::consume_presses(std::initializer_list<Key> keys) {
     const auto listed = [&](Key key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
     std::erase_if(events, [&](const Event& e) {
         const auto* key = std::get_if<event::KeyEvent>(&e);
         return key != nullptr && key->pressed && listed(key->key);
     });
-    for (Key key : keys) clear_in_toolkit(key);
+    for (Key key : keys) clear_press_in_toolkit(key);
 }
 
 bool FrameInput::consume_key(Modifiers pattern, Key key) {
@@ -36,7 +32,7 @@ bool FrameInput::consume_key(Modifiers pattern, Key key) {
         return press != nullptr && press->pressed && press->key == key && matches_logically(press->modifiers, pattern);
     });
     if (removed == 0) return false;
-    clear_in_toolkit(key);
+    clear_press_in_toolkit(key);
     return true;
 }
 

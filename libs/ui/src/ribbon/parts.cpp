@@ -63,6 +63,7 @@ void keytip(const SheetApp& app, gui::Context& ctx, std::string_view sequence, f
                           {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}});
     paint_keytip(painter, ctx, *text, {x, y});
     gui::emit(painter.shapes(), *ImGui::GetForegroundDrawList());
+    log_control("keytip " + std::string(*text), {{x, y}, {x, y}});
 }
 
 void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect) {

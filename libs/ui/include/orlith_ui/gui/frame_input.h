@@ -93,6 +93,9 @@ struct FrameInput {
     bool consume_key(Modifiers pattern, Key key);
 };
 
+// Clears a key pressed this frame in the toolkit, so that no widget sees the press.
+void clear_press_in_toolkit(Key key);
+
 // Logical matching of held modifiers against a key pattern: Shift and Option
 // (Alt) may be held beyond the pattern, Command and Control must match.
 bool matches_logically(Modifiers held, Modifiers pattern) noexcept;

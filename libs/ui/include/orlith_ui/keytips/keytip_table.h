@@ -17,6 +17,8 @@ struct Row {
     std::string_view target;  // a tab name, command id, dialog kind or control
 };
 
+// Every key-tip sequence, in the order the queries answer in.
+std::span<const Row> rows() noexcept;
 // The first row with exactly this sequence.
 std::optional<Row> lookup(std::string_view sequence);
 // Some row's sequence is longer than `prefix` and begins with it.

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/spawn.h"
+#include "agent.h"
+#include "controlled.h"
+#include "display.h"
+#include "expect_command.h"
+
+using nlohmann::json;
+using orlith_e2e::Agent;
+using orlith_e2e::Controlled;
+
+namespace {
+
+void keys(Agent& agent, std::initializer_list<const char*> names) {
+    for (const char* name : names) agent.ask("ui.key", {{"key", name}});
+}
+
+json journal(Agent& agent) { return agent.ask("engine.journal")["result"]; }
+
+// Waits for a dialog or message to show, then closes it with Escape.
+json closed_after(Agent& agent, const char* what) {
+    const json seen = agent.inspect_until([&](const json& now) { return !now[what].is_null(); });
+    agent.ask("ui.key", {{"key", "Escape"}});
+    agent.inspect_until([&](const json& now) { return now[what].is_null(); });
+    return seen[what];
+}
+
+}  // namespace
+
+TEST(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+
+    keys(agent, {"F10", "N"});
+    const json insert = agent.inspect_until([](const json& seen) { return seen["ui"]["ribbonTab"] == "Insert"; });
+    EXPECT_EQ(insert["ui"]["ribbonTab"], "Insert");
+    keys(agent, {"Escape", "Escape"});  // Insert has deeper rows: back to the top, then out
+
+    keys(agent, {"F10", "H", "1"});
+    orlith_e2e::expect_command(agent, "home.bold", json::object());
+    if (!agent.ask("ui.inspect")["result"]["message"].is_null()) closed_after(agent, "message");
+
+    // A text typed in key-tip mode reaches no cell; the zoom dialog shows it has been handled.
+    keys(agent, {"F10"});
+    agent.ask("ui.text", {{"text", "z"}});
+    keys(agent, {"Escape", "F10", "W", "Q"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "zoom");
+    EXPECT_TRUE(agent.ask("ui.inspect")["result"]["editor"].is_null());
+    const json a1 = agent.ask("cell.get", {{"cell", "A1"}})["result"];
+    EXPECT_TRUE(a1["value"].is_null()) << a1;
+    keys(agent, {"F10", "E", "S"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "pasteSpecial");
+
+    keys(agent, {"AltLeft", "H", "C"});
+    const json copied = agent.ask_until("engine.journal", json::object(), [](const json& seen) {
+        return seen.is_array() && !seen.empty() && seen.back()["command"] == "edit.copy";
+    });
+    ASSERT_FALSE(copied.empty());
+    EXPECT_EQ(copied.back()["command"], "edit.copy");
+
+    keys(agent, {"F10", "Q", "F10", "F", "N"});
+    const json two = agent.inspect_until([](const json& seen) { return seen["documents"].size() == 2; });
+    EXPECT_EQ(two["documents"].size(), 2u);
+    EXPECT_TRUE(two["message"].is_null()) << "Q runs nothing the engine lacks";
+    const json after = journal(agent);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[after.size() - 2]["command"], "edit.copy") << "only file.new ran after the copy: " << after;
+    EXPECT_EQ(after.back()["command"], "file.new");
+}
+
+TEST(OrlithKeyTips, RealAltThenLettersOpenZoom) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    ASSERT_EQ(std::system("xdotool key --delay 60 alt w q"), 0);
+    const json zoom = agent.inspect_until([](const json& seen) { return !seen["dialog"].is_null(); });
+    EXPECT_EQ(zoom["dialog"]["name"], "zoom") << zoom;
+}

@@ -1,0 +1,49 @@
+#include <string>
+#include <vector>
+
+#include "ribbon_frames.h"
+
+namespace {
+
+// Badges are logged as "keytip " and their text, at their centre.
+class KeyTipBadges : public RibbonFrames {
+protected:
+    std::vector<std::string> badges() const {
+        std::vector<std::string> found;
+        for (const auto& control : log.controls)
+            if (control.name.starts_with("keytip ")) found.push_back(control.name.substr(7));
+        return found;
+    }
+    // The badge's centre lies across the control's width.
+    bool under(std::string_view badge, std::string_view control) const {
+        const auto* b = log.find("keytip " + std::string(badge));
+        const auto* c = log.find(control);
+        if (b == nullptr || c == nullptr) return false;
+        return b->rect.min.x >= c->rect.min.x && b->rect.min.x <= c->rect.max.x;
+    }
+};
+
+TEST_F(KeyTipBadges, TheTabsFirstThenTheControlsOfTheTab) {
+    app.keytips.active = true;
+    frame();
+    const std::vector<std::string> tabs = badges();
+    EXPECT_TRUE(under("H", "Home"));
+    EXPECT_TRUE(under("JI", "Draw"));
+    EXPECT_TRUE(under("N", "Insert"));
+    EXPECT_EQ(tabs.size(), 8u) << "every tab but Automate; E and O are not drawn";
+    EXPECT_FALSE(drawn("keytip 1")) << "no control badges with nothing typed";
+
+    app.keytips.typed = "H";
+    frame();
+    EXPECT_TRUE(under("1", "Bold"));
+    EXPECT_TRUE(under("B", "Borders arrow"));
+    EXPECT_TRUE(under("V", "Paste"));
+    EXPECT_TRUE(drawn("keytip FF"));
+    EXPECT_FALSE(drawn("keytip JI")) << "the tab badges go once a letter is typed";
+
+    app.keytips = {};
+    frame();
+    EXPECT_TRUE(badges().empty());
+}
+
+}  // namespace
