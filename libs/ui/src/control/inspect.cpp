@@ -66,6 +66,8 @@ json views_object(const SheetApp& app) {
     json views = json::object();
     if (app.backstage && app.backstage->rect.width() > 0)
         views["fileView"] = {{"items", items_value(app.backstage->items)}, {"rect", rect_value(app.backstage->rect)}};
+    if (!app.backstage && app.tab_strip_rect.width() > 0)
+        views["sheetTabs"] = {{"items", items_value(app.tab_items)}, {"rect", rect_value(app.tab_strip_rect)}};
     return views;
 }
 
