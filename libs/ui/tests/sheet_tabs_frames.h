@@ -10,8 +10,9 @@
 #include "imgui_context.h"
 #include "orlith_ui/tabs/tabs.h"
 
-// Sheet tab strip frames in a headless toolkit, the strip alone at the bottom of
-// the window, every command and dialog it starts recorded.
+// Frames of the window's bottom bars in a headless toolkit, the status bar and
+// the sheet tab strip as the controller draws them, every command and dialog
+// they start recorded.
 class TabFrames : public Controller {
 protected:
     using Route = std::tuple<std::string, std::string, nlohmann::json>;
@@ -47,6 +48,7 @@ protected:
         ImGui::Begin("orlith_window", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
         ImGui::PopStyleVar();
         orlith_ui::gui::Rect remaining{{0, 0}, {io.DisplaySize.x, io.DisplaySize.y}};
+        if (app.state.status_bar) orlith_ui::tabs::status_bar(app, ctx, remaining);
         orlith_ui::tabs::sheet_tabs(app, ctx, remaining);
         left = remaining;
         ImGui::End();
@@ -54,15 +56,18 @@ protected:
         ctx.memory.end_frame();
     }
 
+    // The last frame's item of that label on either bar.
     const orlith_ui::dialogs::Item* item(std::string_view label, std::string_view role = "") const {
-        for (const auto& it : app.tab_items)
-            if (it.label == label && (role.empty() || it.role == role)) return &it;
+        for (const auto* items : {&app.tab_items, &app.status_items})
+            for (const auto& it : *items)
+                if (it.label == label && (role.empty() || it.role == role)) return &it;
         return nullptr;
     }
     std::vector<std::string> labels(std::string_view role) const {
         std::vector<std::string> found;
-        for (const auto& it : app.tab_items)
-            if (it.role == role) found.push_back(it.label);
+        for (const auto* items : {&app.tab_items, &app.status_items})
+            for (const auto& it : *items)
+                if (it.role == role) found.push_back(it.label);
         return found;
     }
     static orlith_ui::gui::Vec2 centre(const orlith_ui::dialogs::Item& it) {

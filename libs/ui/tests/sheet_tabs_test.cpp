@@ -21,11 +21,17 @@ protected:
     }
 };
 
-TEST_F(SheetTabs, StripSitsAtTheBottomAndShowsVisibleSheets) {
-    EXPECT_EQ(app.tab_strip_rect.min.y, HEIGHT - 32);
-    EXPECT_EQ(left.max.y, HEIGHT - 32);
+TEST_F(SheetTabs, StripSitsAboveTheStatusBarAndShowsVisibleSheets) {
+    EXPECT_EQ(app.status_bar_rect.min.y, HEIGHT - 26);
+    EXPECT_EQ(app.tab_strip_rect.min.y, HEIGHT - 26 - 32);
+    EXPECT_EQ(left.max.y, HEIGHT - 26 - 32);
     EXPECT_EQ(labels("tab"), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(labels("button"), (std::vector<std::string>{"Previous sheet", "Next sheet", "All sheets", "New sheet"}));
+    EXPECT_EQ(labels("button"), (std::vector<std::string>{"Previous sheet", "Next sheet", "All sheets", "New sheet",
+                                                          "Zoom", "Zoom In", "Zoom Out", "Page Layout",
+                                                          "Page Break Preview"}));
+    app.state.status_bar = false;
+    frame();
+    EXPECT_EQ(app.tab_strip_rect.min.y, HEIGHT - 32);
 }
 
 TEST_F(SheetTabs, ButtonsAndTabClicksRunTheirCommands) {

@@ -73,6 +73,9 @@ struct SheetApp {
     // The sheet tab strip's controls as last drawn, for inspection, and its rectangle.
     std::vector<dialogs::Item> tab_items;
     gui::Rect tab_strip_rect;
+    // The status bar's controls and statistics as last drawn, and its rectangle.
+    std::vector<dialogs::Item> status_items;
+    gui::Rect status_bar_rect;
 
     // Editing.
     std::optional<editor::EditState> editor;
