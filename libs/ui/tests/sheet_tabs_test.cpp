@@ -68,6 +68,17 @@ TEST_F(SheetTabs, DoubleClickRenamesInPlace) {
     EXPECT_EQ(commands(), (std::vector<Route>{command("sheet.rename", {{"name", "  Q1  "}, {"sheet", 2}})}));
 }
 
+TEST_F(SheetTabs, RenameRunsWhenAnotherWidgetTakesTheKeyboard) {
+    double_click("C");
+    frame({orlith_ui::gui::event::Text{"2"}});
+    routes.clear();
+    ctx.focus = "grid";  // a click on the grid after the strip was drawn
+    frame();
+    EXPECT_FALSE(app.tab_rename);
+    EXPECT_EQ(commands(), (std::vector<Route>{command("sheet.rename", {{"name", "C2"}, {"sheet", 2}})}));
+    EXPECT_EQ(ctx.focus, "grid");
+}
+
 TEST_F(SheetTabs, RenameClosesWithoutCommandOnEscapeOrAnUnchangedName) {
     for (const Key end : {Key::Escape, Key::Enter}) {
         double_click("A");
@@ -127,6 +138,23 @@ TEST_F(SheetTabs, ProtectionEntryFollowsTheActiveSheet) {
     EXPECT_NE(item("Unprotect Sheet\u2026", "menuItem"), nullptr);
 }
 
+TEST_F(SheetTabs, NavigatorPicksAVisibleSheetByItsIndex) {
+    for (const char* typed : {"zz", "C"}) {
+        routes.clear();
+        click("All sheets");
+        frame({orlith_ui::gui::event::Text{typed}});
+        key(Key::Enter);
+        frame();
+        if (std::string_view(typed) == "zz") {
+            EXPECT_TRUE(commands().empty()) << "a typed text is ignored";
+            key(Key::Escape);
+            frame();
+        } else {
+            EXPECT_EQ(commands(), (std::vector<Route>{command("sheet.activate", {{"sheet", 2}})}));
+        }
+    }
+}
+
 TEST_F(SheetTabs, NarrowWindowKeepsTheTabArea) {
     ImGui::GetIO().DisplaySize = ImVec2(150, 400);
     frame();
@@ -179,6 +207,7 @@ TEST_F(Pointing, OtherEntriesAreCommittedFirst) {
     app.begin_edit("=5", false);
     click("B");
     EXPECT_FALSE(app.editor);
+    EXPECT_EQ(app.session.journal.back().first, "cell.set");
     ASSERT_FALSE(commands().empty());
     EXPECT_EQ(commands().back(), command("sheet.activate", {{"sheet", 1}}));
 }

@@ -73,15 +73,21 @@ gui::Rect last_rect() {
     return {{min.x, min.y}, {max.x, max.y}};
 }
 
-void start_rename(SheetApp& app, std::uint64_t index, const std::string& name) {
+constexpr std::string_view RENAME_HELD = "sheet_tab_rename/held";  // the box held the keyboard last frame
+
+void start_rename(SheetApp& app, gui::Context& ctx, std::uint64_t index, const std::string& name) {
     app.tab_rename = static_cast<std::uint32_t>(index);
     app.tab_rename_text = name;
+    ctx.memory.kept<bool>(RENAME_HELD) = false;
 }
 
 // The box over the tab's name; it closes when it loses the keyboard.
 void rename_box(SheetApp& app, gui::Surface ui, const TabEntry& tab, gui::Rect rect) {
+    bool& held = ui.ctx.memory.kept<bool>(RENAME_HELD);
     const bool had_focus = ui.ctx.has_focus(RENAME_ID);
-    if (!had_focus) ui.ctx.request_focus(RENAME_ID);
+    // Another widget took the keyboard after the box's last frame (a click on the grid).
+    const bool taken = held && !had_focus;
+    if (!had_focus && !held) ui.ctx.request_focus(RENAME_ID);
     ImGui::SetCursorScreenPos(ImVec2(rect.min.x + 6, rect.min.y + 6));
     std::string text = app.tab_rename_text;
     widgets::TextFieldOptions options;
@@ -91,7 +97,8 @@ void rename_box(SheetApp& app, gui::Surface ui, const TabEntry& tab, gui::Rect r
     options.single_line = true;
     const auto field = widgets::text_field(ui, RENAME_ID, text, options);
     app.tab_rename_text = text;
-    const bool lost = field.ended.has_value() || (had_focus && !ui.ctx.has_focus(RENAME_ID));
+    const bool lost = field.ended.has_value() || taken || (had_focus && !ui.ctx.has_focus(RENAME_ID));
+    held = !lost && ui.ctx.has_focus(RENAME_ID);
     if (!lost) return;
     const bool escaped = field.ended == gui::Key::Escape;
     const std::uint64_t index = tab.index;
@@ -175,7 +182,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
                              .anchor = {0.5f, 0.5f}});
         }
         if (response.clicked == gui::PointerButton::Primary) activate_sheet(app, tab.index);
-        if (response.double_clicked) start_rename(app, tab.index, tab.name);
+        if (response.double_clicked) start_rename(app, ui.ctx, tab.index, tab.name);
         if (response.drag_stopped && response.pointer)
             if (const auto to = drag_target(tab.index, response.pointer->x, (r.min.x + r.max.x) / 2, r.width()))
                 app.run_or_alert("sheet.move", {{"sheet", tab.index}, {"to", *to}});
@@ -191,7 +198,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
     const json sheet{{"sheet", target.index}};
     if (menu_item(app, "Insert Sheet")) app.run_or_alert("home.insertSheet", {{"before", target.index}});
     if (menu_item(app, "Delete")) app.run_or_alert("home.deleteSheet", sheet);
-    if (menu_item(app, "Rename")) start_rename(app, target.index, target.name);
+    if (menu_item(app, "Rename")) start_rename(app, ctx, target.index, target.name);
     if (menu_item(app, "Move or Copy\u2026")) app.open_dialog("moveSheet", sheet);
     if (menu_item(app, "Duplicate"))
         app.run_or_alert("sheet.move", {{"sheet", target.index}, {"to", target.index + 1}, {"copy", true}});
