@@ -107,5 +107,10 @@ TEST(OrlithSheetTabs, TabsAndStatusBarThroughTheChannel) {
     });
     EXPECT_EQ(zoomed["sheets"][zoomed["activeSheet"].get<std::size_t>()]["zoom"], 110);
     EXPECT_EQ(document(agent)["activeSheet"], zoomed["activeSheet"]);
+
+    // The window as drawn.
+    const auto shot = orlith.process().home() / "tabs.png";
+    ASSERT_EQ(agent.ask("ui.screenshot", {{"path", shot.string()}})["ok"], true);
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
     std::filesystem::remove(path);
 }

@@ -173,8 +173,11 @@ void status_bar(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     app.status_items.clear();
     app.status_bar_rect = bar;
     const theme::Tokens tokens = theme::Tokens::get(ctx);
+    // The background goes out first: the slider is the toolkit's own item, drawn as it is laid out.
+    gui::Painter background(bar);
+    background.rect(bar, tokens.bg_alt);
+    gui::emit(background.shapes(), *ImGui::GetWindowDrawList());
     gui::Painter painter(bar);
-    painter.rect(bar, tokens.bg_alt);
     const float centre_y = (bar.min.y + bar.max.y) / 2;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     left_group(app, painter, tokens, bar.min.x + MARGIN, centre_y);
