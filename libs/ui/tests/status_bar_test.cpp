@@ -96,4 +96,17 @@ TEST_F(StatusBar, ViewButtonsAndNotes) {
     EXPECT_EQ(std::get<1>(routes.back()), "view.pageLayout");
 }
 
+TEST_F(StatusBar, WithoutADocumentOnlyTheControls) {
+    ASSERT_TRUE(app.session.run("file.close", json::object()));
+    ASSERT_EQ(app.session.active_doc(), nullptr);
+    frame();
+    EXPECT_NE(item("Normal", "current"), nullptr);
+    EXPECT_TRUE(labels("tab").empty());
+    EXPECT_EQ(item("New sheet"), nullptr);
+    click("Zoom In");
+    EXPECT_EQ(std::get<2>(commands().back()), json({{"percent", 110}}));
+    click("Next sheet");
+    EXPECT_EQ(std::get<1>(commands().back()), "sheet.next");
+}
+
 }  // namespace
