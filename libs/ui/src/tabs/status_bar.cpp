@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_engine/mode.h"
@@ -104,11 +105,18 @@ void zoom_slider(SheetApp& app, gui::Context& ctx, float zoom, gui::Rect rect) {
     stepped = true;
 }
 
+// The active sheet's zoom and view mode; 100 and normal without one.
+std::pair<std::uint32_t, orlith_model::sheet::SheetViewMode> shown_view(const SheetApp& app) {
+    const auto* doc = app.session.active_doc();
+    const auto* sheet = doc != nullptr ? doc->wb->sheet(doc->wb->active_sheet) : nullptr;
+    if (sheet == nullptr) return {100, orlith_model::sheet::SheetViewMode::Normal};
+    return {sheet->zoom, sheet->view};
+}
+
 void right_group(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const theme::Tokens& tokens, float right,
                  float centre_y) {
-    const auto* doc = app.session.active_doc();
-    const orlith_model::sheet::Sheet* sheet = doc != nullptr ? doc->wb->sheet(doc->wb->active_sheet) : nullptr;
-    const std::uint32_t zoom = sheet != nullptr ? sheet->zoom : 100;
+    // Copied before any control runs a command, which may replace the sheet.
+    const auto [zoom, mode] = shown_view(app);
     const gui::Surface ui{ctx, painter};
     float x = right;
 
@@ -133,7 +141,6 @@ void right_group(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const 
         app.run_or_alert("view.zoom", {{"percent", zoom_out(zoom)}});
     log_item(app, "button", "Zoom Out", {{x, centre_y - 9}, {x + 18, centre_y + 9}});
 
-    const auto mode = sheet != nullptr ? sheet->view : orlith_model::sheet::SheetViewMode::Normal;
     const struct {
         Icon icon;
         orlith_model::sheet::SheetViewMode mode;
@@ -154,7 +161,8 @@ void right_group(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const 
         log_item(app, views[i].mode == mode ? "current" : "button", views[i].tooltip, r);
     }
     x -= 16;
-    if (doc == nullptr || sheet == nullptr) return;
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr || doc->wb->sheet(doc->wb->active_sheet) == nullptr) return;
     for (const std::string& text : statistics(ctx, *doc)) {
         const float w = gui::TextLayout({"ui", TEXT_POINTS}).size(text, 0).x;
         x -= w;
