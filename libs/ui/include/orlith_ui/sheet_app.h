@@ -67,6 +67,15 @@ struct SheetApp {
     std::optional<Notice> notice;
     std::optional<std::uint32_t> selected_object;
     std::optional<std::string> name_box_edit;
+    // The sheet tab showing the rename box, by workbook position, and the box's text.
+    std::optional<std::uint32_t> tab_rename;
+    std::string tab_rename_text;
+    // The sheet tab strip's controls as last drawn, for inspection, and its rectangle.
+    std::vector<dialogs::Item> tab_items;
+    gui::Rect tab_strip_rect;
+    // The status bar's controls and statistics as last drawn, and its rectangle.
+    std::vector<dialogs::Item> status_items;
+    gui::Rect status_bar_rect;
 
     // Editing.
     std::optional<editor::EditState> editor;

@@ -66,6 +66,10 @@ json views_object(const SheetApp& app) {
     json views = json::object();
     if (app.backstage && app.backstage->rect.width() > 0)
         views["fileView"] = {{"items", items_value(app.backstage->items)}, {"rect", rect_value(app.backstage->rect)}};
+    if (!app.backstage && app.tab_strip_rect.width() > 0)
+        views["sheetTabs"] = {{"items", items_value(app.tab_items)}, {"rect", rect_value(app.tab_strip_rect)}};
+    if (!app.backstage && app.state.status_bar && app.status_bar_rect.width() > 0)
+        views["statusBar"] = {{"items", items_value(app.status_items)}, {"rect", rect_value(app.status_bar_rect)}};
     return views;
 }
 

@@ -27,7 +27,7 @@ constexpr ImGuiWindowFlags ROOT_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWin
 
 bool may_take_keytips(const SheetApp& app, bool was_active) {
     const auto& grid = app.grid;
-    if (app.editor || app.dialog || app.message || app.name_box_edit) return false;
+    if (app.editor || app.dialog || app.message || app.name_box_edit || app.tab_rename) return false;
     if (ImGui::GetIO().WantTextInput) return false;
     if (grid.context_menu || grid.header_menu || grid.filter_menu || grid.list_picker) return false;
     return was_active || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
@@ -42,18 +42,20 @@ void window_parts(SheetApp& app, gui::Context& ctx) {
     widgets::notice_bar(
         app.notice, [&](std::string_view id, const nlohmann::json& argument) { app.open_dialog(id, argument); }, ctx);
     if (app.session.prefs.formula_bar) formula_bar::show(app, ctx);
-    if (app.state.status_bar) tabs::status_bar(app, ctx);
-    tabs::sheet_tabs(app, ctx);
+    const ImVec2 at = ImGui::GetCursorScreenPos(), room = ImGui::GetContentRegionAvail();
+    gui::Rect remaining{{at.x, at.y}, {at.x + std::max(room.x, 0.0f), at.y + std::max(room.y, 0.0f)}};
+    if (app.state.status_bar) tabs::status_bar(app, ctx, remaining);
+    tabs::sheet_tabs(app, ctx, remaining);
     pivot_pane::show(app, ctx);
     panes::show(app, ctx);
     // The grid fills the whole region itself (a software renderer pays for every layer).
-    ImGui::BeginChild("central", ImVec2(0, -tabs::SCROLL_STRIP_HEIGHT), false,
+    ImGui::SetCursorScreenPos(ImVec2(remaining.min.x, remaining.min.y));
+    ImGui::BeginChild("central", ImVec2(remaining.width(), std::max(remaining.height(), 1.0f)), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     double t = now_ms();
     grid::show(app, ctx);
     app.grid_time_ms = now_ms() - t;
     ImGui::EndChild();
-    tabs::scroll_strip(app, ctx);
 }
 
 bool autosave_due(const SheetApp& app, double now) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "orlith_ui/gui/rect.h"
+
 namespace orlith_ui {
 struct SheetApp;
 namespace gui {
@@ -9,12 +13,12 @@ struct Context;
 
 namespace orlith_ui::tabs {
 
-// The height kept below the grid for the horizontal scroll bar.
-inline constexpr float SCROLL_STRIP_HEIGHT = 14;
+// Each bar takes its bottom strip off `remaining`; the grid fills what is left.
+void status_bar(SheetApp& app, gui::Context& ctx, gui::Rect& remaining);
+void sheet_tabs(SheetApp& app, gui::Context& ctx, gui::Rect& remaining);
 
-void status_bar(SheetApp& app, gui::Context& ctx);
-void sheet_tabs(SheetApp& app, gui::Context& ctx);
-// The horizontal scroll bar across the strip below the grid, until the sheet tabs hold it.
-void scroll_strip(SheetApp& app, gui::Context& ctx);
+// Activates a sheet for a tab click or a navigator pick: while a formula entry
+// points at cells the entry stays open, else it is committed first.
+void activate_sheet(SheetApp& app, std::uint64_t index);
 
 }  // namespace orlith_ui::tabs
