@@ -46,4 +46,21 @@ TEST_F(KeyTipBadges, TheTabsFirstThenTheControlsOfTheTab) {
     EXPECT_TRUE(badges().empty());
 }
 
+TEST_F(KeyTipBadges, TheAlignmentAndNumberGroupsBadgeTheirControls) {
+    app.keytips.active = true;
+    app.keytips.typed = "H";
+    frame();
+    const struct {
+        const char* badge;
+        const char* control;
+    } cases[] = {
+        {"AL", "Align Left"},         {"AT", "Top Align"},
+        {"FQ", "Orientation"},        {"WW", "Wrap Text"},
+        {"MC", "Merge & Center arrow"}, {"AN", "Accounting Number Format arrow"},
+        {"P", "Percent Style"},       {"K", "Comma Style"},
+        {"0", "Increase Decimal"},    {"9", "Decrease Decimal"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(under(c.badge, c.control)) << c.badge << " under " << c.control;
+}
+
 }  // namespace

@@ -79,6 +79,14 @@ TEST(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(after[after.size() - 2]["command"], "edit.copy") << "only file.new ran after the copy: " << after;
     EXPECT_EQ(after.back()["command"], "file.new");
+
+    // The alignment group's controls.
+    keys(agent, {"F10", "H", "A", "C"});
+    orlith_e2e::expect_command(agent, "home.alignCenter", json::object());
+    keys(agent, {"F10", "H", "W", "W"});
+    orlith_e2e::expect_command(agent, "home.wrapText", json::object());
+    keys(agent, {"F10", "H", "M", "C"});
+    orlith_e2e::expect_command(agent, "home.mergeCenter", json::object());
 }
 
 TEST(OrlithKeyTips, RealAltThenLettersOpenZoom) {
