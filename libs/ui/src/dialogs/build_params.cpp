@@ -1,3 +1,4 @@
+#include "forms_cells.h"
 #include "kinds.h"
 #include "orlith_core/utf8.h"
 
@@ -32,6 +33,7 @@ void column_list(json& params) {
 json build_params(const Dialog& dialog) {
     json params = dialog.values.is_object() ? dialog.values : json::object();
     if (dialog.kind == "zoom") zoom_params(params);
+    if (dialog.kind == "series") forms_cells::series_params(params);
     if (dialog.kind == "subtotal" || dialog.kind == "removeDuplicates") column_list(params);
     return params;
 }

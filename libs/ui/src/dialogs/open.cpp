@@ -2,6 +2,7 @@
 #include <iterator>
 #include <utility>
 
+#include "forms_cells.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/find.h"
@@ -32,12 +33,24 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"commandSearch", command_search::open},
+    {"columnWidth", forms_cells::column_width},
     {"comments", open_comments},
+    {"defaultWidth", forms_cells::default_width},
+    {"deleteCells", forms_cells::delete_cells},
     {"find", find::open},
     {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
     {"goTo", go_to::open},
+    {"goToSpecial", forms_cells::go_to_special},
+    {"insertCells", forms_cells::insert_cells},
+    {"insertPaste", forms_cells::insert_paste},
+    {"moveSheet", forms_cells::move_sheet},
+    {"pasteSpecial", forms_cells::paste_special},
+    {"renameSheet", forms_cells::rename_sheet},
+    {"rowHeight", forms_cells::row_height},
     {"selectionPane", open_selection_pane},
+    {"series", forms_cells::series},
+    {"unhideSheet", forms_cells::unhide_sheet},
     {"watch", open_watch},
     {"zoom", open_zoom},
 };
@@ -45,18 +58,6 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
 // Kinds whose own work has not come yet: they open with their title and the
 // argument as values, with no command and no body.
 constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"series", "Series"},
-    {"insertCells", "Insert"},
-    {"insertPaste", "Insert Paste"},
-    {"deleteCells", "Delete"},
-    {"rowHeight", "Row Height"},
-    {"columnWidth", "Column Width"},
-    {"defaultWidth", "Standard Width"},
-    {"renameSheet", "Rename Sheet"},
-    {"moveSheet", "Move or Copy"},
-    {"unhideSheet", "Unhide"},
-    {"pasteSpecial", "Paste Special"},
-    {"goToSpecial", "Go To Special"},
     {"protectSheet", "Protect Sheet"},
     {"unprotectSheet", "Unprotect Sheet"},
     {"protectWorkbook", "Protect Structure and Windows"},

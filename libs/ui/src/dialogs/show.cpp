@@ -120,6 +120,7 @@ void contents(SheetApp& app, gui::Context& ctx, Dialog& dialog, Flags& flags, bo
 }  // namespace
 
 void before_frame(SheetApp& app, gui::Context& ctx) {
+    if (app.dialog && app.dialog->kind == "pasteSpecial") paste_special_shortcuts(ctx, app.dialog->values);
     if (!app.dialog || !app.dialog->window) return;
     const gui::Rect window = *app.dialog->window;
     std::erase_if(ctx.input.events, [&](const gui::Event& e) {

@@ -13,7 +13,13 @@ namespace orlith_ui::dialogs {
 
 // First in the frame: pointer presses inside last frame's dialog window leave
 // the frame's events, so the views under it never see them (ImGui still does).
+// An open Paste Special dialog's letter keys run here too.
 void before_frame(SheetApp& app, gui::Context& ctx);
+
+// Paste Special's letters C, E, F, T and V: each press with no Control,
+// Command or Alt leaves the frame's events with its typed letter and, unless
+// it repeats, sets "what" or flips "transpose". Nothing while a box has the keyboard.
+void paste_special_shortcuts(gui::Context& ctx, nlohmann::json& values);
 
 // Draws the open dialog in its window and carries out OK, Cancel and closing.
 void show(SheetApp& app, gui::Context& ctx);
