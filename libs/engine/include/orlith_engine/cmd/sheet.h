@@ -74,6 +74,18 @@ CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis 
 // Drops the internal clipboard when it was taken from the active document.
 void cancel_copy_mode(Session& session);
 
+// --- Bands of cells (src/cmd/sheet/cells.cpp) ---
+
+// A band inserted or deleted with its neighbours shifting ("shift"), or whole
+// rows or columns through it.
+CommandResult insert_cells(Session& session, const nlohmann::json& params);
+CommandResult delete_cells(Session& session, const nlohmann::json& params);
+
+// --- Moving columns (src/cmd/sheet/move_columns.cpp) ---
+
+// Whole columns carried to "before" with everything tied to them; one transaction.
+CommandResult move_columns(Session& session, const nlohmann::json& params);
+
 // --- Formula texts (src/cmd/sheet/rewrite.cpp, map_range.cpp) ---
 
 // Every formula text of the workbook follows an edit of the sheet named
