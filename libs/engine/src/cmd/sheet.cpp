@@ -42,6 +42,11 @@ std::vector<CommandSpec> specs() {
         {.id = "home.insertCells", .label = "Insert Cells…", .menu = {"Home", "Cells", "Insert"},
          .params = "{range?, shift: right|down|row|column}", .enabled = has_doc,
          .run = insert_cells, .journaled = true, .undoable = true},
+        {.id = "home.insertCopiedCells", .label = "Insert Copied Cells", .menu = {"Home", "Cells", "Insert"},
+         .params = R"~({at?: "B3", shift?: down|right}: inserts the copied cells at `at` (the active cell) and pastes them )~"
+                   "there. Whole copied rows or columns insert whole rows or columns; other blocks shift the cells "
+                   "at `at` down (default) or right. A cut of whole rows or columns moves them (Insert Cut Cells)",
+         .enabled = has_clipboard, .run = insert_copied_cells, .journaled = true, .undoable = true},
         {.id = "home.deleteCells", .label = "Delete Cells…", .menu = {"Home", "Cells", "Delete"},
          .params = "{range?, shift: left|up|row|column}", .enabled = has_doc,
          .run = delete_cells, .journaled = true, .undoable = true},
