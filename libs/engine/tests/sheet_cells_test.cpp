@@ -98,6 +98,20 @@ TEST(Cells, FormulasFollowTheBand) {
     EXPECT_EQ(at(session, "E3"), "=B2");
 }
 
+TEST(Cells, AWholeRowBandLeavesRowRecordsAndDrawings) {
+    Workbook book = grid();
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.rows.make_mut()[2].size = 40.0f;
+    orlith_model::features::Chart chart;
+    chart.anchor.cell = cell("B4");
+    sheet.charts.push_back(chart);
+    Session session = session_with(std::move(book));
+    ASSERT_EQ(exec(session, "home.insertCells", {{"range", "3:5"}}), "null");
+    EXPECT_EQ(at(session, "A6"), "13");
+    EXPECT_EQ(sheet_at(session).rows->at(2).size, 40.0f);
+    EXPECT_EQ(sheet_at(session).charts[0].anchor.cell, cell("B4"));
+}
+
 TEST(Cells, Refusals) {
     const std::string table = "error: This operation isn't allowed: it would shift cells in a table on your worksheet.";
     const std::string lost =

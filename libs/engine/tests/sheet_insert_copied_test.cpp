@@ -58,6 +58,7 @@ TEST(InsertCopiedCells, CopiedAndCutRows) {
         {"edit.cut", "2:3", "A3", "error: The cut rows or columns can't be inserted inside themselves.",
          "1 2 3 4 5 6 7 8 9 10 11 12"},
         {"edit.copy", "B:B", "D1", "D:D", ""},
+        {"edit.cut", "B:B", "E1", "D:D", "1 2 3 4 5 6 7 8 9 10 11 12"},
     };
     for (const auto& c : cases) {
         Session session = session_with(numbered());
@@ -73,6 +74,9 @@ TEST(InsertCopiedCells, CopiedAndCutRows) {
             EXPECT_FALSE(session.clipboard) << label;
             ASSERT_EQ(session.active_doc()->undo.size(), 1u) << label;
             EXPECT_EQ(session.active_doc()->undo.back().label, "Insert Copied Cells") << label;
+        }
+        if (std::string_view(c.lines) == "B:B") {
+            EXPECT_EQ(sheet_at(session).cells.get(0, 3)->value.display(), "10") << label;
         }
         if (*c.column != '\0') {
             EXPECT_EQ(column_a(session), c.column) << label;
