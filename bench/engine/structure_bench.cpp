@@ -33,12 +33,31 @@ Session numbers_and_formulas() {
     return session;
 }
 
+// 100,000 rows by 10 columns of numbers, recalculated.
+Session number_grid() {
+    Workbook book = Workbook::make();
+    Sheet& sheet = *book.sheet_mut(0);
+    for (std::uint32_t row = 0; row < 100'000; ++row)
+        for (std::uint32_t col = 0; col < 10; ++col) sheet.set_value(row, col, Value::number(row + col));
+    Session session;
+    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+    return session;
+}
+
 // One structural command through execution with its recalculation, undone
 // between runs; "peak_MiB" is the resident set it added above the document.
-void run_command(benchmark::State& state, const char* id, const nlohmann::json& params) {
-    Session session = numbers_and_formulas();
+// `before` runs untimed ahead of each run.
+void run_command(benchmark::State& state, const char* id, const nlohmann::json& params,
+                 Session (*make)() = numbers_and_formulas, const char* before = nullptr,
+                 const nlohmann::json& before_params = nlohmann::json::object()) {
+    Session session = make();
     long peak = 0;
     for (auto _ : state) {
+        if (before != nullptr) {
+            state.PauseTiming();
+            (void)session.execute(before, before_params);
+            state.ResumeTiming();
+        }
         orlith_bench::reset_peak();
         const long start = orlith_bench::status_kib("VmRSS");
         if (auto done = session.execute(id, params); !done) state.SkipWithError(done.error().message().c_str());
@@ -70,6 +89,22 @@ void delete_ten_areas(benchmark::State& state) {
     run_command(state, "home.deleteRows", {{"rows", areas}});
 }
 BENCHMARK(delete_ten_areas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void move_b_c_before_h(benchmark::State& state) {
+    run_command(state, "sheet.moveColumns", {{"cols", "B:C"}, {"before", 7}}, number_grid);
+}
+BENCHMARK(move_b_c_before_h)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void insert_cells_b2_c3(benchmark::State& state) {
+    run_command(state, "home.insertCells", {{"range", "B2:C3"}}, number_grid);
+}
+BENCHMARK(insert_cells_b2_c3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 1,000 copied rows inserted at row 2; the copy is taken again before each run.
+void insert_copied_1000_rows(benchmark::State& state) {
+    run_command(state, "home.insertCopiedCells", {{"at", "A2"}}, number_grid, "edit.copy", {{"range", "1001:2000"}});
+}
+BENCHMARK(insert_copied_1000_rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 10,000 conditional formats and 10,000 notes moved by one row inserted at the top.
 void shift_features_20000(benchmark::State& state) {

@@ -47,7 +47,7 @@ const struct {
     {"file", cmd::file::specs, 11},
     {"edit", cmd::edit::specs, 35},
     {"format", cmd::format::specs, 48},
-    {"sheet", cmd::sheet::specs, 14},
+    {"sheet", cmd::sheet::specs, 18},
     {"insert", cmd::insert::specs, 0},
     {"data", cmd::data::specs, 0},
     {"formulas", cmd::formulas::specs, 5},

@@ -193,8 +193,9 @@ TEST_F(GridGestures, HeadersSelectResizeAndMoveColumns) {
     select("B:C");
     auto e = rect("E1");
     drag(col_header("C1"), {e.max.x - 5, geo().cells.min.y - 5});
-    EXPECT_EQ(selection(), "B:C");
-    EXPECT_TRUE(app.message) << "the move went to the engine and its answer was shown";
+    EXPECT_EQ(selection(), "D:E");
+    ASSERT_FALSE(app.session.journal.empty());
+    EXPECT_EQ(app.session.journal.back().first, "sheet.moveColumns");
 }
 
 TEST_F(GridGestures, PointingWritesReferencesIntoTheFormula) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +23,7 @@
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine {
+struct Clipboard;
 struct DocState;
 struct Session;
 }
@@ -73,6 +75,29 @@ CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis 
 
 // Drops the internal clipboard when it was taken from the active document.
 void cancel_copy_mode(Session& session);
+
+// --- Bands of cells (src/cmd/sheet/cells.cpp) ---
+
+// A band inserted or deleted with its neighbours shifting ("shift"), or whole
+// rows or columns through it.
+CommandResult insert_cells(Session& session, const nlohmann::json& params);
+CommandResult delete_cells(Session& session, const nlohmann::json& params);
+
+// --- Moving columns (src/cmd/sheet/move_columns.cpp) ---
+
+// Whole columns carried to "before" with everything tied to them; one transaction.
+CommandResult move_columns(Session& session, const nlohmann::json& params);
+
+// --- Inserting copied cells (src/cmd/sheet/insert_copied.cpp) ---
+
+// Makes room for the clipboard at "at" and pastes it, or moves cut lines, as
+// nested commands collapsed into one undo step; a failure puts everything back.
+CommandResult insert_copied_cells(Session& session, const nlohmann::json& params);
+// The nested steps: room, paste and, with `move`, deleting the cut lines.
+// Gives the inserted area and the paste's result.
+orlith_core::Result<std::pair<orlith_core::addr::RangeRef, nlohmann::json>, EngineError> insert_copied_steps(
+    Session& session, const Clipboard& clip, std::size_t sheet, orlith_core::addr::CellRef at, std::string_view shift,
+    bool move);
 
 // --- Formula texts (src/cmd/sheet/rewrite.cpp, map_range.cpp) ---
 
