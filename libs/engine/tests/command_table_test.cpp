@@ -50,7 +50,7 @@ const struct {
     {"sheet", cmd::sheet::specs, 18},
     {"insert", cmd::insert::specs, 0},
     {"data", cmd::data::specs, 0},
-    {"formulas", cmd::formulas::specs, 5},
+    {"formulas", cmd::formulas::specs, 12},
     {"review", cmd::review::specs, 0},
     {"view", cmd::view::specs, 14},
     {"inspect", cmd::inspect::specs, 6},

@@ -1,21 +1,10 @@
 #include "orlith_engine/cmd/formulas.h"
 
-#include <algorithm>
-#include <string_view>
-#include <unordered_set>
-
-#include "orlith_calc/eval/special_forms.h"
 #include "orlith_engine/cmd/availability.h"
-#include "orlith_functions/registry.h"
 
 namespace orlith_engine::cmd::formulas {
 
 namespace {
-
-nlohmann::json entry(std::string_view name, std::string_view category, std::string_view signature,
-                     std::string_view description) {
-    return {{"name", name}, {"category", category}, {"signature", signature}, {"description", description}};
-}
 
 // The engine keeps no tracing arrows, so there is nothing to clear; the run is still journaled.
 CommandResult remove_arrows(Session&, const nlohmann::json&) { return nlohmann::json(); }
@@ -24,6 +13,16 @@ CommandResult remove_arrows(Session&, const nlohmann::json&) { return nlohmann::
 
 std::vector<CommandSpec> specs() {
     return {
+        {.id = "formulas.autoSum", .label = "AutoSum", .menu = {"Formulas", "Function Library"},
+         .shortcut = "Cmd+Shift+T", .params = "{function?: SUM|AVERAGE|COUNT|MAX|MIN, range?}", .enabled = has_doc,
+         .run = auto_sum, .journaled = true, .undoable = true},
+        {.id = "formulas.insertFunction", .label = "Insert Function\u2026", .menu = {"Formulas", "Function Library"},
+         .shortcut = "Shift+F3",
+         .params = R"~({name?: "VLOOKUP"} (UI opens the dialog; with a name, starts the formula in the active cell))~",
+         .enabled = has_doc, .run = insert_function, .journaled = true, .undoable = true},
+        {.id = "formulas.functions", .label = "List Functions",
+         .params = "{category?, search?} \u2192 [{name, category, signature, description}]", .enabled = always,
+         .run = list_functions},
         {.id = "formulas.defineName", .label = "Define Name\u2026", .menu = {"Formulas", "Defined Names"},
          .params = R"~({name, refersTo?: "=Sheet1!$A$1:$A$10" (default: the selection), scope?: "Workbook"|sheet name, comment?, oldName?, oldScope?} (oldName: edit that name (Name Manager )~"
                    "\u203a"
@@ -41,27 +40,19 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = create_from_selection, .journaled = true, .undoable = true},
         {.id = "formulas.removeArrows", .label = "Remove Arrows", .menu = {"Formulas", "Formula Auditing"},
          .params = "{}", .enabled = has_doc, .run = remove_arrows, .journaled = true},
+        {.id = "formulas.showFormulas", .label = "Show Formulas", .menu = {"Formulas", "Formula Auditing"},
+         .shortcut = "Ctrl+`", .params = "{on?}", .enabled = has_doc, .run = show_formulas, .journaled = true,
+         .undoable = true},
+        {.id = "formulas.calculateNow", .label = "Calculate Now", .menu = {"Formulas", "Calculation"},
+         .shortcut = "F9", .params = "{}", .enabled = has_doc, .run = calc_now, .journaled = true},
+        {.id = "formulas.calculateSheet", .label = "Calculate Sheet", .menu = {"Formulas", "Calculation"},
+         .shortcut = "Shift+F9", .params = "{}", .enabled = has_doc, .run = calc_now, .journaled = true},
+        {.id = "formulas.calculationOptions", .label = "Calculation Options", .menu = {"Formulas", "Calculation"},
+         .params = "{mode?: automatic|automaticExceptTables|manual, iterative?: bool (Enable iterative calculation), "
+                   "maxIterations?: 1\u201332767 (100), maxChange?: number (0.001)} \u2192 the settings. File \u203a "
+                   "Options \u203a Formulas \u203a Calculation options; stored in the workbook.",
+         .enabled = has_doc, .run = calc_options, .journaled = true, .undoable = true},
     };
-}
-
-std::vector<nlohmann::json> function_list() {
-    const auto registered = orlith_functions::registry().specs();
-    std::vector<nlohmann::json> list;
-    const auto special_forms = orlith_calc::eval::special_forms();
-    list.reserve(registered.size() + special_forms.size());
-    std::unordered_set<std::string_view> names;
-    for (const orlith_functions::FnSpec& spec : registered) {
-        list.push_back(entry(spec.name, orlith_functions::category_name(spec.category), spec.syntax, spec.description));
-        names.insert(spec.name);
-    }
-    for (const orlith_calc::eval::SpecialForm& form : special_forms)
-        if (names.insert(form.name).second)
-            list.push_back(entry(form.name, form.category, form.syntax, form.description));
-    // std::string compares bytes as unsigned chars, so "FORECAST" sorts before "FORECAST.ETS".
-    std::stable_sort(list.begin(), list.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-        return a["name"].get_ref<const std::string&>() < b["name"].get_ref<const std::string&>();
-    });
-    return list;
 }
 
 }  // namespace orlith_engine::cmd::formulas

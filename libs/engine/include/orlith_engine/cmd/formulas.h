@@ -23,8 +23,8 @@ std::vector<CommandSpec> specs();
 
 // The function catalogue: one {"name", "category", "signature", "description"}
 // per registered function and per function the evaluator computes itself,
-// sorted by name in byte order. Built anew on every call.
-std::vector<nlohmann::json> function_list();
+// sorted by name in byte order. Built once, on the first call.
+const std::vector<nlohmann::json>& function_list();
 
 // Whether a text may be a defined name: at most 255 bytes, led by a letter,
 // "_" or "\", not a cell reference in A1 or R1C1 form, and made only of
@@ -44,5 +44,12 @@ CommandResult define_name(Session& session, const nlohmann::json& params);
 CommandResult delete_name(Session& session, const nlohmann::json& params);
 CommandResult name_manager(Session& session, const nlohmann::json& params);
 CommandResult create_from_selection(Session& session, const nlohmann::json& params);
+CommandResult calc_options(Session& session, const nlohmann::json& params);
+// "formulas.calculateNow" and "formulas.calculateSheet": every sheet, outside a transaction.
+CommandResult calc_now(Session& session, const nlohmann::json& params);
+CommandResult show_formulas(Session& session, const nlohmann::json& params);
+CommandResult auto_sum(Session& session, const nlohmann::json& params);
+CommandResult list_functions(Session& session, const nlohmann::json& params);
+CommandResult insert_function(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::formulas

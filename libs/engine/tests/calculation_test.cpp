@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "names_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using orlith_engine::Session;
+using orlith_engine::testing::cell_text;
+using orlith_engine::testing::enter;
+using orlith_engine::testing::outcome;
+using orlith_engine::testing::three_sheets;
+
+constexpr const char* DEFAULTS = R"({"iterative":false,"maxChange":0.001,"maxIterations":100,"mode":"Automatic"})";
+
+std::string options(Session& session, json params) { return outcome(session, "formulas.calculationOptions", params); }
+
+TEST(CalculationOptions, ReadsExactModesAndClampsTheIterationSettings) {
+    struct Case {
+        const char* params;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"{}", DEFAULTS},
+        {R"({"mode":"Manual"})", DEFAULTS},
+        {R"({"mode":"manual"})", R"({"iterative":false,"maxChange":0.001,"maxIterations":100,"mode":"Manual"})"},
+        {R"({"mode":"automaticExceptTables","iterative":true})",
+         R"({"iterative":true,"maxChange":0.001,"maxIterations":100,"mode":"AutomaticExceptTables"})"},
+        {R"({"maxIterations":0})", R"({"iterative":false,"maxChange":0.001,"maxIterations":1,"mode":"Automatic"})"},
+        {R"({"maxIterations":100000})",
+         R"({"iterative":false,"maxChange":0.001,"maxIterations":32767,"mode":"Automatic"})"},
+        {R"({"maxIterations":50.0})", DEFAULTS},
+        {R"({"maxIterations":-5})", DEFAULTS},
+        {R"({"maxIterations":"50","iterative":"yes"})", DEFAULTS},
+        {R"({"maxChange":-0.01})", R"({"iterative":false,"maxChange":0.01,"maxIterations":100,"mode":"Automatic"})"},
+        {R"({"maxChange":0})", R"({"iterative":false,"maxChange":0.0,"maxIterations":100,"mode":"Automatic"})"},
+    };
+    for (const Case& c : cases) {
+        Session session = three_sheets();
+        EXPECT_EQ(options(session, json::parse(c.params)), c.answer) << c.params;
+    }
+}
+
+TEST(CalculationOptions, UndoRestoresAndTheDocumentShowsTheMode) {
+    Session session = three_sheets();
+    options(session, {{"mode", "manual"}, {"maxIterations", 7}});
+    EXPECT_EQ(outcome(session, "document.inspect").find(R"("calcMode":"Manual")") != std::string::npos, true);
+    ASSERT_EQ(outcome(session, "edit.undo").rfind("error", 0), std::string::npos);
+    EXPECT_EQ(options(session, json::object()), DEFAULTS);
+}
+
+// Manual mode leaves dependents stale; which option changes bring them up to date.
+TEST(CalculationOptions, OnlyAutomaticOrAnIterationChangeOutsideManualRecalculates) {
+    struct Case {
+        json change;
+        double b1;
+    };
+    const Case cases[] = {
+        {{{"mode", "automatic"}}, 10},
+        {{{"mode", "automaticExceptTables"}}, 2},
+        {{{"mode", "automaticExceptTables"}, {"iterative", true}}, 10},
+        {{{"iterative", true}}, 2},
+        {json::object(), 2},
+    };
+    for (const Case& c : cases) {
+        Session session = three_sheets();
+        enter(session, "Sheet1", "A1", "1");
+        enter(session, "Sheet1", "B1", "=A1*2");
+        options(session, {{"mode", "manual"}});
+        enter(session, "Sheet1", "A1", "5");
+        options(session, c.change);
+        EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["value"], c.b1) << c.change.dump();
+    }
+}
+
+TEST(CalculateNow, BringsAManualWorkbookUpToDateWithoutAnUndoEntry) {
+    Session session = three_sheets();
+    enter(session, "Sheet1", "A1", "1");
+    enter(session, "Sheet1", "B1", "=A1*2");
+    enter(session, "Sheet2", "A1", "=Sheet1!A1+1");
+    enter(session, "Sheet3", "A1", "=Sheet1!A1+2");
+    options(session, {{"mode", "manual"}});
+    enter(session, "Sheet1", "A1", "5");
+    EXPECT_EQ(cell_text(session, "Sheet1", "B1"), "=A1*2");
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["value"], 2);
+    enter(session, "Sheet1", "C1", "=A1*3");
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "C1"}}))["value"], 15);
+
+    for (const char* id : {"formulas.calculateNow", "formulas.calculateSheet"}) {
+        const auto undo = session.docs[0].undo.size();
+        const auto journal = session.journal.size();
+        EXPECT_EQ(outcome(session, id), R"({"cells":4})") << id;
+        EXPECT_EQ(session.docs[0].undo.size(), undo) << id;
+        EXPECT_EQ(session.journal.size(), journal + 1) << id;
+    }
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["value"], 10);
+    EXPECT_EQ((*session.execute("cell.get", json{{"sheet", "Sheet2"}, {"cell", "A1"}}))["value"], 6);
+    EXPECT_EQ((*session.execute("cell.get", json{{"sheet", "Sheet3"}, {"cell", "A1"}}))["value"], 7);
+}
+
+TEST(ShowFormulas, TogglesTheActiveSheetOnlyAndUndoes) {
+    Session session = three_sheets();
+    enter(session, "Sheet1", "A1", "3");
+    enter(session, "Sheet1", "B1", "=A1*2");
+    EXPECT_EQ(outcome(session, "formulas.showFormulas"), R"({"on":true})");
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["text"], "=A1*2");
+    EXPECT_EQ(outcome(session, "formulas.showFormulas", {{"on", true}}), R"({"on":true})");
+    EXPECT_FALSE(session.docs[0].wb->sheet(1)->show_formulas);
+    EXPECT_EQ(outcome(session, "formulas.showFormulas", {{"on", "yes"}}), R"({"on":false})");
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["text"], "6");
+    outcome(session, "edit.undo");
+    EXPECT_TRUE(session.docs[0].wb->sheet(0)->show_formulas);
+}
+
+}  // namespace
