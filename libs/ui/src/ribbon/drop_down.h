@@ -41,3 +41,14 @@ widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gu
 void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect);
 
 }  // namespace orlith_ui::ribbon
+
+namespace orlith_ui::ribbon {
+
+// `in_popup` for a gallery whose popup is exactly `width` wide, whatever it holds.
+template <typename Content>
+void in_gallery_popup(const char* id, gui::Context& ctx, float width, Content content) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
+    in_popup(id, ctx, content);
+}
+
+}  // namespace orlith_ui::ribbon
