@@ -73,3 +73,28 @@ TEST_F(HomeGroups, TypedLettersOpenTheFormatMenu) {
     frame();
     EXPECT_FALSE(drawn("Rename Sheet"));
 }
+
+TEST_F(HomeGroups, BadgesAfterH) {
+    app.keytips.active = true;
+    app.keytips.typed = "H";
+    frame();
+    const auto badges_under = [&](std::string_view control) {
+        const gui::Rect r = log.find(control)->rect;
+        std::vector<std::string> found;
+        for (const auto& c : log.controls)
+            if (c.name.starts_with("keytip ") && c.rect.min.x >= r.min.x && c.rect.min.x <= r.max.x &&
+                c.rect.min.y == r.max.y)
+                found.push_back(c.name.substr(7));
+        return found;
+    };
+    const struct {
+        const char* control;
+        std::vector<std::string> badges;
+    } cases[] = {
+        {"Conditional Formatting", {"L"}}, {"Format as Table", {"T"}}, {"Cell Styles", {"J"}},
+        {"Insert Cells", {"I"}},           {"Delete Cells", {"D"}},    {"Format Cells", {"O", "F"}},
+        {"AutoSum arrow", {"U"}},          {"Fill", {"F"}},            {"Clear", {"E"}},
+        {"Sort & Filter", {"S"}},          {"Find & Select", {"F"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(badges_under(c.control), c.badges) << c.control;
+}
