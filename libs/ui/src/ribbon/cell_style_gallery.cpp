@@ -92,12 +92,6 @@ void tile(SheetApp& app, gui::Surface ui, const orlith_model::style::Theme& them
 
 }  // namespace
 
-gui::Rgba preview_color(Color color, const orlith_model::style::Theme& theme, gui::Rgba automatic) {
-    const auto rgb = color.resolve(theme);
-    if (!rgb) return automatic;
-    return {rgb->r, rgb->g, rgb->b, 255};
-}
-
 void paint_style_tile(gui::Painter& painter, gui::Rect rect, const orlith_model::style::Style& style,
                       const orlith_model::style::Theme& theme, std::string_view name, bool hovered) {
     const bool filled = style.fill.pattern != PatternType::None && style.fill.fg.kind() != Color::Kind::Auto;
@@ -126,7 +120,7 @@ void cell_style_gallery(SheetApp& app, gui::Surface ui) {
     const orlith_model::style::Theme theme = doc->wb->theme;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));
     for (const StyleGroup& group : GROUPS) {
-        ImGui::TextUnformatted(std::string(group.heading).c_str());
+        gallery_caption(group.heading);
         ImGui::PushID("csg");
         ImGui::PushID(std::string(group.heading).c_str());
         for (std::size_t i = 0; i < group.names.size(); ++i) {

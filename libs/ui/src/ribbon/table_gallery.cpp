@@ -82,7 +82,7 @@ void table_gallery(SheetApp& app, gui::Surface ui, std::string_view command) {
     const orlith_model::style::Theme theme = doc->wb->theme;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));
     for (const auto& family : FAMILIES) {
-        ImGui::TextUnformatted(std::string(family.name).c_str());
+        gallery_caption(family.name);
         ImGui::PushID("tg");
         ImGui::PushID(std::string(family.name).c_str());
         for (int i = 1; i <= family.count; ++i) {
