@@ -103,3 +103,34 @@ TEST(OrlithKeyTips, RealAltThenLettersOpenZoom) {
     const json zoom = agent.inspect_until([](const json& seen) { return !seen["dialog"].is_null(); });
     EXPECT_EQ(zoom["dialog"]["name"], "zoom") << zoom;
 }
+
+TEST(OrlithKeyTips, HomeEditingGroupSequences) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+
+    for (const char* cell : {"A1", "B1", "A2", "B2"})
+        ASSERT_EQ(agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", cell}, {"input", "7"}}}})["ok"],
+                  true);
+    ASSERT_EQ(
+        agent.ask("command", {{"command", "selection.set"}, {"params", {{"range", "A1:B2"}, {"active", "A1"}}}})["ok"],
+        true);
+    keys(agent, {"F10", "H", "E", "A"});
+    orlith_e2e::expect_command(agent, "edit.clearAll", json::object());
+    for (const char* cell : {"A1", "B1", "A2", "B2"}) {
+        const json got = agent.ask("cell.get", {{"cell", cell}})["result"];
+        EXPECT_TRUE(got["value"].is_null()) << cell << got;
+    }
+
+    keys(agent, {"F10", "H", "S", "S"});
+    orlith_e2e::expect_command(agent, "data.sortAscending", json::object());
+    if (!agent.ask("ui.inspect")["result"]["message"].is_null()) closed_after(agent, "message");
+
+    keys(agent, {"F10", "H", "F", "D", "F"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "find");
+}

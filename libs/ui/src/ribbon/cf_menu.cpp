@@ -6,20 +6,13 @@
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
+#include "ribbon/drop_down.h"
 
 namespace orlith_ui::ribbon {
 
 namespace {
 
 using nlohmann::json;
-
-// A plain entry whose label is drawn as written, untranslated.
-bool text_button(std::string_view label) {
-    const bool clicked = ImGui::Selectable(std::string(label).c_str());
-    log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-                        {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
-    return clicked;
-}
 
 // A submenu entry; true while its submenu is open and being drawn.
 bool submenu(std::string_view label) {
@@ -41,15 +34,15 @@ void highlight_rules(SheetApp& app) {
         {"Equal To…", "equal"},
     };
     for (const auto& c : comparisons) {
-        if (text_button(c.label))
+        if (text_entry(c.label))
             app.open_dialog("cfQuick", {{"type", "cellIs"}, {"operator", c.op}, {"title", c.label}});
     }
-    if (text_button("Text that Contains…"))
+    if (text_entry("Text that Contains…"))
         app.open_dialog("cfQuick", {{"type", "containsText"}, {"title", "Text that Contains"}});
-    if (text_button("A Date Occurring…"))
+    if (text_entry("A Date Occurring…"))
         app.open_dialog("cfQuick", {{"type", "timePeriod"}, {"title", "A Date Occurring"}});
     // Applies at once: duplicates need no value.
-    if (text_button("Duplicate Values…")) apply(app, {{"type", "duplicate"}});
+    if (text_entry("Duplicate Values…")) apply(app, {{"type", "duplicate"}});
 }
 
 void top_bottom_rules(SheetApp& app, gui::Surface ui) {
@@ -73,7 +66,7 @@ void data_bars(SheetApp& app) {
         {"Orange", "#FFB628"}, {"Light Blue", "#008AEF"}, {"Purple", "#D6007B"},
     };
     for (const auto& bar : bars)
-        if (text_button(bar.label)) apply(app, {{"type", "dataBar"}, {"color", bar.color}});
+        if (text_entry(bar.label)) apply(app, {{"type", "dataBar"}, {"color", bar.color}});
 }
 
 void color_scales(SheetApp& app) {
@@ -89,7 +82,7 @@ void color_scales(SheetApp& app) {
         {"White - Red", {"#FCFCFF", "#F8696B", ""}},
     };
     for (const auto& scale : scales) {
-        if (!text_button(scale.label)) continue;
+        if (!text_entry(scale.label)) continue;
         json colors = json::array();
         for (std::string_view color : scale.colors)
             if (!color.empty()) colors.push_back(color);
@@ -105,7 +98,7 @@ void icon_sets(SheetApp& app) {
         {"4 Ratings", "4Rating"},  {"5 Arrows", "5Arrows"},                 {"5 Quarters", "5Quarters"},
     };
     for (const auto& s : sets)
-        if (text_button(s.label)) apply(app, {{"type", "iconSet"}, {"set", s.set}});
+        if (text_entry(s.label)) apply(app, {{"type", "iconSet"}, {"set", s.set}});
 }
 
 void clear_rules(SheetApp& app, gui::Surface ui) {
@@ -140,13 +133,13 @@ void cf_menu(SheetApp& app, gui::Surface ui) {
         ImGui::EndMenu();
     }
     ImGui::Separator();
-    if (text_button("New Rule…"))
+    if (text_entry("New Rule…"))
         app.open_dialog("cfQuick", {{"type", "expression"}, {"title", "New Formatting Rule"}});
     if (submenu("Clear Rules")) {
         clear_rules(app, ui);
         ImGui::EndMenu();
     }
-    if (text_button("Manage Rules…")) app.open_dialog("manageRules", json::object());
+    if (text_entry("Manage Rules…")) app.open_dialog("manageRules", json::object());
 }
 
 }  // namespace orlith_ui::ribbon

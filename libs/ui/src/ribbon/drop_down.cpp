@@ -1,6 +1,8 @@
 #include "ribbon/drop_down.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "orlith_ui/ribbon/control_log.h"
 
@@ -25,6 +27,16 @@ widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gu
     log_control(name, {{arrow.min.x - MAIN_PART_WIDTH, arrow.min.y}, {arrow.min.x, arrow.max.y}});
     log_control(std::string(name) + " arrow", arrow);
     return r;
+}
+
+void menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name, const char* id,
+                 std::span<const MenuItem> items) {
+    log_control(name, r.rect);
+    std::vector<std::string_view> targets;
+    for (const MenuItem& item : items)
+        if (item.label != "-" && std::ranges::find(targets, item.id) == targets.end()) targets.push_back(item.id);
+    group_keytips(app, ui.ctx, targets, r.rect);
+    toggle_on_arrow(id, r);
 }
 
 }  // namespace orlith_ui::ribbon

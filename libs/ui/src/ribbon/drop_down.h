@@ -3,12 +3,14 @@
 #include <imgui.h>
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/surface.h"
 #include "orlith_ui/icons/icon.h"
+#include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/widgets/buttons.h"
 
 namespace orlith_ui {
@@ -39,5 +41,30 @@ widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gu
 
 // The badge of a control's own key tip, at the middle of its bottom edge.
 void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect);
+// The badge of the sequence that best leads on to `targets`, at the middle of the bottom edge.
+void anchor_keytip(const SheetApp& app, gui::Context& ctx, std::span<const std::string_view> targets,
+                   gui::Rect rect);
+// The badges of the groups one letter on that lead to `targets`, side by side under the control.
+void group_keytips(const SheetApp& app, gui::Context& ctx, std::span<const std::string_view> targets,
+                   gui::Rect rect);
+
+// A button drawn as `r` that toggles the menu `id` of `items`, logged as `name`,
+// with the badges of the groups its entries are reached through.
+void menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name, const char* id,
+                 std::span<const MenuItem> items);
+
+// A plain menu entry whose label is drawn as written, untranslated; true when clicked.
+bool text_entry(std::string_view label);
+
+}  // namespace orlith_ui::ribbon
+
+namespace orlith_ui::ribbon {
+
+// `in_popup` for a gallery whose popup is exactly `width` wide, whatever it holds.
+template <typename Content>
+void in_gallery_popup(const char* id, gui::Context& ctx, float width, Content content) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
+    in_popup(id, ctx, content);
+}
 
 }  // namespace orlith_ui::ribbon

@@ -32,6 +32,12 @@ void home(SheetApp& app, gui::Surface ui) {
     sep(ui);
     ImGui::SameLine();
     number_group(app, ui, style);
+    for (void (*group)(SheetApp&, gui::Surface) : {styles_group, cells_group, editing_group}) {
+        ImGui::SameLine();
+        sep(ui);
+        ImGui::SameLine();
+        group(app, ui);
+    }
 }
 
 }  // namespace orlith_ui::ribbon

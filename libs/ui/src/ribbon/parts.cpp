@@ -19,6 +19,7 @@ namespace {
 constexpr float SEP_WIDTH = 13, SEP_HEIGHT = 72, SEP_INSET = 6;
 constexpr float MENU_ENTRY_WIDTH = 220, MENU_ENTRY_HEIGHT = 22;
 const gui::FontId BADGE_FONT{"ui-bold", 10.5f};
+constexpr float GROUP_BADGE_STEP = 18;  // between the badges of one control
 
 }  // namespace
 
@@ -69,6 +70,30 @@ void keytip(const SheetApp& app, gui::Context& ctx, std::string_view sequence, f
 void control_keytip(const SheetApp& app, gui::Context& ctx, std::string_view target, gui::Rect rect) {
     if (const auto sequence = keytips::keytip_table::control_badge(typed_letters(app), target))
         keytip(app, ctx, *sequence, (rect.min.x + rect.max.x) / 2, rect.max.y);
+}
+
+void anchor_keytip(const SheetApp& app, gui::Context& ctx, std::span<const std::string_view> targets,
+                   gui::Rect rect) {
+    if (const auto sequence = keytips::keytip_table::anchor_badge(typed_letters(app), targets))
+        keytip(app, ctx, *sequence, (rect.min.x + rect.max.x) / 2, rect.max.y);
+}
+
+void group_keytips(const SheetApp& app, gui::Context& ctx, std::span<const std::string_view> targets,
+                   gui::Rect rect) {
+    const auto groups = keytips::keytip_table::group_extension(typed_letters(app), targets);
+    if (groups.empty()) return;
+    float x = (rect.min.x + rect.max.x) / 2 - GROUP_BADGE_STEP * static_cast<float>(groups.size() - 1) / 2;
+    for (const std::string& sequence : groups) {
+        keytip(app, ctx, sequence, x, rect.max.y);
+        x += GROUP_BADGE_STEP;
+    }
+}
+
+bool text_entry(std::string_view label) {
+    const bool clicked = ImGui::Selectable(std::string(label).c_str());
+    log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                        {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
+    return clicked;
 }
 
 void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items) {

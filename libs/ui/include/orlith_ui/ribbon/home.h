@@ -18,5 +18,8 @@ void clipboard_group(SheetApp& app, gui::Surface ui);
 void font_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
 void alignment_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
 void number_group(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style);
+void styles_group(SheetApp& app, gui::Surface ui);
+void cells_group(SheetApp& app, gui::Surface ui);
+void editing_group(SheetApp& app, gui::Surface ui);
 
 }  // namespace orlith_ui::ribbon

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_engine/tables/table_style.h"
+#include "orlith_model/style/style.h"
+#include "orlith_model/style/theme.h"
 #include "orlith_ui/gui/surface.h"
 
 namespace orlith_ui {
@@ -59,6 +62,22 @@ void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items)
 
 // The Conditional Formatting menu's entries, drawn inside the open menu.
 void cf_menu(SheetApp& app, gui::Surface ui);
+
+// The galleries' fixed widths; their popups open with both size limits at these.
+inline constexpr float CELL_STYLE_GALLERY_WIDTH = 520;
+inline constexpr float TABLE_GALLERY_WIDTH = 430;
+
+// The built-in cell styles as preview tiles, inside the open popup; a click applies one.
+void cell_style_gallery(SheetApp& app, gui::Surface ui);
+// One cell style tile: its fill, outline, bottom border and the name in its font. Only paints.
+void paint_style_tile(gui::Painter& painter, gui::Rect rect, const orlith_model::style::Style& style,
+                      const orlith_model::style::Theme& theme, std::string_view name, bool hovered);
+// The built-in table styles as swatches, inside the open popup; a click runs
+// `command` with {"style": name}.
+void table_gallery(SheetApp& app, gui::Surface ui, std::string_view command);
+// The preview of a table look in `rect`, its colours resolved in `theme`. Only paints.
+void paint_table_swatch(gui::Painter& painter, gui::Rect rect, const orlith_engine::tables::TableLook& look,
+                        const orlith_model::style::Theme& theme);
 
 // The tab bodies, drawn in the body row.
 void home(SheetApp& app, gui::Surface ui);
