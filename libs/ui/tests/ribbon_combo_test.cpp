@@ -86,7 +86,7 @@ protected:
         ribbon::size_combo(app, ui, style);
         ribbon::number_combo(app, ui, style);
     }
-    const auto drawer() {
+    auto drawer() {
         return [this](gui::Surface ui) { draw(ui); };
     }
     // Opens the box and types into its filter.

@@ -152,8 +152,9 @@ TEST_F(HomeTab, UnderlineMenu) {
     for (const auto& [label, style] : {std::pair{"Underline", "single"}, std::pair{"Double Underline", "double"}}) {
         click("Underline arrow");
         frame();
+        const std::string_view name = label;  // clang 14 cannot capture a structured binding
         const auto entry = std::find_if(log.controls.rbegin(), log.controls.rend(),
-                                        [&](const auto& c) { return c.name == label; });
+                                        [&](const auto& c) { return c.name == name; });
         ASSERT_NE(entry, log.controls.rend());
         const gui::Rect r = entry->rect;
         click_at((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2);
