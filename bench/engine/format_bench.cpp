@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,28 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/session.h"
+#include "resident.h"
 
 namespace {
 
 using nlohmann::json;
 using orlith_engine::Session;
-
-// Peak resident set of the process in KiB since the last reset.
-long peak_kib() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Sets the peak back to the current resident set, so the next peak is one command's own.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-    return 0;
-}
 
 // A new workbook whose first sheet holds 1..n in A1:An, all in style 0.
 void column_of_numbers(Session& session, std::uint32_t n) {
@@ -62,13 +44,13 @@ void measure(benchmark::State& state, const char* method, const json& params,
         session.new_workbook();
         prepare(session);
         const std::size_t styles = session.active_doc()->wb->styles.size();
-        reset_peak();
-        const long start = resident_kib();
+        orlith_bench::reset_peak();
+        const long start = orlith_bench::status_kib("VmRSS");
         state.ResumeTiming();
         auto done = session.execute(method, params);
         state.PauseTiming();
         if (!done) state.SkipWithError(done.error().message().c_str());
-        above = std::max(above, peak_kib() - start);
+        above = std::max(above, orlith_bench::status_kib("VmHWM") - start);
         added = session.active_doc()->wb->styles.size() - styles;
         state.ResumeTiming();
     }

@@ -1,38 +1,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/session.h"
+#include "resident.h"
 
 namespace {
 
 using nlohmann::json;
 using orlith_engine::Session;
-
-// Peak resident set of the process in KiB since the last reset.
-long peak_kib() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// Sets the peak back to the current resident set, so the next peak is one command's own.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-    return 0;
-}
 
 // A new workbook whose first sheet holds `rows` × `cols` short texts of varied width from A1.
 void texts(Session& session, std::uint32_t rows, std::uint32_t cols) {
@@ -67,13 +49,13 @@ void geometry(benchmark::State& state, Case c) {
         session.new_workbook();
         texts(session, c.rows, c.cols);
         if (c.before && !session.execute(c.before, json::parse(c.params))) state.SkipWithError("first command failed");
-        reset_peak();
-        const long start = resident_kib();
+        orlith_bench::reset_peak();
+        const long start = orlith_bench::status_kib("VmRSS");
         state.ResumeTiming();
         auto done = session.execute(c.command, json::parse(c.params));
         state.PauseTiming();
         if (!done) state.SkipWithError(done.error().message().c_str());
-        above = std::max(above, peak_kib() - start);
+        above = std::max(above, orlith_bench::status_kib("VmHWM") - start);
         state.ResumeTiming();
     }
     state.counters["above_doc_MiB"] = static_cast<double>(above) / 1024;
