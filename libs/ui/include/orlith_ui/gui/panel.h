@@ -24,7 +24,7 @@ struct Spec {
 // A resizable panel's inner edge drags between its limits.
 Rect take(Context& ctx, Rect& remaining, const Spec& spec);
 
-// The size a panel shows: its kept size within its limits, the spec's own when it is not resizable.
+// The size a panel shows: its kept size within its limits, or its given size when it is not resizable.
 float size_of(Context& ctx, const Spec& spec);
 
 }  // namespace orlith_ui::gui::panel
