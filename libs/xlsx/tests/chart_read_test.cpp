@@ -300,7 +300,7 @@ TEST(ChartRead, TrendlinesClampTheirNumbersAndDropUnknownTypes) {
         {R"(<spPr><ln w="-1"/></spPr>)", "Linear"},
         {R"(<spPr><ln w="25400"/></spPr>)", "Linear w=2"},
         {R"(<spPr><ln w="1e300"/></spPr>)", "Linear"},
-        {R"(<spPr><ln><prstDash val="sysDot"/></ln></spPr>)", "Linear dash=8"},
+        {R"(<spPr><ln><prstDash val="sysDot"/></ln></spPr>)", "Linear dash=SysDot"},
         {R"(<spPr><ln><prstDash val="wavy"/></ln></spPr>)", "Linear"},
         {R"(<spPr><ln><solidFill><schemeClr val="accent3"/></solidFill></ln></spPr>)", "Linear color=theme 6 0"},
         {R"(<ln w="25400"/>)", "Linear"},

@@ -22,7 +22,10 @@ inline std::string show(const std::optional<orlith_model::style::Color>& color) 
 
 inline std::string opt(const std::optional<std::string>& text) { return text ? *text : "-"; }
 
-// "Polynomial(3) name=x fwd=1 back=0 icpt=2 eq r2 color=rgb FF0000 w=2 dash=7".
+inline constexpr const char* DASH_NAMES[] = {"Solid",     "Dot",    "Dash",       "LgDash",       "DashDot", "LgDashDot",
+                                            "LgDashDotDot", "SysDash", "SysDot", "SysDashDot", "SysDashDotDot"};
+
+// "Polynomial(3) name=x fwd=1 back=0 icpt=2 eq r2 color=rgb FF0000 w=2 dash=SysDot".
 inline std::string show(const orlith_model::features::Trendline& t) {
     auto out = orlith_model::features::debug_text(t.kind);
     if (t.name) out += " name=" + *t.name;
@@ -32,18 +35,25 @@ inline std::string show(const orlith_model::features::Trendline& t) {
     if (t.display_r_squared) out += " r2";
     if (t.color) out += " color=" + show(t.color);
     if (t.width) out += " w=" + xml::num(*t.width);
-    if (t.dash) out += " dash=" + std::to_string(static_cast<int>(*t.dash));
+    if (t.dash) out += std::string(" dash=") + DASH_NAMES[static_cast<int>(*t.dash)];
     return out;
 }
 
-// Name, categories and values ("-" for none), then what is set of the rest.
-inline std::string show(const orlith_model::features::Series& s) {
+// Name, categories and values ("-" for none), then what is set of the bubble sizes,
+// smoothing, kind and axes.
+inline std::string show_data(const orlith_model::features::Series& s) {
     std::string out = opt(s.name) + " " + opt(s.categories) + " " + s.values;
     if (s.bubble_sizes) out += " bubbles=" + *s.bubble_sizes;
-    if (s.color) out += " color=" + show(s.color);
     if (s.smooth) out += " smooth";
     if (s.kind) out += " kind=" + std::string(name(*s.kind));
     if (s.secondary) out += " secondary";
+    return out;
+}
+
+// The data, then the colour and trendlines when set.
+inline std::string show(const orlith_model::features::Series& s) {
+    std::string out = show_data(s);
+    if (s.color) out += " color=" + show(s.color);
     for (const auto& t : s.trendlines) out += " [" + show(t) + "]";
     return out;
 }
