@@ -9,14 +9,20 @@
 #include <charconv>
 
 #include "orlith_core/decimal.h"
+#include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
+#include "show_chart.h"
 
 // Every workbook of fixtures/manifest.txt (written by fixtures/make_fixtures.py from
-// other programs' output) reads with the lines the manifest lists.
+// other programs' output) reads with the lines the manifest lists, its chart parts too.
 using namespace orlith_xlsx;
 using orlith_model::workbook::Workbook;
+using orlith_xlsx::testing::opt;
+using orlith_xlsx::testing::show;
+using orlith_xlsx::testing::show_data;
 
 namespace {
 
@@ -39,12 +45,6 @@ std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& item : items) out += (out.empty() ? "" : "|") + item;
     return out;
-}
-
-std::string hex_rgb(std::uint32_t rgb) {
-    char text[7];
-    std::snprintf(text, sizeof text, "%06X", rgb);
-    return text;
 }
 
 std::string a1s(const std::vector<orlith_core::addr::RangeRef>& ranges) {
@@ -171,7 +171,7 @@ void describe_sheet(const orlith_model::sheet::Sheet& s, const std::string& key,
                          (s.show_headings ? "h" : "-") + (s.show_formulas ? "f" : "-") + (s.show_zeros ? "z" : "-") +
                          (s.right_to_left ? "r" : "-");
     out[key + ".tab"] = s.tab_color && s.tab_color->kind() == orlith_model::style::Color::Kind::Rgb
-                            ? hex_rgb(s.tab_color->rgb())
+                            ? xml::hex_rgb(s.tab_color->rgb())
                             : "none";
     std::string cols;
     for (auto it = s.cols->begin(); it != s.cols->end();) {
@@ -231,6 +231,33 @@ Lines describe(const Workbook& book) {
     return out;
 }
 
+// Each chart part read on its own ("chart3.kind" for xl/charts/chart3.xml): no sheet
+// holds its charts until drawings are read.
+void describe_charts(std::span<const std::uint8_t> bytes, Lines& out) {
+    constexpr int MOST_PARTS = 64;
+    auto pkg = package::Package::open(bytes);
+    ASSERT_TRUE(pkg);
+    for (int n = 1; n <= MOST_PARTS; ++n) {
+        const std::string key = "chart" + std::to_string(n);
+        const auto root = pkg->read_xml("xl/charts/" + key + ".xml");
+        if (!root || !*root) continue;
+        const auto chart = chart::read_chart(**root);
+        out[key + ".kind"] = chart ? std::string(name(chart->kind)) : "none";
+        if (!chart) continue;
+        std::vector<std::string> series;
+        std::vector<std::string> trendlines;
+        for (const auto& s : chart->series) {
+            series.push_back(show_data(s));
+            for (const auto& t : s.trendlines) trendlines.push_back(show(t));
+        }
+        out[key + ".series"] = joined(series);
+        out[key + ".trendlines"] = joined(trendlines);
+        out[key + ".legend"] = name(chart->legend);
+        out[key + ".titles"] = joined({opt(chart->title), opt(chart->x_title), opt(chart->y_title)});
+        out[key + ".labels"] = chart->data_labels ? "on" : "off";
+    }
+}
+
 std::map<std::string, Lines> manifest() {
     std::ifstream in(FIXTURES + "manifest.txt");
     std::map<std::string, Lines> files;
@@ -260,7 +287,8 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
         ASSERT_FALSE(bytes.empty()) << file;
         const auto read = read::read_xlsx(bytes);
         ASSERT_TRUE(read) << file << ": " << read.error().display();
-        const Lines got = describe(read->workbook);
+        Lines got = describe(read->workbook);
+        describe_charts(bytes, got);
         for (const auto& [key, value] : expected) {
             const auto found = got.find(key);
             const bool cell = key.find(".cell.") != std::string::npos;

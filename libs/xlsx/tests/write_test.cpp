@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_core/utf8.h"
@@ -108,6 +109,12 @@ TEST(Num, IntegersPlainlyOtherwiseShortestDigits) {
         {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(num(c.x), c.want) << c.want;
+}
+
+TEST(HexRgb, SixUpperCaseDigitsOfTheLow24Bits) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0x000000, "000000"}, {0xABCDEF, "ABCDEF"}, {0x0A0B0C, "0A0B0C"}, {0xFF123456, "123456"}};
+    for (const auto& [rgb, want] : cases) EXPECT_EQ(hex_rgb(rgb), want) << want;
 }
 
 TEST(TEl, PreservesOuterWhiteSpaceAndLineFeeds) {

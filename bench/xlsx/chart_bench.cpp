@@ -1,0 +1,77 @@
+// The chart part reader on a part of 10 series × 1,000 cached points: read from a tree
+// already parsed, and 100 such parts parsed and read.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "orlith_xlsx/chart/read.h"
+#include "orlith_xlsx/xml/parse.h"
+
+namespace {
+
+// A line chart as spreadsheet programs write it: each series with its name, category and
+// value references, the values' cache, a colour and a trendline.
+std::string chart_part() {
+    constexpr int SERIES = 10;
+    constexpr int POINTS = 1000;
+    std::string out =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
+        R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:style val="10"/><c:chart>)"
+        R"(<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx></c:title>)"
+        R"(<c:plotArea><c:layout/><c:lineChart><c:grouping val="standard"/>)";
+    for (int s = 0; s < SERIES; ++s) {
+        const std::string column(1, char('B' + s));
+        out += R"(<c:ser><c:idx val=")" + std::to_string(s) + R"("/><c:tx><c:strRef><c:f>Data!$)" + column +
+               R"($1</c:f></c:strRef></c:tx><c:spPr><a:ln w="28575"><a:solidFill><a:schemeClr val="accent)" +
+               std::to_string(s % 6 + 1) + R"("/></a:solidFill></a:ln></c:spPr>)"
+               R"(<c:trendline><c:trendlineType val="movingAvg"/><c:period val="3"/></c:trendline>)"
+               R"(<c:cat><c:strRef><c:f>Data!$A$2:$A$1001</c:f></c:strRef></c:cat>)";
+        out += R"(<c:val><c:numRef><c:f>Data!$)" + column + "$2:$" + column +
+               R"($1001</c:f><c:numCache><c:formatCode>General</c:formatCode>)";
+        for (int p = 0; p < POINTS; ++p) {
+            out += R"(<c:pt idx=")" + std::to_string(p) + R"("><c:v>)" + std::to_string(p) + ".5</c:v></c:pt>";
+        }
+        out += "</c:numCache></c:numRef></c:val></c:ser>";
+    }
+    out += R"(<c:axId val="1"/><c:axId val="2"/></c:lineChart>)"
+           R"(<c:catAx><c:axId val="1"/><c:axPos val="b"/></c:catAx>)"
+           R"(<c:valAx><c:axId val="2"/><c:axPos val="l"/><c:majorGridlines/></c:valAx></c:plotArea>)"
+           R"(<c:legend><c:legendPos val="b"/></c:legend></c:chart></c:chartSpace>)";
+    return out;
+}
+
+void BM_ReadChartParsed(benchmark::State& state) {
+    const auto root = orlith_xlsx::xml::parse(chart_part());
+    if (!root) {
+        state.SkipWithError("the part does not parse");
+        return;
+    }
+    for (auto _ : state) {
+        auto chart = orlith_xlsx::chart::read_chart(*root);
+        benchmark::DoNotOptimize(chart);
+    }
+}
+BENCHMARK(BM_ReadChartParsed)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseAndRead100Charts(benchmark::State& state) {
+    const std::string part = chart_part();
+    for (auto _ : state) {
+        std::size_t series = 0;
+        for (int i = 0; i < 100; ++i) {
+            const auto root = orlith_xlsx::xml::parse(part);
+            if (!root) {
+                state.SkipWithError("the part does not parse");
+                return;
+            }
+            const auto chart = orlith_xlsx::chart::read_chart(*root);
+            series += chart ? chart->series.size() : 0;
+        }
+        benchmark::DoNotOptimize(series);
+    }
+    state.counters["part_bytes"] = double(part.size());
+}
+BENCHMARK(BM_ParseAndRead100Charts)->Unit(benchmark::kMillisecond);
+
+}  // namespace

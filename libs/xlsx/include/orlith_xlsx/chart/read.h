@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "orlith_model/features/chart.h"
+#include "orlith_xlsx/xml/el.h"
+
+// The ordinary chart part (root chartSpace) read into the model's chart. Lenient and
+// silent: what the model cannot hold is passed over without a warning.
+namespace orlith_xlsx::chart {
+
+// The chart, or none when the plot area holds no plot group the model has a kind for.
+// Id and anchor stay 0 and the zero anchor, for the drawing reader to set.
+std::optional<orlith_model::features::Chart> read_chart(const xml::El& root);
+
+// A data element's (cat, val, xVal, yVal, bubbleSize) reference without "=", or its
+// literal points as array-constant text ({1,2} or {"a","b"}); none for neither.
+std::optional<std::string> data_ref(const xml::El* data);
+
+// A title element's text: rich paragraphs joined by line feeds, or a reference's
+// cached text; none when empty or absent.
+std::optional<std::string> rich_title(const xml::El& title);
+
+// One trendline, or none when its type is not one the model draws.
+std::optional<orlith_model::features::Trendline> read_trendline(const xml::El& trendline);
+
+}  // namespace orlith_xlsx::chart

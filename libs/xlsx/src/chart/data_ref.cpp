@@ -1,0 +1,52 @@
+#include "orlith_core/utf8.h"
+#include "orlith_xlsx/chart/read.h"
+#include "ref_text.h"
+
+namespace orlith_xlsx::chart {
+namespace {
+
+constexpr std::string_view REFERENCE_KINDS[] = {"numRef", "strRef", "multiLvlStrRef"};
+
+// The points as an array constant; text points quoted with their quotes doubled.
+std::string literal_text(const xml::El& literal, bool quoted) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& point : literal.kids("pt")) {
+        const auto* v = point.child("v");
+        if (!v) continue;
+        if (!first) out += ',';
+        first = false;
+        if (!quoted) {
+            out += v->text;
+            continue;
+        }
+        out += '"';
+        for (const char c : v->text) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+std::string ref_text(std::string_view formula) {
+    std::string_view text = orlith_core::utf8::trim(formula);
+    if (text.starts_with('=')) text.remove_prefix(1);
+    return std::string(text);
+}
+
+std::optional<std::string> data_ref(const xml::El* data) {
+    if (!data) return std::nullopt;
+    for (const auto kind : REFERENCE_KINDS) {
+        const auto* reference = data->child(kind);
+        if (const auto* f = reference ? reference->child("f") : nullptr) return ref_text(f->text);
+    }
+    if (const auto* numbers = data->child("numLit")) return literal_text(*numbers, false);
+    if (const auto* texts = data->child("strLit")) return literal_text(*texts, true);
+    return std::nullopt;
+}
+
+}  // namespace orlith_xlsx::chart

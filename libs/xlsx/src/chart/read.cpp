@@ -1,0 +1,180 @@
+#include "orlith_xlsx/chart/read.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/utf8.h"
+#include "orlith_xlsx/drawing/dml_color.h"
+#include "plot_group.h"
+#include "ref_text.h"
+
+namespace orlith_xlsx::chart {
+namespace {
+
+using orlith_model::features::Chart;
+using orlith_model::features::ChartKind;
+using orlith_model::features::LegendPos;
+using orlith_model::features::Series;
+using orlith_model::style::Color;
+
+constexpr std::uint32_t DEFAULT_STYLE = 2;
+
+struct Group {
+    const xml::El* el;
+    ChartKind kind;
+    std::vector<std::string_view> axis_ids;  // the val texts of its axId children
+};
+
+std::vector<std::string_view> axis_ids(const xml::El& group) {
+    std::vector<std::string_view> ids;
+    for (const auto& id : group.kids("axId")) {
+        if (const auto val = id.attr("val")) ids.push_back(*val);
+    }
+    return ids;
+}
+
+std::optional<std::string> series_name(const xml::El& series) {
+    const auto* tx = series.child("tx");
+    if (!tx) return std::nullopt;
+    if (const auto* f = tx->path({"strRef", "f"})) return ref_text(f->text);
+    if (const auto* v = tx->child("v")) return v->text;
+    return std::nullopt;
+}
+
+std::optional<Color> fill_color(const xml::El* fill) noexcept {
+    return fill ? drawing::dml_color(*fill) : std::nullopt;
+}
+
+// The shape's fill, then its outline, then the marker's fill: the first readable wins.
+std::optional<Color> series_color(const xml::El& series) noexcept {
+    const auto* shape = series.child("spPr");
+    if (shape) {
+        if (auto color = fill_color(shape->child("solidFill"))) return color;
+        if (auto color = fill_color(shape->path({"ln", "solidFill"}))) return color;
+    }
+    return fill_color(series.path({"marker", "spPr", "solidFill"}));
+}
+
+Series read_series(const xml::El& ser) {
+    Series out;
+    out.name = series_name(ser);
+    out.color = series_color(ser);
+    out.categories = data_ref(ser.child("cat"));
+    if (!out.categories) out.categories = data_ref(ser.child("xVal"));
+    auto values = data_ref(ser.child("val"));
+    if (!values) values = data_ref(ser.child("yVal"));
+    out.values = std::move(values).value_or("");
+    out.bubble_sizes = data_ref(ser.child("bubbleSize"));
+    const auto* smooth = ser.child("smooth");
+    out.smooth = smooth && smooth->attr_bool("val").value_or(true);
+    for (const auto& element : ser.kids("trendline")) {
+        if (auto trendline = read_trendline(element)) out.trendlines.push_back(std::move(*trendline));
+    }
+    return out;
+}
+
+bool shows_values(const xml::El& owner) noexcept {
+    const auto* show = owner.path({"dLbls", "showVal"});
+    return show && show->attr_bool("val").value_or(true);
+}
+
+bool any_data_labels(const std::vector<Group>& groups) noexcept {
+    for (const auto& group : groups) {
+        if (shows_values(*group.el)) return true;
+        for (const auto& series : group.el->kids("ser")) {
+            if (shows_values(series)) return true;
+        }
+    }
+    return false;
+}
+
+bool axis_at(const xml::El& axis, std::string_view a, std::string_view b) noexcept {
+    const auto* position = axis.child("axPos");
+    const auto val = position ? position->attr("val") : std::nullopt;
+    return val == a || val == b;
+}
+
+std::optional<std::string> axis_title(const xml::El* axis) {
+    const auto* title = axis ? axis->child("title") : nullptr;
+    return title ? rich_title(*title) : std::nullopt;
+}
+
+// Scatter and bubble charts have two value axes, told apart by where they sit.
+void read_axes(const xml::El& plot_area, ChartKind first_kind, Chart& chart) {
+    const xml::El* horizontal = nullptr;
+    const xml::El* vertical = nullptr;
+    const bool two_value_axes =
+        first_kind == ChartKind::Scatter || first_kind == ChartKind::ScatterLines || first_kind == ChartKind::Bubble;
+    for (const auto& axis : plot_area.kids("valAx")) {
+        if (axis.child("majorGridlines")) chart.gridlines = true;
+        if (!two_value_axes) {
+            if (!vertical) vertical = &axis;
+            continue;
+        }
+        if (!horizontal && axis_at(axis, "b", "t")) horizontal = &axis;
+        if (!vertical && axis_at(axis, "l", "r")) vertical = &axis;
+    }
+    if (!two_value_axes) {
+        horizontal = plot_area.child("catAx");
+        if (!horizontal) horizontal = plot_area.child("dateAx");
+    }
+    chart.x_title = axis_title(horizontal);
+    chart.y_title = axis_title(vertical);
+}
+
+LegendPos legend_pos(const xml::El& chart) noexcept {
+    const auto* legend = chart.child("legend");
+    if (!legend) return LegendPos::None;
+    const auto* position = legend->child("legendPos");
+    const std::string_view letter = position ? position->attr("val").value_or("r") : "r";
+    if (letter == "b") return LegendPos::Bottom;
+    if (letter == "t") return LegendPos::Top;
+    if (letter == "l") return LegendPos::Left;
+    return LegendPos::Right;
+}
+
+std::optional<std::string> pivot_name(const xml::El& root) {
+    const auto* name = root.path({"pivotSource", "name"});
+    if (!name) return std::nullopt;
+    const std::string_view text = orlith_core::utf8::trim(name->text);
+    if (text.empty()) return std::nullopt;
+    return std::string(text);
+}
+
+}  // namespace
+
+std::optional<Chart> read_chart(const xml::El& root) {
+    const auto* chart_el = root.child("chart");
+    const auto* plot_area = chart_el ? chart_el->child("plotArea") : nullptr;
+    if (!plot_area) return std::nullopt;
+    std::vector<Group> groups;
+    for (const auto& child : plot_area->children) {
+        if (const auto kind = plot_group_kind(child)) groups.push_back({&child, *kind, axis_ids(child)});
+    }
+    if (groups.empty()) return std::nullopt;
+
+    Chart chart;
+    chart.kind = groups.size() == 1 ? groups.front().kind : ChartKind::Combo;
+    for (const auto& group : groups) {
+        const bool first = &group == &groups.front();
+        for (const auto& ser : group.el->kids("ser")) {
+            Series series = read_series(ser);
+            if (!first) {
+                series.kind = group.kind;
+                series.secondary = group.axis_ids != groups.front().axis_ids;
+            }
+            chart.series.push_back(std::move(series));
+        }
+    }
+    chart.data_labels = any_data_labels(groups);
+    read_axes(*plot_area, groups.front().kind, chart);
+    chart.legend = legend_pos(*chart_el);
+    if (const auto* title = chart_el->child("title")) chart.title = rich_title(*title);
+    const auto* style = root.child("style");
+    chart.style = (style ? style->attr_u32("val") : std::nullopt).value_or(DEFAULT_STYLE);
+    chart.pivot = pivot_name(root);
+    return chart;
+}
+
+}  // namespace orlith_xlsx::chart

@@ -1,0 +1,36 @@
+#include "orlith_core/utf8.h"
+#include "orlith_xlsx/chart/read.h"
+
+namespace orlith_xlsx::chart {
+namespace {
+
+// One line per paragraph, each the text of its runs; fields and breaks are left out.
+std::optional<std::string> rich_text(const xml::El& rich) {
+    std::string out;
+    bool first = true;
+    for (const auto& paragraph : rich.kids("p")) {
+        if (!first) out += '\n';
+        first = false;
+        for (const auto& run : paragraph.kids("r")) {
+            if (const auto* t = run.child("t")) out += t->text;
+        }
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> rich_title(const xml::El& title) {
+    const auto* tx = title.child("tx");
+    if (!tx) return std::nullopt;
+    if (const auto* rich = tx->child("rich")) return rich_text(*rich);
+    const auto* reference = tx->child("strRef");
+    if (!reference) return std::nullopt;
+    if (const auto* cached = reference->path({"strCache", "pt", "v"})) return cached->text;
+    // The "=" stays: the text is shown as the title, not resolved.
+    if (const auto* f = reference->child("f")) return std::string(orlith_core::utf8::trim(f->text));
+    return std::nullopt;
+}
+
+}  // namespace orlith_xlsx::chart
