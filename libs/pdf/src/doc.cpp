@@ -123,6 +123,83 @@ void write_image(FileOut& out, std::uint64_t number, const ImageData& image, Enc
     out.end_object();
 }
 
+// Object numbers and sizes worked out before anything is written: Catalog 1,
+// Pages 2, Info 3, the fonts used on any page from 4, then each page's parts.
+struct Layout {
+    std::vector<Font> fonts;
+    std::string font_resources;  // the same on every page
+    std::vector<PageObjects> pages;
+    std::vector<EncodedSizes> images;  // every page's images in order
+    std::uint64_t last_object = 3;
+    std::size_t capacity = 0;  // the file's size, or a little more
+};
+
+Layout lay_out(const std::deque<Page>& pages, std::size_t info_size) {
+    Layout layout;
+    std::uint64_t next = 4;
+    for (unsigned i = 0; i < Font::COUNT; ++i) {
+        if (std::none_of(pages.begin(), pages.end(), [i](const Page& p) { return p.fonts_used[i]; })) continue;
+        layout.fonts.push_back(Font(Family(i / 4), (i & 1) != 0, (i & 2) != 0));
+        layout.font_resources += "/F" + std::to_string(i + 1) + " " + std::to_string(next++) + " 0 R ";
+    }
+    layout.pages.reserve(pages.size());
+    std::size_t capacity = HEADER.size() + (3 + layout.fonts.size()) * OBJECT_ROOM + info_size;
+    for (const Page& page : pages) {
+        PageObjects& objects = layout.pages.emplace_back();
+        objects.first_image = next;
+        for (const ImageData& image : page.images) {
+            next += image.alpha ? 2 : 1;
+            const EncodedSizes sizes{detail::run_length_size(image.rgb),
+                                     image.alpha ? detail::run_length_size(*image.alpha) : 0};
+            layout.images.push_back(sizes);
+            capacity += (image.alpha ? 2 : 1) * OBJECT_ROOM + sizes.rgb + sizes.alpha;
+        }
+        objects.content = next++;
+        objects.page = next++;
+        capacity += 2 * OBJECT_ROOM + page.content.size() + layout.font_resources.size() + 32 * page.images.size();
+    }
+    layout.last_object = next - 1;
+    layout.capacity = capacity + 24 * pages.size() + 20 * next + OBJECT_ROOM;
+    return layout;
+}
+
+// A page's images, its content stream and the page object.
+void write_page(FileOut& out, const Page& page, const PageObjects& objects, const Layout& layout,
+                std::size_t& image_index) {
+    std::string image_resources;
+    std::uint64_t number = objects.first_image;
+    for (std::size_t k = 0; k < page.images.size(); ++k) {
+        write_image(out, number, page.images[k], layout.images[image_index++]);
+        image_resources += "/Im" + std::to_string(k + 1) + " " + std::to_string(number) + " 0 R ";
+        number += page.images[k].alpha ? 2 : 1;
+    }
+    out.begin_object(objects.content);
+    out.text("<< /Length ");
+    out.number(page.content.size());
+    out.text(" >>\nstream\n");
+    out.text(page.content);
+    out.text("endstream");
+    out.end_object();
+
+    out.begin_object(objects.page);
+    out.text("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
+    out.text(n(page.width));
+    out.text(" ");
+    out.text(n(page.height));
+    out.text("] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << ");
+    out.text(layout.font_resources);
+    out.text(">>");
+    if (!image_resources.empty()) {
+        out.text(" /XObject << ");
+        out.text(image_resources);
+        out.text(">>");
+    }
+    out.text(" >> /Contents ");
+    out.number(objects.content);
+    out.text(" 0 R >>");
+    out.end_object();
+}
+
 }  // namespace
 
 Page& PdfDoc::add_page(float width, float height) {
@@ -139,46 +216,19 @@ std::vector<std::uint8_t> PdfDoc::finish() && {
         for (std::uint32_t i = 0; i < page.save_depth; ++i) page.content += "Q\n";
         page.save_depth = 0;
     }
+    const std::string info_text = info_dictionary(info);
+    const Layout layout = lay_out(pages, info_text.size());
 
-    // Catalog 1, Pages 2, Info 3, the fonts used anywhere, then each page's parts.
-    std::uint64_t next = 4;
-    std::string font_resources;
-    std::vector<Font> fonts;
-    for (unsigned i = 0; i < Font::COUNT; ++i) {
-        if (std::none_of(pages.begin(), pages.end(), [i](const Page& p) { return p.fonts_used[i]; })) continue;
-        fonts.push_back(Font(Family(i / 4), (i & 1) != 0, (i & 2) != 0));
-        font_resources += "/F" + std::to_string(i + 1) + " " + std::to_string(next++) + " 0 R ";
-    }
-    std::vector<PageObjects> numbers;
-    numbers.reserve(pages.size());
-    std::vector<EncodedSizes> encoded;  // every page's images in order
-    std::size_t capacity = HEADER.size() + 3 * OBJECT_ROOM;
-    for (const Page& page : pages) {
-        PageObjects& objects = numbers.emplace_back();
-        objects.first_image = next;
-        for (const ImageData& image : page.images) {
-            next += image.alpha ? 2 : 1;
-            const EncodedSizes sizes{detail::run_length_size(image.rgb),
-                                     image.alpha ? detail::run_length_size(*image.alpha) : 0};
-            encoded.push_back(sizes);
-            capacity += 2 * OBJECT_ROOM + sizes.rgb + sizes.alpha;
-        }
-        objects.content = next++;
-        objects.page = next++;
-        capacity += 2 * OBJECT_ROOM + page.content.size() + font_resources.size() + 32 * page.images.size();
-    }
-    capacity += fonts.size() * OBJECT_ROOM + 24 * pages.size() + 20 * next + OBJECT_ROOM;
-    FileOut out(capacity, next - 1);
+    FileOut out(layout.capacity, layout.last_object);
     out.text(HEADER);
-
     out.begin_object(1);
     out.text("<< /Type /Catalog /Pages 2 0 R >>");
     out.end_object();
     out.begin_object(2);
     out.text("<< /Type /Pages /Kids [");
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
+    for (std::size_t i = 0; i < layout.pages.size(); ++i) {
         if (i > 0) out.text(" ");
-        out.number(numbers[i].page);
+        out.number(layout.pages[i].page);
         out.text(" 0 R");
     }
     out.text("] /Count ");
@@ -186,54 +236,21 @@ std::vector<std::uint8_t> PdfDoc::finish() && {
     out.text(" >>");
     out.end_object();
     out.begin_object(3);
-    out.text(info_dictionary(info));
+    out.text(info_text);
     out.end_object();
-    for (std::size_t i = 0; i < fonts.size(); ++i) {
+    for (std::size_t i = 0; i < layout.fonts.size(); ++i) {
         out.begin_object(4 + i);
         out.text("<< /Type /Font /Subtype /Type1 /BaseFont /");
-        out.text(fonts[i].base_name());
+        out.text(layout.fonts[i].base_name());
         out.text(" /Encoding /WinAnsiEncoding >>");
         out.end_object();
     }
-
     std::size_t image_index = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        Page& page = pages[p];
-        const PageObjects& objects = numbers[p];
-        std::string image_resources;
-        std::uint64_t number = objects.first_image;
-        for (std::size_t k = 0; k < page.images.size(); ++k) {
-            write_image(out, number, page.images[k], encoded[image_index++]);
-            image_resources += "/Im" + std::to_string(k + 1) + " " + std::to_string(number) + " 0 R ";
-            number += page.images[k].alpha ? 2 : 1;
-        }
-        out.begin_object(objects.content);
-        out.text("<< /Length ");
-        out.number(page.content.size());
-        out.text(" >>\nstream\n");
-        out.text(page.content);
-        out.text("endstream");
-        out.end_object();
-        // The page's drawing is in the file now; the document is being consumed.
-        std::string().swap(page.content);
-        std::vector<ImageData>().swap(page.images);
-
-        std::string size = n(page.width) + " " + n(page.height);
-        out.begin_object(objects.page);
-        out.text("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ");
-        out.text(size);
-        out.text("] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << ");
-        out.text(font_resources);
-        out.text(">>");
-        if (!image_resources.empty()) {
-            out.text(" /XObject << ");
-            out.text(image_resources);
-            out.text(">>");
-        }
-        out.text(" >> /Contents ");
-        out.number(objects.content);
-        out.text(" 0 R >>");
-        out.end_object();
+        write_page(out, pages[p], layout.pages[p], layout, image_index);
+        // That page is in the file now; the document is being consumed.
+        std::string().swap(pages[p].content);
+        std::vector<ImageData>().swap(pages[p].images);
     }
     return std::move(out).close();
 }

@@ -43,8 +43,13 @@ inline std::size_t run_length_size(std::span<const std::uint8_t> in) {
     return count.bytes;
 }
 
-// Writes the encoding to `out`, which holds run_length_size(in) bytes.
-inline void run_length_into(std::span<const std::uint8_t> in, std::uint8_t* out) {
+// At most this many bytes encode `size` bytes: only a literal cut at 128 bytes or at
+// the end adds a byte, a literal cut before three equal bytes is paid for by their
+// run, and runs never grow.
+constexpr std::size_t run_length_bound(std::size_t size) { return size + size / 128 + 2; }
+
+// Writes the encoding to `out`, which has room for it; returns the bytes written.
+inline std::size_t run_length_into(std::span<const std::uint8_t> in, std::uint8_t* out) {
     struct Write {
         std::uint8_t* at;
         void run(std::uint8_t byte, std::size_t count) {
@@ -58,7 +63,8 @@ inline void run_length_into(std::span<const std::uint8_t> in, std::uint8_t* out)
         }
     } write{out};
     run_length_walk(in, write);
-    *write.at = 128;
+    *write.at++ = 128;
+    return std::size_t(write.at - out);
 }
 
 }  // namespace orlith_pdf::detail

@@ -179,8 +179,8 @@ std::string dash_values(std::span<const float> pattern) {
 }
 
 std::vector<std::uint8_t> run_length(std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> out(detail::run_length_size(bytes));
-    detail::run_length_into(bytes, out.data());
+    std::vector<std::uint8_t> out(detail::run_length_bound(bytes.size()));
+    out.resize(detail::run_length_into(bytes, out.data()));
     return out;
 }
 

@@ -188,12 +188,13 @@ std::vector<std::uint8_t> decode(const std::vector<std::uint8_t>& in) {
 TEST(PdfRunLength, DecodesToTheInputWhateverItsRuns) {
     std::mt19937 random(163);
     for (int round = 0; round < 200; ++round) {
+        // Few symbols make pairs and triples inside literals; many make literals past 128 bytes.
+        const unsigned symbols = round % 2 == 0 ? 3 : 256;
         std::vector<std::uint8_t> input;
-        const std::size_t pieces = random() % 40;
+        const std::size_t pieces = random() % 400;
         for (std::size_t p = 0; p < pieces; ++p) {
-            // Runs of every length around the 128 limit, from few symbols so pairs and triples occur.
-            const std::size_t length = random() % 3 == 0 ? 1 + random() % 300 : 1 + random() % 4;
-            input.insert(input.end(), length, std::uint8_t(random() % 3));
+            const std::size_t length = random() % 10 == 0 ? 1 + random() % 300 : 1 + random() % (symbols == 3 ? 4 : 2);
+            input.insert(input.end(), length, std::uint8_t(random() % symbols));
         }
         ASSERT_EQ(decode(run_length(input)), input) << "round " << round;
     }
