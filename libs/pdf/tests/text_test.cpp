@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,6 +50,29 @@ TEST(PdfNumber, RoundsToThousandthsClampsAndDropsTrailingZeros) {
         {9999999.4f, "9999999"},
     };
     for (const Case& c : CASES) EXPECT_EQ(n(c.value), c.text) << c.value;
+}
+
+// The rule written plainly: thousandths rounded in float, then the float to three
+// decimals without trailing zeros.
+std::string three_decimals(float value) {
+    const float rounded = std::round(value * 1000.0f) / 1000.0f;
+    if (rounded == std::trunc(rounded)) return std::to_string(static_cast<long long>(rounded));
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 3).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    return std::string(buf, end);
+}
+
+TEST(PdfNumber, AgreesWithThreeDecimalFormattingOnEitherSideOf16384) {
+    std::mt19937 random(163);
+    for (const float scale : {1.0f, 100.0f, 16384.0f, 40000.0f}) {
+        std::uniform_real_distribution<float> values(-scale, scale);
+        for (int i = 0; i < 20000; ++i) {
+            const float v = values(random);
+            ASSERT_EQ(n(v), three_decimals(v)) << v;
+        }
+    }
 }
 
 TEST(PdfNumber, ColourOperatorsDivideBy255) {
