@@ -220,3 +220,5 @@ TEST(PdfWidths, AgreeWithTheMetricTwinsOfTheStandardFonts) {
 }
 
 }  // namespace
+
+#undef SKIP_WITHOUT
