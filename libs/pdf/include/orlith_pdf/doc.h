@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "orlith_pdf/page.h"
+
+namespace orlith_pdf {
+
+// The document's Info dictionary; empty texts are left out (an empty creator
+// names this program).
+struct Info {
+    std::string title;
+    std::string author;
+    std::string creator;
+};
+
+// A PDF 1.7 document built in memory: add pages, draw on them, then finish once.
+struct PdfDoc {
+    std::deque<Page> pages;  // a deque: a page's reference outlives later add_page calls
+    Info info;
+
+    // A new last page; a size that is not finite falls back to 612 × 792 points
+    // and a finite one is clamped to 3 … 14400.
+    Page& add_page(float width, float height);
+
+    // The file's bytes; a document without pages gets one blank letter-size page.
+    std::vector<std::uint8_t> finish() &&;
+};
+
+}  // namespace orlith_pdf

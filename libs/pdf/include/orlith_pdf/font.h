@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orlith_pdf {
+
+enum class Family : std::uint8_t { Helvetica, Times, Courier };
+
+// One of the twelve standard Type 1 fonts, never embedded; its index is
+// 4 × family + 2 × italic + bold, and its resource name on a page is /F(index + 1).
+class Font {
+public:
+    static constexpr unsigned COUNT = 12;
+
+    constexpr Font() noexcept = default;
+    // A family outside the enumeration reads as Helvetica.
+    constexpr Font(Family family, bool bold, bool italic) noexcept
+        : index_(static_cast<std::uint8_t>(4 * (static_cast<unsigned>(family) > 2 ? 0 : static_cast<unsigned>(family)) +
+                                           2 * unsigned(italic) + unsigned(bold))) {}
+
+    constexpr unsigned index() const noexcept { return index_; }
+    constexpr Family family() const noexcept { return static_cast<Family>(index_ / 4); }
+    constexpr bool bold() const noexcept { return (index_ & 1) != 0; }
+    constexpr bool italic() const noexcept { return (index_ & 2) != 0; }
+
+    // "Helvetica-BoldOblique", "Times-Roman", …
+    std::string_view base_name() const noexcept;
+
+    // The standard family that stands in for a font family name ("Consolas" → Courier).
+    static Family family_for(std::string_view name) noexcept;
+
+    friend constexpr bool operator==(Font, Font) noexcept = default;
+
+private:
+    std::uint8_t index_ = 0;
+};
+
+// The width in points of UTF-8 text set in `font` at `size` points, measured with
+// the standard fonts' widths (oblique and italic faces as their upright ones).
+float text_width(Font font, std::string_view text, float size) noexcept;
+
+namespace metrics {
+
+// The printable ASCII character whose width stands in for `c` when measuring, if any.
+std::optional<char> fold(char32_t c) noexcept;
+
+}  // namespace metrics
+
+}  // namespace orlith_pdf

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orlith_pdf/font.h"
+
+namespace orlith_pdf {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend constexpr bool operator==(Rgb, Rgb) noexcept = default;
+};
+
+// Points from the page's top-left corner, y downwards.
+struct Point {
+    float x = 0, y = 0;
+};
+
+struct Stroke {
+    Rgb color;
+    float width = 0;  // points; one not above 0 draws the thinnest line
+};
+
+// A picture placed on a page: 8-bit RGB rows from the top, and the alpha bytes
+// only when some pixel is not fully opaque.
+struct ImageData {
+    std::vector<std::uint8_t> rgb;
+    std::optional<std::vector<std::uint8_t>> alpha;
+    std::uint32_t width = 0, height = 0;
+};
+
+// One page of a document. Operations take points from the top-left corner and
+// append their operator text to `content`; one whose input is not drawable
+// (not finite, empty, sizes not above 0) appends nothing.
+struct Page {
+    // Operations stop appending once the content is longer than this.
+    static constexpr std::size_t CONTENT_CAP = std::size_t{64} << 20;
+
+    std::string content;
+    std::vector<ImageData> images;  // drawn as /Im1, /Im2, … in this order
+    std::array<bool, Font::COUNT> fonts_used{};
+    float width = 612, height = 792;
+    std::uint32_t save_depth = 0;  // "q" written and not yet closed
+
+    void save();
+    void restore();
+    // Clips to the rectangle; negative sizes count as 0.
+    void clip_rect(float x, float y, float w, float h);
+    void fill_rect(Rgb color, float x, float y, float w, float h);
+    void rect_stroke(Rgb color, float x, float y, float w, float h, float line_width);
+    void stroke_line_dashed(Rgb color, std::span<const float> dash, float x1, float y1, float x2, float y2,
+                            float line_width);
+    void polyline(std::span<const Point> points, Rgb color, std::span<const float> dash, float line_width);
+    void polygon(std::span<const Point> points, std::optional<Rgb> fill, std::optional<Stroke> stroke);
+    void circle(std::optional<Rgb> fill, std::optional<Stroke> stroke, float cx, float cy, float r);
+    // One line of UTF-8 text from the start of its baseline (x, y), turned
+    // clockwise on the page by `angle` radians.
+    void text_rotated(Font font, Rgb color, std::string_view text, float x, float y, float size, float angle);
+    // RGBA pixels, 4 bytes each, rows from the top, stretched over the rectangle.
+    void image_rgba(std::span<const std::uint8_t> rgba, std::uint32_t pixel_width, std::uint32_t pixel_height,
+                    float x, float y, float w, float h);
+
+    // Appends the path through `points` ("x y m ", "x y l ", …, then "h" when closed),
+    // each point turned bottom-up on a page `page_height` high. Needs 2 points or more.
+    static void path(std::string& out, std::span<const Point> points, bool closed, float page_height);
+
+private:
+    bool takes_more() const noexcept { return content.size() <= CONTENT_CAP; }
+};
+
+}  // namespace orlith_pdf

@@ -1,0 +1,67 @@
+#include "orlith_pdf/font.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "orlith_core/utf8.h"
+#include "widths.h"
+
+namespace orlith_pdf {
+
+namespace {
+
+constexpr std::array<std::string_view, Font::COUNT> BASE_NAMES = {
+    "Helvetica",   "Helvetica-Bold",   "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",       "Times-Italic",      "Times-BoldItalic",
+    "Courier",     "Courier-Bold",     "Courier-Oblique",   "Courier-BoldOblique",
+};
+
+constexpr std::uint32_t COURIER_WIDTH = 600;
+constexpr std::uint32_t WIDE_WIDTH = 1000;  // — … ‰ ™
+
+bool contains_any(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return text.find(w) != text.npos; });
+}
+
+}  // namespace
+
+std::string_view Font::base_name() const noexcept { return BASE_NAMES[index_]; }
+
+Family Font::family_for(std::string_view name) noexcept {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), orlith_core::utf8::ascii_lower);
+    if (contains_any(lower, {"courier", "consolas", "mono", "menlo", "lucida console", "cousine", "code", "typewriter"}))
+        return Family::Courier;
+    if (contains_any(lower, {"times", "cambria", "georgia", "garamond", "serif", "book", "palatino", "baskerville",
+                             "tinos", "caladea"}))
+        return lower.find("sans") != std::string::npos ? Family::Helvetica : Family::Times;
+    return Family::Helvetica;
+}
+
+float text_width(Font font, std::string_view text, float size) noexcept {
+    std::uint64_t sum = 0;
+    if (font.family() == Family::Courier) {
+        sum = COURIER_WIDTH * orlith_core::utf8::count_chars(text);
+    } else {
+        const bool times = font.family() == Family::Times;
+        const detail::WidthTable& widths = times ? (font.bold() ? detail::TIMES_BOLD_WIDTHS : detail::TIMES_ROMAN_WIDTHS)
+                                                 : (font.bold() ? detail::HELVETICA_BOLD_WIDTHS : detail::HELVETICA_WIDTHS);
+        const std::uint32_t unknown = times ? 500 : 556;
+        const auto width_of = [&](char32_t c) -> std::uint32_t {
+            if (c >= 32 && c <= 126) return widths[c - 32];
+            if (c == U'\u2014' || c == U'\u2026' || c == U'\u2030' || c == U'\u2122') return WIDE_WIDTH;
+            const std::optional<char> folded = metrics::fold(c);
+            return folded ? widths[static_cast<unsigned char>(*folded) - 32] : unknown;
+        };
+        for (std::size_t pos = 0; pos < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            sum += width_of(byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos));
+        }
+    }
+    return static_cast<float>(static_cast<double>(size) * static_cast<double>(sum) / 1000.0);
+}
+
+}  // namespace orlith_pdf
