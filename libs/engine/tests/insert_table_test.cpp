@@ -244,6 +244,13 @@ TEST(InsertTable, RefusalsLeaveDocumentAndHistoryAlone) {
          },
          "insert.table", {{"range", "A1:C5"}, {"header", false}},
          "This operation isn't allowed: it would shift cells in a table on your worksheet."},
+        {"an array across the shifted columns",
+         [](Workbook& b) {
+             Formula f = Formula::make("=1");
+             f.array = range("C9:D9");
+             b.sheet_mut(0)->set_cell(8, 2, Cell{Value::number(1), FormulaRef(std::move(f)), 0});
+         },
+         "insert.table", {{"range", "A1:C5"}, {"header", false}}, "You can't change part of an array."},
         {"no such sheet", nullptr, "insert.table", {{"range", "A1:C5"}, {"sheet", 7}},
          "invalid parameters for `sheet`: no such sheet"},
     };
@@ -277,6 +284,9 @@ TEST(InsertTable, InsertedHeaderMovesWhatReadsTheShiftedCells) {
     put_formula(sheet, "A9", "=SUM(A1:A3)");
     put_formula(*book.sheet_mut(1), "A1", "=Sheet1!B2");
     book.names.push_back(DefinedName{.name = "First", .scope = std::nullopt, .formula = "Sheet1!$A$1", .comment = {}, .hidden = false});
+    Formula array = Formula::make("=A1:B2");
+    array.array = range("A20:B21");
+    sheet.set_cell(19, 0, Cell{Value::number(1), FormulaRef(std::move(array)), 0});
     const auto picture = orlith_core::Shared<CellPicture>(CellPicture{{1, 2}, "image/png", ""});
     sheet.set_picture(1, 0, picture);  // A2
     sheet.set_picture(1, 3, picture);  // D2, outside the block's columns
@@ -289,6 +299,10 @@ TEST(InsertTable, InsertedHeaderMovesWhatReadsTheShiftedCells) {
     EXPECT_EQ(shown(after, "A10"), "=SUM(A2:A4)");
     EXPECT_EQ(shown(sheet_at(session, 1), "A1"), "=Sheet1!B3");
     EXPECT_EQ(session.active_doc()->wb->names[0].formula, "Sheet1!$A$2");
+    const Cell* anchor = after.cells.get(20, 0);
+    ASSERT_TRUE(anchor != nullptr && anchor->formula);
+    EXPECT_EQ(anchor->formula->text, "A2:B3");
+    EXPECT_EQ(anchor->formula->array, range("A21:B22"));
     EXPECT_TRUE(after.cell_pictures->contains(cell("A3")));
     EXPECT_FALSE(after.cell_pictures->contains(cell("A2")));
     EXPECT_TRUE(after.cell_pictures->contains(cell("D2")));

@@ -64,7 +64,8 @@ inline constexpr std::string_view PUSHED_OFF =
 
 // Moves the cells and in-cell pictures of columns c1..c2 (ordered) at or below
 // `row` down one row, and every formula, array range and defined name that
-// reads them follows. Refused when the last row holds content in those columns.
+// reads them follows. Refused when the last row holds content in those
+// columns, or when only part of a multi-cell array formula would move.
 orlith_core::Result<void, EngineError> shift_down_in_cols(Ctx& ctx, std::size_t sheet, std::uint32_t row,
                                                           std::uint32_t c1, std::uint32_t c2);
 
