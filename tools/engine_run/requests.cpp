@@ -1,6 +1,8 @@
 #include "requests.h"
 
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "orlith_engine/cmd/table.h"
 #include "orlith_engine/reply.h"
@@ -36,9 +38,33 @@ json journal(const Session& session) {
     return ok(std::move(entries));
 }
 
+// The interface requests queued since the last call, oldest first; the queue is emptied.
+json take_requests(Session& session) {
+    json out = json::array();
+    for (const orlith_engine::UiRequest& request : session.requests) {
+        std::visit(
+            [&](const auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenDialog>) {
+                    out.push_back({{"dialog", r.kind}, {"params", r.params}});
+                } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenLink>) {
+                    out.push_back({{"link", r.target}});
+                } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowMessage>) {
+                    out.push_back({{"message", r.text}});
+                } else {
+                    out.push_back({{"beginEdit", r.text ? json(*r.text) : json(nullptr)}});
+                }
+            },
+            request);
+    }
+    session.requests.clear();
+    return ok(std::move(out));
+}
+
 json handle(Session& session, const std::string& method, json params) {
     if (method == "command" || method == "engine.execute") return run_command(session, params);
     if (method == "engine.journal") return journal(session);
+    if (method == "engine.requests") return take_requests(session);
     // The inspection methods are the engine commands of the same names.
     if (orlith_engine::cmd::find_command(method) || method == "cell.get" || method == "sheet.read" ||
         method == "selection.stats" || method == "document.inspect")

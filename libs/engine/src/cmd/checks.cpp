@@ -17,7 +17,6 @@ using orlith_model::sheet::Sheet;
 using orlith_model::workbook::SheetHandle;
 
 constexpr std::string_view PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
-constexpr std::string_view PART_OF_ARRAY = "You can't change part of an array.";
 
 bool contains(const RangeRef& range, CellRef at) noexcept {
     return at.row >= range.start.row && at.row <= range.end.row && at.col >= range.start.col &&

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "orlith_core/addr.h"
@@ -14,6 +15,8 @@
 // workbook. Both look only at sheets whose handles differ and, within them, at
 // the cells the stores list as different, so their cost follows the change.
 namespace orlith_engine::cmd {
+
+inline constexpr std::string_view PART_OF_ARRAY = "You can't change part of an array.";
 
 // (sheet name, editable-range title) pairs whose password was given.
 using UnlockedRanges = std::span<const std::pair<std::string, std::string>>;

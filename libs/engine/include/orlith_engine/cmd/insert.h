@@ -1,12 +1,82 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "orlith_engine/cmd/command_spec.h"
+#include <nlohmann/json_fwd.hpp>
 
+#include "orlith_core/addr.h"
+#include "orlith_core/result.h"
+#include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine {
+struct Session;
+}
+
+namespace orlith_engine::cmd {
+struct Ctx;
+}
+
+// The insert commands: tables, charts, pictures, shapes, links, notes and
+// conditional-format rules, and the lookups they share.
 namespace orlith_engine::cmd::insert {
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 
 // The rows of the insert commands, in table order.
 std::vector<CommandSpec> specs();
+
+// --- Shared lookups (src/cmd/insert/lookups.cpp) ---
+
+// The table a command acts on: "table" by name on any sheet (ASCII case
+// ignored), else the first table of the active sheet under the active cell.
+orlith_core::Result<orlith_model::workbook::TablePos, EngineError> find_table(const Session& session,
+                                                                             const nlohmann::json& params);
+
+// A chart of the active sheet: its index in the sheet's `charts`.
+struct ChartPos {
+    std::size_t sheet = 0;
+    std::size_t chart = 0;
+
+    friend bool operator==(const ChartPos&, const ChartPos&) = default;
+};
+// "chart" as a whole-number id, else the chart added last; never a chart of another sheet.
+orlith_core::Result<ChartPos, EngineError> find_chart(const Session& session, const nlohmann::json& params);
+
+// The block a new table or chart covers: the first range of "range" (any
+// value: absent text falls back as `target_ranges` does), else the
+// selection's last range; a one-cell block grows to the data around it.
+orlith_core::Result<orlith_core::addr::RangeRef, EngineError> block(const Session& session,
+                                                                    const nlohmann::json& params);
+
+// A copy of the parameter object (an empty one when `params` is no object)
+// with `key` set to `value`.
+nlohmann::json with(const nlohmann::json& params, std::string_view key, nlohmann::json value);
+
+// --- Making room (src/cmd/insert/shift_down.cpp) ---
+
+inline constexpr std::string_view PUSHED_OFF =
+    "To prevent possible loss of data, cells can't be pushed off the end of the worksheet.";
+
+// Moves the cells and in-cell pictures of columns c1..c2 (ordered) at or below
+// `row` down one row, and every formula, array range and defined name that
+// reads them follows. Refused when the last row holds content in those
+// columns, or when only part of a multi-cell array formula would move.
+orlith_core::Result<void, EngineError> shift_down_in_cols(Ctx& ctx, std::size_t sheet, std::uint32_t row,
+                                                          std::uint32_t c1, std::uint32_t c2);
+
+// --- Tables (src/cmd/insert/tables.cpp) ---
+
+// Starts with a letter, "_" or "\", then letters, digits, "." and "_"; never
+// an A1 cell reference.
+bool valid_table_name(std::string_view text);
+
+// "insert.table" and "home.formatAsTable": the block becomes a table with
+// unique column names, a header row inserted above it when it has none.
+CommandResult insert_table(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::insert
