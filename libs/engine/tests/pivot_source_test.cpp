@@ -204,15 +204,25 @@ TEST(PivotSource, ResolvesRangesTablesAndNames) {
     }
 }
 
-TEST(PivotSource, TableWithOnlyAHeaderAndTotalsRowKeepsItsHeader) {
+// A totals row never takes the header with it; a range no sheet can hold,
+// as a hand-edited document may give, is refused.
+TEST(PivotSource, TableRangesStayWithinTheSheet) {
     Workbook wb = Workbook::make();
     Table table;
     table.name = "T";
     table.range = range("A1:B1");
     table.header_row = true;
     table.totals_row = true;
-    wb.sheet_mut(0)->tables.push_back(table);
+    Table broken = table;
+    broken.name = "Broken";
+    broken.range.end.col = 4'000'000'000u;
+    Table reversed = table;
+    reversed.name = "Reversed";
+    reversed.range = RangeRef{cell("B5"), cell("A1")};
+    wb.sheet_mut(0)->tables = {table, broken, reversed};
     EXPECT_EQ(pivot::resolve_inner(wb, "T", 0, 0)->range, range("A1:B1"));
+    EXPECT_EQ(pivot::read_source(wb, "Broken", 0).error(), INVALID);
+    EXPECT_EQ(pivot::read_source(wb, "Reversed", 0).error(), INVALID);
 }
 
 TEST(PivotSource, RefusesMoreThanTenMillionCellsBeforeReading) {
@@ -333,7 +343,9 @@ TEST(PivotItems, DistinctLabelsComeInItemOrder) {
 }
 
 TEST(PivotItems, NegativeZeroSortsBeforeZeroAndAPrefixFirst) {
-    const auto item = [](const Value& v) { return pivot::make_item(DateSystem::D1900, v, PivotDateGroup::None, "General", 0).second; };
+    const auto item = [](const Value& v) {
+        return pivot::make_item(DateSystem::D1900, v, PivotDateGroup::None, "General", 0).second;
+    };
     EXPECT_TRUE(pivot::cmp_items(item(num(-0.0)), item(num(0.0))) < 0);
     EXPECT_TRUE(pivot::cmp_items(item(num(-2)), item(num(-1))) < 0);
     EXPECT_TRUE(pivot::cmp_items(item(text("a")), item(text("ab"))) < 0);

@@ -27,7 +27,8 @@ std::vector<std::string> distinct_labels(const Workbook& wb, const Source& sourc
         return cmp_items(field.items[a], field.items[b]) < 0;
     });
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i < order.size() && i < limit; ++i) labels.push_back(std::move(field.items[order[i]].label));
+    for (std::size_t i = 0; i < order.size() && i < limit; ++i)
+        labels.push_back(std::move(field.items[order[i]].label));
     return labels;
 }
 

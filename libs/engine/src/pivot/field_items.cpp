@@ -35,7 +35,8 @@ std::optional<std::size_t> other_slot(const Value& value) {
 
 std::uint32_t FieldItems::intern(DateSystem system, const Value& value, PivotDateGroup group, std::string_view code,
                                  std::size_t first_row) {
-    if (memo_.system != system || memo_.group != group || memo_.code != code) memo_ = Memo{system, group, std::string(code), {}, {}, {}, {}};
+    if (memo_.system != system || memo_.group != group || memo_.code != code)
+        memo_ = Memo{system, group, std::string(code), {}, {}, {}, {}};
     const Value& v = orlith_functions::util::top_left(value);
     const auto made = [&] { return add(*this, make_item(system, v, group, code, first_row)); };
 

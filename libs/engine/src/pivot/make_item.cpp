@@ -35,7 +35,8 @@ std::optional<DatePart> date_part(DateSystem system, double x, PivotDateGroup gr
         }
         case PivotDateGroup::Months: return DatePart{std::string(month), double(date->month)};
         case PivotDateGroup::Days:
-            return DatePart{std::to_string(date->day) + "-" + std::string(month), double(date->month * 100 + date->day)};
+            return DatePart{std::to_string(date->day) + "-" + std::string(month),
+                            double(date->month * 100 + date->day)};
         case PivotDateGroup::None: break;
     }
     return std::nullopt;

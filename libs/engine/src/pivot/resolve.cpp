@@ -26,6 +26,10 @@ Result<SourceRange> table_range(const Workbook& wb, const orlith_model::workbook
     const auto& table = wb.sheet(at.sheet)->tables[at.table];
     if (!table.header_row) return fail("The table needs a header row to be used as a PivotTable source.");
     RangeRef range = table.range;
+    // A document may name a table range that no sheet holds.
+    if (range.start.row > range.end.row || range.start.col > range.end.col || range.end.row > MAX_ROW ||
+        range.end.col > MAX_COL)
+        return fail(INVALID);
     if (table.totals_row && range.end.row > range.start.row) --range.end.row;
     return SourceRange{at.sheet, range};
 }

@@ -69,7 +69,8 @@ private:
         std::unordered_map<std::uint64_t, std::uint32_t> numbers;   // by bits
         std::unordered_map<std::string_view, std::uint32_t> texts;  // views of `held`
         std::vector<orlith_core::SharedStr> held;
-        std::array<std::optional<std::uint32_t>, 3 + orlith_core::value::CellError::COUNT> others;  // FALSE, TRUE, errors, blank
+        // FALSE, TRUE, the error kinds, the blank.
+        std::array<std::optional<std::uint32_t>, 3 + orlith_core::value::CellError::COUNT> others;
     };
     Memo memo_;
 };
