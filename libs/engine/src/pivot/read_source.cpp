@@ -69,7 +69,7 @@ void read_rows(const Sheet& sheet, const RangeRef& range, Source& out) {
         bool any = false;
         for (std::size_t c = 0; c < width; ++c) {
             Value value = sheet.value(row, range.start.col + static_cast<std::uint32_t>(c));
-            if (value.is_array()) value = orlith_functions::util::top_left(value);
+            if (value.is_array()) value = Value(orlith_functions::util::top_left(value));
             any = any || !value.is_empty();
             out.rows.push_back(std::move(value));
         }
