@@ -42,7 +42,9 @@ TEST(PivotRefs, QuotesSheetNamesThatDoNotReadBackBare) {
         const char* name;
         const char* expect;
     } cases[] = {{"Data", "Data"}, {"Données_1.x", "Données_1.x"}, {"My Sheet", "'My Sheet'"}, {"2024", "'2024'"},
-                 {"It's", "'It''s'"}, {"", "''"}, {"A1", "'A1'"}, {"TRUE", "'TRUE'"}};
+                 {"It's", "'It''s'"}, {"", "''"}, {"A1", "'A1'"}, {"TRUE", "'TRUE'"},
+                 {"Sheet1", "Sheet1"}, {"Q_4", "Q_4"}, {"Data.2024", "Data.2024"}, {"1Q", "'1Q'"}, {"A B", "'A B'"},
+                 {"A-B", "'A-B'"}, {"true", "'true'"}, {"false", "'false'"}, {"XFD1048576", "'XFD1048576'"}};
     for (const auto& c : cases) EXPECT_EQ(orlith_engine::pivot::quote_sheet(c.name), c.expect) << c.name;
 }
 

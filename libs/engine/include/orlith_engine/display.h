@@ -34,5 +34,7 @@ std::string range_text(const Workbook& wb, std::size_t sheet, const orlith_core:
 
 // The parsed format of a code, shared by every caller in the process.
 orlith_numfmt::NumberFormat parsed(std::string_view code);
+// Some section of the format shows a date or a time.
+bool has_date_section(const orlith_numfmt::NumberFormat& format) noexcept;
 
 }  // namespace orlith_engine::display

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,12 +12,6 @@ namespace orlith_engine::display {
 namespace {
 
 using orlith_core::date::DateSystem;
-
-bool has_date_section(const orlith_numfmt::NumberFormat& format) noexcept {
-    return std::ranges::any_of(format.inner().sections, [](const orlith_numfmt::parse::Section& section) {
-        return section.kind == orlith_numfmt::parse::SectionKind::Date;
-    });
-}
 
 bool reads_back(const std::string& text, double x, DateSystem system) {
     const orlith_core::value::Value read = orlith_core::parse::parse_input(text, system).value;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -43,6 +44,12 @@ orlith_numfmt::NumberFormat parsed(std::string_view code) {
     if (shared.formats.size() > CACHE_LIMIT) shared.formats.clear();
     shared.formats.insert_or_assign(std::string(code), format);
     return format;
+}
+
+bool has_date_section(const orlith_numfmt::NumberFormat& format) noexcept {
+    return std::ranges::any_of(format.inner().sections, [](const orlith_numfmt::parse::Section& section) {
+        return section.kind == orlith_numfmt::parse::SectionKind::Date;
+    });
 }
 
 }  // namespace orlith_engine::display
