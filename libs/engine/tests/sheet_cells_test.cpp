@@ -170,4 +170,36 @@ TEST(Cells, Refusals) {
     }
 }
 
+
+// An array formula over L5:M6; a shift may move or delete it whole, never split it.
+TEST(Cells, ShiftsThatWouldTearAnArrayAreRefused) {
+    const std::string torn = "error: You can't change part of an array.";
+    const struct {
+        const char* id;
+        json params;
+        std::string result;
+    } cases[] = {
+        {"home.insertCells", {{"range", "L6"}}, torn},
+        {"home.insertCells", {{"range", "M5"}, {"shift", "right"}}, torn},
+        {"home.deleteCells", {{"range", "L6:M6"}}, torn},
+        {"home.deleteCells", {{"range", "K5"}, {"shift", "left"}}, torn},
+        {"home.insertCells", {{"range", "L4:M4"}}, "null"},
+        {"home.insertCells", {{"range", "K5:K6"}, {"shift", "right"}}, "null"},
+        {"home.deleteCells", {{"range", "L5:M6"}}, "null"},
+        {"home.deleteCells", {{"range", "L2:M3"}}, "null"},
+    };
+    for (const auto& c : cases) {
+        Workbook book = Workbook::make();
+        Formula array = Formula::make("A1:B2");
+        array.array = range("L5:M6");
+        book.sheet_mut(0)->set_cell(4, 11, Cell{Value::number(1), FormulaRef(std::move(array)), 0});
+        Session session = session_with(std::move(book));
+        const auto before = session.active_doc()->wb;
+        EXPECT_EQ(exec(session, c.id, c.params), c.result) << c.id << " " << c.params.dump();
+        if (c.result != "null") {
+            EXPECT_EQ(&session.active_doc()->wb.get(), &before.get()) << c.params.dump();
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orlith_engine/cmd/checks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,21 @@ orlith_core::Result<void, EngineError> check_arrays(std::span<const SheetHandle>
         }
     }
     return {};
+}
+
+bool tears_an_array(const orlith_model::store::CellStore& store, const RangeRef& area) {
+    for (auto entry : store.iter()) {
+        const orlith_model::cell::Formula* formula = entry.cell.formula.get();
+        if (formula == nullptr || !formula->array) continue;
+        const RangeRef& given = *formula->array;
+        const RangeRef array{{std::min(given.start.row, given.end.row), std::min(given.start.col, given.end.col)},
+                             {std::max(given.start.row, given.end.row), std::max(given.start.col, given.end.col)}};
+        if (array.start == array.end) continue;
+        const bool meets = array.start.row <= area.end.row && array.end.row >= area.start.row &&
+                           array.start.col <= area.end.col && array.end.col >= area.start.col;
+        if (meets && !(contains(area, array.start) && contains(area, array.end))) return true;
+    }
+    return false;
 }
 
 }  // namespace orlith_engine::cmd

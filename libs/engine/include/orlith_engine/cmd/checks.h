@@ -35,6 +35,10 @@ std::optional<std::string> locked_cell_error(const orlith_model::sheet::Sheet& s
 orlith_core::Result<void, EngineError> check_arrays(std::span<const orlith_model::workbook::SheetHandle> old_sheets,
                                                     std::span<const orlith_model::workbook::SheetHandle> new_sheets);
 
+// Whether a multi-cell array formula meets the area without lying wholly
+// inside it: moving or deleting the area would tear the array's cells apart.
+bool tears_an_array(const orlith_model::store::CellStore& store, const orlith_core::addr::RangeRef& area);
+
 // Equal content: formulas by text and array range, values exactly; the style never counts.
 bool same_content(const orlith_model::cell::Cell* old_cell, const orlith_model::cell::Cell* new_cell) noexcept;
 

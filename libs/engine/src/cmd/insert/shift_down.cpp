@@ -33,25 +33,6 @@ void shift_pictures_down(orlith_core::Shared<PictureMap>& pictures, std::uint32_
     pictures = orlith_core::Shared<PictureMap>(std::move(out));
 }
 
-// Whether a multi-cell array formula lies partly inside the moving area: the
-// shift would tear its cells apart.
-bool splits_an_array(const orlith_model::store::CellStore& store, const RangeRef& moving) {
-    for (auto entry : store.iter()) {
-        const orlith_model::cell::Formula* formula = entry.cell.formula.get();
-        if (formula == nullptr || !formula->array) continue;
-        const RangeRef& given = *formula->array;
-        const RangeRef array{{std::min(given.start.row, given.end.row), std::min(given.start.col, given.end.col)},
-                             {std::max(given.start.row, given.end.row), std::max(given.start.col, given.end.col)}};
-        if (array.start == array.end) continue;
-        const bool meets = array.end.row >= moving.start.row && array.start.col <= moving.end.col &&
-                           array.end.col >= moving.start.col;
-        const bool inside = array.start.row >= moving.start.row && array.start.col >= moving.start.col &&
-                            array.end.col <= moving.end.col;
-        if (meets && !inside) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 orlith_core::Result<void, EngineError> shift_down_in_cols(Ctx& ctx, std::size_t sheet, std::uint32_t row,
@@ -61,7 +42,7 @@ orlith_core::Result<void, EngineError> shift_down_in_cols(Ctx& ctx, std::size_t 
     orlith_model::sheet::Sheet& s = **target;
     if (orlith_model::scan::bottom_row_has_content(s.cells, c1, c2))
         return EngineError(EngineError::Message{std::string(PUSHED_OFF)});
-    if (splits_an_array(s.cells, RangeRef{CellRef{row, c1}, CellRef{MAX_ROW, c2}}))
+    if (tears_an_array(s.cells, RangeRef{CellRef{row, c1}, CellRef{MAX_ROW, c2}}))
         return EngineError(EngineError::Message{std::string(PART_OF_ARRAY)});
     s.cells.shift_rows_in_cols(c1, c2, row, 1);
     shift_pictures_down(s.cell_pictures, row, c1, c2);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_engine/cmd/checks.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/sheet.h"
@@ -67,6 +68,15 @@ bool pushes_off_sheet(const orlith_model::sheet::Sheet& sheet, const RangeRef& b
     return cells.begin() != cells.end();
 }
 
+// Whether shifting (or deleting) the band would tear a multi-cell array: the
+// cells that move run from the band to the sheet's edge, and a deletion also
+// drops the band itself.
+bool tears_an_array_by_shift(const orlith_model::sheet::Sheet& sheet, const RangeRef& band, bool across, bool insert) {
+    const RangeRef moving = across ? RangeRef{band.start, CellRef{band.end.row, MAX_COL}}
+                                   : RangeRef{band.start, CellRef{MAX_ROW, band.end.col}};
+    return tears_an_array(sheet.cells, moving) || (!insert && tears_an_array(sheet.cells, band));
+}
+
 CommandResult shift_band(Session& session, const nlohmann::json& params, const RangeRef& band, bool across,
                          bool insert) {
     const adjust::Edit edit = insert ? adjust::Edit{adjust::Edit::InsertCells{.range = band, .shift_right = across}}
@@ -78,6 +88,8 @@ CommandResult shift_band(Session& session, const nlohmann::json& params, const R
     if (auto allowed = check_table_shift(target->tables, edit); !allowed) return allowed.error();
     if (insert && pushes_off_sheet(*target, band, across))
         return EngineError(EngineError::Message{std::string(LOSS_OF_DATA)});
+    if (tears_an_array_by_shift(*target, band, across, insert))
+        return EngineError(EngineError::Message{std::string(PART_OF_ARRAY)});
     const std::int64_t width = std::int64_t{band.end.col} - band.start.col + 1;
     const std::int64_t height = std::int64_t{band.end.row} - band.start.row + 1;
     auto done = edit_txn(session, [&](Ctx& ctx) -> CommandResult {
