@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/value.h"
+#include "orlith_engine/cmd/whatif/args.h"
+#include "orlith_engine/cmd/whatif/trial.h"
+#include "orlith_engine/json_text.h"
+#include "orlith_engine/session.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace {
+
+namespace whatif = orlith_engine::cmd::whatif;
+using nlohmann::json;
+using orlith_core::addr::CellRef;
+using orlith_core::value::Array;
+using orlith_core::value::CellError;
+using orlith_core::value::Value;
+using orlith_engine::DocState;
+using orlith_engine::Session;
+using orlith_engine::WorkbookHandle;
+using orlith_engine::json_text;
+using orlith_model::workbook::CalcSettings;
+using orlith_model::workbook::Workbook;
+using whatif::TrialInput;
+using whatif::TrialOutput;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// "B2" on Sheet1, or "Sheet2!B2"; an input as typed into the cell.
+using Cells = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// Sheet1 (active), Sheet2 and It's, with the cells entered as typed.
+Session book(Cells cells = {}) {
+    Workbook wb = Workbook::make();
+    for (const char* name : {"Sheet2", "It's"})
+        wb.sheets.push_back(orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make(name)));
+    Session session;
+    session.docs.push_back(DocState::make(std::move(wb), std::nullopt, "Book1"));
+    for (const auto& [at, input] : cells) {
+        const std::size_t bang = at.find('!');
+        const std::string_view sheet = bang == std::string_view::npos ? "Sheet1" : at.substr(0, bang);
+        const std::string_view cell = bang == std::string_view::npos ? at : at.substr(bang + 1);
+        const auto set = session.execute("cell.set", {{"sheet", sheet}, {"cell", cell}, {"input", input}});
+        EXPECT_TRUE(set) << at;
+    }
+    return session;
+}
+
+void change_calc(Session& session, const std::function<void(CalcSettings&)>& change) {
+    DocState& doc = session.docs[0];
+    Workbook wb = *doc.wb;
+    change(wb.calc);
+    doc.wb = WorkbookHandle(std::move(wb));
+}
+
+void manual(Session& session) {
+    change_calc(session, [](CalcSettings& calc) { calc.mode = orlith_model::workbook::CalcMode::Manual; });
+}
+
+// The cell's formula ("=B2*2") or its value as JSON text.
+std::string shown(Session& session, std::string_view at) {
+    const std::size_t bang = at.find('!');
+    const std::string_view sheet = bang == std::string_view::npos ? "Sheet1" : at.substr(0, bang);
+    const std::string_view cell = bang == std::string_view::npos ? at : at.substr(bang + 1);
+    const auto got = session.execute("cell.get", {{"sheet", sheet}, {"cell", cell}});
+    if (!got) return "error: " + got.error().message();
+    const json& formula = (*got)["formula"];
+    return formula.is_string() ? formula.get<std::string>() : json_text((*got)["value"]);
+}
+
+std::string shown(Session& session, std::initializer_list<std::string_view> cells) {
+    std::string out;
+    for (std::string_view at : cells) out += (out.empty() ? "" : " ") + shown(session, at);
+    return out;
+}
+
+std::string where(std::size_t sheet, const orlith_core::addr::RangeRef& range) {
+    return std::to_string(sheet) + "!" + range.a1();
+}
+
+// ---- References ----
+
+TEST(WhatIfArgs, CellArgReadsOneCellOnANamedSheet) {
+    struct Case {
+        json params;
+        const char* want;  // "sheet index!cell" or the message
+    };
+    const Case cases[] = {
+        {{{"set", "B2"}}, "0!B2"},
+        {{{"set", " $b$2 "}}, "0!B2"},
+        {{{"set", "'It''s'!B2"}}, "2!B2"},
+        {{{"set", "it's!B2"}}, "2!B2"},
+        {{{"set", "SHEET2!c7"}}, "1!C7"},
+        {{{"set", "Sheet1!A1!B2"}}, "invalid parameters for `data.goalSeek`: no sheet named `Sheet1!A1`"},
+        {{{"set", "Sheet22!B2"}}, "invalid parameters for `data.goalSeek`: no sheet named `Sheet22`"},
+        {{{"set", "B2:B4"}}, "invalid parameters for `data.goalSeek`: `set` is not a cell: `B2:B4`"},
+        {{{"set", "Sheet2!B"}}, "invalid parameters for `data.goalSeek`: `set` is not a cell: `Sheet2!B`"},
+        {{{"set", "B0"}}, "invalid parameters for `data.goalSeek`: `set` is not a cell: `B0`"},
+        {{{"set", 5}}, "invalid parameters for `data.goalSeek`: missing `set`"},
+        {{{"other", "B2"}}, "invalid parameters for `data.goalSeek`: missing `set`"},
+        {json::array({"B2"}), "invalid parameters for `data.goalSeek`: missing `set`"},
+    };
+    Session session = book();
+    for (const Case& c : cases) {
+        const auto got = whatif::cell_arg(session, c.params, "set", "data.goalSeek");
+        const std::string text =
+            got ? std::to_string(got->sheet) + "!" + got->cell.a1() : got.error().message();
+        EXPECT_EQ(text, c.want) << c.params.dump();
+    }
+    Session none;
+    const auto got = whatif::range_arg(none, {{"range", "A1:B2"}}, "range", "data.dataTable");
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message(), "no workbook open");
+}
+
+TEST(WhatIfArgs, WholeColumnsAndRowsEndWithTheUsedRange) {
+    struct Case {
+        Cells cells;
+        const char* text;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{{"A1", "1"}, {"D20", "1"}}, "C:C", "0!C1:C20"},
+        {{{"A1", "1"}, {"B20", "1"}}, "C:C", "0!C1"},
+        {{}, "C:C", "0!C1"},
+        {{{"A1", "1"}, {"D20", "1"}}, "B:$F", "0!B1:D20"},
+        {{{"A1", "1"}, {"D20", "1"}}, "3:5", "0!A3:D5"},
+        {{{"A1", "1"}, {"D2", "1"}}, "3:5", "0!A3"},
+        {{{"Sheet2!A1", "1"}, {"Sheet2!E9", "1"}}, "Sheet2!B:B", "1!B1:B9"},
+        {{{"A1", "1"}, {"D20", "1"}}, "C1:C1048576", "0!C1:C20"},
+        {{{"A1", "1"}, {"D20", "1"}}, "C5:C1048576", "0!C5:C1048576"},
+        {{}, "E9:B2", "0!B2:E9"},
+        {{}, "Sheet2!A1:", "invalid parameters for `x`: not a range: `Sheet2!A1:`"},
+        {{}, "Nope!A1", "invalid parameters for `x`: no sheet named `Nope`"},
+    };
+    for (const Case& c : cases) {
+        Session session = book(c.cells);
+        const auto got = whatif::parse_range(*session.docs[0].wb, c.text, "x");
+        EXPECT_EQ(got ? where(got->sheet, got->range) : got.error().message(), c.want) << c.text;
+    }
+}
+
+TEST(WhatIfArgs, CellListNamesEachCellOnceOnOneSheetWithinTheLimit) {
+    struct Case {
+        const char* text;
+        const char* want;  // "sheet index: cells" or the message
+    };
+    const Case cases[] = {
+        {"B2:B3, B3:B4", "0: B2 B3 B4"},
+        {"C1:D2,A1", "0: C1 D1 C2 D2 A1"},
+        {" , ", "0:"},
+        {"", "0:"},
+        {"Sheet2!B2, Sheet2!A1", "1: B2 A1"},
+        {"B2,Sheet1!B3", "0: B2 B3"},
+        {"B2,Sheet2!B3", "invalid parameters for `x`: all cells must be on one sheet"},
+        {"A1:A33", "invalid parameters for `x`: too many cells (at most 32)"},
+        {"A1:A20,B1:B20", "invalid parameters for `x`: too many cells (at most 32)"},
+        {"A1:A20,A1:A20,A5:A16", "0: A1 A2 A3 A4 A5 A6 A7 A8 A9 A10 A11 A12 A13 A14 A15 A16 A17 A18 A19 A20"},
+        {"A:A", "0: A1 A2"},
+        {"B2,B2:", "invalid parameters for `x`: not a range: `B2:`"},
+    };
+    Session session = book({{"A2", "1"}});
+    for (const Case& c : cases) {
+        const auto got = whatif::cell_list(*session.docs[0].wb, c.text, "x", 32);
+        std::string text;
+        if (got) {
+            text = std::to_string(got->sheet) + ":";
+            for (const CellRef& cell : got->cells) text += " " + cell.a1();
+        } else {
+            text = got.error().message();
+        }
+        EXPECT_EQ(text, c.want) << c.text;
+    }
+}
+
+TEST(WhatIfArgs, ValueJsonGivesErrorsAsLiteralsAndArraysAsTheirFirstElement) {
+    const Value nested = Value::from(Array::row({Value::from(Array::column({Value::from("in"), Value()}))}));
+    const std::pair<Value, const char*> cases[] = {
+        {Value(), "null"},
+        {Value::number(5), "5.0"},
+        {Value::number(INF), "null"},
+        {Value::number(-INF), "null"},
+        {Value::number(NaN), "null"},
+        {Value::from("text"), "\"text\""},
+        {Value::boolean(false), "false"},
+        {Value::error(CellError::Div0), "\"#DIV/0!\""},
+        {Value::from(Array::row({Value::number(7), Value::number(8)})), "7.0"},
+        {nested, "\"in\""},
+        {Value::from(Array{1, 1, {}}), "null"},
+    };
+    for (const auto& [value, want] : cases) EXPECT_EQ(json_text(whatif::value_json(value)), want) << want;
+}
+
+// ---- Trials ----
+
+std::string texts(const std::vector<Value>& values) {
+    std::string out;
+    for (const Value& v : values) out += (out.empty() ? "" : " ") + json_text(whatif::value_json(v));
+    return out;
+}
+
+TEST(WhatIfTrial, EachRunStartsFromTheDocumentAndLeavesItAsItWas) {
+    Session session = book({{"A1", "2"}, {"B1", "=A1*10"}, {"C1", "=B1+1"}, {"Sheet2!A1", "=Sheet1!B1&\"!\""}});
+    const WorkbookHandle before = session.docs[0].wb;
+    const std::size_t undo = session.docs[0].undo.size();
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 1}}, {0, {0, 2}}, {1, {0, 0}}, {7, {0, 0}}};
+    const auto a1 = [](Value v) { return TrialInput{0, {0, 0}, std::move(v)}; };
+
+    EXPECT_EQ(texts(trial.run({}, outputs)), "20.0 21.0 \"20!\" null");
+    const TrialInput five[] = {a1(Value::number(5))};
+    EXPECT_EQ(texts(trial.run(five, outputs)), "50.0 51.0 \"50!\" null");
+    const TrialInput text[] = {a1(Value::from("x"))};
+    EXPECT_EQ(texts(trial.run(text, outputs)), "\"#VALUE!\" \"#VALUE!\" \"#VALUE!\" null");
+    // A cell named twice keeps its later value; an input past the last sheet takes no part.
+    const TrialInput twice[] = {a1(Value::number(1)), {9, {0, 0}, Value::number(4)}, a1(Value::number(3))};
+    EXPECT_EQ(texts(trial.run(twice, outputs)), "30.0 31.0 \"30!\" null");
+    EXPECT_EQ(texts(trial.run({}, outputs)), "20.0 21.0 \"20!\" null");
+
+    EXPECT_TRUE(session.docs[0].wb.ptr_eq(before));
+    EXPECT_EQ(session.docs[0].undo.size(), undo);
+    EXPECT_EQ(shown(session, {"A1", "B1", "C1"}), "2.0 =A1*10 =B1+1");
+    EXPECT_EQ(json_text((*session.execute("cell.get", {{"cell", "C1"}}))["value"]), "21.0");
+}
+
+// A value written over a formula holds for that run only: the next run computes the formula again.
+TEST(WhatIfTrial, AFormulaWrittenOverInOneRunIsAFormulaAgainInTheNext) {
+    Session session = book({{"B3", "1"}, {"B2", "=B3*2"}, {"C1", "=B2+1"}});
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 2}}, {0, {1, 1}}};
+    const TrialInput over_formula[] = {{0, {1, 1}, Value::number(9)}};
+    EXPECT_EQ(texts(trial.run(over_formula, outputs)), "10.0 9.0");
+    const TrialInput precedent[] = {{0, {2, 1}, Value::number(4)}};
+    EXPECT_EQ(texts(trial.run(precedent, outputs)), "9.0 8.0");
+    EXPECT_EQ(texts(trial.run({}, outputs)), "3.0 2.0");
+}
+
+TEST(WhatIfTrial, AManualWorkbookStillComputesTheDependents) {
+    Session session = book({{"A1", "2"}, {"B1", "=A1*10"}, {"C1", "=B1+1"}});
+    manual(session);
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialInput input[] = {{0, {0, 0}, Value::number(5)}};
+    const TrialOutput output[] = {{0, {0, 2}}};
+    EXPECT_EQ(texts(trial.run(input, output)), "51.0");
+    EXPECT_EQ(session.docs[0].wb->calc.mode, orlith_model::workbook::CalcMode::Manual);
+}
+
+// Lookups over a long column keep an index across runs; a value one run wrote
+// into that column must not be found by a later run that did not write it.
+TEST(WhatIfTrial, ALookupIndexDoesNotKeepAnEarlierRunsValue) {
+    Session session = book();
+    {
+        Workbook wb = *session.docs[0].wb;
+        auto* sheet = wb.sheet_mut(0);
+        for (std::uint32_t r = 0; r < 5000; ++r) sheet->set_value(r, 0, Value::number(r + 1));
+        session.docs[0].calc.recalc_all(wb);
+        session.docs[0].wb = WorkbookHandle(std::move(wb));
+    }
+    for (const char* cell : {"B1", "B2", "B3", "B4"})
+        ASSERT_TRUE(session.execute("cell.set", {{"cell", cell}, {"input", "=MATCH(7,A1:A5000,0)+C1"}}));
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 1}}, {0, {3, 1}}};
+    const TrialInput into_column[] = {{0, {6, 0}, Value::number(-1)}};
+    EXPECT_EQ(texts(trial.run(into_column, outputs)), "\"#N/A\" \"#N/A\"");
+    const TrialInput elsewhere[] = {{0, {0, 2}, Value::number(1)}};
+    EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "8.0 8.0");
+}
+
+}  // namespace
