@@ -16,6 +16,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_core/value.h"
+#include "orlith_engine/cmd/whatif.h"
 #include "orlith_engine/cmd/whatif/args.h"
 #include "orlith_engine/cmd/whatif/trial.h"
 #include "orlith_engine/json_text.h"
@@ -88,6 +89,16 @@ std::string shown(Session& session, std::initializer_list<std::string_view> cell
     std::string out;
     for (std::string_view at : cells) out += (out.empty() ? "" : " ") + shown(session, at);
     return out;
+}
+
+// A command that must fail: its message. The document keeps its workbook and history.
+std::string refusal(Session& session, std::string_view id, const json& params) {
+    const WorkbookHandle before = session.docs[0].wb;
+    const std::size_t undo = session.docs[0].undo.size();
+    const auto result = session.execute(id, params);
+    EXPECT_TRUE(session.docs[0].wb.ptr_eq(before)) << params.dump();
+    EXPECT_EQ(session.docs[0].undo.size(), undo) << params.dump();
+    return result ? "ran: " + json_text(*result) : result.error().message();
 }
 
 std::string where(std::size_t sheet, const orlith_core::addr::RangeRef& range) {
@@ -280,6 +291,194 @@ TEST(WhatIfTrial, ALookupIndexDoesNotKeepAnEarlierRunsValue) {
     EXPECT_EQ(texts(trial.run(into_column, outputs)), "\"#N/A\" \"#N/A\"");
     const TrialInput elsewhere[] = {{0, {0, 2}, Value::number(1)}};
     EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "8.0 8.0");
+}
+
+// ---- Goal seek ----
+
+struct Probe {
+    std::vector<double> xs;
+    std::function<double(double)> f;
+    double operator()(double x) {
+        xs.push_back(x);
+        return f(x);
+    }
+};
+
+TEST(WhatIfSeek, StepsAndStopsAsTheSearchPrescribes) {
+    const auto linear = [](double x) { return 2 * x - 10; };
+    const auto flat = [](double) { return 3.0; };
+    const auto never = [](double) { return NaN; };
+    const auto step = [](double x) { return x < 1.5 ? -1.0 : 1.0; };
+    const auto near_zero = [](double x) { return x - 0.0005; };
+    struct Case {
+        const char* name;
+        std::function<double(double)> f;
+        std::uint32_t limit;
+        double x0;
+        double tolerance;
+        std::optional<std::uint32_t> iterations;  // none: fewer than the limit
+        bool converged;
+        double x;
+        std::vector<double> first;  // the first points tried
+    };
+    const Case cases[] = {
+        {"linear", linear, 100, 0, 0.001, 3, true, 5, {0, 0.01, 2.01}},
+        {"met at once", near_zero, 100, 0, 0.001, 0, true, 0, {0}},
+        {"zero tolerance", near_zero, 100, 0, 0, 0, true, 0, {0}},
+        {"negative tolerance", near_zero, 100, 0, -1, 0, true, 0, {0}},
+        {"no limit", linear, 0, 0, 0.001, 1, false, 0.01, {0, 0.01}},
+        {"limit one", linear, 1, 0, 0.001, 1, false, 0.01, {0, 0.01}},
+        {"not finite", never, 100, 3, 0.001, 100, false, 3, {3, 3.03, 3.015}},
+        {"not moved", flat, 100, 0, 0.001, 100, false, 0, {0, 0.01, 0.03, 0.07}},
+        {"infinite start", linear, 100, INF, 0.001, 3, true, 5, {0, 0.01}},
+        {"capped", never, 1'000'000, 0, 0.001, 10'000, false, 0, {0, 0.01}},
+        // Every residual is as far from zero: the first point stays the best.
+        {"bracket closes", step, 100, 1, 0.001, std::nullopt, false, 1, {1, 1.01}},
+    };
+    for (const Case& c : cases) {
+        Probe probe{{}, c.f};
+        const whatif::SeekResult got = whatif::seek(std::ref(probe), c.limit, c.x0, c.tolerance);
+        if (c.iterations) {
+            EXPECT_EQ(got.iterations, *c.iterations) << c.name;
+        } else {
+            EXPECT_LT(got.iterations, c.limit) << c.name;
+        }
+        EXPECT_EQ(probe.xs.size(), got.iterations + std::size_t{1}) << c.name;
+        EXPECT_EQ(got.converged, c.converged) << c.name;
+        EXPECT_NEAR(got.x, c.x, 1e-9) << c.name;
+        ASSERT_GE(probe.xs.size(), c.first.size()) << c.name;
+        for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_NEAR(probe.xs[i], c.first[i], 1e-12) << c.name;
+    }
+}
+
+TEST(WhatIfSeek, FindsARootInsideABracket) {
+    const whatif::SeekResult got = whatif::seek([](double x) { return x * x * x - 2; }, 100, 1, 1e-12);
+    EXPECT_TRUE(got.converged);
+    EXPECT_NEAR(got.x, std::cbrt(2.0), 1e-12);
+}
+
+// A number within 1e-9 of a multiple of 1e-9 as that multiple.
+json near_whole(const json& value) {
+    return value.is_number_float() ? json(std::round(value.get<double>() * 1e9) / 1e9) : value;
+}
+
+json goal(const char* to, const char* set = "B5", const char* changing = "B2") {
+    return {{"set", set}, {"changing", changing}, {"to", to}};
+}
+
+TEST(GoalSeek, WritesTheValueFoundAndReportsIt) {
+    struct Case {
+        Cells extra;
+        json params;
+        const char* want;  // the result as JSON text
+        const char* b2;    // B2 afterwards
+    };
+    const Case cases[] = {
+        {{}, {{"set", "B5"}, {"changing", "B2"}, {"to", 1}},
+         R"({"converged":true,"iterations":0,"result":1.0,"value":0.0})", "0.0"},
+        {{{"B2", "abc"}}, {{"set", "B5"}, {"changing", "B2"}, {"to", 1}},
+         R"({"converged":true,"iterations":0,"result":1.0,"value":0.0})", "0.0"},
+        {{{"B2", "3"}, {"B6", "=1/0+B2"}}, goal("11", "B6"),
+         R"({"converged":false,"iterations":100,"result":"#DIV/0!","value":3.0})", "3.0"},
+        {{{"B2", "3"}, {"B6", "=A1+1"}}, goal("11", "B6"),
+         R"({"converged":false,"iterations":100,"result":1.0,"value":3.0})", "3.0"},
+        {{{"B2", "3"}, {"B6", "=A1+1"}}, goal(" 1 ", "B6"),
+         R"({"converged":true,"iterations":0,"result":1.0,"value":3.0})", "3.0"},
+        {{{"Sheet2!C3", "=Sheet1!B2*4"}}, goal("8", "Sheet2!C3"),
+         R"({"converged":true,"iterations":2,"result":8.0,"value":2.0})", "2.0"},
+    };
+    for (const Case& c : cases) {
+        Session session = book({{"B5", "=2*B2+1"}});
+        for (const auto& [at, input] : c.extra)
+            ASSERT_TRUE(session.execute("cell.set", {{"cell", at.substr(at.find('!') + 1)},
+                                                     {"sheet", at.find('!') == std::string_view::npos
+                                                                   ? "Sheet1"
+                                                                   : at.substr(0, at.find('!'))},
+                                                     {"input", input}}));
+        const auto result = session.execute("data.goalSeek", c.params);
+        ASSERT_TRUE(result) << result.error().message();
+        json rounded = *result;
+        for (const char* key : {"result", "value"}) rounded[key] = near_whole(rounded[key]);
+        EXPECT_EQ(json_text(rounded), c.want) << c.params.dump();
+        EXPECT_EQ(json_text(near_whole((*session.execute("cell.get", {{"cell", "B2"}}))["value"])), c.b2)
+            << c.params.dump();
+    }
+}
+
+// Under manual calculation the search still sees the set cell follow; the
+// document itself, and so "result", stays as manual calculation leaves it.
+TEST(GoalSeek, TheLinearCaseConvergesInThreeStepsAlsoUnderManualCalculation) {
+    for (const bool by_hand : {false, true}) {
+        Session session = book({{"B5", "=2*B2+1"}});
+        if (by_hand) manual(session);
+        const auto result = session.execute("data.goalSeek", goal("11"));
+        ASSERT_TRUE(result) << result.error().message();
+        EXPECT_EQ((*result)["iterations"], 3) << by_hand;
+        EXPECT_EQ((*result)["converged"], true) << by_hand;
+        EXPECT_NEAR((*result)["value"].get<double>(), 5, 1e-9) << by_hand;
+        EXPECT_NEAR((*result)["result"].get<double>(), by_hand ? 1 : 11, 1e-9) << by_hand;
+    }
+}
+
+TEST(GoalSeek, ReadsTheTargetAsTypedAndTheSettingsOfTheWorkbook) {
+    struct Case {
+        json to;
+        std::function<void(CalcSettings&)> settings;
+        const char* want;  // "iterations value", value rounded to 6 places
+    };
+    const auto keep = [](CalcSettings&) {};
+    const Case cases[] = {
+        {"50%", keep, "2 -0.25"},
+        {"1,000", keep, "4 499.5"},
+        {11, [](CalcSettings& c) { c.max_iterations = 0; }, "1 0.01"},
+        {11, [](CalcSettings& c) { c.max_change = 0; }, "3 5.0"},
+        {11, [](CalcSettings& c) { c.max_change = -1; }, "3 5.0"},
+        {11, [](CalcSettings& c) { c.max_change = 100; }, "0 0.0"},
+    };
+    for (const Case& c : cases) {
+        Session session = book({{"B5", "=2*B2+1"}});
+        change_calc(session, c.settings);
+        const auto result = session.execute("data.goalSeek", {{"set", "B5"}, {"changing", "B2"}, {"to", c.to}});
+        ASSERT_TRUE(result) << result.error().message();
+        const double value = std::round((*result)["value"].get<double>() * 1e6) / 1e6;
+        json shown_value = value;
+        EXPECT_EQ(std::to_string((*result)["iterations"].get<int>()) + " " + shown_value.dump(), c.want)
+            << c.to.dump();
+    }
+}
+
+TEST(GoalSeek, RefusesWhatItCannotSearchLeavingTheDocumentAsItWas) {
+    struct Case {
+        json params;
+        const char* want;
+    };
+    const Case cases[] = {
+        {goal("abc"), "invalid parameters for `data.goalSeek`: `to` must be a number"},
+        {goal("1e999"), "invalid parameters for `data.goalSeek`: `to` must be a number"},
+        {goal(""), "invalid parameters for `data.goalSeek`: `to` must be a number"},
+        {{{"set", "B5"}, {"changing", "B2"}}, "invalid parameters for `data.goalSeek`: `to` must be a number"},
+        {{{"set", "B5"}, {"changing", "B2"}, {"to", nullptr}},
+         "invalid parameters for `data.goalSeek`: `to` must be a number"},
+        {{{"changing", "B2"}, {"to", 1}}, "invalid parameters for `data.goalSeek`: missing `set`"},
+        {goal("1", "B5", "B2:B3"), "invalid parameters for `data.goalSeek`: `changing` is not a cell: `B2:B3`"},
+        {goal("abc", "Other!B5"), "invalid parameters for `data.goalSeek`: no sheet named `Other`"},
+        {goal("1", "B7"), "Cell must contain a formula."},
+        {goal("1", "B2", "B7"), "Cell must contain a formula."},
+        {goal("1", "B5", "B6"), "Cell must contain a value."},
+    };
+    for (const Case& c : cases) {
+        Session session = book({{"B5", "=2*B2+1"}, {"B6", "=B2"}, {"B7", "4"}});
+        EXPECT_EQ(refusal(session, "data.goalSeek", c.params), c.want) << c.params.dump();
+    }
+}
+
+TEST(GoalSeek, UndoPutsBackTheChangingCell) {
+    Session session = book({{"B5", "=2*B2+1"}, {"B2", "abc"}});
+    ASSERT_TRUE(session.execute("data.goalSeek", goal("11")));
+    EXPECT_EQ(session.docs[0].undo.back().label, "Goal Seek");
+    ASSERT_TRUE(session.execute("edit.undo", json::object()));
+    EXPECT_EQ(shown(session, {"B2", "B5"}), "\"abc\" =2*B2+1");
+    EXPECT_EQ(json_text((*session.execute("cell.get", {{"cell", "B5"}}))["value"]), R"({"error":"#VALUE!"})");
 }
 
 }  // namespace
