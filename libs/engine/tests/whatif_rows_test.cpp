@@ -78,7 +78,7 @@ TEST(WhatIfRows, EveryLandedRowMatchesItsEntryInOrder) {
         EXPECT_EQ(row.undoable, want.logged) << row.id;
         EXPECT_EQ(row.params, want.params) << row.id;
     }
-    EXPECT_GE(rows.size(), 1u);
+    EXPECT_GE(rows.size(), 2u);
 }
 
 TEST(WhatIfRows, WithoutADocumentEveryRowIsUnavailable) {

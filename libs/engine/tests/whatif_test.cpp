@@ -91,6 +91,11 @@ std::string shown(Session& session, std::initializer_list<std::string_view> cell
     return out;
 }
 
+std::string outcome(Session& session, std::string_view id, const json& params) {
+    const auto result = session.execute(id, params);
+    return result ? json_text(*result) : "error: " + result.error().message();
+}
+
 // A command that must fail: its message. The document keeps its workbook and history.
 std::string refusal(Session& session, std::string_view id, const json& params) {
     const WorkbookHandle before = session.docs[0].wb;
@@ -479,6 +484,102 @@ TEST(GoalSeek, UndoPutsBackTheChangingCell) {
     ASSERT_TRUE(session.execute("edit.undo", json::object()));
     EXPECT_EQ(shown(session, {"B2", "B5"}), "\"abc\" =2*B2+1");
     EXPECT_EQ(json_text((*session.execute("cell.get", {{"cell", "B5"}}))["value"]), R"({"error":"#VALUE!"})");
+}
+
+// ---- Data tables ----
+
+json table(const char* range, const char* row_input, const char* column_input) {
+    json params{{"range", range}};
+    if (row_input) params["rowInput"] = row_input;
+    if (column_input) params["columnInput"] = column_input;
+    return params;
+}
+
+TEST(DataTable, FillsTheBodyWithStaticResults) {
+    struct Case {
+        Cells cells;
+        json params;
+        const char* want;
+        std::initializer_list<std::string_view> body;
+        const char* values;  // the body's values afterwards
+    };
+    const Case cases[] = {
+        {{{"B2", "1"}, {"E1", "=B2*10"}, {"D2", "1"}, {"D3", "2"}, {"D4", "3"}}, table("D1:E4", nullptr, "B2"),
+         R"({"cells":3,"mode":"column","range":"E2:E4","static":true})", {"E2", "E3", "E4"}, "10.0 20.0 30.0"},
+        {{{"E1", "1"}, {"F1", "2"}, {"G1", "3"}, {"D2", "=B2*10"}, {"D3", "=B2+1"}}, table("D1:G3", "B2", nullptr),
+         R"({"cells":6,"mode":"row","range":"E2:G3","static":true})", {"E2", "F2", "G2", "E3", "F3", "G3"},
+         "10.0 20.0 30.0 2.0 3.0 4.0"},
+        {{{"A1", "=E1*10+E2"}, {"B1", "1"}, {"C1", "2"}, {"A2", "3"}, {"A3", "4"}}, table("A1:C3", "E1", "E2"),
+         R"({"cells":4,"mode":"twoVariable","range":"B2:C3","static":true})", {"B2", "C2", "B3", "C3"},
+         "13.0 23.0 14.0 24.0"},
+        {{{"A1", "=E1"}, {"B1", "1"}, {"C1", "2"}, {"A2", "3"}, {"A3", "4"}}, table("A1:C3", "E1", "E1"),
+         R"({"cells":4,"mode":"twoVariable","range":"B2:C3","static":true})", {"B2", "C2", "B3", "C3"},
+         "3.0 3.0 4.0 4.0"},
+        // Any kind of input value, and a constant in the formula role, pass through.
+        {{{"E1", "=IF(ISTEXT(B2),\"t\",B2)"}, {"F1", "7"}, {"D2", "x"}, {"D3", "TRUE"}, {"D4", "#N/A"}},
+         table("D1:F5", "", "B2"), R"({"cells":8,"mode":"column","range":"E2:F5","static":true})",
+         {"E2", "E3", "E4", "E5", "F2"}, R"("t" true {"error":"#N/A"} 0.0 7.0)"},
+        {{{"E1", "=Sheet2!B1*2"}, {"D2", "5"}}, table("D1:E2", nullptr, "Sheet2!B1"),
+         R"({"cells":1,"mode":"column","range":"E2","static":true})", {"E2"}, "10.0"},
+        {{{"Sheet2!A2", "=Sheet1!B1+1"}, {"Sheet2!B1", "1"}},
+         table("Sheet2!A1:B2", "B1", nullptr), R"({"cells":1,"mode":"row","range":"B2","static":true})",
+         {"Sheet2!B2"}, "2.0"},
+        {{{"E1", "=B2*10"}, {"D2", "1"}, {"E2", "=1+1"}}, table("D1:E2", nullptr, "B2"),
+         R"({"cells":1,"mode":"column","range":"E2","static":true})", {"E2"}, "10.0"},
+    };
+    for (const Case& c : cases) {
+        Session session = book(c.cells);
+        EXPECT_EQ(outcome(session, "data.dataTable", c.params), c.want) << c.params.dump();
+        EXPECT_EQ(shown(session, c.body), c.values) << c.params.dump();
+    }
+}
+
+TEST(DataTable, ComputesUnderManualCalculationAndUndoesAsOneStep) {
+    Session session = book({{"E1", "=B2*10"}, {"D2", "1"}, {"D3", "2"}, {"E2", "=B2"}, {"E3", "old"}});
+    manual(session);
+    ASSERT_EQ(outcome(session, "data.dataTable", table("D1:E3", nullptr, "B2")),
+              R"({"cells":2,"mode":"column","range":"E2:E3","static":true})");
+    EXPECT_EQ(shown(session, {"E2", "E3"}), "10.0 20.0");
+    EXPECT_EQ(session.docs[0].undo.back().label, "Data Table");
+    ASSERT_TRUE(session.execute("edit.undo", json::object()));
+    EXPECT_EQ(shown(session, {"E2", "E3"}), "=B2 \"old\"");
+}
+
+TEST(DataTable, RefusesBadTablesAndInputsLeavingTheDocumentAsItWas) {
+    struct Case {
+        json params;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{{"columnInput", "B2"}}, "invalid parameters for `data.dataTable`: missing `range`"},
+        {table("D1:", nullptr, "B2"), "invalid parameters for `data.dataTable`: not a range: `D1:`"},
+        {table("D1:E4", "", nullptr), "invalid parameters for `data.dataTable`: give `rowInput`, `columnInput` or both"},
+        {{{"range", "D1:E4"}, {"rowInput", 5}, {"columnInput", nullptr}},
+         "invalid parameters for `data.dataTable`: give `rowInput`, `columnInput` or both"},
+        {table("D1:E4", nullptr, "B2:B3"), "invalid parameters for `data.dataTable`: `columnInput` is not a cell: `B2:B3`"},
+        {table("D1:E4", "Nope!B1", nullptr), "invalid parameters for `data.dataTable`: no sheet named `Nope`"},
+        {table("D1:G1", "B1", nullptr),
+         "invalid parameters for `data.dataTable`: the table needs at least two rows and two columns"},
+        {table("D1:D9", "B1", nullptr),
+         "invalid parameters for `data.dataTable`: the table needs at least two rows and two columns"},
+        {table("A1:LF318", "XX1", "XX2"),
+         "invalid parameters for `data.dataTable`: the table body is too large (100000 cells max)"},
+        {table("A1:ALL1000", "B1", nullptr),
+         "invalid parameters for `data.dataTable`: the table body is too large (100000 cells max)"},
+        {table("D1:G3", "E1", nullptr), "Input cell reference is not valid."},
+        {table("D1:G3", nullptr, "Sheet1!G3"), "Input cell reference is not valid."},
+        {table("D1:G3", "B1", "D1"), "Input cell reference is not valid."},
+    };
+    for (const Case& c : cases) {
+        Session session = book({{"D2", "1"}, {"E1", "=B1"}});
+        EXPECT_EQ(refusal(session, "data.dataTable", c.params), c.want) << c.params.dump();
+    }
+}
+
+TEST(DataTable, TakesTheLargestBodyAndAnInputAtTheTablesAddressOnAnotherSheet) {
+    Session session = book({{"E1", "=Sheet2!E1"}});
+    EXPECT_EQ(outcome(session, "data.dataTable", table("D1:LH317", "Sheet2!E1", nullptr)),
+              R"({"cells":99856,"mode":"row","range":"E2:LH317","static":true})");
 }
 
 }  // namespace

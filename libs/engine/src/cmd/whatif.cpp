@@ -12,6 +12,12 @@ std::vector<CommandSpec> specs() {
                    "Maximum Change (0.001) or after Maximum Iterations (100) from File \u203a Options \u203a "
                    "Formulas. Writes the found value into `changing`.",
          .enabled = has_doc, .run = goal_seek, .journaled = true, .undoable = true},
+        {.id = "data.dataTable", .label = "Data Table\u2026", .menu = {"Data", "Forecast", "What-If Analysis"},
+         .params = "{range: \"D2:E10\", rowInput?: \"B1\", columnInput?: \"B2\"} one-variable (values down the first "
+                   "column with columnInput, or across the top row with rowInput; formulas in the other edge) or "
+                   "two-variable (formula in the top-left corner). Computes every result by substitution and writes "
+                   "static values (a snapshot, not a live {=TABLE()}); \u2264100,000 cells.",
+         .enabled = has_doc, .run = data_table, .journaled = true, .undoable = true},
     };
 }
 

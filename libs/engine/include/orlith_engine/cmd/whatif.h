@@ -23,6 +23,8 @@ using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 
 // "data.goalSeek": the changing cell's value for which the set cell reaches the target.
 CommandResult goal_seek(Session& session, const nlohmann::json& params);
+// "data.dataTable": a one- or two-variable table's body filled with static results.
+CommandResult data_table(Session& session, const nlohmann::json& params);
 
 struct SeekResult {
     double x = 0;
