@@ -78,8 +78,8 @@ void run_undone(benchmark::State& state, Session& session, const char* id, const
 // 1,000 runs of 100 formulas, 100,000 body cells written in one edit.
 void data_table_one_variable(benchmark::State& state) {
     Session session = model();
-    run_undone(state, session, "data.dataTable", {{"range", "Sheet2!D1:" + col_to_letters(103) + "1001"}, {"columnInput", "Sheet2!A1"}},
-               "cells", 100'000);
+    const json params = {{"range", "Sheet2!D1:" + col_to_letters(103) + "1001"}, {"columnInput", "Sheet2!A1"}};
+    run_undone(state, session, "data.dataTable", params, "cells", 100'000);
 }
 BENCHMARK(data_table_one_variable)->Unit(benchmark::kMillisecond)->Iterations(3);
 

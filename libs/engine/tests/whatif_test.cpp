@@ -46,6 +46,19 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // "B2" on Sheet1, or "Sheet2!B2"; an input as typed into the cell.
 using Cells = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
+// The sheet and cell parts of "Sheet2!B2"; "B2" is on Sheet1.
+json place(std::string_view at) {
+    const std::size_t bang = at.find('!');
+    if (bang == std::string_view::npos) return {{"sheet", "Sheet1"}, {"cell", at}};
+    return {{"sheet", at.substr(0, bang)}, {"cell", at.substr(bang + 1)}};
+}
+
+void enter(Session& session, std::string_view at, std::string_view input) {
+    json params = place(at);
+    params["input"] = input;
+    EXPECT_TRUE(session.execute("cell.set", params)) << at;
+}
+
 // Sheet1 (active), Sheet2 and It's, with the cells entered as typed.
 Session book(Cells cells = {}) {
     Workbook wb = Workbook::make();
@@ -53,13 +66,7 @@ Session book(Cells cells = {}) {
         wb.sheets.push_back(orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make(name)));
     Session session;
     session.docs.push_back(DocState::make(std::move(wb), std::nullopt, "Book1"));
-    for (const auto& [at, input] : cells) {
-        const std::size_t bang = at.find('!');
-        const std::string_view sheet = bang == std::string_view::npos ? "Sheet1" : at.substr(0, bang);
-        const std::string_view cell = bang == std::string_view::npos ? at : at.substr(bang + 1);
-        const auto set = session.execute("cell.set", {{"sheet", sheet}, {"cell", cell}, {"input", input}});
-        EXPECT_TRUE(set) << at;
-    }
+    for (const auto& [at, input] : cells) enter(session, at, input);
     return session;
 }
 
@@ -76,10 +83,7 @@ void manual(Session& session) {
 
 // The cell's formula ("=B2*2") or its value as JSON text.
 std::string shown(Session& session, std::string_view at) {
-    const std::size_t bang = at.find('!');
-    const std::string_view sheet = bang == std::string_view::npos ? "Sheet1" : at.substr(0, bang);
-    const std::string_view cell = bang == std::string_view::npos ? at : at.substr(bang + 1);
-    const auto got = session.execute("cell.get", {{"sheet", sheet}, {"cell", cell}});
+    const auto got = session.execute("cell.get", place(at));
     if (!got) return "error: " + got.error().message();
     const json& formula = (*got)["formula"];
     return formula.is_string() ? formula.get<std::string>() : json_text((*got)["value"]);
@@ -394,12 +398,7 @@ TEST(GoalSeek, WritesTheValueFoundAndReportsIt) {
     };
     for (const Case& c : cases) {
         Session session = book({{"B5", "=2*B2+1"}});
-        for (const auto& [at, input] : c.extra)
-            ASSERT_TRUE(session.execute("cell.set", {{"cell", at.substr(at.find('!') + 1)},
-                                                     {"sheet", at.find('!') == std::string_view::npos
-                                                                   ? "Sheet1"
-                                                                   : at.substr(0, at.find('!'))},
-                                                     {"input", input}}));
+        for (const auto& [at, input] : c.extra) enter(session, at, input);
         const auto result = session.execute("data.goalSeek", c.params);
         ASSERT_TRUE(result) << result.error().message();
         json rounded = *result;
@@ -553,10 +552,12 @@ TEST(DataTable, RefusesBadTablesAndInputsLeavingTheDocumentAsItWas) {
     const Case cases[] = {
         {{{"columnInput", "B2"}}, "invalid parameters for `data.dataTable`: missing `range`"},
         {table("D1:", nullptr, "B2"), "invalid parameters for `data.dataTable`: not a range: `D1:`"},
-        {table("D1:E4", "", nullptr), "invalid parameters for `data.dataTable`: give `rowInput`, `columnInput` or both"},
+        {table("D1:E4", "", nullptr),
+         "invalid parameters for `data.dataTable`: give `rowInput`, `columnInput` or both"},
         {{{"range", "D1:E4"}, {"rowInput", 5}, {"columnInput", nullptr}},
          "invalid parameters for `data.dataTable`: give `rowInput`, `columnInput` or both"},
-        {table("D1:E4", nullptr, "B2:B3"), "invalid parameters for `data.dataTable`: `columnInput` is not a cell: `B2:B3`"},
+        {table("D1:E4", nullptr, "B2:B3"),
+         "invalid parameters for `data.dataTable`: `columnInput` is not a cell: `B2:B3`"},
         {table("D1:E4", "Nope!B1", nullptr), "invalid parameters for `data.dataTable`: no sheet named `Nope`"},
         {table("D1:G1", "B1", nullptr),
          "invalid parameters for `data.dataTable`: the table needs at least two rows and two columns"},
