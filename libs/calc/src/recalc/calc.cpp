@@ -236,6 +236,14 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
     return queue;
 }
 
+void Calc::refresh(const Workbook& book, std::span<const SheetCell> cells) {
+    for (const auto& [s, c] : cells) {
+        if (!indexes_.empty()) indexes_.changed(s, RangeRef{c, c});
+        update_node(book, CellKey{s, c});
+    }
+    graph.settle();
+}
+
 void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {
     std::vector<std::pair<std::uint64_t, RangeRef>> cleared_spills;
     for (const auto& [s, c] : changed) {

@@ -1,7 +1,24 @@
 #include "orlith_engine/cmd/whatif.h"
 
+#include "orlith_engine/cmd/availability.h"
+
 namespace orlith_engine::cmd::whatif {
 
-std::vector<CommandSpec> specs() { return {}; }
+std::vector<CommandSpec> specs() {
+    return {
+        {.id = "data.goalSeek", .label = "Goal Seek\u2026", .menu = {"Data", "Forecast", "What-If Analysis"},
+         .params = "{set: \"B5\" (formula cell), to: number, changing: \"B2\" (constant cell)} \u2192 {value, result, "
+                   "iterations, converged}. Secant search with bisection once the answer is bracketed; stops within "
+                   "Maximum Change (0.001) or after Maximum Iterations (100) from File \u203a Options \u203a "
+                   "Formulas. Writes the found value into `changing`.",
+         .enabled = has_doc, .run = goal_seek, .journaled = true, .undoable = true},
+        {.id = "data.dataTable", .label = "Data Table\u2026", .menu = {"Data", "Forecast", "What-If Analysis"},
+         .params = "{range: \"D2:E10\", rowInput?: \"B1\", columnInput?: \"B2\"} one-variable (values down the first "
+                   "column with columnInput, or across the top row with rowInput; formulas in the other edge) or "
+                   "two-variable (formula in the top-left corner). Computes every result by substitution and writes "
+                   "static values (a snapshot, not a live {=TABLE()}); \u2264100,000 cells.",
+         .enabled = has_doc, .run = data_table, .journaled = true, .undoable = true},
+    };
+}
 
 }  // namespace orlith_engine::cmd::whatif

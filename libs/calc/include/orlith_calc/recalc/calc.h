@@ -49,6 +49,10 @@ public:
     void rebuild(const orlith_model::workbook::Workbook& book);
     // Updates the graph for the changed cells and recalculates what they affect.
     void cells_changed(orlith_model::workbook::Workbook& book, std::span<const SheetCell> changed);
+    // Takes the cells' graph entries again from `book`, which may differ from the
+    // workbook the state last ran on, and forgets the lookup indexes over them;
+    // computes nothing. A trial calls it with its base after a run wrote over them.
+    void refresh(const orlith_model::workbook::Workbook& book, std::span<const SheetCell> cells);
     // The seeds that are formula cells, every volatile formula and all their dependents.
     std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
     // Recomputes the dirty cells in sweeps and stores values and spills.

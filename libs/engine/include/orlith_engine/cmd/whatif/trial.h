@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "orlith_calc/recalc/calc.h"
+#include "orlith_core/addr.h"
+#include "orlith_core/value.h"
+#include "orlith_engine/doc_state.h"
+#include "orlith_model/sheet/workbook.h"
+
+namespace orlith_engine::cmd::whatif {
+
+// A value to try in one cell.
+struct TrialInput {
+    std::size_t sheet = 0;
+    orlith_core::addr::CellRef cell;
+    orlith_core::value::Value value;
+};
+
+// A cell whose value a run reports.
+struct TrialOutput {
+    std::size_t sheet = 0;
+    orlith_core::addr::CellRef cell;
+};
+
+// A scratch copy of a document on which input values are tried without
+// touching the document. Every run starts from the workbook as it was when the
+// trial was made; only the recalculation state carries over.
+class Trial {
+public:
+    // Copies the document's recalculation state and workbook as they are now.
+    static Trial make(const DocState& doc);
+
+    // Writes the inputs in order as constants that keep their cells' styles
+    // (an input on a sheet that does not exist is skipped), recalculates what
+    // they affect and gives the outputs' values, Empty on a missing sheet.
+    std::vector<orlith_core::value::Value> run(std::span<const TrialInput> inputs,
+                                               std::span<const TrialOutput> outputs);
+
+private:
+    explicit Trial(const DocState& doc);
+
+    orlith_calc::recalc::Calc calc_;
+    // Never changed after the trial is made.
+    orlith_model::workbook::Workbook base_;
+    // The base's record with the sheets of the run being made.
+    orlith_model::workbook::Workbook run_;
+    std::vector<orlith_calc::recalc::SheetCell> written_;
+};
+
+}  // namespace orlith_engine::cmd::whatif
