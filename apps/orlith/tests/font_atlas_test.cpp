@@ -8,7 +8,9 @@
 #include <string>
 
 #include "host/font_atlas.h"
+#include "orlith_core/utf8.h"
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/ribbon/insert.h"
 
 namespace gui = orlith_ui::gui;
 using orlith::host::TextStyles;
@@ -147,4 +149,21 @@ TEST_F(FontAtlas, ASetWithoutUsableFontsLeavesTheBuiltInFont) {
     EXPECT_EQ(ImGui::GetIO().FontDefault, atlas().Fonts[0]);
     EXPECT_NE(ImGui::GetIO().FontDefault->FindGlyphNoFallback('A'), nullptr);
     EXPECT_EQ(gui::layout_font({"cell", 40}), ImGui::GetIO().FontDefault);
+}
+
+// The Insert tab's Symbol menu draws its characters in every interface language.
+TEST_F(FontAtlas, TheSymbolMenuCharactersAreBakedInEveryLanguage) {
+    const gui::FontSet set = dejavu_set();
+    for (const Language language : {Language::English, Language::Japanese, Language::Russian}) {
+        orlith::host::install_fonts(set, styles_, language, 1.0f);
+        const ImFont* body = ImGui::GetIO().FontDefault;
+        ASSERT_NE(body, nullptr);
+        for (const std::string_view symbol : orlith_ui::ribbon::SYMBOLS) {
+            std::size_t at = 0;
+            const char32_t c = orlith_core::utf8::decode(symbol, at);
+            ASSERT_EQ(at, symbol.size()) << symbol;
+            EXPECT_NE(body->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << Language(language).code() << " " << symbol;
+        }
+    }
 }

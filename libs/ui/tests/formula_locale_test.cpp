@@ -144,3 +144,26 @@ TEST(FormulaLocaleDisplay, DisplayReadsBackToTheStoredFormula) {
         for (const std::string& text : stored)
             EXPECT_EQ(committed(display(text, SPANISH, book, 0), book), text) << text;
 }
+
+TEST(FormulaLocaleDisplay, FunctionListsShowTheLocalNameUnlessTheWorkbookUsesIt) {
+    Workbook book = book_with_names({"suma"}, "Promedio");
+    book.sheets.push_back(book.sheets.front());
+    book.names.push_back(DefinedName{"Contar", 1, "Sheet1!$A$1", "", true});
+    const struct {
+        const Workbook* book;
+        FormulaLocale locale;
+        std::size_t sheet;
+        std::string_view name, shown;
+    } cases[] = {
+        {nullptr, SPANISH, 0, "SUM", "SUM"},  // no document: canonical names
+        {&book, ENGLISH, 0, "COUNT", "COUNT"},
+        {&book, SPANISH, 0, "SUM", "SUM"},        // a workbook name, any letter case
+        {&book, SPANISH, 0, "AVERAGE", "AVERAGE"},  // a table
+        {&book, SPANISH, 0, "COUNT", "CONTAR"},  // a name of another sheet
+        {&book, SPANISH, 1, "COUNT", "COUNT"},   // a hidden name of the active sheet
+        {&book, SPANISH, 0, "IF", "SI"},
+        {&book, SPANISH, 0, "PMT", "PMT"},  // no Spanish spelling
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown_function_name(c.name, c.locale, c.book, c.sheet), c.shown) << c.name << " on sheet " << c.sheet;
+}

@@ -118,6 +118,18 @@ protected:
         click(name);
     }
     bool drawn(std::string_view name) const { return log.find(name) != nullptr; }
+    // The texts of the badges drawn on the bottom edge of the named control.
+    std::vector<std::string> badges_under(std::string_view control) const {
+        const auto* logged = log.find(control);
+        if (logged == nullptr) return {"(not drawn)"};
+        const orlith_ui::gui::Rect r = logged->rect;
+        std::vector<std::string> found;
+        for (const auto& c : log.controls)
+            if (c.name.starts_with("keytip ") && c.rect.min.x >= r.min.x && c.rect.min.x <= r.max.x &&
+                c.rect.min.y == r.max.y)
+                found.push_back(c.name.substr(7));
+        return found;
+    }
 
     orlith_ui::gui::Context ctx;
     orlith_ui::ribbon::ControlLog log;

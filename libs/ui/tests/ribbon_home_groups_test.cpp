@@ -3,7 +3,6 @@
 
 #include "ribbon_frames.h"
 
-namespace gui = orlith_ui::gui;
 using nlohmann::json;
 
 class HomeGroups : public RibbonFrames {
@@ -78,15 +77,6 @@ TEST_F(HomeGroups, BadgesAfterH) {
     app.keytips.active = true;
     app.keytips.typed = "H";
     frame();
-    const auto badges_under = [&](std::string_view control) {
-        const gui::Rect r = log.find(control)->rect;
-        std::vector<std::string> found;
-        for (const auto& c : log.controls)
-            if (c.name.starts_with("keytip ") && c.rect.min.x >= r.min.x && c.rect.min.x <= r.max.x &&
-                c.rect.min.y == r.max.y)
-                found.push_back(c.name.substr(7));
-        return found;
-    };
     const struct {
         const char* control;
         std::vector<std::string> badges;

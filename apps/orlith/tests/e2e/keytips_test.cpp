@@ -134,3 +134,25 @@ TEST(OrlithKeyTips, HomeEditingGroupSequences) {
     keys(agent, {"F10", "H", "F", "D", "F"});
     EXPECT_EQ(closed_after(agent, "dialog")["name"], "find");
 }
+
+TEST(OrlithKeyTips, InsertAndFormulasTabSequences) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+
+    keys(agent, {"F10", "N", "T"});
+    orlith_e2e::expect_command(agent, "insert.table", json::object());
+    if (!agent.ask("ui.inspect")["result"]["message"].is_null()) closed_after(agent, "message");
+
+    keys(agent, {"F10", "M", "F"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "insertFunction");
+    keys(agent, {"F10", "M", "M"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "defineName");
+    keys(agent, {"F10", "M", "B"});
+    orlith_e2e::expect_command(agent, "formulas.calculateNow", json::object());
+}

@@ -117,6 +117,8 @@ struct SheetApp {
     float copy_phase = 0;  // the copy marquee, 0 to 8
     std::optional<nlohmann::json> trace_arrows;
     std::optional<std::string> open_pane;
+    // Set by the Insert tab's Header & Footer; the page layout view takes it and starts editing a header.
+    bool hf_begin_request = false;
     // Told (route, id, parameters) first in `run_command` and `open_dialog`, so
     // tests can watch what a view runs and opens; unset in the application.
     std::function<void(std::string_view, std::string_view, const nlohmann::json&)> on_route;

@@ -4,6 +4,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
+#include "orlith_ui/formula_locale/display.h"
 
 namespace orlith_ui::controller {
 
@@ -38,10 +39,8 @@ std::string begin_edit_text(const std::string& canonical, const orlith_engine::D
     orlith_formula::input::FormulaLocale locale(language == i18n::Language::Spanish
                                                     ? orlith_formula::input::FormulaLocale::Spanish
                                                     : orlith_formula::input::FormulaLocale::Canonical);
-    std::string_view shown = locale.function_name(*name);
     const auto& book = *doc.wb;
-    // A workbook name or table spelled like the localized function keeps the canonical spelling.
-    if (book.name(shown, book.active_sheet) != nullptr || book.table(shown)) shown = *name;
+    const std::string_view shown = formula_locale::shown_function_name(*name, locale, &book, book.active_sheet);
     return "=" + std::string(shown) + "(";
 }
 

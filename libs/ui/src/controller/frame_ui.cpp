@@ -11,6 +11,7 @@
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/panes/panes.h"
 #include "orlith_ui/pivot_pane/pivot_pane.h"
+#include "orlith_ui/ribbon/formulas.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/tabs/tabs.h"
@@ -99,8 +100,7 @@ void window_title(SheetApp& app, gui::Context& ctx) {
 // they act as the buttons do, where running the bare command would lose them.
 bool run_as_formula_button(SheetApp& app, std::string_view id) {
     if (id == "formulas.tracePrecedents" || id == "formulas.traceDependents") {
-        // As with the button, a trace that finds nothing says nothing.
-        if (auto traced = app.run(id, nlohmann::json::object())) app.trace_arrows = std::move(*traced);
+        ribbon::trace(app, id);
     } else if (id == "formulas.removeArrows") {
         app.trace_arrows.reset();
     } else if (id == "formulas.watchWindow") {

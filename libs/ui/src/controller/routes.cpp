@@ -4,6 +4,7 @@
 
 #include "interface_commands.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_ui/chart_result.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/clipboard_text.h"
 #include "orlith_ui/now_ms.h"
@@ -59,11 +60,7 @@ void offer_pdf(SheetApp& app, const json& result) {
 }
 
 void select_inserted_chart(SheetApp& app, const json& result) {
-    if (!result.is_object()) return;
-    auto chart = result.find("chart");
-    if (chart == result.end() || !chart->is_number_unsigned()) return;
-    auto id = chart->get<std::uint64_t>();
-    if (id <= UINT32_MAX) app.selected_object = static_cast<std::uint32_t>(id);
+    if (const auto chart = chart_of(result)) app.selected_object = *chart;
 }
 
 }  // namespace

@@ -65,4 +65,11 @@ std::string display(std::string_view text, FormulaLocale locale, const orlith_mo
     return hide_udf_prefix(text, FormulaLocale::Spanish);
 }
 
+std::string_view shown_function_name(std::string_view name, FormulaLocale locale,
+                                    const orlith_model::workbook::Workbook* workbook, std::size_t sheet) noexcept {
+    if (workbook == nullptr) return name;
+    const std::string_view spelled = locale.function_name(name);
+    return NameScope{workbook, sheet}.taken(spelled, {}) ? name : spelled;
+}
+
 }  // namespace orlith_ui::formula_locale

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orlith_ui/ribbon/control_log.h"
+#include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::ribbon {
 
@@ -37,6 +38,23 @@ void menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std
         if (item.label != "-" && std::ranges::find(targets, item.id) == targets.end()) targets.push_back(item.id);
     group_keytips(app, ui.ctx, targets, r.rect);
     toggle_on_arrow(id, r);
+}
+
+void anchor_menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name,
+                        const char* id, std::span<const std::string_view> targets) {
+    log_control(name, r.rect);
+    anchor_keytip(app, ui.ctx, targets, r.rect);
+    toggle_on_arrow(id, r);
+}
+
+void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const widgets::Response& r) {
+    if (app.state.keytip_focus != key) {
+        toggle_on_arrow(id, r);
+        return;
+    }
+    app.state.keytip_focus.reset();
+    ImGui::OpenPopup(id);
+    ImGui::SetNextWindowPos(ImVec2(r.rect.min.x, r.rect.max.y), ImGuiCond_Appearing);
 }
 
 }  // namespace orlith_ui::ribbon

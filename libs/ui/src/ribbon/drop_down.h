@@ -53,6 +53,15 @@ void group_keytips(const SheetApp& app, gui::Context& ctx, std::span<const std::
 void menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name, const char* id,
                  std::span<const MenuItem> items);
 
+// A button drawn as `r` that toggles the menu `id`, logged as `name`, with the
+// badge of the sequence that best leads on to `targets`.
+void anchor_menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name,
+                        const char* id, std::span<const std::string_view> targets);
+
+// Toggles the menu `id` under `r` on a click. A key-tip focus request for `key`
+// is taken instead and opens the menu: a request never closes it.
+void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const widgets::Response& r);
+
 // A plain menu entry whose label is drawn as written, untranslated; true when clicked.
 bool text_entry(std::string_view label);
 

@@ -60,13 +60,7 @@ void orientation(SheetApp& app, gui::Surface ui) {
     const widgets::Response r = widgets::small_button(ui, Icon::Orientation, "", "Orientation", true);
     log_control("Orientation", r.rect);
     control_keytip(app, ui.ctx, "home.orientation", r.rect);
-    if (app.state.keytip_focus == "home.orientation") {
-        app.state.keytip_focus.reset();
-        ImGui::OpenPopup(ORIENTATION_MENU);
-        ImGui::SetNextWindowPos(ImVec2(r.rect.min.x, r.rect.max.y), ImGuiCond_Appearing);
-    } else {
-        toggle_on_arrow(ORIENTATION_MENU, r);
-    }
+    toggle_or_claim(app, "home.orientation", ORIENTATION_MENU, r);
     const std::array<MenuItem, 8> items = {{
         {"Angle Counterclockwise", "home.orientation", {{"angle", "counterclockwise"}}},
         {"Angle Clockwise", "home.orientation", {{"angle", "clockwise"}}},

@@ -119,11 +119,7 @@ void color_button(SheetApp& app, gui::Surface ui, std::string& remembered, Icon 
     control_keytip(app, ui.ctx, command, arrow.rect);
     if (main) app.run_or_alert(command, {{"color", remembered}});
     const std::string menu_id = "ribbon.menu:" + std::string(command);
-    toggle_on_arrow(menu_id.c_str(), arrow);
-    if (app.state.keytip_focus == command) {
-        app.state.keytip_focus.reset();
-        ImGui::OpenPopup(menu_id.c_str());
-    }
+    toggle_or_claim(app, command, menu_id.c_str(), arrow);
     const auto theme = theme_colors(app);
     in_popup(menu_id.c_str(), ui.ctx, [&](gui::Surface menu) {
         // The palette's first control is its "none" button.

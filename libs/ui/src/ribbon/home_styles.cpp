@@ -1,6 +1,5 @@
 #include <imgui.h>
 
-#include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/home.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -18,13 +17,9 @@ constexpr std::string_view TABLE_TARGETS[] = {"table.style"};
 constexpr std::string_view CELL_STYLE_TARGETS[] = {"home.newCellStyle"};
 
 // A big button whose click toggles the popup `id` under it.
-widgets::Response menu_button(SheetApp& app, gui::Surface ui, Icon icon, std::string_view label,
-                              std::string_view tooltip, const char* id, std::span<const std::string_view> targets) {
-    const widgets::Response r = widgets::big_button(ui, icon, label, tooltip, true);
-    log_control(tooltip, r.rect);
-    anchor_keytip(app, ui.ctx, targets, r.rect);
-    toggle_on_arrow(id, r);
-    return r;
+void menu_button(SheetApp& app, gui::Surface ui, Icon icon, std::string_view label, std::string_view tooltip,
+                 const char* id, std::span<const std::string_view> targets) {
+    anchor_menu_button(app, ui, widgets::big_button(ui, icon, label, tooltip, true), tooltip, id, targets);
 }
 
 }  // namespace

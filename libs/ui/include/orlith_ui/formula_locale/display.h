@@ -18,6 +18,12 @@ namespace orlith_ui::formula_locale {
 std::string display(std::string_view text, orlith_formula::input::FormulaLocale locale,
                     const orlith_model::workbook::Workbook* workbook, std::size_t sheet);
 
+// How a list of functions shows the canonical `name`: the locale's spelling,
+// unless a defined name visible from `sheet` or a table already uses it (ASCII
+// case ignored); the canonical name with no workbook.
+std::string_view shown_function_name(std::string_view name, orlith_formula::input::FormulaLocale locale,
+                                    const orlith_model::workbook::Workbook* workbook, std::size_t sheet) noexcept;
+
 // The text with the "_xludf." prefix of every function name removed; text that
 // does not tokenize in the locale's convention stays as it is.
 std::string hide_udf_prefix(std::string_view text, orlith_formula::input::FormulaLocale locale);

@@ -1,0 +1,219 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <vector>
+
+#include "orlith_core/result.h"
+#include "orlith_ui/icons/icon.h"
+#include "orlith_ui/ribbon/insert.h"
+#include "orlith_ui/ribbon/ribbon.h"
+#include "ribbon_frames.h"
+
+using nlohmann::json;
+using orlith_ui::ribbon::RecommendedOutcome;
+
+class InsertTab : public RibbonFrames {
+protected:
+    InsertTab() {
+        app.state.ribbon_tab = "Insert";
+        watch_routes();
+        frame();
+    }
+
+    void settle() {
+        app.message.reset();
+        app.dialog.reset();
+        for (int i = 0; i < 30; ++i) frame();  // past the double-click time, menus closed
+    }
+    // The open popup's window, or null.
+    static const ImGuiWindow* open_popup() {
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        return g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
+    }
+};
+
+TEST_F(InsertTab, ButtonsAndMenuEntriesRunTheirCommandsAndDialogs) {
+    const struct {
+        const char* button;
+        const char* entry;  // empty: the button acts itself
+        Route route;
+    } cases[] = {
+        {"PivotTable", "", {"run_command", "insert.pivotTable", json::object()}},
+        {"Table", "", {"run_command", "insert.table", json::object()}},
+        {"Scatter or Bubble", "Scatter with Lines", {"run_command", "insert.chart", {{"type", "scatter"}, {"subtype", "lines"}}}},
+        {"Column or Bar", "Clustered Column", {"run_command", "insert.chart", {{"type", "column"}, {"subtype", ""}}}},
+        {"Hierarchy & more", "Combo", {"run_command", "insert.chart", {{"type", "combo"}, {"subtype", ""}}}},
+        {"Pictures", "Place in Cell", {"open_dialog", "insertPicture", {{"placement", "cell"}}}},
+        {"Pictures", "Place over Cells", {"open_dialog", "insertPicture", {{"placement", "overCells"}}}},
+        {"Shapes", "Oval", {"run_command", "insert.shape", {{"kind", "ellipse"}}}},
+        {"Sparklines", "Win/Loss", {"open_dialog", "sparkline", {{"type", "winLoss"}}}},
+        {"Comment", "", {"open_dialog", "comment", {{"threaded", true}}}},
+        {"Link", "", {"open_dialog", "insertLink", json::object()}},
+        {"Icons", "line chart", {"run_command", "insert.icons", {{"name", "line chart"}}}},
+        {"Symbol", "✓", {"run_command", "insert.symbol", {{"char", "✓"}}}},
+        {"Slicer", "", {"run_command", "insert.slicer", json::object()}},
+        {"Checkbox", "", {"run_command", "insert.checkbox", json::object()}},
+        {"Text Box", "", {"run_command", "insert.textBox", json::object()}},
+    };
+    for (const auto& c : cases) {
+        routes.clear();
+        click(c.button);
+        if (*c.entry != '\0') {
+            frame();
+            click(c.entry);
+        }
+        EXPECT_EQ(routes, std::vector<Route>{c.route}) << c.button << " / " << c.entry;
+        frame();
+        if (*c.entry != '\0') {
+            EXPECT_FALSE(drawn(c.entry)) << c.button << " / " << c.entry << ": the menu closes";
+        }
+        settle();
+    }
+}
+
+TEST_F(InsertTab, RecommendedChartsSelectsTheChartItsResultNames) {
+    const struct {
+        orlith_core::Result<json> result;
+        RecommendedOutcome outcome;
+    } cases[] = {
+        {json{{"chart", 7}}, {7, std::nullopt}},
+        {json{{"chart", 7u}}, {7, std::nullopt}},
+        {json::parse(R"({"chart": 7})"), {7, std::nullopt}},
+        {json{{"chart", 4294967295u}}, {4294967295u, std::nullopt}},
+        {json{{"chart", -1}}, {std::nullopt, std::nullopt}},
+        {json{{"chart", 4294967296u}}, {std::nullopt, std::nullopt}},
+        {json{{"chart", 7.5}}, {std::nullopt, std::nullopt}},
+        {json{{"chart", "7"}}, {std::nullopt, std::nullopt}},
+        {json(nullptr), {std::nullopt, std::nullopt}},
+        {json::array({7}), {std::nullopt, std::nullopt}},
+        {orlith_core::fail("unknown command `insert.recommendedCharts`"),
+         {std::nullopt, "unknown command `insert.recommendedCharts`"}},
+        {orlith_core::fail("command `insert.recommendedCharts` failed: select a range of numbers"),
+         {std::nullopt, "select a range of numbers"}},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.result ? c.result.value().dump() : c.result.error();
+        EXPECT_EQ(orlith_ui::ribbon::recommended_outcome(c.result), c.outcome) << shown;
+    }
+
+    // The engine lacks the command: the message box tells, and the selection stays.
+    app.selected_object = 5;
+    click("Recommended Charts");
+    EXPECT_EQ(routes, (std::vector<Route>{{"run_command", "insert.recommendedCharts", json::object()}}));
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(*app.message, orlith_ui::Message("Plenara Zarara", "unknown command `insert.recommendedCharts`"));
+    EXPECT_EQ(app.selected_object, 5u);
+}
+
+TEST_F(InsertTab, AFocusRequestOpensAChartMenuAndIsTaken) {
+    for (const bool open_before : {false, true}) {
+        if (open_before) {
+            click("Column or Bar");
+            frame();
+            ASSERT_TRUE(drawn("Stacked Bar"));
+        }
+        // As a completed key tip asks, within the frame's drawing.
+        frame_drawing({}, [&] {
+            app.state.keytip_focus = "insert.chart.column";
+            app.ui(ctx);
+        });
+        EXPECT_FALSE(app.state.keytip_focus) << open_before;
+        EXPECT_TRUE(drawn("Stacked Bar")) << open_before << ": open in the same frame";
+        frame();
+        EXPECT_TRUE(drawn("Stacked Bar")) << open_before;
+        click_at(1300, 700);
+        settle();
+    }
+    EXPECT_TRUE(routes.empty());
+}
+
+TEST_F(InsertTab, HeaderAndFooterAsksForHeaderEditingInThePageLayoutView) {
+    using orlith_model::sheet::SheetViewMode;
+    const struct {
+        const char* name;
+        bool document;
+        SheetViewMode view;
+        std::vector<Route> routes;
+    } cases[] = {
+        {"normal view", true, SheetViewMode::Normal, {{"run_command", "view.pageLayout", json::object()}}},
+        {"page break preview", true, SheetViewMode::PageBreakPreview,
+         {{"run_command", "view.pageLayout", json::object()}}},
+        {"page layout view", true, SheetViewMode::PageLayout, {}},
+        {"no document", false, SheetViewMode::Normal, {}},
+    };
+    for (const auto& c : cases) {
+        routes.clear();
+        app.hf_begin_request = false;
+        sheet().view = c.view;
+        // Frames begin by opening a workbook when none is open, so the body is drawn after closing it.
+        click_in("Header & Footer", [&](orlith_ui::gui::Surface ui) {
+            if (!c.document) app.session.docs.clear();
+            orlith_ui::ribbon::insert(app, ui);
+        });
+        EXPECT_EQ(routes, c.routes) << c.name;
+        EXPECT_TRUE(app.hf_begin_request) << c.name;
+        EXPECT_FALSE(app.dialog) << c.name << ": its key tip names a dialog, but none opens";
+        app.message.reset();
+        if (!c.document) app.session.new_workbook();
+    }
+}
+
+TEST_F(InsertTab, IconsAndSymbolMenusHaveTheirFixedWidthAndLayout) {
+    click("Icons");
+    frame();
+    const ImGuiWindow* popup = open_popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Size.x, orlith_ui::ribbon::INSERT_MENU_WIDTH);
+    const auto named = orlith_ui::icons::named();
+    ASSERT_EQ(named.size(), 30u);
+    const orlith_ui::gui::Rect first = log.find("check")->rect;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const auto* tile = log.find(named[i].name);
+        ASSERT_NE(tile, nullptr) << named[i].name;
+        EXPECT_EQ(tile->rect.width(), 36) << named[i].name;
+        EXPECT_EQ(tile->rect.height(), 36) << named[i].name;
+        // Six to a row: a row's first tile is under the first one.
+        EXPECT_EQ(tile->rect.min.x == first.min.x, i % 6 == 0) << named[i].name;
+        EXPECT_LE(tile->rect.max.x, popup->Pos.x + popup->Size.x) << named[i].name;
+    }
+    // In gallery order "line chart" is the sixth tile, the last of the first row.
+    EXPECT_EQ(log.find("line chart")->rect.min.y, first.min.y);
+    EXPECT_GT(log.find("pie chart")->rect.min.y, first.max.y) << "the seventh tile starts the second row";
+    click_at(1300, 700);
+    settle();
+
+    click("Symbol");
+    frame();
+    popup = open_popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Size.x, orlith_ui::ribbon::INSERT_MENU_WIDTH);
+    float last_row = 0;
+    int rows = 0;
+    for (std::string_view symbol : orlith_ui::ribbon::SYMBOLS) {
+        const auto* button = log.find(symbol);
+        ASSERT_NE(button, nullptr) << symbol;
+        EXPECT_LE(button->rect.max.x, popup->Pos.x + popup->Size.x) << symbol;
+        if (button->rect.min.y != last_row) ++rows;
+        last_row = button->rect.min.y;
+    }
+    EXPECT_GT(rows, 1) << "the symbols wrap";
+}
+
+TEST_F(InsertTab, BadgesAfterN) {
+    app.keytips.active = true;
+    app.keytips.typed = "N";
+    frame();
+    const struct {
+        const char* control;
+        std::vector<std::string> badges;
+    } cases[] = {
+        {"PivotTable", {"V"}},     {"Table", {"T"}},         {"Pictures", {"P"}},
+        {"Shapes", {"S"}},         {"Icons", {"N"}},         {"Recommended Charts", {"R"}},
+        {"Column or Bar", {"C1"}}, {"Line or Area", {"N1"}}, {"Sparklines", {"Z"}},
+        {"Link", {"I2"}},          {"Comment", {"CM"}},      {"Header & Footer", {"H1"}},
+        {"Slicer", {}},            {"Checkbox", {}},         {"Text Box", {}},
+        {"Symbol", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(badges_under(c.control), c.badges) << c.control;
+}
