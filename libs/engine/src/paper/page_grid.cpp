@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orlith_core/num.h"
+#include "orlith_core/search.h"
 #include "orlith_engine/cmd/print/layout.h"
 #include "orlith_model/sheet/workbook.h"
 
@@ -19,8 +20,8 @@ constexpr std::size_t BAND_LIMIT = 1048576;
 
 // The band holding a line; lines past the last band stay on it.
 std::size_t band_of(const std::vector<Band>& bands, std::uint32_t line) noexcept {
-    auto band = std::ranges::lower_bound(bands, line, {}, &Band::second);
-    return band == bands.end() ? bands.size() - 1 : static_cast<std::size_t>(band - bands.begin());
+    const std::size_t k = orlith_core::search::partition_point(bands, [line](const Band& b) { return b.second < line; });
+    return std::min(k, bands.size() - 1);
 }
 
 double page_start(std::size_t page, double gap, double paper) noexcept {
