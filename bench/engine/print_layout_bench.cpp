@@ -17,13 +17,13 @@ using orlith_engine::paper::PageGrid;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
-// Numbers in A1 and in the last row, and `records` row records spread evenly
-// over the sheet, every fifth hidden.
-Workbook long_sheet(std::uint32_t last_row, std::uint32_t records) {
+// Numbers in A1 and in the last row and column, and `records` row records
+// spread evenly over the sheet, every fifth hidden.
+Workbook long_sheet(std::uint32_t last_row, std::uint32_t records, std::uint32_t last_col = 0) {
     Workbook book = Workbook::make();
     Sheet& sheet = *book.sheet_mut(0);
     sheet.set_value(0, 0, Value::number(1));
-    sheet.set_value(last_row, 0, Value::number(2));
+    sheet.set_value(last_row, last_col, Value::number(2));
     auto& rows = sheet.rows.make_mut();
     for (std::uint32_t i = 0; i < records; ++i) {
         auto& row = rows[static_cast<std::uint32_t>(std::uint64_t{i} * last_row / records)];
@@ -49,19 +49,23 @@ void split_whole_column(benchmark::State& state) {
 }
 BENCHMARK(split_whole_column)->Unit(benchmark::kMillisecond);
 
-// Fitting to pages wide (and tall when `tall` is 1) over the rows of a long sheet.
+// A long sheet 30 columns (three pages) wide fitted to one page wide, and
+// one page tall when `tall` is 1.
 void layout_fitted(benchmark::State& state) {
     const auto last_row = static_cast<std::uint32_t>(state.range(0));
     const auto tall = static_cast<std::uint16_t>(state.range(1));
-    Workbook book = long_sheet(last_row, 10000);
+    Workbook book = long_sheet(last_row, 10000, 29);
     book.sheet_mut(0)->print.fit_to = {{1, tall}};
     float scale = 0;
+    std::size_t row_bands = 0;
     for (auto _ : state) {
         auto layout = layout_sheet(book, 0, {}, std::nullopt);
         scale = layout->scale;
+        row_bands = layout->row_bands.size();
         benchmark::DoNotOptimize(layout);
     }
     state.counters["scale"] = scale;
+    state.counters["row_bands"] = static_cast<double>(row_bands);
 }
 BENCHMARK(layout_fitted)->Args({orlith_core::addr::MAX_ROW, 0})->Args({199998, 1})->Unit(benchmark::kMillisecond);
 
