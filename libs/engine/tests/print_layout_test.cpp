@@ -491,6 +491,86 @@ TEST(PrintLayouts, StopAtTwoThousandPages) {
     EXPECT_EQ(one.front().col_bands.size(), 3u);
 }
 
+// Bands cover the range without gaps in order, and every page names a band.
+void expect_sound(const SheetLayout& layout, const char* name) {
+    const auto& r = layout.range;
+    auto covers = [&](const std::vector<Band>& bands, std::uint32_t first, std::uint32_t last) {
+        ASSERT_FALSE(bands.empty()) << name;
+        EXPECT_EQ(bands.front().first, first) << name;
+        EXPECT_LE(bands.back().second, last) << name;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_LE(bands[i].first, bands[i].second) << name;
+            if (i > 0) {
+                EXPECT_EQ(bands[i].first, bands[i - 1].second + 1) << name;
+            }
+        }
+    };
+    covers(layout.row_bands, r[0], r[2]);
+    covers(layout.col_bands, r[1], r[3]);
+    EXPECT_LE(r[2], orlith_core::addr::MAX_ROW) << name;
+    EXPECT_LE(r[3], orlith_core::addr::MAX_COL) << name;
+    EXPECT_LE(layout.pages.size(), 2000u) << name;
+    for (const auto& [m, k] : layout.pages) {
+        EXPECT_LT(m, layout.row_bands.size()) << name;
+        EXPECT_LT(k, layout.col_bands.size()) << name;
+    }
+    EXPECT_GE(layout.scale, 0.1f) << name;
+    EXPECT_LE(layout.scale, 4.0f) << name;
+    for (float margin : layout.page_margins) EXPECT_TRUE(margin >= 0 && margin <= 1440) << name;
+}
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t FAR = 4000000000u;
+
+TEST(PrintLayout, OddDocumentsStillLayOutSoundly) {
+    struct Case {
+        const char* name;
+        SheetSetup setup;
+    };
+    const Case cases[] = {
+        {"an area past the sheet", [](Sheet& s) { s.print.print_area = RangeRef{{5, 3}, {FAR, FAR}}; }},
+        {"titles past the sheet",
+         [](Sheet& s) {
+             fill(s, "A1:C300");
+             s.print.title_rows = {{FAR, FAR - 1}};
+             s.print.title_cols = {{FAR, 2}};
+         }},
+        {"sizes that are not numbers",
+         [](Sheet& s) {
+             fill(s, "A1:C3000");
+             s.default_row_height = std::numeric_limits<float>::quiet_NaN();
+             s.default_col_width = -5;
+             s.rows.make_mut()[4].size = INF;
+             s.print.headings = true;
+         }},
+        {"endless margins", [](Sheet& s) { s.print.margins = {INF, INF, -INF, INF, INF, INF}; }},
+        {"the widest fitting",
+         [](Sheet& s) {
+             fill(s, "A1:Z5000");
+             s.print.fit_to = {{65535, 65535}};
+         }},
+        {"no scale", [](Sheet& s) {
+             fill(s, "A1:Z500");
+             s.print.scale = 0;
+         }},
+        {"an object far away",
+         [](Sheet& s) {
+             Image image;
+             image.anchor.cell = {FAR, FAR};
+             image.anchor.dx = std::numeric_limits<float>::quiet_NaN();
+             image.anchor.height = INF;
+             s.images.push_back(image);
+         }},
+        {"breaks repeated and past the sheet",
+         [](Sheet& s) {
+             fill(s, "A1:A100");
+             s.print.row_breaks = {FAR, 5, 5, 0, 99, 100};
+             s.print.col_breaks = {FAR, 0};
+         }},
+    };
+    for (const Case& c : cases) expect_sound(layout_of(c.setup), c.name);
+}
+
 TEST(PrintLayout, NoSheetNoLayout) {
     EXPECT_FALSE(layout_sheet(Workbook::make(), 1, {}, std::nullopt));
 }
