@@ -92,21 +92,21 @@ void grid_query(benchmark::State& state, Query query) {
     state.counters["row_bands"] = static_cast<double>(grid.row_bands.size());
 }
 
-void col_x(benchmark::State& state) {
+void grid_col_x(benchmark::State& state) {
     grid_query(state, [](const PageGrid& g, std::uint32_t line) { return g.col_x(line % 16384); });
 }
-void row_y(benchmark::State& state) {
+void grid_row_y(benchmark::State& state) {
     grid_query(state, [](const PageGrid& g, std::uint32_t line) { return g.row_y(line); });
 }
-void col_at(benchmark::State& state) {
+void grid_col_at(benchmark::State& state) {
     grid_query(state, [](const PageGrid& g, std::uint32_t line) { return g.col_at(line * 1.5); });
 }
-void row_at(benchmark::State& state) {
+void grid_row_at(benchmark::State& state) {
     grid_query(state, [](const PageGrid& g, std::uint32_t line) { return g.row_at(line * 25.0); });
 }
-BENCHMARK(col_x);
-BENCHMARK(row_y);
-BENCHMARK(col_at);
-BENCHMARK(row_at);
+BENCHMARK(grid_col_x);
+BENCHMARK(grid_row_y);
+BENCHMARK(grid_col_at);
+BENCHMARK(grid_row_at);
 
 }  // namespace
