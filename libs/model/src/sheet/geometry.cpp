@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orlith_core/num.h"
+#include "orlith_core/search.h"
 #include "orlith_model/sheet/sheet.h"
 
 namespace orlith_model::sheet {
@@ -77,20 +78,22 @@ LineIndex::LineIndex(const features::LineMap& records, std::uint32_t count, floa
 }
 
 double LineIndex::start_of(std::uint32_t index) const noexcept {
-    auto after = std::ranges::upper_bound(entries_, index, {}, &Entry::index);
-    if (after == entries_.begin()) return static_cast<double>(index) * default_size_;
-    const Entry& p = *std::prev(after);
+    const std::size_t after =
+        orlith_core::search::partition_point(entries_, [index](const Entry& e) { return e.index <= index; });
+    if (after == 0) return static_cast<double>(index) * default_size_;
+    const Entry& p = entries_[after - 1];
     if (p.index == index) return p.start;
     return p.start + p.size + static_cast<double>(index - p.index - 1) * default_size_;
 }
 
 std::uint32_t LineIndex::line_at(double offset) const noexcept {
     if (!(offset > 0)) return 0;
-    auto after = std::ranges::upper_bound(entries_, offset, {}, &Entry::start);
+    const std::size_t after =
+        orlith_core::search::partition_point(entries_, [offset](const Entry& e) { return e.start <= offset; });
     std::uint64_t base = 0;
     double from = 0;
-    if (after != entries_.begin()) {
-        const Entry& p = *std::prev(after);
+    if (after != 0) {
+        const Entry& p = entries_[after - 1];
         double trail = p.start + p.size;
         if (offset < trail) return advance(p.index, 0, count_);
         base = std::uint64_t{p.index} + 1;

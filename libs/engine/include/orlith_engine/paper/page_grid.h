@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "orlith_model/sheet/geometry.h"
+
+namespace orlith_model::workbook {
+class Workbook;
+}
 
 namespace orlith_engine::paper {
 
@@ -29,6 +35,11 @@ struct PageGrid {
     bool rows_to_end = false;
     bool cols_to_end = false;
 
+    // The sheet laid out as it prints, cut from A1 to at least the needed row
+    // and column; none when `sheet` is not a sheet of the workbook.
+    static std::optional<PageGrid> build(const orlith_model::workbook::Workbook& book, std::size_t sheet,
+                                         std::uint32_t need_row, std::uint32_t need_col);
+
     // Plane position of a column's left edge and a row's top edge; lines past
     // the covered ones continue on the last page.
     double col_x(std::uint32_t col) const noexcept;
@@ -36,6 +47,9 @@ struct PageGrid {
     // The line under a plane position; points off the pages clamp to the nearest page.
     std::uint32_t col_at(double x) const noexcept;
     std::uint32_t row_at(double y) const noexcept;
+    // Whether a plane point lies on the cells of a page, not in its margins,
+    // between pages or past the band's last line.
+    bool on_cells(double x, double y) const noexcept;
 };
 
 }  // namespace orlith_engine::paper
