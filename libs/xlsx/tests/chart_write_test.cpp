@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,4 +123,334 @@ TEST(ChartData, RefValuesOnlyForOneReferenceToOneSheet) {
     const auto values = chart::ref_values(book, 0, "A1:B2");
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, (std::vector<Value>{Value::number(1), Value(), Value::from("x"), Value()}));
+}
+
+namespace {
+
+Trendline trend(TrendlineKind kind) {
+    Trendline t;
+    t.kind = kind;
+    return t;
+}
+
+const std::string LINEAR = "<c:trendlineType val=\"linear\"/>";
+const std::string NO_FLAGS = "<c:dispRSqr val=\"0\"/><c:dispEq val=\"0\"/>";
+
+}  // namespace
+
+TEST(ChartWrite, TrendlinesClampTheirNumbersAndWriteOnlyTheLineTheyHave) {
+    auto book = Workbook::make();
+    book.theme.colors[4] = 0x4472C4;
+    struct Case {
+        const char* what;
+        Trendline trendline;
+        std::string want;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, Trendline t, std::string want) {
+        cases.push_back({what, std::move(t), "<c:trendline>" + std::move(want) + "</c:trendline>"});
+    };
+    add("plain", trend(TrendlineKind::Linear{}), LINEAR + NO_FLAGS);
+    Trendline wide = trend(TrendlineKind::Linear{});
+    wide.width = 1.5f;
+    add("width only", wide, "<c:spPr><a:ln w=\"19050\" cap=\"rnd\"></a:ln></c:spPr>" + LINEAR + NO_FLAGS);
+    wide.width = -2.0f;
+    add("negative width", wide, "<c:spPr><a:ln w=\"0\" cap=\"rnd\"></a:ln></c:spPr>" + LINEAR + NO_FLAGS);
+    wide.width = 1e9f;
+    add("huge width", wide, "<c:spPr><a:ln w=\"20116800\" cap=\"rnd\"></a:ln></c:spPr>" + LINEAR + NO_FLAGS);
+    wide.width = 0.5f / 12700;
+    add("half an EMU", wide, "<c:spPr><a:ln w=\"1\" cap=\"rnd\"></a:ln></c:spPr>" + LINEAR + NO_FLAGS);
+    Trendline dressed = trend(TrendlineKind::Polynomial{9});
+    dressed.name = "fit <1>";
+    dressed.color = Color::Theme(4, -500);
+    dressed.dash = LineDash::SysDashDotDot;
+    dressed.display_equation = true;
+    add("order 9, theme colour, dash, label", dressed,
+        "<c:name>fit &lt;1&gt;</c:name><c:spPr><a:ln cap=\"rnd\"><a:solidFill><a:srgbClr val=\"203864\"/>"
+        "</a:solidFill><a:prstDash val=\"sysDashDotDot\"/></a:ln></c:spPr><c:trendlineType val=\"poly\"/>"
+        "<c:order val=\"6\"/><c:dispRSqr val=\"0\"/><c:dispEq val=\"1\"/><c:trendlineLbl><c:numFmt "
+        "formatCode=\"General\" sourceLinked=\"0\"/></c:trendlineLbl>");
+    add("order 0", trend(TrendlineKind::Polynomial{0}),
+        "<c:trendlineType val=\"poly\"/><c:order val=\"2\"/>" + NO_FLAGS);
+    add("period 1", trend(TrendlineKind::MovingAverage{1}),
+        "<c:trendlineType val=\"movingAvg\"/><c:period val=\"2\"/>" + NO_FLAGS);
+    add("period 1000", trend(TrendlineKind::MovingAverage{1000}),
+        "<c:trendlineType val=\"movingAvg\"/><c:period val=\"255\"/>" + NO_FLAGS);
+    Trendline reach = trend(TrendlineKind::Exponential{});
+    reach.forward = 0;
+    reach.backward = 2.5;
+    reach.intercept = -1;
+    reach.display_r_squared = true;
+    add("backward and intercept", reach,
+        "<c:trendlineType val=\"exp\"/><c:backward val=\"2.5\"/><c:intercept val=\"-1\"/><c:dispRSqr val=\"1\"/>"
+        "<c:dispEq val=\"0\"/><c:trendlineLbl><c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>"
+        "</c:trendlineLbl>");
+    Trendline odd = trend(TrendlineKind::Power{});
+    odd.forward = std::numeric_limits<double>::infinity();
+    odd.intercept = std::numeric_limits<double>::quiet_NaN();
+    odd.color = Color::Auto();
+    add("infinite forward, NaN intercept, automatic colour", odd, "<c:trendlineType val=\"power\"/>" + NO_FLAGS);
+    for (const auto& c : cases) EXPECT_EQ(chart::trendline_xml(c.trendline, book), c.want) << c.what;
+}
+
+TEST(ChartWrite, TitlesAndAxes) {
+    const auto paragraph = [](const std::string& t) {
+        return "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + t + "</a:t></a:r></a:p>";
+    };
+    const auto title = [](const std::string& paragraphs) {
+        return "<c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/>" + paragraphs +
+               "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+    };
+    EXPECT_EQ(chart::title_xml("Q1\nA&B"), title(paragraph("Q1") + paragraph("A&amp;B")));
+    EXPECT_EQ(chart::title_xml("\n"), title(paragraph("") + paragraph("")));
+    EXPECT_EQ(chart::title_xml("a\rb"), title(paragraph("a&#13;b")));
+
+    chart::AxisSpec secondary{std::nullopt, "r", 4, 3, false, true, false, true};
+    EXPECT_EQ(chart::axis_xml(secondary),
+              "<c:valAx><c:axId val=\"4\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete "
+              "val=\"1\"/><c:axPos val=\"r\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark "
+              "val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"3\"/><c:crosses "
+              "val=\"max\"/><c:crossBetween val=\"between\"/></c:valAx>");
+    chart::AxisSpec category{"", "b", 1, 2, true, false, true, false};
+    EXPECT_EQ(chart::axis_xml(category),
+              "<c:catAx><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete "
+              "val=\"0\"/><c:axPos val=\"b\"/><c:majorGridlines/>" +
+                  title(paragraph("")) +
+                  "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark "
+                  "val=\"none\"/><c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/>"
+                  "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/><c:noMultiLvlLbl "
+                  "val=\"0\"/></c:catAx>");
+}
+
+namespace {
+
+const std::string VAL1 = "<c:val><c:numLit>" + GENERAL + count(1) + pt(0, "1") + "</c:numLit></c:val>";
+const std::string Y1 = "<c:yVal><c:numLit>" + GENERAL + count(1) + pt(0, "1") + "</c:numLit></c:yVal>";
+const std::string RED = "<a:srgbClr val=\"FF0000\"/>";
+const std::string FILL = "<c:spPr><a:solidFill>" + RED + "</a:solidFill></c:spPr>";
+const std::string LINE =
+    "<c:spPr><a:ln w=\"28575\" cap=\"rnd\"><a:solidFill>" + RED + "</a:solidFill><a:round/></a:ln></c:spPr>";
+const std::string HIDDEN_LINE = "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
+const std::string NO_MARKER = "<c:marker><c:symbol val=\"none\"/></c:marker>";
+const std::string NO_INVERT = "<c:invertIfNegative val=\"0\"/>";
+const std::string SMOOTH_OFF = "<c:smooth val=\"0\"/>";
+const std::string LINEAR_TREND = "<c:trendline>" + LINEAR + NO_FLAGS + "</c:trendline>";
+
+Series one_point(std::optional<Color> color = std::nullopt) {
+    Series s;
+    s.values = "{1}";
+    s.color = color;
+    return s;
+}
+
+Series named(std::string name) {
+    Series s = one_point();
+    s.name = std::move(name);
+    return s;
+}
+
+}  // namespace
+
+TEST(ChartWrite, SeriesNamesLooksAndDataByGroup) {
+    using chart::GroupKind;
+    const auto book = data_book();
+    const chart::PlotGroup bar{GroupKind::Bar, false, false, "clustered"};
+    const chart::PlotGroup line{GroupKind::Line, false, false, {}};
+    const chart::PlotGroup line_markers{GroupKind::Line, false, true, {}};
+    const chart::PlotGroup scatter{GroupKind::Scatter, false, false, {}};
+    const chart::PlotGroup scatter_lines{GroupKind::Scatter, true, false, {}};
+    const chart::PlotGroup bubble{GroupKind::Bubble, false, false, {}};
+    const chart::PlotGroup pie{GroupKind::Pie, false, false, {}};
+    const chart::PlotGroup stock{GroupKind::Stock, false, false, {}};
+    Series trended = one_point(Color::Rgb(0xFF0000));
+    trended.trendlines = {trend(TrendlineKind::Linear{})};
+    Series xy = one_point();
+    xy.categories = "Sales!A1:A2";
+    xy.smooth = true;
+    const struct {
+        const char* what;
+        Series series;
+        chart::PlotGroup group;
+        std::string want;  // between the order and the end of the series
+    } cases[] = {
+        {"a reference name", named("Sales!$A$2"), bar,
+         "<c:tx><c:strRef><c:f>Sales!$A$2</c:f><c:strCache>" + count(1) + pt(0, "x") + "</c:strCache></c:strRef></c:tx>" +
+             NO_INVERT + VAL1},
+        {"a quoted name", named("  \"Q1 \"\"sales\"  "), bar, "<c:tx><c:v>Q1 \"\"sales</c:v></c:tx>" + NO_INVERT + VAL1},
+        {"a plain name", named(" Q1 sales"), bar, "<c:tx><c:v> Q1 sales</c:v></c:tx>" + NO_INVERT + VAL1},
+        {"a lone quote", named("\""), bar, "<c:tx><c:v>\"</c:v></c:tx>" + NO_INVERT + VAL1},
+        {"bar with colour and trendline", trended, bar, FILL + NO_INVERT + LINEAR_TREND + VAL1},
+        {"line", one_point(), line, NO_MARKER + VAL1 + SMOOTH_OFF},
+        {"line with colour", one_point(Color::Rgb(0xFF0000)), line, LINE + NO_MARKER + VAL1 + SMOOTH_OFF},
+        {"line with markers", one_point(), line_markers, VAL1 + SMOOTH_OFF},
+        {"line with markers and colour", one_point(Color::Rgb(0xFF0000)), line_markers, LINE + VAL1 + SMOOTH_OFF},
+        {"scatter", xy, scatter,
+         HIDDEN_LINE + "<c:xVal><c:numRef><c:f>Sales!A1:A2</c:f><c:numCache>" + GENERAL + count(2) + pt(0, "1") +
+             "</c:numCache></c:numRef></c:xVal>" + Y1 + "<c:smooth val=\"1\"/>"},
+        {"scatter with colour", one_point(Color::Rgb(0xFF0000)), scatter,
+         HIDDEN_LINE + "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/>" + FILL + "</c:marker>" + Y1 +
+             SMOOTH_OFF},
+        {"scatter with lines", one_point(), scatter_lines, NO_MARKER + Y1 + SMOOTH_OFF},
+        {"bubble without sizes", one_point(), bubble,
+         NO_INVERT + Y1 + "<c:bubbleSize><c:numLit>" + GENERAL + count(1) + pt(0, "1") +
+             "</c:numLit></c:bubbleSize><c:bubble3D val=\"0\"/>"},
+        {"pie drops trendlines", trended, pie, FILL + VAL1},
+        {"stock", one_point(), stock, HIDDEN_LINE + NO_MARKER + VAL1},
+        {"stock with colour", one_point(Color::Rgb(0xFF0000)), stock, FILL + NO_MARKER + VAL1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chart::series_xml(c.series, 3, c.group, book, 0),
+                  "<c:ser><c:idx val=\"3\"/><c:order val=\"3\"/>" + c.want + "</c:ser>")
+            << c.what;
+    }
+}
+
+namespace {
+
+// Whether each piece occurs in the text, each after the one before.
+std::string missing_in_order(const std::string& text, const std::vector<std::string>& pieces) {
+    std::size_t at = 0;
+    for (const auto& piece : pieces) {
+        const auto found = text.find(piece, at);
+        if (found == std::string::npos) return piece;
+        at = found + piece.size();
+    }
+    return "";
+}
+
+Chart chart_of(ChartKind kind, std::vector<Series> series = {}) {
+    Chart c;
+    c.kind = kind;
+    c.series = std::move(series);
+    return c;
+}
+
+Series of_kind(std::optional<ChartKind> kind, bool secondary = false) {
+    Series s = one_point();
+    s.kind = kind;
+    s.secondary = secondary;
+    return s;
+}
+
+const std::string PART_START = std::string(xml::DECLARATION) +
+                               "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                               "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                               "<c:roundedCorners val=\"0\"/>";
+const std::string LABELS_OFF =
+    "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"0\"/><c:showCatName val=\"0\"/><c:showSerName "
+    "val=\"0\"/><c:showPercent val=\"0\"/><c:showBubbleSize val=\"0\"/></c:dLbls>";
+
+std::string axis_start(const std::string& element, int id, const std::string& position, bool deleted = false) {
+    return "<c:" + element + "><c:axId val=\"" + std::to_string(id) +
+           "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" + (deleted ? "1" : "0") +
+           "\"/><c:axPos val=\"" + position + "\"/>";
+}
+
+}  // namespace
+
+TEST(ChartWrite, AnEmptyColumnChartIsACompletePart) {
+    EXPECT_EQ(chart::write_chart(Workbook::make(), 0, Chart{}),
+              PART_START +
+                  "<c:chart><c:autoTitleDeleted val=\"1\"/><c:plotArea><c:layout/><c:barChart><c:barDir val=\"col\"/>"
+                  "<c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>" +
+                  LABELS_OFF + "<c:gapWidth val=\"150\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                  chart::axis_xml({std::nullopt, "b", 1, 2, true, false, false, false}) +
+                  chart::axis_xml({std::nullopt, "l", 2, 1, false, false, false, false}) +
+                  "</c:plotArea><c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>");
+}
+
+TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
+    struct Case {
+        const char* what;
+        Chart chart;
+        std::vector<std::string> has;  // in this order
+        std::vector<std::string> lacks;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, Chart c, std::vector<std::string> has, std::vector<std::string> lacks = {}) {
+        cases.push_back({what, std::move(c), std::move(has), std::move(lacks)});
+    };
+    Chart styled;
+    add("style 0", styled, {}, {"<c:style"});
+    styled.style = 48;
+    add("style 48", styled, {"<c:roundedCorners val=\"0\"/><c:style val=\"48\"/><c:chart>"});
+    styled.style = 49;
+    add("style 49", styled, {}, {"<c:style"});
+    Chart titled;
+    titled.title = "";
+    add("empty title", titled, {"<c:chart><c:autoTitleDeleted val=\"1\"/>"}, {"<c:title>"});
+    titled.title = "Sales\n2024";
+    add("two-line title", titled,
+        {"<c:chart><c:title>", "<a:t>Sales</a:t></a:r></a:p><a:p>", "<a:t>2024</a:t>",
+         "</c:title><c:autoTitleDeleted val=\"0\"/>"});
+    Chart pivot;
+    pivot.pivot = "  P1 ";
+    add("pivot", pivot, {"<c:pivotSource><c:name>P1</c:name><c:fmtId val=\"0\"/></c:pivotSource><c:chart>"});
+    pivot.pivot = " ";
+    add("blank pivot", pivot, {}, {"pivotSource"});
+    Chart legend;
+    legend.legend = LegendPos::Left;
+    add("legend left", legend,
+        {"</c:plotArea><c:legend><c:legendPos val=\"l\"/><c:overlay val=\"0\"/></c:legend><c:plotVisOnly"});
+    legend.legend = LegendPos::None;
+    add("no legend", legend, {}, {"<c:legend>"});
+    Chart flags = chart_of(ChartKind::Area, {one_point()});
+    flags.data_labels = true;
+    flags.gridlines = true;
+    add("labels and gridlines", flags,
+        {"<c:areaChart><c:grouping val=\"standard\"/>", "<c:showVal val=\"1\"/>", axis_start("valAx", 2, "l") +
+                                                                                       "<c:majorGridlines/>"});
+    add("column stacked", chart_of(ChartKind::ColumnStacked),
+        {"<c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>", "<c:gapWidth val=\"150\"/><c:overlap val=\"100\"/>"});
+    add("column clustered", chart_of(ChartKind::ColumnClustered), {}, {"overlap"});
+    add("extended kind", chart_of(ChartKind::Treemap), {"<c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>"});
+    add("bar clustered", chart_of(ChartKind::BarClustered),
+        {"<c:barDir val=\"bar\"/>", axis_start("catAx", 1, "l"), axis_start("valAx", 2, "b")});
+    add("line stacked", chart_of(ChartKind::LineStacked, {one_point()}),
+        {"<c:lineChart><c:grouping val=\"stacked\"/>", "<c:marker><c:symbol val=\"none\"/>"});
+    add("line markers", chart_of(ChartKind::LineMarkers, {one_point()}),
+        {"<c:lineChart><c:grouping val=\"standard\"/>", "</c:ser>", "<c:marker val=\"1\"/>"}, {"<c:symbol"});
+    add("pie", chart_of(ChartKind::Pie, {one_point()}), {"<c:pieChart><c:varyColors val=\"1\"/>"},
+        {"Ax>", "<c:axId"});
+    add("doughnut", chart_of(ChartKind::Doughnut), {"<c:holeSize val=\"50\"/></c:doughnutChart></c:plotArea>"});
+    add("scatter lines", chart_of(ChartKind::ScatterLines),
+        {"<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>", axis_start("valAx", 1, "b"),
+         axis_start("valAx", 2, "l")},
+        {"catAx"});
+    add("bubble", chart_of(ChartKind::Bubble), {"<c:bubbleChart>", axis_start("valAx", 1, "b")});
+    add("radar", chart_of(ChartKind::Radar), {"<c:radarChart><c:radarStyle val=\"marker\"/>", "catAx"});
+    add("stock with 2 series", chart_of(ChartKind::Stock, {one_point(), one_point()}),
+        {"<c:lineChart><c:grouping val=\"standard\"/>", "<c:symbol val=\"none\"/>"}, {"stockChart"});
+    add("stock with 4 series", chart_of(ChartKind::Stock, {one_point(), one_point(), one_point(), one_point()}),
+        {"<c:stockChart><c:ser>", "<c:hiLowLines/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:stockChart>",
+         axis_start("catAx", 1, "b"), axis_start("valAx", 2, "l")});
+    add("combo of series without kinds",
+        chart_of(ChartKind::Combo, {of_kind(std::nullopt), of_kind(std::nullopt), of_kind(ChartKind::Combo)}),
+        {"<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>", "<c:idx val=\"0\"/>",
+         "</c:barChart><c:lineChart><c:grouping val=\"standard\"/>", "<c:idx val=\"1\"/>", "<c:idx val=\"2\"/>",
+         "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>", axis_start("catAx", 1, "b"),
+         axis_start("valAx", 2, "l")},
+        {"<c:axId val=\"3\"/>"});
+    add("combo with a secondary stacked bar",
+        chart_of(ChartKind::Combo, {of_kind(std::nullopt), of_kind(ChartKind::BarStacked, true),
+                                    of_kind(ChartKind::Area), of_kind(ChartKind::BarClustered)}),
+        {"<c:barChart><c:barDir val=\"col\"/>", "<c:idx val=\"0\"/>", "<c:idx val=\"3\"/>", "</c:barChart>",
+         "<c:lineChart>", "<c:idx val=\"2\"/>", "</c:lineChart>",
+         "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>", "<c:idx val=\"1\"/>",
+         "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:barChart>", axis_start("catAx", 1, "b"),
+         axis_start("valAx", 2, "l"), axis_start("catAx", 3, "b", true), "<c:crosses val=\"autoZero\"/>",
+         axis_start("valAx", 4, "r"), "<c:crossAx val=\"3\"/><c:crosses val=\"max\"/>"});
+    add("combo with only a secondary series", chart_of(ChartKind::Combo, {of_kind(ChartKind::Radar, true)}),
+        {"<c:plotArea><c:layout/><c:lineChart>", "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>",
+         axis_start("catAx", 1, "b"), axis_start("valAx", 4, "r")},
+        {"barChart"});
+    add("empty combo", chart_of(ChartKind::Combo),
+        {"<c:barChart><c:barDir val=\"col\"/>", "</c:barChart>" + axis_start("catAx", 1, "b")}, {"lineChart"});
+    const auto book = data_book();
+    for (const auto& c : cases) {
+        const auto part = chart::write_chart(book, 0, c.chart);
+        EXPECT_EQ(missing_in_order(part, c.has), "") << c.what;
+        for (const auto& piece : c.lacks) EXPECT_EQ(part.find(piece), std::string::npos) << c.what << ": " << piece;
+    }
 }
