@@ -28,6 +28,7 @@ using orlith_model::sheet::Sheet;
 using orlith_model::style::Color;
 using orlith_model::workbook::SheetHandle;
 using orlith_model::workbook::Workbook;
+using orlith_xlsx::testing::opt;
 using orlith_xlsx::testing::show;
 
 namespace {
@@ -452,5 +453,118 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
         const auto part = chart::write_chart(book, 0, c.chart);
         EXPECT_EQ(missing_in_order(part, c.has), "") << c.what;
         for (const auto& piece : c.lacks) EXPECT_EQ(part.find(piece), std::string::npos) << c.what << ": " << piece;
+    }
+}
+
+namespace {
+
+bool scatter_like(ChartKind kind) {
+    return kind == ChartKind::Scatter || kind == ChartKind::ScatterLines || kind == ChartKind::Bubble;
+}
+bool smooth_kept(ChartKind kind) {
+    return kind == ChartKind::Scatter || kind == ChartKind::ScatterLines || kind == ChartKind::Line ||
+           kind == ChartKind::LineMarkers || kind == ChartKind::LineStacked;
+}
+
+// A chart of the kind with `count` series that use every field the part keeps.
+Chart sample(ChartKind kind, std::size_t count) {
+    static const char* const NAMES[] = {"Sales!$A$1", "North", "South", "East"};
+    Chart c;
+    c.kind = kind;
+    c.title = "Sales\nby quarter";
+    c.x_title = "Month";
+    c.y_title = "Amount";
+    c.legend = static_cast<LegendPos>(static_cast<int>(kind) % 5);
+    c.data_labels = static_cast<int>(kind) % 2 == 0;
+    c.gridlines = static_cast<int>(kind) % 3 != 0;
+    c.style = kind == ChartKind::Pie ? 0 : 10 + static_cast<std::uint32_t>(kind);
+    c.pivot = "PivotTable1";
+    for (std::size_t i = 0; i < count; ++i) {
+        Series s;
+        s.name = NAMES[i % 4];
+        s.values = i == 1 ? "{4,5.5,-6}" : "Sales!$B$2:$B$4";
+        s.categories = scatter_like(kind) ? "{1,2,3}" : R"({"a","b ""c""","d"})";
+        if (i == 2) s.categories = "Sales!$A$2:$A$4";
+        if (i == 0) s.color = Color::Rgb(0x00FF00);
+        if (i == 1) s.color = Color::Theme(5, 200);
+        s.smooth = i == 0 && smooth_kept(kind);
+        if (kind == ChartKind::Bubble && i == 0) s.bubble_sizes = "Sales!$C$2:$C$4";
+        if (i == 0) {
+            Trendline fit = trend(TrendlineKind::Polynomial{3});
+            fit.name = "Fit";
+            fit.forward = 1.5;
+            fit.backward = 0.25;
+            fit.intercept = 0.5;
+            fit.display_equation = true;
+            fit.color = Color::Theme(4, -250);
+            fit.width = 2.25f;
+            fit.dash = LineDash::LgDashDot;
+            s.trendlines = {fit, trend(TrendlineKind::MovingAverage{4}), trend(TrendlineKind::Logarithmic{})};
+        }
+        c.series.push_back(std::move(s));
+    }
+    return c;
+}
+
+// What the part keeps of a chart: colours as RGB, style 0 as the default 2, a stock
+// chart without 3 or 4 series as a line chart, missing bubble sizes as the values,
+// no trendlines on pie, doughnut and radar series, no axis titles without axes.
+Chart folded(Chart c, const orlith_model::style::Theme& theme) {
+    const auto rgb = [&](std::optional<Color>& color) {
+        if (const auto t = color ? color->resolve(theme) : std::nullopt)
+            color = Color::Rgb(std::uint32_t{t->r} << 16 | std::uint32_t{t->g} << 8 | t->b);
+    };
+    if (c.style == 0 || c.style > 48) c.style = 2;
+    if (c.kind == ChartKind::Stock && c.series.size() != 3 && c.series.size() != 4) c.kind = ChartKind::Line;
+    const bool no_trendlines = c.kind == ChartKind::Pie || c.kind == ChartKind::Doughnut || c.kind == ChartKind::Radar;
+    if (c.kind == ChartKind::Pie || c.kind == ChartKind::Doughnut) {
+        c.x_title = c.y_title = std::nullopt;
+        c.gridlines = false;
+    }
+    for (auto& s : c.series) {
+        rgb(s.color);
+        if (c.kind == ChartKind::Bubble && !s.bubble_sizes) s.bubble_sizes = s.values;
+        if (no_trendlines) s.trendlines.clear();
+        for (auto& t : s.trendlines) rgb(t.color);
+    }
+    return c;
+}
+
+std::vector<std::string> shown(const Chart& c) {
+    std::vector<std::string> out = {std::string(name(c.kind)), opt(c.title), opt(c.x_title),
+                                    opt(c.y_title), std::string(name(c.legend)),
+                                    c.data_labels ? "labels" : "no labels", c.gridlines ? "grid" : "no grid",
+                                    "style " + std::to_string(c.style), opt(c.pivot)};
+    for (const auto& s : c.series) out.push_back(show(s));
+    return out;
+}
+
+}  // namespace
+
+TEST(ChartWrite, EveryOrdinaryKindReadsBack) {
+    std::vector<Chart> charts;
+    for (int k = 0; k <= static_cast<int>(ChartKind::Radar); ++k) charts.push_back(sample(static_cast<ChartKind>(k), 3));
+    charts.push_back(sample(ChartKind::Stock, 4));
+    charts.push_back(sample(ChartKind::Stock, 2));
+    Chart combo = sample(ChartKind::Combo, 4);
+    combo.series[1].kind = ChartKind::LineMarkers;
+    combo.series[2].kind = ChartKind::Line;
+    combo.series[3].kind = ChartKind::BarStacked;
+    combo.series[3].secondary = true;
+    // The line group has no markers, so its series read back as Line.
+    Chart combo_read = combo;
+    combo_read.series[1].kind = ChartKind::Line;
+    charts.push_back(combo);
+    ASSERT_EQ(charts.size(), 20u);
+
+    const auto book = data_book();
+    for (const auto& c : charts) {
+        const auto part = chart::write_chart(book, 0, c);
+        const auto root = xml::parse(part);
+        ASSERT_TRUE(root) << name(c.kind);
+        const auto back = chart::read_chart(*root);
+        ASSERT_TRUE(back) << name(c.kind);
+        const Chart want = folded(c.kind == ChartKind::Combo ? combo_read : c, book.theme);
+        EXPECT_EQ(shown(*back), shown(want)) << name(c.kind) << " with " << c.series.size() << " series";
     }
 }
