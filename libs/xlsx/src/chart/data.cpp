@@ -1,5 +1,6 @@
 #include "orlith_xlsx/chart/data.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "literal_items.h"
@@ -31,11 +32,23 @@ void close_tag(std::string& out, std::string_view element) {
     out += '>';
 }
 
-void point(std::string& out, std::size_t index, std::string_view text) {
+void open_point(std::string& out, std::size_t index) {
     out += "<c:pt idx=\"";
-    out += std::to_string(index);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
     out += "\"><c:v>";
+}
+
+void point(std::string& out, std::size_t index, std::string_view text) {
+    open_point(out, index);
     out += text;
+    out += "</c:v></c:pt>";
+}
+
+// Caches run to thousands of points, so numbers go straight into the part.
+void number_point(std::string& out, std::size_t index, double number) {
+    open_point(out, index);
+    xml::append_num(out, number);
     out += "</c:v></c:pt>";
 }
 
@@ -107,7 +120,7 @@ std::string num_data(std::string_view element, std::string_view text, const orli
         out += "<c:numLit><c:formatCode>General</c:formatCode>";
         pt_count(out, items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (const auto number = item_number(items[i])) point(out, i, xml::num(*number));
+            if (const auto number = item_number(items[i])) number_point(out, i, *number);
         }
         out += "</c:numLit>";
     } else {
@@ -118,7 +131,7 @@ std::string num_data(std::string_view element, std::string_view text, const orli
             pt_count(out, values->size());
             for (std::size_t i = 0; i < values->size(); ++i) {
                 const Value value = (*values)[i].scalar();
-                if (value.is_number()) point(out, i, xml::num(value.as_number()));
+                if (value.is_number()) number_point(out, i, value.as_number());
             }
             out += "</c:numCache>";
         }

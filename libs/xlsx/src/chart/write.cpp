@@ -161,7 +161,8 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
     if (chart.legend != LegendPos::None)
         out += "<c:legend><c:legendPos val=\"" + std::string(legend_letter(chart.legend)) +
                "\"/><c:overlay val=\"0\"/></c:legend>";
-    return out + "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>";
+    out += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>";
+    return out;
 }
 
 }  // namespace orlith_xlsx::chart

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "orlith_xlsx/xml/write.h"
 #include "write_parts.h"
 
@@ -14,45 +16,54 @@ std::string data_labels_xml(bool on) {
            "val=\"0\"/></c:dLbls>";
 }
 
+// The group element's text before its series and after its data labels.
+std::pair<std::string, std::string> group_ends(const PlotGroup& group, const std::string& axes) {
+    const std::string_view stacking = group.variant ? "stacked" : "standard";
+    switch (group.kind) {
+        case GroupKind::Bar:
+            return {"<c:barChart>" + val("barDir", group.variant ? "bar" : "col") + val("grouping", group.grouping) +
+                        "<c:varyColors val=\"0\"/>",
+                    "<c:gapWidth val=\"150\"/>" +
+                        std::string(group.grouping == "clustered" ? "" : "<c:overlap val=\"100\"/>") + axes +
+                        "</c:barChart>"};
+        case GroupKind::Line:
+            return {"<c:lineChart>" + val("grouping", stacking) + "<c:varyColors val=\"0\"/>",
+                    "<c:marker val=\"1\"/>" + axes + "</c:lineChart>"};
+        case GroupKind::Pie:
+            return {"<c:pieChart><c:varyColors val=\"1\"/>", "<c:firstSliceAng val=\"0\"/></c:pieChart>"};
+        case GroupKind::Doughnut:
+            return {"<c:doughnutChart><c:varyColors val=\"1\"/>",
+                    "<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/></c:doughnutChart>"};
+        case GroupKind::Area:
+            return {"<c:areaChart>" + val("grouping", stacking) + "<c:varyColors val=\"0\"/>", axes + "</c:areaChart>"};
+        case GroupKind::Scatter:
+            return {"<c:scatterChart><c:scatterStyle val=\"lineMarker\"/><c:varyColors val=\"0\"/>",
+                    axes + "</c:scatterChart>"};
+        case GroupKind::Bubble:
+            return {"<c:bubbleChart><c:varyColors val=\"0\"/>",
+                    "<c:bubbleScale val=\"100\"/><c:showNegBubbles val=\"0\"/>" + axes + "</c:bubbleChart>"};
+        case GroupKind::Radar:
+            return {"<c:radarChart><c:radarStyle val=\"marker\"/><c:varyColors val=\"0\"/>",
+                    axes + "</c:radarChart>"};
+        case GroupKind::Stock:
+            return {"<c:stockChart>", "<c:hiLowLines/>" + axes + "</c:stockChart>"};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string group_xml(const PlotGroup& group, const std::vector<PlacedSeries>& series, bool data_labels,
                       std::uint32_t axis_id, std::uint32_t second_axis_id, const orlith_model::workbook::Workbook& book,
                       std::size_t sheet) {
-    std::string body;
-    for (const auto& [position, one] : series) body += series_xml(*one, position, group, book, sheet);
-    body += data_labels_xml(data_labels);
     const std::string axes = val("axId", std::to_string(axis_id)) + val("axId", std::to_string(second_axis_id));
-    const std::string_view stacking = group.variant ? "stacked" : "standard";
-    switch (group.kind) {
-        case GroupKind::Bar:
-            return "<c:barChart>" + val("barDir", group.variant ? "bar" : "col") + val("grouping", group.grouping) +
-                   "<c:varyColors val=\"0\"/>" + body + "<c:gapWidth val=\"150\"/>" +
-                   (group.grouping == "clustered" ? "" : "<c:overlap val=\"100\"/>") + axes + "</c:barChart>";
-        case GroupKind::Line:
-            return "<c:lineChart>" + val("grouping", stacking) + "<c:varyColors val=\"0\"/>" + body +
-                   "<c:marker val=\"1\"/>" + axes + "</c:lineChart>";
-        case GroupKind::Pie:
-            return "<c:pieChart><c:varyColors val=\"1\"/>" + body + "<c:firstSliceAng val=\"0\"/></c:pieChart>";
-        case GroupKind::Doughnut:
-            return "<c:doughnutChart><c:varyColors val=\"1\"/>" + body +
-                   "<c:firstSliceAng val=\"0\"/><c:holeSize val=\"50\"/></c:doughnutChart>";
-        case GroupKind::Area:
-            return "<c:areaChart>" + val("grouping", stacking) + "<c:varyColors val=\"0\"/>" + body + axes +
-                   "</c:areaChart>";
-        case GroupKind::Scatter:
-            return "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/><c:varyColors val=\"0\"/>" + body + axes +
-                   "</c:scatterChart>";
-        case GroupKind::Bubble:
-            return "<c:bubbleChart><c:varyColors val=\"0\"/>" + body +
-                   "<c:bubbleScale val=\"100\"/><c:showNegBubbles val=\"0\"/>" + axes + "</c:bubbleChart>";
-        case GroupKind::Radar:
-            return "<c:radarChart><c:radarStyle val=\"marker\"/><c:varyColors val=\"0\"/>" + body + axes +
-                   "</c:radarChart>";
-        case GroupKind::Stock:
-            return "<c:stockChart>" + body + "<c:hiLowLines/>" + axes + "</c:stockChart>";
-    }
-    return {};
+    auto ends = group_ends(group, axes);
+    std::string out = std::move(ends.first);
+    // Series with their caches are long: appended in place, never copied.
+    for (const auto& [position, one] : series) out += series_xml(*one, position, group, book, sheet);
+    out += data_labels_xml(data_labels);
+    out += ends.second;
+    return out;
 }
 
 std::string axis_xml(const AxisSpec& axis) {

@@ -98,7 +98,8 @@ std::string series_xml(const Series& series, std::size_t position, const PlotGro
         out += num_data("val", series.values, book, sheet);
         if (group.kind == GroupKind::Line) out += smooth_xml(series.smooth);
     }
-    return out + "</c:ser>";
+    out += "</c:ser>";
+    return out;
 }
 
 }  // namespace orlith_xlsx::chart
