@@ -115,7 +115,7 @@ TEST(ChartData, RefValuesOnlyForOneReferenceToOneSheet) {
         {0, "A1:C10", 30}, {0, "=$C$1:$A$2", 6}, {0, "1:2", 6},      {1, "Sales!B:B", 10},
         {0, "Blank!A1", 1}, {3, "A1", 1},        {4, "A1", -1},      {0, "A1+1", -1},
         {0, "(A1)", -1},    {0, "SUM(A1)", -1},   {0, "A1:A2,B1", -1}, {0, "Big!A1:T9999", 100'000},
-        {0, "Big!A1:U5000", -1},
+        {0, "Big!A1:U5000", -1},   {0, "[Book.xlsx]Sales!A1", -1}, {0, "'[Book.xlsx]Sales'!A1", -1},
     };
     for (const auto& c : cases) {
         const auto values = chart::ref_values(book, c.sheet, c.text);
