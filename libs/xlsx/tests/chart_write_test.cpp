@@ -308,7 +308,7 @@ TEST(ChartWrite, SeriesNamesLooksAndDataByGroup) {
 
 namespace {
 
-// Whether each piece occurs in the text, each after the one before.
+// The first piece not found after the one before it; empty when all follow in order.
 std::string missing_in_order(const std::string& text, const std::vector<std::string>& pieces) {
     std::size_t at = 0;
     for (const auto& piece : pieces) {
