@@ -1,11 +1,14 @@
 // The chart part reader on a part of 10 series × 1,000 cached points: read from a tree
-// already parsed, and 100 such parts parsed and read.
+// already parsed, and 100 such parts parsed and read. The writer: 100 such charts written
+// with the caches of their cells, and the values behind a whole column of 100,000 rows.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "orlith_xlsx/chart/data.h"
 #include "orlith_xlsx/chart/read.h"
+#include "orlith_xlsx/chart/write.h"
 #include "orlith_xlsx/xml/parse.h"
 
 namespace {
@@ -73,5 +76,66 @@ void BM_ParseAndRead100Charts(benchmark::State& state) {
     state.counters["part_bytes"] = double(part.size());
 }
 BENCHMARK(BM_ParseAndRead100Charts)->Unit(benchmark::kMillisecond);
+
+using orlith_core::value::Value;
+using orlith_model::cell::Cell;
+
+// Data: names in row 1, category texts in A2:A1001, numbers in B2:K1001.
+orlith_model::workbook::Workbook data_book() {
+    auto book = orlith_model::workbook::Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    sheet.name = "Data";
+    for (std::uint32_t row = 0; row <= 1000; ++row) {
+        sheet.cells.set(row, 0, Cell{Value::from("Item " + std::to_string(row)), {}, 0});
+        for (std::uint32_t col = 1; col <= 10; ++col) {
+            sheet.cells.set(row, col, Cell{row == 0 ? Value::from("S" + std::to_string(col)) : Value::number(row * 0.5 + col), {}, 0});
+        }
+    }
+    return book;
+}
+
+orlith_model::features::Chart line_chart() {
+    orlith_model::features::Chart chart;
+    chart.kind = orlith_model::features::ChartKind::LineMarkers;
+    chart.title = "Sales";
+    for (int s = 0; s < 10; ++s) {
+        const std::string column(1, char('B' + s));
+        orlith_model::features::Series series;
+        series.name = "Data!$" + column + "$1";
+        series.categories = "Data!$A$2:$A$1001";
+        series.values = "Data!$" + column + "$2:$" + column + "$1001";
+        series.color = orlith_model::style::Color::Theme(static_cast<std::uint8_t>(4 + s % 6), 0);
+        chart.series.push_back(std::move(series));
+    }
+    return chart;
+}
+
+void BM_Write100ChartsWithCaches(benchmark::State& state) {
+    const auto book = data_book();
+    const auto chart = line_chart();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (int i = 0; i < 100; ++i) bytes += orlith_xlsx::chart::write_chart(book, 0, chart).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["part_bytes"] = double(bytes / 100);
+}
+BENCHMARK(BM_Write100ChartsWithCaches)->Unit(benchmark::kMillisecond);
+
+void BM_RefValuesWholeColumn100kRows(benchmark::State& state) {
+    auto book = orlith_model::workbook::Workbook::make();
+    for (std::uint32_t row = 0; row < 100'000; ++row)
+        book.sheet_mut(0)->cells.set(row, 0, Cell{Value::number(row), {}, 0});
+    for (auto _ : state) {
+        auto values = orlith_xlsx::chart::ref_values(book, 0, "A:A");
+        if (!values || values->size() != 100'000) {
+            state.SkipWithError("no cache of 100,000 values");
+            return;
+        }
+        benchmark::DoNotOptimize(values);
+    }
+}
+BENCHMARK(BM_RefValuesWholeColumn100kRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

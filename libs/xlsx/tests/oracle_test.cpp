@@ -147,6 +147,51 @@ Workbook features() {
     return book;
 }
 
+// Charts of each plot group, with caches, literals, trendlines and a secondary axis, so
+// that xmllint reads their parts.
+Workbook charts() {
+    using namespace orlith_model::features;
+    Workbook book = Workbook::make();
+    Sheet& s = *book.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::from("Q<1>"), {}, 0});
+    s.cells.set(1, 0, Cell{Value::number(2), {}, 0});
+    s.cells.set(2, 0, Cell{Value::error(CellError::Div0), {}, 0});
+    const auto series = [](const char* name, const char* values) {
+        Series one;
+        one.name = name;
+        one.values = values;
+        one.categories = "{\"a & b\",\"c\",\"d\"}";
+        one.color = orlith_model::style::Color::Theme(4, 300);
+        return one;
+    };
+    Series trended = series("Sheet1!$A$1", "Sheet1!$A$1:$A$3");
+    trended.trendlines.resize(2);
+    trended.trendlines[0].kind = TrendlineKind::Polynomial{3};
+    trended.trendlines[0].width = 1.5f;
+    trended.trendlines[0].display_equation = true;
+    trended.trendlines[1].kind = TrendlineKind::MovingAverage{2};
+    Series secondary = series("\"Later\"", "{1,2,x}");
+    secondary.kind = ChartKind::BarStacked;
+    secondary.secondary = true;
+    for (const ChartKind kind : {ChartKind::Combo, ChartKind::LineMarkers, ChartKind::Pie, ChartKind::Doughnut,
+                                 ChartKind::AreaStacked, ChartKind::Scatter, ChartKind::Bubble, ChartKind::Radar,
+                                 ChartKind::Stock}) {
+        Chart chart;
+        chart.kind = kind;
+        chart.title = "Sales\nby <quarter>";
+        chart.x_title = "Month";
+        chart.y_title = "";
+        chart.legend = LegendPos::Right;
+        chart.gridlines = true;
+        chart.data_labels = true;
+        chart.style = 26;
+        chart.pivot = "P1";
+        chart.series = {trended, series("North", "A:A"), series("South", "Nowhere!A1"), secondary};
+        s.charts.push_back(std::move(chart));
+    }
+    return book;
+}
+
 const std::vector<Book> BOOKS = {
     {"values.xlsx", values,
      "== values.xlsx\n"
@@ -184,6 +229,10 @@ const std::vector<Book> BOOKS = {
      "  B6 None comment 'Ann' 'a note'\n"
      "  A7 'Sheet1!B2' link None Sheet1!B2\n"
      "  B7 None comment 'tc={00000000-0000-4000-8001-000000000001}' 'a note\\nBo: a reply'\n"},
+    {"charts.xlsx", charts,
+     "== charts.xlsx\n"
+     "sheet Sheet1 visible\n"
+     "  A1 'Q<1>'\n  A2 2\n  A3 '#DIV/0!'\n"},
 };
 
 std::string run(const std::string& command) {

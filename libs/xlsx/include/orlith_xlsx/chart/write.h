@@ -8,7 +8,9 @@
 
 namespace orlith_xlsx::chart {
 
-// A chart part. Charts are not written yet: the part is well formed and shows nothing.
+// The chart part of an ordinary chart (not the extended kinds): its groups, axes, series
+// with caches of the values their references hold now in `book`, titles and legend.
+// `sheet` holds the chart; references without a sheet name refer to it.
 std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_t sheet,
                         const orlith_model::features::Chart& chart);
 

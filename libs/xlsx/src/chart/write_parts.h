@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orlith_model/features/chart.h"
+#include "orlith_model/sheet/workbook.h"
+
+// The pieces of a chart part, each one element as text.
+namespace orlith_xlsx::chart {
+
+enum class GroupKind : std::uint8_t { Bar, Line, Pie, Doughnut, Area, Scatter, Bubble, Radar, Stock };
+
+// One plot group to write.
+struct PlotGroup {
+    GroupKind kind = GroupKind::Bar;
+    // Bar: horizontal bars; Line and Area: stacked; Scatter: series drawn with lines.
+    bool variant = false;
+    bool markers = false;  // Line: series keep their default markers
+    std::string_view grouping = "clustered";  // Bar: "clustered", "stacked" or "percentStacked"
+};
+
+// One axis to write.
+struct AxisSpec {
+    std::optional<std::string> title;
+    std::string_view position = "b";  // axPos: "b", "l" or "r"
+    std::uint32_t id = 1;
+    std::uint32_t cross = 2;  // id of the crossing axis
+    bool category = true;     // catAx, else valAx
+    bool deleted = false;
+    bool gridlines = false;
+    bool crosses_at_max = false;
+};
+
+// A series with its place in the chart's series list.
+using PlacedSeries = std::pair<std::size_t, const orlith_model::features::Series*>;
+
+std::string group_xml(const PlotGroup& group, const std::vector<PlacedSeries>& series, bool data_labels,
+                      std::uint32_t axis_id, std::uint32_t second_axis_id, const orlith_model::workbook::Workbook& book,
+                      std::size_t sheet);
+
+std::string series_xml(const orlith_model::features::Series& series, std::size_t position, const PlotGroup& group,
+                       const orlith_model::workbook::Workbook& book, std::size_t sheet);
+
+std::string trendline_xml(const orlith_model::features::Trendline& trendline,
+                          const orlith_model::workbook::Workbook& book);
+
+std::string axis_xml(const AxisSpec& axis);
+
+// The colour as an a:srgbClr element, theme colours resolved; none for no colour or Auto.
+std::optional<std::string> color_xml(const std::optional<orlith_model::style::Color>& color,
+                                     const orlith_model::style::Theme& theme);
+
+// Each line of the text one paragraph.
+std::string title_xml(std::string_view text);
+
+}  // namespace orlith_xlsx::chart
