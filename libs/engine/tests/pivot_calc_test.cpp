@@ -307,7 +307,8 @@ TEST(PivotCalcSet, LooksNamesUpTrimmedAndIgnoringAsciiCase) {
         const char* name;
         std::optional<std::size_t> expect;
     } cases[] = {
-        {" profit ", 1}, {"PROFIT", 1}, {"Stück", 3}, {"STÜCK", std::nullopt}, {"Prof", std::nullopt}, {"", std::nullopt},
+        {" profit ", 1},          {"PROFIT", 1}, {"Stück", 3}, {"STÜCK", std::nullopt},
+        {"Prof", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(calc.set.index(c.name), c.expect) << c.name;
 }

@@ -4,6 +4,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/pivot/calc.h"
+#include "orlith_engine/pivot/name_index.h"
 #include "orlith_formula/parser.h"
 
 namespace orlith_engine::pivot_calc {
@@ -11,8 +12,6 @@ namespace {
 
 using orlith_core::fail;
 using orlith_core::Result;
-
-constexpr std::string_view PLACEHOLDER = "__pcf";
 
 std::string no_field(std::string_view name) { return "There's no field named '" + std::string(name) + "'."; }
 
@@ -90,7 +89,7 @@ private:
         }
         const auto resolved = resolve_(name);
         if (!resolved) return no_field(name);
-        placeholder(*resolved);
+        write_field(*resolved);
         return std::nullopt;
     }
 
@@ -121,7 +120,7 @@ private:
         pos_ = end;
         if (!calls_function(end)) {
             if (const auto resolved = resolve_(word)) {
-                placeholder(*resolved);
+                write_field(*resolved);
                 return true;
             }
         }
@@ -144,12 +143,10 @@ private:
         out_.append(text_.substr(start, pos_ - start));
     }
 
-    void placeholder(std::string_view name) {
-        std::size_t k = 0;
-        while (k < names_.size() && !orlith_core::utf8::eq_ignore_ascii_case(names_[k], name)) ++k;
+    void write_field(std::string_view name) {
+        const std::size_t k = slots_.add(name, names_.size());
         if (k == names_.size()) names_.emplace_back(name);
-        out_.append(PLACEHOLDER);
-        out_.append(std::to_string(k));
+        out_.append(placeholder(k));
     }
 
     std::string_view text_;
@@ -157,6 +154,7 @@ private:
     std::size_t pos_ = 0;
     std::string out_;
     std::vector<std::string> names_;
+    NameIndex slots_;  // of names_
 };
 
 // The first node that a calculated field may not hold, as its message.
@@ -166,13 +164,15 @@ std::optional<std::string> refused(const Expr& tree) {
         if (message) return;
         if (node.is(Expr::Kind::Ref) || node.is(Expr::Kind::Struct))
             message = "A calculated field can't refer to cells or tables; use field names.";
-        else if (node.is(Expr::Kind::Name) && !node.as_name().starts_with(PLACEHOLDER))
+        else if (node.is(Expr::Kind::Name) && !node.as_name().starts_with(PLACEHOLDER_PREFIX))
             message = no_field(node.as_name());
     });
     return message;
 }
 
 }  // namespace
+
+std::string placeholder(std::size_t k) { return std::string(PLACEHOLDER_PREFIX) + std::to_string(k); }
 
 Result<Compiled> compile(std::string_view formula, Resolver resolve) {
     std::string_view text = orlith_core::utf8::trim(formula);

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "orlith_calc/recalc/evaluate.h"
-#include "orlith_core/utf8.h"
 #include "orlith_engine/pivot/calc.h"
+#include "orlith_engine/pivot/name_index.h"
 #include "orlith_functions/util.h"
 #include "orlith_model/features/pivot.h"
 #include "orlith_model/sheet/workbook.h"
@@ -13,16 +13,6 @@ namespace {
 
 using orlith_core::SharedStr;
 using orlith_core::value::CellError;
-
-bool same_name(std::string_view a, std::string_view b) noexcept {
-    return orlith_core::utf8::eq_ignore_ascii_case(orlith_core::utf8::trim(a), orlith_core::utf8::trim(b));
-}
-
-std::optional<std::size_t> find_name(std::span<const std::string> names, std::string_view name) noexcept {
-    const auto at = std::find_if(names.begin(), names.end(), [name](const std::string& n) { return same_name(n, name); });
-    if (at == names.end()) return std::nullopt;
-    return static_cast<std::size_t>(at - names.begin());
-}
 
 Value zero_if_empty(const Value& value) { return value.is_empty() ? Value::number(0) : value; }
 
@@ -50,11 +40,12 @@ Value eval(const Workbook& book, const Compiled& compiled, std::span<const Value
         std::vector<Expr> args;
         args.reserve(2 * compiled.names.size() + 1);
         for (std::size_t k = 0; k < compiled.names.size(); ++k) {
-            args.push_back(Expr::name(SharedStr("__pcf" + std::to_string(k))));
-            args.push_back(k < values.size() ? literal(values[k]) : Expr::number(0));
+            args.push_back(Expr::name(SharedStr(placeholder(k))));
+            args.push_back(literal(k < values.size() ? values[k] : Value()));
         }
         args.push_back(compiled.expr.clone());
-        result = orlith_calc::recalc::evaluate_expr(book, 0, 0, 0, Expr::call(SharedStr("LET"), std::move(args)));
+        static const SharedStr let("LET");
+        result = orlith_calc::recalc::evaluate_expr(book, 0, 0, 0, Expr::call(let, std::move(args)));
     }
     return zero_if_empty(orlith_functions::util::top_left(result));
 }
@@ -62,11 +53,16 @@ Value eval(const Workbook& book, const Compiled& compiled, std::span<const Value
 CalcSet CalcSet::make(const orlith_model::features::PivotTable& table, std::span<const std::string> source_names) {
     CalcSet set;
     const std::size_t count = std::min(table.calculated_fields.size(), MAX_CALC_FIELDS);
-    for (std::size_t i = 0; i < count; ++i) set.names_.push_back(table.calculated_fields[i].name);
+    for (std::size_t i = 0; i < count; ++i) {
+        set.names_.push_back(table.calculated_fields[i].name);
+        set.by_name_.add(set.names_.back(), i);
+    }
+    NameIndex sources;
+    for (std::size_t i = 0; i < source_names.size(); ++i) sources.add(source_names[i], i);
 
     const auto resolve = [&](std::string_view written) -> std::optional<std::string_view> {
-        if (const auto at = find_name(source_names, written)) return source_names[*at];
-        if (const auto at = find_name(set.names_, written)) return set.names_[*at];
+        if (const auto at = sources.find(written)) return source_names[*at];
+        if (const auto at = set.by_name_.find(written)) return set.names_[*at];
         return std::nullopt;
     };
     for (std::size_t i = 0; i < count; ++i) {
@@ -79,7 +75,7 @@ CalcSet CalcSet::make(const orlith_model::features::PivotTable& table, std::span
     return set;
 }
 
-std::optional<std::size_t> CalcSet::index(std::string_view name) const noexcept { return find_name(names_, name); }
+std::optional<std::size_t> CalcSet::index(std::string_view name) const { return by_name_.find(name); }
 
 Value CalcSet::value(const Workbook& book, std::size_t index, FieldValue field_value) const {
     std::vector<std::optional<Value>> memo(names_.size());
@@ -134,6 +130,7 @@ bool CalcSet::is_cyclic(std::size_t index) const {
 
 std::vector<std::string> CalcSet::source_refs(std::size_t index) const {
     std::vector<std::string> result;
+    NameIndex in_result;
     std::vector<std::size_t> stack{index};
     std::vector<bool> visited(names_.size());
     while (!stack.empty()) {
@@ -146,9 +143,7 @@ std::vector<std::string> CalcSet::source_refs(std::size_t index) const {
         for (std::size_t k = 0; k < names.size(); ++k) {
             if (const auto calc = links_[at][k]) {
                 stack.push_back(*calc);
-            } else if (std::none_of(result.begin(), result.end(), [&](const std::string& r) {
-                           return orlith_core::utf8::eq_ignore_ascii_case(r, names[k]);
-                       })) {
+            } else if (in_result.add(names[k], result.size()) == result.size()) {
                 result.push_back(names[k]);
             }
         }

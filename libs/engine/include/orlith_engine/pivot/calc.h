@@ -10,6 +10,7 @@
 #include "orlith_calc/eval/function_ref.h"
 #include "orlith_core/result.h"
 #include "orlith_core/value.h"
+#include "orlith_engine/pivot/name_index.h"
 #include "orlith_formula/ast.h"
 
 namespace orlith_model::features {
@@ -31,7 +32,12 @@ inline constexpr std::size_t MAX_FORMULA_BYTES = 8192;  // after trimming and dr
 inline constexpr std::size_t MAX_CALC_FIELDS = 256;
 inline constexpr std::size_t MAX_NESTING = 64;
 
-// Every field reference of `expr` is the name "__pcf{k}", k indexing `names`.
+// The name that stands for the k-th field of a compiled formula: "__pcf{k}".
+// Every name in a compiled tree begins with PLACEHOLDER_PREFIX.
+inline constexpr std::string_view PLACEHOLDER_PREFIX = "__pcf";
+std::string placeholder(std::size_t k);
+
+// Every field reference of `expr` is the placeholder of its index in `names`.
 struct Compiled {
     std::vector<std::string> names;  // as the resolver gave them, distinct ignoring ASCII case, first use first
     Expr expr;
@@ -64,7 +70,7 @@ public:
     const std::vector<orlith_core::Result<Compiled>>& compiled() const noexcept { return compiled_; }
 
     // The first calculated field of that name, trimmed and ASCII case ignored.
-    std::optional<std::size_t> index(std::string_view name) const noexcept;
+    std::optional<std::size_t> index(std::string_view name) const;
 
     // The field's value in one report cell; the source fields' values come from
     // `field_value`, and each calculated field is worked out at most once.
@@ -84,6 +90,7 @@ private:
     std::vector<std::size_t> calc_refs(std::size_t index) const;
 
     std::vector<std::string> names_;
+    NameIndex by_name_;  // of names_
     std::vector<orlith_core::Result<Compiled>> compiled_;
     // Per field, per entry of its `Compiled::names`: the calculated field it is, if any.
     std::vector<std::vector<std::optional<std::size_t>>> links_;
