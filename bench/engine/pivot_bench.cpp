@@ -1,12 +1,19 @@
 #include <benchmark/benchmark.h>
 
+#include <alloc_counter.h>
 #include <resident.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "orlith_calc/recalc/evaluate.h"
+#include "orlith_core/utf8.h"
+#include "orlith_engine/pivot/calc.h"
 #include "orlith_engine/pivot/items.h"
 #include "orlith_engine/pivot/source.h"
 #include "orlith_engine/pivot/tree.h"
@@ -15,14 +22,17 @@
 namespace {
 
 using orlith_core::value::Value;
+using orlith_model::features::PivotCalcField;
 using orlith_model::features::PivotDateGroup;
 using orlith_model::features::PivotField;
 using orlith_model::features::PivotSort;
+using orlith_model::features::PivotTable;
 using orlith_model::sheet::Sheet;
 using orlith_model::style::NumFmt;
 using orlith_model::style::Style;
 using orlith_model::workbook::Workbook;
 namespace pivot = orlith_engine::pivot;
+namespace pivot_calc = orlith_engine::pivot_calc;
 
 constexpr std::uint32_t ROWS = 1'000'000;
 
@@ -150,5 +160,86 @@ void build_tree_hundred_thousand_paths(benchmark::State& state) {
     }
 }
 BENCHMARK(build_tree_hundred_thousand_paths)->Unit(benchmark::kMillisecond);
+
+// 1,000 field names fd000 … fd999 joined by "+", padded with "+1" to 8,192 bytes.
+struct LongFormula {
+    std::vector<std::string> fields;
+    std::string text;
+
+    LongFormula() {
+        for (int i = 0; i < 1000; ++i) {
+            std::string name = std::to_string(1000 + i);
+            name[0] = 'd';
+            fields.push_back("f" + name);
+            if (!text.empty()) text += '+';
+            text += fields.back();
+        }
+        while (text.size() + 2 <= pivot_calc::MAX_FORMULA_BYTES) text += "+1";
+        while (text.size() < pivot_calc::MAX_FORMULA_BYTES) text += '0';
+    }
+};
+
+void compile_thousand_field_names(benchmark::State& state) {
+    const LongFormula formula;
+    std::unordered_map<std::string, std::string_view> by_name;
+    for (const std::string& f : formula.fields) by_name.emplace(orlith_core::utf8::ascii_lowercase(f), f);
+    const auto resolve = [&by_name](std::string_view written) -> std::optional<std::string_view> {
+        const auto at = by_name.find(orlith_core::utf8::ascii_lowercase(orlith_core::utf8::trim(written)));
+        if (at == by_name.end()) return std::nullopt;
+        return at->second;
+    };
+    std::size_t names = 0;
+    for (auto _ : state) {
+        const auto compiled = pivot_calc::compile(formula.text, resolve);
+        if (!compiled) state.SkipWithError(compiled.error().c_str());
+        names = compiled->names.size();
+    }
+    state.counters["bytes"] = double(formula.text.size());
+    state.counters["names"] = double(names);
+}
+BENCHMARK(compile_thousand_field_names)->Unit(benchmark::kMicrosecond);
+
+// The same formula compiled by a set over 1,000 source fields, whose resolver
+// compares the written name with each source name in turn.
+void calc_set_of_thousand_field_formula(benchmark::State& state) {
+    const LongFormula formula;
+    PivotTable table;
+    table.calculated_fields.push_back(PivotCalcField{"Total", formula.text});
+    for (auto _ : state) {
+        const auto set = pivot_calc::CalcSet::make(table, formula.fields);
+        if (!set.compiled()[0]) state.SkipWithError(set.compiled()[0].error().c_str());
+    }
+}
+BENCHMARK(calc_set_of_thousand_field_formula)->Unit(benchmark::kMicrosecond);
+
+// One report cell of Margin = Profit/Sales, Profit = Sales-Cost.
+void calc_set_value_of_nested_field(benchmark::State& state) {
+    const Workbook wb = Workbook::make();
+    PivotTable table;
+    table.calculated_fields = {PivotCalcField{"Profit", "=Sales-Cost"}, PivotCalcField{"Margin", "=Profit/Sales"}};
+    const std::vector<std::string> source = {"Region", "Sales", "Cost"};
+    const auto set = pivot_calc::CalcSet::make(table, source);
+    const std::size_t margin = *set.index("Margin");
+    double sales = 10;
+    const auto field_value = [&sales](std::string_view name) {
+        return Value::number(name == "Sales" ? sales : 4);
+    };
+    const std::size_t before = orlith_bench::allocations();
+    for (auto _ : state) {
+        sales += 1;
+        benchmark::DoNotOptimize(set.value(wb, margin, field_value));
+    }
+    state.counters["allocations"] =
+        double(orlith_bench::allocations() - before) / double(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(calc_set_value_of_nested_field)->Unit(benchmark::kMicrosecond);
+
+// The fixed cost of one evaluation: the tree is a single number.
+void evaluate_expr_start_up(benchmark::State& state) {
+    const Workbook wb = Workbook::make();
+    const auto tree = orlith_formula::ast::Expr::number(1);
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_calc::recalc::evaluate_expr(wb, 0, 0, 0, tree));
+}
+BENCHMARK(evaluate_expr_start_up)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
