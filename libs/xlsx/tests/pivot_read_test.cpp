@@ -139,6 +139,12 @@ xml::El element(std::string_view text) {
 
 std::vector<std::string> labels(std::initializer_list<std::string> items) { return items; }
 
+pivot::ItemLabels item_labels(std::initializer_list<std::string_view> items) {
+    pivot::ItemLabels out;
+    for (const auto item : items) out.push_back(item);
+    return out;
+}
+
 }  // namespace
 
 TEST(PivotCache, SourceTextAndItsWarnings) {
@@ -192,12 +198,19 @@ TEST(PivotCache, UnusableParts) {
         {"no cacheFields", cache_xml(""), {"a PivotTable's cache has no fields; kept as plain cells"}},
         {"no cacheField", cache_xml("<cacheFields count=\"1\"><x/></cacheFields>"),
          {"a PivotTable's cache has no fields; kept as plain cells"}},
+        {"cacheField elsewhere", cache_xml(R"(<extLst><cacheField name="A"/></extLst>)"),
+         {"a PivotTable's cache has no fields; kept as plain cells"}},
     };
     for (const auto& c : cases) {
         const CacheRead read = read_cache(c.xml);
         EXPECT_FALSE(read.cache) << c.what;
         EXPECT_EQ(read.warnings, c.warnings) << c.what;
     }
+    const CacheRead damaged = read_cache(cache_xml(fields_xml({"A"})) + R"(<x a="1)");
+    EXPECT_FALSE(damaged.cache);
+    ASSERT_EQ(damaged.warnings.size(), 1u);
+    EXPECT_TRUE(damaged.warnings[0].starts_with("skipped c.xml: the file contains invalid XML: c.xml:"))
+        << damaged.warnings[0];
 }
 
 TEST(PivotCache, ItemLabels) {
@@ -243,7 +256,7 @@ TEST(PivotCache, FieldsKeepNamesItemsFormulasAndGroups) {
     const auto& f = read.cache->fields;
     ASSERT_EQ(f.size(), 7u);
     EXPECT_EQ(f[0].name, " Qty ");
-    EXPECT_EQ(f[0].labels(), labels({"2", "(blank)"}));
+    EXPECT_EQ(f[0].labels(), item_labels({"2", "(blank)"}));
     EXPECT_TRUE(f[0].database);
     EXPECT_FALSE(f[0].formula || f[0].group);
     EXPECT_EQ(f[1].formula, " Sales-Cost ");
@@ -252,16 +265,16 @@ TEST(PivotCache, FieldsKeepNamesItemsFormulasAndGroups) {
     EXPECT_TRUE(f[2].database) << "a databaseField that is no boolean counts as true";
     EXPECT_EQ(f[2].group->base, 3u);
     EXPECT_EQ(f[2].group->date_group, PivotDateGroup::Months);
-    EXPECT_EQ(f[2].labels(), labels({"<1/1/2024", "Jan"}));
+    EXPECT_EQ(f[2].labels(), item_labels({"<1/1/2024", "Jan"}));
     EXPECT_EQ(f[3].name, "");
     EXPECT_EQ(f[3].group->date_group, std::nullopt);
-    EXPECT_EQ(f[3].labels(), labels({"45306"})) << "an empty group list falls back on the shared items";
+    EXPECT_EQ(f[3].labels(), item_labels({"45306"})) << "an empty group list falls back on the shared items";
     for (std::size_t i = 4; i < 7; ++i) {
         ASSERT_TRUE(f[i].group) << f[i].name;
         EXPECT_EQ(f[i].group->date_group, std::nullopt) << f[i].name;
         EXPECT_EQ(f[i].group->base, std::nullopt) << f[i].name;
     }
-    EXPECT_EQ(f[5].labels(), labels({"G1"}));
+    EXPECT_EQ(f[5].labels(), item_labels({"G1"}));
 }
 
 TEST(PivotCache, ReadsAtMostOneSheetWidthOfFields) {

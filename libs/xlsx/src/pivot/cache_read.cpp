@@ -6,6 +6,7 @@
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
 #include "orlith_xlsx/write/abs_range.h"
+#include "orlith_xlsx/xml/parse.h"
 
 namespace orlith_xlsx::pivot {
 namespace {
@@ -17,11 +18,32 @@ using orlith_model::features::PivotDateGroup;
 // The most columns a source range can have.
 constexpr std::size_t MAX_FIELDS = 16'384;
 
-std::vector<std::string> labels_of(const xml::El* parent, orlith_core::date::DateSystem system) {
-    std::vector<std::string> labels;
+// An item's label; only a label that is not the item's text as written goes to `scratch`.
+std::string_view item_label(const xml::El& item, orlith_core::date::DateSystem system, std::string& scratch) {
+    const std::string_view v = item.attr("v").value_or("");
+    if (item.name.size() != 1) return v;
+    switch (item.name[0]) {
+        case 'n':
+            if (const auto number = item.attr_f64("v")) return scratch = number_to_text(*number);
+            return v;
+        case 'b': {
+            const std::string_view flag = trim(v);
+            return flag == "1" || flag == "true" ? "TRUE" : "FALSE";
+        }
+        case 'd':
+            if (const auto serial = sheet_read::parse_iso_datetime(v, system)) return scratch = number_to_text(*serial);
+            return v;
+        case 'm': return "(blank)";
+        default: return v;
+    }
+}
+
+ItemLabels labels_of(const xml::El* parent, orlith_core::date::DateSystem system) {
+    ItemLabels labels;
     if (parent == nullptr) return labels;
     labels.reserve(parent->children.size());
-    for (const xml::El& item : parent->children) labels.push_back(item_label_el(item, system));
+    std::string scratch;
+    for (const xml::El& item : parent->children) labels.push_back(item_label(item, system, scratch));
     return labels;
 }
 
@@ -70,30 +92,23 @@ std::optional<std::string> read_source(read::Ctx& ctx, const xml::El& source, st
 
 }  // namespace
 
-const std::vector<std::string>& FieldIn::labels() const noexcept {
+const ItemLabels& FieldIn::labels() const noexcept {
     return group && !group->items.empty() ? group->items : shared_items;
 }
 
 std::string item_label_el(const xml::El& item, orlith_core::date::DateSystem system) {
-    const std::string_view v = item.attr("v").value_or("");
-    if (item.name == "n") {
-        const auto number = item.attr_f64("v");
-        return number ? number_to_text(*number) : std::string(v);
-    }
-    if (item.name == "b") {
-        const std::string_view flag = trim(v);
-        return flag == "1" || flag == "true" ? "TRUE" : "FALSE";
-    }
-    if (item.name == "d") {
-        const auto serial = sheet_read::parse_iso_datetime(v, system);
-        return serial ? number_to_text(*serial) : std::string(v);
-    }
-    if (item.name == "m") return "(blank)";
-    return std::string(v);
+    std::string scratch;
+    return std::string(item_label(item, system, scratch));
 }
 
 std::optional<CacheIn> read_cache(read::Ctx& ctx, std::string_view part, std::string_view sheet) {
-    auto tree = ctx.optional_xml(part);
+    // Fields are read as they end, so a cache of many items never forms one tree.
+    std::vector<FieldIn> fields;
+    const xml::Handler on_field = [&](xml::El&& field) -> orlith_core::Result<void, IoError> {
+        if (fields.size() < MAX_FIELDS) fields.push_back(read_field(field, ctx.date_system()));
+        return {};
+    };
+    auto tree = ctx.optional_xml(part, {"cacheField"}, on_field);
     if (!tree || !*tree) return std::nullopt;  // an oversized cache fails its tables silently
     const xml::El& root = **tree;
     if (root.name != "pivotCacheDefinition") {
@@ -115,18 +130,11 @@ std::optional<CacheIn> read_cache(read::Ctx& ctx, std::string_view part, std::st
     auto source = read_source(ctx, *worksheet, sheet);
     if (!source) return std::nullopt;
 
-    CacheIn cache{std::move(*source), {}};
-    if (const xml::El* fields = root.child("cacheFields")) {
-        for (const xml::El& field : fields->kids("cacheField")) {
-            if (cache.fields.size() == MAX_FIELDS) break;
-            cache.fields.push_back(read_field(field, ctx.date_system()));
-        }
-    }
-    if (cache.fields.empty()) {
+    if (root.child("cacheFields") == nullptr || fields.empty()) {
         ctx.report.warn("a PivotTable's cache has no fields; kept as plain cells");
         return std::nullopt;
     }
-    return cache;
+    return CacheIn{std::move(*source), std::move(fields)};
 }
 
 }  // namespace orlith_xlsx::pivot

@@ -27,7 +27,7 @@ std::optional<FieldRef> field_ref(ReadReport& report, const CacheIn& cache, std:
     return std::nullopt;
 }
 
-std::vector<PivotItem> items_of(const xml::El* pivot_field, const std::vector<std::string>& labels) {
+std::vector<PivotItem> items_of(const xml::El* pivot_field, const ItemLabels& labels) {
     std::vector<PivotItem> items;
     const xml::El* list = pivot_field != nullptr ? pivot_field->child("items") : nullptr;
     if (list == nullptr) return items;
@@ -35,7 +35,7 @@ std::vector<PivotItem> items_of(const xml::El* pivot_field, const std::vector<st
         const auto type = item.attr("t");
         if (type && *type != "data") continue;
         const auto x = item.attr_u32("x");
-        items.push_back(PivotItem{x && *x < labels.size() ? &labels[*x] : nullptr,
+        items.push_back(PivotItem{x && *x < labels.size() ? std::optional(labels[*x]) : std::nullopt,
                                   item.attr_bool("h").value_or(false), item.attr_bool("sd") == false});
     }
     return items;

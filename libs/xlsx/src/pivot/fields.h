@@ -25,13 +25,13 @@ struct FieldRef {
 std::optional<FieldRef> field_ref(ReadReport& report, const CacheIn& cache, std::uint64_t index);
 
 struct PivotItem {
-    const std::string* label = nullptr;  // none when x is absent or past the labels
+    std::optional<std::string_view> label;  // none when x is absent or past the labels
     bool hidden = false;
     bool collapsed = false;
 };
 
 // The data items of a pivotField element (none when it is null); total and blank
 // items are left out.
-std::vector<PivotItem> items_of(const xml::El* pivot_field, const std::vector<std::string>& labels);
+std::vector<PivotItem> items_of(const xml::El* pivot_field, const ItemLabels& labels);
 
 }  // namespace orlith_xlsx::pivot

@@ -68,7 +68,7 @@ void read_layout(PivotTable& t, const xml::El& table, const Parts& parts) {
 std::vector<std::string> shown_labels(const std::vector<PivotItem>& items) {
     std::vector<std::string> labels;
     for (const PivotItem& item : items) {
-        if (!item.hidden && item.label != nullptr) labels.push_back(*item.label);
+        if (!item.hidden && item.label) labels.emplace_back(*item.label);
     }
     return labels;
 }
@@ -87,7 +87,7 @@ std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, 
         const auto& labels = cache.fields[std::size_t(*fld)].labels();
         PivotFilter filter{std::string(ref->name), std::nullopt};
         if (const auto item = page->attr_u32("item")) {
-            if (*item < labels.size()) filter.selected = std::vector{labels[*item]};
+            if (*item < labels.size()) filter.selected = std::vector{std::string(labels[*item])};
         } else if (const auto items = items_of(parts.pivot_field(*fld), labels); any_hidden(items)) {
             filter.selected = shown_labels(items);
         }
@@ -121,7 +121,7 @@ std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, c
         const auto items = items_of(field, cache.fields[std::size_t(index)].labels());
         PivotField pivot_field{std::string(ref->name), sort_of(field), ref->date_group, {}};
         for (const PivotItem& item : items) {
-            if (item.collapsed && item.label != nullptr) pivot_field.collapsed_items.push_back(*item.label);
+            if (item.collapsed && item.label) pivot_field.collapsed_items.emplace_back(*item.label);
         }
         if (any_hidden(items) && hidden.names.insert(orlith_core::case_map::lower(ref->name)).second) {
             hidden.filters.push_back(PivotFilter{pivot_field.source_col, shown_labels(items)});

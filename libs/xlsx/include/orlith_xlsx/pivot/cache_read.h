@@ -8,6 +8,7 @@
 
 #include "orlith_core/date.h"
 #include "orlith_model/features/pivot.h"
+#include "orlith_xlsx/pivot/item_labels.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/xml/el.h"
 
@@ -17,18 +18,18 @@ namespace orlith_xlsx::pivot {
 struct FieldGroup {
     std::optional<std::uint32_t> base;                                    // the field it groups
     std::optional<orlith_model::features::PivotDateGroup> date_group;     // none: a kind the model lacks
-    std::vector<std::string> items;
+    ItemLabels items;
 };
 
 struct FieldIn {
     std::string name;  // as written
-    std::vector<std::string> shared_items;
+    ItemLabels shared_items;
     std::optional<FieldGroup> group;
     bool database = true;          // false for a field the program derived, such as a group
     std::optional<std::string> formula;  // only on calculated fields
 
     // What the item indexes of a table definition count into.
-    const std::vector<std::string>& labels() const noexcept;
+    const ItemLabels& labels() const noexcept;
 };
 
 struct CacheIn {
