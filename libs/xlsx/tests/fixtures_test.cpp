@@ -68,11 +68,15 @@ std::string describe_pivots(const std::vector<orlith_model::features::PivotTable
     std::vector<std::string> tables;
     for (const auto& t : pivots) {
         std::string values;
-        for (const auto& v : t.values) values += (values.empty() ? "" : ",") + std::string(FUNCS[int(v.func)]) + "(" + v.source_col + ")";
+        for (const auto& v : t.values) {
+            values += (values.empty() ? "" : ",") + std::string(FUNCS[int(v.func)]) + "(" + v.source_col + ")";
+        }
         std::string filters;
         for (const auto& f : t.filters) {
             std::string items = f.selected ? "" : "*";
-            for (const auto& item : f.selected.value_or(std::vector<std::string>{})) items += (items.empty() ? "" : ";") + item;
+            for (const auto& item : f.selected.value_or(std::vector<std::string>{})) {
+                items += (items.empty() ? "" : ";") + item;
+            }
             filters += (filters.empty() ? "" : " ") + f.source_col + "=" + items;
         }
         tables.push_back(t.name + " " + t.source + " rows " + fields(t.rows) + " cols " + fields(t.columns) + " values " +

@@ -117,10 +117,13 @@ std::optional<CacheIn> read_cache(read::Ctx& ctx, std::string_view part, std::st
     }
 
     const xml::El* cache_source = root.child("cacheSource");
-    const std::string_view type = cache_source != nullptr ? cache_source->attr("type").value_or("worksheet") : "";
-    if (cache_source != nullptr && type != "worksheet") {
-        ctx.report.warn("PivotTables with a " + std::string(type) + " data source are not supported; kept as plain cells");
-        return std::nullopt;
+    if (cache_source != nullptr) {
+        const std::string_view type = cache_source->attr("type").value_or("worksheet");
+        if (type != "worksheet") {
+            ctx.report.warn("PivotTables with a " + std::string(type) +
+                            " data source are not supported; kept as plain cells");
+            return std::nullopt;
+        }
     }
     const xml::El* worksheet = cache_source != nullptr ? cache_source->child("worksheetSource") : nullptr;
     if (worksheet == nullptr) {
