@@ -361,12 +361,12 @@ TEST(PivotTables, PartsThatGiveNoTable) {
 
 TEST(PivotTables, CacheIdsOfTheWorkbookStandInForATableWithoutCacheRelationship) {
     const auto workbook = element(R"(<workbook xmlns:r="urn:r"><pivotCaches>
-        <pivotCache cacheId="4" r:id="rA"/><pivotCache cacheId="5" r:id="rMissing"/><pivotCache r:id="rA"/>
+        <pivotCache cacheId="4" r:id="rB"/><pivotCache cacheId="5" r:id="rMissing"/><pivotCache r:id="rA"/>
         <pivotCache cacheId="6" r:id="rB"/><pivotCache cacheId="6" r:id="rA"/></pivotCaches></workbook>)");
     const std::vector<package::Rel> workbook_rels = {{"rA", "pivotCacheDefinition", "c1.xml", false},
                                                      {"rB", "whatever", "c2.xml", false}};
     const auto caches = pivot::CachesIn::make(workbook, workbook_rels);
-    const std::map<std::uint32_t, std::string> expected = {{4, "c1.xml"}, {6, "c1.xml"}};
+    const std::map<std::uint32_t, std::string> expected = {{4, "c2.xml"}, {6, "c1.xml"}};
     EXPECT_EQ(caches.parts, expected);
 
     const Read read = Package()
