@@ -675,3 +675,14 @@ TEST(PivotTables, OversizedParts) {
     const Read big_table = package(true, false).read({}, limits);
     EXPECT_TRUE(big_table.error.starts_with("the file is too large")) << big_table.error;
 }
+
+TEST(PivotTables, AnOversizedTablePartEndsTheImport) {
+    const std::string padding(3000, ' ');
+    const auto bytes = book(R"(<sheets><sheet name="S" r:id="rS"/></sheets>)", {rel("rS", "worksheet", "s.xml")},
+                            {{"xl/s.xml", worksheet("")},
+                             {"xl/_rels/s.xml.rels", rels({rel("r1", "pivotTable", "t.xml")})},
+                             {"xl/t.xml", table_xml("<!--" + padding + "-->")}});
+    const auto read = read::read_xlsx(bytes, package::Limits{.part = 2048});
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().display().starts_with("the file is too large")) << read.error().display();
+}
