@@ -53,6 +53,38 @@ std::string a1s(const std::vector<orlith_core::addr::RangeRef>& ranges) {
     return out;
 }
 
+// Pivot tables as "name source rows A,B:Months cols C values Sum(D) filters E=x;y", a
+// filter that shows every item as "E=*" and an empty list as "-".
+std::string describe_pivots(const std::vector<orlith_model::features::PivotTable>& pivots) {
+    using namespace orlith_model::features;
+    constexpr const char* GROUPS[] = {"", ":Years", ":Quarters", ":Months", ":Days"};
+    constexpr const char* FUNCS[] = {"Sum", "Count", "Average", "Max",    "Min", "Product",
+                                     "CountNumbers", "StdDev", "StdDevP", "Var", "VarP"};
+    const auto fields = [&](const std::vector<PivotField>& list) {
+        std::string out;
+        for (const auto& f : list) out += (out.empty() ? "" : ",") + f.source_col + GROUPS[int(f.date_group)];
+        return out.empty() ? "-" : out;
+    };
+    std::vector<std::string> tables;
+    for (const auto& t : pivots) {
+        std::string values;
+        for (const auto& v : t.values) {
+            values += (values.empty() ? "" : ",") + std::string(FUNCS[int(v.func)]) + "(" + v.source_col + ")";
+        }
+        std::string filters;
+        for (const auto& f : t.filters) {
+            std::string items = f.selected ? "" : "*";
+            for (const auto& item : f.selected.value_or(std::vector<std::string>{})) {
+                items += (items.empty() ? "" : ";") + item;
+            }
+            filters += (filters.empty() ? "" : " ") + f.source_col + "=" + items;
+        }
+        tables.push_back(t.name + " " + t.source + " rows " + fields(t.rows) + " cols " + fields(t.columns) + " values " +
+                         (values.empty() ? "-" : values) + " filters " + (filters.empty() ? "-" : filters));
+    }
+    return joined(tables);
+}
+
 // The features the fixture generator writes, in the manifest's words.
 void describe_features(const orlith_model::sheet::Sheet& s, const std::string& key, Lines& out) {
     using namespace orlith_model::features;
@@ -111,6 +143,7 @@ void describe_features(const orlith_model::sheet::Sheet& s, const std::string& k
         lines.push_back(l.cell.a1() + " " + l.source + " " + SPARK_KINDS[int(l.kind)] + (l.markers ? " markers" : ""));
     }
     out[key + ".sparklines"] = joined(lines);
+    out[key + ".pivots"] = describe_pivots(s.pivots);
 }
 
 std::string shortest(double x) {
@@ -301,9 +334,11 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// The workbook as saving folds it: a table without a style gets the default one.
+// The workbook as saving folds it: a table without a style gets the default one, and
+// pivot tables are not written yet.
 Workbook saved_form(Workbook book) {
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        book.sheet_mut(i)->pivots.clear();
         for (auto& table : book.sheet_mut(i)->tables) {
             if (table.style.empty()) table.style = "TableStyleMedium2";
         }

@@ -136,17 +136,37 @@ Result<std::optional<std::vector<std::uint8_t>>, IoError> Package::read_bytes(st
     return read_into<std::vector<std::uint8_t>>(name, limit);
 }
 
-Result<std::optional<xml::El>, IoError> Package::read_xml(std::string_view name) {
-    auto bytes = read_limited(name, MAX_PART);
-    if (!bytes) return bytes.error();
-    if (!*bytes) return std::optional<xml::El>();
-    auto root = xml::parse(**bytes, {.part_name = name});
+namespace {
+
+// A parse error names the part it met.
+Result<std::optional<xml::El>, IoError> parsed(std::string_view name, Result<xml::El, IoError> root) {
     if (!root) {
         IoError error = root.error();
         if (error.kind == IoError::Kind::Xml) error.detail = std::string(name) + ": " + error.detail;
         return error;
     }
     return std::optional<xml::El>(std::move(*root));
+}
+
+}  // namespace
+
+Result<std::optional<xml::El>, IoError> Package::read_xml(std::string_view name) {
+    auto bytes = read_limited(name, MAX_PART);
+    if (!bytes) return bytes.error();
+    if (!*bytes) return std::optional<xml::El>();
+    return parsed(name, xml::parse(**bytes, {.part_name = name}));
+}
+
+Result<std::optional<xml::El>, IoError> Package::read_xml(std::string_view name,
+                                                          std::initializer_list<std::string_view> streamed,
+                                                          const xml::Handler& handler) {
+    auto reader = read_stream(name, MAX_PART);
+    if (!reader) return reader.error();
+    if (!*reader) return std::optional<xml::El>();
+    auto root = xml::parse_streaming(**reader, streamed, handler, {.part_name = name});
+    // An archive or size error anywhere in the entry wins over the parse error it caused.
+    if (auto rest = (*reader)->finish(); !rest) return rest.error();
+    return parsed(name, std::move(root));
 }
 
 }  // namespace orlith_xlsx::package

@@ -21,15 +21,30 @@ std::uint32_t Ctx::take_id() noexcept {
     return id;
 }
 
-orlith_core::Result<std::optional<xml::El>, IoError> Ctx::optional_xml(std::string_view name) {
-    auto tree = pkg.read_xml(name);
+namespace {
+
+// Absent or unreadable parts are warned of and read as none; only TooLarge stays an error.
+orlith_core::Result<std::optional<xml::El>, IoError> optional_part(
+    ReadReport& report, std::string_view name, orlith_core::Result<std::optional<xml::El>, IoError> tree) {
     if (tree) {
         if (!*tree) report.warn("missing part " + std::string(name));
-        return std::move(*tree);
+        return tree;
     }
     if (tree.error().kind == IoError::Kind::TooLarge) return tree.error();
     report.warn("skipped " + std::string(name) + ": " + tree.error().display());
     return std::optional<xml::El>();
+}
+
+}  // namespace
+
+orlith_core::Result<std::optional<xml::El>, IoError> Ctx::optional_xml(std::string_view name) {
+    return optional_part(report, name, pkg.read_xml(name));
+}
+
+orlith_core::Result<std::optional<xml::El>, IoError> Ctx::optional_xml(std::string_view name,
+                                                                       std::initializer_list<std::string_view> streamed,
+                                                                       const xml::Handler& handler) {
+    return optional_part(report, name, pkg.read_xml(name, streamed, handler));
 }
 
 const package::Rel* find_rel(std::span<const package::Rel> rels, std::string_view kind) noexcept {

@@ -72,7 +72,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_persons(ctx, rels);
     read_workbook_settings(ctx, root, book);
     const std::uint32_t tab = active_tab(root);
-    const auto caches = pivot::CachesIn::make(root, rels);
+    auto caches = pivot::CachesIn::make(root, rels);
 
     auto positions = read_sheets(ctx, root, rels, caches, kept, book);
     if (!positions) return positions.error();

@@ -21,7 +21,7 @@ Visibility visibility(const xml::El& el) {
 }
 
 // The sheet of one worksheet relationship, empty when its part cannot be read.
-orlith_core::Result<Sheet, IoError> read_one(Ctx& ctx, const pivot::CachesIn& caches, const package::Rel& rel,
+orlith_core::Result<Sheet, IoError> read_one(Ctx& ctx, pivot::CachesIn& caches, const package::Rel& rel,
                                              const std::string& name) {
     auto read = sheet_read::read_sheet(ctx, rel.target, name);
     if (!read && read.error().kind == IoError::Kind::TooLarge) return read.error();
@@ -42,7 +42,7 @@ orlith_core::Result<Sheet, IoError> read_one(Ctx& ctx, const pivot::CachesIn& ca
 }  // namespace
 
 orlith_core::Result<Positions, IoError> read_sheets(Ctx& ctx, const xml::El& root, Rels rels,
-                                                    const pivot::CachesIn& caches, passthrough::KeptReader& kept,
+                                                    pivot::CachesIn& caches, passthrough::KeptReader& kept,
                                                     Workbook& book) {
     Positions positions;
     const xml::El* sheets = root.child("sheets");

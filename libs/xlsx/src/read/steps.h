@@ -43,7 +43,7 @@ void read_workbook_settings(Ctx& ctx, const xml::El& root, Workbook& book);
 std::uint32_t active_tab(const xml::El& root);
 
 orlith_core::Result<Positions, IoError> read_sheets(Ctx& ctx, const xml::El& root, Rels rels,
-                                                    const pivot::CachesIn& caches, passthrough::KeptReader& kept,
+                                                    pivot::CachesIn& caches, passthrough::KeptReader& kept,
                                                     Workbook& book);
 ChartNames read_defined_names(const xml::El& root, const Positions& positions, Workbook& book);
 void apply_chart_names(const ChartNames& names, Workbook& book);

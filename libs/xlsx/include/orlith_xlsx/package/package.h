@@ -12,6 +12,7 @@
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/part_reader.h"
 #include "orlith_xlsx/xml/el.h"
+#include "orlith_xlsx/xml/parse.h"
 
 namespace orlith_xlsx::package {
 
@@ -61,6 +62,10 @@ public:
     orlith_core::Result<std::optional<PartReader>, IoError> read_stream(std::string_view name, std::uint64_t limit);
     // The part parsed whole; an Xml error's detail names the part.
     orlith_core::Result<std::optional<xml::El>, IoError> read_xml(std::string_view name);
+    // The same, the listed elements handed to the handler as they end instead of held.
+    orlith_core::Result<std::optional<xml::El>, IoError> read_xml(std::string_view name,
+                                                                  std::initializer_list<std::string_view> streamed,
+                                                                  const xml::Handler& handler);
     // The relationships of a part ("" for the package's own), targets resolved from the
     // part's folder. An absent or malformed relationships part gives none.
     orlith_core::Result<std::vector<Rel>, IoError> rels(std::string_view part);

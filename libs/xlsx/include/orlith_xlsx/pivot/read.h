@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,20 +12,26 @@
 #include "orlith_model/features/pivot.h"
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/pivot/cache_read.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/xml/el.h"
 
-// Pivot tables of a package. Not read yet: their cells load as plain values.
+// Pivot tables of a package, read as definitions over their source: the rendered
+// report stays in the sheet as plain cells.
 namespace orlith_xlsx::pivot {
 
-// The workbook's pivot cache declarations: cache id → cache definition part.
+// The pivot caches of one workbook read, shared by the reads of all its sheets.
 struct CachesIn {
-    std::map<std::uint32_t, std::string> parts;
+    std::map<std::uint32_t, std::string> parts;                   // cache id → cache definition part
+    std::map<std::string, std::optional<CacheIn>> read_caches;    // by part; none: the cache failed
+    std::uint32_t next_id = 1;                                    // of the next table accepted
 
     static CachesIn make(const xml::El& workbook_root, std::span<const package::Rel> workbook_rels);
 };
 
+// The pivot tables of one worksheet, in relationship order. Errors are those of the
+// package layer; anything else a table holds is dropped with a warning.
 orlith_core::Result<std::vector<orlith_model::features::PivotTable>, IoError> read_pivots(
-    read::Ctx& ctx, const CachesIn& caches, std::string_view sheet_part, std::string_view sheet_name);
+    read::Ctx& ctx, CachesIn& caches, std::string_view sheet_part, std::string_view sheet_name);
 
 }  // namespace orlith_xlsx::pivot

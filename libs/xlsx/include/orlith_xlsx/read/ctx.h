@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
@@ -55,6 +56,10 @@ struct Ctx {
     // An XML part that may be missing or damaged: absent or unreadable gives none with a
     // warning; only TooLarge is an error.
     orlith_core::Result<std::optional<xml::El>, IoError> optional_xml(std::string_view name);
+    // The same, the listed elements handed to the handler as they end instead of held.
+    orlith_core::Result<std::optional<xml::El>, IoError> optional_xml(std::string_view name,
+                                                                      std::initializer_list<std::string_view> streamed,
+                                                                      const xml::Handler& handler);
 };
 
 // The first relationship of the short kind, external ones included.
