@@ -32,7 +32,7 @@ std::vector<Span> free_spans(std::vector<Span> blocked, std::uint32_t first, std
     return out;
 }
 
-// The part of `range` along one axis inside first..last, when it meets it.
+// Adds the part of start..end inside first..last, when they meet.
 void block_span(std::vector<Span>& out, std::uint32_t start, std::uint32_t end, std::uint32_t first,
                 std::uint32_t last) {
     if (start <= last && end >= first) out.push_back(Span{std::max(start, first), std::min(end, last)});
