@@ -294,6 +294,16 @@ TEST_F(PrintCells, StyledColumnOnBothPaths) {
     EXPECT_EQ(draw("A1:C3", false, 9),
               "1 0 0 rg\n48 985 48 15 re f\n1 0 0 rg\n48 970 48 15 re f\n1 0 0 rg\n48 955 48 15 re f\n");
     EXPECT_EQ(draw("A1:C3", false, 8), "1 0 0 rg\n48 955 48 45 re f\n");
+
+    // At the real limit: 300 × 200 cells are scanned one by one, 29 × 2,069 = 60,001 are not.
+    auto fills = [](const std::string& content) {
+        std::size_t count = 0;
+        for (std::size_t at = content.find(" re f"); at != std::string::npos; at = content.find(" re f", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(fills(draw("A1:GR300")), 300u);
+    EXPECT_EQ(fills(draw("A1:CAO29")), 1u);
 }
 
 TEST_F(PrintCells, SparseBlocksKeepTheFillsOfRowAndColumnStyles) {
