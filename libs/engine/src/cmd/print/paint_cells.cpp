@@ -1,7 +1,6 @@
 #include "orlith_engine/cmd/print/paint_cells.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "line_fills.h"
 #include "orlith_model/sheet/workbook.h"
