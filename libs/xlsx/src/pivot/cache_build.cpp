@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "field_names.h"
 #include "first_scalar.h"
@@ -23,7 +25,8 @@ constexpr std::uint64_t MAX_SOURCE_CELLS = 10'000'000;
 constexpr std::uint64_t MAX_RECORD_CELLS = 2'000'000;
 constexpr std::size_t MAX_ITEMS = 1'048'576;
 
-// The cells of the source range on its sheet: row 0 is the header row.
+// The source range on its sheet: `first_row` is the header row; `cell` takes a sheet
+// row and a column offset in the range.
 struct Source {
     const Sheet& sheet;
     std::uint32_t first_row;
@@ -101,14 +104,15 @@ struct Grouping {
 std::vector<Grouping> groupings(const Cache& cache, const FieldNames& names,
                                 const std::vector<const PivotField*>& axes, DateSystem system) {
     std::vector<Grouping> out;
+    std::unordered_map<std::uint32_t, std::size_t> entries;  // field → its entry in out
     for (const PivotField* axis : axes) {
         if (axis->date_group == PivotDateGroup::None) continue;
         const auto field = names.column(axis->source_col);
         if (!field || !groupable(cache.fields[*field].stats, system)) continue;
-        auto entry = std::find_if(out.begin(), out.end(), [&](const Grouping& g) { return g.field == *field; });
-        if (entry == out.end()) entry = out.insert(out.end(), Grouping{*field, {}});
-        if (std::find(entry->by.begin(), entry->by.end(), axis->date_group) == entry->by.end())
-            entry->by.push_back(axis->date_group);
+        const auto [at, added] = entries.try_emplace(*field, out.size());
+        if (added) out.push_back(Grouping{*field, {}});
+        auto& by = out[at->second].by;
+        if (std::find(by.begin(), by.end(), axis->date_group) == by.end()) by.push_back(axis->date_group);
     }
     return out;
 }
@@ -146,9 +150,12 @@ std::optional<std::size_t> axis_entry(Cache& cache, const FieldNames& names, con
     const auto field = names.column(axis.source_col);
     if (!field) return std::nullopt;
     if (axis.date_group != PivotDateGroup::None) {
-        for (std::size_t i = 0; i < cache.fields.size(); ++i) {
-            const auto& group = cache.fields[i].group;
-            if (group && group->base == *field && group->by == axis.date_group) return i;
+        // The fields grouping a column are the column's own and its chain of parents,
+        // in the order they were added.
+        for (std::optional<std::uint32_t> at = *field; at && cache.fields[*at].group;) {
+            const Group& group = *cache.fields[*at].group;
+            if (group.by == axis.date_group) return *at;
+            at = group.parent;
         }
     }
     CField& matched = cache.fields[*field];
@@ -159,12 +166,10 @@ std::optional<std::size_t> axis_entry(Cache& cache, const FieldNames& names, con
 // Filters on fields that are not on an axis list their items too.
 void mark_filter_fields(Cache& cache, const FieldNames& names, const PivotTable& table,
                         const std::vector<const PivotField*>& axes) {
+    std::unordered_set<std::string> on_axes;
+    for (const PivotField* axis : axes) on_axes.insert(orlith_core::case_map::lower(axis->source_col));
     for (const auto& filter : table.filters) {
-        const std::string lowered = orlith_core::case_map::lower(filter.source_col);
-        const bool on_axis = std::any_of(axes.begin(), axes.end(), [&](const PivotField* axis) {
-            return orlith_core::case_map::lower(axis->source_col) == lowered;
-        });
-        if (on_axis) continue;
+        if (on_axes.contains(orlith_core::case_map::lower(filter.source_col))) continue;
         if (const auto field = names.column(filter.source_col)) cache.fields[*field].write_items = true;
     }
 }
