@@ -1,6 +1,7 @@
 // Pivot parts at scale: a cache of 16,384 fields with 1,000 shared items each (16.4
 // million items, about 250 MB of XML), and 100 tables on one cache of 200,000 items,
-// read through one cache index so the cache part is parsed once.
+// read through one cache index so the cache part is parsed once. Caches built at save
+// time from 1,000,000 source cells, and a source named through four defined names.
 
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/package/zip_out.h"
+#include "orlith_xlsx/pivot/cache.h"
 #include "orlith_xlsx/pivot/cache_read.h"
 #include "orlith_xlsx/pivot/read.h"
 #include "orlith_xlsx/read/ctx.h"
+#include "orlith_xlsx/pivot/source.h"
 #include "resident.h"
 
 namespace {
@@ -109,5 +113,65 @@ void BM_HundredTablesOnOneCache(benchmark::State& state) {
     state.counters["bytes_per_cache"] = double(read_bytes) / double(cache_bytes);
 }
 BENCHMARK(BM_HundredTablesOnOneCache)->Unit(benchmark::kMillisecond);
+
+using orlith_core::value::Value;
+using orlith_model::features::PivotDateGroup;
+using orlith_model::features::PivotField;
+using orlith_model::features::PivotSort;
+using orlith_model::workbook::DefinedName;
+using orlith_model::workbook::Workbook;
+
+// 50,000 rows of 20 columns under a header row: five texts of 1,000 distinct values
+// each, a date over two years, fourteen numbers with fractions.
+const Workbook& sales_book() {
+    static const Workbook book = [] {
+        constexpr std::uint32_t ROWS = 50'000;
+        constexpr std::uint32_t COLS = 20;
+        Workbook made = Workbook::make();
+        auto& sheet = *made.sheet_mut(0);
+        std::vector<Value> words;
+        for (int i = 0; i < 1'000; ++i) words.push_back(Value::from("Item " + std::to_string(i)));
+        for (std::uint32_t c = 0; c < COLS; ++c) sheet.set_value(0, c, Value::from("C" + std::to_string(c)));
+        for (std::uint32_t r = 1; r <= ROWS; ++r) {
+            for (std::uint32_t c = 0; c < 5; ++c) sheet.set_value(r, c, words[(r * (c + 7)) % words.size()]);
+            sheet.set_value(r, 5, Value::number(45'292 + r % 731));
+            for (std::uint32_t c = 6; c < COLS; ++c) sheet.set_value(r, c, Value::number(r * 0.25 + c));
+        }
+        return made;
+    }();
+    return book;
+}
+
+void BM_BuildCacheOf1000000Cells(benchmark::State& state) {
+    const Workbook& book = sales_book();
+    orlith_model::features::PivotTable table;
+    table.source = "Sheet1!$A$1:$T$50001";
+    for (const char* column : {"C0", "C1", "C2"}) table.rows.push_back(PivotField{column, PivotSort::Asc, PivotDateGroup::None, {}});
+    table.columns.push_back(PivotField{"C5", PivotSort::Asc, PivotDateGroup::Months, {}});
+    std::size_t records = 0;
+    for (auto _ : state) {
+        const auto cache = orlith_xlsx::pivot::build_cache(book, table, 0);
+        if (!cache || !cache->records) {
+            state.SkipWithError("no cache or no records");
+            break;
+        }
+        records = cache->records->size();
+    }
+    state.counters["records_MB"] = double(records) / 1e6;
+}
+BENCHMARK(BM_BuildCacheOf1000000Cells)->Unit(benchmark::kMillisecond);
+
+void BM_ResolveNameChainFourDeep(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    book.names.push_back(DefinedName{"Source", std::nullopt, "Hop_b", "", false});
+    book.names.push_back(DefinedName{"Hop_b", std::nullopt, "Hop_c", "", false});
+    book.names.push_back(DefinedName{"Hop_c", std::nullopt, "Hop_d", "", false});
+    book.names.push_back(DefinedName{"Hop_d", std::nullopt, "Sheet1!$A$1:$T$50001", "", false});
+    for (auto _ : state) {
+        auto resolved = orlith_xlsx::pivot::resolve_source(book, "=Source", 0);
+        benchmark::DoNotOptimize(resolved);
+    }
+}
+BENCHMARK(BM_ResolveNameChainFourDeep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,24 +1,15 @@
 #include "orlith_xlsx/sheet_write/table_name.h"
 
-#include <unicode/uchar.h>
-
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/write/name_chars.h"
 
 namespace orlith_xlsx::sheet_write {
 
 namespace {
 
-bool is_alphabetic(char32_t c) noexcept {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
-}
-
-bool is_numeric(char32_t c) noexcept {
-    if (c < 0x80) return c >= '0' && c <= '9';
-    const auto category = u_charType(static_cast<UChar32>(c));
-    return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
-}
+using write::is_name_alphabetic;
+using write::is_name_numeric;
 
 // Letters, digits and "." kept, a leading backslash kept, anything else "_".
 std::string mapped(std::string_view name) {
@@ -26,7 +17,7 @@ std::string mapped(std::string_view name) {
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t from = at;
         const char32_t c = orlith_core::utf8::decode(name, at);
-        if (is_alphabetic(c) || is_numeric(c) || c == '.' || (c == '\\' && from == 0)) {
+        if (is_name_alphabetic(c) || is_name_numeric(c) || c == '.' || (c == '\\' && from == 0)) {
             out.append(name.substr(from, at - from));
         } else {
             out += '_';
@@ -39,7 +30,7 @@ bool usable(std::string_view name) {
     if (name.empty()) return false;
     std::size_t at = 0;
     const char32_t first = orlith_core::utf8::decode(name, at);
-    if (!(is_alphabetic(first) || first == '_' || first == '\\')) return false;
+    if (!(is_name_alphabetic(first) || first == '_' || first == '\\')) return false;
     const auto cell = orlith_core::addr::parse_a1_prefix(name);
     return !(cell && cell->rest.empty());
 }
