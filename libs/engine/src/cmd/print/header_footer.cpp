@@ -47,6 +47,18 @@ const Field* field_of_code(char code) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Appends the text from `pos` up to the next "&" (or the end) and moves past it.
+void copy_run(std::string_view text, std::size_t& pos, std::string& out) {
+    const std::size_t amp = std::min(text.find('&', pos), text.size());
+    out.append(text.substr(pos, amp - pos));
+    pos = amp;
+}
+
+// The first READ_CHARS characters; a text of no more bytes than that is whole.
+std::string_view read_part(std::string_view text) {
+    return text.size() <= READ_CHARS ? text : orlith_core::utf8::first_chars(text, READ_CHARS);
+}
+
 // The position after the code point at `pos`.
 std::size_t skip_char(std::string_view text, std::size_t pos) {
     orlith_core::utf8::decode(text, pos);
@@ -90,15 +102,13 @@ void apply_size(std::string_view text, std::size_t& pos, HfSection& section) {
 }  // namespace
 
 HfSections expand_header_footer(std::string_view codes, const HfContext& context) {
-    const std::string_view text = orlith_core::utf8::first_chars(codes, READ_CHARS);
+    const std::string_view text = read_part(codes);
     HfSections sections{};
     HfSection* current = &sections[1];
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] != '&') {
-            const std::size_t start = pos;
-            pos = skip_char(text, pos);
-            current->text.append(text.substr(start, pos - start));
+            copy_run(text, pos, current->text);
             continue;
         }
         if (pos + 1 == text.size()) break;  // a lone "&" at the end
@@ -146,13 +156,13 @@ std::pair<std::string, std::string> hf_date_time(const orlith_model::workbook::W
 }
 
 HfTexts split_header_footer(std::string_view codes) {
-    const std::string_view text = orlith_core::utf8::first_chars(codes, READ_CHARS);
+    const std::string_view text = read_part(codes);
     HfTexts texts;
     std::string* current = &texts[1];
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] != '&') {
-            *current += text[pos++];
+            copy_run(text, pos, *current);
             continue;
         }
         if (pos + 1 == text.size()) break;  // a lone "&" at the end
@@ -192,7 +202,7 @@ std::string codes_to_fields(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] != '&') {
-            out += text[pos++];
+            copy_run(text, pos, out);
             continue;
         }
         if (pos + 1 == text.size()) break;  // a lone "&" at the end
@@ -206,13 +216,13 @@ std::string codes_to_fields(std::string_view text) {
 }
 
 std::string fields_to_codes(std::string_view codes) {
-    const std::string_view text = orlith_core::utf8::first_chars(codes, READ_CHARS);
+    const std::string_view text = read_part(codes);
     std::string out;
     out.reserve(text.size() + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] != '&') {
-            out += text[pos++];
+            copy_run(text, pos, out);
             continue;
         }
         if (text.substr(pos, 2) == "&&") {
