@@ -174,6 +174,9 @@ TEST(PageSetupCommand, OneCallIsOneUndoStepAndAReadIsNone) {
     EXPECT_EQ((*read)["orientation"], "Portrait");
     EXPECT_EQ((*read)["scale"], 100);
     EXPECT_EQ((*read)["margins"][0], double(0.7f));
+    const auto not_an_object = setup(session, json::array({"paper", "A4"}));
+    ASSERT_TRUE(not_an_object);
+    EXPECT_EQ(*not_an_object, *read);
     EXPECT_TRUE(session.active_doc()->undo.empty());
 
     const json change = {{"paper", "A4"}, {"left", 1}, {"rowBreaks", json::array({10})}, {"printArea", "A1:B2"}};
