@@ -2,10 +2,18 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/execute.h"
+#include "orlith_engine/cmd/print.h"
+#include "orlith_engine/cmd/print/header_footer.h"
 #include "orlith_engine/cmd/print/layout.h"
 #include "orlith_engine/paper/page_grid.h"
+#include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace {
@@ -108,5 +116,37 @@ BENCHMARK(grid_col_x);
 BENCHMARK(grid_row_y);
 BENCHMARK(grid_col_at);
 BENCHMARK(grid_row_at);
+
+// A 10,000-character header of text and codes, every kind of field among them;
+// being longer in bytes, it is cut by counting characters.
+void expand_long_header(benchmark::State& state) {
+    const std::string piece = "&LPage &P of &N &B&\"Arial,Bold\"&12 &D &T &A &Cplain text é &R&P+1 ";
+    std::string codes;
+    while (orlith_core::utf8::count_chars(codes) + orlith_core::utf8::count_chars(piece) <= 10'000) codes += piece;
+    codes.append(10'000 - orlith_core::utf8::count_chars(codes), 'x');
+    const orlith_engine::cmd::print::HfContext context{"Sheet1", "Book1.xlsx", "/home/ann/Book1.xlsx",
+                                                       "3/5/2024", "3:04 PM", 3, 7};
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::cmd::print::expand_header_footer(codes, context));
+}
+BENCHMARK(expand_long_header)->Unit(benchmark::kMicrosecond);
+
+// "pageLayout.pageSetup" from the command table on a sheet of 1,000,000
+// numbers (1,000 x 1,000), each call a change and an undo step.
+void page_setup_on_a_million_cells(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    Sheet& sheet = *book.sheet_mut(0);
+    for (std::uint32_t row = 0; row < 1'000; ++row)
+        for (std::uint32_t col = 0; col < 1'000; ++col) sheet.set_value(row, col, Value::number(row + col));
+    orlith_engine::Session session;
+    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+    const auto table = orlith_engine::cmd::print::specs();
+    int scale = 50;
+    for (auto _ : state) {
+        scale = scale == 50 ? 60 : 50;
+        const nlohmann::json params = {{"scale", scale}, {"left", 1}, {"header", "&CTitle"}, {"rowBreaks", {41, 81}}};
+        benchmark::DoNotOptimize(orlith_engine::cmd::execute_with(table, session, "pageLayout.pageSetup", params));
+    }
+}
+BENCHMARK(page_setup_on_a_million_cells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

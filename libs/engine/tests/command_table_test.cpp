@@ -62,7 +62,7 @@ const struct {
     {"slicer", cmd::slicer::specs, 0},
     {"whatif", cmd::whatif::specs, 2},
     {"forecast and analysis (in place)", nullptr, (cmd::forecast::BUILT ? 1u : 0u) + (cmd::analysis::BUILT ? 1u : 0u)},
-    {"print", cmd::print::specs, 0},
+    {"print", cmd::print::specs, 1},
 };
 
 TEST(CommandTable, JoinsTheFamiliesInOrderWithUniqueIdentifiers) {

@@ -20,4 +20,8 @@ std::vector<CommandSpec> specs();
 // The active document's sheets as a PDF, written to "path" or returned as base64.
 orlith_core::Result<nlohmann::json, EngineError> export_pdf(Session& session, const nlohmann::json& params);
 
+// Changes any part of one sheet's page setup in one undoable edit; answers
+// the sheet's whole setup, so a call without changes reads it.
+orlith_core::Result<nlohmann::json, EngineError> page_setup(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::print
