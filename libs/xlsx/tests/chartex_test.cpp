@@ -88,7 +88,8 @@ const std::string GREY = "<a:schemeClr val=\"tx1\"><a:lumMod val=\"25000\"/><a:l
 const std::string TAIL = "</cx:chart><cx:spPr><a:solidFill><a:schemeClr val=\"bg1\"/></a:solidFill><a:ln w=\"9525\">"
                          "<a:solidFill>" + GREY + "</a:solidFill></a:ln></cx:spPr></cx:chartSpace>";
 const std::string GRIDLINES =
-    "<cx:majorGridlines><cx:spPr><a:ln w=\"9525\"><a:solidFill>" + GREY + "</a:solidFill></a:ln></cx:spPr></cx:majorGridlines>";
+    "<cx:majorGridlines><cx:spPr><a:ln w=\"9525\"><a:solidFill>" + GREY +
+    "</a:solidFill></a:ln></cx:spPr></cx:majorGridlines>";
 
 std::string accent(int n) { return "<a:schemeClr val=\"accent" + std::to_string(n) + "\"/>"; }
 std::string fill(const std::string& color) { return "<cx:spPr><a:solidFill>" + color + "</a:solidFill></cx:spPr>"; }
@@ -125,7 +126,8 @@ std::vector<KindCase> one_chart_per_kind() {
     histogram.legend = LegendPos::Bottom;
     cases.push_back(
         {histogram,
-         HEAD + "<cx:data id=\"0\"><cx:numDim type=\"val\">" + f(0) + "</cx:numDim></cx:data></cx:chartData><cx:chart>" +
+         HEAD + "<cx:data id=\"0\"><cx:numDim type=\"val\">" + f(0) +
+             "</cx:numDim></cx:data></cx:chartData><cx:chart>" +
              "<cx:title pos=\"t\" align=\"ctr\" overlay=\"0\">" + tx("", "Sales &lt;2024&gt;") + "</cx:title>" +
              "<cx:plotArea><cx:plotAreaRegion>" + series_open("clusteredColumn", "000000010000") + tx(f(1), "7") +
              fill(accent(1)) + "<cx:dataId val=\"0\"/><cx:layoutPr><cx:binning intervalClosed=\"r\"/></cx:layoutPr>"
@@ -146,7 +148,8 @@ std::vector<KindCase> one_chart_per_kind() {
          {"Data!A1:A4", "Data!B1:B4"},
          "Waterfall None style=2 title=- x=- y=- | Q2 plan _xlchart.v1.0 _xlchart.v1.1"});
 
-    Chart funnel = chart_of(ChartKind::Funnel, 3, {series("Data!B1:E1", "Data!A1:A4", std::nullopt, Color::Rgb(0x00B050))});
+    Chart funnel =
+        chart_of(ChartKind::Funnel, 3, {series("Data!B1:E1", "Data!A1:A4", std::nullopt, Color::Rgb(0x00B050))});
     funnel.data_labels = true;
     funnel.x_title = "Stage";
     funnel.y_title = "no value axis to hold it";
@@ -192,6 +195,7 @@ std::vector<KindCase> one_chart_per_kind() {
     Chart box = chart_of(ChartKind::BoxWhisker, 0xABCDEF12,
                          {series("Data!B1:B4", std::nullopt, std::nullopt, Color::Theme(5, 0)), series("Data!E1:E7")});
     box.gridlines = true;
+    box.title = "";
     box.y_title = "";
     box.legend = LegendPos::Bottom;
     const std::string box_layout =
@@ -265,11 +269,12 @@ TEST(ChartexWrite, DerivedColoursIdsAndEmptyCharts) {
     } cases[] = {
         {"waterfall series 5: negatives in accent1 whatever its colour",
          chart_of(ChartKind::Waterfall, 0,
-                  {six[0], six[1], six[2], six[3], six[4], series("Data!B1:B4", std::nullopt, std::nullopt, Color::Rgb(1))}),
+                  {six[0], six[1], six[2], six[3], six[4], series("Data!B1:B4", {}, {}, Color::Rgb(1))}),
          {series_open("waterfall", "000000000005") + fill("<a:srgbClr val=\"000001\"/>") + point(1, 1) + point(3, 1) +
           "<cx:dataId val=\"5\"/>"},
          ""},
-        {"treemap with an automatic colour", chart_of(ChartKind::Treemap, 0, {series("Data!E1:E7", {}, {}, Color::Auto())}),
+        {"treemap with an automatic colour",
+         chart_of(ChartKind::Treemap, 0, {series("Data!E1:E7", {}, {}, Color::Auto())}),
          {fill(accent(1)) + "<cx:dataId"}, "dataPt"},
         {"sunburst with a colour", chart_of(ChartKind::Sunburst, 0, {series("Data!E1:E7", {}, {}, Color::Rgb(1))}),
          {"<cx:dataId"}, "dataPt"},
@@ -277,7 +282,8 @@ TEST(ChartexWrite, DerivedColoursIdsAndEmptyCharts) {
          "dataPt"},
         {"no series", chart_of(ChartKind::Funnel, 7, {}),
          {"<cx:chartData></cx:chartData><cx:chart><cx:plotArea><cx:plotAreaRegion></cx:plotAreaRegion>"}, "<cx:series"},
-        {"a theme index past the palette is black", chart_of(ChartKind::Funnel, 0, {series("A1", {}, {}, Color::Theme(40, 0))}),
+        {"a theme index past the palette is black",
+         chart_of(ChartKind::Funnel, 0, {series("A1", {}, {}, Color::Theme(40, 0))}),
          {fill("<a:srgbClr val=\"000000\"/>")}, ""},
     };
     for (const auto& c : cases) {
@@ -292,6 +298,12 @@ TEST(ChartexWrite, DerivedColoursIdsAndEmptyCharts) {
             EXPECT_EQ(part.find(c.lacks), std::string::npos) << c.what;
         }
     }
+
+    // A chart without series is written whole but has nothing to read back.
+    std::vector<std::string> none;
+    const auto empty = xml::parse(chartex::write_chartex(book, 0, chart_of(ChartKind::Funnel, 7, {}), none));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(describe(chartex::read_chartex(*empty)), "none");
 
     // The unique id holds the position in as many digits as it needs.
     Chart wide = chart_of(ChartKind::Histogram, 42, std::vector<Series>(65'537, series("")));
@@ -378,7 +390,9 @@ const std::string NO_TITLES = " style=2 title=- x=- y=-";
 const std::string COLUMN_DATA = " | - Sheet1!$A$2:$A$5 Sheet1!$B$2:$B$5";
 const std::string ONE_COLUMN = "Histogram None" + NO_TITLES + COLUMN_DATA;
 
-std::string titled(const std::string& txdata) { return "<cx:title><cx:tx><cx:txData>" + txdata + "</cx:txData></cx:tx></cx:title>"; }
+std::string titled(const std::string& txdata) {
+    return "<cx:title><cx:tx><cx:txData>" + txdata + "</cx:txData></cx:tx></cx:title>";
+}
 
 }  // namespace
 

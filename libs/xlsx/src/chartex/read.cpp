@@ -1,5 +1,7 @@
 #include "orlith_xlsx/chartex/read.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 

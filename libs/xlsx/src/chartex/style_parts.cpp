@@ -8,12 +8,13 @@ namespace orlith_xlsx::chartex {
 namespace {
 
 constexpr std::string_view STYLE_ENTRIES[] = {
-    "axisTitle",      "categoryAxis",  "chartArea",          "dataLabel",     "dataLabelCallout", "dataPoint",
-    "dataPoint3D",    "dataPointLine", "dataPointMarker",    "dataPointMarkerLayout", "dataPointWireframe",
-    "dataTable",      "downBar",       "dropLine",           "errorBar",      "floor",            "gridlineMajor",
-    "gridlineMinor",  "hiLoLine",      "leaderLine",         "legend",        "plotArea",         "plotArea3D",
-    "seriesAxis",     "seriesLine",    "title",              "trendline",     "trendlineLabel",   "upBar",
-    "valueAxis",      "wall",
+    "axisTitle",     "categoryAxis",       "chartArea",     "dataLabel",       "dataLabelCallout",
+    "dataPoint",     "dataPoint3D",        "dataPointLine", "dataPointMarker", "dataPointMarkerLayout",
+    "dataPointWireframe", "dataTable",     "downBar",       "dropLine",        "errorBar",
+    "floor",         "gridlineMajor",      "gridlineMinor", "hiLoLine",        "leaderLine",
+    "legend",        "plotArea",           "plotArea3D",    "seriesAxis",      "seriesLine",
+    "title",         "trendline",          "trendlineLabel", "upBar",          "valueAxis",
+    "wall",
 };
 static_assert(std::size(STYLE_ENTRIES) == 31);
 
@@ -41,7 +42,9 @@ std::string style_xml() {
 
 std::string colors_xml() {
     std::string out = opening("colorStyle") + " meth=\"cycle\" id=\"10\">";
-    for (char accent = '1'; accent <= '6'; ++accent) out.append("<a:schemeClr val=\"accent").append(1, accent).append("\"/>");
+    for (char accent = '1'; accent <= '6'; ++accent) {
+        out.append("<a:schemeClr val=\"accent").append(1, accent).append("\"/>");
+    }
     return out + "<cs:variation/></cs:colorStyle>";
 }
 

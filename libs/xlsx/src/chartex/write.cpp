@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "../chart/write_parts.h"
@@ -24,7 +25,8 @@ using orlith_model::workbook::Workbook;
 // Point colours look at no more of a long series than this.
 constexpr std::size_t MAX_POINT_COLORS = 10'000;
 
-constexpr std::string_view GREY = "<a:schemeClr val=\"tx1\"><a:lumMod val=\"25000\"/><a:lumOff val=\"75000\"/></a:schemeClr>";
+constexpr std::string_view GREY =
+    "<a:schemeClr val=\"tx1\"><a:lumMod val=\"25000\"/><a:lumOff val=\"75000\"/></a:schemeClr>";
 
 // Upper-case hexadecimal, padded with zeros to at least `width` digits, never cut.
 void append_hex(std::string& out, std::uint32_t value, std::size_t width) {
@@ -72,7 +74,9 @@ void series_name(std::string& out, const Workbook& book, std::size_t sheet, std:
         return;
     }
     std::string_view literal = orlith_core::utf8::trim(name);
-    if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"') literal = literal.substr(1, literal.size() - 2);
+    if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"') {
+        literal = literal.substr(1, literal.size() - 2);
+    }
     text_body(out, "", literal);
 }
 
@@ -107,7 +111,8 @@ void series_xml(std::string& out, const Workbook& book, std::size_t sheet, const
     const Series& series = chart.series[position];
     out.append("<cx:series layoutId=\"").append(layout.layout_id).append("\" uniqueId=\"{00000000-0000-0000-0000-");
     append_hex(out, chart.id, 8);
-    append_hex(out, static_cast<std::uint32_t>(std::min<std::size_t>(position, UINT32_MAX)), 4);
+    constexpr std::size_t MAX_POSITION = std::numeric_limits<std::uint32_t>::max();
+    append_hex(out, static_cast<std::uint32_t>(std::min(position, MAX_POSITION)), 4);
     out += "}\">";
     if (series.name) series_name(out, book, sheet, *series.name, formulas);
     shape(out, chart::color_xml(series.color, book.theme).value_or(accent(position)),
@@ -185,7 +190,8 @@ std::string write_chartex(const Workbook& book, std::size_t sheet, const Chart& 
     if (chart.legend != LegendPos::None) {
         out.append("<cx:legend pos=\"").append(legend_letter(chart.legend)).append("\" align=\"ctr\" overlay=\"0\"/>");
     }
-    out.append("</cx:chart><cx:spPr><a:solidFill><a:schemeClr val=\"bg1\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill>");
+    out.append("</cx:chart><cx:spPr><a:solidFill><a:schemeClr val=\"bg1\"/></a:solidFill>");
+    out.append("<a:ln w=\"9525\"><a:solidFill>");
     out.append(GREY).append("</a:solidFill></a:ln></cx:spPr></cx:chartSpace>");
     return out;
 }
