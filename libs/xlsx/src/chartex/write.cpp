@@ -173,7 +173,7 @@ std::string write_chartex(const Workbook& book, std::size_t sheet, const Chart& 
     for (std::size_t i = 0; i < chart.series.size(); ++i) {
         const Series& series = chart.series[i];
         out.append("<cx:data id=\"").append(std::to_string(i)).append("\">");
-        if (series.categories && chart.kind != ChartKind::Histogram) {
+        if (series.categories && layout.kind != ChartKind::Histogram) {
             out.append("<cx:strDim type=\"cat\">").append(f_xml(book, sheet, *series.categories, formulas));
             out += "</cx:strDim>";
         }
