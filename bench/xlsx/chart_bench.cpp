@@ -1,14 +1,18 @@
 // The chart part reader on a part of 10 series × 1,000 cached points: read from a tree
 // already parsed, and 100 such parts parsed and read. The writer: 100 such charts written
 // with the caches of their cells, and the values behind a whole column of 100,000 rows.
+// Extended charts: 100 of 4 series × 1,000 values written, and read from parsed trees.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "orlith_xlsx/chart/data.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/chart/write.h"
+#include "orlith_xlsx/chartex/read.h"
+#include "orlith_xlsx/chartex/write.h"
 #include "orlith_xlsx/xml/parse.h"
 
 namespace {
@@ -137,5 +141,69 @@ void BM_RefValuesWholeColumn100kRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefValuesWholeColumn100kRows)->Unit(benchmark::kMillisecond);
+
+// The six extended kinds in turn, each series named by a cell and without a colour, so
+// waterfalls colour their negative points and treemaps and sunbursts every point.
+std::vector<orlith_model::features::Chart> extended_charts() {
+    using orlith_model::features::ChartKind;
+    constexpr ChartKind KINDS[] = {ChartKind::Histogram, ChartKind::Waterfall, ChartKind::Funnel,
+                                   ChartKind::Treemap,   ChartKind::Sunburst,  ChartKind::BoxWhisker};
+    std::vector<orlith_model::features::Chart> charts(100);
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        charts[i].kind = KINDS[i % 6];
+        charts[i].id = static_cast<std::uint32_t>(i + 1);
+        charts[i].title = "Sales";
+        for (int s = 0; s < 4; ++s) {
+            const std::string column(1, char('B' + s));
+            orlith_model::features::Series series;
+            series.name = "Data!$" + column + "$1";
+            series.categories = "Data!$A$2:$A$1001";
+            series.values = "Data!$" + column + "$2:$" + column + "$1001";
+            charts[i].series.push_back(std::move(series));
+        }
+    }
+    return charts;
+}
+
+void BM_Write100ExtendedCharts(benchmark::State& state) {
+    const auto book = data_book();
+    const auto charts = extended_charts();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::string> formulas;
+        bytes = 0;
+        for (const auto& chart : charts) bytes += orlith_xlsx::chartex::write_chartex(book, 0, chart, formulas).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["part_bytes"] = double(bytes / charts.size());
+}
+BENCHMARK(BM_Write100ExtendedCharts)->Unit(benchmark::kMillisecond);
+
+void BM_Read100ExtendedChartsParsed(benchmark::State& state) {
+    const auto book = data_book();
+    std::vector<std::string> formulas;
+    std::vector<orlith_xlsx::xml::El> roots;
+    for (const auto& chart : extended_charts()) {
+        auto root = orlith_xlsx::xml::parse(orlith_xlsx::chartex::write_chartex(book, 0, chart, formulas));
+        if (!root) {
+            state.SkipWithError("a part does not parse");
+            return;
+        }
+        roots.push_back(std::move(*root));
+    }
+    for (auto _ : state) {
+        std::size_t series = 0;
+        for (const auto& root : roots) {
+            const auto chart = orlith_xlsx::chartex::read_chartex(root);
+            series += chart ? chart->series.size() : 0;
+        }
+        if (series != 400) {
+            state.SkipWithError("a chart did not read back");
+            return;
+        }
+        benchmark::DoNotOptimize(series);
+    }
+}
+BENCHMARK(BM_Read100ExtendedChartsParsed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

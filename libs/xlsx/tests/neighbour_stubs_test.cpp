@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "orlith_xlsx/chart/write.h"
-#include "orlith_xlsx/chartex/write.h"
 #include "orlith_xlsx/drawing/write.h"
 #include "orlith_xlsx/richdata/write.h"
 #include "orlith_xlsx/xml/parse.h"
@@ -13,14 +12,11 @@ using namespace orlith_xlsx;
 TEST(NeighbourStubs, PlaceholderPartsAreWellFormed) {
     const auto book = orlith_model::workbook::Workbook::make();
     const orlith_model::features::Chart chart;
-    std::vector<std::string> formulas;
     const std::string parts[] = {
         drawing::write_drawing(*book.sheets[0], book.theme, {}),
         chart::write_chart(book, 0, chart),
-        chartex::write_chartex(book, 0, chart, formulas),
     };
     for (const auto& part : parts) EXPECT_TRUE(xml::parse(part)) << part;
-    EXPECT_TRUE(formulas.empty());
 }
 
 TEST(NeighbourStubs, InCellPicturesRefuseTheSave) {

@@ -6,7 +6,7 @@
 #include "literal_items.h"
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
-#include "orlith_formula/parser.h"
+#include "orlith_xlsx/chartex/ref_range.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -15,8 +15,6 @@ namespace {
 
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
-using orlith_formula::ast::Expr;
-using orlith_formula::ast::SheetSel;
 
 constexpr std::uint64_t MAX_CACHE_CELLS = 100'000;
 
@@ -80,18 +78,10 @@ std::optional<RangeRef> overlap(const RangeRef& a, const RangeRef& b) noexcept {
 
 std::optional<std::vector<Value>> ref_values(const orlith_model::workbook::Workbook& book, std::size_t sheet,
                                              std::string_view text) {
-    const auto parsed = orlith_formula::parser::parse_syntax(text);
-    if (!parsed || !parsed->is(Expr::Kind::Ref)) return std::nullopt;
-    const auto& ref = parsed->as_ref();
-    std::optional<std::size_t> index;
-    switch (ref.sheet.kind()) {
-        case SheetSel::Current: index = sheet; break;
-        case SheetSel::One: index = book.sheet_index(ref.sheet.first()); break;
-        case SheetSel::Span: break;
-    }
-    const auto* target = index ? book.sheet(*index) : nullptr;
-    if (!target) return std::nullopt;
-    RangeRef area = ref.range();
+    const auto resolved = chartex::ref_range(book, sheet, text);
+    if (!resolved) return std::nullopt;
+    const auto* target = book.sheet(resolved->sheet);
+    RangeRef area = resolved->range;
     if (const auto used = target->used_range()) {
         const auto cut = overlap(area, *used);
         if (!cut) return std::nullopt;

@@ -2,9 +2,7 @@
 #include "orlith_xlsx/chart/read.h"
 
 namespace orlith_xlsx::chart {
-namespace {
 
-// One line per paragraph, each the text of its runs; fields and breaks are left out.
 std::optional<std::string> rich_text(const xml::El& rich) {
     std::string out;
     bool first = true;
@@ -18,8 +16,6 @@ std::optional<std::string> rich_text(const xml::El& rich) {
     if (out.empty()) return std::nullopt;
     return out;
 }
-
-}  // namespace
 
 std::optional<std::string> rich_title(const xml::El& title) {
     const auto* tx = title.child("tx");

@@ -22,6 +22,10 @@ std::optional<std::string> data_ref(const xml::El* data);
 // cached text; none when empty or absent.
 std::optional<std::string> rich_title(const xml::El& title);
 
+// A rich text element's paragraphs joined by line feeds, each the text of its runs
+// (fields and breaks left out); none when that is empty.
+std::optional<std::string> rich_text(const xml::El& rich);
+
 // One trendline, or none when its type is not one the model draws.
 std::optional<orlith_model::features::Trendline> read_trendline(const xml::El& trendline);
 
