@@ -409,4 +409,154 @@ TEST(ScenarioManager, ListsOneSheetsScenariosOrAllAndLeavesNoTrace) {
     EXPECT_TRUE(session.docs[0].undo.empty());
 }
 
+// ---- The summary ----
+
+// The sheet's cells row by row from row 1: "B:value C:value", values as JSON text.
+std::vector<std::string> rows_of(const orlith_model::sheet::Sheet& sheet) {
+    std::vector<std::string> rows;
+    const auto used = sheet.used_range();
+    if (!used) return rows;
+    for (std::uint32_t r = 0; r <= used->end.row; ++r) {
+        std::string row;
+        for (std::uint32_t c = 0; c <= used->end.col; ++c) {
+            const auto value = sheet.value(r, c);
+            if (value.is_empty()) continue;
+            row += (row.empty() ? "" : " ") + orlith_core::addr::col_to_letters(c) + ":" +
+                   json_text(whatif::value_json(value));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const char* const NOTE =
+    "B:\"Notes: Current Values column represents values of changing cells at time Scenario Summary Report was "
+    "created.\"";
+
+// B2 5, B3 3, B4 1 and B10 =B2+B3; "Up" sets B2,B3 and "Down" B3,B4.
+Session summary_book() {
+    Session session = book({{"B2", "5"}, {"B3", "3"}, {"B4", "1"}, {"B10", "=B2+B3"}});
+    keep(session, {{"Up", "Sheet1", "B2,B3", {10, 20}, ""},
+                   {"Elsewhere", "Sheet2", "A1", {1}, ""},
+                   {"Down", "SHEET1", "B3,B4", {30, 40}, ""}});
+    return session;
+}
+
+TEST(ScenarioSummary, LaysOutCurrentValuesAndEachScenarioWithItsResults) {
+    Session session = summary_book();
+    EXPECT_EQ(outcome(session, "data.scenarioSummary", {{"resultCells", " B10 "}}),
+              R"({"changingCells":3,"resultCells":1,"scenarios":2,"sheet":"Scenario Summary"})");
+    const Workbook& wb = *session.docs[0].wb;
+    ASSERT_EQ(wb.sheets.size(), 4u);
+    EXPECT_EQ(wb.active_sheet, 3u);
+    const auto& sheet = *wb.sheet(3);
+    const std::vector<std::string> want = {
+        "",
+        "B:\"Scenario Summary\"",
+        "C:\"Current Values:\" D:\"Up\" E:\"Down\"",
+        "B:\"Changing Cells:\"",
+        "B:\"$B$2\" C:5.0 D:10.0 E:5.0",
+        "B:\"$B$3\" C:3.0 D:20.0 E:30.0",
+        "B:\"$B$4\" C:1.0 D:1.0 E:40.0",
+        "B:\"Result Cells:\"",
+        "B:\"$B$10\" C:8.0 D:30.0 E:35.0",
+        "",
+        NOTE,
+    };
+    EXPECT_EQ(rows_of(sheet), want);
+    const auto bold = [&](const char* a1) {
+        const auto at = *orlith_core::addr::CellRef::parse(a1);
+        return wb.styles.get(sheet.style_id(at.row, at.col)).font.bold;
+    };
+    for (const char* a1 : {"B2", "C3", "D3", "E3", "B4", "B8"}) EXPECT_TRUE(bold(a1)) << a1;
+    for (const char* a1 : {"B5", "C5", "D9", "B11"}) EXPECT_FALSE(bold(a1)) << a1;
+    EXPECT_EQ(sheet.col_width(1), 110.0f);
+    EXPECT_EQ(sheet.col_width(2), 100.0f);
+    EXPECT_EQ(sheet.col_width(3), 64.0f);
+    EXPECT_EQ(shown(session, {"B2", "B3", "B10"}), "5.0 3.0 =B2+B3");
+}
+
+TEST(ScenarioSummary, WithoutResultCellsTheNoteFollowsTheChangingCells) {
+    Session session = book({{"B2", "5"}});
+    keep(session, {{"Text", "Sheet1", "B2,B3", {"12", ""}, ""}, {"Short", "Sheet1", "B4,B5", {true}, ""}});
+    ASSERT_TRUE(session.execute("data.scenarioSummary", {{"resultCells", "  "}}));
+    const std::vector<std::string> want = {
+        "",
+        "B:\"Scenario Summary\"",
+        "C:\"Current Values:\" D:\"Text\" E:\"Short\"",
+        "B:\"Changing Cells:\"",
+        "B:\"$B$2\" C:5.0 D:12.0 E:5.0",
+        "B:\"$B$3\"",
+        "B:\"$B$4\" E:true",
+        "",
+        NOTE,
+    };
+    EXPECT_EQ(rows_of(*session.docs[0].wb->sheet(3)), want);
+}
+
+TEST(ScenarioSummary, StoredTextIsTriedAsTypedAndFormatsFollowTheDocument) {
+    Session session = book({{"B2", "50%"}, {"B3", "=B2*2"}});
+    keep(session, {{"Typed", "Sheet1", "B2", {"12"}, ""}, {"Quarter", "Sheet1", "B2", {0.25}, ""}});
+    ASSERT_TRUE(session.execute("data.scenarioSummary", {{"resultCells", "B3"}}));
+    const Workbook& wb = *session.docs[0].wb;
+    const auto& sheet = *wb.sheet(3);
+    EXPECT_EQ(rows_of(sheet)[4], "B:\"$B$2\" C:0.5 D:12.0 E:0.25");
+    EXPECT_EQ(rows_of(sheet)[6], "B:\"$B$3\" C:1.0 D:24.0 E:0.5");
+    for (std::uint32_t col = 2; col <= 4; ++col)
+        EXPECT_EQ(wb.styles.get(sheet.style_id(4, col)).num_fmt.code(), "0%") << col;
+    EXPECT_EQ(wb.styles.get(sheet.style_id(4, 1)).num_fmt.code(), "General");
+}
+
+TEST(ScenarioSummary, RefusesAndChangesNothing) {
+    struct Case {
+        std::size_t active;
+        json params;
+        const char* want;
+    };
+    const Case cases[] = {
+        {2, json::object(), "There are no scenarios on this sheet."},
+        {0, {{"resultCells", "Sheet2!A1"}},
+         "invalid parameters for `data.scenarioSummary`: result cells must be on the scenarios' sheet"},
+        {0, {{"resultCells", "A1:A256"}}, "invalid parameters for `data.scenarioSummary`: too many cells (at most 255)"},
+        {0, {{"resultCells", "A1:"}}, "invalid parameters for `data.scenarioSummary`: not a range: `A1:`"},
+    };
+    for (const Case& c : cases) {
+        Session session = summary_book();
+        session.docs[0].wb_switch_sheet(c.active);
+        EXPECT_EQ(refusal(session, "data.scenarioSummary", c.params), c.want) << c.params.dump();
+    }
+    Session broken = book();
+    keep(broken, {{"Bad", "Sheet1", "B2:", {1}, ""}});
+    EXPECT_EQ(refusal(broken, "data.scenarioSummary", json::object()),
+              "invalid parameters for `data.scenarioSummary`: not a range: `B2:`");
+}
+
+TEST(ScenarioSummary, AProtectedStructureGetsNoReportSheet) {
+    Session session = summary_book();
+    Workbook wb = *session.docs[0].wb;
+    wb.protected_structure = true;
+    session.docs[0].wb = WorkbookHandle(std::move(wb));
+    EXPECT_EQ(refusal(session, "data.scenarioSummary", {{"resultCells", "B10"}}),
+              "The workbook is protected and cannot be changed.");
+    EXPECT_EQ(session.docs[0].wb->sheets.size(), 3u);
+}
+
+TEST(ScenarioSummary, ASecondReportTakesTheNextNameAndUndoRemovesEach) {
+    Session session = summary_book();
+    ASSERT_TRUE(session.execute("data.scenarioSummary", json::object()));
+    session.docs[0].wb_switch_sheet(0);
+    EXPECT_EQ(outcome(session, "data.scenarioSummary", json::object()),
+              R"({"changingCells":3,"resultCells":0,"scenarios":2,"sheet":"Scenario Summary 2"})");
+    const Workbook& wb = *session.docs[0].wb;
+    ASSERT_EQ(wb.sheets.size(), 5u);
+    EXPECT_EQ(wb.active_sheet, 4u);
+    EXPECT_EQ(shown(session, "Scenario Summary 2!B2"), "\"Scenario Summary\"");
+    ASSERT_TRUE(session.execute("edit.undo", json::object()));
+    EXPECT_EQ(session.docs[0].wb->sheets.size(), 4u);
+    EXPECT_EQ(session.docs[0].wb->active_sheet, 0u);
+    ASSERT_TRUE(session.execute("edit.undo", json::object()));
+    EXPECT_EQ(session.docs[0].wb->sheets.size(), 3u);
+    EXPECT_EQ(session.docs[0].undo.size(), 4u);
+}
+
 }  // namespace

@@ -26,6 +26,10 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = scenario_show, .journaled = true, .undoable = true},
         {.id = "data.scenarioDelete", .label = "Delete Scenario", .params = "{name}",
          .enabled = has_doc, .run = scenario_delete, .journaled = true, .undoable = true},
+        {.id = "data.scenarioSummary", .label = "Scenario Summary",
+         .params = "{resultCells?: \"B10\" or \"B10:B12,D4\"} inserts a \"Scenario Summary\" sheet: changing cells and "
+                   "result cells for the current values and each scenario",
+         .enabled = has_doc, .run = scenario_summary, .journaled = true, .undoable = true},
         {.id = "data.dataTable", .label = "Data Table\u2026", .menu = {"Data", "Forecast", "What-If Analysis"},
          .params = "{range: \"D2:E10\", rowInput?: \"B1\", columnInput?: \"B2\"} one-variable (values down the first "
                    "column with columnInput, or across the top row with rowInput; formulas in the other edge) or "
