@@ -232,6 +232,10 @@ TEST(ScenarioAdd, RefusesWhatItCannotStoreAndChangesNothing) {
         EXPECT_EQ(refusal(session, ADD, c.params), "invalid parameters for `data.scenarioAdd`: " + std::string(c.want))
             << c.params.dump();
     EXPECT_EQ(stored_list(session), "[]");
+    json deepest = json::array();
+    for (int i = 1; i < 100; ++i) deepest = json::array({deepest});
+    ASSERT_TRUE(session.execute(ADD, {{"name", "Deep"}, {"changing", "B2"}, {"values", json::array({deepest})}}));
+    EXPECT_EQ(whatif::load_scenarios(session.docs[0].wb->names).size(), 1u);
 }
 
 TEST(ScenarioAdd, StoresTheTrimmedNameTheCellsOnceAndTheirValues) {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_core/json/record.h"
@@ -52,23 +54,23 @@ struct orlith_core::json::Record<orlith_engine::cmd::whatif::Scenario> {
 
 namespace orlith_engine::cmd::whatif {
 
-std::string pack_text(std::string_view json) {
-    const std::size_t literals = json.size() / LITERAL_CHARS + 1;
+std::string pack_text(std::string_view text) {
+    const std::size_t literals = text.size() / LITERAL_CHARS + 1;
     std::string out;
     // Every quote doubled, and each literal's two quotes and "&": never more than this.
-    out.reserve(2 * json.size() + 3 * literals);
+    out.reserve(2 * text.size() + 3 * literals);
     out += '"';
     std::size_t in_literal = 0;
     std::size_t pos = 0;
-    while (pos < json.size()) {
+    while (pos < text.size()) {
         if (in_literal == LITERAL_CHARS) {
             out += "\"&\"";
             in_literal = 0;
         }
         const std::size_t start = pos;
-        orlith_core::utf8::decode(json, pos);
-        if (json[start] == '"') out += '"';
-        out.append(json, start, pos - start);
+        orlith_core::utf8::decode(text, pos);
+        if (text[start] == '"') out += '"';
+        out.append(text, start, pos - start);
         ++in_literal;
     }
     out += '"';

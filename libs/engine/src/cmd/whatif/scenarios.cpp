@@ -68,7 +68,7 @@ orlith_core::Result<Scenario, EngineError> described(const Workbook& wb, const j
     if (!cells) return cells.error();
     if (cells->cells.empty()) return bad(ID, "no changing cells");
     const auto* sheet = wb.sheet(cells->sheet);
-    if (!sheet) return bad(ID, "no changing cells");
+    if (!sheet) return bad(ID, "the active sheet does not exist");
 
     Scenario scenario{.name = std::string(name), .sheet = sheet->name, .changing = {}, .values = {}, .comment = {}};
     for (const auto& cell : cells->cells) {

@@ -35,7 +35,7 @@ inline constexpr std::size_t MAX_CHANGING_CELLS = 32;
 
 // JSON text as a formula of text literals joined by "&", each holding at most
 // 250 characters (code points) of it, quotes doubled.
-std::string pack_text(std::string_view json);
+std::string pack_text(std::string_view text);
 // The characters of a formula's text literals, in order; anything outside a
 // literal is skipped, and a literal still open at the end counts as closed.
 std::string unpack_text(std::string_view formula);
