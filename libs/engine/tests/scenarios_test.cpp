@@ -75,8 +75,8 @@ TEST(ScenarioStore, TheExampleIsOneLiteralInAHiddenWorkbookName) {
     whatif::store_scenarios(wb, list);
     ASSERT_EQ(name_list(wb.names), "Rate _vq_scenarios");
     const DefinedName want{"_vq_scenarios", std::nullopt,
-                           R"("[{""name"":""Scenario"",""sheet"":""Sheet1"",""changing"":""B2,B4"",""values"":[5.0,true],)"
-                           R"(""comment"":""""}]")",
+                           R"("[{""name"":""Scenario"",""sheet"":""Sheet1"",""changing"":""B2,B4"",)"
+                           R"(""values"":[5.0,true],""comment"":""""}]")",
                            "Plenara Zarara Scenario Manager data", true};
     EXPECT_EQ(wb.names[1], want);
     EXPECT_EQ(listed(whatif::load_scenarios(wb.names)), listed(list));
@@ -309,7 +309,8 @@ TEST(ScenarioAdd, UndoAndRedoBringBackTheListWithTheWorkbook) {
 
 TEST(ScenarioFind, TheActiveSheetsScenarioComesFirstThenListOrder) {
     Session session = book();
-    keep(session, {{"Best", "Sheet2", "B2", {}, ""}, {"best", "sheet1", "B2", {}, ""}, {"Other", "It's", "B2", {}, ""}});
+    keep(session,
+         {{"Best", "Sheet2", "B2", {}, ""}, {"best", "sheet1", "B2", {}, ""}, {"Other", "It's", "B2", {}, ""}});
     struct Case {
         std::size_t active;
         json params;
@@ -521,7 +522,8 @@ TEST(ScenarioSummary, RefusesAndChangesNothing) {
         {2, json::object(), "There are no scenarios on this sheet."},
         {0, {{"resultCells", "Sheet2!A1"}},
          "invalid parameters for `data.scenarioSummary`: result cells must be on the scenarios' sheet"},
-        {0, {{"resultCells", "A1:A256"}}, "invalid parameters for `data.scenarioSummary`: too many cells (at most 255)"},
+        {0, {{"resultCells", "A1:A256"}},
+         "invalid parameters for `data.scenarioSummary`: too many cells (at most 255)"},
         {0, {{"resultCells", "A1:"}}, "invalid parameters for `data.scenarioSummary`: not a range: `A1:`"},
     };
     for (const Case& c : cases) {

@@ -13,7 +13,8 @@ std::vector<CommandSpec> specs() {
                    "Maximum Change (0.001) or after Maximum Iterations (100) from File \u203a Options \u203a "
                    "Formulas. Writes the found value into `changing`.",
          .enabled = has_doc, .run = goal_seek, .journaled = true, .undoable = true},
-        {.id = "data.scenarioManager", .label = "Scenario Manager\u2026", .menu = {"Data", "Forecast", "What-If Analysis"},
+        {.id = "data.scenarioManager", .label = "Scenario Manager\u2026",
+         .menu = {"Data", "Forecast", "What-If Analysis"},
          .params = "{sheet?} \u2192 {scenarios: [{name, sheet, changing, values, comment}]} (scenarios of the active "
                    "sheet; `sheet: \"*\"` lists all)",
          .enabled = has_doc, .run = scenario_list, .journaled = false, .undoable = false},

@@ -192,7 +192,8 @@ CommandResult scenario_summary(Session& session, const json& params) {
 
     std::vector<NumFmt> formats;
     for (const auto* lines : {&report.changing, &report.results})
-        for (const Line& line : *lines) formats.push_back(wb.styles.get(sheet->style_id(line.cell.row, line.cell.col)).num_fmt);
+        for (const Line& line : *lines)
+            formats.push_back(wb.styles.get(sheet->style_id(line.cell.row, line.cell.col)).num_fmt);
     const std::string name = summary_name(wb);
 
     auto index = commit(session, [&](Ctx& ctx) -> orlith_core::Result<std::size_t, EngineError> {

@@ -38,7 +38,8 @@ std::string_view active_sheet_name(const Workbook& wb) {
 bool nests_deeper(const json& value, std::size_t levels) {
     if (!value.is_structured()) return false;
     if (levels == 0) return true;
-    return std::any_of(value.begin(), value.end(), [&](const json& member) { return nests_deeper(member, levels - 1); });
+    return std::any_of(value.begin(), value.end(),
+                       [&](const json& member) { return nests_deeper(member, levels - 1); });
 }
 
 const json* array_param(const json& params, std::string_view key) {
