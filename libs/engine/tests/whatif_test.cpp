@@ -22,6 +22,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
+#include "whatif_fixture.h"
 
 namespace {
 
@@ -39,36 +40,10 @@ using orlith_model::workbook::CalcSettings;
 using orlith_model::workbook::Workbook;
 using whatif::TrialInput;
 using whatif::TrialOutput;
+using namespace whatif_fixture;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-// "B2" on Sheet1, or "Sheet2!B2"; an input as typed into the cell.
-using Cells = std::initializer_list<std::pair<std::string_view, std::string_view>>;
-
-// The sheet and cell parts of "Sheet2!B2"; "B2" is on Sheet1.
-json place(std::string_view at) {
-    const std::size_t bang = at.find('!');
-    if (bang == std::string_view::npos) return {{"sheet", "Sheet1"}, {"cell", at}};
-    return {{"sheet", at.substr(0, bang)}, {"cell", at.substr(bang + 1)}};
-}
-
-void enter(Session& session, std::string_view at, std::string_view input) {
-    json params = place(at);
-    params["input"] = input;
-    EXPECT_TRUE(session.execute("cell.set", params)) << at;
-}
-
-// Sheet1 (active), Sheet2 and It's, with the cells entered as typed.
-Session book(Cells cells = {}) {
-    Workbook wb = Workbook::make();
-    for (const char* name : {"Sheet2", "It's"})
-        wb.sheets.push_back(orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make(name)));
-    Session session;
-    session.docs.push_back(DocState::make(std::move(wb), std::nullopt, "Book1"));
-    for (const auto& [at, input] : cells) enter(session, at, input);
-    return session;
-}
 
 void change_calc(Session& session, const std::function<void(CalcSettings&)>& change) {
     DocState& doc = session.docs[0];
@@ -79,35 +54,6 @@ void change_calc(Session& session, const std::function<void(CalcSettings&)>& cha
 
 void manual(Session& session) {
     change_calc(session, [](CalcSettings& calc) { calc.mode = orlith_model::workbook::CalcMode::Manual; });
-}
-
-// The cell's formula ("=B2*2") or its value as JSON text.
-std::string shown(Session& session, std::string_view at) {
-    const auto got = session.execute("cell.get", place(at));
-    if (!got) return "error: " + got.error().message();
-    const json& formula = (*got)["formula"];
-    return formula.is_string() ? formula.get<std::string>() : json_text((*got)["value"]);
-}
-
-std::string shown(Session& session, std::initializer_list<std::string_view> cells) {
-    std::string out;
-    for (std::string_view at : cells) out += (out.empty() ? "" : " ") + shown(session, at);
-    return out;
-}
-
-std::string outcome(Session& session, std::string_view id, const json& params) {
-    const auto result = session.execute(id, params);
-    return result ? json_text(*result) : "error: " + result.error().message();
-}
-
-// A command that must fail: its message. The document keeps its workbook and history.
-std::string refusal(Session& session, std::string_view id, const json& params) {
-    const WorkbookHandle before = session.docs[0].wb;
-    const std::size_t undo = session.docs[0].undo.size();
-    const auto result = session.execute(id, params);
-    EXPECT_TRUE(session.docs[0].wb.ptr_eq(before)) << params.dump();
-    EXPECT_EQ(session.docs[0].undo.size(), undo) << params.dump();
-    return result ? "ran: " + json_text(*result) : result.error().message();
 }
 
 std::string where(std::size_t sheet, const orlith_core::addr::RangeRef& range) {
