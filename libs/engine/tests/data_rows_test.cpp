@@ -110,6 +110,7 @@ void expect_landed_in_order(std::span<const Row> expected, const std::vector<cmd
 TEST(DataRows, EveryLandedRowMatchesItsEntryInOrder) {
     expect_landed_in_order(DATA_ROWS, cmd::data::specs());
     expect_landed_in_order(SLICER_ROWS, cmd::slicer::specs());
+    EXPECT_EQ(cmd::slicer::specs().size(), std::size(SLICER_ROWS));
 }
 
 TEST(DataRows, RefusedWithoutAWorkbook) {
