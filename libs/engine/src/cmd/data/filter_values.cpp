@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,13 +33,9 @@ struct Key {
     }
 };
 
-struct KeyHash {
-    std::size_t operator()(const Key& key) const noexcept {
-        const std::hash<std::string> text_hash;
-        std::size_t h = std::hash<std::int64_t>()(key.number) ^ static_cast<std::size_t>(key.kind);
-        h = h * 1'000'003 ^ text_hash(key.text);
-        return h * 1'000'003 ^ text_hash(key.item);
-    }
+struct Entry {
+    Key key;
+    bool checked = false;
 };
 
 Key key_of(const Value& value, std::string item) {
@@ -82,23 +76,25 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
     const std::uint32_t last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(filter.range.end.row, std::uint64_t{first} + MAX_SCANNED_ROWS));
 
-    std::unordered_map<Key, bool, KeyHash> seen;
+    // One entry a row, sorted stably so that equal keys keep their first row's tick.
+    std::vector<Entry> entries;
+    entries.reserve(last - first);
     for (std::uint64_t row = std::uint64_t{first} + 1; row <= last; ++row) {
         const auto r = static_cast<std::uint32_t>(row);
         const Value value = sheet->value(r, col);
         if (value.is_empty()) {
-            seen.try_emplace(key_of(value, std::string(BLANKS)), values == nullptr || values->blanks);
+            entries.push_back({key_of(value, std::string(BLANKS)), values == nullptr || values->blanks});
             continue;
         }
         std::string shown = display::cell_text(wb, *sheet, r, col);
         const bool checked = values == nullptr || listed(*values, shown);
-        seen.try_emplace(key_of(value, std::move(shown)), checked);
+        entries.push_back({key_of(value, std::move(shown)), checked});
     }
-    std::vector<std::pair<Key, bool>> entries(std::make_move_iterator(seen.begin()), std::make_move_iterator(seen.end()));
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    const auto end = std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; });
     std::vector<std::pair<std::string, bool>> out;
-    out.reserve(entries.size());
-    for (auto& [key, checked] : entries) out.emplace_back(std::move(key.item), checked);
+    out.reserve(static_cast<std::size_t>(end - entries.begin()));
+    for (auto it = entries.begin(); it != end; ++it) out.emplace_back(std::move(it->key.item), it->checked);
     return out;
 }
 
