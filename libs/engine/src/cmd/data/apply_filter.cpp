@@ -157,9 +157,10 @@ void apply_filter(Workbook& wb, std::size_t index) {
     if (found == nullptr || !found->autofilter) return;
     const orlith_model::features::AutoFilter filter = *found->autofilter;
     const auto& range = filter.range;
-    if (range.start.row >= range.end.row) return;
+    // A range read from a file is never trusted past the sheet's last row.
+    const std::uint32_t last = std::min(range.end.row, orlith_core::addr::MAX_ROW);
+    if (range.start.row >= last) return;
     const std::uint32_t first = range.start.row + 1;
-    const std::uint32_t last = range.end.row;
     const Sheet& sheet = *found;
 
     std::vector<Column> columns;

@@ -88,19 +88,14 @@ CommandResult filter_by(Session& session, const json& params) {
     const auto& existing = (*session.doc())->wb->sheet(*index)->autofilter;
     const bool create = !existing;
     // Every refusal comes before the filter is created, so a refusal changes nothing.
-    RangeRef range;
-    if (create) {
-        const auto planned = filter_range(session, json::object());
-        if (!planned) return planned.error();
-        range = *planned;
-    } else {
-        range = existing->range;
-    }
+    const auto range = create ? filter_range(session, json::object())
+                              : orlith_core::Result<RangeRef, EngineError>(existing->range);
+    if (!range) return range.error();
     const auto column = column_param(member(params, "column"));
     if (!column) return bad(ID, "missing `column`");
-    const auto col = column->in(range.start.col);
-    if (!col || *col < range.start.col || *col > range.end.col) return bad(ID, "column outside the filter range");
-    const std::uint32_t offset = *col - range.start.col;
+    const auto col = column->in(range->start.col);
+    if (!col || *col < range->start.col || *col > range->end.col) return bad(ID, "column outside the filter range");
+    const std::uint32_t offset = *col - range->start.col;
     std::optional<FilterCriterion> wanted = criterion(params);
 
     if (create) {

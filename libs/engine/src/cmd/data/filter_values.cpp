@@ -74,7 +74,7 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
     }
     const std::uint32_t first = filter.range.start.row;
     const std::uint32_t last =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(filter.range.end.row, std::uint64_t{first} + MAX_SCANNED_ROWS));
+        static_cast<std::uint32_t>(std::min<std::uint64_t>({filter.range.end.row, orlith_core::addr::MAX_ROW, std::uint64_t{first} + MAX_SCANNED_ROWS}));
 
     // One entry a row, sorted stably so that equal keys keep their first row's tick.
     std::vector<Entry> entries;

@@ -65,7 +65,8 @@ std::vector<std::string> column_values(const orlith_model::workbook::Workbook& w
     if (!found) return {};
     const Table* table = found->table;
     const std::int64_t first = std::int64_t{table->range.start.row} + (table->header_row ? 1 : 0);
-    const std::int64_t last = std::int64_t{table->range.end.row} - (table->totals_row ? 1 : 0);
+    const std::int64_t last =
+        std::int64_t{std::min(table->range.end.row, orlith_core::addr::MAX_ROW)} - (table->totals_row ? 1 : 0);
     std::vector<std::string> items;
     std::unordered_set<std::string> seen;
     for (std::int64_t row = first; row <= last; ++row) {
