@@ -22,6 +22,7 @@ using orlith_engine::testing::range;
 using orlith_engine::testing::session_at;
 using orlith_engine::testing::sheet_at;
 using orlith_engine::testing::Value;
+using orlith_model::features::FilterCriterion;
 using orlith_model::workbook::Workbook;
 
 // Row numbers in column A, "Head" and `cells` from B1 down; B's cells take `format`.
@@ -151,6 +152,39 @@ TEST(FilterBy, RefusalsChangeNothing) {
     }
 }
 
+TEST(ApplyFilter, KindsThatOnlyArriveWithAFile) {
+    using orlith_model::style::Color;
+    // B2:B5: red fill, blue font, plain, plain; row 5 hidden before the filter runs.
+    const auto build = [](FilterCriterion criterion) {
+        Workbook book = over_b({"a", "b", "c", "d"});
+        auto& sheet = *book.sheet_mut(0);
+        orlith_model::style::Style red;
+        red.fill.fg = Color::Rgb(0xFF0000);
+        orlith_model::style::Style blue;
+        blue.font.color = Color::Theme(4, -250);
+        sheet.set_style(1, 1, book.styles.intern(red));
+        sheet.set_style(2, 1, book.styles.intern(blue));
+        sheet.rows.make_mut()[4].hidden = true;
+        sheet.autofilter = orlith_model::features::AutoFilter{range("A1:B5"), {{1, std::move(criterion)}}};
+        return book;
+    };
+    const struct {
+        const char* what;
+        FilterCriterion criterion;
+        const char* hidden;
+    } cases[] = {
+        {"fill colour", FilterCriterion::FillColor{Color::Rgb(0xFF0000)}, "3,4,5"},
+        {"font colour, tint and all", FilterCriterion::FontColor{Color::Theme(4, -250)}, "2,4,5"},
+        {"another tint", FilterCriterion::FontColor{Color::Theme(4, 0)}, "2,3,4,5"},
+        {"icons keep rows as they were", FilterCriterion::Icon{"3Arrows", 1}, "5"},
+    };
+    for (const auto& c : cases) {
+        Workbook book = build(c.criterion);
+        data::apply_filter(book, 0);
+        EXPECT_EQ(hidden_rows(*book.sheet(0)), c.hidden) << c.what;
+    }
+}
+
 TEST(FilterValues, DistinctShownTextsInListOrder) {
     Workbook book = Workbook::make();
     auto& sheet = *book.sheet_mut(0);
@@ -163,7 +197,7 @@ TEST(FilterValues, DistinctShownTextsInListOrder) {
     EXPECT_EQ(data::filter_values(book, 0, 2),
               (Items{{"3", true}, {"A", true}, {"a", true}, {"b", true}, {"TRUE", true}, {"#N/A", true},
                      {"(Blanks)", true}}));
-    sheet.autofilter->criteria = {{1, orlith_model::features::FilterCriterion::Values{{"a"}, false}}};
+    sheet.autofilter->criteria = {{1, FilterCriterion::Values{{"a"}, false}}};
     EXPECT_EQ(data::filter_values(book, 0, 2),
               (Items{{"3", false}, {"A", true}, {"a", true}, {"b", false}, {"TRUE", false}, {"#N/A", false},
                      {"(Blanks)", false}}));
