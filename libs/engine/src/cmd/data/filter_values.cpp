@@ -76,7 +76,7 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
     const std::uint32_t last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>({filter.range.end.row, orlith_core::addr::MAX_ROW, std::uint64_t{first} + MAX_SCANNED_ROWS}));
 
-    // One entry a row, sorted stably so that equal keys keep their first row's tick.
+    // One entry a row.
     std::vector<Entry> entries;
     entries.reserve(last - first);
     for (std::uint64_t row = std::uint64_t{first} + 1; row <= last; ++row) {
@@ -90,11 +90,17 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
         const bool checked = values == nullptr || listed(*values, shown);
         entries.push_back({key_of(value, std::move(shown)), checked});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    const auto end = std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    // Sorting positions, not entries: equal keys stay in row order, so the first row's tick wins.
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
     std::vector<std::pair<std::string, bool>> out;
-    out.reserve(static_cast<std::size_t>(end - entries.begin()));
-    for (auto it = entries.begin(); it != end; ++it) out.emplace_back(std::move(it->key.item), it->checked);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Entry& entry = entries[order[i]];
+        if (i > 0 && entries[order[i - 1]].key == entry.key) continue;
+        out.emplace_back(entry.key.item, entry.checked);
+    }
     return out;
 }
 
