@@ -3,6 +3,7 @@
 // Workbooks for the data commands' tests: cells by A1 text, and the hidden
 // rows of a sheet as one text.
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -13,11 +13,9 @@ namespace {
 
 namespace data = orlith_engine::cmd::data;
 using nlohmann::json;
-using orlith_engine::testing::cell;
 using orlith_engine::testing::column;
 using orlith_engine::testing::range;
 using orlith_engine::testing::session_at;
-using orlith_engine::testing::Value;
 using orlith_model::features::Table;
 using orlith_model::workbook::Workbook;
 

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
-#include <utility>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +14,6 @@
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_engine/session.h"
-#include "sheet_fixture.h"
 #include "structure_fixture.h"
 
 namespace {
