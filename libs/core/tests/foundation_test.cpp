@@ -94,6 +94,14 @@ TEST(Num, SaturatingCastClampsAndMapsNanToZero) {
     EXPECT_EQ(num::checked_add<std::int32_t>(2, 3), 5);
 }
 
+TEST(Num, SaturatingFloatKeepsWithinTheFiniteFloats) {
+    EXPECT_EQ(num::saturating_float(1e300), std::numeric_limits<float>::max());
+    EXPECT_EQ(num::saturating_float(-1e300), -std::numeric_limits<float>::max());
+    EXPECT_EQ(num::saturating_float(std::numeric_limits<double>::infinity()), std::numeric_limits<float>::max());
+    EXPECT_EQ(num::saturating_float(std::numeric_limits<double>::quiet_NaN()), 0.0f);
+    EXPECT_EQ(num::saturating_float(168.0), 168.0f);
+}
+
 TEST(CellError, ParsesLiteralsInAnyAsciiCaseWithoutTrimming) {
     using value::CellError;
     EXPECT_EQ(CellError::parse("#getting_data"), CellError::GettingData);

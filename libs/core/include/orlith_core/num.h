@@ -18,6 +18,15 @@ constexpr T saturating_cast(double x) noexcept {
     return static_cast<T>(x);
 }
 
+// Narrows a double to float, clamping to the finite floats; NaN gives 0.
+constexpr float saturating_float(double x) noexcept {
+    if (std::isnan(x)) return 0.0f;
+    constexpr double top = std::numeric_limits<float>::max();
+    if (x >= top) return std::numeric_limits<float>::max();
+    if (x <= -top) return -std::numeric_limits<float>::max();
+    return static_cast<float>(x);
+}
+
 // Checked arithmetic: none on overflow.
 template <std::integral T>
 constexpr std::optional<T> checked_add(T a, T b) noexcept {

@@ -1,8 +1,39 @@
 #include "orlith_engine/cmd/data.h"
 
-namespace orlith_engine::cmd::data {
+#include <nlohmann/json.hpp>
 
-std::vector<CommandSpec> specs() { return {}; }
+#include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/session.h"
+
+namespace orlith_engine::cmd::data {
+namespace {
+
+// Flash fill from the Data tab: the Home command as a nested run with the same parameters.
+CommandResult flash_fill(Session& session, const nlohmann::json& params) {
+    return session.execute("edit.flashFill", params);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> specs() {
+    return {
+        {.id = "data.filter", .label = "Filter", .menu = {"Data", "Sort & Filter"}, .shortcut = "Ctrl+Shift+L",
+         .params = "{range?} toggles AutoFilter on the current region", .enabled = has_doc, .run = toggle_filter,
+         .journaled = true, .undoable = true},
+        {.id = "data.filterBy", .label = "Filter Column",
+         .params = "{column: \"B\" (or 0-based offset), values?: [..], blanks?: bool, custom?: {op: \">\", value: "
+                   "\"10\", op2?, value2?, and?}, top?: {count, bottom?, percent?}, aboveAverage?: bool, clear?: "
+                   "bool}",
+         .enabled = has_doc, .run = filter_by, .journaled = true, .undoable = true},
+        {.id = "data.clearFilter", .label = "Clear", .menu = {"Data", "Sort & Filter"}, .params = "{}",
+         .enabled = has_doc, .run = clear_filter, .journaled = true, .undoable = true},
+        {.id = "data.reapply", .label = "Reapply", .menu = {"Data", "Sort & Filter"}, .params = "{}",
+         .enabled = has_doc, .run = reapply, .journaled = true, .undoable = true},
+        {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
+         .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
+    };
+}
 
 // Every entry passes until the rules are tested.
 std::optional<Refusal> check_validation(const orlith_model::workbook::Workbook&, std::size_t, std::uint32_t,

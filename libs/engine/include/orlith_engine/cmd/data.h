@@ -7,15 +7,84 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "orlith_core/addr.h"
+#include "orlith_core/date.h"
+#include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
+#include "orlith_engine/error.h"
 #include "orlith_model/features/validation.h"
 #include "orlith_model/sheet/workbook.h"
 
+namespace orlith_engine {
+struct Session;
+}
+
+// The data commands: sorting, the AutoFilter, validation, outlines, subtotals
+// and the helpers they share.
 namespace orlith_engine::cmd::data {
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 
 // The rows of the data commands, in table order.
 std::vector<CommandSpec> specs();
+
+// --- Shared readers (src/cmd/data/column_param.cpp, data_range.cpp) ---
+
+// A column as a command names it: a sheet column from letters ("B", "$c"), or
+// an offset from the first column of the range the command works on (a JSON
+// integer >= 0).
+struct ColumnParam {
+    std::uint64_t index = 0;
+    bool offset = false;
+
+    // The sheet column for a range whose first column is `first`; none when an
+    // offset takes it past 32 bits.
+    std::optional<std::uint32_t> in(std::uint32_t first) const noexcept;
+};
+// None for anything else: "B2", "ABCD", past "XFD", -1, 1.5, a missing value.
+std::optional<ColumnParam> column_param(const nlohmann::json& value);
+
+// The range a data command works on when it names none: "range" when given,
+// else the table under the active cell (its totals row left out), else the
+// selection cut to the used range, else the current region.
+orlith_core::Result<orlith_core::addr::RangeRef, EngineError> data_range(const Session& session,
+                                                                         const nlohmann::json& params);
+// Whether the range's first row looks like a header row.
+bool guess_header(const orlith_model::style::StyleTable& styles, const orlith_model::sheet::Sheet& sheet,
+                  const orlith_core::addr::RangeRef& range);
+
+// --- The AutoFilter (src/cmd/data/autofilter.cpp) ---
+
+// "data.filter": a table's filter buttons when the active cell is in a table,
+// else the sheet's AutoFilter on or off.
+CommandResult toggle_filter(Session& session, const nlohmann::json& params);
+// The range a new AutoFilter covers: the data range, a one-row range grown
+// down over the data below it unless "range" names it.
+orlith_core::Result<orlith_core::addr::RangeRef, EngineError> filter_range(const Session& session,
+                                                                           const nlohmann::json& params);
+// Puts an AutoFilter without criteria over the data range of the active sheet.
+CommandResult install_filter(Session& session, const nlohmann::json& params);
+// "data.clearFilter": every criterion dropped, every data row shown.
+CommandResult clear_filter(Session& session, const nlohmann::json& params);
+// "data.reapply": the criteria evaluated again against the cells as they are.
+CommandResult reapply(Session& session, const nlohmann::json& params);
+
+// --- Criteria (src/cmd/data/apply_filter.cpp, filter_by.cpp, filter_values.cpp, custom_ok.cpp) ---
+
+// "data.filterBy": sets, replaces or removes one column's criterion and applies the filter.
+CommandResult filter_by(Session& session, const nlohmann::json& params);
+// Hides the data rows of the sheet's AutoFilter that fail a criterion and shows the rest.
+void apply_filter(orlith_model::workbook::Workbook& wb, std::size_t sheet);
+// The filter drop-down of sheet column `col`: each distinct shown text with
+// whether its box starts ticked, numbers first, "(Blanks)" last.
+std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::workbook::Workbook& wb,
+                                                        std::size_t sheet, std::uint32_t col);
+// One custom condition: the cell (its shown text, and its number when it holds
+// one) against an operator and an operand typed in the workbook's date system.
+bool custom_ok(bool is_number, std::string_view text, std::string_view op, std::string_view operand,
+               double number, orlith_core::date::DateSystem system);
 
 // Why an entry may not go into a cell: a copy of the governing rule (its error
 // style and title) and the message to show.

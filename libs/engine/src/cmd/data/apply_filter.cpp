@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cmd/data/criteria.h"
+#include "orlith_engine/cmd/data.h"
+#include "orlith_engine/display.h"
+
+namespace orlith_engine::cmd::data {
+namespace {
+
+using orlith_core::value::Value;
+using orlith_model::features::FilterCriterion;
+using orlith_model::sheet::Sheet;
+using orlith_model::workbook::Workbook;
+
+// The numbers of one criterion's column, worked out before the row pass.
+struct Stats {
+    double average = 0;
+    std::optional<double> threshold;  // Top10 only; none without numbers
+};
+
+struct Column {
+    std::optional<std::uint32_t> col;  // none: every cell reads as empty
+    const FilterCriterion* criterion = nullptr;
+    Stats stats;
+};
+
+Value read(const Sheet& sheet, std::uint32_t row, const std::optional<std::uint32_t>& col) {
+    return col ? sheet.value(row, *col) : Value{};
+}
+
+std::string value_text(const Value& value) {
+    auto text = value.to_text();
+    if (!text) return std::string(text.error().literal());
+    return std::move(text).value();
+}
+
+Stats statistics(const Sheet& sheet, const Column& column, std::uint32_t first, std::uint32_t last) {
+    std::vector<double> numbers;
+    double sum = 0;
+    for (std::uint32_t row = first; row <= last; ++row) {
+        const Value value = read(sheet, row, column.col);
+        // A NaN would break the ordering the threshold relies on.
+        if (!value.is_number() || std::isnan(value.as_number())) continue;
+        numbers.push_back(value.as_number());
+        sum += value.as_number();
+    }
+    Stats stats;
+    if (!numbers.empty()) stats.average = sum / static_cast<double>(numbers.size());
+    const auto* top = std::get_if<FilterCriterion::Top10>(column.criterion);
+    if (top == nullptr || numbers.empty()) return stats;
+    const std::size_t n = numbers.size();
+    std::size_t wanted = 0;
+    if (top->percent) {
+        const double k = std::ceil(static_cast<double>(top->count) * static_cast<double>(n) / 100.0);
+        wanted = k >= static_cast<double>(n) ? n : static_cast<std::size_t>(k);
+    } else {
+        wanted = std::min<std::size_t>(top->count, n);
+    }
+    const std::size_t at = wanted == 0 ? 0 : wanted - 1;
+    const auto nth = numbers.begin() + static_cast<std::ptrdiff_t>(at);
+    if (top->bottom)
+        std::nth_element(numbers.begin(), nth, numbers.end());
+    else
+        std::nth_element(numbers.begin(), nth, numbers.end(), std::greater<>());
+    stats.threshold = *nth;
+    return stats;
+}
+
+struct RowTest {
+    const Workbook& wb;
+    const Sheet& sheet;
+    std::uint32_t row;
+
+    const orlith_model::style::Style& style(std::uint32_t col) const {
+        return wb.styles.get(sheet.style_id(row, col));
+    }
+
+    bool passes(const Column& column) const {
+        const Value value = read(sheet, row, column.col);
+        const auto shown = [&] { return display::cell_text(wb, sheet, row, *column.col); };
+        return std::visit(
+            [&](const auto& c) -> bool {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, FilterCriterion::Values>) {
+                    if (value.is_empty()) return c.blanks;
+                    return listed(c, shown()) || listed(c, value_text(value));
+                } else if constexpr (std::is_same_v<C, FilterCriterion::Custom>) {
+                    const bool number = value.is_number();
+                    const std::string text = column.col ? shown() : std::string();
+                    const double x = number ? value.as_number() : 0.0;
+                    const auto ok = [&](const FilterCriterion::Condition& cond) {
+                        return custom_ok(number, text, cond.first, cond.second, x, wb.date_system);
+                    };
+                    if (!c.b) return ok(c.a);
+                    return c.and_ ? ok(c.a) && ok(*c.b) : ok(c.a) || ok(*c.b);
+                } else if constexpr (std::is_same_v<C, FilterCriterion::Top10>) {
+                    if (!value.is_number() || !column.stats.threshold) return false;
+                    return c.bottom ? value.as_number() <= *column.stats.threshold
+                                    : value.as_number() >= *column.stats.threshold;
+                } else if constexpr (std::is_same_v<C, FilterCriterion::AboveAverage>) {
+                    if (!value.is_number()) return false;
+                    return c.above ? value.as_number() > column.stats.average
+                                   : value.as_number() < column.stats.average;
+                } else if constexpr (std::is_same_v<C, FilterCriterion::FillColor>) {
+                    return column.col && style(*column.col).fill.fg == c.color;
+                } else if constexpr (std::is_same_v<C, FilterCriterion::FontColor>) {
+                    return column.col && style(*column.col).font.color == c.color;
+                } else {
+                    // Icon sets are not evaluated: the row keeps what it had.
+                    return !sheet.is_row_hidden(row);
+                }
+            },
+            static_cast<const FilterCriterion::variant&>(*column.criterion));
+    }
+};
+
+// Sets `hidden` from the decisions; a shown row gets no new record.
+void write_rows(Sheet& sheet, std::uint32_t first, const std::vector<bool>& hide) {
+    auto& rows = sheet.rows.make_mut();
+    auto it = rows.lower_bound(first);
+    for (std::size_t i = 0; i < hide.size(); ++i) {
+        const std::uint32_t row = first + static_cast<std::uint32_t>(i);
+        while (it != rows.end() && it->first < row) ++it;
+        const bool has = it != rows.end() && it->first == row;
+        if (has) {
+            it->second.hidden = hide[i];
+        } else if (hide[i]) {
+            orlith_model::features::LineInfo info;
+            info.hidden = true;
+            it = rows.emplace_hint(it, row, info);
+        }
+    }
+}
+
+bool differs(const Sheet& sheet, std::uint32_t first, const std::vector<bool>& hide) {
+    const auto& rows = *sheet.rows;
+    auto it = rows.lower_bound(first);
+    for (std::size_t i = 0; i < hide.size(); ++i) {
+        const std::uint32_t row = first + static_cast<std::uint32_t>(i);
+        while (it != rows.end() && it->first < row) ++it;
+        const bool hidden = it != rows.end() && it->first == row && it->second.hidden;
+        if (hidden != hide[i]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void apply_filter(Workbook& wb, std::size_t index) {
+    const Sheet* found = wb.sheet(index);
+    if (found == nullptr || !found->autofilter) return;
+    const orlith_model::features::AutoFilter filter = *found->autofilter;
+    const auto& range = filter.range;
+    // A range read from a file is never trusted past the sheet's last row.
+    const std::uint32_t last = std::min(range.end.row, orlith_core::addr::MAX_ROW);
+    if (range.start.row >= last) return;
+    const std::uint32_t first = range.start.row + 1;
+    const Sheet& sheet = *found;
+
+    std::vector<Column> columns;
+    columns.reserve(filter.criteria.size());
+    for (const auto& [offset, criterion] : filter.criteria) {
+        Column column{criterion_col(range, offset), &criterion, {}};
+        if (std::holds_alternative<FilterCriterion::Top10>(criterion) ||
+            std::holds_alternative<FilterCriterion::AboveAverage>(criterion))
+            column.stats = statistics(sheet, column, first, last);
+        columns.push_back(column);
+    }
+
+    std::vector<bool> hide(std::size_t{last} - first + 1);
+    for (std::uint32_t row = first; row <= last; ++row) {
+        const RowTest test{wb, sheet, row};
+        hide[row - first] = !std::ranges::all_of(columns, [&](const Column& c) { return test.passes(c); });
+    }
+    if (!differs(sheet, first, hide)) return;
+    write_rows(*wb.sheet_mut(index), first, hide);
+}
+
+}  // namespace orlith_engine::cmd::data

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the filter's evaluation and its drop-down list share.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
+#include "orlith_model/features/autofilter.h"
+
+namespace orlith_engine::cmd::data {
+
+// The sheet column of a criterion's offset; none past the sheet's last column.
+inline std::optional<std::uint32_t> criterion_col(const orlith_core::addr::RangeRef& range, std::uint32_t offset) {
+    const auto col = orlith_core::num::checked_add(range.start.col, offset);
+    if (!col || *col > orlith_core::addr::MAX_COL) return std::nullopt;
+    return col;
+}
+
+// Some entry equals the text, ASCII letters compared without case.
+inline bool listed(const orlith_model::features::FilterCriterion::Values& values, std::string_view text) {
+    return std::ranges::any_of(values.values,
+                               [&](const auto& entry) { return orlith_core::utf8::eq_ignore_ascii_case(entry, text); });
+}
+
+}  // namespace orlith_engine::cmd::data
