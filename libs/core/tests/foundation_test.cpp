@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <thread>
@@ -92,6 +93,19 @@ TEST(Num, SaturatingCastClampsAndMapsNanToZero) {
     EXPECT_EQ(num::saturating_cast<int>(-2.9), -2);
     EXPECT_FALSE(num::checked_mul<std::uint64_t>(1ull << 40, 1ull << 40).has_value());
     EXPECT_EQ(num::checked_add<std::int32_t>(2, 3), 5);
+}
+
+TEST(Num, SaturatingFloatClampsToTheFloatRange) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    const struct {
+        double in;
+        float out;
+    } cases[] = {
+        {1e300, largest}, {-1e300, -largest}, {std::numeric_limits<double>::infinity(), largest},
+        {-std::numeric_limits<double>::infinity(), -largest}, {480.0, 480.0f}, {-30.5, -30.5f}, {1e-300, 0.0f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(num::saturating_float(c.in), c.out) << c.in;
+    EXPECT_TRUE(std::isnan(num::saturating_float(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(CellError, ParsesLiteralsInAnyAsciiCaseWithoutTrimming) {

@@ -18,6 +18,15 @@ constexpr T saturating_cast(double x) noexcept {
     return static_cast<T>(x);
 }
 
+// Narrows a double to float, clamping to ±FLT_MAX (infinities included); NaN
+// stays NaN. (A plain cast of a double beyond the float range is undefined behaviour.)
+constexpr float saturating_float(double x) noexcept {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (x >= largest) return std::numeric_limits<float>::max();
+    if (x <= -largest) return -std::numeric_limits<float>::max();
+    return static_cast<float>(x);
+}
+
 // Checked arithmetic: none on overflow.
 template <std::integral T>
 constexpr std::optional<T> checked_add(T a, T b) noexcept {
