@@ -1,10 +1,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "orlith_core/result.h"
+#include "orlith_core/value.h"
+#include "orlith_model/features/chart_kind.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/ribbon/insert.h"
 #include "orlith_ui/ribbon/ribbon.h"
@@ -70,6 +73,11 @@ TEST_F(InsertTab, ButtonsAndMenuEntriesRunTheirCommandsAndDialogs) {
         }
         settle();
     }
+    // The three chart entries inserted charts of their kinds.
+    using orlith_model::features::ChartKind;
+    std::vector<ChartKind> kinds;
+    for (const auto& chart : doc().wb->sheet(0)->charts) kinds.push_back(chart.kind);
+    EXPECT_EQ(kinds, (std::vector{ChartKind::ScatterLines, ChartKind::ColumnClustered, ChartKind::Combo}));
 }
 
 TEST_F(InsertTab, RecommendedChartsSelectsTheChartItsResultNames) {
@@ -97,13 +105,30 @@ TEST_F(InsertTab, RecommendedChartsSelectsTheChartItsResultNames) {
         EXPECT_EQ(orlith_ui::ribbon::recommended_outcome(c.result), c.outcome) << shown;
     }
 
-    // The engine lacks the command: the message box tells, and the selection stays.
+    // No numbers around the active cell: the message box tells, and the selection stays.
     app.selected_object = 5;
     click("Recommended Charts");
     EXPECT_EQ(routes, (std::vector<Route>{{"run_command", "insert.recommendedCharts", json::object()}}));
     ASSERT_TRUE(app.message);
-    EXPECT_EQ(*app.message, orlith_ui::Message("Plenara Zarara", "unknown command `insert.recommendedCharts`"));
+    EXPECT_EQ(*app.message, orlith_ui::Message("Plenara Zarara", "Select data for the chart first."));
     EXPECT_EQ(app.selected_object, 5u);
+    EXPECT_TRUE(doc().wb->sheet(0)->charts.empty());
+
+    // Two numeric columns under headings: the best type, a scatter chart, is inserted and selected.
+    settle();
+    using orlith_core::value::Value;
+    sheet().set_value(0, 0, Value::from("x"));
+    sheet().set_value(0, 1, Value::from("y"));
+    for (std::uint32_t row = 1; row < 5; ++row) {
+        sheet().set_value(row, 0, Value::number(row));
+        sheet().set_value(row, 1, Value::number(row * row));
+    }
+    click("Recommended Charts");
+    EXPECT_FALSE(app.message);
+    const auto& charts = doc().wb->sheet(0)->charts;
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0].kind, orlith_model::features::ChartKind::Scatter);
+    EXPECT_EQ(app.selected_object, charts[0].id);
 }
 
 TEST_F(InsertTab, AFocusRequestOpensAChartMenuAndIsTaken) {

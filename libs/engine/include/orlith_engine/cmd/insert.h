@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -11,6 +15,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
+#include "orlith_model/features/chart.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine {
@@ -78,5 +83,67 @@ bool valid_table_name(std::string_view text);
 // "insert.table" and "home.formatAsTable": the block becomes a table with
 // unique column names, a header row inserted above it when it has none.
 CommandResult insert_table(Session& session, const nlohmann::json& params);
+
+// --- Charts from a block (src/cmd/insert/chart_build.cpp, series_block.cpp) ---
+
+// A chart type and subtype as the commands name them ("column", "stacked"),
+// letter case counting; a type it does not know gives ColumnClustered.
+orlith_model::features::ChartKind chart_kind(std::string_view type, std::string_view subtype);
+
+// One series per row (by rows) or column of the block's data part. A first
+// row of texts names the series and a first column of texts gives their
+// categories; every reference is absolute and names the sheet. Never empty.
+std::vector<orlith_model::features::Series> series_from_range(const orlith_model::sheet::Sheet& sheet,
+                                                              const orlith_core::addr::RangeRef& range,
+                                                              bool by_rows);
+
+// Scatter charts whose first series has no categories: that series is
+// dropped and its values become the X values of every other series.
+void scatter_x_from_first(orlith_model::features::ChartKind kind,
+                          std::vector<orlith_model::features::Series>& series);
+
+// The block the series refer to ("Data!A1:D13") and whether they run along
+// rows; none unless every reference parses and names one and the same sheet.
+std::optional<std::pair<std::string, bool>> series_block(std::span<const orlith_model::features::Series> series);
+
+// The chart "insert.chart" would add, with the index of its sheet. Reads the
+// document and changes nothing.
+orlith_core::Result<std::pair<std::size_t, orlith_model::features::Chart>, EngineError> build_chart(
+    const Session& session, const nlohmann::json& params);
+
+// --- Chart recommendations (src/cmd/insert/recommend.cpp) ---
+
+// A chart type and subtype as "insert.chart" takes them, and its label.
+struct Recommendation {
+    std::string_view type;
+    std::string_view subtype;
+    std::string_view label;
+
+    friend bool operator==(const Recommendation&, const Recommendation&) = default;
+};
+
+// The chart types that suit the block's data, best first; never empty.
+orlith_core::Result<std::vector<Recommendation>, EngineError> recommend_charts(const Session& session,
+                                                                               const nlohmann::json& params);
+
+// "insert.recommendedCharts": "insert.chart" with "type" "auto" unless a "type" is given.
+CommandResult recommended_charts(Session& session, const nlohmann::json& params);
+// "insert.chartRecommendations": the recommendations as [{type, subtype, label}].
+CommandResult chart_recommendations(Session& session, const nlohmann::json& params);
+
+// --- Chart commands (src/cmd/insert/charts.cpp) ---
+
+// {"chart": id} of the chart appended to its sheet.
+CommandResult insert_chart(Session& session, const nlohmann::json& params);
+// Type, titles, legend, labels, gridlines, style, place and size of a chart.
+CommandResult chart_set(Session& session, const nlohmann::json& params);
+// Rebuilds the series from the chart's source block the other way round.
+CommandResult chart_switch(Session& session, const nlohmann::json& params);
+CommandResult chart_delete(Session& session, const nlohmann::json& params);
+
+// --- Sparklines (src/cmd/insert/sparklines.cpp) ---
+
+// The one sparkline of "location" on the active sheet, drawn from "range".
+CommandResult insert_sparkline(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::insert
