@@ -1,8 +1,7 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <variant>
 
 #include <nlohmann/json.hpp>
