@@ -36,6 +36,41 @@ std::vector<CommandSpec> specs() {
         {.id = "insert.sparkline", .label = "Sparklines", .menu = {"Insert", "Sparklines"},
          .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}",
          .enabled = has_doc, .run = insert_sparkline, .journaled = true, .undoable = true},
+        {.id = "insert.link", .label = "Link", .menu = {"Insert", "Links"}, .shortcut = "Cmd+K",
+         .params = "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, "
+                   "tooltip?, remove?: bool}",
+         .enabled = has_doc, .run = insert_link, .journaled = true, .undoable = true},
+        {.id = "link.open", .label = "Open Hyperlink",
+         .params = "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); "
+                   "only http, https and mailto are opened, any other scheme is an error; the UI asks before opening",
+         .enabled = has_doc, .run = open_link, .journaled = true, .undoable = true},
+        {.id = "review.newNote", .label = "New Note", .menu = {"Review", "Notes"}, .shortcut = "Shift+F2",
+         .params = "{cell?, text, author?}", .enabled = has_doc, .run = new_note, .journaled = true,
+         .undoable = true},
+        {.id = "review.newComment", .label = "New Comment", .menu = {"Review", "Comments"},
+         .shortcut = "Cmd+Shift+F2", .params = "{cell?, text, author?}", .enabled = has_doc, .run = new_comment,
+         .journaled = true, .undoable = true},
+        {.id = "review.replyComment", .label = "Reply", .params = "{cell?, text, author?}", .enabled = has_doc,
+         .run = reply_comment, .journaled = true, .undoable = true},
+        {.id = "review.resolveComment", .label = "Resolve Thread", .params = "{cell?, resolved?: true}",
+         .enabled = has_doc, .run = resolve_comment, .journaled = true, .undoable = true},
+        {.id = "review.deleteComment", .label = "Delete Comment", .menu = {"Review", "Comments"},
+         .params = "{cell?}", .enabled = has_doc, .run = delete_comment, .journaled = true, .undoable = true},
+        {.id = "review.showNote", .label = "Show/Hide Note", .menu = {"Review", "Notes"}, .params = "{cell?}",
+         .enabled = has_doc, .run = show_note, .journaled = true, .undoable = true},
+        {.id = "home.conditionalFormat", .label = "Conditional Formatting", .menu = {"Home", "Styles"},
+         .params = "{range?, rule: {type: cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|"
+                   "noErrors|duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, "
+                   "value?, value2?, formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: [..], "
+                   "color?, set?, style?: {font..fill..}|preset: lightRedFill|redText|yellowFill|greenFill|redBorder|"
+                   "lightRedFillDarkRedText…}}",
+         .enabled = has_doc, .run = add_cf, .journaled = true, .undoable = true},
+        {.id = "home.clearRules", .label = "Clear Rules", .menu = {"Home", "Styles", "Conditional Formatting"},
+         .params = "{range?|sheet: true}", .enabled = has_doc, .run = clear_cf, .journaled = true,
+         .undoable = true},
+        {.id = "home.manageRules", .label = "Manage Rules…", .menu = {"Home", "Styles", "Conditional Formatting"},
+         .params = "{delete?: index, moveUp?: index, moveDown?: index}", .enabled = has_doc, .run = manage_cf,
+         .journaled = true, .undoable = true},
     };
 }
 

@@ -62,6 +62,14 @@ orlith_core::Result<orlith_core::addr::RangeRef, EngineError> block(const Sessio
 // with `key` set to `value`.
 nlohmann::json with(const nlohmann::json& params, std::string_view key, nlohmann::json value);
 
+// The cell an annotation or link command acts on: "cell" on the sheet that
+// "sheet" names (default the active one), else the active cell.
+struct CellPos {
+    std::size_t sheet = 0;
+    orlith_core::addr::CellRef cell;
+};
+orlith_core::Result<CellPos, EngineError> target_cell(const Session& session, const nlohmann::json& params);
+
 // --- Making room (src/cmd/insert/shift_down.cpp) ---
 
 inline constexpr std::string_view PUSHED_OFF =
@@ -145,5 +153,36 @@ CommandResult chart_delete(Session& session, const nlohmann::json& params);
 
 // The one sparkline of "location" on the active sheet, drawn from "range".
 CommandResult insert_sparkline(Session& session, const nlohmann::json& params);
+// --- Links (src/cmd/insert/links.cpp) ---
+
+// The target, trimmed, names no place in this workbook: not "#...", a defined
+// name, a table, or a reference on an existing (or plainly named) sheet.
+bool links_outside(const orlith_model::workbook::Workbook& wb, std::size_t sheet, std::string_view target);
+
+// "insert.link": gives the cell the link and the link look, or removes the link.
+CommandResult insert_link(Session& session, const nlohmann::json& params);
+// "link.open": a place is selected, a web or mail address is queued for the
+// interface to open, anything else is refused.
+CommandResult open_link(Session& session, const nlohmann::json& params);
+
+// --- Notes and comments (src/cmd/insert/comments.cpp) ---
+
+// A new note (threaded false) or comment thread at the cell, replacing any.
+CommandResult comment(Session& session, const nlohmann::json& params, bool threaded);
+CommandResult new_note(Session& session, const nlohmann::json& params);
+CommandResult new_comment(Session& session, const nlohmann::json& params);
+CommandResult reply_comment(Session& session, const nlohmann::json& params);
+CommandResult resolve_comment(Session& session, const nlohmann::json& params);
+CommandResult delete_comment(Session& session, const nlohmann::json& params);
+CommandResult show_note(Session& session, const nlohmann::json& params);
+
+// --- Conditional-format rules (src/cmd/insert/cond_formats.cpp) ---
+
+// "home.conditionalFormat": one new rule, first in the sheet's list.
+CommandResult add_cf(Session& session, const nlohmann::json& params);
+// "home.clearRules": drops every rule range that meets the targets.
+CommandResult clear_cf(Session& session, const nlohmann::json& params);
+// "home.manageRules": lists the sheet's rules, or deletes and moves one.
+CommandResult manage_cf(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::insert

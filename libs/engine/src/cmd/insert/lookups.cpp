@@ -81,6 +81,17 @@ orlith_core::Result<RangeRef, EngineError> block(const Session& session, const j
     return selection::current_region(*wb.sheet(*index), sel.active.row, sel.active.col);
 }
 
+orlith_core::Result<CellPos, EngineError> target_cell(const Session& session, const json& params) {
+    const auto sheet = target_sheet(session, params);
+    if (!sheet) return sheet.error();
+    const auto given = cell_param_on(session, params, "cell", *sheet);
+    if (!given) return given.error();
+    if (*given) return CellPos{*sheet, **given};
+    const auto doc = session.doc();
+    if (!doc) return doc.error();
+    return CellPos{*sheet, (*doc)->sel.active};
+}
+
 json with(const json& params, std::string_view key, json value) {
     json out = params.is_object() ? params : json::object();
     out[std::string(key)] = std::move(value);
