@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -625,6 +627,81 @@ TEST(PivotCompute, GrandTotalsFollowTheirFlags) {
         book.pivot.grand_totals_cols = c.cols_flag;
         EXPECT_EQ(cells(book.run()), c.expect) << c.rows_flag << c.cols_flag;
     }
+}
+
+// 10,000 rows drawn as tools/pivot_golden.py draws them, against pandas'
+// pivot_table: sums and counts exact, the rest within 1e-12 relative.
+TEST(PivotCompute, MatchesPandasPivotTable) {
+    std::vector<std::vector<Value>> rows = {{text("Region"), text("City"), text("Kind"), text("Amount")}};
+    std::uint32_t x = 2026;
+    const auto draw = [&x] {
+        x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+        return x;
+    };
+    for (int r = 0; r < 10'000; ++r) {
+        const std::string region = "R" + std::to_string((draw() >> 16) % 7);
+        const std::string city = "C" + std::to_string((draw() >> 16) % 5);
+        const std::string kind = "K" + std::to_string((draw() >> 16) % 4);
+        const double amount = static_cast<double>(draw() % 200001) - 100000;
+        rows.push_back({Value::from(region), Value::from(city), Value::from(kind), num(amount)});
+    }
+    Book book(rows);
+    book.row("Region").row("City").column("Kind");
+    const char* functions[] = {"Sum", "Average", "StdDev", "Var", "Count"};
+    const PivotFunc funcs[] = {PivotFunc::Sum, PivotFunc::Average, PivotFunc::StdDev, PivotFunc::Var, PivotFunc::Count};
+    for (int f = 0; f < 5; ++f) book.value("Amount", functions[f], funcs[f]);
+    const Output out = book.run();
+    const Table table = cells(out);
+    ASSERT_GT(table.size(), 3u);
+
+    // Cells by "region|city|kind|function": a caption row, the kinds, the value captions, then the lines.
+    std::map<std::string, Value> got;
+    std::vector<std::string> kinds(out.width), funcs_of(out.width);
+    std::string kind;
+    for (std::size_t c = 1; c < out.width; ++c) {
+        const std::string& top = table[1][c];
+        if (top.starts_with("Total ")) {
+            kinds[c] = "All";
+            funcs_of[c] = top.substr(6);
+            continue;
+        }
+        if (!top.empty()) kind = top;
+        kinds[c] = kind;
+        funcs_of[c] = table[2][c];
+    }
+    std::string region;
+    for (std::size_t r = 3; r < table.size(); ++r) {
+        std::string city;
+        if (out.kinds[r] == RowKind::GroupRow) region = table[r][0];
+        if (out.kinds[r] == RowKind::PlainRow) city = table[r][0];
+        if (out.kinds[r] == RowKind::GrandTotalRow) region = "All";
+        for (std::size_t c = 1; c < out.width; ++c)
+            got[region + "|" + city + "|" + kinds[c] + "|" + funcs_of[c]] = out.row(r)[c].value;
+    }
+
+    std::ifstream in(ORLITH_TESTS_DIR "/golden/pivot_oracle.txt");
+    ASSERT_TRUE(in) << "golden/pivot_oracle.txt is missing";
+    std::string line;
+    std::size_t checked = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));
+        ASSERT_EQ(fields.size(), 5u) << line;
+        const auto cell = got.find(fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3]);
+        ASSERT_NE(cell, got.end()) << line;
+        ASSERT_TRUE(cell->second.is_number()) << line;
+        const double expect = std::stod(fields[4]);
+        if (fields[3] == "Sum" || fields[3] == "Count") {
+            EXPECT_EQ(cell->second.as_number(), expect) << line;
+        } else {
+            EXPECT_NEAR(cell->second.as_number(), expect, std::abs(expect) * 1e-12) << line;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1075u);
 }
 
 }  // namespace
