@@ -3,7 +3,6 @@
 #include <bit>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "orlith_core/utf8.h"
 #include "orlith_functions/util.h"
@@ -17,28 +16,59 @@ using orlith_core::value::CellError;
 
 std::uint64_t pair_key(std::uint32_t high, std::uint32_t low) noexcept { return (std::uint64_t{high} << 32) | low; }
 
-// One filter's test: the row's label must be among the selected ones, ASCII
-// case ignored. The label is made once per distinct value of the column.
+std::uint64_t folded_hash(std::string_view text) noexcept {
+    orlith_calc::FxHasher h;
+    h.write(text.size());
+    for (const char c : text) h.write(static_cast<unsigned char>(orlith_core::utf8::ascii_lower(c)));
+    return h.finish();
+}
+
+// A filter's selected labels, found ignoring ASCII case. Labels are kept by the
+// hash of their folded bytes rather than copied, so a list of 100,000 costs
+// little to enter; a hit is confirmed by comparing the texts.
+class SelectedLabels {
+public:
+    explicit SelectedLabels(const std::vector<std::string>& labels) : labels_(labels) {
+        first_.reserve(labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto [at, fresh] = first_.try_emplace(folded_hash(labels[i]));
+            if (fresh) *at = static_cast<std::uint32_t>(i);
+        }
+    }
+
+    bool contains(std::string_view label) const {
+        const std::uint32_t* at = first_.find(folded_hash(label));
+        if (!at) return false;
+        const auto same = [label](const std::string& l) { return orlith_core::utf8::eq_ignore_ascii_case(l, label); };
+        // Two labels of one hash are all but unheard of; then every label is compared.
+        return same(labels_[*at]) || std::any_of(labels_.begin(), labels_.end(), same);
+    }
+
+private:
+    const std::vector<std::string>& labels_;
+    orlith_calc::FxMap<std::uint64_t, std::uint32_t> first_;  // folded hash → first label with it
+};
+
+// One filter's test: the row's label must be among the selected ones. The
+// label is made once per distinct value of the column.
 class FilterTest {
 public:
-    explicit FilterTest(const ResolvedFilter& filter) : filter_(filter) {
-        for (const std::string& label : *filter.filter->selected)
-            selected_.insert(orlith_core::utf8::ascii_lowercase(label));
-    }
+    explicit FilterTest(const ResolvedFilter& filter) : filter_(filter), selected_(*filter.filter->selected) {}
 
     std::size_t column() const noexcept { return filter_.column; }
 
-    // `cell` must outlive the test: texts are remembered by view.
+    // `cell` must outlive the test: texts are remembered by their bytes' address.
     bool passes(const Workbook& wb, const Value& cell) {
         const Value& value = orlith_functions::util::top_left(cell);
-        if (value.is_number()) {
-            const auto [at, fresh] = numbers_.try_emplace(std::bit_cast<std::uint64_t>(value.as_number()), false);
-            if (fresh) at->second = test(wb, value);
-            return at->second;
-        }
+        if (value.is_number()) return remembered(numbers_, std::bit_cast<std::uint64_t>(value.as_number()), wb, value);
         if (value.is_text()) {
-            const auto [at, fresh] = texts_.try_emplace(value.as_text().view(), false);
+            // Equal texts often share one allocation, so its address settles most rows
+            // without hashing the text.
+            const std::string_view bytes = value.as_text().view();
+            if (const bool* known = by_address_.find(reinterpret_cast<std::uintptr_t>(bytes.data()))) return *known;
+            const auto [at, fresh] = texts_.try_emplace(bytes, false);
             if (fresh) at->second = test(wb, value);
+            by_address_[reinterpret_cast<std::uintptr_t>(bytes.data())] = at->second;
             return at->second;
         }
         const auto slot = other_slot(value);
@@ -50,8 +80,7 @@ public:
 
 private:
     bool test(const Workbook& wb, const Value& value) const {
-        const std::string label = item_label(wb, value, filter_.group, filter_.format);
-        return selected_.contains(orlith_core::utf8::ascii_lowercase(label));
+        return selected_.contains(item_label(wb, value, filter_.group, filter_.format));
     }
 
     // FALSE, TRUE, the error kinds, the blank; none for anything else.
@@ -63,8 +92,16 @@ private:
     }
 
     const ResolvedFilter& filter_;
-    std::unordered_set<std::string> selected_;
-    std::unordered_map<std::uint64_t, bool> numbers_;  // by bits
+    SelectedLabels selected_;
+    bool remembered(orlith_calc::FxMap<std::uint64_t, bool>& memo, std::uint64_t key, const Workbook& wb,
+                    const Value& value) const {
+        const auto [at, fresh] = memo.try_emplace(key);
+        if (fresh) *at = test(wb, value);
+        return *at;
+    }
+
+    orlith_calc::FxMap<std::uint64_t, bool> numbers_;     // by bits
+    orlith_calc::FxMap<std::uint64_t, bool> by_address_;  // texts by the address of their bytes
     std::unordered_map<std::string_view, bool> texts_;
     std::array<std::optional<bool>, 3 + CellError::COUNT> others_;
 };

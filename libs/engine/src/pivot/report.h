@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,9 +132,10 @@ private:
     const pivot_calc::CalcSet& calc_;
     std::vector<FormatCode> formats_;
     std::vector<std::optional<std::size_t>> ref_of_column_;  // source column → referenced column
-    std::vector<std::uint32_t> top_items_;                   // the row tree's top level, in display order
-    std::unordered_map<std::uint32_t, std::size_t> top_position_;
-    SiblingTable siblings_;
+    std::span<const Node> row_tree_;
+    // Made when a running total or a rank first needs them.
+    std::vector<std::size_t> top_position_;  // per item of the first row field: its place in the top level
+    std::optional<SiblingTable> siblings_;
     std::map<MemoKey, std::vector<double>> running_;  // (rest of the row path): partial sums along the top level
     std::map<MemoKey, std::vector<double>> ranks_;    // (parent path): the siblings' numbers, sorted
 };

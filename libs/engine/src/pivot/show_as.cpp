@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "orlith_functions/util.h"
 #include "report.h"
@@ -11,6 +12,8 @@ using orlith_core::value::CellError;
 using orlith_functions::util::finish_number;
 using orlith_model::features::PivotFunc;
 using orlith_model::features::PivotShowAs;
+
+constexpr std::size_t NOT_TOP = SIZE_MAX;
 
 Value div0() { return Value::error(CellError::Div0); }
 
@@ -73,15 +76,15 @@ FormatCode value_format(const ValueEntry& entry, const Source& source) {
 
 Values::Values(const Workbook& wb, const Source& source, const Resolved& resolved, const Accumulated& acc,
                const pivot_calc::CalcSet& calc, std::span<const Node> row_tree)
-    : wb_(wb), source_(source), resolved_(resolved), acc_(acc), calc_(calc), ref_of_column_(source.width()) {
+    : wb_(wb),
+      source_(source),
+      resolved_(resolved),
+      acc_(acc),
+      calc_(calc),
+      ref_of_column_(source.width()),
+      row_tree_(row_tree) {
     for (const ValueEntry& entry : resolved.entries) formats_.push_back(value_format(entry, source));
     for (std::size_t k = 0; k < resolved.ref_cols.size(); ++k) ref_of_column_[resolved.ref_cols[k]] = k;
-    for (const Node& node : row_tree) {
-        top_position_.emplace(node.item, top_items_.size());
-        top_items_.push_back(node.item);
-    }
-    ItemPath path;
-    collect_siblings(row_tree, path, siblings_);
 }
 
 std::optional<Value> Values::lookup(std::uint32_t row, std::uint32_t col, std::size_t v) const {
@@ -132,24 +135,29 @@ Value Values::show_as(const Value& x, std::size_t v, const ItemPath& row_path, s
 // Runs along the first row field, keeping the deeper levels of the path: the
 // partial sums over the top-level items are made once per rest of the path.
 Value Values::running_total(std::size_t v, const ItemPath& row_path, std::uint32_t col) {
-    const auto position = top_position_.find(row_path.front());
-    if (position == top_position_.end()) return Value();
+    if (top_position_.empty()) {
+        top_position_.assign(resolved_.rows.items.empty() ? 0 : resolved_.rows.items[0].items.size(), NOT_TOP);
+        for (std::size_t k = 0; k < row_tree_.size(); ++k)
+            if (row_tree_[k].item < top_position_.size()) top_position_[row_tree_[k].item] = k;
+    }
+    if (row_path.front() >= top_position_.size() || top_position_[row_path.front()] == NOT_TOP) return Value();
+    const std::size_t position = top_position_[row_path.front()];
     MemoKey key{ItemPath(row_path.begin() + 1, row_path.end()), col, v};
     auto memo = running_.find(key);
     if (memo == running_.end()) {
         std::vector<double> sums;
-        sums.reserve(top_items_.size());
+        sums.reserve(row_tree_.size());
         ItemPath path = row_path;
         double total = 0;
-        for (const std::uint32_t top : top_items_) {
-            path.front() = top;
+        for (const Node& top : row_tree_) {
+            path.front() = top.item;
             const auto value = lookup_path(path, col, v);
             if (value && value->is_number()) total += value->as_number();
             sums.push_back(total);
         }
         memo = running_.emplace(std::move(key), std::move(sums)).first;
     }
-    return finish_number(memo->second[position->second]);
+    return finish_number(memo->second[position]);
 }
 
 // 1 plus the siblings with a strictly greater number: equal values share a
@@ -159,7 +167,11 @@ Value Values::rank(double x, std::size_t v, const ItemPath& row_path, std::uint3
     auto memo = ranks_.find(key);
     if (memo == ranks_.end()) {
         std::vector<double> numbers;
-        if (const auto siblings = siblings_.find(key.path); siblings != siblings_.end()) {
+        if (!siblings_) {
+            ItemPath parent;
+            collect_siblings(row_tree_, parent, siblings_.emplace());
+        }
+        if (const auto siblings = siblings_->find(key.path); siblings != siblings_->end()) {
             ItemPath path = row_path;
             for (const std::uint32_t sibling : siblings->second) {
                 path.back() = sibling;
