@@ -249,8 +249,8 @@ TEST(PivotCompute, Filters) {
 }
 
 // A filter reads each value's label as its field shows it: numbers in their
-// format, dates by the field's grouping.
-TEST(PivotCompute, FiltersMatchLabelsOfNumbersAndDateGroups) {
+// format, dates by the field's grouping, blanks, booleans and errors by name.
+TEST(PivotCompute, FiltersMatchLabelsOfEveryKindOfValue) {
     Book by_year(sales());
     by_year.value("Sales", "Sum of Sales").filter("Year", std::vector<std::string>{"2024"});
     EXPECT_EQ(cells(by_year.run()).back(), (std::vector<std::string>{"12", ""}));
@@ -260,6 +260,17 @@ TEST(PivotCompute, FiltersMatchLabelsOfNumbersAndDateGroups) {
     by_date.pivot.columns[0].date_group = PivotDateGroup::Years;
     EXPECT_EQ(cells(by_date.run()),
               (Table{{"Sum of Sales", "Column Labels", ""}, {"", "2024", "Grand Total"}, {"", "12", "12"}}));
+
+    Book mixed({{text("Key"), text("V")},
+                {Value(), num(1)},
+                {Value::boolean(true), num(2)},
+                {err(CellError::NA), num(4)},
+                {text("TRUE"), num(8)},
+                {Value::boolean(false), num(16)},
+                {num(2), num(32)},
+                {Value(), num(64)}});
+    mixed.value("V", "Sum of V").filter("Key", std::vector<std::string>{"(BLANK)", "true", "#n/a", "2"});
+    EXPECT_EQ(cells(mixed.run()).back(), (std::vector<std::string>{"111", ""}));
 }
 
 TEST(PivotCompute, ShareOfATotal) {

@@ -83,6 +83,13 @@ private:
         return selected_.contains(item_label(wb, value, filter_.group, filter_.format));
     }
 
+    bool remembered(orlith_calc::FxMap<std::uint64_t, bool>& memo, std::uint64_t key, const Workbook& wb,
+                    const Value& value) const {
+        const auto [at, fresh] = memo.try_emplace(key);
+        if (fresh) *at = test(wb, value);
+        return *at;
+    }
+
     // FALSE, TRUE, the error kinds, the blank; none for anything else.
     static std::optional<std::size_t> other_slot(const Value& value) {
         if (value.is_bool()) return value.as_bool() ? 1 : 0;
@@ -93,13 +100,6 @@ private:
 
     const ResolvedFilter& filter_;
     SelectedLabels selected_;
-    bool remembered(orlith_calc::FxMap<std::uint64_t, bool>& memo, std::uint64_t key, const Workbook& wb,
-                    const Value& value) const {
-        const auto [at, fresh] = memo.try_emplace(key);
-        if (fresh) *at = test(wb, value);
-        return *at;
-    }
-
     orlith_calc::FxMap<std::uint64_t, bool> numbers_;     // by bits
     orlith_calc::FxMap<std::uint64_t, bool> by_address_;  // texts by the address of their bytes
     std::unordered_map<std::string_view, bool> texts_;
