@@ -84,8 +84,7 @@ std::string show(const Line& line) {
 const std::vector<std::vector<Value>> REGIONS = {
     {text("West"), text("LA")}, {text("East"), text("NYC")}, {text("East"), text("Boston")}};
 
-// Compact, subtotals at the bottom, no Values level, nothing collapsed, unless
-// set.
+// Compact, subtotals at the bottom, no Values level, nothing collapsed, unless set.
 struct Shape {
     PivotLayout layout = PivotLayout::Compact;
     bool subtotals = true;

@@ -62,8 +62,7 @@ public:
         const Value& value = orlith_functions::util::top_left(cell);
         if (value.is_number()) return remembered(numbers_, std::bit_cast<std::uint64_t>(value.as_number()), wb, value);
         if (value.is_text()) {
-            // Equal texts often share one allocation, so its address settles most rows
-            // without hashing the text.
+            // Equal texts often share one allocation, so its address settles most rows without hashing the text.
             const std::string_view bytes = value.as_text().view();
             if (const bool* known = by_address_.find(reinterpret_cast<std::uintptr_t>(bytes.data()))) return *known;
             const auto [at, fresh] = texts_.try_emplace(bytes, false);
@@ -106,8 +105,7 @@ private:
     std::array<std::optional<bool>, 3 + CellError::COUNT> others_;
 };
 
-// Whether each item of one column field cuts the visible path, found once per
-// item.
+// Whether each item of one column field cuts the visible path, found once per item.
 class CollapsedItems {
 public:
     CollapsedItems(const PivotField& field, const FieldItems& items) : field_(field), items_(items) {}
@@ -203,8 +201,7 @@ orlith_core::Result<Accumulated> accumulate(const Workbook& wb, const Source& so
     const std::size_t entries = resolved.entries.size();
     acc.stride = entries + resolved.ref_cols.size();
 
-    // (accumulator within a block, source column) for every accumulator a row
-    // updates.
+    // (accumulator within a block, source column) for every accumulator a row updates.
     std::vector<std::pair<std::size_t, std::size_t>> fed;
     for (std::size_t v = 0; v < entries; ++v)
         if (resolved.entries[v].src.kind == ValSrc::Kind::Column) fed.push_back({v, resolved.entries[v].src.index});

@@ -308,8 +308,7 @@ orlith_core::Result<Output> Assembly::run(std::span<const Node> row_tree, std::s
         std::max<std::uint32_t>(label_cols_ + static_cast<std::uint32_t>(outs_.size()), has_report_filter() ? 2 : 1);
     Grid grid(width, limits_.grid_cells);
 
-    // No grid holds more rows than this, so a longer report fails before all its
-    // lines are made.
+    // No grid holds more rows than this, so a longer report fails before all its lines are made.
     const std::size_t max_rows = std::min(MAX_GRID_ROWS, limits_.grid_cells / width);
     row_axis(row_tree, max_rows);
     if (lines_.size() > max_rows) return orlith_core::fail(std::string(TOO_LARGE));

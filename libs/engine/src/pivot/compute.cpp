@@ -53,8 +53,7 @@ std::vector<ResolvedFilter> resolve_filters(const PivotTable& pivot, const Sourc
     return out;
 }
 
-// Value fields name a source column or else a calculated field; others are left
-// out.
+// Value fields name a source column or else a calculated field; others are left out.
 void resolve_values(const PivotTable& pivot, const Source& source, const pivot_calc::CalcSet& calc,
                     Resolved& resolved) {
     for (const PivotValue& value : pivot.values) {
@@ -76,8 +75,7 @@ void resolve_values(const PivotTable& pivot, const Source& source, const pivot_c
 }
 
 // With two or more value fields the Values level may stand among the row
-// fields: at `values_position` of the definition's rows, counting only those
-// that resolved.
+// fields: at `values_position` of the definition's rows, counting only those that resolved.
 void place_values(const PivotTable& pivot, const Source& source, Resolved& resolved) {
     resolved.values_on_rows = resolved.entries.size() >= 2 && pivot.values_on_rows;
     resolved.row_levels = resolved.rows.size() + (resolved.values_on_rows ? 1 : 0);

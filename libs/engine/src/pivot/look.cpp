@@ -10,8 +10,7 @@ using orlith_model::style::Color;
 
 enum class Family : std::uint8_t { Light, Medium, Dark };
 
-// The style's number picks one of seven accents; anything unreadable is the
-// first.
+// The style's number picks one of seven accents; anything unreadable is the first.
 std::uint32_t accent_step(std::string_view digits) {
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     std::uint32_t n = 0;

@@ -1,8 +1,7 @@
 #pragma once
 
 // The pieces of one pivot computation, shared by its steps: the definition
-// resolved against the source, the accumulators, the value lookup and the
-// grid assembly.
+// resolved against the source, the accumulators, the value lookup and the grid assembly.
 
 #include <cstddef>
 #include <cstdint>

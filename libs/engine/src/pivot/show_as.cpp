@@ -17,8 +17,7 @@ constexpr std::size_t NOT_TOP = SIZE_MAX;
 
 Value div0() { return Value::error(CellError::Div0); }
 
-// A value field's result from its accumulator; Count and CountNumbers ignore
-// errors.
+// A value field's result from its accumulator; Count and CountNumbers ignore errors.
 Value summarise(const Acc& acc, PivotFunc func) {
     const auto n = static_cast<double>(acc.numbers);
     switch (func) {
@@ -160,8 +159,7 @@ Value Values::running_total(std::size_t v, const ItemPath& row_path, std::uint32
     return finish_number(memo->second[position]);
 }
 
-// 1 plus the siblings with a strictly greater number: equal values share a
-// rank.
+// 1 plus the siblings with a strictly greater number: equal values share a rank.
 Value Values::rank(double x, std::size_t v, const ItemPath& row_path, std::uint32_t col) {
     MemoKey key{ItemPath(row_path.begin(), row_path.end() - 1), col, v};
     auto memo = ranks_.find(key);

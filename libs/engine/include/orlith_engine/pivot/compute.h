@@ -32,8 +32,7 @@ struct ValSrc {
 };
 
 // One value over one set of source rows. `product`, `min` and `max` start at
-// the first number; `mean` and `m2` are Welford's running mean and sum of
-// squared deviations.
+// the first number; `mean` and `m2` are Welford's running mean and sum of squared deviations.
 struct Acc {
     std::uint64_t count = 0;    // non-empty values
     std::uint64_t numbers = 0;  // numbers among them
@@ -63,8 +62,7 @@ struct Output {
     }
 };
 
-// The bounds of a report, as parameters so that each can be met with small
-// inputs.
+// The bounds of a report, as parameters so that each can be met with small inputs.
 struct Limits {
     std::size_t fields = 32;                // row and column fields together
     std::size_t values = 256;               // value fields
@@ -74,8 +72,7 @@ struct Limits {
     std::size_t grid_cells = MAX_GRID_CELLS;
 };
 
-// The report of `pivot`, a definition held by sheet `sheet`, or the user's
-// message.
+// The report of `pivot`, a definition held by sheet `sheet`, or the user's message.
 orlith_core::Result<Output> compute(const orlith_model::workbook::Workbook& wb,
                                     const orlith_model::features::PivotTable& pivot, std::size_t sheet,
                                     const Limits& limits = {});

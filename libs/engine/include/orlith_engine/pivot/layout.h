@@ -16,8 +16,7 @@
 #include "orlith_model/style/color.h"
 
 // The two axes of a pivot report (lines down the rows, column specs across)
-// made from the item trees, the grid they are written into, and the colours of
-// a pivot style.
+// made from the item trees, the grid they are written into, and the colours of a pivot style.
 namespace orlith_engine::pivot {
 
 struct FieldItems;
@@ -25,8 +24,7 @@ struct FieldItems;
 using orlith_core::SharedStr;
 using orlith_core::value::Value;
 
-// One byte a grid row; the numbers are shared with the report writer (5 is
-// unused).
+// One byte a grid row; the numbers are shared with the report writer (5 is unused).
 enum class RowKind : std::uint8_t {
     PlainRow = 0,
     GroupRow = 1,
@@ -97,8 +95,7 @@ class Grid {
 public:
     explicit Grid(std::uint32_t width, std::size_t max_cells = MAX_GRID_CELLS) : width_(width), max_cells_(max_cells) {}
 
-    // The new row's index, or the too-large message when the grid would pass its
-    // bounds.
+    // The new row's index, or the too-large message when the grid would pass its bounds.
     orlith_core::Result<std::uint32_t> push_row(RowKind kind);
     // Fills one cell; a cell outside the grid is dropped.
     void set(std::size_t row, std::size_t column, Value value, CellStyle style, std::uint8_t indent = 0,
@@ -133,13 +130,11 @@ struct FlattenCtx {
     // fit its grid, and its lines alone could exhaust memory.
     std::size_t max_lines = SIZE_MAX;
 
-    // Compact and Outline. `value` names the branch's value field below the
-    // Values level.
+    // Compact and Outline. `value` names the branch's value field below the Values level.
     void flatten(std::span<const Node> nodes, std::size_t field, bool after_values, std::optional<std::size_t> value,
                  ItemPath& path, std::vector<Line>& lines) const;
     void flatten_values(std::span<const Node> nodes, std::size_t field, ItemPath& path, std::vector<Line>& lines) const;
-    // Tabular: the first line under a parent carries `prefix`, its ancestors'
-    // labels.
+    // Tabular: the first line under a parent carries `prefix`, its ancestors' labels.
     void flatten_tabular(std::span<const Node> nodes, std::size_t field, bool after_values,
                          std::optional<std::size_t> value, ItemPath& path, const std::vector<LabelCell>& prefix,
                          std::vector<Line>& lines) const;
@@ -162,8 +157,7 @@ private:
     bool is_leaf(std::size_t field, const Node& node) const;
 };
 
-// Appends the column specs of `nodes` at `depth`; subtotal columns follow their
-// group.
+// Appends the column specs of `nodes` at `depth`; subtotal columns follow their group.
 void flatten_cols(std::span<const Node> nodes, std::size_t depth,
                   std::span<const orlith_model::features::PivotField> fields, std::span<const FieldItems> items,
                   bool subtotals, ItemPath& path, std::vector<ColSpec>& specs);
@@ -179,8 +173,7 @@ struct Look {
     orlith_model::style::Color page_fill;
 };
 
-// The colours of a pivot style name: its family (Light, Medium, Dark) and
-// number.
+// The colours of a pivot style name: its family (Light, Medium, Dark) and number.
 Look look(std::string_view style);
 
 }  // namespace orlith_engine::pivot
