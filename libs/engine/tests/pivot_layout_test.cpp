@@ -215,6 +215,28 @@ TEST(PivotLayout, ValuesPseudoFieldAmongTheRowFields) {
     for (const auto& c : cases) EXPECT_EQ(flatten(c.shape), c.expect) << c.name;
 }
 
+// A report too long for any grid is refused; its lines stop soon after the bound
+// rather than all being made first.
+TEST(PivotLayout, FlatteningStopsSoonAfterTheLineBound) {
+    const Area area({field("Region"), field("City")}, REGIONS);
+    PivotTable table;
+    table.subtotals_top = false;
+    for (const PivotLayout layout : {PivotLayout::Compact, PivotLayout::Tabular}) {
+        table.layout = layout;
+        const FlattenCtx ctx{std::nullopt, area.fields, area.items, area.formats, {}, table, 1};
+        std::vector<Line> lines;
+        ItemPath path;
+        if (layout == PivotLayout::Tabular) {
+            ctx.flatten_tabular(area.tree, 0, false, std::nullopt, path, {}, lines);
+        } else {
+            ctx.flatten(area.tree, 0, false, std::nullopt, path, lines);
+        }
+        EXPECT_GT(lines.size(), 1u);
+        EXPECT_LT(lines.size(), 5u);  // of the 7 lines
+        EXPECT_TRUE(path.empty());
+    }
+}
+
 TEST(PivotLayout, NumberItemsCarryTheirFieldsFormat) {
     const Area area({field("Year")}, {{Value::number(2024)}, {text("n/a")}});
     PivotTable table;
