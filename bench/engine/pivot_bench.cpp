@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <alloc_counter.h>
 #include <resident.h>
@@ -14,6 +15,7 @@
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/pivot/calc.h"
+#include "orlith_engine/pivot/compute.h"
 #include "orlith_engine/pivot/items.h"
 #include "orlith_engine/pivot/source.h"
 #include "orlith_engine/pivot/tree.h"
@@ -25,8 +27,12 @@ using orlith_core::value::Value;
 using orlith_model::features::PivotCalcField;
 using orlith_model::features::PivotDateGroup;
 using orlith_model::features::PivotField;
+using orlith_model::features::PivotFilter;
+using orlith_model::features::PivotFunc;
+using orlith_model::features::PivotShowAs;
 using orlith_model::features::PivotSort;
 using orlith_model::features::PivotTable;
+using orlith_model::features::PivotValue;
 using orlith_model::sheet::Sheet;
 using orlith_model::style::NumFmt;
 using orlith_model::style::Style;
@@ -241,5 +247,115 @@ void evaluate_expr_start_up(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(orlith_calc::recalc::evaluate_expr(wb, 0, 0, 0, tree));
 }
 BENCHMARK(evaluate_expr_start_up)->Unit(benchmark::kMicrosecond);
+
+PivotField field(const char* col, PivotDateGroup group = PivotDateGroup::None) {
+    PivotField f;
+    f.source_col = col;
+    f.date_group = group;
+    return f;
+}
+
+PivotValue value(const char* col, PivotFunc func, PivotShowAs show_as = PivotShowAs::Normal) {
+    PivotValue v;
+    v.source_col = col;
+    v.name = col;
+    v.func = func;
+    v.show_as = show_as;
+    return v;
+}
+
+double peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss);
+}
+
+// Times `compute` (the source read included) and reports the grid's size and
+// the peak resident set it adds to what the process held before.
+void run_compute(benchmark::State& state, const Workbook& wb, const PivotTable& table) {
+    orlith_bench::reset_peak();
+    const double before = double(orlith_bench::status_kib("VmRSS"));
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const auto out = pivot::compute(wb, table, 0);
+        if (!out) {
+            state.SkipWithError(out.error().c_str());
+            break;
+        }
+        cells = out->cells.size();
+    }
+    state.counters["gridCells"] = double(cells);
+    state.counters["peakOverMB"] = (peak_kib() - before) / 1024.0;
+}
+
+// Rows Region (100) and Product (50), columns the months of Date, values Sum of
+// Price and Average of Units, subtotals and grand totals; with the argument 1 a
+// filter on Region selects 100,000 labels, the 100 real ones among them.
+void compute_million_rows(benchmark::State& state) {
+    PivotTable table;
+    table.source = "A:E";
+    table.rows = {field("Region"), field("Product")};
+    table.columns = {field("Date", PivotDateGroup::Months)};
+    table.values = {value("Price", PivotFunc::Sum), value("Units", PivotFunc::Average)};
+    if (state.range(0) == 1) {
+        std::vector<std::string> labels;
+        for (int i = 0; i < 100'000; ++i) labels.push_back("Region " + std::to_string(i));
+        table.filters.push_back(PivotFilter{"Region", std::move(labels)});
+    }
+    run_compute(state, sales_book(), table);
+}
+BENCHMARK(compute_million_rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 99,997 items down, 18 across: 100,000 grid rows of 20 cells. A sheet holds
+// 1,048,575 data rows, so each item meets about ten of the columns.
+const Workbook& wide_book() {
+    static const Workbook book = [] {
+        Workbook wb = Workbook::make();
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.set_value(0, 0, Value::from("Item"));
+        sheet.set_value(0, 1, Value::from("Column"));
+        sheet.set_value(0, 2, Value::from("V"));
+        const auto columns = labels("C", 18);
+        for (std::uint32_t r = 1; r <= 1'048'575; ++r) {
+            sheet.set_value(r, 0, Value::number(r % 99'997));
+            sheet.set_value(r, 1, columns[(r * 7u) % 18]);
+            sheet.set_value(r, 2, Value::number(double(r % 97)));
+        }
+        return wb;
+    }();
+    return book;
+}
+
+void compute_two_million_cell_grid(benchmark::State& state) {
+    PivotTable table;
+    table.source = "A:C";
+    table.rows = {field("Item")};
+    table.columns = {field("Column")};
+    table.values = {value("V", PivotFunc::Sum)};
+    run_compute(state, wide_book(), table);
+}
+BENCHMARK(compute_two_million_cell_grid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100,000 top-level items, each value shown as a running total and as a rank.
+void compute_running_total_and_rank(benchmark::State& state) {
+    static const Workbook book = [] {
+        Workbook wb = Workbook::make();
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.set_value(0, 0, Value::from("Item"));
+        sheet.set_value(0, 1, Value::from("V"));
+        for (std::uint32_t r = 1; r <= 100'000; ++r) {
+            sheet.set_value(r, 0, Value::number((r * 7919u) % 100'000));
+            sheet.set_value(r, 1, Value::number(double((r * 104729u) % 1000)));
+        }
+        return wb;
+    }();
+    PivotTable table;
+    table.source = "A:B";
+    table.rows = {field("Item")};
+    table.values = {value("V", PivotFunc::Sum, PivotShowAs::RunningTotal),
+                    value("V", PivotFunc::Sum, PivotShowAs::Rank)};
+    run_compute(state, book, table);
+}
+BENCHMARK(compute_running_total_and_rank)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
