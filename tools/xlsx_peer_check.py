@@ -2,12 +2,16 @@
 """Hand-run check of the package writer against two other programs: the writer's
 oracle test keeps its packages in a folder, LibreOffice (headless, --convert-to csv)
 and Gnumeric (ssconvert) turn each first sheet into CSV, and the values are compared
-with the cached values openpyxl reads, numbers numerically.
+with the cached values openpyxl reads, numbers numerically. The pivot tables of
+pivots.xlsx go through LibreOffice too: saved again as a package, our reader must find
+the same definitions, and the report sheet as CSV shows the report LibreOffice laid
+out when it refreshed the caches on load.
 
     tools/xlsx_peer_check.py BUILD_DIR
 """
 
 import csv
+import json
 import math
 import os
 import re
@@ -55,6 +59,44 @@ def compare(tool, expected, rows):
     return faults
 
 
+def pivot_lines(build, path):
+    """One line per pivot table as our reader sees it: name, source, fields and values."""
+    done = subprocess.run([os.path.join(build, "tools/xlsx_check/xlsx_check"), path],
+                          check=True, capture_output=True, text=True)
+    lines = []
+    for sheet in json.loads(done.stdout)["sheets"]:
+        for t in sheet["pivots"]:
+            axis = lambda fields: ",".join(f"{f['source_col']}:{f['date_group']}" for f in fields)
+            values = ",".join(f"{v['func']}({v['source_col']})" for v in t["values"])
+            filters = ",".join(f"{f['source_col']}={f['selected']}" for f in t["filters"])
+            lines.append(f"{sheet['name']} {t['name']} {t['source']} rows {axis(t['rows'])} "
+                         f"cols {axis(t['columns'])} values {values} filters {filters}")
+    return lines
+
+
+def pivot_check(build, folder):
+    path = os.path.join(folder, "pivots.xlsx")
+    if not os.path.exists(path):
+        return ["pivots.xlsx was not kept"]
+    lo = os.path.join(folder, "lo_pivots")
+    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
+                   check=True, capture_output=True)
+    ours, theirs = pivot_lines(build, path), pivot_lines(build, os.path.join(lo, "pivots.xlsx"))
+    faults = [f"pivots.xlsx through libreoffice: {a!r} read as {b!r}" for a, b in zip(ours, theirs) if a != b]
+    if len(ours) != len(theirs):
+        faults.append(f"pivots.xlsx through libreoffice: {len(ours)} pivot tables read as {len(theirs)}")
+    # The report sheet (the second) as LibreOffice lays it out after refreshing.
+    subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,"
+                    "false,false,false,2", "--outdir", lo, path], check=True, capture_output=True)
+    # Asked for one sheet, LibreOffice names the file after it.
+    report = next(os.path.join(lo, f) for f in sorted(os.listdir(lo)) if f.startswith("pivots") and f.endswith(".csv"))
+    with open(report, newline="", encoding="utf-8") as f:
+        print("pivots.xlsx report as LibreOffice refreshes it:")
+        for row in csv.reader(f):
+            print("  " + ",".join(row))
+    return faults
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     with tempfile.TemporaryDirectory() as folder:
@@ -75,6 +117,7 @@ def main():
             for tool, csv_path in (("libreoffice", os.path.join(lo, name[:-5] + ".csv")), ("gnumeric", gn)):
                 with open(csv_path, newline="", encoding="utf-8") as f:
                     faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
+        faults += pivot_check(build, folder)
         for fault in faults:
             print(fault)
         print(f"{len(books)} packages, {len(faults)} differences")

@@ -1,7 +1,9 @@
 // Pivot parts at scale: a cache of 16,384 fields with 1,000 shared items each (16.4
 // million items, about 250 MB of XML), and 100 tables on one cache of 200,000 items,
 // read through one cache index so the cache part is parsed once. Caches built at save
-// time from 1,000,000 source cells, and a source named through four defined names.
+// time from 1,000,000 source cells, and a source named through four defined names. A
+// save of a workbook with a pivot table over those cells, and the table part of a field
+// with 100,000 items.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 #include "orlith_xlsx/pivot/read.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/pivot/source.h"
+#include "orlith_xlsx/pivot/table_xml.h"
+#include "orlith_xlsx/write/write_xlsx.h"
 #include "resident.h"
 
 namespace {
@@ -173,5 +177,56 @@ void BM_ResolveNameChainFourDeep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResolveNameChainFourDeep)->Unit(benchmark::kMicrosecond);
+
+// The whole save: the sheet's cells, the cache built with its records, every part deflated.
+void BM_SaveWorkbookWithPivotOver1000000Cells(benchmark::State& state) {
+    Workbook book = sales_book();
+    orlith_model::features::PivotTable table;
+    table.source = "Sheet1!$A$1:$T$50001";
+    table.anchor = orlith_core::addr::CellRef{0, 22};
+    table.rows = {PivotField{"C0", PivotSort::Asc, PivotDateGroup::None, {}}};
+    table.columns = {PivotField{"C5", PivotSort::Asc, PivotDateGroup::Months, {}}};
+    table.values = {orlith_model::features::PivotValue{"C6", orlith_model::features::PivotFunc::Sum, "", {}, "0.0%"}};
+    book.sheet_mut(0)->pivots = {table};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto saved = orlith_xlsx::write::write_xlsx(book, orlith_xlsx::XlsxKind::Xlsx);
+        if (!saved) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        bytes = saved->size();
+    }
+    state.counters["package_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_SaveWorkbookWithPivotOver1000000Cells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A row field of 100,000 text items, half of them hidden by a filter.
+void BM_TablePartOfAFieldWith100000Items(benchmark::State& state) {
+    constexpr std::size_t ITEMS = 100'000;
+    orlith_xlsx::pivot::Cache cache;
+    orlith_xlsx::pivot::CField field;
+    field.name = "Item";
+    field.source_col = 0;
+    field.write_items = true;
+    std::vector<std::string> selected;
+    for (std::size_t i = 0; i < ITEMS; ++i) {
+        field.items.push_back(Value::from("Item " + std::to_string(i)));
+        if (i % 2 == 0) selected.push_back("item " + std::to_string(i));
+    }
+    cache.fields.push_back(std::move(field));
+    cache.axis_map = {0};
+    orlith_model::features::PivotTable table;
+    table.rows = {PivotField{"Item", PivotSort::Asc, PivotDateGroup::None, {}}};
+    table.filters = {orlith_model::features::PivotFilter{"Item", selected}};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = orlith_xlsx::pivot::table_xml(table, cache, 0, 1, {});
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["part_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_TablePartOfAFieldWith100000Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -334,11 +334,9 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
 
 namespace {
 
-// The workbook as saving folds it: a table without a style gets the default one, and
-// pivot tables are not written yet.
+// The workbook as saving folds it: a table without a style gets the default one.
 Workbook saved_form(Workbook book) {
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        book.sheet_mut(i)->pivots.clear();
         for (auto& table : book.sheet_mut(i)->tables) {
             if (table.style.empty()) table.style = "TableStyleMedium2";
         }

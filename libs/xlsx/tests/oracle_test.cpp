@@ -192,6 +192,42 @@ Workbook charts() {
     return book;
 }
 
+// Two pivot tables on Report over Data: compact with a page filter and two values;
+// tabular with the months of a date and a Rank value.
+Workbook pivots() {
+    using namespace orlith_model::features;
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->name = "Data";
+    auto& cells = book.sheet_mut(0)->cells;
+    const char* headers[] = {"Region", "Date", "Sales", "Kind"};
+    for (std::uint32_t c = 0; c < 4; ++c) cells.set(0, c, Cell{Value::from(headers[c]), {}, 0});
+    cells.set(1, 0, Cell{Value::from("East"), {}, 0});
+    cells.set(2, 0, Cell{Value::from("West"), {}, 0});
+    for (std::uint32_t r = 1; r <= 2; ++r) {
+        cells.set(r, 1, Cell{Value::number(45296 + 40.0 * r), {}, 0});
+        cells.set(r, 2, Cell{Value::number(10.5 * r), {}, 0});
+        cells.set(r, 3, Cell{Value::from(r == 1 ? "a" : "b"), {}, 0});
+    }
+    book.sheets.push_back(SheetHandle(Sheet::make("Report")));
+    PivotTable compact;
+    compact.name = "Compact";
+    compact.source = "Data!A1:D3";
+    compact.anchor = orlith_core::addr::CellRef{2, 0};
+    compact.rows = {PivotField{"Region", PivotSort::Asc, PivotDateGroup::None, {}}};
+    compact.values = {PivotValue{"Sales", PivotFunc::Sum, "", PivotShowAs::Normal, std::nullopt},
+                      PivotValue{"Sales", PivotFunc::Count, "", PivotShowAs::Normal, std::nullopt}};
+    compact.filters = {PivotFilter{"Kind", std::vector<std::string>{"b"}}};
+    PivotTable tabular;
+    tabular.name = "Tabular";
+    tabular.source = "Data!A1:D3";
+    tabular.anchor = orlith_core::addr::CellRef{2, 5};
+    tabular.layout = PivotLayout::Tabular;
+    tabular.rows = {PivotField{"Date", PivotSort::Asc, PivotDateGroup::Months, {}}};
+    tabular.values = {PivotValue{"Sales", PivotFunc::Sum, "Rank", PivotShowAs::Rank, std::nullopt}};
+    book.sheet_mut(1)->pivots = {compact, tabular};
+    return book;
+}
+
 const std::vector<Book> BOOKS = {
     {"values.xlsx", values,
      "== values.xlsx\n"
@@ -233,6 +269,24 @@ const std::vector<Book> BOOKS = {
      "== charts.xlsx\n"
      "sheet Sheet1 visible\n"
      "  A1 'Q<1>'\n  A2 2\n  A3 '#DIV/0!'\n"},
+    // openpyxl does not read the Rank extension, so it sees a plain sum.
+    {"pivots.xlsx", pivots,
+     "== pivots.xlsx\n"
+     "sheet Data visible\n"
+     "  A1 'Region'\n  B1 'Date'\n  C1 'Sales'\n  D1 'Kind'\n"
+     "  A2 'East'\n  B2 45336\n  C2 10.5\n  D2 'a'\n  A3 'West'\n  B3 45376\n  C3 21\n  D3 'b'\n"
+     "sheet Report visible\n"
+     "  pivot Compact cache 1 at A3 rows [0] cols [-2]\n"
+     "    source Data!A1:D3 fields ['Region', 'Date', 'Sales', 'Kind']\n"
+     "    page 3 item 1\n"
+     "    field 0 axisRow items 0 1 default\n"
+     "    field 3 axisPage items 0 1 default\n"
+     "    data 'Sum of Sales' fld 2 sum normal base 0\n"
+     "    data 'Count of Sales' fld 2 count normal base 0\n"
+     "  pivot Tabular cache 2 at F3 rows [1] cols []\n"
+     "    source Data!A1:D3 fields ['Region', 'Date', 'Sales', 'Kind']\n"
+     "    field 1 axisRow items 0 1 2 3 4 5 6 7 8 9 10 11 12 13 default\n"
+     "    data 'Rank' fld 2 sum normal base 1\n"},
 };
 
 std::string run(const std::string& command) {

@@ -47,6 +47,25 @@ def features(sheet):
         print(f"  row breaks {[b.id for b in sheet.row_breaks.brk]}")
 
 
+def pivots(sheet):
+    for table in sheet._pivots:
+        axes = f"rows {[f.x for f in table.rowFields]} cols {[f.x for f in table.colFields]}"
+        print(f"  pivot {table.name} cache {table.cacheId} at {table.location.ref} {axes}")
+        source = table.cache.cacheSource.worksheetSource
+        print(f"    source {source.sheet}!{source.ref} fields {[f.name for f in table.cache.cacheFields]}")
+        for page in table.pageFields:
+            print(f"    page {page.fld} item {page.item}")
+        for index, field in enumerate(table.pivotFields):
+            if field.axis is None:
+                continue
+            # x, h for hidden, c for collapsed; "default" for the subtotal item
+            items = [item.t if item.t != "data" else f"{item.x}{'h' if item.h else ''}{'' if item.sd else 'c'}"
+                     for item in field.items]
+            print(f"    field {index} {field.axis} items {' '.join(items)}")
+        for data in table.dataFields:
+            print(f"    data {data.name!r} fld {data.fld} {data.subtotal} {data.showDataAs} base {data.baseField}")
+
+
 def describe(path):
     lint(path)
     book = openpyxl.load_workbook(path)
@@ -69,6 +88,7 @@ def describe(path):
             if dim.ht is not None or dim.hidden:
                 print(f"  row {index} height {dim.ht}{' hidden' if dim.hidden else ''}")
         features(sheet)
+        pivots(sheet)
         for row in sheet.iter_rows():
             for cell in row:
                 if cell.value is None and cell.style_id == 0 and cell.comment is None:

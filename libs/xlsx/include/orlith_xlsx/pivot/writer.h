@@ -1,28 +1,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_xlsx/pivot/cache.h"
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
 
 namespace orlith_xlsx::pivot {
 
-// The pivot writer of one save. Pivot tables are not written yet: a saved workbook
-// keeps their cells as plain values.
+// A pivot table whose cache is written and whose table part is still to come.
+struct Pending {
+    std::string path;  // "xl/pivotTables/pivotTable3.xml"
+    Cache cache;
+    std::size_t sheet = 0;
+    std::size_t pivot = 0;  // position in the sheet's pivot list
+    std::uint32_t cache_id = 0;
+};
+
+// The pivot writer of one save. Every pivot table gets a cache of its own, rebuilt from
+// its source cells and marked to refresh on load; a table whose source does not resolve
+// is left out and its report stays as plain cells. Calls come in this order: add_sheet
+// per worksheet, workbook_xml, number_formats, finish.
 class PivotWriter {
 public:
+    // Writes the caches of the sheet's pivot tables and relates the sheet to their tables.
     void add_sheet(const orlith_model::workbook::Workbook& book, std::size_t sheet, write::Out& out,
                    write::Rels& sheet_rels);
     // The pivotCaches element, empty when there is no cache.
     std::string workbook_xml(write::Rels& workbook_rels);
-    // The number-format codes of the pivot tables' data fields, each once.
+    // The number-format codes of the pivot tables' values, each once.
     std::vector<std::string> number_formats(const orlith_model::workbook::Workbook& book) const;
+    // The table parts; `format_ids` gives each code its numFmtId.
     void finish(const orlith_model::workbook::Workbook& book, write::Out& out,
                 const std::map<std::string, std::uint32_t>& format_ids) &&;
+
+    std::vector<std::pair<std::uint32_t, std::string>> caches;  // cache id, target from the workbook part
+    std::vector<Pending> pending;
+    std::uint32_t tables = 0;  // the number of the last table part
 };
 
 }  // namespace orlith_xlsx::pivot
