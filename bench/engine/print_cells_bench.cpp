@@ -107,8 +107,8 @@ void print_block_dense_texts(benchmark::State& state) {
     auto* sheet = book.sheet_mut(0);
     for (std::uint32_t row = 0; row < 300; ++row)
         for (std::uint32_t col = 0; col < 200; ++col)
-            sheet->set_value(row, col,
-                             col % 2 == 0 ? Value::from("Item " + std::to_string(row)) : Value::number(row * 1.25 + col));
+            sheet->set_value(row, col, col % 2 == 0 ? Value::from("Item " + std::to_string(row))
+                                                    : Value::number(row * 1.25 + col));
     draw(state, book, 300, 200);
 }
 BENCHMARK(print_block_dense_texts)->Unit(benchmark::kMillisecond);

@@ -126,6 +126,8 @@ TEST_F(PrintText, WhatTheCellShows) {
     const auto formula = [](const char* text) {
         return orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
     };
+    const CfRule hidden_bar =
+        CfRule::DataBar{CfValueKind::Min{}, CfValueKind::Max{}, Color::Rgb(0x0000FF), false, false};
     struct Case {
         const char* name;
         std::function<void()> setup;
@@ -140,8 +142,9 @@ TEST_F(PrintText, WhatTheCellShows) {
              put_styled("A1", Value::number(45000), [](Style& s) { s.num_fmt = NumFmt("m/d/yyyy"); });
              col_width(0, 80.0f / 3);
          }, "A1", {"##"}},
-        {"a number too wide", [&] { put_styled("A1", Value::number(123456789), [](Style& s) { s.num_fmt = NumFmt("0"); }); },
-         "A1:B1", {"#######"}},
+        {"a number too wide", [&] {
+             put_styled("A1", Value::number(123456789), [](Style& s) { s.num_fmt = NumFmt("0"); });
+         }, "A1:B1", {"#######"}},
         {"line breaks without wrap", [&] { put("A1", Value::from("a\nb\r\nc")); }, "A1", {"a b  c"}},
         {"formulas shown", [&] {
              sheet().set_cell(0, 0, {Value::number(6), formula("SUM(A2:A4)"), 0});
@@ -161,7 +164,7 @@ TEST_F(PrintText, WhatTheCellShows) {
         {"a data bar hiding the value", [&] {
              put("A1", Value::number(0));
              put("A2", Value::number(10));
-             add("A1:A2", CfRule::DataBar{CfValueKind::Min{}, CfValueKind::Max{}, Color::Rgb(0x0000FF), false, false}, 1);
+             add("A1:A2", hidden_bar, 1);
          }, "A2", {}},
         {"wrapped and rotated 45 degrees: the first line", [&] {
              put_styled("A1", Value::from("one\r\ntwo"), [](Style& s) {
@@ -196,7 +199,7 @@ TEST_F(PrintText, WhatTheCellShows) {
     reset();
     put("A1", Value::number(0));
     put("A2", Value::number(10));
-    add("A1:A2", CfRule::DataBar{CfValueKind::Min{}, CfValueKind::Max{}, Color::Rgb(0x0000FF), false, false}, 1);
+    add("A1:A2", hidden_bar, 1);
     EXPECT_TRUE(print("A2").filled);
 }
 
@@ -294,7 +297,8 @@ TEST_F(PrintText, OverflowAndClipping) {
         {"a spilled value stops it", [&] {
              put("A2", text);
              sheet().spill_ranges.make_mut().set(
-                 at("B1"), orlith_core::Shared(orlith_core::value::Array::column({Value::number(1), Value::number(2)})));
+                 at("B1"),
+                 orlith_core::Shared(orlith_core::value::Array::column({Value::number(1), Value::number(2)})));
          }, "A1:F2", {0, 15, 48, 15}},
         {"a merged neighbour stops it", [&] {
              put("A1", text);
@@ -494,7 +498,8 @@ TEST_F(PrintText, Colours) {
             s.num_fmt = NumFmt(c.code);
             s.font.color = c.font;
         });
-        if (c.conditional) add("A1", CfRule::Expression{"=TRUE", orlith_engine::testing::rule_style(*c.conditional)}, 1);
+        if (c.conditional)
+            add("A1", CfRule::Expression{"=TRUE", orlith_engine::testing::rule_style(*c.conditional)}, 1);
         const Printed printed = print("A1");
         ASSERT_EQ(printed.runs.size(), 1u) << c.name;
         EXPECT_EQ(printed.runs[0].color, c.color) << c.name;

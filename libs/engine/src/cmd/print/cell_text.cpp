@@ -178,8 +178,8 @@ void draw_rotated(orlith_pdf::Page& page, const Setting& s, const std::vector<st
     const float radians = degrees * std::numbers::pi_v<float> / 180;
     const std::size_t n = lines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const float x = degrees > 0 ? r.x + s.pad + std::sin(radians) * 0.8f * s.size + static_cast<float>(i) * line_height
-                                    : r.x + s.pad + static_cast<float>(n - 1 - i) * line_height;
+        const float step = static_cast<float>(degrees > 0 ? i : n - 1 - i) * line_height;
+        const float x = r.x + s.pad + (degrees > 0 ? std::sin(radians) * 0.8f * s.size : 0) + step;
         const float baseline = degrees > 0 ? r.y + r.h - s.pad : r.y + s.pad + 0.8f * s.size;
         page.text_rotated(s.font, s.color, lines[i], x, baseline, s.size, -radians);
     }
@@ -202,6 +202,31 @@ void draw_stacked(orlith_pdf::Page& page, const Setting& s, const std::vector<st
         page.text_rotated(s.font, s.color, piece, r.x + (r.w - width) / 2, baseline, s.size, 0);
         baseline += line_height;
     }
+}
+
+// How far past the cell's sides its text may print, in points.
+struct Reach {
+    float centring = 0;  // to the right, centred over
+    float left = 0, right = 0;
+};
+
+// `need` is how much wider than the cell the text with its pad and indent is.
+Reach reach_of(const Block& block, std::span<const RangeRef> merges, const PaintedCell& cell, Side side, bool number,
+               float need) {
+    const auto& align = cell.look.style.align;
+    Reach reach;
+    if (align.h == HAlign::CenterAcross && !cell.merge && align.rotation == 0 && !align.wrap)
+        reach.right = reach.centring = TextSpread(block, merges, cell.cell).centring();
+    const bool upright90 = align.rotation == 90 || align.rotation == -90;
+    if (number || cell.merge || align.wrap || upright90 || reach.centring != 0 || need <= 0) return reach;
+    const TextSpread spread(block, merges, cell.cell);
+    if (side == Side::Left) reach.right = spread.overflow(1, need);
+    if (side == Side::Right) reach.left = spread.overflow(-1, need);
+    if (side == Side::Centre) {
+        reach.left = spread.overflow(-1, need / 2);
+        reach.right = spread.overflow(1, need / 2);
+    }
+    return reach;
 }
 
 }  // namespace
@@ -243,34 +268,18 @@ void draw_cell_text(orlith_pdf::Page& page, const Block& block, const PaintedCel
     }
 
     const Side side = side_of(align.h, value);
-    const bool upright90 = align.rotation == 90 || align.rotation == -90;
     const std::vector<std::string> lines =
         line_texts(std::move(text), align, s.font, s.size, room, rect.h - 2 * s.pad);
 
-    float centring = 0, left = 0, right = 0;
-    if (align.h == HAlign::CenterAcross && !cell.merge && align.rotation == 0 && !align.wrap)
-        right = centring = TextSpread(block, merges, at).centring();
-    if (!number && !cell.merge && !align.wrap && !upright90 && centring == 0) {
-        const float need = width + 2 * s.pad + s.indent - rect.w;
-        if (need > 0) {
-            const TextSpread spread(block, merges, at);
-            if (side == Side::Left) right = spread.overflow(1, need);
-            if (side == Side::Right) left = spread.overflow(-1, need);
-            if (side == Side::Centre) {
-                left = spread.overflow(-1, need / 2);
-                right = spread.overflow(1, need / 2);
-            }
-        }
-    }
-
+    const Reach reach = reach_of(block, merges, cell, side, number, width + 2 * s.pad + s.indent - rect.w);
     s.color = text_ink(*block.workbook, cell.look, value);
-    const float clip_left = block.col_edges.empty() ? rect.x : std::max(block.col_edges.front(), rect.x - left);
+    const float clip_left = block.col_edges.empty() ? rect.x : std::max(block.col_edges.front(), rect.x - reach.left);
     const float clip_right =
-        block.col_edges.empty() ? rect.x + rect.w : std::min(block.col_edges.back(), rect.x + rect.w + right);
+        block.col_edges.empty() ? rect.x + rect.w : std::min(block.col_edges.back(), rect.x + rect.w + reach.right);
     page.save();
     page.clip_rect(clip_left, rect.y, clip_right - clip_left, rect.h);
     if (align.rotation == 0)
-        draw_upright(page, s, style, lines, side, centring);
+        draw_upright(page, s, style, lines, side, reach.centring);
     else if (align.rotation == STACKED)
         draw_stacked(page, s, lines);
     else

@@ -17,7 +17,8 @@ public:
     static constexpr double MAX_CENTRING_PIXELS = 20'000;
     static constexpr float MAX_OVERFLOW_POINTS = 20'000;
 
-    TextSpread(const Block& block, std::span<const orlith_core::addr::RangeRef> merges, orlith_core::addr::CellRef cell);
+    TextSpread(const Block& block, std::span<const orlith_core::addr::RangeRef> merges,
+               orlith_core::addr::CellRef cell);
 
     // Points right of the cell over the free neighbours that centre across too.
     float centring() const;

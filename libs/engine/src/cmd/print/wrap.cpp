@@ -60,7 +60,8 @@ private:
             offsets_.push_back(pos);
             sums_.push_back(sum);
             const auto byte = static_cast<unsigned char>(text[pos]);
-            sum += orlith_pdf::char_width(font_, byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos));
+            const char32_t c = byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos);
+            sum += orlith_pdf::char_width(font_, c);
         }
         offsets_.push_back(text.size());
         sums_.push_back(sum);
