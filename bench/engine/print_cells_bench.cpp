@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include <orlith_engine/cf/cf_cache.h>
 #include <orlith_engine/cmd/print/block.h>
 #include <orlith_engine/cmd/print/look.h>
 #include <orlith_engine/cmd/print/paint_cells.h>
+#include <orlith_engine/cmd/print/wrap.h>
 #include <orlith_model/sheet/workbook.h>
 
 namespace {
@@ -98,5 +100,32 @@ void print_cell_look_conditional(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(print::cell_look(book, 0, *book.sheet(0), 300, 0, &cache));
 }
 BENCHMARK(print_cell_look_conditional);
+
+// The text step over 300 × 200 cells of short texts and General numbers, nothing else to paint.
+void print_block_dense_texts(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    auto* sheet = book.sheet_mut(0);
+    for (std::uint32_t row = 0; row < 300; ++row)
+        for (std::uint32_t col = 0; col < 200; ++col)
+            sheet->set_value(row, col, col % 2 == 0 ? Value::from("Item " + std::to_string(row))
+                                                    : Value::number(row * 1.25 + col));
+    draw(state, book, 300, 200);
+}
+BENCHMARK(print_block_dense_texts)->Unit(benchmark::kMillisecond);
+
+// A 100,000-character word in a column 5 points wide: cut off after 2,000 lines.
+void print_wrap_long_word(benchmark::State& state) {
+    const std::string word(100'000, 'x');
+    for (auto _ : state) benchmark::DoNotOptimize(print::wrap_lines(word, orlith_pdf::Font(), 11, 5));
+}
+BENCHMARK(print_wrap_long_word)->Unit(benchmark::kMicrosecond);
+
+// One cell whose text would cross the whole empty row: the scan stops at 20,000 points.
+void print_text_overflow_empty_row(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->set_value(0, 0, Value::from(std::string(5'000, 'x')));
+    draw(state, book, 1, 1);
+}
+BENCHMARK(print_text_overflow_empty_row)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cf_fixture.h"
-#include "orlith_engine/cmd/print/block.h"
-#include "orlith_engine/cmd/print/look.h"
-#include "orlith_engine/cmd/print/paint_cells.h"
-#include "orlith_model/sheet/workbook.h"
+#include "print_fixture.h"
 
 namespace {
 
@@ -33,50 +29,15 @@ using orlith_model::style::StyleId;
 using orlith_model::style::StyleTable;
 namespace cf = orlith_engine::cf;
 
-constexpr float PAGE_HEIGHT = 1000;  // a cell of the default size at scale 1 is 48 × 15 points
+using namespace orlith_engine::testing::printing;
 
-CellRef at(std::string_view a1) { return *CellRef::parse(a1); }
-RangeRef area(std::string_view a1) { return *RangeRef::parse(a1); }
-
-Fill solid(std::uint32_t rgb) { return Fill{PatternType::Solid, Color::Rgb(rgb), Color::Auto()}; }
-
-// A sheet built cell by cell, drawn block by block onto a fresh page.
-class PrintCells : public orlith_engine::testing::CfFixture {
+class PrintCells : public PrintFixture {
 protected:
-    template <typename Change>
-    StyleId style(Change change) {
-        return book.styles.derive(0, change);
-    }
-    StyleId filled(std::uint32_t rgb) {
-        return style([&](Style& s) { s.fill = solid(rgb); });
-    }
-    void set_style(std::string_view a1, StyleId id) { sheet().set_style(at(a1).row, at(a1).col, id); }
-    void row_style(std::uint32_t row, StyleId id) { sheet().rows.make_mut()[row].style = id; }
-    void col_style(std::uint32_t col, StyleId id) { sheet().cols.make_mut()[col].style = id; }
-
-    Block block(std::string_view cells, float scale = 1, float x0 = 0, float y0 = 0) {
-        const RangeRef r = area(cells);
-        return *Block::make(book, 0, {r.start.row, r.end.row}, {r.start.col, r.end.col}, x0, y0, scale);
-    }
-
-    std::string draw(std::string_view cells, bool gridlines = false, std::uint64_t dense_limit = DENSE_CELL_LIMIT) {
-        orlith_pdf::Page page;
-        page.height = PAGE_HEIGHT;
-        cf::CfCache cache;
-        draw_block(page, block(cells), gridlines, sheet().cond_formats.empty() ? nullptr : &cache, dense_limit);
-        return page.content;
-    }
-
     std::vector<std::string> painted(std::string_view cells, std::uint64_t dense_limit) {
         std::vector<std::string> out;
         for (const PaintedCell& p : painted_cells(block(cells), nullptr, dense_limit))
             out.push_back(RangeRef{p.cell, p.cell}.a1());
         return out;
-    }
-
-    Look cell(std::string_view a1) {
-        cf::CfCache cache;
-        return cell_look(book, 0, sheet(), at(a1).row, at(a1).col, sheet().cond_formats.empty() ? nullptr : &cache);
     }
 };
 
@@ -251,14 +212,20 @@ TEST_F(PrintCells, DataBarsInsideTheCell) {
     put("A1", Value::number(0));
     put("A2", Value::number(10));
     add("A1:A2", CfRule::DataBar{CfValueKind::Min{}, CfValueKind::Max{}, Color::Rgb(0x0000FF), false, true}, 1);
-    EXPECT_EQ(draw("A2"), "0 0 1 rg\n1.125 986.125 45.75 12.75 re f\n");
+    // The bar goes under the value.
+    EXPECT_EQ(draw("A2"),
+              "0 0 1 rg\n1.125 986.125 45.75 12.75 re f\n"
+              "q\n0 985 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 34.268 988.92 Tm\n(10) Tj\nET\nQ\n");
 }
 
 TEST_F(PrintCells, IconSetsDrawNoIcon) {
     put("A1", Value::number(5));
     put("A2", Value::number(9));
     add("A1:A2", CfRule::IconSet{"3Arrows", {}, false, true}, 1);
-    EXPECT_EQ(draw("A1:A2"), "");
+    // Only the values print.
+    EXPECT_EQ(draw("A1:A2"),
+              "q\n0 985 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 40.384 988.92 Tm\n(5) Tj\nET\nQ\n"
+              "q\n0 970 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 40.384 973.92 Tm\n(9) Tj\nET\nQ\n");
     EXPECT_EQ(painted("A1:A2", DENSE_CELL_LIMIT), (std::vector<std::string>{"A1", "A2"}));
     const Look a1 = cell("A1");
     ASSERT_TRUE(a1.cf);

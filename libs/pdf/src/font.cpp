@@ -41,27 +41,28 @@ Family Font::family_for(std::string_view name) noexcept {
     return Family::Helvetica;
 }
 
+std::uint32_t char_width(Font font, char32_t c) noexcept {
+    if (font.family() == Family::Courier) return COURIER_WIDTH;
+    const bool times = font.family() == Family::Times;
+    const detail::WidthTable& widths = times ? (font.bold() ? detail::TIMES_BOLD_WIDTHS : detail::TIMES_ROMAN_WIDTHS)
+                                             : (font.bold() ? detail::HELVETICA_BOLD_WIDTHS : detail::HELVETICA_WIDTHS);
+    if (c >= 32 && c <= 126) return widths[c - 32];
+    if (c == U'\u2014' || c == U'\u2026' || c == U'\u2030' || c == U'\u2122') return WIDE_WIDTH;
+    const std::optional<char> folded = metrics::fold(c);
+    return folded ? widths[static_cast<unsigned char>(*folded) - 32] : (times ? 500 : 556);
+}
+
 float text_width(Font font, std::string_view text, float size) noexcept {
     std::uint64_t sum = 0;
     if (font.family() == Family::Courier) {
-        sum = COURIER_WIDTH * orlith_core::utf8::count_chars(text);
+        sum = std::uint64_t{COURIER_WIDTH} * orlith_core::utf8::count_chars(text);
     } else {
-        const bool times = font.family() == Family::Times;
-        const detail::WidthTable& widths = times ? (font.bold() ? detail::TIMES_BOLD_WIDTHS : detail::TIMES_ROMAN_WIDTHS)
-                                                 : (font.bold() ? detail::HELVETICA_BOLD_WIDTHS : detail::HELVETICA_WIDTHS);
-        const std::uint32_t unknown = times ? 500 : 556;
-        const auto width_of = [&](char32_t c) -> std::uint32_t {
-            if (c >= 32 && c <= 126) return widths[c - 32];
-            if (c == U'\u2014' || c == U'\u2026' || c == U'\u2030' || c == U'\u2122') return WIDE_WIDTH;
-            const std::optional<char> folded = metrics::fold(c);
-            return folded ? widths[static_cast<unsigned char>(*folded) - 32] : unknown;
-        };
         for (std::size_t pos = 0; pos < text.size();) {
             const auto byte = static_cast<unsigned char>(text[pos]);
-            sum += width_of(byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos));
+            sum += char_width(font, byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos));
         }
     }
-    return static_cast<float>(static_cast<double>(size) * static_cast<double>(sum) / 1000.0);
+    return width_in_points(sum, size);
 }
 
 }  // namespace orlith_pdf

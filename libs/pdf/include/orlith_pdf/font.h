@@ -38,8 +38,17 @@ private:
 };
 
 // The width in points of UTF-8 text set in `font` at `size` points, measured with
-// the standard fonts' widths (oblique and italic faces as their upright ones).
+// the standard fonts' widths (oblique and italic faces as their upright ones):
+// size × (the sum of char_width over its characters) ÷ 1000.
 float text_width(Font font, std::string_view text, float size) noexcept;
+
+// One character's advance in thousandths of an em, as text_width counts it.
+std::uint32_t char_width(Font font, char32_t c) noexcept;
+
+// A sum of char_width at `size` points, in points, rounded as text_width rounds it.
+constexpr float width_in_points(std::uint64_t thousandths, float size) noexcept {
+    return static_cast<float>(static_cast<double>(size) * static_cast<double>(thousandths) / 1000.0);
+}
 
 namespace metrics {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cell_text.h"
 #include "line_fills.h"
 #include "orlith_model/sheet/workbook.h"
 
@@ -154,9 +155,8 @@ void border_pass(orlith_pdf::Page& page, const Block& block, const std::vector<P
     }
 }
 
-// Filled in by the in-cell picture and cell text passes.
+// Filled in by the in-cell picture pass.
 void draw_in_cell_picture(orlith_pdf::Page&, const Block&, const PaintedCell&) {}
-void draw_cell_text(orlith_pdf::Page&, const Block&, const PaintedCell&) {}
 
 std::vector<RangeRef> block_merges(const Block& block) {
     std::vector<RangeRef> out;
@@ -209,7 +209,7 @@ void draw_block(orlith_pdf::Page& page, const Block& block, bool gridlines, cf::
     border_pass(page, block, cells);
     for (const PaintedCell& p : cells) {
         draw_in_cell_picture(page, block, p);
-        draw_cell_text(page, block, p);
+        draw_cell_text(page, block, p, merges);
     }
 }
 
