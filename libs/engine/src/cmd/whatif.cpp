@@ -43,6 +43,11 @@ std::vector<CommandSpec> specs() {
                    "cells are computed criteria for the first data row), copyTo?: \"K1\" (else filter in place by "
                    "hiding rows), unique?: bool}",
          .enabled = has_doc, .run = advanced_filter, .journaled = true, .undoable = true},
+        {.id = "data.consolidate", .label = "Consolidate\u2026", .menu = {"Data", "Data Tools"},
+         .params = "{sources: [\"Sheet2!A1:C10\", ..], destination?: \"A1\" (default active cell), function?: "
+                   "sum|count|countNums|average|max|min|product, topRow?: bool, leftColumn?: bool (consolidate by "
+                   "labels; else by position)}",
+         .enabled = has_doc, .run = consolidate, .journaled = true, .undoable = true},
     };
 }
 
