@@ -68,6 +68,8 @@ TEST(AdvancedFilterTextRule, MatchesTheCellAsTheRulesSay) {
         {num(1e-13), "0", "0", true},
         {num(10.001), "10", "10", false},
         {num(6), "6", "> 5", true},
+        {num(5), "5", "0 inf/2", false},
+        {num(5), "5", "<0 inf/2", true},
         {num(43831), "1/1/2020", ">=1/1/2020", true},
         {Value::boolean(true), "TRUE", ">=10", false},
         // Text order: lowercased, by UTF-8 bytes, a prefix before its longer text.

@@ -19,8 +19,12 @@ namespace {
 using orlith_core::value::Value;
 using orlith_model::workbook::Workbook;
 
-// Equal within a relative 1e-12, numbers near zero within an absolute 1e-12.
-bool near(double v, double n) { return std::abs(v - n) <= std::max(std::abs(n), 1.0) * 1e-12; }
+// Equal within a relative 1e-12, numbers near zero within an absolute 1e-12. An
+// infinite operand ("0 inf/2" reads as one) would otherwise be near every number.
+bool near(double v, double n) {
+    if (!std::isfinite(n)) return v == n;
+    return std::abs(v - n) <= std::max(std::abs(n), 1.0) * 1e-12;
+}
 
 std::string lowered(std::string_view text) { return orlith_core::case_map::lower(text); }
 
