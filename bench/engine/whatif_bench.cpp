@@ -159,7 +159,8 @@ Workbook filter_list() {
         sheet.set_value(row, 0, Value::from(REGIONS[row % 5]));
         sheet.set_value(row, 1, Value::number(row % 1'000));
         sheet.set_value(row, 2, Value::from("item" + std::to_string(row % 5'000)));
-        for (std::uint32_t col = 3; col < LIST_COLS; ++col) sheet.set_value(row, col, Value::number((row * 7 + col) % 50));
+        for (std::uint32_t col = 3; col < LIST_COLS; ++col)
+            sheet.set_value(row, col, Value::number((row * 7 + col) % 50));
     }
     return book;
 }

@@ -252,7 +252,8 @@ TEST(AdvancedFilter, RefusesBadRequestsLeavingTheDocumentAsItWas) {
          "The extract range can't overlap the list range."},
         {{{"range", "E7:G13"}, {"criteria", "H1"}, {"copyTo", "D5"}},
          "The extract range can't overlap the list range."},
-        {{{"range", "A1:C7"}, {"criteria", "J1:J2"}}, "The criteria label `regionx` doesn't match a column of the list."},
+        {{{"range", "A1:C7"}, {"criteria", "J1:J2"}},
+         "The criteria label `regionx` doesn't match a column of the list."},
         {{{"range", "A1:C7"}, {"criteria", "L1:L2"}}, "The criteria label `` doesn't match a column of the list."},
     };
     Session session = list_book({{"H1", "Region"}, {"H2", "west"}, {"J1", " RegionX"}, {"J2", "east"}, {"L2", "1"}});

@@ -19,9 +19,13 @@ constexpr std::string_view ID = "data.consolidate";
 
 // Two sources of Sheet1 and Sheet2 with row and column labels.
 const Cells LABELLED = {
-    {"B1", "Q1"},        {"C1", "Q2"},  {"A2", "North"}, {"B2", "1"}, {"C2", "2"}, {"A3", "South"}, {"B3", "3"},
-    {"C3", "4"},         {"Sheet2!B1", " q2 "}, {"Sheet2!A2", "north"}, {"Sheet2!B2", "10"},
-    {"Sheet2!A3", " "},  {"Sheet2!B3", "99"},   {"Sheet2!A4", "West"},  {"Sheet2!B4", "5"},
+    {"B1", "Q1"},         {"C1", "Q2"},
+    {"A2", "North"},      {"B2", "1"},         {"C2", "2"},
+    {"A3", "South"},      {"B3", "3"},         {"C3", "4"},
+    {"Sheet2!B1", " q2 "},
+    {"Sheet2!A2", "north"}, {"Sheet2!B2", "10"},
+    {"Sheet2!A3", " "},     {"Sheet2!B3", "99"},
+    {"Sheet2!A4", "West"},  {"Sheet2!B4", "5"},
 };
 
 TEST(Consolidate, CombinesByPositionOrByLabelsWithEachFunction) {
@@ -52,8 +56,8 @@ TEST(Consolidate, CombinesByPositionOrByLabelsWithEachFunction) {
          R"({"columns":2,"range":"E1:G3","rows":3})", {"E1", "F1", "G1", "E2", "G2", "F3"},
          R"("north" 11.0 2.0 "West" null 3.0)"},
         // Texts only, errors among numbers.
-        {{{"A1", "x"}, {"B1", "y"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}}, R"({"columns":1,"range":"D1","rows":1})",
-         {"D1"}, "0.0"},
+        {{{"A1", "x"}, {"B1", "y"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}},
+         R"({"columns":1,"range":"D1","rows":1})", {"D1"}, "0.0"},
         {{{"A1", "x"}, {"B1", "y"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}, {"function", "count"}},
          R"({"columns":1,"range":"D1","rows":1})", {"D1"}, "2.0"},
         {{{"A1", "x"}, {"B1", "y"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}, {"function", "average"}},
@@ -82,7 +86,8 @@ TEST(Consolidate, CombinesByPositionOrByLabelsWithEachFunction) {
          {{"sources", {"A1", "B1", "C1"}}, {"destination", "D1"}, {"function", "countNums"}},
          R"({"columns":1,"range":"D1","rows":1})", {"D1"}, "3.0"},
         // Results that are not finite, and negative zero.
-        {{{"A1", "1e300"}, {"B1", "1e300"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}, {"function", "product"}},
+        {{{"A1", "1e300"}, {"B1", "1e300"}},
+         {{"sources", {"A1", "B1"}}, {"destination", "D1"}, {"function", "product"}},
          R"({"columns":1,"range":"D1","rows":1})", {"D1"}, R"({"error":"#NUM!"})"},
         {{{"A1", "0"}, {"B1", "-1"}}, {{"sources", {"A1", "B1"}}, {"destination", "D1"}, {"function", "product"}},
          R"({"columns":1,"range":"D1","rows":1})", {"D1"}, "0.0"},

@@ -201,7 +201,8 @@ CommandResult consolidate(Session& session, const json& params) {
     const std::uint64_t out_rows = (top ? 1 : 0) + rows.shown.size();
     const std::uint64_t out_cols = (left ? 1 : 0) + cols.shown.size();
     if (at.row + out_rows > ROW_COUNT || at.col + out_cols > COL_COUNT)
-        return EngineError(EngineError::Message{"The consolidated data doesn't fit below and right of the destination."});
+        return EngineError(
+            EngineError::Message{"The consolidated data doesn't fit below and right of the destination."});
 
     const std::uint32_t body_row = at.row + (top ? 1 : 0);
     const std::uint32_t body_col = at.col + (left ? 1 : 0);

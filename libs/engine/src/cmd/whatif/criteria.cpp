@@ -139,7 +139,8 @@ std::vector<std::string> labels_of(const Workbook& wb, const SheetRange& range) 
     return labels;
 }
 
-orlith_core::Result<Criteria, EngineError> compile_criteria(const Workbook& wb, std::span<const std::string> list_labels,
+orlith_core::Result<Criteria, EngineError> compile_criteria(const Workbook& wb,
+                                                            std::span<const std::string> list_labels,
                                                             const SheetRange& criteria) {
     Criteria out;
     const auto* sheet = wb.sheet(criteria.sheet);
