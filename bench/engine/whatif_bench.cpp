@@ -63,10 +63,13 @@ Session model() {
 void run_undone(benchmark::State& state, Session& session, const char* id, const json& params, const char* key,
                 const json& want) {
     for (auto _ : state) {
+        // Timing may not be paused once the run is skipped.
         if (auto done = session.execute(id, params); !done) {
             state.SkipWithError(done.error().message().c_str());
+            break;
         } else if ((*done)[key] != want) {
             state.SkipWithError(("unexpected " + done->dump()).c_str());
+            break;
         }
         state.PauseTiming();
         (void)session.execute("edit.undo", json::object());
@@ -135,5 +138,90 @@ void goal_seek_to_the_cap(benchmark::State& state) {
                10'000);
 }
 BENCHMARK(goal_seek_to_the_cap)->Unit(benchmark::kMillisecond);
+
+constexpr std::uint32_t LIST_ROWS = 100'000;
+constexpr std::uint32_t LIST_COLS = 10;
+const char* const REGIONS[] = {"East", "West", "North", "South", "eastern"};
+
+Session session_of(Workbook book) {
+    Session session;
+    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+    return session;
+}
+
+// Sheet1 A1:J100001: labels C0..C9 over a region text, a number, an item text
+// and seven more numbers a row; criteria from column V on.
+Workbook filter_list() {
+    Workbook book = Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    for (std::uint32_t col = 0; col < LIST_COLS; ++col) sheet.set_value(0, col, Value::from("C" + std::to_string(col)));
+    for (std::uint32_t row = 1; row <= LIST_ROWS; ++row) {
+        sheet.set_value(row, 0, Value::from(REGIONS[row % 5]));
+        sheet.set_value(row, 1, Value::number(row % 1'000));
+        sheet.set_value(row, 2, Value::from("item" + std::to_string(row % 5'000)));
+        for (std::uint32_t col = 3; col < LIST_COLS; ++col)
+            sheet.set_value(row, col, Value::number((row * 7 + col) % 50));
+    }
+    return book;
+}
+
+const std::string LIST = "A1:J" + std::to_string(LIST_ROWS + 1);
+
+// Region begins with "east", item not like item7*; unique records only.
+Session text_criteria() {
+    Workbook book = filter_list();
+    auto& sheet = *book.sheet_mut(0);
+    sheet.set_value(0, 21, Value::from("C0"));
+    sheet.set_value(0, 22, Value::from("C2"));
+    sheet.set_value(1, 21, Value::from("east"));
+    sheet.set_value(1, 22, Value::from("<>item7*"));
+    return session_of(std::move(book));
+}
+
+void advanced_filter_in_place(benchmark::State& state) {
+    Session session = text_criteria();
+    run_undone(state, session, "data.advancedFilter", {{"range", LIST}, {"criteria", "V1:W2"}, {"unique", true}},
+               "matched", 1'956);
+}
+BENCHMARK(advanced_filter_in_place)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void advanced_filter_to_a_copy(benchmark::State& state) {
+    Session session = text_criteria();
+    run_undone(state, session, "data.advancedFilter",
+               {{"range", LIST}, {"criteria", "V1:W2"}, {"unique", true}, {"copyTo", "Y1"}}, "matched", 1'956);
+}
+BENCHMARK(advanced_filter_to_a_copy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One shift and one evaluation a row.
+void advanced_filter_computed(benchmark::State& state) {
+    Workbook book = filter_list();
+    put_formula(*book.sheet_mut(0), 1, 21, "=B2>500");
+    Session session = session_of(std::move(book));
+    run_undone(state, session, "data.advancedFilter", {{"range", LIST}, {"criteria", "V1:V2"}}, "matched", 49'900);
+}
+BENCHMARK(advanced_filter_computed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Four sources of 25,000 rows x 10 columns on Sheet2, labelled r0..r4999 down
+// and c0..c8 across, consolidated onto Sheet1.
+void consolidate_by_labels(benchmark::State& state) {
+    Workbook book = Workbook::make();
+    auto sources = orlith_model::sheet::Sheet::make("Sheet2");
+    json ranges = json::array();
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::uint32_t left = k * 12;
+        for (std::uint32_t col = 1; col < 10; ++col)
+            sources.set_value(0, left + col, Value::from("c" + std::to_string((col + k) % 9)));
+        for (std::uint32_t row = 1; row < 25'000; ++row) {
+            sources.set_value(row, left, Value::from("r" + std::to_string((row * 7 + k) % 5'000)));
+            for (std::uint32_t col = 1; col < 10; ++col) sources.set_value(row, left + col, Value::number(row + col));
+        }
+        ranges.push_back("Sheet2!" + col_to_letters(left) + "1:" + col_to_letters(left + 9) + "25000");
+    }
+    book.sheets.push_back(SheetHandle(std::move(sources)));
+    Session session = session_of(std::move(book));
+    run_undone(state, session, "data.consolidate",
+               {{"sources", ranges}, {"destination", "A1"}, {"topRow", true}, {"leftColumn", true}}, "rows", 5'000);
+}
+BENCHMARK(consolidate_by_labels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

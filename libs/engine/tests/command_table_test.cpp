@@ -60,7 +60,7 @@ const struct {
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},
     {"pivot", cmd::pivot::specs, 0},
     {"slicer", cmd::slicer::specs, 6},
-    {"whatif", cmd::whatif::specs, 7},
+    {"whatif", cmd::whatif::specs, 9},
     {"forecast and analysis (in place)", nullptr, (cmd::forecast::BUILT ? 1u : 0u) + (cmd::analysis::BUILT ? 1u : 0u)},
     {"print", cmd::print::specs, 1},
 };

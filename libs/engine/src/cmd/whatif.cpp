@@ -37,6 +37,17 @@ std::vector<CommandSpec> specs() {
                    "two-variable (formula in the top-left corner). Computes every result by substitution and writes "
                    "static values (a snapshot, not a live {=TABLE()}); \u2264100,000 cells.",
          .enabled = has_doc, .run = data_table, .journaled = true, .undoable = true},
+        {.id = "data.advancedFilter", .label = "Advanced\u2026", .menu = {"Data", "Sort & Filter"},
+         .params = "{range? (list with headers; default current region), criteria: \"H1:I3\" (header row of field "
+                   "names; rows OR'ed, columns AND'ed; \">100\", \"=abc\", \"a*\", \"<>\"; blank-headed formula "
+                   "cells are computed criteria for the first data row), copyTo?: \"K1\" (else filter in place by "
+                   "hiding rows), unique?: bool}",
+         .enabled = has_doc, .run = advanced_filter, .journaled = true, .undoable = true},
+        {.id = "data.consolidate", .label = "Consolidate\u2026", .menu = {"Data", "Data Tools"},
+         .params = "{sources: [\"Sheet2!A1:C10\", ..], destination?: \"A1\" (default active cell), function?: "
+                   "sum|count|countNums|average|max|min|product, topRow?: bool, leftColumn?: bool (consolidate by "
+                   "labels; else by position)}",
+         .enabled = has_doc, .run = consolidate, .journaled = true, .undoable = true},
     };
 }
 

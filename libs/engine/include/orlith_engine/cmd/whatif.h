@@ -25,6 +25,10 @@ using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
 CommandResult goal_seek(Session& session, const nlohmann::json& params);
 // "data.dataTable": a one- or two-variable table's body filled with static results.
 CommandResult data_table(Session& session, const nlohmann::json& params);
+// "data.advancedFilter": a list's rows chosen by a criteria range, hidden in place or copied as values.
+CommandResult advanced_filter(Session& session, const nlohmann::json& params);
+// "data.consolidate": source ranges combined by position or by labels into one table of static results.
+CommandResult consolidate(Session& session, const nlohmann::json& params);
 
 struct SeekResult {
     double x = 0;
