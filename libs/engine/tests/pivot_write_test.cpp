@@ -169,19 +169,21 @@ TEST(PivotWrite, RefusalsLeaveTheWorkbookAsItWas) {
     }
 }
 
-TEST(PivotWrite, ReplaceOverwritesAndStyleOnlyCellsNeverBlock) {
+TEST(PivotWrite, StyleOnlyCellsNeverBlockAndReplaceOverwrites) {
     PivotBook book;
-    book.report_sheet().set_value(3, 2, Value::from("typed"));  // C4
-    book.def().columns.push_back(PivotBook::field("City"));
     const auto filled = book.wb.styles.derive(0, [](orlith_model::style::Style& s) {
         s.fill = {PatternType::Solid, Color::Rgb(0xFF0000), Color::Auto()};
     });
-    book.report_sheet().set_style(6, 1, filled);  // B7, inside the grown report
+    book.report_sheet().set_style(4, 1, filled);  // B5
+    ASSERT_TRUE(book.refresh());
+    EXPECT_EQ(book.style("B5").fill.pattern, PatternType::None);
+
+    book.report_sheet().set_value(3, 2, Value::from("typed"));  // C4
+    book.def().columns.push_back(PivotBook::field("City"));
     ASSERT_FALSE(book.refresh());
     const auto written = book.refresh(true);
     ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(book.text("C4"), "Boston");
-    EXPECT_NE(book.wb.sheet(1)->style_id(6, 1), filled);
 }
 
 TEST(PivotWrite, RewritesLeaveNothingBehind) {
