@@ -5,7 +5,9 @@
 #include <resident.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,10 +17,13 @@
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/pivot/calc.h"
+#include "orlith_engine/pivot/chart_link.h"
 #include "orlith_engine/pivot/compute.h"
 #include "orlith_engine/pivot/items.h"
 #include "orlith_engine/pivot/source.h"
 #include "orlith_engine/pivot/tree.h"
+#include "orlith_engine/pivot/write.h"
+#include "orlith_model/features/chart.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace {
@@ -357,5 +362,103 @@ void compute_running_total_and_rank(benchmark::State& state) {
     run_compute(state, book, table);
 }
 BENCHMARK(compute_running_total_and_rank)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000,000 rows: Item (99,998 numbers) and four value columns. Summed by
+// Item, its report is 100,000 lines (header, items, grand total) of 5 cells.
+const Workbook& item_book() {
+    static const Workbook book = [] {
+        Workbook wb = Workbook::make();
+        Sheet& sheet = *wb.sheet_mut(0);
+        const char* headers[] = {"Item", "A", "B", "C", "D"};
+        for (std::uint32_t c = 0; c < 5; ++c) sheet.set_value(0, c, Value::from(headers[c]));
+        for (std::uint32_t r = 1; r <= ROWS; ++r) {
+            sheet.set_value(r, 0, Value::number((r * 7919u) % 99'998));
+            for (std::uint32_t c = 1; c < 5; ++c) sheet.set_value(r, c, Value::number(double((r * c) % 1000) / 4));
+        }
+        wb.sheets.emplace_back(Sheet::make("Report"));
+        PivotTable table;
+        table.source = "Sheet1!A:E";
+        table.rows = {field("Item")};
+        for (const char* col : {"A", "B", "C", "D"}) table.values.push_back(value(col, PivotFunc::Sum));
+        wb.sheet_mut(1)->pivots.push_back(table);
+        return wb;
+    }();
+    return book;
+}
+
+// The report written once, for the benchmarks that start from a written report.
+const Workbook& written_item_book() {
+    static const Workbook book = [] {
+        Workbook wb = item_book();
+        if (!pivot::refresh(wb, 1, 0, false)) std::abort();
+        return wb;
+    }();
+    return book;
+}
+
+// `compute` included; a fresh copy of the workbook each time, as an edit transaction has.
+void refresh_hundred_thousand_lines(benchmark::State& state) {
+    std::size_t styles = 0;
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto wb = std::make_unique<Workbook>(item_book());
+        const std::size_t before = wb->styles.size();
+        state.ResumeTiming();
+        const auto written = pivot::refresh(*wb, 1, 0, false);
+        state.PauseTiming();
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
+        styles = wb->styles.size() - before;
+        cells = wb->sheet(1)->cells.len();
+        wb.reset();
+        state.ResumeTiming();
+    }
+    state.counters["stylesAdded"] = double(styles);
+    state.counters["cellsWritten"] = double(cells);
+}
+BENCHMARK(refresh_hundred_thousand_lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void clear_output_hundred_thousand_lines(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto wb = std::make_unique<Workbook>(written_item_book());
+        state.ResumeTiming();
+        pivot::clear_output(*wb, 1, 0);
+        state.PauseTiming();
+        if (!wb->sheet(1)->cells.empty()) state.SkipWithError("cells left behind");
+        wb.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(clear_output_hundred_thousand_lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Ten bound charts of one series each over 10,000 points; every other row, so
+// each point is a run of its own and the reference texts are as long as they get.
+void rebind_ten_charts(benchmark::State& state) {
+    Workbook base = Workbook::make();
+    for (int i = 0; i < 10; ++i) {
+        orlith_model::features::Chart chart;
+        chart.pivot = "Sheet1!PivotTable1";
+        base.sheet_mut(0)->charts.push_back(chart);
+    }
+    pivot::Output out;
+    for (std::uint32_t r = 0; r < 10'000; ++r) out.chart_rows.push_back(2 * r + 1);
+    out.label_col = 0;
+    out.chart_cols = {{1, "Sum of Sales"}};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook wb = base;
+        state.ResumeTiming();
+        pivot::rebind_charts(wb, "Sheet1", "PivotTable1", 2, 0, out);
+        const auto& series = wb.sheet(0)->charts.back().series;
+        bytes = series.empty() ? 0 : series[0].values.size();
+    }
+    state.counters["valuesBytes"] = double(bytes);
+}
+BENCHMARK(rebind_ten_charts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
