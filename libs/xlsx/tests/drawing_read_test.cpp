@@ -7,8 +7,7 @@
 #include "book_fixtures.h"
 #include "orlith_xlsx/drawing/read.h"
 #include "orlith_xlsx/xml/parse.h"
-#include "orlith_xlsx/xml/write.h"
-#include "show_chart.h"
+#include "show_drawing.h"
 #include "zip_fixtures.h"
 
 // A sheet's drawing part read into pictures, shapes and charts: anchors against the
@@ -17,9 +16,7 @@
 using namespace orlith_xlsx;
 using namespace orlith_xlsx::testing;
 using orlith_model::features::Anchor;
-using orlith_model::features::AnchorMode;
 using orlith_model::features::Shape;
-using orlith_model::workbook::Workbook;
 
 namespace {
 
@@ -65,33 +62,6 @@ std::vector<Part> parts_of(const Drawn& drawn) {
 }
 
 std::vector<std::uint8_t> package(const Drawn& drawn) { return package_of(parts_of(drawn)); }
-
-std::string show_anchor(const Anchor& a) {
-    static constexpr const char* MODES[] = {"MoveAndSize", "MoveOnly", "Absolute"};
-    return a.cell.a1() + " dx=" + xml::num(a.dx) + " dy=" + xml::num(a.dy) + " " + xml::num(a.width) + "x" +
-           xml::num(a.height) + " " + MODES[static_cast<int>(a.mode)];
-}
-
-// The kind, the text, and whatever colour or format is set.
-std::string show_shape(const Shape& s) {
-    static constexpr const char* ALIGN[] = {"left", "center", "right"};
-    static constexpr const char* VERTICAL[] = {"top", "middle", "bottom"};
-    std::string out(name(s.kind));
-    if (!s.text.empty()) out += " \"" + s.text + "\"";
-    if (s.fill != orlith_model::style::Color::Auto()) out += " fill=" + show(s.fill);
-    if (s.line != orlith_model::style::Color::Auto()) out += " line=" + show(s.line);
-    const auto& f = s.format;
-    if (f.no_line) out += " no_line";
-    if (f.font_size) out += " size=" + xml::num(*f.font_size);
-    if (f.bold) out += " bold";
-    if (f.italic) out += " italic";
-    if (f.font) out += " font=" + *f.font;
-    if (f.text_color) out += " text=" + show(f.text_color);
-    if (f.text_outline) out += " outline=" + show(f.text_outline->first) + "/" + xml::num(f.text_outline->second);
-    if (f.align) out += std::string(" align=") + ALIGN[static_cast<int>(*f.align)];
-    if (f.anchor) out += std::string(" anchor=") + VERTICAL[static_cast<int>(*f.anchor)];
-    return out;
-}
 
 // The warnings besides the one for the styles part these small packages leave out.
 std::vector<std::string> warnings_of(const read::Imported& imported) {
@@ -173,7 +143,7 @@ TEST(DrawingRead, AnchorsBecomeCellsAndOffsetsInPixels) {
             continue;
         }
         ASSERT_EQ(shapes.size(), 1u) << c.what;
-        EXPECT_EQ(show_anchor(shapes[0].anchor), c.expected) << c.what;
+        EXPECT_EQ(show(shapes[0].anchor), c.expected) << c.what;
     }
 }
 
@@ -201,7 +171,7 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
         {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
          R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
          "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",
-         "Rectangle \"A1\n\nB\" no_line align=right anchor=middle"},
+         "Rectangle \"A1\\n\\nB\" no_line align=right anchor=middle"},
         {"<xdr:sp><xdr:spPr/><xdr:txBody><a:bodyPr anchor=\"b\"/><a:p><a:pPr algn=\"just\"/><a:r>"
          R"(<a:rPr sz="1100" b="1" i="0"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"
          R"(<a:latin typeface="Arial"/></a:rPr><a:t>x</a:t></a:r><a:r><a:rPr sz="900"/></a:r></a:p></xdr:txBody></xdr:sp>)",
@@ -223,7 +193,7 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
     const auto read = imported(package({anchors}));
     const auto& shapes = read.workbook.sheets[0]->shapes;
     ASSERT_EQ(shapes.size(), std::size(cases));
-    for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(show_shape(shapes[i]), cases[i].expected) << i;
+    for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(show(shapes[i]), cases[i].expected) << i;
 }
 
 TEST(DrawingRead, PicturesTakeTheirBytesTypeAndDescription) {
@@ -240,7 +210,7 @@ TEST(DrawingRead, PicturesTakeTheirBytesTypeAndDescription) {
     std::vector<std::string> images;
     for (const auto& image : read.workbook.sheets[0]->images) {
         images.push_back(std::to_string(image.id) + " " + image.mime + " " + std::to_string(image.data.size()) + " \"" +
-                         image.alt + "\" " + show_anchor(image.anchor));
+                         image.alt + "\" " + show(image.anchor));
     }
     EXPECT_EQ(images, (std::vector<std::string>{"1 image/png 9 \"Logo\" B2 dx=0 dy=0 100x20 MoveOnly",
                                                 "2 image/jpeg 4 \"\" B2 dx=0 dy=0 100x20 MoveOnly",
@@ -265,7 +235,7 @@ TEST(DrawingRead, IdsRunInDocumentOrderAndSkippedObjectsTakeNone) {
     EXPECT_EQ(sheet.images[1].id, 2u);
     EXPECT_EQ(sheet.shapes[0].id, 3u);
     EXPECT_EQ(sheet.charts[0].id, 4u);
-    EXPECT_EQ(show_anchor(sheet.charts[0].anchor), "B2 dx=0 dy=0 100x20 MoveOnly");
+    EXPECT_EQ(show(sheet.charts[0].anchor), "B2 dx=0 dy=0 100x20 MoveOnly");
     EXPECT_EQ(sheet.charts[0].series.at(0).values, "S!$A$1:$A$3");
     EXPECT_EQ(warnings_of(read), std::vector<std::string>{"grouped shapes are not supported and were skipped"});
 }
