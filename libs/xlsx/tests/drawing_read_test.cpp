@@ -61,7 +61,7 @@ std::vector<Part> parts_of(const Drawn& drawn) {
     return parts;
 }
 
-std::vector<std::uint8_t> package(const Drawn& drawn) { return package_of(parts_of(drawn)); }
+std::vector<std::uint8_t> drawing_book(const Drawn& drawn) { return package_of(parts_of(drawn)); }
 
 // The warnings besides the one for the styles part these small packages leave out.
 std::vector<std::string> warnings_of(const read::Imported& imported) {
@@ -135,7 +135,7 @@ TEST(DrawingRead, AnchorsBecomeCellsAndOffsetsInPixels) {
     };
     for (const auto& c : cases) {
         const std::string closing = c.anchor.substr(1, c.anchor.find_first_of(" >") - 1);
-        const auto read = imported(package({c.anchor + PLAIN_SHAPE + "</" + closing + ">"}));
+        const auto read = imported(drawing_book({c.anchor + PLAIN_SHAPE + "</" + closing + ">"}));
         const auto& shapes = read.workbook.sheets[0]->shapes;
         if (*c.expected == '\0') {
             EXPECT_TRUE(shapes.empty()) << c.what;
@@ -190,7 +190,7 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
     std::string anchors;
     for (const auto& c : cases) anchors += anchored(c.element);
     anchors += anchored("<xdr:sp><xdr:nvSpPr/></xdr:sp>");  // no spPr: skipped
-    const auto read = imported(package({anchors}));
+    const auto read = imported(drawing_book({anchors}));
     const auto& shapes = read.workbook.sheets[0]->shapes;
     ASSERT_EQ(shapes.size(), std::size(cases));
     for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(show(shapes[i]), cases[i].expected) << i;
@@ -206,7 +206,7 @@ TEST(DrawingRead, PicturesTakeTheirBytesTypeAndDescription) {
          rel("rX", "image", "http://example.com/x.png", true), rel("rM", "image", "../media/x.png")},
         {{"xl/media/a.PNG", "png bytes"}, {"xl/media/b.jpe", "jpeg"}, {"xl/media/c", "?"}},
     };
-    const auto read = imported(package(drawn));
+    const auto read = imported(drawing_book(drawn));
     std::vector<std::string> images;
     for (const auto& image : read.workbook.sheets[0]->images) {
         images.push_back(std::to_string(image.id) + " " + image.mime + " " + std::to_string(image.data.size()) + " \"" +
@@ -226,7 +226,7 @@ TEST(DrawingRead, IdsRunInDocumentOrderAndSkippedObjectsTakeNone) {
         {rel("rA", "image", "../media/a.png"), rel("rC", "chart", "../charts/chart1.xml")},
         {{"xl/media/a.png", "png"}, {"xl/charts/chart1.xml", BAR_PART}},
     };
-    const auto read = imported(package(drawn));
+    const auto read = imported(drawing_book(drawn));
     const auto& sheet = *read.workbook.sheets[0];
     ASSERT_EQ(sheet.images.size(), 2u);
     ASSERT_EQ(sheet.shapes.size(), 1u);
@@ -259,7 +259,7 @@ TEST(DrawingRead, AlternateContentIsReadFromTheChoiceOnlyForAGraphicFrame) {
         const Drawn drawn = {anchored("<mc:AlternateContent>" + c.content + "</mc:AlternateContent>"),
                              {rel("rX", "chartEx", "../charts/chartEx1.xml")},
                              {{"xl/charts/chartEx1.xml", HISTOGRAM_PART}}};
-        const auto read = imported(package(drawn));
+        const auto read = imported(drawing_book(drawn));
         const auto& sheet = *read.workbook.sheets[0];
         EXPECT_EQ(std::to_string(sheet.charts.size()) + " " + std::to_string(sheet.shapes.size()), c.expected) << c.what;
     }
@@ -270,7 +270,7 @@ TEST(DrawingRead, ExtendedChartsResolveTheirDataNames) {
                          {rel("rX", "chartEx", "../charts/chartEx1.xml")},
                          {{"xl/charts/chartEx1.xml", HISTOGRAM_PART}},
                          CHART_NAMES};
-    const auto read = imported(package(drawn));
+    const auto read = imported(drawing_book(drawn));
     const auto& charts = read.workbook.sheets[0]->charts;
     ASSERT_EQ(charts.size(), 1u);
     EXPECT_EQ(name(charts[0].kind), "Histogram");
@@ -296,7 +296,7 @@ TEST(DrawingRead, FramesWithoutAChartPartAreSkippedWithAWarning) {
                              {rel("rEmpty", "chart", "../charts/chart2.xml"), rel("rMissing", "chart", "../charts/chart9.xml")},
                              {{"xl/charts/chart2.xml", R"(<c:chartSpace xmlns:c="urn:c"><c:chart><c:plotArea/>)"
                                                        "</c:chart></c:chartSpace>"}}};
-        const auto read = imported(package(drawn));
+        const auto read = imported(drawing_book(drawn));
         EXPECT_TRUE(read.workbook.sheets[0]->charts.empty()) << c.frame;
         EXPECT_EQ(warnings_of(read), *c.warning == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
             << c.frame;
@@ -315,7 +315,7 @@ TEST(DrawingRead, UnreadableRelationshipsAndOversizedPicturesEndTheRead) {
 
     const Drawn big = {anchored(picture(R"(r:embed="rA")")), {rel("rA", "image", "../media/a.png")},
                        {{"xl/media/a.png", std::string(5000, 'p')}}};
-    const auto read = read::read_xlsx(package(big), package::Limits{.part = 4096});
+    const auto read = read::read_xlsx(drawing_book(big), package::Limits{.part = 4096});
     ASSERT_FALSE(read);
     EXPECT_TRUE(read.error().display().starts_with("the file is too large")) << read.error().display();
 }
