@@ -9,15 +9,14 @@
 #include <charconv>
 
 #include "orlith_core/decimal.h"
-#include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/fmla/file_form.h"
-#include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
-#include "show_chart.h"
+#include "orlith_xlsx/xml/write.h"
+#include "show_drawing.h"
 
 // Every workbook of fixtures/manifest.txt (written by fixtures/make_fixtures.py from
-// other programs' output) reads with the lines the manifest lists, its chart parts too.
+// other programs' output) reads with the lines the manifest lists, its drawings too.
 using namespace orlith_xlsx;
 using orlith_model::workbook::Workbook;
 using orlith_xlsx::testing::opt;
@@ -264,30 +263,38 @@ Lines describe(const Workbook& book) {
     return out;
 }
 
-// Each chart part read on its own ("chart3.kind" for xl/charts/chart3.xml): no sheet
-// holds its charts until drawings are read.
-void describe_charts(std::span<const std::uint8_t> bytes, Lines& out) {
-    constexpr int MOST_PARTS = 64;
-    auto pkg = package::Package::open(bytes);
-    ASSERT_TRUE(pkg);
-    for (int n = 1; n <= MOST_PARTS; ++n) {
-        const std::string key = "chart" + std::to_string(n);
-        const auto root = pkg->read_xml("xl/charts/" + key + ".xml");
-        if (!root || !*root) continue;
-        const auto chart = chart::read_chart(**root);
-        out[key + ".kind"] = chart ? std::string(name(chart->kind)) : "none";
-        if (!chart) continue;
-        std::vector<std::string> series;
-        std::vector<std::string> trendlines;
-        for (const auto& s : chart->series) {
-            series.push_back(show_data(s));
-            for (const auto& t : s.trendlines) trendlines.push_back(show(t));
+// The charts of all sheets numbered from 1 in sheet and drawing order ("chart3.kind"),
+// and each sheet's drawing objects ("sheet0.charts", ".images", ".shapes").
+void describe_drawings(const Workbook& book, Lines& out) {
+    int n = 0;
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        const auto& sheet = *book.sheets[i];
+        const std::string sheet_key = "sheet" + std::to_string(i);
+        std::vector<std::string> placed;
+        for (const auto& chart : sheet.charts) {
+            const std::string key = "chart" + std::to_string(++n);
+            placed.push_back(std::string(name(chart.kind)) + " " + chart.anchor.cell.a1() + " " +
+                             xml::num(chart.anchor.width) + "x" + xml::num(chart.anchor.height));
+            out[key + ".kind"] = name(chart.kind);
+            std::vector<std::string> series;
+            std::vector<std::string> trendlines;
+            for (const auto& s : chart.series) {
+                series.push_back(show_data(s));
+                for (const auto& t : s.trendlines) trendlines.push_back(show(t));
+            }
+            out[key + ".series"] = joined(series);
+            out[key + ".trendlines"] = joined(trendlines);
+            out[key + ".legend"] = name(chart.legend);
+            out[key + ".titles"] = joined({opt(chart.title), opt(chart.x_title), opt(chart.y_title)});
+            out[key + ".labels"] = chart.data_labels ? "on" : "off";
         }
-        out[key + ".series"] = joined(series);
-        out[key + ".trendlines"] = joined(trendlines);
-        out[key + ".legend"] = name(chart->legend);
-        out[key + ".titles"] = joined({opt(chart->title), opt(chart->x_title), opt(chart->y_title)});
-        out[key + ".labels"] = chart->data_labels ? "on" : "off";
+        out[sheet_key + ".charts"] = joined(placed);
+        std::vector<std::string> images;
+        for (const auto& image : sheet.images) images.push_back(show(image));
+        out[sheet_key + ".images"] = joined(images);
+        std::vector<std::string> shapes;
+        for (const auto& shape : sheet.shapes) shapes.push_back(show(shape.anchor) + " " + show(shape));
+        out[sheet_key + ".shapes"] = joined(shapes);
     }
 }
 
@@ -321,7 +328,7 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
         const auto read = read::read_xlsx(bytes);
         ASSERT_TRUE(read) << file << ": " << read.error().display();
         Lines got = describe(read->workbook);
-        describe_charts(bytes, got);
+        describe_drawings(read->workbook, got);
         for (const auto& [key, value] : expected) {
             const auto found = got.find(key);
             const bool cell = key.find(".cell.") != std::string::npos;

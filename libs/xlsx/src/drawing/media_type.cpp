@@ -52,4 +52,28 @@ std::string_view image_content_type(std::string_view ext) {
     return "image/png";
 }
 
+std::string_view mime_of_part(std::string_view part_name) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 12> TYPES = {{
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpe", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},
+        {"tiff", "image/tiff"},
+        {"svg", "image/svg+xml"},
+        {"emf", "image/x-emf"},
+        {"wmf", "image/x-wmf"},
+        {"webp", "image/webp"},
+    }};
+    const std::size_t dot = part_name.rfind('.');
+    const std::string ext =
+        orlith_core::utf8::ascii_lowercase(dot == std::string_view::npos ? part_name : part_name.substr(dot + 1));
+    for (const auto& [e, type] : TYPES) {
+        if (ext == e) return type;
+    }
+    return "application/octet-stream";
+}
+
 }  // namespace orlith_xlsx::drawing

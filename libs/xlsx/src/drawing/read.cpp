@@ -1,8 +1,151 @@
 #include "orlith_xlsx/drawing/read.h"
 
-namespace orlith_xlsx::drawing {
+#include <string>
+#include <vector>
 
-orlith_core::Result<void, IoError> read_drawing(read::Ctx&, std::string_view, orlith_model::sheet::Sheet&) {
+#include "anchor_read.h"
+#include "orlith_xlsx/chart/read.h"
+#include "orlith_xlsx/chartex/read.h"
+#include "orlith_xlsx/drawing/media_type.h"
+#include "shape_read.h"
+
+namespace orlith_xlsx::drawing {
+namespace {
+
+using orlith_core::Result;
+using orlith_model::features::Anchor;
+using orlith_model::features::Image;
+using orlith_model::features::SharedBytes;
+using orlith_model::sheet::Sheet;
+
+constexpr std::uint64_t MAX_PICTURE = 536'870'912;
+
+struct Drawing {
+    read::Ctx& ctx;
+    std::vector<package::Rel> rels;
+    Sheet& sheet;
+
+    const package::Rel* rel(std::string_view id) const noexcept {
+        for (const package::Rel& r : rels) {
+            if (r.id == id) return &r;
+        }
+        return nullptr;
+    }
+};
+
+// The anchor's objects with alternate content resolved: a Choice holding a graphic
+// frame (an extended chart) is taken, else the Fallback.
+std::vector<const xml::El*> objects_of(const xml::El& anchor) {
+    std::vector<const xml::El*> objects;
+    for (const xml::El& child : anchor.children) {
+        if (child.name != "AlternateContent") {
+            objects.push_back(&child);
+            continue;
+        }
+        const xml::El* choice = child.child("Choice");
+        const xml::El* taken = choice != nullptr && choice->child("graphicFrame") != nullptr ? choice : child.child("Fallback");
+        if (taken == nullptr) continue;
+        for (const xml::El& inner : taken->children) objects.push_back(&inner);
+    }
+    return objects;
+}
+
+// Only a size limit ends the read; a damaged entry loses just this picture.
+Result<void, IoError> read_picture(Drawing& drawing, const xml::El& pic, const Anchor& anchor) {
+    const xml::El* blip = pic.path({"blipFill", "blip"});
+    const auto embed = blip == nullptr ? std::nullopt : blip->attr("embed");
+    if (!embed) return {};
+    const package::Rel* rel = drawing.rel(*embed);
+    if (rel == nullptr || rel->external) {
+        drawing.ctx.report.warn("a linked (not embedded) picture was skipped");
+        return {};
+    }
+    auto bytes = drawing.ctx.pkg.read_bytes(rel->target, MAX_PICTURE);
+    if (!bytes) {
+        if (bytes.error().kind == IoError::Kind::TooLarge) return bytes.error();
+        drawing.ctx.report.warn("skipped " + rel->target + ": " + bytes.error().display());
+        return {};
+    }
+    if (!*bytes) {
+        drawing.ctx.report.warn("missing picture " + rel->target);
+        return {};
+    }
+    Image image;
+    image.anchor = anchor;
+    if (const xml::El* props = pic.path({"nvPicPr", "cNvPr"})) image.alt = std::string(props->attr("descr").value_or(""));
+    image.id = drawing.ctx.take_id();
+    image.data = SharedBytes(std::move(**bytes));
+    image.mime = std::string(mime_of_part(rel->target));
+    drawing.sheet.images.push_back(std::move(image));
+    return {};
+}
+
+Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, const Anchor& anchor) {
+    const xml::El* data = frame.path({"graphic", "graphicData"});
+    if (data == nullptr) return {};
+    const std::string_view uri = data->attr("uri").value_or("");
+    const xml::El* chart = data->child("chart");
+    const auto id = chart == nullptr ? std::nullopt : chart->attr("id");
+    if (!id) {
+        const bool extended = uri.find("chartex") != std::string_view::npos || uri.find("chartEx") != std::string_view::npos;
+        drawing.ctx.report.warn(extended ? "a histogram, waterfall, treemap… chart without its chart part was skipped"
+                                         : "an embedded object (SmartArt, OLE…) was skipped");
+        return {};
+    }
+    const package::Rel* rel = drawing.rel(*id);
+    if (rel == nullptr) return {};
+    auto root = drawing.ctx.optional_xml(rel->target);
+    if (!root) return root.error();
+    if (!*root) return {};
+    auto read = uri.find("chartex") != std::string_view::npos ? chartex::read_chartex(**root) : chart::read_chart(**root);
+    if (!read) {
+        drawing.ctx.report.warn("chart " + rel->target + " has no supported plot and was skipped");
+        return {};
+    }
+    read->anchor = anchor;
+    read->id = drawing.ctx.take_id();
+    drawing.sheet.charts.push_back(std::move(*read));
+    return {};
+}
+
+Result<void, IoError> read_object(Drawing& drawing, const xml::El& object, const Anchor& anchor) {
+    if (object.name == "sp" || object.name == "cxnSp") {
+        if (object.child("spPr") == nullptr) return {};
+        auto shape = read_shape(object, anchor);
+        shape.id = drawing.ctx.take_id();
+        drawing.sheet.shapes.push_back(std::move(shape));
+        return {};
+    }
+    if (object.name == "pic") return read_picture(drawing, object, anchor);
+    if (object.name == "grpSp") {
+        drawing.ctx.report.warn("grouped shapes are not supported and were skipped");
+        return {};
+    }
+    if (object.name == "graphicFrame") return read_chart_frame(drawing, object, anchor);
+    return {};
+}
+
+bool is_anchor(std::string_view name) noexcept {
+    return name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor";
+}
+
+}  // namespace
+
+Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path, Sheet& sheet) {
+    auto root = ctx.optional_xml(path);
+    if (!root) return root.error();
+    if (!*root) return {};
+    auto rels = ctx.pkg.rels(path);
+    if (!rels) return rels.error();
+    Drawing drawing{ctx, std::move(*rels), sheet};
+    for (const xml::El& child : (*root)->children) {
+        if (!is_anchor(child.name)) continue;
+        const auto anchor = read_anchor(child, sheet);
+        if (!anchor) continue;
+        for (const xml::El* object : objects_of(child)) {
+            if (auto read = read_object(drawing, *object, *anchor); !read) return read.error();
+        }
+    }
     return {};
 }
 

@@ -38,6 +38,10 @@ std::optional<std::uint32_t> read_u32(std::string_view text) noexcept {
     return read_integer<std::uint32_t>(orlith_core::utf8::trim(text));
 }
 
+std::optional<std::int64_t> read_i64(std::string_view text) noexcept {
+    return read_integer<std::int64_t>(orlith_core::utf8::trim(text));
+}
+
 std::optional<std::string_view> El::attr(std::string_view key) const noexcept {
     for (const Attr& a : attrs) {
         if (a.name == key) return std::string_view(a.value);
@@ -63,7 +67,7 @@ std::optional<std::uint32_t> El::attr_u32(std::string_view key) const noexcept {
 std::optional<std::int64_t> El::attr_i64(std::string_view key) const noexcept {
     const auto raw = attr(key);
     if (!raw) return std::nullopt;
-    return read_integer<std::int64_t>(orlith_core::utf8::trim(*raw));
+    return read_i64(*raw);
 }
 
 std::optional<double> El::attr_f64(std::string_view key) const noexcept {

@@ -13,4 +13,8 @@ std::string_view image_ext(std::string_view mime, std::span<const std::uint8_t> 
 // The content type registered for a picture extension.
 std::string_view image_content_type(std::string_view ext);
 
+// The media type of a picture part, from its name's extension in any letter case;
+// "application/octet-stream" for one not known.
+std::string_view mime_of_part(std::string_view part_name);
+
 }  // namespace orlith_xlsx::drawing

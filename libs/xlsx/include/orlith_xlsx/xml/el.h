@@ -21,6 +21,8 @@ struct El;
 
 // Text trimmed of white space, then an optional "+" and ASCII digits within range.
 std::optional<std::uint32_t> read_u32(std::string_view text) noexcept;
+// The same with an optional "-" as well.
+std::optional<std::int64_t> read_i64(std::string_view text) noexcept;
 
 // The children of an element that have one name, walked lazily in order.
 class Kids {

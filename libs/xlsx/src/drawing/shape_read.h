@@ -1,0 +1,12 @@
+#pragma once
+
+#include "orlith_model/features/drawing.h"
+#include "orlith_xlsx/xml/el.h"
+
+namespace orlith_xlsx::drawing {
+
+// A `sp` or `cxnSp` element that has its `spPr`: an ink stroke when it is exactly one,
+// else a shape or text box. The id is left for the caller.
+orlith_model::features::Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& anchor);
+
+}  // namespace orlith_xlsx::drawing

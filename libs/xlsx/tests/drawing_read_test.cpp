@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "book_fixtures.h"
+#include "orlith_xlsx/drawing/read.h"
+#include "orlith_xlsx/xml/parse.h"
+#include "show_drawing.h"
+#include "zip_fixtures.h"
+
+// A sheet's drawing part read into pictures, shapes and charts: anchors against the
+// sheet's geometry, alternate content, object ids, the warnings, and the failures that
+// end a read or only lose one object.
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::testing;
+using orlith_model::features::Anchor;
+using orlith_model::features::Shape;
+
+namespace {
+
+const std::string NS = R"( xmlns:xdr="urn:xdr" xmlns:a="urn:a" xmlns:r="urn:r" xmlns:mc="urn:mc")"
+                       R"( xmlns:c="urn:c" xmlns:cx="urn:cx")";
+const std::string PLAIN_SHAPE = "<xdr:sp><xdr:spPr/></xdr:sp>";
+const std::string DRAWING = "xl/drawings/drawing1.xml";
+
+std::string at(int col, int row, const std::string& col_off = "0", const std::string& row_off = "0") {
+    return "<xdr:col>" + std::to_string(col) + "</xdr:col><xdr:colOff>" + col_off + "</xdr:colOff><xdr:row>" +
+           std::to_string(row) + "</xdr:row><xdr:rowOff>" + row_off + "</xdr:rowOff>";
+}
+
+// A one-cell anchor at B2 around the objects.
+std::string anchored(const std::string& objects) {
+    return "<xdr:oneCellAnchor><xdr:from>" + at(1, 1) + R"(</xdr:from><xdr:ext cx="952500" cy="190500"/>)" +
+           objects + "<xdr:clientData/></xdr:oneCellAnchor>";
+}
+
+struct Drawn {
+    std::string anchors;
+    std::vector<std::string> rels = {};   // of the drawing part
+    std::vector<Part> parts = {};         // media and chart parts
+    std::string names = {};               // defined names of the workbook
+};
+
+// A workbook of one sheet "S" with 1 in A1 and the drawing; columns and rows at their
+// defaults.
+std::vector<Part> parts_of(const Drawn& drawn) {
+    std::vector<Part> parts = {
+        {"_rels/.rels", rels({rel("rId1", "officeDocument", "xl/workbook.xml")})},
+        {"xl/workbook.xml", R"(<workbook xmlns:r="urn:r"><sheets><sheet name="S" r:id="rS"/></sheets>)" + drawn.names +
+                                "</workbook>"},
+        {"xl/_rels/workbook.xml.rels", rels({rel("rS", "worksheet", "s.xml")})},
+        {"xl/s.xml", R"(<worksheet xmlns:r="urn:r"><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)"
+                     R"(<drawing r:id="rD"/></worksheet>)"},
+        {"xl/_rels/s.xml.rels", rels({rel("rD", "drawing", "drawings/drawing1.xml")})},
+        {DRAWING, "<xdr:wsDr" + NS + ">" + drawn.anchors + "</xdr:wsDr>"},
+    };
+    if (!drawn.rels.empty()) parts.emplace_back("xl/drawings/_rels/drawing1.xml.rels", rels(drawn.rels));
+    parts.insert(parts.end(), drawn.parts.begin(), drawn.parts.end());
+    return parts;
+}
+
+std::vector<std::uint8_t> drawing_book(const Drawn& drawn) { return package_of(parts_of(drawn)); }
+
+// The warnings besides the one for the styles part these small packages leave out.
+std::vector<std::string> warnings_of(const read::Imported& imported) {
+    std::vector<std::string> out;
+    for (const std::string& warning : imported.report.warnings()) {
+        if (warning != "no styles part") out.push_back(warning);
+    }
+    return out;
+}
+
+// The package stored with a wrong checksum on one part, so that reading that part fails.
+std::vector<std::uint8_t> with_damaged(const Drawn& drawn, std::string_view damaged) {
+    std::vector<ForgedEntry> entries;
+    for (const auto& [name, text] : parts_of(drawn)) {
+        entries.push_back({.name = name, .data = text});
+        if (name == damaged) entries.back().crc = 0x12345678u;
+    }
+    return forge_zip(entries);
+}
+
+std::string picture(const std::string& embed_attr, const std::string& descr = "") {
+    return R"(<xdr:pic><xdr:nvPicPr><xdr:cNvPr id="9" name="P")" + (descr.empty() ? "" : " descr=\"" + descr + "\"") +
+           "/></xdr:nvPicPr><xdr:blipFill><a:blip " + embed_attr + "/></xdr:blipFill><xdr:spPr/></xdr:pic>";
+}
+
+std::string frame(const std::string& uri, const std::string& chart_element) {
+    return R"(<xdr:graphicFrame><xdr:nvGraphicFramePr/><a:graphic><a:graphicData uri=")" + uri + "\">" +
+           chart_element + "</a:graphicData></a:graphic></xdr:graphicFrame>";
+}
+
+const std::string CHART_URI = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const std::string CHARTEX_URI = "http://schemas.microsoft.com/office/drawing/2014/chartex";
+const std::string BAR_PART = R"(<c:chartSpace xmlns:c="urn:c"><c:chart><c:plotArea><c:barChart><c:ser><c:val>)"
+                             R"(<c:numRef><c:f>S!$A$1:$A$3</c:f></c:numRef></c:val></c:ser><c:axId val="1"/>)"
+                             R"(<c:axId val="2"/></c:barChart></c:plotArea></c:chart></c:chartSpace>)";
+const std::string HISTOGRAM_PART =
+    R"(<cx:chartSpace xmlns:cx="urn:cx"><cx:chartData><cx:data id="0"><cx:numDim type="val">)"
+    R"(<cx:f>_xlchart.v1.0</cx:f></cx:numDim></cx:data></cx:chartData><cx:chart><cx:plotArea>)"
+    R"(<cx:plotAreaRegion><cx:series layoutId="clusteredColumn"><cx:tx><cx:txData><cx:f>_xlchart.v1.1</cx:f>)"
+    R"(<cx:v>Q</cx:v></cx:txData></cx:tx><cx:dataId val="0"/></cx:series></cx:plotAreaRegion></cx:plotArea>)"
+    R"(</cx:chart></cx:chartSpace>)";
+const std::string CHART_NAMES = R"(<definedNames><definedName name="_xlchart.v1.0" hidden="1">S!$A$1:$A$3)"
+                                R"(</definedName><definedName name="_xlchart.v1.1" hidden="1">S!$B$1</definedName>)"
+                                R"(</definedNames>)";
+
+}  // namespace
+
+TEST(DrawingRead, AnchorsBecomeCellsAndOffsetsInPixels) {
+    const struct {
+        const char* what;
+        std::string anchor;
+        const char* expected;  // empty: skipped
+    } cases[] = {
+        {"two cells", "<xdr:twoCellAnchor><xdr:from>" + at(1, 1, "9525") + "</xdr:from><xdr:to>" + at(3, 2, "19050") +
+                          "</xdr:to>",
+         "B2 dx=1 dy=0 129x20 MoveAndSize"},
+        {"to before from", "<xdr:twoCellAnchor editAs=\"twoCell\"><xdr:from>" + at(3, 4) + "</xdr:from><xdr:to>" +
+                               at(1, 2) + "</xdr:to>",
+         "D5 dx=0 dy=0 0x0 MoveAndSize"},
+        {"limits", "<xdr:twoCellAnchor editAs=\"oneCell\"><xdr:from>" + at(20000, -5, "abc", "-10") + "</xdr:from>",
+         "XFD1 dx=0 dy=0 0x0 MoveOnly"},
+        {"absolute edit", "<xdr:twoCellAnchor editAs=\"absolute\"><xdr:from>" + at(0, 0, " 95250 ") + "</xdr:from>",
+         "A1 dx=10 dy=0 0x0 Absolute"},
+        {"no from", "<xdr:twoCellAnchor><xdr:to>" + at(1, 1) + "</xdr:to>", ""},
+        {"one cell", "<xdr:oneCellAnchor><xdr:from>" + at(2, 3) + R"(</xdr:from><xdr:ext cx="952500" cy="-5"/>)",
+         "C4 dx=0 dy=0 100x0 MoveOnly"},
+        {"one cell without ext", "<xdr:oneCellAnchor><xdr:from>" + at(2, 3) + "</xdr:from>",
+         "C4 dx=0 dy=0 0x0 MoveOnly"},
+        {"absolute", R"(<xdr:absoluteAnchor><xdr:pos x="952500" y="209550"/><xdr:ext cx="95250" cy="95250"/>)",
+         "B2 dx=36 dy=2 10x10 Absolute"},
+    };
+    for (const auto& c : cases) {
+        const std::string closing = c.anchor.substr(1, c.anchor.find_first_of(" >") - 1);
+        const auto read = imported(drawing_book({c.anchor + PLAIN_SHAPE + "</" + closing + ">"}));
+        const auto& shapes = read.workbook.sheets[0]->shapes;
+        if (*c.expected == '\0') {
+            EXPECT_TRUE(shapes.empty()) << c.what;
+            EXPECT_TRUE(warnings_of(read).empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shapes.size(), 1u) << c.what;
+        EXPECT_EQ(show(shapes[0].anchor), c.expected) << c.what;
+    }
+}
+
+TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
+    const struct {
+        std::string element;
+        const char* expected;
+    } cases[] = {
+        {R"(<xdr:cxnSp><xdr:spPr><a:prstGeom prst="straightConnector1"/><a:ln><a:tailEnd type="triangle"/></a:ln>)"
+         "</xdr:spPr></xdr:cxnSp>",
+         "Arrow"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="line"/><a:ln><a:tailEnd type="none"/><a:headEnd type="arrow"/>)"
+         "</a:ln></xdr:spPr></xdr:sp>",
+         "Line"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="rightArrow"/></xdr:spPr></xdr:sp>)", "Arrow"},
+        {R"(<xdr:sp><xdr:nvSpPr><xdr:cNvSpPr txBox="true"/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst="ellipse"/>)"
+         "</xdr:spPr></xdr:sp>",
+         "TextBox"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="roundRect"/></xdr:spPr></xdr:sp>)", "RoundedRectangle"},
+        {R"(<xdr:sp><xdr:spPr><a:custGeom><a:pathLst/></a:custGeom></xdr:spPr></xdr:sp>)", "Rectangle"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="triangle"/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)"
+         R"(<a:ln><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr></a:solidFill></a:ln>)"
+         "</xdr:spPr></xdr:sp>",
+         "Triangle fill=rgb 00FF00 line=theme 5 0"},
+        {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
+         R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
+         "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",
+         "Rectangle \"A1\\n\\nB\" no_line align=right anchor=middle"},
+        {"<xdr:sp><xdr:spPr/><xdr:txBody><a:bodyPr anchor=\"b\"/><a:p><a:pPr algn=\"just\"/><a:r>"
+         R"(<a:rPr sz="1100" b="1" i="0"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"
+         R"(<a:latin typeface="Arial"/></a:rPr><a:t>x</a:t></a:r><a:r><a:rPr sz="900"/></a:r></a:p></xdr:txBody></xdr:sp>)",
+         "Rectangle \"x\" size=11 bold font=Arial text=rgb FF0000 align=left anchor=bottom"},
+        {R"(<xdr:sp><xdr:spPr/><xdr:txBody><a:p><a:r><a:rPr sz="50" i="t"><a:latin typeface="+mn-lt"/>)"
+         R"(<a:ln w="abc"><a:solidFill><a:srgbClr val="0000FF"/></a:solidFill></a:ln></a:rPr></a:r></a:p>)"
+         "</xdr:txBody></xdr:sp>",
+         "Rectangle size=1 italic outline=rgb 0000FF/0.75"},
+        {R"(<xdr:sp><xdr:spPr/><xdr:txBody><a:p><a:r><a:rPr sz="900000"><a:ln w="25400"><a:solidFill>)"
+         R"(<a:srgbClr val="0000FF"/></a:solidFill></a:ln></a:rPr></a:r></a:p></xdr:txBody></xdr:sp>)",
+         "Rectangle size=4000 outline=rgb 0000FF/2"},
+        {R"(<xdr:sp><xdr:spPr/><xdr:txBody><a:p><a:r><a:rPr sz="x"><a:ln w="9e9"><a:noFill/></a:ln>)"
+         "</a:rPr></a:r></a:p></xdr:txBody></xdr:sp>",
+         "Rectangle"},
+    };
+    std::string anchors;
+    for (const auto& c : cases) anchors += anchored(c.element);
+    anchors += anchored("<xdr:sp><xdr:nvSpPr/></xdr:sp>");  // no spPr: skipped
+    const auto read = imported(drawing_book({anchors}));
+    const auto& shapes = read.workbook.sheets[0]->shapes;
+    ASSERT_EQ(shapes.size(), std::size(cases));
+    for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(show(shapes[i]), cases[i].expected) << i;
+}
+
+TEST(DrawingRead, PicturesTakeTheirBytesTypeAndDescription) {
+    const Drawn drawn = {
+        anchored(picture(R"(r:embed="rA")", "Logo")) + anchored(picture(R"(r:embed="rB")")) +
+            anchored(picture(R"(r:embed="rC")")) + anchored(picture(R"(r:link="rA")")) +
+            anchored(picture(R"(r:embed="rX")")) + anchored(picture(R"(r:embed="rM")")) +
+            anchored(picture(R"(r:embed="rNone")")),
+        {rel("rA", "image", "../media/a.PNG"), rel("rB", "image", "../media/b.jpe"), rel("rC", "image", "../media/c"),
+         rel("rX", "image", "http://example.com/x.png", true), rel("rM", "image", "../media/x.png")},
+        {{"xl/media/a.PNG", "png bytes"}, {"xl/media/b.jpe", "jpeg"}, {"xl/media/c", "?"}},
+    };
+    const auto read = imported(drawing_book(drawn));
+    std::vector<std::string> images;
+    for (const auto& image : read.workbook.sheets[0]->images) {
+        images.push_back(std::to_string(image.id) + " " + image.mime + " " + std::to_string(image.data.size()) + " \"" +
+                         image.alt + "\" " + show(image.anchor));
+    }
+    EXPECT_EQ(images, (std::vector<std::string>{"1 image/png 9 \"Logo\" B2 dx=0 dy=0 100x20 MoveOnly",
+                                                "2 image/jpeg 4 \"\" B2 dx=0 dy=0 100x20 MoveOnly",
+                                                "3 application/octet-stream 1 \"\" B2 dx=0 dy=0 100x20 MoveOnly"}));
+    EXPECT_EQ(warnings_of(read),
+              (std::vector<std::string>{"a linked (not embedded) picture was skipped", "missing picture xl/media/x.png"}));
+}
+
+TEST(DrawingRead, IdsRunInDocumentOrderAndSkippedObjectsTakeNone) {
+    const Drawn drawn = {
+        anchored(picture(R"(r:embed="rA")")) + anchored("<xdr:grpSp>" + PLAIN_SHAPE + "</xdr:grpSp>") +
+            anchored(picture(R"(r:embed="rA")") + PLAIN_SHAPE) + anchored(frame(CHART_URI, R"(<c:chart r:id="rC"/>)")),
+        {rel("rA", "image", "../media/a.png"), rel("rC", "chart", "../charts/chart1.xml")},
+        {{"xl/media/a.png", "png"}, {"xl/charts/chart1.xml", BAR_PART}},
+    };
+    const auto read = imported(drawing_book(drawn));
+    const auto& sheet = *read.workbook.sheets[0];
+    ASSERT_EQ(sheet.images.size(), 2u);
+    ASSERT_EQ(sheet.shapes.size(), 1u);
+    ASSERT_EQ(sheet.charts.size(), 1u);
+    EXPECT_EQ(sheet.images[0].id, 1u);
+    EXPECT_EQ(sheet.images[1].id, 2u);
+    EXPECT_EQ(sheet.shapes[0].id, 3u);
+    EXPECT_EQ(sheet.charts[0].id, 4u);
+    EXPECT_EQ(show(sheet.charts[0].anchor), "B2 dx=0 dy=0 100x20 MoveOnly");
+    EXPECT_EQ(sheet.charts[0].series.at(0).values, "S!$A$1:$A$3");
+    EXPECT_EQ(warnings_of(read), std::vector<std::string>{"grouped shapes are not supported and were skipped"});
+}
+
+TEST(DrawingRead, AlternateContentIsReadFromTheChoiceOnlyForAGraphicFrame) {
+    const std::string chartex_frame = frame(CHARTEX_URI, R"(<cx:chart r:id="rX"/>)");
+    const struct {
+        const char* what;
+        std::string content;
+        const char* expected;  // charts and shapes read
+    } cases[] = {
+        {"extended chart", "<mc:Choice Requires=\"cx1\">" + chartex_frame + "</mc:Choice><mc:Fallback>" + PLAIN_SHAPE +
+                               "</mc:Fallback>",
+         "1 0"},
+        {"content part", R"(<mc:Choice Requires="a14"><xdr:contentPart r:id="rI"/></mc:Choice><mc:Fallback>)" +
+                             PLAIN_SHAPE + "</mc:Fallback>",
+         "0 1"},
+        {"no fallback", R"(<mc:Choice Requires="a14"><xdr:contentPart r:id="rI"/></mc:Choice>)", "0 0"},
+    };
+    for (const auto& c : cases) {
+        const Drawn drawn = {anchored("<mc:AlternateContent>" + c.content + "</mc:AlternateContent>"),
+                             {rel("rX", "chartEx", "../charts/chartEx1.xml")},
+                             {{"xl/charts/chartEx1.xml", HISTOGRAM_PART}}};
+        const auto read = imported(drawing_book(drawn));
+        const auto& sheet = *read.workbook.sheets[0];
+        EXPECT_EQ(std::to_string(sheet.charts.size()) + " " + std::to_string(sheet.shapes.size()), c.expected) << c.what;
+    }
+}
+
+TEST(DrawingRead, ExtendedChartsResolveTheirDataNames) {
+    const Drawn drawn = {anchored(frame(CHARTEX_URI, R"(<c:chart r:id="rX"/>)")),
+                         {rel("rX", "chartEx", "../charts/chartEx1.xml")},
+                         {{"xl/charts/chartEx1.xml", HISTOGRAM_PART}},
+                         CHART_NAMES};
+    const auto read = imported(drawing_book(drawn));
+    const auto& charts = read.workbook.sheets[0]->charts;
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(name(charts[0].kind), "Histogram");
+    ASSERT_EQ(charts[0].series.size(), 1u);
+    EXPECT_EQ(show(charts[0].series[0]), "S!$B$1 - S!$A$1:$A$3");
+}
+
+TEST(DrawingRead, FramesWithoutAChartPartAreSkippedWithAWarning) {
+    const struct {
+        std::string frame;
+        const char* warning;  // empty: silently
+    } cases[] = {
+        {frame(CHARTEX_URI, ""), "a histogram, waterfall, treemap… chart without its chart part was skipped"},
+        {frame("http://schemas.openxmlformats.org/drawingml/2006/diagram", "<dgm:relIds/>"),
+         "an embedded object (SmartArt, OLE…) was skipped"},
+        {frame(CHART_URI, R"(<c:chart r:id="rEmpty"/>)"), "chart xl/charts/chart2.xml has no supported plot and was skipped"},
+        {frame(CHART_URI, R"(<c:chart r:id="rMissing"/>)"), "missing part xl/charts/chart9.xml"},
+        {frame(CHART_URI, R"(<c:chart r:id="rNone"/>)"), ""},
+        {"<xdr:graphicFrame/>", ""},
+    };
+    for (const auto& c : cases) {
+        const Drawn drawn = {anchored(c.frame),
+                             {rel("rEmpty", "chart", "../charts/chart2.xml"), rel("rMissing", "chart", "../charts/chart9.xml")},
+                             {{"xl/charts/chart2.xml", R"(<c:chartSpace xmlns:c="urn:c"><c:chart><c:plotArea/>)"
+                                                       "</c:chart></c:chartSpace>"}}};
+        const auto read = imported(drawing_book(drawn));
+        EXPECT_TRUE(read.workbook.sheets[0]->charts.empty()) << c.frame;
+        EXPECT_EQ(warnings_of(read), *c.warning == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+            << c.frame;
+    }
+}
+
+TEST(DrawingRead, UnreadableRelationshipsAndOversizedPicturesEndTheRead) {
+    const Drawn shape = {anchored(PLAIN_SHAPE), {rel("rA", "image", "../media/a.png")}};
+    const auto damaged = with_damaged(shape, "xl/drawings/_rels/drawing1.xml.rels");
+    auto opened = package::Package::open(damaged);
+    ASSERT_TRUE(opened);
+    read::Ctx ctx(std::move(*opened));
+    auto sheet = orlith_model::sheet::Sheet::make("S");
+    EXPECT_FALSE(drawing::read_drawing(ctx, DRAWING, sheet));
+    EXPECT_TRUE(sheet.shapes.empty());
+
+    const Drawn big = {anchored(picture(R"(r:embed="rA")")), {rel("rA", "image", "../media/a.png")},
+                       {{"xl/media/a.png", std::string(5000, 'p')}}};
+    const auto read = read::read_xlsx(drawing_book(big), package::Limits{.part = 4096});
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().display().starts_with("the file is too large")) << read.error().display();
+}
+
+// One corrupt picture loses only itself: the cells and the other pictures still open.
+TEST(DrawingRead, ADamagedPictureEntryIsSkippedWithAWarning) {
+    const Drawn drawn = {anchored(picture(R"(r:embed="rA")")) + anchored(picture(R"(r:embed="rB")")),
+                         {rel("rA", "image", "../media/a.png"), rel("rB", "image", "../media/b.png")},
+                         {{"xl/media/a.png", "good"}, {"xl/media/b.png", "damaged"}}};
+    const auto read = imported(with_damaged(drawn, "xl/media/b.png"));
+    const auto& sheet = *read.workbook.sheets.at(0);
+    EXPECT_EQ(sheet.cells.get(0, 0)->value, orlith_core::value::Value::number(1));
+    ASSERT_EQ(sheet.images.size(), 1u);
+    EXPECT_EQ(sheet.images[0].data.size(), 4u);
+    ASSERT_EQ(warnings_of(read).size(), 1u);
+    EXPECT_TRUE(warnings_of(read)[0].starts_with("skipped xl/media/b.png: ")) << warnings_of(read)[0];
+}
+
+TEST(DrawingRead, MarkersClampAndTrimTheirNumbers) {
+    const auto read = [](const std::string& children) {
+        auto root = xml::parse("<from>" + children + "</from>");
+        return root ? drawing::marker(*root) : drawing::Marker{9, 9, 9, 9};
+    };
+    EXPECT_EQ(read("<col> +3 </col><row>1048576</row><colOff>9525</colOff><rowOff>1e3</rowOff>"),
+              (drawing::Marker{1'048'575, 3, 1.0f, 0.0f}));
+    EXPECT_EQ(read("<row>99999999999999999999</row><colOff>-9525</colOff>"), (drawing::Marker{0, 0, 0.0f, 0.0f}));
+}
