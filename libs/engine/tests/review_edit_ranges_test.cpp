@@ -7,6 +7,7 @@
 
 #include "orlith_engine/session.h"
 #include "review_fixture.h"
+#include "sheet_fixture.h"
 
 namespace {
 
