@@ -51,7 +51,7 @@ const struct {
     {"insert", cmd::insert::specs, 20},
     {"data", cmd::data::specs, 5},
     {"formulas", cmd::formulas::specs, 12},
-    {"review", cmd::review::specs, 0},
+    {"review", cmd::review::specs, 9},
     {"view", cmd::view::specs, 14},
     {"inspect", cmd::inspect::specs, 6},
     {"extra", cmd::extra::specs, 0},

@@ -78,8 +78,12 @@ TEST_F(BackstagePages, ProtectWorkbookFollowsTheLock) {
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(std::get<1>(commands()[0]), "review.protectWorkbook");
     EXPECT_EQ(std::get<2>(commands()[0]), (json{{"on", false}}));
+    EXPECT_FALSE(doc().wb->protected_structure) << "a lock without a password opens at once";
+    EXPECT_FALSE(app.message);
+    frame();
+    EXPECT_TRUE(shows(unlocked));
 
-    app.message.reset();
+    doc().wb.make_mut().protected_structure = true;
     doc().wb.make_mut().structure_password = orlith_model::password::PasswordHash{};
     routes.clear();
     click("Protect Workbook", "button");

@@ -115,6 +115,8 @@ TEST_F(DialogOpen, PaneKindsOpenPanesInstead) {
     app.open_dialog("comments", json::object());
     EXPECT_FALSE(app.open_pane);
     EXPECT_EQ(routes[1], json::array({"run_command", "review.showComments", {{"on", true}}}));
+    EXPECT_TRUE(app.session.show_comments);
+    EXPECT_FALSE(app.message);
 }
 
 // One dialog through the end of a frame: the command's outcome fed in, then the slot.
