@@ -239,8 +239,12 @@ TEST(TableOptions, FlagsSetOrToggle) {
         Session session = session_with(sales_book());
         EXPECT_EQ(exec(session, c.id, c.params), "null") << c.id;
         EXPECT_EQ(sales(session).*c.flag, c.expected) << c.id << " " << c.params.dump();
-        ASSERT_EQ(session.docs[0].undo.size(), 1U) << c.id;
-        EXPECT_EQ(session.docs[0].undo.back().label, c.label);
+        // Setting the value the table has already is no change and no history entry.
+        const bool changed = orlith_engine::testing::sales_table().*c.flag != c.expected;
+        ASSERT_EQ(session.docs[0].undo.size(), changed ? 1U : 0U) << c.id << " " << c.params.dump();
+        if (changed) {
+            EXPECT_EQ(session.docs[0].undo.back().label, c.label);
+        }
     }
 }
 
@@ -264,7 +268,8 @@ TEST(TableOptions, ShownTotalRowOnAgainChangesNothing) {
     ASSERT_EQ(exec(session, "table.totalRow", {{"on", true}}), "null");
     const auto before = session.active_doc()->wb;
     EXPECT_EQ(exec(session, "table.totalRow", {{"on", true}}), "null");
-    EXPECT_EQ(sales(session), before->sheet(0)->tables[0]);
+    EXPECT_TRUE(session.active_doc()->wb.ptr_eq(before));
+    EXPECT_EQ(session.docs[0].undo.size(), 1U);
     EXPECT_EQ(shown(sheet_at(session), "A11"), "Total");
 }
 

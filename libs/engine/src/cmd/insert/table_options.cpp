@@ -63,11 +63,23 @@ orlith_core::Result<void, EngineError> show_totals(Ctx& ctx, TablePos pos) {
     return {};
 }
 
-void hide_totals(Sheet& sheet, Table& table) {
+void hide_totals(Sheet& sheet, std::size_t index) {
+    Table& table = sheet.tables[index];
     table.totals_row = false;
     const std::uint32_t row = table.range.end.row;
-    table.range.end.row = row - 1;
+    if (row > table.range.start.row) table.range.end.row = row - 1;
     for (std::uint32_t col = table.range.start.col; col <= table.range.end.col; ++col) sheet.remove_cell(row, col);
+}
+
+// The field an option name changes; none for an unknown name.
+bool Table::*option_flag(std::string_view option) {
+    if (option == "totals") return &Table::totals_row;
+    if (option == "header") return &Table::filter_button;
+    if (option == "bandedRows") return &Table::banded_rows;
+    if (option == "bandedCols") return &Table::banded_cols;
+    if (option == "firstCol") return &Table::first_col;
+    if (option == "lastCol") return &Table::last_col;
+    return nullptr;
 }
 
 // "on": a JSON boolean sets, anything else toggles.
@@ -82,6 +94,15 @@ CommandResult option_command(Session& session, const json& params, std::string_v
     const auto pos = find_table(session, params);
     if (!pos) return pos.error();
     const std::optional<bool> on = wanted(params);
+    // Setting what is already set runs no transaction, so it leaves no history entry.
+    if (on) {
+        const auto doc = session.doc();
+        if (!doc) return doc.error();
+        const Sheet* sheet = (*doc)->wb->sheet(pos->sheet);
+        bool Table::*flag = option_flag(option);
+        if (sheet && pos->table < sheet->tables.size() && flag && sheet->tables[pos->table].*flag == *on)
+            return json(nullptr);
+    }
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         if (auto changed = table_flag(ctx, *pos, option, on); !changed) return changed.error();
         return json(nullptr);
@@ -125,33 +146,27 @@ TableRefs plain_refs(const orlith_model::workbook::Workbook& wb, TablePos pos) {
 
 orlith_core::Result<void, EngineError> table_flag(Ctx& ctx, TablePos pos, std::string_view option,
                                                   std::optional<bool> on) {
-    auto target = ctx.sheet_mut(pos.sheet);
-    if (!target) return message("no such sheet");
-    if (pos.table >= (*target)->tables.size()) return {};
-    Table& table = (*target)->tables[pos.table];
-    const auto flip = [&](bool& flag) { flag = on.value_or(!flag); };
-    if (option == "totals") {
-        const bool show = on.value_or(!table.totals_row);
-        if (show == table.totals_row) return {};
-        if (show) {
-            if (auto shown = show_totals(ctx, pos); !shown) return shown.error();
+    const Sheet* shown = ctx.wb.sheet(pos.sheet);
+    if (shown == nullptr) return message("no such sheet");
+    if (pos.table >= shown->tables.size()) return {};
+    const Table& now = shown->tables[pos.table];
+    bool Table::*flag = option_flag(option);
+    if (flag == nullptr) return {};
+    const bool value = on.value_or(!(now.*flag));
+    if (value == now.*flag) return {};
+    if (flag == &Table::totals_row) {
+        if (value) {
+            if (auto done = show_totals(ctx, pos); !done) return done.error();
         } else {
-            hide_totals(**target, table);
+            hide_totals(**ctx.sheet_mut(pos.sheet), pos.table);
         }
         write_totals(**ctx.sheet_mut(pos.sheet), pos.table);
         ctx.recalc_all = true;
-    } else if (option == "header") {
-        flip(table.filter_button);
-        if (!table.filter_button) table.filter.clear();
-    } else if (option == "bandedRows") {
-        flip(table.banded_rows);
-    } else if (option == "bandedCols") {
-        flip(table.banded_cols);
-    } else if (option == "firstCol") {
-        flip(table.first_col);
-    } else if (option == "lastCol") {
-        flip(table.last_col);
+        return {};
     }
+    Table& table = (*ctx.sheet_mut(pos.sheet))->tables[pos.table];
+    table.*flag = value;
+    if (flag == &Table::filter_button && !value) table.filter.clear();
     return {};
 }
 
