@@ -114,6 +114,12 @@ TEST(TableTotals, RowCellsFollowTheColumns) {
              t.columns[2].totals_label = "SUM(";
          },
          {{"table.totalRow", {{"on", true}}}}, {"Total", "=COUNTA(Sales[Item])", ""}},
+        {"custom: a stored cell survives a rewrite",
+         [](Workbook& b) { b.sheet_mut(0)->tables[0].columns[2].totals = TotalsFn::Custom; },
+         {{"table.totalRow", {{"on", true}}},
+          {"cell.set", {{"cell", "C11"}, {"value", "=1+1"}}},
+          {"table.totalFunction", {{"column", "Item"}, {"function", "max"}}}},
+         {"Total", "=SUBTOTAL(104,Sales[Item])", "=1+1"}},
     };
     for (const auto& c : cases) {
         Workbook book = sales_book();
