@@ -9,23 +9,14 @@
 #include "orlith_core/utf8.h"
 #include "orlith_formula/adjust.h"
 #include "orlith_formula/parser.h"
+#include "orlith_model/features/table_area.h"
 
 namespace orlith_calc::eval {
 
-using orlith_core::addr::MAX_COL;
 using orlith_core::utf8::eq_ignore_ascii_case;
-using orlith_formula::ast::StructItem;
 using orlith_formula::ast::StructRef;
 
 namespace {
-
-// The rows of a table's data, first and last; none when it has no data rows.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> data_rows(const orlith_model::features::Table& t) {
-    const std::int64_t first = std::int64_t{t.range.start.row} + (t.header_row ? 1 : 0);
-    const std::int64_t last = std::int64_t{t.range.end.row} - (t.totals_row ? 1 : 0);
-    if (first > last) return std::nullopt;
-    return std::pair{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
-}
 
 // A LAMBDA parameter's name. An optional parameter is written [x] and named x;
 // the parser reads a lone [x] as a structured reference without a table.
@@ -82,7 +73,7 @@ Ev Evaluator::name(std::string_view text) {
 
     if (const auto pos = book.table(name)) {
         const auto& table = book.sheet(pos->sheet)->tables[pos->table];
-        const auto rows = data_rows(table);
+        const auto rows = orlith_model::features::data_rows(table);
         if (!rows) return CellError::Name;
         const RangeRef& r = table.range;
         return Area{{{rows->first, std::min(r.start.col, r.end.col)}, {rows->second, std::max(r.start.col, r.end.col)}},
@@ -135,56 +126,9 @@ Ev Evaluator::structured(const StructRef& ref) {
     }
     if (!table) return CellError::Ref;
 
-    const RangeRef& range = table->range;
-    const auto data = data_rows(*table);
-    const auto has = [&](StructItem item) { return std::find(ref.items.begin(), ref.items.end(), item) != ref.items.end(); };
-    std::uint32_t top = range.start.row;
-    std::uint32_t bottom = range.end.row;
-    if (ref.items.empty() || (ref.items.size() == 1 && ref.items[0] == StructItem::Data)) {
-        if (!data) return CellError::Ref;
-        top = data->first;
-        bottom = data->second;
-    } else if (has(StructItem::ThisRow)) {
-        if (cell.row < range.start.row || cell.row > range.end.row) return CellError::Value;
-        top = bottom = cell.row;
-    } else if (!has(StructItem::All)) {
-        // The span of the rows the items name.
-        std::optional<std::pair<std::uint32_t, std::uint32_t>> span;
-        const auto add = [&](std::uint32_t first, std::uint32_t last) {
-            span = span ? std::pair{std::min(span->first, first), std::max(span->second, last)} : std::pair{first, last};
-        };
-        for (const StructItem item : ref.items) {
-            if (item == StructItem::Headers) {
-                if (!table->header_row) return CellError::Ref;
-                add(range.start.row, range.start.row);
-            } else if (item == StructItem::Totals) {
-                if (!table->totals_row) return CellError::Ref;
-                add(range.end.row, range.end.row);
-            } else if (item == StructItem::Data && data) {
-                add(data->first, data->second);
-            }
-        }
-        if (!span) return CellError::Ref;
-        top = span->first;
-        bottom = span->second;
-    }
-
-    std::uint32_t left = range.start.col;
-    std::uint32_t right = range.end.col;
-    if (ref.first_col) {
-        // A column's position counted from the table's first column.
-        const auto column = [&](const std::string& name) -> std::optional<std::uint32_t> {
-            const auto i = table->column_index(name);
-            if (!i || *i > MAX_COL - range.start.col) return std::nullopt;
-            return range.start.col + static_cast<std::uint32_t>(*i);
-        };
-        const auto first = column(*ref.first_col);
-        const auto last = ref.last_col ? column(*ref.last_col) : first;
-        if (!first || !last) return CellError::Ref;
-        left = std::min(*first, *last);
-        right = std::max(*first, *last);
-    }
-    return Area{{{top, left}, {bottom, right}}, table_sheet};
+    auto area = orlith_model::features::struct_area(*table, ref, cell.row);
+    if (!area) return area.error();
+    return Area{*area, table_sheet};
 }
 
 }  // namespace orlith_calc::eval

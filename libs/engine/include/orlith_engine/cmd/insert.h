@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
+#include "orlith_formula/ast.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/sheet/workbook.h"
 
@@ -91,6 +93,61 @@ bool valid_table_name(std::string_view text);
 // "insert.table" and "home.formatAsTable": the block becomes a table with
 // unique column names, a header row inserted above it when it has none.
 CommandResult insert_table(Session& session, const nlohmann::json& params);
+
+// A defined name of any scope is spelled `name`, ASCII case ignored.
+bool is_defined_name(const orlith_model::workbook::Workbook& wb, std::string_view name);
+
+// --- Table options, style and conversion (src/cmd/insert/table_options.cpp) ---
+
+// Sets (`on` given) or toggles one option of a table: "totals", "bandedRows",
+// "bandedCols", "header", "firstCol" or "lastCol".
+orlith_core::Result<void, EngineError> table_flag(Ctx& ctx, orlith_model::workbook::TablePos pos,
+                                                  std::string_view option, std::optional<bool> on);
+
+CommandResult total_row(Session& session, const nlohmann::json& params);
+CommandResult banded_rows(Session& session, const nlohmann::json& params);
+CommandResult banded_columns(Session& session, const nlohmann::json& params);
+CommandResult header_row(Session& session, const nlohmann::json& params);
+CommandResult first_column(Session& session, const nlohmann::json& params);
+CommandResult last_column(Session& session, const nlohmann::json& params);
+CommandResult table_style(Session& session, const nlohmann::json& params);
+// The table's look becomes the cells' own styles and its references plain
+// ones; then the table goes.
+CommandResult convert_to_range(Session& session, const nlohmann::json& params);
+
+// --- Total row (src/cmd/insert/totals.cpp) ---
+
+// Rewrites every cell of a shown total row from the table's columns.
+void write_totals(orlith_model::sheet::Sheet& sheet, std::size_t table);
+// "table.totalFunction": one column's function, then the row rewritten.
+CommandResult total_function(Session& session, const nlohmann::json& params);
+
+// --- References to a table (src/cmd/insert/table_names.cpp) ---
+
+// Where a formula reads from: its sheet (none for a workbook-level name) and
+// the cell its relative references and this-row forms are taken from.
+struct FormulaPlace {
+    std::optional<std::size_t> sheet;
+    orlith_core::addr::CellRef at;
+};
+
+// What becomes of a table's references; none leaves the node as it is.
+struct TableRefs {
+    // A structured reference naming the table, or naming none inside it.
+    std::function<std::optional<orlith_formula::ast::Expr>(const orlith_formula::ast::StructRef&, FormulaPlace)>
+        structured;
+    // The table's name standing alone, where no defined name of that spelling is seen.
+    std::function<std::optional<orlith_formula::ast::Expr>(FormulaPlace)> name;
+};
+
+// Rewrites the references to one table in cell formulas, defined names,
+// conditional-format rules and validations of the whole workbook; texts whose
+// tree did not change keep their bytes.
+void rewrite_table_refs(orlith_model::workbook::Workbook& wb, orlith_model::workbook::TablePos pos,
+                        const TableRefs& refs);
+
+// "table.rename": the table and every reference to it take the new name.
+CommandResult table_rename(Session& session, const nlohmann::json& params);
 
 // --- Charts from a block (src/cmd/insert/chart_build.cpp, series_block.cpp) ---
 

@@ -70,10 +70,7 @@ std::string default_table_name(const Workbook& wb) {
     }
 }
 
-bool name_taken(const Workbook& wb, std::string_view name) {
-    if (wb.table(name)) return true;
-    return std::ranges::any_of(wb.names, [&](const auto& defined) { return eq_ignore_ascii_case(defined.name, name); });
-}
+bool name_taken(const Workbook& wb, std::string_view name) { return wb.table(name) || is_defined_name(wb, name); }
 
 // A header cell's value as a column name: errors as their literal.
 std::string header_text(const Value& value) {
@@ -173,6 +170,10 @@ bool valid_table_name(std::string_view text) {
         if (!is_alphabetic(c) && !is_numeric(c) && c != U'.' && c != U'_') return false;
     }
     return true;
+}
+
+bool is_defined_name(const Workbook& wb, std::string_view name) {
+    return std::ranges::any_of(wb.names, [&](const auto& defined) { return eq_ignore_ascii_case(defined.name, name); });
 }
 
 CommandResult insert_table(Session& session, const json& params) {
