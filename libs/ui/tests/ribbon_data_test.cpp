@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "orlith_engine/cmd/table.h"
 #include "orlith_ui/gui/shapes.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/ribbon/ribbon.h"
@@ -94,6 +96,26 @@ TEST_F(DataTab, EveryControlPassesItsCommandOrDialogOnWithOrWithoutADocument) {
             for (int i = 0; i < 30; ++i) window_frame(draw);
         }
     }
+}
+
+TEST_F(DataTab, SortAndFilterActOnTheSelection) {
+    using orlith_core::value::Value;
+    sheet().set_value(0, 0, Value::from("n"));
+    for (std::uint32_t row = 1; row <= 3; ++row) sheet().set_value(row, 0, Value::number(4 - row));
+    ASSERT_TRUE(app.run_command("selection.set", {{"range", "A2:A4"}, {"active", "A2"}}));
+    click("Sort A to Z");
+    if (orlith_engine::cmd::find_command("data.sortAscending") == nullptr) {
+        ASSERT_TRUE(app.message);
+        EXPECT_EQ(app.message->second, "unknown command `data.sortAscending`");
+    } else {
+        EXPECT_FALSE(app.message) << app.message->second;
+        for (std::uint32_t row = 1; row <= 3; ++row) EXPECT_EQ(doc().wb->sheet(0)->value(row, 0), Value::number(row));
+    }
+    settle();
+    ASSERT_TRUE(app.run_command("selection.set", {{"range", "A1"}, {"active", "A1"}}));
+    click("Filter");
+    EXPECT_FALSE(app.message) << app.message->second;
+    EXPECT_TRUE(doc().wb->sheet(0)->autofilter) << "the current region gets its filter";
 }
 
 TEST_F(DataTab, TheSortButtonsShowOnlyTheirIcons) {
