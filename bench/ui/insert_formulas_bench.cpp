@@ -1,27 +1,12 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "body_frame.h"
 #include "headless_imgui.h"
-#include "orlith_ui/gui/painter.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace {
-
-// A frame of one window over a new workbook in which `draw` runs with a painter.
-template <typename Draw>
-void window_frame(orlith_ui::gui::Context& ctx, Draw draw) {
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(1600, 1000));
-    ImGui::Begin("window", nullptr, ImGuiWindowFlags_NoDecoration);
-    orlith_ui::gui::Painter painter({{0, 0}, {1600, 1000}});
-    draw(orlith_ui::gui::Surface{ctx, painter});
-    orlith_ui::gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
-    ImGui::End();
-    ImGui::EndFrame();
-    ctx.memory.end_frame();
-}
 
 // The Insert tab's body with every menu closed.
 void BM_RibbonInsertBody(benchmark::State& state) {
@@ -31,8 +16,8 @@ void BM_RibbonInsertBody(benchmark::State& state) {
     orlith_ui::gui::Context ctx;
     ImGui::GetIO().DeltaTime = 1.0f / 60;
     const auto draw = [&](orlith_ui::gui::Surface ui) { orlith_ui::ribbon::insert(app, ui); };
-    for (int i = 0; i < 3; ++i) window_frame(ctx, draw);
-    for (auto _ : state) window_frame(ctx, draw);
+    for (int i = 0; i < 3; ++i) body_frame(ctx, draw);
+    for (auto _ : state) body_frame(ctx, draw);
     if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) state.SkipWithError("a menu opened");
 }
 BENCHMARK(BM_RibbonInsertBody)->Unit(benchmark::kMicrosecond);
@@ -48,8 +33,8 @@ void BM_FormulasCategoryMenu(benchmark::State& state) {
     ImGui::GetIO().DeltaTime = 1.0f / 60;
     const auto draw = [&](orlith_ui::gui::Surface ui) { orlith_ui::ribbon::formulas(app, ui); };
     app.state.keytip_focus = "formulas.moreFunctions";  // opens the menu
-    for (int i = 0; i < 3; ++i) window_frame(ctx, draw);
-    for (auto _ : state) window_frame(ctx, draw);
+    for (int i = 0; i < 3; ++i) body_frame(ctx, draw);
+    for (auto _ : state) body_frame(ctx, draw);
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) state.SkipWithError("the menu closed");
 }
 BENCHMARK(BM_FormulasCategoryMenu)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -155,4 +156,36 @@ TEST(OrlithKeyTips, InsertAndFormulasTabSequences) {
     EXPECT_EQ(closed_after(agent, "dialog")["name"], "defineName");
     keys(agent, {"F10", "M", "B"});
     orlith_e2e::expect_command(agent, "formulas.calculateNow", json::object());
+}
+
+TEST(OrlithKeyTips, DataAndReviewTabSequences) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+
+    // An example for flash fill to follow: first names beside full names.
+    const std::pair<const char*, const char*> cells[] = {{"A1", "John Smith"}, {"B1", "John"}, {"A2", "Jane Doe"}};
+    for (const auto& [cell, input] : cells)
+        ASSERT_EQ(agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", cell}, {"input", input}}}})["ok"],
+                  true);
+    ASSERT_EQ(
+        agent.ask("command", {{"command", "selection.set"}, {"params", {{"range", "B2"}, {"active", "B2"}}}})["ok"],
+        true);
+    keys(agent, {"F10", "A", "F", "F"});
+    orlith_e2e::expect_command(agent, "edit.flashFill", json::object());
+    EXPECT_EQ(agent.ask("cell.get", {{"cell", "B2"}})["result"]["value"], "Jane");
+
+    keys(agent, {"F10", "A", "S", "S"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "sort");
+    keys(agent, {"F10", "A", "T"});
+    orlith_e2e::expect_command(agent, "data.filter", json::object());
+    keys(agent, {"F10", "R", "S"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "spelling");
+    keys(agent, {"F10", "R", "P", "S"});
+    EXPECT_EQ(closed_after(agent, "dialog")["name"], "protectSheet");
 }

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <string>
 
 #include "orlith_engine/cmd/formulas.h"
@@ -13,6 +12,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/rows.h"
 
 namespace orlith_ui::ribbon {
 
@@ -54,13 +54,6 @@ void between_groups(gui::Surface ui) {
     ImGui::SameLine();
     sep(ui);
     ImGui::SameLine();
-}
-
-// A label's two lines on one, for the control log.
-std::string one_line(std::string_view label) {
-    std::string line(label);
-    std::ranges::replace(line, '\n', ' ');
-    return line;
 }
 
 // A button badged with its own key tip; true when clicked.

@@ -117,14 +117,17 @@ void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items)
             keytip(app, ui.ctx, sequence, max.x - 10, (min.y + max.y) / 2);
             break;
         }
-        if (!clicked) continue;
-        if (item.id.starts_with("dialog:")) {
-            app.open_dialog(item.id.substr(7), item.params);
-        } else if (item.id == "edit.paste") {
-            app.paste_from_clipboard();
-        } else {
-            app.run_or_alert(item.id, item.params);
-        }
+        if (clicked) perform(app, item.id, item.params);
+    }
+}
+
+void perform(SheetApp& app, std::string_view id, const nlohmann::json& params) {
+    if (id.starts_with("dialog:")) {
+        app.open_dialog(id.substr(7), params);
+    } else if (id == "edit.paste") {
+        app.paste_from_clipboard();
+    } else {
+        app.run_or_alert(id, params);
     }
 }
 

@@ -59,6 +59,8 @@ struct MenuItem {
 
 // Draws the entries inside an open menu and performs the one clicked.
 void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items);
+// Does what a menu entry's id names, as a click on the entry does.
+void perform(SheetApp& app, std::string_view id, const nlohmann::json& params);
 
 // The Conditional Formatting menu's entries, drawn inside the open menu.
 void cf_menu(SheetApp& app, gui::Surface ui);
