@@ -360,5 +360,127 @@ TEST(PivotCommands, UpdateShapesTheChangeResult) {
     EXPECT_EQ(refused.error().message(), "no");
     EXPECT_TRUE(s.session.docs[0].wb.ptr_eq(before));
 }
+TEST(PivotQueries, FieldsDescribeTheTableAndItsSourceColumns) {
+    PivotSession s([](PivotBook& b) {
+        auto& def = b.def();
+        def.id = 12;
+        def.subtotals_top = false;
+        def.calculated_fields = {{"Bonus", "=Sales*0.1"}, {"Spare", "=1"}};
+        orlith_model::features::PivotValue bonus;
+        bonus.source_col = "bonus";
+        bonus.name = "Sum of Bonus";
+        bonus.number_format = "0.0";
+        def.values.push_back(bonus);
+        def.filters.push_back({"Region", std::vector<std::string>{"East"}});
+        def.filters.push_back({"Sales", std::nullopt});
+        def.values_position = 1;
+    });
+    auto result = s.run("pivot.fields");
+    ASSERT_TRUE(result) << result.error().message();
+    const json& out = *result;
+    EXPECT_EQ(out["id"], 12);
+    EXPECT_TRUE(out["id"].is_number_integer());
+    EXPECT_EQ(out["anchor"], "A3");
+    EXPECT_EQ(out["range"], "A1:C5");  // the report filters above the anchor, West filtered out
+    EXPECT_EQ(out["sheet"], "Sheet2");
+    EXPECT_EQ(out["subtotals"], "bottom");
+    EXPECT_EQ(out["valuesPosition"], 1);
+    EXPECT_EQ(out["records"], 4);
+    EXPECT_FALSE(out.contains("error"));
+    EXPECT_EQ(json_text(out["filters"]),
+              R"([{"field":"Region","report":false,"selected":["East"]},)"
+              R"({"field":"Sales","report":true,"selected":null}])");
+    EXPECT_EQ(json_text(out["values"][1]),
+              R"({"field":"bonus","func":"sum","name":"Sum of Bonus","numberFormat":"0.0","showAs":"normal"})");
+    EXPECT_EQ(out["values"][0]["numberFormat"], nullptr);
+    EXPECT_EQ(json_text(out["rows"]), R"([{"collapsed":[],"field":"Region","group":"none","sort":"asc"}])");
+
+    const json& fields = out["fields"];
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(json_text(fields[0]),
+              R"({"areas":["rows"],"date":false,"name":"Region","numeric":false,"samples":["East","West"]})");
+    EXPECT_EQ(json_text(fields[2]["areas"]), R"(["values","filters"])");
+    EXPECT_EQ(fields[2]["numeric"], true);
+    EXPECT_EQ(json_text(fields[3]), R"({"areas":["values"],"calculated":true,"date":false,)"
+                                    R"("formula":"=Sales*0.1","name":"Bonus","numeric":true,"samples":[]})");
+    EXPECT_EQ(json_text(fields[4]["areas"]), "[]");
+
+    auto twin = s.run("pivot.fieldList");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(json_text(*twin), json_text(out));
+    EXPECT_TRUE(s.session.journal.empty());
+    EXPECT_TRUE(s.session.docs[0].undo.empty());
+}
+
+TEST(PivotQueries, SettingsReadBackAsTheyAreStored) {
+    struct Case {
+        bool subtotals;
+        bool top;
+        const char* expected;
+    };
+    const Case cases[] = {{false, true, "none"}, {false, false, "none"}, {true, true, "top"}, {true, false, "bottom"}};
+    std::vector<orlith_model::workbook::SheetHandle> sheets;
+    sheets.emplace_back(orlith_model::sheet::Sheet::make("Data"));
+    for (const auto& c : cases) {
+        PivotTable def;
+        def.subtotals = c.subtotals;
+        def.subtotals_top = c.top;
+        EXPECT_EQ(pc::pivot_json(sheets, 0, def)["subtotals"], c.expected);
+    }
+    PivotTable def;
+    def.anchor = PivotBook::cell("AB12");
+    def.layout = orlith_model::features::PivotLayout::Tabular;
+    const json out = pc::pivot_json(sheets, 3, def);
+    EXPECT_EQ(out["anchor"], "AB12");
+    EXPECT_EQ(out["layout"], "tabular");
+    EXPECT_EQ(out["range"], nullptr);
+    EXPECT_EQ(out["sheet"], "");
+    EXPECT_EQ(out["valuesPosition"], nullptr);
+}
+
+TEST(PivotQueries, AnUnreadableSourceIsReportedNotFailed) {
+    PivotSession s([](PivotBook& b) { b.def().calculated_fields = {{"Bonus", "=1"}}; });
+    s.edit_wb().sheet_mut(1)->pivots[0].source = "Gone!A1:C5";
+    auto result = s.run("pivot.fields", {{"pivot", "PivotTable1"}});
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_FALSE(result->contains("records"));
+    EXPECT_EQ((*result)["error"], pv::read_source(s.wb(), "Gone!A1:C5", 1).error());
+    ASSERT_EQ((*result)["fields"].size(), 1u);
+    EXPECT_EQ((*result)["fields"][0]["name"], "Bonus");
+}
+
+TEST(PivotQueries, SamplesAreTheFirstFiveItemsInItemOrder) {
+    PivotSession s([](PivotBook& b) {
+        auto& data = *b.wb.sheet_mut(0);
+        data.set_value(0, 3, Value::from("Code"));
+        for (std::uint32_t r = 1; r <= 20; ++r) {
+            data.set_value(r, 3, r % 2 ? Value::number(21 - r) : Value::from("t" + std::to_string(r)));
+        }
+        b.def().source = "Sheet1!$A$1:$D$21";
+    });
+    auto result = s.run("pivot.fields");
+    ASSERT_TRUE(result) << result.error().message();
+    EXPECT_EQ(json_text((*result)["fields"][3]["samples"]), R"(["2","4","6","8","10"])");
+}
+
+TEST(PivotQueries, ListGivesEveryTableInSheetOrder) {
+    PivotSession none([](PivotBook& b) { b.report_sheet().pivots.clear(); });
+    EXPECT_EQ(json_text(*none.run("pivot.list")), "[]");
+
+    PivotSession s([](PivotBook& b) {
+        b.wb.sheets.emplace_back(orlith_model::sheet::Sheet::make("Sheet3"));
+        b.wb.sheet_mut(2)->pivots.push_back(named("Third", 5, "B2"));
+        b.wb.sheet_mut(0)->pivots.push_back(named("First", 6, "H2"));
+        b.report_sheet().pivots.clear();
+    });
+    auto result = s.run("pivot.list");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 2u);
+    EXPECT_EQ((*result)[0]["name"], "First");
+    EXPECT_EQ((*result)[0]["sheet"], "Sheet1");
+    EXPECT_EQ((*result)[1]["name"], "Third");
+    EXPECT_EQ((*result)[1]["sheet"], "Sheet3");
+    EXPECT_EQ(json_text((*result)[1]), json_text(pc::pivot_json(s.wb().sheets, 2, s.wb().sheet(2)->pivots[0])));
+}
 
 }  // namespace
