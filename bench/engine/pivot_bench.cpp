@@ -16,6 +16,8 @@
 
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/execute.h"
+#include "orlith_engine/cmd/pivot.h"
 #include "orlith_engine/pivot/calc.h"
 #include "orlith_engine/pivot/chart_link.h"
 #include "orlith_engine/pivot/compute.h"
@@ -23,6 +25,7 @@
 #include "orlith_engine/pivot/source.h"
 #include "orlith_engine/pivot/tree.h"
 #include "orlith_engine/pivot/write.h"
+#include "orlith_engine/session.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/sheet/workbook.h"
 
@@ -460,5 +463,78 @@ void rebind_ten_charts(benchmark::State& state) {
     state.counters["valuesBytes"] = double(bytes);
 }
 BENCHMARK(rebind_ten_charts)->Unit(benchmark::kMillisecond);
+
+// The pivot commands end to end, on a session as the application holds one.
+namespace commands {
+
+namespace cmd = orlith_engine::cmd;
+
+// The sales rows with the report of compute_million_rows on a sheet of its own, written once.
+orlith_engine::Session& sales_session() {
+    static orlith_engine::Session session = [] {
+        Workbook wb = sales_book();
+        wb.sheets.emplace_back(Sheet::make("Report"));
+        PivotTable table;
+        table.source = "Sheet1!A:E";
+        table.rows = {field("Region"), field("Product")};
+        table.columns = {field("Date", PivotDateGroup::Months)};
+        table.values = {value("Price", PivotFunc::Sum), value("Units", PivotFunc::Average)};
+        wb.sheet_mut(1)->pivots.push_back(table);
+        if (!pivot::refresh(wb, 1, 0, false)) std::abort();
+        wb.active_sheet = 1;
+        orlith_engine::Session out;
+        out.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
+        return out;
+    }();
+    return session;
+}
+
+void run_command(benchmark::State& state, orlith_engine::Session& session, std::string_view id) {
+    const auto table = cmd::pivot::specs();
+    for (auto _ : state) {
+        auto result = cmd::execute_with(table, session, id, nlohmann::json::object());
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// Frame read, compute, write and the whole-workbook recalculation.
+void refresh_command_million_rows(benchmark::State& state) { run_command(state, sales_session(), "pivot.refresh"); }
+BENCHMARK(refresh_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One source read and five columns of samples.
+void fields_command_five_columns(benchmark::State& state) { run_command(state, sales_session(), "pivot.fields"); }
+BENCHMARK(fields_command_five_columns)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 100 definitions over ten sheets; no source is read.
+void list_command_hundred_tables(benchmark::State& state) {
+    static orlith_engine::Session session = [] {
+        Workbook wb = Workbook::make();
+        for (int s = 0; s < 10; ++s) {
+            if (s > 0) wb.sheets.emplace_back(Sheet::make("Sheet" + std::to_string(s + 1)));
+            for (int p = 0; p < 10; ++p) {
+                PivotTable table;
+                table.id = std::uint32_t(s * 10 + p);
+                table.name = "PivotTable" + std::to_string(s * 10 + p + 1);
+                table.source = "Sheet1!A1:E100";
+                table.rows = {field("Region"), field("Product")};
+                table.values = {value("Price", PivotFunc::Sum), value("Units", PivotFunc::Average)};
+                table.filters.push_back(PivotFilter{"Region", std::vector<std::string>{"Region 1", "Region 2"}});
+                table.last_range = orlith_core::addr::RangeRef{{2, 0}, {200, 4}};
+                wb.sheet_mut(std::size_t(s))->pivots.push_back(table);
+            }
+        }
+        orlith_engine::Session out;
+        out.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
+        return out;
+    }();
+    run_command(state, session, "pivot.list");
+}
+BENCHMARK(list_command_hundred_tables)->Unit(benchmark::kMicrosecond);
+
+}  // namespace commands
 
 }  // namespace

@@ -1,7 +1,30 @@
 #include "orlith_engine/cmd/pivot.h"
 
+#include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/cmd/pivot/plumbing.h"
+
 namespace orlith_engine::cmd::pivot {
 
-std::vector<CommandSpec> specs() { return {}; }
+// The rows in menu order; the rows of the handlers not built yet are left out.
+std::vector<CommandSpec> specs() {
+    return {
+        {.id = "pivot.fields", .label = "PivotTable Fields",
+         .params = "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
+         .enabled = has_doc, .run = fields},
+        {.id = "pivot.fieldList", .label = "Field List", .menu = {"PivotTable Analyze", "Show"},
+         .params = "{pivot?} (same as pivot.fields)", .enabled = has_doc, .run = fields},
+        {.id = "pivot.list", .label = "PivotTables", .params = "{} → every PivotTable in the workbook",
+         .enabled = has_doc, .run = list},
+        {.id = "pivot.refresh", .label = "Refresh", .menu = {"PivotTable Analyze", "Data"}, .shortcut = "Alt+F5",
+         .params = "{pivot?, replace?}", .enabled = has_doc, .run = refresh_pivot, .journaled = true,
+         .undoable = true},
+        {.id = "data.refreshAll", .label = "Refresh All", .menu = {"Data", "Queries & Connections"},
+         .shortcut = "Cmd+Alt+F5", .params = "{replace?} refreshes every PivotTable → {refreshed, errors}",
+         .enabled = has_doc, .run = refresh_all, .journaled = true, .undoable = true},
+        {.id = "pivot.delete", .label = "Delete PivotTable", .menu = {"PivotTable Analyze", "Actions"},
+         .params = "{pivot?} clears the report and removes the PivotTable", .enabled = has_doc,
+         .run = delete_pivot, .journaled = true, .undoable = true},
+    };
+}
 
 }  // namespace orlith_engine::cmd::pivot
