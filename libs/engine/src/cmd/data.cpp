@@ -48,6 +48,13 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = clear_filter, .journaled = true, .undoable = true},
         {.id = "data.reapply", .label = "Reapply", .menu = {"Data", "Sort & Filter"}, .params = "{}",
          .enabled = has_doc, .run = reapply, .journaled = true, .undoable = true},
+        {.id = "data.removeDuplicates", .label = "Remove Duplicates", .menu = {"Data", "Data Tools"},
+         .params = "{range?, columns?: [\"A\",\"C\"], header?: bool}", .enabled = has_doc, .run = remove_duplicates,
+         .journaled = true, .undoable = true},
+        {.id = "data.textToColumns", .label = "Text to Columns", .menu = {"Data", "Data Tools"},
+         .params = "{range?, delimiters?: [\",\", \"\\t\", \" \", \";\"], other?: \"|\", fixedWidths?: [5, 10], "
+                   "treatConsecutive?: bool, textQualifier?: \"\\\"\", destination?: \"B1\"}",
+         .enabled = has_doc, .run = text_to_columns, .journaled = true, .undoable = true},
         {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
          .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
     };

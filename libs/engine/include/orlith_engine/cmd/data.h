@@ -113,6 +113,22 @@ orlith_model::features::Anchor sorted_anchor(const orlith_model::sheet::Sheet& s
                                              bool columns, std::uint32_t first, std::uint32_t last,
                                              std::span<const std::uint32_t> new_line);
 
+// --- Duplicates and splitting (src/cmd/data/duplicates.cpp, text_to_columns.cpp) ---
+
+// "data.removeDuplicates": keeps the first row of each set of rows showing the
+// same key texts (case ignored) and moves the kept rows up.
+CommandResult remove_duplicates(Session& session, const nlohmann::json& params);
+// "data.textToColumns": splits the texts of the range's first column into the
+// cells to the right of the destination, each piece entered as typed.
+CommandResult text_to_columns(Session& session, const nlohmann::json& params);
+// The pieces of a text between delimiters (never none); the qualifier quotes
+// delimiters, and a doubled one inside quotes stands for itself.
+std::vector<std::string> split_delimited(std::string_view text, std::span<const char32_t> delimiters,
+                                         bool treat_consecutive, char32_t qualifier);
+// The pieces between cut positions counted in characters, trimmed; positions
+// past the text are skipped.
+std::vector<std::string> split_fixed(std::string_view text, std::span<const std::uint64_t> positions);
+
 // --- The AutoFilter (src/cmd/data/autofilter.cpp) ---
 
 // "data.filter": a table's filter buttons when the active cell is in a table,

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cmd/data/active_sheet.h"
+#include "cmd/data/moved_cells.h"
 #include "orlith_core/num.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_formula/adjust.h"
 #include "orlith_model/sheet/geometry.h"
 
 namespace orlith_engine::cmd::data {
@@ -17,9 +17,6 @@ namespace {
 
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::features::Anchor;
 using orlith_model::features::AnchorMode;
 using orlith_model::features::LineInfo;
@@ -72,14 +69,6 @@ std::vector<KeyValue> key_values(const orlith_model::workbook::Workbook& wb, con
             values.push_back(key_value(wb, sheet, key, at.row, at.col));
         }
     return values;
-}
-
-// A formula moved by (rows, cols): relative references follow, one pushed off the sheet is #REF!.
-FormulaRef moved_formula(const FormulaRef& formula, std::int64_t rows, std::int64_t cols) {
-    if (!formula || (rows == 0 && cols == 0)) return formula;
-    auto tree = formula->expr();
-    if (!tree || !orlith_formula::adjust::has_relative_refs(*tree)) return formula;
-    return FormulaRef(Formula::from_expr(orlith_formula::adjust::shift_relative(std::move(*tree), rows, cols)));
 }
 
 Corner far_corner(const Sheet& sheet, const Anchor& anchor) {
@@ -156,14 +145,6 @@ void move_anchors(const Sheet& sheet, Objects& objects, const Lines& lines, cons
     }
 }
 
-void list_changed(Ctx& ctx, std::size_t index, const RangeRef& range) {
-    const std::uint64_t cells = (std::uint64_t{range.end.row} - range.start.row + 1) *
-                                (std::uint64_t{range.end.col} - range.start.col + 1);
-    // Larger sorts recalculate everything and skip the row refit that needs the list.
-    if (cells > REFIT_LIMIT) return;
-    for (const CellRef at : range.iter()) ctx.changed.emplace_back(index, at);
-}
-
 }  // namespace
 
 CommandResult do_sort(Session& session, const RangeRef& range, bool header, std::vector<SortKey> keys, bool columns,
@@ -200,7 +181,7 @@ CommandResult do_sort(Session& session, const RangeRef& range, bool header, std:
         move_anchors(sheet, sheet.images, lines, corners, next, new_line);
         move_anchors(sheet, sheet.charts, lines, corners, next, new_line);
         move_anchors(sheet, sheet.shapes, lines, corners, next, new_line);
-        list_changed(ctx, *index, r);
+        mark_range_changed(ctx, *index, r);
         ctx.recalc_all = true;
         return result;
     });
