@@ -98,7 +98,8 @@ TEST(RemoveDuplicates, KeysAreTheShownTexts) {
 
 TEST(RemoveDuplicates, MovedFormulasKeepReadingTheirOwnRow) {
     Workbook kept = fruit();
-    kept.sheet_mut(0)->set_cell(3, 2, {{}, orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("B4*2")), 0});
+    kept.sheet_mut(0)->set_cell(
+        3, 2, {{}, orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("B4*2")), 0});
     Session second = session_at(std::move(kept), "A1");
     exec(second, "data.removeDuplicates", {{"range", "A1:C5"}, {"header", true}});
     EXPECT_EQ(sheet_at(second).cells.get(2, 2)->formula->text, "B3*2");
