@@ -268,6 +268,22 @@ TEST(Sort, CellColourOrdersBlackThenRedThenNoFill) {
     }
 }
 
+TEST(Sort, FontColourPutsAutomaticLast) {
+    Workbook book = Workbook::make();
+    Sheet& sheet = *book.sheet_mut(0);
+    orlith_model::style::Style red;
+    red.font.color = orlith_model::style::Color::Rgb(0xFF0000);
+    orlith_model::style::Style past_palette;  // a theme index past 11 reads as black
+    past_palette.font.color = orlith_model::style::Color::Theme(20, 0);
+    column(sheet, "A1", {"auto", "red", "black"});
+    sheet.set_style(1, 0, book.styles.intern(red));
+    sheet.set_style(2, 0, book.styles.intern(past_palette));
+    Session session = session_at(std::move(book), "A1");
+    exec(session, "data.sort",
+         {{"range", "A1:A3"}, {"header", false}, {"keys", {{{"column", "A"}, {"by", "fontColor"}}}}});
+    EXPECT_EQ(column_text(sheet_at(session), "A1", 3), "black red auto");
+}
+
 TEST(Sort, UndoRestoresAndIsOneEntry) {
     Session session = session_at(fruit(), "A1");
     exec(session, "data.sort", {{"range", "A1:B5"}, {"keys", {{{"column", "B"}}}}});
