@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""sort_peer_times.py: LibreOffice's times for sorting and for dropping duplicate
+"""sort_peer_times.py [ROWS]: LibreOffice's times for sorting and for dropping duplicate
 rows on the data of bench/engine/sort_bench.cpp, for comparison with bench_engine:
-a header over 1,000,000 rows of five scattered numbers sorted by column C, and
-1,000,000 rows of three key columns repeating every 300,000 rows copied without
+a header over ROWS rows (default 1,000,000) of five scattered numbers sorted by column C, and
+ROWS rows of three key columns repeating every 300,000 rows copied without
 duplicates (its standard filter with "no duplications"; it has no command that
 removes rows in place). Runs `soffice --headless` with a Basic macro in a
 throwaway profile and prints milliseconds. By hand only; needs LibreOffice."""
@@ -14,28 +14,29 @@ import tempfile
 from xml.sax.saxutils import escape
 
 MACRO = r'''
-Function Field(col As Integer, descending As Boolean) As Object
+Function SortField(col As Integer, descending As Boolean) As Object
   Dim f As New com.sun.star.table.TableSortField
   f.Field = col
   f.IsAscending = Not descending
-  Field = f
+  SortField = f
 End Function
 
-Function Doc(csv As String) As Object
+Function OpenCsv(path As String) As Object
   Dim a(2) As New com.sun.star.beans.PropertyValue
   a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
   a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
   a(2).Name = "Hidden" : a(2).Value = True
-  Doc = StarDesktop.loadComponentFromURL(ConvertToURL(csv), "_blank", 0, a)
+  OpenCsv = StarDesktop.loadComponentFromURL(ConvertToURL(path), "_blank", 0, a)
 End Function
 
 Sub SortBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out
-  doc = Doc(Environ("PEER_NUMBERS"))
+  On Error GoTo Failed
+  doc = OpenCsv(Environ("PEER_NUMBERS"))
   rng = doc.Sheets.getByIndex(0).getCellRangeByName("A1:E" & Environ("PEER_LAST_ROW"))
   Dim keys(0) As Object
-  keys(0) = Field(2, False)
+  keys(0) = SortField(2, False)
   Dim desc(1) As New com.sun.star.beans.PropertyValue
   desc(0).Name = "SortFields" : desc(0).Value = keys
   desc(1).Name = "ContainsHeader" : desc(1).Value = True
@@ -43,9 +44,9 @@ Sub SortBench
   rng.sort(desc)
   Print #out, "sort_one_number_ms " & (GetSystemTicks() - t)
   doc.close(True)
-  doc = Doc(Environ("PEER_REPEATS"))
+  doc = OpenCsv(Environ("PEER_REPEATS"))
   sheet = doc.Sheets.getByIndex(0)
-  rng = sheet.getCellRangeByName("A1:C1000000")
+  rng = sheet.getCellRangeByName("A1:C" & Environ("PEER_ROWS"))
   f = rng.createFilterDescriptor(True)
   f.ContainsHeader = False
   f.SkipDuplicates = True
@@ -56,6 +57,10 @@ Sub SortBench
   Print #out, "unique_copy_ms " & (GetSystemTicks() - t)
   Close #out
   doc.close(True)
+  Exit Sub
+Failed:
+  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
+  Close #out
 End Sub
 '''
 
@@ -87,11 +92,12 @@ def write_repeats(path, rows=1_000_000):
 
 
 def main():
+    rows = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
     with tempfile.TemporaryDirectory() as folder:
         numbers = os.path.join(folder, "numbers.csv")
         repeats = os.path.join(folder, "repeats.csv")
-        write_numbers(numbers)
-        write_repeats(repeats)
+        write_numbers(numbers, rows)
+        write_repeats(repeats, rows)
         profile = "file://" + os.path.join(folder, "profile")
         subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}", "--terminate_after_init"],
                        check=True, capture_output=True, timeout=300)
@@ -102,7 +108,8 @@ def main():
                     'xmlns:script="http://openoffice.org/2000/script" script:name="Module1" '
                     f'script:language="StarBasic">{escape(MACRO)}</script:module>\n')
         out = os.path.join(folder, "times.txt")
-        env = dict(os.environ, PEER_NUMBERS=numbers, PEER_REPEATS=repeats, PEER_OUT=out, PEER_LAST_ROW="1000001")
+        env = dict(os.environ, PEER_NUMBERS=numbers, PEER_REPEATS=repeats, PEER_OUT=out, PEER_LAST_ROW=str(rows + 1),
+                   PEER_ROWS=str(rows))
         subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}",
                         "vnd.sun.star.script:Standard.Module1.SortBench?language=Basic&location=application"],
                        check=True, capture_output=True, timeout=1200, env=env)
