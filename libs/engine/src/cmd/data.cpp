@@ -13,11 +13,29 @@ CommandResult flash_fill(Session& session, const nlohmann::json& params) {
     return session.execute("edit.flashFill", params);
 }
 
+CommandResult sort_ascending(Session& session, const nlohmann::json& params) {
+    return quick_sort(session, params, true);
+}
+
+CommandResult sort_descending(Session& session, const nlohmann::json& params) {
+    return quick_sort(session, params, false);
+}
+
 }  // namespace
 
 // Rows land with their handlers; the table's order is kept as they come.
 std::vector<CommandSpec> specs() {
     return {
+        {.id = "data.sortAscending", .label = "Sort A to Z", .menu = {"Data", "Sort & Filter"},
+         .params = "{range?, column?: \"B\"}", .enabled = has_doc, .run = sort_ascending, .journaled = true,
+         .undoable = true},
+        {.id = "data.sortDescending", .label = "Sort Z to A", .menu = {"Data", "Sort & Filter"},
+         .params = "{range?, column?}", .enabled = has_doc, .run = sort_descending, .journaled = true,
+         .undoable = true},
+        {.id = "data.sort", .label = "Sort\u2026", .menu = {"Data", "Sort & Filter"},
+         .params = "{range?, header?: bool, keys: [{column: \"B\", order: asc|desc, by?: values|cellColor|fontColor, "
+                   "customList?: [..]}], orientation?: rows|columns, matchCase?}",
+         .enabled = has_doc, .run = sort, .journaled = true, .undoable = true},
         {.id = "data.filter", .label = "Filter", .menu = {"Data", "Sort & Filter"}, .shortcut = "Ctrl+Shift+L",
          .params = "{range?} toggles AutoFilter on the current region", .enabled = has_doc, .run = toggle_filter,
          .journaled = true, .undoable = true},
@@ -30,6 +48,13 @@ std::vector<CommandSpec> specs() {
          .enabled = has_doc, .run = clear_filter, .journaled = true, .undoable = true},
         {.id = "data.reapply", .label = "Reapply", .menu = {"Data", "Sort & Filter"}, .params = "{}",
          .enabled = has_doc, .run = reapply, .journaled = true, .undoable = true},
+        {.id = "data.removeDuplicates", .label = "Remove Duplicates", .menu = {"Data", "Data Tools"},
+         .params = "{range?, columns?: [\"A\",\"C\"], header?: bool}", .enabled = has_doc, .run = remove_duplicates,
+         .journaled = true, .undoable = true},
+        {.id = "data.textToColumns", .label = "Text to Columns", .menu = {"Data", "Data Tools"},
+         .params = "{range?, delimiters?: [\",\", \"\\t\", \" \", \";\"], other?: \"|\", fixedWidths?: [5, 10], "
+                   "treatConsecutive?: bool, textQualifier?: \"\\\"\", destination?: \"B1\"}",
+         .enabled = has_doc, .run = text_to_columns, .journaled = true, .undoable = true},
         {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
          .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
     };

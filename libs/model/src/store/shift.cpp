@@ -198,6 +198,10 @@ void CellStore::shift_cols_in_rows(std::uint32_t r1, std::uint32_t r2, std::uint
 std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& range) {
     std::vector<RowPiece> pieces = extract(range);
     std::vector<std::pair<CellRef, Cell>> taken;
+    // Sized once: a sort takes millions of cells, and doubling would hold two copies.
+    std::size_t count = 0;
+    for (const auto& piece : pieces) count += piece.cells.size();
+    taken.reserve(count);
     for (auto& [row, piece] : pieces) {
         for (std::size_t i = 0; i < piece.size(); ++i)
             taken.emplace_back(CellRef{row, piece.cols()[i]}, std::move(piece.cells()[i]));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/compare.h"
 #include "orlith_core/date.h"
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
@@ -54,6 +56,78 @@ orlith_core::Result<orlith_core::addr::RangeRef, EngineError> data_range(const S
 // Whether the range's first row looks like a header row.
 bool guess_header(const orlith_model::style::StyleTable& styles, const orlith_model::sheet::Sheet& sheet,
                   const orlith_core::addr::RangeRef& range);
+
+// --- Sorting (src/cmd/data/sort_keys.cpp, sort.cpp) ---
+
+// One sort level.
+struct SortKey {
+    // "values", "cellColor" or "fontColor"; any other text makes every line equal.
+    std::string kind = "values";
+    std::optional<std::vector<std::string>> custom_list;
+    // A sheet column when rows are sorted, a sheet row when columns are.
+    std::uint32_t line = 0;
+    bool descending = false;
+};
+
+// What one line holds for one key, read once before sorting: the value, and
+// the colour as 0xRRGGBB (0xFFFFFFFF for none) or, for a custom list, the
+// position of the value in the list.
+struct KeyValue {
+    orlith_core::value::Value value;
+    std::uint32_t number = 0;
+};
+
+// The key value of the cell at (row, col); positions past the grid read blank.
+KeyValue key_value(const orlith_model::workbook::Workbook& wb, const orlith_model::sheet::Sheet& sheet,
+                   const SortKey& key, std::uint32_t row, std::uint32_t col);
+// Two texts equal but for case: at the first differing character the
+// lower-case one sorts first.
+orlith_core::value::Ordering case_order(std::string_view a, std::string_view b);
+// Two lines by their key values (one per key, in key order); blanks last both ways.
+orlith_core::value::Ordering compare_lines(std::span<const SortKey> keys, std::span<const KeyValue> a,
+                                           std::span<const KeyValue> b, bool match_case);
+// Entry i is the line that lands at i; `values` holds keys.size() values per line.
+std::vector<std::uint32_t> sort_order(std::span<const SortKey> keys, std::span<const KeyValue> values,
+                                      bool match_case);
+
+// "data.sort": up to 64 keys; without any it opens the sort dialog.
+CommandResult sort(Session& session, const nlohmann::json& params);
+// "data.sortAscending" and "data.sortDescending": one column of values.
+CommandResult quick_sort(Session& session, const nlohmann::json& params, bool ascending);
+// Reorders the rows (or, with `columns`, the columns) of the range on the active sheet.
+CommandResult do_sort(Session& session, const orlith_core::addr::RangeRef& range, bool header,
+                      std::vector<SortKey> keys, bool columns, bool match_case);
+
+// A drawing's far corner, measured before the sort.
+struct Corner {
+    std::uint32_t col = 0;
+    std::uint32_t row = 0;
+    double x = 0;
+    double y = 0;
+};
+// Where a drawing goes once its lines are sorted: `first` and `last` are the
+// sorted lines as sheet indexes, `new_line[k]` where line first + k went.
+// The sheet already holds the sorted row records.
+orlith_model::features::Anchor sorted_anchor(const orlith_model::sheet::Sheet& sheet,
+                                             const orlith_model::features::Anchor& anchor, const Corner& corner,
+                                             bool columns, std::uint32_t first, std::uint32_t last,
+                                             std::span<const std::uint32_t> new_line);
+
+// --- Duplicates and splitting (src/cmd/data/duplicates.cpp, text_to_columns.cpp) ---
+
+// "data.removeDuplicates": keeps the first row of each set of rows showing the
+// same key texts (case ignored) and moves the kept rows up.
+CommandResult remove_duplicates(Session& session, const nlohmann::json& params);
+// "data.textToColumns": splits the texts of the range's first column into the
+// cells to the right of the destination, each piece entered as typed.
+CommandResult text_to_columns(Session& session, const nlohmann::json& params);
+// The pieces of a text between delimiters (never none); the qualifier quotes
+// delimiters, and a doubled one inside quotes stands for itself.
+std::vector<std::string> split_delimited(std::string_view text, std::span<const char32_t> delimiters,
+                                         bool treat_consecutive, char32_t qualifier);
+// The pieces between cut positions counted in characters, trimmed; positions
+// past the text are skipped.
+std::vector<std::string> split_fixed(std::string_view text, std::span<const std::uint64_t> positions);
 
 // --- The AutoFilter (src/cmd/data/autofilter.cpp) ---
 

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""sort_peer_times.py [ROWS]: LibreOffice's times for sorting and for dropping duplicate
+rows on the data of bench/engine/sort_bench.cpp, for comparison with bench_engine:
+a header over ROWS rows (default 1,000,000) of five scattered numbers sorted by column C, and
+ROWS rows of three key columns repeating every 300,000 rows copied without
+duplicates (its standard filter with "no duplications"; it has no command that
+removes rows in place). Runs `soffice --headless` with a Basic macro in a
+throwaway profile and prints milliseconds. By hand only; needs LibreOffice."""
+
+import os
+import subprocess
+import sys
+import tempfile
+from xml.sax.saxutils import escape
+
+MACRO = r'''
+Function SortField(col As Integer, descending As Boolean) As Object
+  Dim f As New com.sun.star.table.TableSortField
+  f.Field = col
+  f.IsAscending = Not descending
+  SortField = f
+End Function
+
+Function OpenCsv(path As String) As Object
+  Dim a(2) As New com.sun.star.beans.PropertyValue
+  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
+  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
+  a(2).Name = "Hidden" : a(2).Value = True
+  OpenCsv = StarDesktop.loadComponentFromURL(ConvertToURL(path), "_blank", 0, a)
+End Function
+
+Sub SortBench
+  out = FreeFile
+  Open Environ("PEER_OUT") For Output As #out
+  On Error GoTo Failed
+  doc = OpenCsv(Environ("PEER_NUMBERS"))
+  rng = doc.Sheets.getByIndex(0).getCellRangeByName("A1:E" & Environ("PEER_LAST_ROW"))
+  Dim keys(0) As Object
+  keys(0) = SortField(2, False)
+  Dim desc(1) As New com.sun.star.beans.PropertyValue
+  desc(0).Name = "SortFields" : desc(0).Value = keys
+  desc(1).Name = "ContainsHeader" : desc(1).Value = True
+  t = GetSystemTicks()
+  rng.sort(desc)
+  Print #out, "sort_one_number_ms " & (GetSystemTicks() - t)
+  doc.close(True)
+  doc = OpenCsv(Environ("PEER_REPEATS"))
+  sheet = doc.Sheets.getByIndex(0)
+  rng = sheet.getCellRangeByName("A1:C" & Environ("PEER_ROWS"))
+  f = rng.createFilterDescriptor(True)
+  f.ContainsHeader = False
+  f.SkipDuplicates = True
+  f.CopyOutputData = True
+  f.OutputPosition = sheet.getCellRangeByName("E1").getCellAddress()
+  t = GetSystemTicks()
+  rng.filter(f)
+  Print #out, "unique_copy_ms " & (GetSystemTicks() - t)
+  Close #out
+  doc.close(True)
+  Exit Sub
+Failed:
+  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
+  Close #out
+End Sub
+'''
+
+
+def lcg(seed):
+    seed = (seed * 6364136223846793005 + 1442695040888963407) % (1 << 64)
+    return seed, seed >> 33
+
+
+def write_numbers(path, rows=1_000_000, cols=5):
+    """The rows of numbers() in sort_bench.cpp, from the same generator."""
+    seed = 7
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(",".join(f"H{c}" for c in range(cols)) + "\n")
+        for _ in range(rows):
+            cells = []
+            for _ in range(cols):
+                seed, n = lcg(seed)
+                cells.append(repr((n % 1_000_000) / 10.0))
+            f.write(",".join(cells) + "\n")
+
+
+def write_repeats(path, rows=1_000_000):
+    """The rows of repeats() in sort_bench.cpp."""
+    with open(path, "w", encoding="utf-8") as f:
+        for row in range(rows):
+            k = row % 300_000
+            f.write(f"Name {k % 1000},{k // 1000},{k % 7}\n")
+
+
+def main():
+    rows = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
+    with tempfile.TemporaryDirectory() as folder:
+        numbers = os.path.join(folder, "numbers.csv")
+        repeats = os.path.join(folder, "repeats.csv")
+        write_numbers(numbers, rows)
+        write_repeats(repeats, rows)
+        profile = "file://" + os.path.join(folder, "profile")
+        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}", "--terminate_after_init"],
+                       check=True, capture_output=True, timeout=300)
+        module = os.path.join(folder, "profile", "user", "basic", "Standard", "Module1.xba")
+        with open(module, "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE script:module PUBLIC '
+                    '"-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">\n<script:module '
+                    'xmlns:script="http://openoffice.org/2000/script" script:name="Module1" '
+                    f'script:language="StarBasic">{escape(MACRO)}</script:module>\n')
+        out = os.path.join(folder, "times.txt")
+        env = dict(os.environ, PEER_NUMBERS=numbers, PEER_REPEATS=repeats, PEER_OUT=out, PEER_LAST_ROW=str(rows + 1),
+                   PEER_ROWS=str(rows))
+        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}",
+                        "vnd.sun.star.script:Standard.Module1.SortBench?language=Basic&location=application"],
+                       check=True, capture_output=True, timeout=1200, env=env)
+        with open(out, encoding="utf-8") as f:
+            sys.stdout.write(f.read())
+
+
+if __name__ == "__main__":
+    main()
