@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orlith_engine::io {
+
+// 8-bit RGBA pixels, rows from the top, straight alpha.
+struct Rgba8 {
+    std::vector<std::uint8_t> pixels;  // width × height × 4
+    std::uint32_t width = 0, height = 0;
+};
+
+// What a decode may cost: the largest side and pixel count the header may
+// state, and the bytes the decoder and its output may take.
+struct Limits {
+    std::uint32_t side = 8192;
+    std::uint64_t pixels = 16'000'000;
+    std::size_t memory = std::size_t{64} << 20;
+};
+
+// A PNG or JPEG turned into RGBA; none for any other format, a header over the
+// limits (checked before any pixel buffer exists), or data that does not decode
+// cleanly (a cut-short or corrupt file included).
+std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits);
+
+// The image resampled to exactly width × height (sRGB-aware, alpha kept); none
+// for an empty image or size, or when memory runs out.
+std::optional<Rgba8> resize_rgba(const Rgba8& image, std::uint32_t width, std::uint32_t height);
+
+}  // namespace orlith_engine::io

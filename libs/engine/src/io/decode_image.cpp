@@ -1,0 +1,154 @@
+#include "orlith_engine/io/decode_image.h"
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+// After jpeglib.h: the message codes.
+#include <jerror.h>
+#include <png.h>
+#include <stb_image_resize.h>
+
+namespace orlith_engine::io {
+
+namespace {
+
+bool within(std::uint64_t width, std::uint64_t height, const Limits& limits) {
+    return width >= 1 && height >= 1 && width <= limits.side && height <= limits.side &&
+           width * height <= limits.pixels && width * height * 4 <= limits.memory;
+}
+
+// Sized after the header passed; a failed allocation is a failed decode.
+bool allocate(Rgba8& out, std::uint32_t width, std::uint32_t height) {
+    try {
+        out.pixels.resize(std::size_t{width} * height * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+std::optional<Rgba8> decode_png(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return std::nullopt;
+    Rgba8 out;
+    const bool sized = within(image.width, image.height, limits) && allocate(out, image.width, image.height);
+    if (!sized) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    // Frees the image's memory itself, on success and on failure.
+    if (png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) == 0) return std::nullopt;
+    if (PNG_IMAGE_FAILED(image)) return std::nullopt;
+    return out;
+}
+
+// libjpeg reports errors by longjmp, so the function it jumps out of holds no
+// C++ objects; the pixel buffer comes from a callback that has returned by then.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+extern "C" void jpeg_fail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+
+// Data that ends early would be painted over with grey; such a picture is left
+// out instead. Other warnings (stray bytes before a marker) are common in
+// cameras' files and keep the picture.
+extern "C" void jpeg_message(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+extern "C" void jpeg_quiet(j_common_ptr) {}
+
+using Allocator = std::uint8_t* (*)(void* context, std::uint32_t width, std::uint32_t height);
+
+// Jumped out of on any error: holds no C++ objects.
+bool jpeg_read(jpeg_decompress_struct& info, const Limits& limits, Allocator allocator, void* context) {
+    info.mem->max_memory_to_use = static_cast<long>(limits.memory);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+    if (!within(info.image_width, info.image_height, limits)) return false;
+    info.out_color_space = JCS_EXT_RGBA;
+    std::uint8_t* pixels = allocator(context, info.image_width, info.image_height);
+    if (pixels == nullptr) return false;
+    jpeg_start_decompress(&info);
+    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+        info.output_components != 4)
+        return false;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + std::size_t{info.output_scanline} * info.output_width * 4;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+// Nothing here changes after setjmp except through the library, so the jump
+// back leaves every local as it was.
+bool jpeg_into(const std::uint8_t* data, std::size_t size, const Limits* limits, Allocator allocator,
+               void* context) {
+    jpeg_decompress_struct info{};  // destroying it before its creation frees nothing
+    JpegError error;
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpeg_fail;
+    error.mgr.emit_message = jpeg_message;
+    error.mgr.output_message = jpeg_quiet;
+    if (setjmp(error.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    const bool ok = jpeg_read(info, *limits, allocator, context);
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
+std::uint8_t* allocate_rgba(void* context, std::uint32_t width, std::uint32_t height) {
+    Rgba8& out = *static_cast<Rgba8*>(context);
+    return allocate(out, width, height) ? out.pixels.data() : nullptr;
+}
+
+std::optional<Rgba8> decode_jpeg(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    Rgba8 out;
+    if (!jpeg_into(bytes.data(), bytes.size(), &limits, allocate_rgba, &out)) return std::nullopt;
+    return out;
+}
+
+bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> magic) {
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+}  // namespace
+
+std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    static constexpr std::uint8_t PNG_MAGIC[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr std::uint8_t JPEG_MAGIC[] = {0xFF, 0xD8, 0xFF};
+    if (starts_with(bytes, PNG_MAGIC)) return decode_png(bytes, limits);
+    if (starts_with(bytes, JPEG_MAGIC)) return decode_jpeg(bytes, limits);
+    return std::nullopt;
+}
+
+std::optional<Rgba8> resize_rgba(const Rgba8& image, std::uint32_t width, std::uint32_t height) {
+    if (image.width == 0 || image.height == 0 || width == 0 || height == 0) return std::nullopt;
+    if (image.pixels.size() != std::size_t{image.width} * image.height * 4) return std::nullopt;
+    if (image.width > INT_MAX || image.height > INT_MAX || width > INT_MAX || height > INT_MAX) return std::nullopt;
+    Rgba8 out;
+    if (!allocate(out, width, height)) return std::nullopt;
+    const int done = stbir_resize_uint8_srgb(image.pixels.data(), static_cast<int>(image.width),
+                                             static_cast<int>(image.height), 0, out.pixels.data(),
+                                             static_cast<int>(width), static_cast<int>(height), 0, 4, 3, 0);
+    if (done == 0) return std::nullopt;
+    return out;
+}
+
+}  // namespace orlith_engine::io
