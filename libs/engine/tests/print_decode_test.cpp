@@ -71,6 +71,26 @@ TEST(PrintDecode, BadOrOversizedFilesGiveNothing) {
     for (const Case& c : cases) EXPECT_FALSE(decode_image(c.bytes, c.limits)) << c.name;
 }
 
+TEST(PrintDecode, JpegDecodesSmallerOnlyWhileThatCoversWhatIsNeeded) {
+    using orlith_engine::io::Least;
+    struct Case {
+        std::optional<Least> least;
+        std::uint32_t side;
+    };
+    const Case cases[] = {
+        {std::nullopt, 100}, {Least{100, 1}, 100}, {Least{40, 20}, 50}, {Least{20, 26}, 50}, {Least{25, 25}, 25}, {Least{13, 13}, 13},
+        {Least{0, 0}, 13},
+    };
+    const Bytes jpeg = jpeg_file(100, 100);
+    for (const Case& c : cases) {
+        const auto image = decode_image(jpeg, ROOMY, c.least);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, c.side);
+        EXPECT_EQ(image->height, c.side);
+    }
+    EXPECT_EQ(decode_image(png_file(100, 100), ROOMY, Least{10, 10})->width, 100u);
+}
+
 TEST(PrintDecode, ResizeGivesTheExactSize) {
     const auto image = decode_image(png_file(40, 30, 0x102030FF), ROOMY);
     ASSERT_TRUE(image);

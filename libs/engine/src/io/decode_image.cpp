@@ -73,17 +73,26 @@ extern "C" void jpeg_quiet(j_common_ptr) {}
 using Allocator = std::uint8_t* (*)(void* context, std::uint32_t width, std::uint32_t height);
 
 // Jumped out of on any error: holds no C++ objects.
-bool jpeg_read(jpeg_decompress_struct& info, const Limits& limits, Allocator allocator, void* context) {
+bool jpeg_read(jpeg_decompress_struct& info, const Limits& limits, std::optional<Least> least, Allocator allocator,
+               void* context) {
     info.mem->max_memory_to_use = static_cast<long>(limits.memory);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
     if (!within(info.image_width, info.image_height, limits)) return false;
     info.out_color_space = JCS_EXT_RGBA;
-    std::uint8_t* pixels = allocator(context, info.image_width, info.image_height);
+    info.scale_num = 1;
+    for (unsigned denom = 8; denom >= 1; denom /= 2) {
+        const auto side = [denom](JDIMENSION full) { return (full + denom - 1) / denom; };
+        if (denom == 1 || (least && side(info.image_width) >= least->width && side(info.image_height) >= least->height)) {
+            info.scale_denom = denom;
+            break;
+        }
+    }
+    jpeg_calc_output_dimensions(&info);
+    const JDIMENSION width = info.output_width, height = info.output_height;
+    std::uint8_t* pixels = allocator(context, width, height);
     if (pixels == nullptr) return false;
     jpeg_start_decompress(&info);
-    if (info.output_width != info.image_width || info.output_height != info.image_height ||
-        info.output_components != 4)
-        return false;
+    if (info.output_width != width || info.output_height != height || info.output_components != 4) return false;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = pixels + std::size_t{info.output_scanline} * info.output_width * 4;
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
@@ -94,7 +103,7 @@ bool jpeg_read(jpeg_decompress_struct& info, const Limits& limits, Allocator all
 
 // Nothing here changes after setjmp except through the library, so the jump
 // back leaves every local as it was.
-bool jpeg_into(const std::uint8_t* data, std::size_t size, const Limits* limits, Allocator allocator,
+bool jpeg_into(const std::uint8_t* data, std::size_t size, const Limits* limits, std::optional<Least> least, Allocator allocator,
                void* context) {
     jpeg_decompress_struct info{};  // destroying it before its creation frees nothing
     JpegError error;
@@ -108,7 +117,7 @@ bool jpeg_into(const std::uint8_t* data, std::size_t size, const Limits* limits,
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    const bool ok = jpeg_read(info, *limits, allocator, context);
+    const bool ok = jpeg_read(info, *limits, least, allocator, context);
     jpeg_destroy_decompress(&info);
     return ok;
 }
@@ -118,9 +127,9 @@ std::uint8_t* allocate_rgba(void* context, std::uint32_t width, std::uint32_t he
     return allocate(out, width, height) ? out.pixels.data() : nullptr;
 }
 
-std::optional<Rgba8> decode_jpeg(std::span<const std::uint8_t> bytes, const Limits& limits) {
+std::optional<Rgba8> decode_jpeg(std::span<const std::uint8_t> bytes, const Limits& limits, std::optional<Least> least) {
     Rgba8 out;
-    if (!jpeg_into(bytes.data(), bytes.size(), &limits, allocate_rgba, &out)) return std::nullopt;
+    if (!jpeg_into(bytes.data(), bytes.size(), &limits, least, allocate_rgba, &out)) return std::nullopt;
     return out;
 }
 
@@ -130,11 +139,11 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8
 
 }  // namespace
 
-std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits) {
+std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits, std::optional<Least> least) {
     static constexpr std::uint8_t PNG_MAGIC[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static constexpr std::uint8_t JPEG_MAGIC[] = {0xFF, 0xD8, 0xFF};
     if (starts_with(bytes, PNG_MAGIC)) return decode_png(bytes, limits);
-    if (starts_with(bytes, JPEG_MAGIC)) return decode_jpeg(bytes, limits);
+    if (starts_with(bytes, JPEG_MAGIC)) return decode_jpeg(bytes, limits, least);
     return std::nullopt;
 }
 

@@ -24,8 +24,14 @@ struct Limits {
 
 // A PNG or JPEG turned into RGBA; none for any other format, a header over the
 // limits (checked before any pixel buffer exists), or data that does not decode
-// cleanly (a cut-short or corrupt file included).
-std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits);
+// cleanly (a cut-short or corrupt file included). A JPEG whose caller needs no
+// more than `least` pixels each way decodes at 1/2, 1/4 or 1/8 of its size
+// when that still covers them, which is several times faster for photos.
+struct Least {
+    std::uint32_t width = 0, height = 0;
+};
+std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits,
+                                  std::optional<Least> least = std::nullopt);
 
 // The image resampled to exactly width × height (sRGB-aware, alpha kept); none
 // for an empty image or size, or when memory runs out.

@@ -50,9 +50,10 @@ void draw_picture(orlith_pdf::Page& page, const Block::Rect& cell, float k, Byte
     if (!(box.w > 0 && box.h > 0) || bytes.size() > MAX_CELL_PICTURE_BYTES) return;
     const std::optional<io::ImageSize> header = cell_picture_size(bytes);
     if (!header || !fits_limits(*header)) return;
-    const std::optional<io::Rgba8> image = io::decode_image(bytes, CELL_PICTURE_LIMITS);
+    const io::Least fit = fit_size(header->width, header->height, raster_side(box.w), raster_side(box.h));
+    const std::optional<io::Rgba8> image = io::decode_image(bytes, CELL_PICTURE_LIMITS, fit);
     if (!image) return;
-    const std::optional<io::Rgba8> raster = fit_raster(*image, raster_side(box.w), raster_side(box.h));
+    const std::optional<io::Rgba8> raster = io::resize_rgba(*image, fit.width, fit.height);
     if (!raster) return;
     const float s = std::min(box.w / static_cast<float>(header->width), box.h / static_cast<float>(header->height));
     const float w = static_cast<float>(header->width) * s, h = static_cast<float>(header->height) * s;

@@ -65,11 +65,15 @@ void draw_picture(orlith_pdf::Page& page, std::span<const std::uint8_t> bytes, c
     if (!size || size->width == 0 || size->height == 0 ||
         std::uint64_t{size->width} * size->height > MAX_PICTURE_PIXELS)
         return;
-    const auto image = io::decode_image(bytes, PICTURE_LIMITS);
-    if (!image) return;
     const std::uint32_t tw = raster_side(r.w), th = raster_side(r.h);
-    if (image->width <= tw && image->height <= th) return draw_raster(page, *image, r.x, r.y, r.w, r.h);
-    if (const auto raster = fit_raster(*image, tw, th)) draw_raster(page, *raster, r.x, r.y, r.w, r.h);
+    const bool larger = size->width > tw || size->height > th;
+    const io::Least fit = fit_size(size->width, size->height, tw, th);
+    const auto image = io::decode_image(bytes, PICTURE_LIMITS, larger ? std::optional(fit) : std::nullopt);
+    if (!image) return;
+    if (!larger && image->width <= tw && image->height <= th) return draw_raster(page, *image, r.x, r.y, r.w, r.h);
+    // A header that understated the picture is fitted from the decoded size.
+    const io::Least to = larger ? fit : fit_size(image->width, image->height, tw, th);
+    if (const auto raster = io::resize_rgba(*image, to.width, to.height)) draw_raster(page, *raster, r.x, r.y, r.w, r.h);
 }
 
 }  // namespace

@@ -20,11 +20,10 @@ std::uint32_t raster_side(float points) noexcept {
     return std::isnan(pixels) ? 1 : clamp_side(pixels);
 }
 
-std::optional<io::Rgba8> fit_raster(const io::Rgba8& image, std::uint32_t tw, std::uint32_t th) {
-    if (image.width == 0 || image.height == 0) return std::nullopt;
-    const double ratio = std::min(static_cast<double>(tw) / image.width, static_cast<double>(th) / image.height);
-    return io::resize_rgba(image, clamp_side(std::round(image.width * ratio)),
-                           clamp_side(std::round(image.height * ratio)));
+io::Least fit_size(std::uint32_t width, std::uint32_t height, std::uint32_t tw, std::uint32_t th) noexcept {
+    if (width == 0 || height == 0) return {1, 1};
+    const double ratio = std::min(static_cast<double>(tw) / width, static_cast<double>(th) / height);
+    return {clamp_side(std::round(width * ratio)), clamp_side(std::round(height * ratio))};
 }
 
 }  // namespace orlith_engine::cmd::print

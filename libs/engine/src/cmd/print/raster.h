@@ -13,9 +13,9 @@ inline constexpr std::uint32_t MAX_RASTER_SIDE = 4000;
 // The raster pixels for a printed length: ⌈points / 72 × 150⌉ within 1 … 4000.
 std::uint32_t raster_side(float points) noexcept;
 
-// The image resampled to fit tw × th with its aspect ratio kept (each side
-// rounded, at least 1); none when memory runs out.
-std::optional<io::Rgba8> fit_raster(const io::Rgba8& image, std::uint32_t tw, std::uint32_t th);
+// A picture of width × height fitted to tw × th with its aspect ratio kept,
+// each side rounded and at least 1.
+io::Least fit_size(std::uint32_t width, std::uint32_t height, std::uint32_t tw, std::uint32_t th) noexcept;
 
 inline void draw_raster(orlith_pdf::Page& page, const io::Rgba8& image, float x, float y, float w, float h) {
     page.image_rgba(image.pixels, image.width, image.height, x, y, w, h);
