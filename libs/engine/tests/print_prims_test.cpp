@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "orlith_engine/cmd/print/draw_prims.h"
+#include "orlith_engine/cmd/print/wrap.h"
 
 namespace {
 
@@ -113,6 +115,13 @@ TEST(PrintPrims, TextPlacementAndFont) {
             drawn({Prim::Text{"xxxxxxxx", 100, 50, 10, Rgba{}, 0, false, c.halign, c.valign}}, {0, 0, c.scale});
         EXPECT_NE(out.find(c.start), std::string::npos) << out;
     }
+    // Printed widths are the ones the chart was laid out with.
+    const float bold = orlith_engine::cmd::print::PdfMeasure().text_width("xxxxxxxx", true, 10);
+    const std::string end_bold = drawn({Prim::Text{"xxxxxxxx", 100, 50, 10, Rgba{}, 0, true, 2, 2}});
+    char start[32];
+    std::snprintf(start, sizeof start, " %g 952.1 Tm", 100 - bold);
+    EXPECT_NE(end_bold.find(start), std::string::npos) << start << " in " << end_bold;
+
     // A quarter turn clockwise moves the middle shift from down to left.
     const std::string turned = text(std::numbers::pi_v<float> / 2, false);
     EXPECT_NE(turned.find(" 96.5 970 Tm"), std::string::npos) << turned;
