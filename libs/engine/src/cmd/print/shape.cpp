@@ -58,7 +58,8 @@ std::vector<Point> outline(ShapeKind kind, const Block::Rect& r) {
 void draw_text(orlith_pdf::Page& page, const Shape& shape, const orlith_model::workbook::Workbook& workbook,
                const Block::Rect& r, float k, float scale) {
     const auto& format = shape.format;
-    const float size = std::clamp(format.font_size.value_or(11.0f), 1.0f, 4000.0f) * scale;
+    const float stated = format.font_size.value_or(11.0f);
+    const float size = std::clamp(std::isfinite(stated) ? stated : 11.0f, 1.0f, 4000.0f) * scale;
     const orlith_pdf::Font font(format.font ? orlith_pdf::Font::family_for(*format.font) : orlith_pdf::Family::Helvetica,
                                 format.bold, format.italic);
     const Rgb color = ink(workbook, format.text_color.value_or(orlith_model::style::Color::Auto()));
