@@ -29,7 +29,7 @@ void append_to(void* context, void* data, int size) {
 }
 
 // A 12 MP photo stand-in: smooth gradients, which JPEG keeps small.
-std::vector<std::uint8_t> photo(int width, int height) {
+std::vector<std::uint8_t> photo(int width, int height, bool png = false) {
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -39,7 +39,8 @@ std::vector<std::uint8_t> photo(int width, int height) {
             p[2] = static_cast<std::uint8_t>((x + y) & 0xFF);
         }
     std::vector<std::uint8_t> out;
-    stbi_write_jpg_to_func(append_to, &out, width, height, 3, pixels.data(), 85);
+    if (png) stbi_write_png_to_func(append_to, &out, width, height, 3, pixels.data(), width * 3);
+    else stbi_write_jpg_to_func(append_to, &out, width, height, 3, pixels.data(), 85);
     return out;
 }
 
@@ -59,9 +60,10 @@ void draw_page(benchmark::State& state, const Workbook& book) {
 // 20 photos of 4000 × 3000 pixels, each placed 200 × 150 pixels: every one
 // decoded and resampled to 313 × 235. "peak_MiB" is the resident set the page
 // adds at its highest.
+// The same in PNG, which has no reduced-scale decode ("png" argument 1).
 void print_objects_twenty_photos(benchmark::State& state) {
     Workbook book = Workbook::make();
-    const orlith_model::features::SharedBytes bytes(photo(4000, 3000));
+    const orlith_model::features::SharedBytes bytes(photo(4000, 3000, state.range(0) == 1));
     auto* sheet = book.sheet_mut(0);
     for (std::uint32_t i = 0; i < 20; ++i)
         sheet->images.push_back({i + 1, Anchor{{(i / 4) * 8, (i % 4) * 4}, 0, 0, 200, 150}, bytes, "image/jpeg", ""});
@@ -73,7 +75,7 @@ void print_objects_twenty_photos(benchmark::State& state) {
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
     state.counters["photo_MiB"] = static_cast<double>(bytes.size()) / (1 << 20);
 }
-BENCHMARK(print_objects_twenty_photos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(print_objects_twenty_photos)->ArgName("png")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 100,000 primitives of every kind, a fifth each but for text.
 void print_draw_prims_100k(benchmark::State& state) {

@@ -100,6 +100,22 @@ TEST(PrintDecode, ResizeGivesTheExactSize) {
     EXPECT_EQ(small->height, 5u);
     EXPECT_EQ(small->pixels.size(), 7u * 5 * 4);
     EXPECT_EQ(small->pixels[2], 0x30);  // a flat colour stays itself
+    // Large shrinks average blocks first, the right and bottom ones partial.
+    for (const std::uint32_t side : {401u, 400u}) {
+        orlith_engine::io::Rgba8 halves{{}, side, 301};
+        for (std::uint32_t y = 0; y < 301; ++y)
+            for (std::uint32_t x = 0; x < side; ++x)
+                for (std::uint8_t c : {std::uint8_t(x < 200 ? 200 : 40), std::uint8_t(60), std::uint8_t(90),
+                                       std::uint8_t(255)})
+                    halves.pixels.push_back(c);
+        const auto shrunk = orlith_engine::io::resize_rgba(halves, 40, 30);
+        ASSERT_TRUE(shrunk);
+        const auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &shrunk->pixels[(y * 40 + x) * 4]; };
+        EXPECT_EQ(pixel(0, 0)[0], 200) << side;
+        EXPECT_EQ(pixel(39, 29)[0], 40) << side;
+        EXPECT_EQ(pixel(39, 29)[1], 60) << side;
+        EXPECT_EQ(pixel(39, 29)[3], 255) << side;
+    }
     EXPECT_FALSE(orlith_engine::io::resize_rgba(*image, 0, 5));
     EXPECT_FALSE(orlith_engine::io::resize_rgba({}, 7, 5));
 }

@@ -137,6 +137,31 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
+// Averages f × f blocks (fewer at the right and bottom edges). The resampler
+// costs per source pixel; a photo shrunk this way to at least twice its target
+// first loses nothing visible and resamples many times faster.
+std::optional<Rgba8> box_shrink(const Rgba8& in, std::uint32_t f) {
+    Rgba8 out;
+    if (!allocate(out, (in.width + f - 1) / f, (in.height + f - 1) / f)) return std::nullopt;
+    std::vector<std::uint32_t> sums(std::size_t{out.width} * 4);
+    for (std::uint32_t oy = 0; oy < out.height; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const std::uint32_t y_end = std::min(in.height, (oy + 1) * f);
+        for (std::uint32_t y = oy * f; y < y_end; ++y) {
+            const std::uint8_t* row = in.pixels.data() + std::size_t{y} * in.width * 4;
+            for (std::uint32_t x = 0; x < in.width; ++x)
+                for (int c = 0; c < 4; ++c) sums[std::size_t{x / f} * 4 + c] += row[std::size_t{x} * 4 + c];
+        }
+        std::uint8_t* dest = out.pixels.data() + std::size_t{oy} * out.width * 4;
+        for (std::uint32_t ox = 0; ox < out.width; ++ox) {
+            const std::uint32_t count = (std::min(in.width, (ox + 1) * f) - ox * f) * (y_end - oy * f);
+            for (int c = 0; c < 4; ++c)
+                dest[std::size_t{ox} * 4 + c] = static_cast<std::uint8_t>(sums[std::size_t{ox} * 4 + c] / count);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<Rgba8> decode_image(std::span<const std::uint8_t> bytes, const Limits& limits, std::optional<Least> least) {
@@ -151,10 +176,14 @@ std::optional<Rgba8> resize_rgba(const Rgba8& image, std::uint32_t width, std::u
     if (image.width == 0 || image.height == 0 || width == 0 || height == 0) return std::nullopt;
     if (image.pixels.size() != std::size_t{image.width} * image.height * 4) return std::nullopt;
     if (image.width > INT_MAX || image.height > INT_MAX || width > INT_MAX || height > INT_MAX) return std::nullopt;
+    const std::uint32_t f = std::min(image.width / width, image.height / height) / 2;
+    std::optional<Rgba8> shrunk;
+    if (f >= 2 && !(shrunk = box_shrink(image, f))) return std::nullopt;
+    const Rgba8& source = shrunk ? *shrunk : image;
     Rgba8 out;
     if (!allocate(out, width, height)) return std::nullopt;
-    const int done = stbir_resize_uint8_srgb(image.pixels.data(), static_cast<int>(image.width),
-                                             static_cast<int>(image.height), 0, out.pixels.data(),
+    const int done = stbir_resize_uint8_srgb(source.pixels.data(), static_cast<int>(source.width),
+                                             static_cast<int>(source.height), 0, out.pixels.data(),
                                              static_cast<int>(width), static_cast<int>(height), 0, 4, 3, 0);
     if (done == 0) return std::nullopt;
     return out;
