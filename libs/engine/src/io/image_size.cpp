@@ -1,13 +1,11 @@
 #include "orlith_engine/io/image_size.h"
 
+#include "orlith_engine/io/big_endian.h"
+
 namespace orlith_engine::io {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-// Callers check that the field lies within the bytes.
-std::uint32_t be16(Bytes b, std::size_t at) { return std::uint32_t{b[at]} << 8 | b[at + 1]; }
-std::uint32_t be32(Bytes b, std::size_t at) { return be16(b, at) << 16 | be16(b, at + 2); }
 
 std::optional<ImageSize> png_size(Bytes b) {
     if (b.size() < 24) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "cell_text.h"
 #include "line_fills.h"
+#include "orlith_engine/cmd/print/cell_picture.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::print {
@@ -155,9 +156,6 @@ void border_pass(orlith_pdf::Page& page, const Block& block, const std::vector<P
     }
 }
 
-// Filled in by the in-cell picture pass.
-void draw_in_cell_picture(orlith_pdf::Page&, const Block&, const PaintedCell&) {}
-
 std::vector<RangeRef> block_merges(const Block& block) {
     std::vector<RangeRef> out;
     for (const RangeRef& merge : block.sheet->merges)
@@ -208,8 +206,8 @@ void draw_block(orlith_pdf::Page& page, const Block& block, bool gridlines, cf::
     fill_pass(page, block, cells, gridlines);
     border_pass(page, block, cells);
     for (const PaintedCell& p : cells) {
-        draw_in_cell_picture(page, block, p);
-        draw_cell_text(page, block, p, merges);
+        // A picture cell's value only stands in for the picture.
+        if (!draw_in_cell_picture(page, block, p)) draw_cell_text(page, block, p, merges);
     }
 }
 

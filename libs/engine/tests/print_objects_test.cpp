@@ -1,0 +1,298 @@
+// What prints over the cells: pictures in cells and over them, shapes with
+// their text, charts and sparklines, placed through a page's body block.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "orlith_engine/cmd/print/objects.h"
+#include "orlith_pdf/doc.h"
+#include "orlith_pdf/text.h"
+#include "picture_files.h"
+#include "print_fixture.h"
+
+namespace {
+
+using namespace orlith_engine::testing::printing;
+using orlith_engine::testing::jpeg_file;
+using orlith_engine::testing::png_file;
+using orlith_model::features::Anchor;
+using orlith_model::features::Image;
+using orlith_model::features::SharedBytes;
+using orlith_model::features::Shape;
+using orlith_model::features::ShapeKind;
+using orlith_model::style::Color;
+using Bytes = std::vector<std::uint8_t>;
+using orlith_core::value::Value;
+
+// Where a picture landed, top-down page points.
+struct Placed {
+    float x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& p) {
+    return out << p.x << "," << p.y << " " << p.w << "x" << p.h;
+}
+
+std::vector<Placed> placed(const std::string& content) {
+    static const std::regex drawn(R"(q ([-\d.]+) 0 0 ([-\d.]+) ([-\d.]+) ([-\d.]+) cm /Im)");
+    std::vector<Placed> out;
+    for (std::sregex_iterator it(content.begin(), content.end(), drawn), end; it != end; ++it) {
+        const float w = std::stof((*it)[1]), h = std::stof((*it)[2]);
+        out.push_back({std::stof((*it)[3]), PAGE_HEIGHT - std::stof((*it)[4]) - h, w, h});
+    }
+    return out;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+Anchor anchor(std::string_view a1, float w, float h, float dx = 0, float dy = 0) {
+    return Anchor{at(a1), dx, dy, w, h};
+}
+
+Bytes png_claiming(std::uint32_t width, std::uint32_t height) {
+    Bytes b = png_file(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        b[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        b[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return b;
+}
+
+// The default cell is 64 × 20 pixels: 48 × 15 points at scale 1.
+class PrintObjects : public PrintFixture {
+protected:
+    orlith_pdf::Page page;
+
+    void SetUp() override { page.height = PAGE_HEIGHT; }
+
+    void picture(Anchor where, Bytes bytes) {
+        sheet().images.push_back(Image{1, where, SharedBytes(std::move(bytes)), "", ""});
+    }
+    Shape& shape(ShapeKind kind, Anchor where, std::string text = "") {
+        Shape s;
+        s.kind = kind;
+        s.anchor = where;
+        s.text = std::move(text);
+        return sheet().shapes.emplace_back(std::move(s));
+    }
+    // The objects of a page whose body block is `cells`, its first cell at (x0, y0).
+    std::string objects(std::string_view cells, float scale = 1, float x0 = 0, float y0 = 0) {
+        page = {};
+        page.height = PAGE_HEIGHT;
+        orlith_engine::cmd::print::draw_objects(page, block(cells, scale, x0, y0));
+        return page.content;
+    }
+    std::string cells(std::string_view range) {
+        page = {};
+        page.height = PAGE_HEIGHT;
+        orlith_engine::cmd::print::draw_block(page, block(range), false, nullptr);
+        return page.content;
+    }
+};
+
+TEST_F(PrintObjects, PicturesPrintAt150DotsPerInchAtMost) {
+    picture(anchor("A1", 200, 150), jpeg_file(4000, 3000));
+    picture(anchor("E1", 200, 150), png_file(16, 16));
+    const std::string out = objects("A1:J30");
+    ASSERT_EQ(page.images.size(), 2u);
+    EXPECT_EQ(page.images[0].width, 313u);
+    EXPECT_EQ(page.images[0].height, 235u);
+    EXPECT_EQ(page.images[1].width, 16u);  // never enlarged
+    EXPECT_EQ(page.images[1].height, 16u);
+    EXPECT_EQ(placed(out), (std::vector<Placed>{{0, 0, 150, 112.5f}, {192, 0, 150, 112.5f}}));
+}
+
+TEST_F(PrintObjects, PicturesThatCannotPrintAreLeftOut) {
+    const Bytes jpeg = jpeg_file(64, 64);
+    picture(anchor("A1", 100, 100), png_claiming(9000, 7000));  // 63 MP
+    picture(anchor("A1", 100, 100), Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    picture(anchor("A1", 100, 100), {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0});
+    picture(anchor("A1", 100, 0), png_file(4, 4));
+    EXPECT_EQ(objects("A1:J30"), "");
+    EXPECT_TRUE(page.images.empty());
+}
+
+TEST_F(PrintObjects, PicturesArePlacedByThePagesBody) {
+    // 64 pixels across C's right half and D's left half.
+    picture(anchor("C1", 64, 40, 32), png_file(4, 4));
+    struct Case {
+        const char* body;
+        float x0, y0;
+        std::vector<Placed> at;
+    };
+    const Case cases[] = {
+        {"A1:C30", 0, 0, {{120, 0, 48, 30}}},
+        {"D1:H30", 10, 0, {{-14, 0, 48, 30}}},  // the part left of the body is cut by the clip
+        {"E1:H30", 0, 0, {}},                   // entirely left of this page
+        {"A2:C30", 0, 15, {{120, 0, 48, 30}}},  // over the title row above the body
+        {"A3:C30", 0, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placed(objects(c.body, 1, c.x0, c.y0)), c.at) << c.body;
+}
+
+TEST_F(PrintObjects, PicturesInCells) {
+    sheet().set_picture(1, 1, orlith_core::Shared<orlith_model::cell::CellPicture>(
+                                  orlith_model::cell::CellPicture{png_file(16, 16), "image/png", ""}));
+    const std::string out = cells("A1:D4");
+    // B2's box is 45 × 12 points: a 94 × 25 raster at most, the picture 12 points square in its middle.
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].width, 25u);
+    EXPECT_EQ(page.images[0].height, 25u);
+    EXPECT_EQ(placed(out), (std::vector<Placed>{{66, 16.5f, 12, 12}}));
+    EXPECT_EQ(out.find("Tj"), std::string::npos) << "the cell's stand-in value printed";
+
+    const Bytes jpeg = jpeg_file(32, 32);
+    for (Bytes bad : {Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, png_claiming(8193, 1),
+                      Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)}) {
+        sheet().set_picture(1, 1, orlith_core::Shared<orlith_model::cell::CellPicture>(
+                                      orlith_model::cell::CellPicture{bad, "", ""}));
+        cells("A1:D4");
+        EXPECT_TRUE(page.images.empty());
+    }
+}
+
+TEST_F(PrintObjects, LinesAndArrows) {
+    shape(ShapeKind::Line, anchor("A1", 100, 50));
+    EXPECT_NE(objects("A1:J30").find("0 0 0 RG\n0.75 w [] 0 d"), std::string::npos) << page.content;
+    EXPECT_NE(objects("A1:J30", 0.25f).find("0.3 w"), std::string::npos) << page.content;
+
+    sheet().shapes.clear();
+    shape(ShapeKind::Arrow, anchor("A1", 100, 50));
+    const std::string out = objects("A1:J30");
+    static const std::regex head(R"(([-\d.]+) ([-\d.]+) m ([-\d.]+) ([-\d.]+) l ([-\d.]+) ([-\d.]+) l h)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, head)) << out;
+    const float tip_x = std::stof(m[1]), tip_y = PAGE_HEIGHT - std::stof(m[2]);
+    EXPECT_FLOAT_EQ(tip_x, 75);
+    EXPECT_FLOAT_EQ(tip_y, 37.5f);
+    const float direction = std::atan2(37.5f, 75.0f);
+    for (int corner : {3, 5}) {
+        const float dx = tip_x - std::stof(m[corner]), dy = tip_y - (PAGE_HEIGHT - std::stof(m[corner + 1]));
+        EXPECT_NEAR(std::hypot(dx, dy), 6, 0.002);
+        EXPECT_NEAR(std::abs(std::atan2(dy, dx) - direction), 0.4, 0.001);
+    }
+}
+
+TEST_F(PrintObjects, StraightLinesPrintButFlatShapesDoNot) {
+    shape(ShapeKind::Line, anchor("A1", 100, 0, 0, 10));
+    shape(ShapeKind::Arrow, anchor("A1", 0, 50, 10, 0));
+    shape(ShapeKind::Rectangle, anchor("A1", 100, 0, 0, 10)).fill = Color::Rgb(0xFF0000);
+    picture(anchor("A1", 100, 0, 0, 10), png_file(4, 4));
+    const std::string out = objects("A1:J30");
+    EXPECT_EQ(count(out, " l S"), 2u) << out;
+
+    EXPECT_EQ(count(out, "h f"), 1u) << "only the arrow's head is filled\n" << out;
+    EXPECT_TRUE(page.images.empty());
+}
+
+TEST_F(PrintObjects, ShapeOutlinesAndFills) {
+    Shape& filled = shape(ShapeKind::Triangle, anchor("A1", 100, 40));
+    filled.fill = Color::Rgb(0x00FF00);
+    filled.line = Color::Rgb(0x0000FF);
+    Shape& ellipse = shape(ShapeKind::Ellipse, anchor("A1", 100, 40));
+    ellipse.line = Color::Rgb(0x0000FF);
+    ellipse.format.no_line = true;  // and no fill: nothing
+    shape(ShapeKind::Rectangle, anchor("A1", 100, 40));  // automatic: nothing
+    const std::string out = objects("A1:J30");
+    EXPECT_EQ(out, "0 1 0 rg\n0 0 1 RG\n0.563 w [] 0 d 1 j\n37.5 1000 m 75 970 l 0 970 l h B\n");
+}
+
+TEST_F(PrintObjects, ShapeText) {
+    struct Line {
+        float x, baseline;
+    };
+    auto first_line = [&](const std::string& out) {
+        static const std::regex run(R"(Tf\n1 -?0 -?0 1 ([-\d.]+) ([-\d.]+) Tm)");
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(out, m, run)) << out;
+        return m.empty() ? Line{} : Line{std::stof(m[1]), PAGE_HEIGHT - std::stof(m[2])};
+    };
+    shape(ShapeKind::TextBox, anchor("A1", 100, 50), "xx");
+    const Line box = first_line(objects("A1:J30"));
+    EXPECT_FLOAT_EQ(box.x, 1.5f);
+    EXPECT_NEAR(box.baseline, 1.5f + 0.8f * 11, 0.002);
+
+    sheet().shapes.clear();
+    shape(ShapeKind::Rectangle, anchor("A1", 100, 50), "xx");  // 11 points wide
+    const Line centred = first_line(objects("A1:J30"));
+    EXPECT_NEAR(centred.x, (75 - 11) / 2.0, 0.002);
+    EXPECT_NEAR(centred.baseline, (37.5 - 1.2 * 11) / 2 + 0.8 * 11, 0.002);
+
+    sheet().shapes.clear();
+    std::string many;
+    for (int i = 0; i < 600; ++i) many += "line\n";
+    shape(ShapeKind::TextBox, anchor("A1", 100, 50), many);
+    EXPECT_EQ(count(objects("A1:J30"), " Tj"), 500u);
+}
+
+TEST_F(PrintObjects, Sparklines) {
+    using orlith_model::features::Sparkline;
+    using orlith_model::features::SparklineKind;
+    sheet().sparklines.push_back(Sparkline{at("B2"), "7", SparklineKind::Column, Color::Auto(), false});
+    const std::string one = objects("A1:J30");
+    EXPECT_EQ(count(one, "re f"), 1u) << one;
+    EXPECT_NE(one.find(orlith_pdf::rgb_op({0x15, 0x60, 0x82}, false)), std::string::npos) << one;
+
+    put("A1", Value::number(1));
+    put("A2", Value::number(-2));
+    put("A3", Value::from("gap"));
+    put("A4", Value::number(3));
+    sheet().sparklines[0] = Sparkline{at("B2"), "A1:A4", SparklineKind::Column, Color::Rgb(0x112233), false};
+    EXPECT_EQ(count(objects("A1:J30"), "re f"), 3u) << page.content;
+    EXPECT_EQ(objects("C1:J30"), "") << "the location cell is off this page";
+}
+
+TEST_F(PrintObjects, Charts) {
+    using orlith_model::features::Chart;
+    put("A1", Value::number(1));
+    put("A2", Value::number(2));
+    Chart chart;
+    chart.anchor = anchor("C1", 300, 0);
+    chart.title = "Sales";
+    chart.source = "Sheet1!A1:A2";
+    orlith_model::features::Series series;
+    series.values = "Sheet1!$A$1:$A$2";
+    chart.series.push_back(series);
+    sheet().charts.push_back(chart);
+    EXPECT_EQ(objects("A1:J30"), "");
+
+    sheet().charts[0].anchor.height = 200;
+    const std::string out = objects("A1:J30");
+    EXPECT_NE(out.find("(Sales) Tj"), std::string::npos) << out;
+    for (unsigned font = 2; font < orlith_pdf::Font::COUNT; ++font) EXPECT_FALSE(page.fonts_used[font]) << font;
+}
+
+TEST_F(PrintObjects, PdfimagesSeesTheRaster) {
+    if (std::system("command -v pdfimages >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfimages is not installed";
+    picture(anchor("A1", 200, 150), jpeg_file(4000, 3000));
+    orlith_pdf::PdfDoc doc;
+    orlith_pdf::Page& out = doc.add_page(612, 792);
+    orlith_engine::cmd::print::draw_objects(out, block("A1:J30", 1, 36, 36));
+    const Bytes bytes = std::move(doc).finish();
+    const auto path = std::filesystem::temp_directory_path() / ("print_objects_" + std::to_string(getpid()) + ".pdf");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    FILE* pipe = popen(("pdfimages -list '" + path.string() + "' 2>&1").c_str(), "r");
+    std::string listed;
+    char buf[4096];
+    for (std::size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) listed.append(buf, n);
+    if (pipe) pclose(pipe);
+    std::filesystem::remove(path);
+    EXPECT_NE(listed.find("image     313   235  rgb"), std::string::npos) << listed;
+}
+
+}  // namespace
