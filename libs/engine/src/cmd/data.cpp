@@ -52,6 +52,10 @@ std::vector<CommandSpec> specs() {
         {.id = "data.showLevels", .label = "Show Outline Levels",
          .params = "{rows?: 1-8, cols?: 1-8} (1 shows only the top-level summaries, as the outline's level buttons)",
          .enabled = has_doc, .run = show_levels, .journaled = true, .undoable = true},
+        {.id = "data.subtotal", .label = "Subtotal", .menu = {"Data", "Outline"},
+         .params = "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: [\"C\"], "
+                   "header?: true}",
+         .enabled = has_doc, .run = subtotal, .journaled = true, .undoable = true},
         {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
          .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
     };

@@ -105,6 +105,10 @@ CommandResult detail(Session& session, const nlohmann::json& params, bool hide);
 // "data.showLevels": every axis named shows its groups down to that level.
 CommandResult show_levels(Session& session, const nlohmann::json& params);
 
+// "data.subtotal": a bold labelled SUBTOTAL row under every run of equal
+// values, the runs grouped, and a grand total; all through nested commands.
+CommandResult subtotal(Session& session, const nlohmann::json& params);
+
 // Why an entry may not go into a cell: a copy of the governing rule (its error
 // style and title) and the message to show.
 struct Refusal {
