@@ -39,16 +39,10 @@ Summary summary_of(const json& params) {
     return {};
 }
 
-const json& member(const json& params, std::string_view key) {
-    static const json none;
-    if (!params.is_object()) return none;
-    const auto it = params.find(key);
-    return it == params.end() ? none : *it;
-}
-
 // A sheet column named by letters or by its offset from `first`; none past the sheet.
-std::optional<std::uint32_t> sheet_column(const json& value, std::uint32_t first) {
-    const auto param = column_param(value);
+std::optional<std::uint32_t> sheet_column(const json* value, std::uint32_t first) {
+    if (value == nullptr) return std::nullopt;
+    const auto param = column_param(*value);
     if (!param) return std::nullopt;
     const auto col = param->in(first);
     if (!col || *col > MAX_COL) return std::nullopt;
@@ -56,11 +50,11 @@ std::optional<std::uint32_t> sheet_column(const json& value, std::uint32_t first
 }
 
 std::vector<std::uint32_t> formula_columns(const json& params, std::uint32_t first, std::uint32_t last) {
-    const json& given = member(params, "columns");
-    if (!given.is_array()) return {last};
+    const json* given = param_value(params, "columns");
+    if (given == nullptr || !given->is_array()) return {last};
     std::vector<std::uint32_t> out;
-    for (const json& item : given)
-        if (const auto col = sheet_column(item, first)) out.push_back(*col);
+    for (const json& item : *given)
+        if (const auto col = sheet_column(&item, first)) out.push_back(*col);
     return out;
 }
 
@@ -116,7 +110,7 @@ CommandResult subtotal(Session& session, const json& params) {
     const auto [c1, c2] = std::minmax(found->start.col, found->end.col);
     if (last == header)
         return EngineError(EngineError::Message{"Select a range with a header row and at least one row of data."});
-    const std::uint32_t by = sheet_column(member(params, "groupBy"), c1).value_or(c1);
+    const std::uint32_t by = sheet_column(param_value(params, "groupBy"), c1).value_or(c1);
     const Summary summary = summary_of(params);
     const auto cols = formula_columns(params, c1, c2);
     const std::vector<Run> groups = runs(*(*session.doc())->wb->sheet(*index), by, header + 1, last);
