@@ -7,10 +7,10 @@ the milliseconds of a two-value filter on column A, of clearing it, and of a
 top-10 filter on column C. By hand only; needs LibreOffice."""
 
 import os
-import subprocess
 import sys
 import tempfile
-from xml.sax.saxutils import escape
+
+from soffice_basic import run_sub
 
 MACRO = r'''
 Function ValueField(col As Integer, text As String, connection) As Object
@@ -95,20 +95,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         csv_path = os.path.join(folder, "data.csv")
         write_rows(csv_path, rows)
-        profile = "file://" + os.path.join(folder, "profile")
-        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}", "--terminate_after_init"],
-                       check=True, capture_output=True, timeout=300)
-        module = os.path.join(folder, "profile", "user", "basic", "Standard", "Module1.xba")
-        with open(module, "w", encoding="utf-8") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE script:module PUBLIC '
-                    '"-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">\n<script:module '
-                    'xmlns:script="http://openoffice.org/2000/script" script:name="Module1" '
-                    f'script:language="StarBasic">{escape(MACRO)}</script:module>\n')
         out = os.path.join(folder, "times.txt")
-        env = dict(os.environ, PEER_CSV=csv_path, PEER_OUT=out, PEER_LAST_ROW=str(rows + 1))
-        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}",
-                        "vnd.sun.star.script:Standard.Module1.FilterBench?language=Basic&location=application"],
-                       check=True, capture_output=True, timeout=1200, env=env)
+        run_sub(folder, MACRO, "FilterBench", {"PEER_CSV": csv_path, "PEER_OUT": out, "PEER_LAST_ROW": str(rows + 1)})
         with open(out, encoding="utf-8") as f:
             sys.stdout.write(f.read())
 

@@ -20,6 +20,10 @@ CommandResult sort_ascending(Session& session, const nlohmann::json& params) {
 CommandResult sort_descending(Session& session, const nlohmann::json& params) {
     return quick_sort(session, params, false);
 }
+CommandResult group_lines(Session& session, const nlohmann::json& params) { return group(session, params, true); }
+CommandResult ungroup_lines(Session& session, const nlohmann::json& params) { return group(session, params, false); }
+CommandResult hide_detail(Session& session, const nlohmann::json& params) { return detail(session, params, true); }
+CommandResult show_detail(Session& session, const nlohmann::json& params) { return detail(session, params, false); }
 
 }  // namespace
 
@@ -55,6 +59,27 @@ std::vector<CommandSpec> specs() {
          .params = "{range?, delimiters?: [\",\", \"\\t\", \" \", \";\"], other?: \"|\", fixedWidths?: [5, 10], "
                    "treatConsecutive?: bool, textQualifier?: \"\\\"\", destination?: \"B1\"}",
          .enabled = has_doc, .run = text_to_columns, .journaled = true, .undoable = true},
+        {.id = "data.group", .label = "Group", .menu = {"Data", "Outline"}, .shortcut = "Alt+Shift+Right",
+         .params = "{rows?: \"2:5\" | cols?: \"B:C\" | by?: rows|cols (the selection's rows or columns; a block of "
+                   "cells groups rows by default)}",
+         .enabled = has_doc, .run = group_lines, .journaled = true, .undoable = true},
+        {.id = "data.ungroup", .label = "Ungroup", .menu = {"Data", "Outline"}, .shortcut = "Alt+Shift+Left",
+         .params = "{rows? | cols? | by?: rows|cols}", .enabled = has_doc, .run = ungroup_lines, .journaled = true,
+         .undoable = true},
+        {.id = "data.hideDetail", .label = "Hide Detail", .menu = {"Data", "Outline"},
+         .params = "{rows? | cols? | by?, level?: 1-7} (the innermost group, or the one at `level`, holding the lines "
+                   "or summarised by them)",
+         .enabled = has_doc, .run = hide_detail, .journaled = true, .undoable = true},
+        {.id = "data.showDetail", .label = "Show Detail", .menu = {"Data", "Outline"},
+         .params = "{rows? | cols? | by?, level?: 1-7}", .enabled = has_doc, .run = show_detail, .journaled = true,
+         .undoable = true},
+        {.id = "data.showLevels", .label = "Show Outline Levels",
+         .params = "{rows?: 1-8, cols?: 1-8} (1 shows only the top-level summaries, as the outline's level buttons)",
+         .enabled = has_doc, .run = show_levels, .journaled = true, .undoable = true},
+        {.id = "data.subtotal", .label = "Subtotal", .menu = {"Data", "Outline"},
+         .params = "{range?, groupBy: \"A\", function?: sum|count|average|max|min|product, columns: [\"C\"], "
+                   "header?: true}",
+         .enabled = has_doc, .run = subtotal, .journaled = true, .undoable = true},
         {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
          .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
     };

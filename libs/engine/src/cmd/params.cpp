@@ -59,6 +59,8 @@ const std::pair<std::string_view, AnchorMode> ANCHOR_MODES[] = {
 
 }  // namespace
 
+const json* param_value(const json& params, std::string_view key) { return member(params, key); }
+
 EngineError bad(std::string_view name, std::string message) {
     return EngineError(EngineError::InvalidParams{std::string(name), std::move(message)});
 }

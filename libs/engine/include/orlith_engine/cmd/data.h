@@ -160,6 +160,29 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
 bool custom_ok(bool is_number, std::string_view text, std::string_view op, std::string_view operand,
                double number, orlith_core::date::DateSystem system);
 
+// --- Outlines (src/cmd/data/outline.cpp) ---
+
+// The lines an outline command acts on, first to last inclusive, zero-based.
+struct Lines {
+    std::uint32_t first = 0;
+    bool rows = true;  // false: columns
+    std::uint32_t last = 0;
+};
+// "rows" or "cols" when they name a range, else the selection's last range
+// ("by" picks its rows or columns; whole columns short of the sheet mean columns).
+orlith_core::Result<Lines, EngineError> outline_lines(const Session& session, const nlohmann::json& params);
+// "data.group" (`on`) and "data.ungroup": the lines one outline level deeper or shallower.
+CommandResult group(Session& session, const nlohmann::json& params, bool on);
+// "data.hideDetail" (`hide`) and "data.showDetail": collapses or reopens the
+// innermost group the lines touch or summarise.
+CommandResult detail(Session& session, const nlohmann::json& params, bool hide);
+// "data.showLevels": every axis named shows its groups down to that level.
+CommandResult show_levels(Session& session, const nlohmann::json& params);
+
+// "data.subtotal": a bold labelled SUBTOTAL row under every run of equal
+// values, the runs grouped, and a grand total; all through nested commands.
+CommandResult subtotal(Session& session, const nlohmann::json& params);
+
 // Why an entry may not go into a cell: a copy of the governing rule (its error
 // style and title) and the message to show.
 struct Refusal {

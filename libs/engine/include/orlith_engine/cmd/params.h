@@ -27,6 +27,8 @@ namespace orlith_engine::cmd {
 // "cell" when a shared reader fails.
 EngineError bad(std::string_view name, std::string message);
 
+// The value under `key` as it was given, for readers of their own; none when absent.
+const nlohmann::json* param_value(const nlohmann::json& params, std::string_view key);
 std::optional<bool> bool_param(const nlohmann::json& params, std::string_view key);
 // Any JSON number.
 std::optional<double> f64_param(const nlohmann::json& params, std::string_view key);
