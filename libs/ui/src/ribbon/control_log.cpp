@@ -17,8 +17,8 @@ const LoggedControl* ControlLog::find(std::string_view name) const {
     return nullptr;
 }
 
-void log_control(std::string_view name, gui::Rect rect) {
-    if (installed != nullptr) installed->controls.push_back({std::string(name), rect, true});
+void log_control(std::string_view name, gui::Rect rect, bool enabled) {
+    if (installed != nullptr) installed->controls.push_back({std::string(name), rect, enabled});
 }
 
 }  // namespace orlith_ui::ribbon

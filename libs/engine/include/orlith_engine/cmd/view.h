@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,5 +47,15 @@ orlith_core::Result<nlohmann::json, EngineError> sheet_flag(Session& session, co
 orlith_core::Result<nlohmann::json, EngineError> zoom_selection(Session& session, const nlohmann::json& params);
 // Shows or hides the formula bar; a preference of the user, needing no document: {"on": state}.
 orlith_core::Result<nlohmann::json, EngineError> formula_bar(Session& session, const nlohmann::json& params);
+
+// --- Built-in workbook themes (src/cmd/view/themes.cpp) ---
+
+// A theme the Page Layout tab offers: its name and its colours in `Theme` order, 0x00RRGGBB.
+struct BuiltinTheme {
+    std::string_view name;
+    std::array<std::uint32_t, 12> colors;
+};
+// The built-in themes in the order they are offered; the first is a new workbook's.
+std::span<const BuiltinTheme> themes() noexcept;
 
 }  // namespace orlith_engine::cmd::view

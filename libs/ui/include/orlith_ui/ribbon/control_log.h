@@ -32,6 +32,6 @@ public:
 };
 
 // Appends to the installed log, if any.
-void log_control(std::string_view name, gui::Rect rect);
+void log_control(std::string_view name, gui::Rect rect, bool enabled = true);
 
 }  // namespace orlith_ui::ribbon
