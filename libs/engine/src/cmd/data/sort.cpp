@@ -25,7 +25,7 @@ using orlith_model::sheet::Sheet;
 constexpr std::uint64_t MAX_SORT_CELLS = 20'000'000;
 
 // The lines a sort reorders, and the cells across them.
-struct Lines {
+struct SortedLines {
     RangeRef range;
     bool columns = false;
 
@@ -42,10 +42,10 @@ struct Lines {
     }
 };
 
-Lines without_header(RangeRef range, bool header, bool columns) {
+SortedLines without_header(RangeRef range, bool header, bool columns) {
     if (header && columns && range.start.col < range.end.col) ++range.start.col;
     if (header && !columns && range.start.row < range.end.row) ++range.start.row;
-    return Lines{range, columns};
+    return SortedLines{range, columns};
 }
 
 bool overlaps(const RangeRef& a, const RangeRef& b) {
@@ -60,7 +60,7 @@ bool splits_merge(const Sheet& sheet, const RangeRef& range) {
 }
 
 std::vector<KeyValue> key_values(const orlith_model::workbook::Workbook& wb, const Sheet& sheet,
-                                 const std::vector<SortKey>& keys, const Lines& lines) {
+                                 const std::vector<SortKey>& keys, const SortedLines& lines) {
     std::vector<KeyValue> values;
     values.reserve(std::size_t{lines.count()} * keys.size());
     for (std::uint32_t line = 0; line < lines.count(); ++line)
@@ -93,7 +93,7 @@ std::vector<Corner> far_corners(const Sheet& sheet) {
 }
 
 // The records of the sorted rows follow them, all but `hidden`, which stays with the position.
-void move_row_records(Sheet& sheet, const Lines& lines, const std::vector<std::uint32_t>& order) {
+void move_row_records(Sheet& sheet, const SortedLines& lines, const std::vector<std::uint32_t>& order) {
     const auto& rows = *sheet.rows;
     const auto begin = rows.lower_bound(lines.first());
     const auto end = rows.upper_bound(lines.last());
@@ -114,7 +114,7 @@ void move_row_records(Sheet& sheet, const Lines& lines, const std::vector<std::u
     }
 }
 
-void move_cells(Sheet& sheet, const Lines& lines, const std::vector<std::uint32_t>& new_line) {
+void move_cells(Sheet& sheet, const SortedLines& lines, const std::vector<std::uint32_t>& new_line) {
     std::vector<std::pair<CellRef, orlith_core::Shared<orlith_model::cell::CellPicture>>> pictures;
     for (const auto& [at, picture] : *sheet.cell_pictures)
         if (overlaps(lines.range, RangeRef{at, at})) pictures.emplace_back(at, picture);
@@ -130,7 +130,7 @@ void move_cells(Sheet& sheet, const Lines& lines, const std::vector<std::uint32_
 }
 
 template <typename Objects>
-void move_anchors(const Sheet& sheet, Objects& objects, const Lines& lines, const std::vector<Corner>& corners,
+void move_anchors(const Sheet& sheet, Objects& objects, const SortedLines& lines, const std::vector<Corner>& corners,
                   std::size_t& next, const std::vector<std::uint32_t>& new_line) {
     for (auto& object : objects) {
         const Corner& corner = corners[next++];
@@ -149,7 +149,7 @@ void move_anchors(const Sheet& sheet, Objects& objects, const Lines& lines, cons
 
 CommandResult do_sort(Session& session, const RangeRef& range, bool header, std::vector<SortKey> keys, bool columns,
                       bool match_case) {
-    const Lines lines = without_header(range, header, columns);
+    const SortedLines lines = without_header(range, header, columns);
     const RangeRef& r = lines.range;
     const std::uint64_t cells =
         (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
