@@ -62,15 +62,6 @@ void type_menu(SheetApp& app, std::uint32_t chart) {
             app.run_or_alert("chart.set", {{"chart", chart}, {"type", t.type}, {"subtype", t.subtype}});
 }
 
-// A big button badged with its own key tip when it has one; true when clicked.
-bool chart_button(SheetApp& app, gui::Surface ui, Icon icon, std::string_view label, std::string_view tooltip,
-                  std::string_view name, std::string_view target) {
-    const widgets::Response r = widgets::big_button(ui, icon, label, tooltip, false);
-    log_control(name, r.rect);
-    if (!target.empty()) control_keytip(app, ui.ctx, target, r.rect);
-    return r.clicked;
-}
-
 }  // namespace
 
 void chart_design(SheetApp& app, gui::Surface ui) {
@@ -82,11 +73,11 @@ void chart_design(SheetApp& app, gui::Surface ui) {
                 "Add Chart Element", ELEMENT_MENU, elements);
     in_popup(ELEMENT_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, elements); });
     ImGui::SameLine();
-    if (chart_button(app, ui, Icon::Redo, "Switch\nRow/Column", "Switch Row/Column", "Switch Row/Column",
+    if (badged_button(app, ui, Icon::Redo, "Switch\nRow/Column", "Switch Row/Column", "Switch Row/Column",
                      "chart.switchRowColumn"))
         app.run_or_alert("chart.switchRowColumn", addressed);
     ImGui::SameLine();
-    if (chart_button(app, ui, Icon::Table, "Select\nData", "Select Data", "Select Data", {}))
+    if (badged_button(app, ui, Icon::Table, "Select\nData", "Select Data", "Select Data", {}))
         app.open_dialog("selectData", addressed);
     ImGui::SameLine();
     const widgets::Response type =
@@ -96,13 +87,13 @@ void chart_design(SheetApp& app, gui::Surface ui) {
     toggle_on_arrow(TYPE_MENU, type);
     in_popup(TYPE_MENU, ui.ctx, [&](gui::Surface) { type_menu(app, chart); });
     ImGui::SameLine();
-    if (chart_button(app, ui, Icon::Settings, "Format\nPane", "Format Chart pane", "Format Pane", {}))
+    if (badged_button(app, ui, Icon::Settings, "Format\nPane", "Format Chart pane", "Format Pane", {}))
         app.open_pane = "formatChart";
     ImGui::SameLine();
-    if (chart_button(app, ui, Icon::TextBox, "Chart\nTitle", "Edit chart title", "Chart Title", "chartTitle"))
+    if (badged_button(app, ui, Icon::TextBox, "Chart\nTitle", "Edit chart title", "Chart Title", "chartTitle"))
         app.open_dialog("chartTitle", addressed);
     ImGui::SameLine();
-    if (chart_button(app, ui, Icon::DeleteCells, "Delete\nChart", "Delete chart", "Delete Chart", "chart.delete"))
+    if (badged_button(app, ui, Icon::DeleteCells, "Delete\nChart", "Delete chart", "Delete Chart", "chart.delete"))
         app.run_or_alert("chart.delete", addressed);
 }
 

@@ -75,15 +75,6 @@ void options_column(SheetApp& app, const Table& table, std::span<const StyleOpti
     ImGui::EndGroup();
 }
 
-// A big button badged with its own key tip when it has one; true when clicked.
-bool table_button(SheetApp& app, gui::Surface ui, Icon icon, std::string_view label, std::string_view tooltip,
-                  std::string_view target) {
-    const widgets::Response r = widgets::big_button(ui, icon, label, tooltip, false);
-    log_control(tooltip, r.rect);
-    if (!target.empty()) control_keytip(app, ui.ctx, target, r.rect);
-    return r.clicked;
-}
-
 }  // namespace
 
 const Table* active_table(const SheetApp& app) {
@@ -108,14 +99,14 @@ void table_design(SheetApp& app, gui::Surface ui) {
     const Table table = *found;
     name_column(app, ui, table.name);
     between_groups(ui);
-    if (table_button(app, ui, Icon::RemoveDuplicates, "Remove\nDuplicates", "Remove Duplicates",
+    if (badged_button(app, ui, Icon::RemoveDuplicates, "Remove\nDuplicates", "Remove Duplicates", "Remove Duplicates",
                      "data.removeDuplicates"))
         app.run_or_alert("data.removeDuplicates", json::object());
     ImGui::SameLine();
-    if (table_button(app, ui, Icon::Table, "Convert\nto Range", "Convert to Range", "table.convertToRange"))
+    if (badged_button(app, ui, Icon::Table, "Convert\nto Range", "Convert to Range", "Convert to Range", "table.convertToRange"))
         app.run_or_alert("table.convertToRange", {{"table", table.name}});
     between_groups(ui);
-    if (table_button(app, ui, Icon::Filter, "Insert\nSlicer", "Insert Slicer", {}))
+    if (badged_button(app, ui, Icon::Filter, "Insert\nSlicer", "Insert Slicer", "Insert Slicer", {}))
         app.run_or_alert("table.insertSlicer", {{"table", table.name}});
     between_groups(ui);
     options_column(app, table, LEFT_OPTIONS);
