@@ -142,3 +142,12 @@ TEST_F(TableDesignTab, OnlyTheBigButtonsAreTranslated) {
     EXPECT_TRUE(drawn_text("Quitar")) << "the first line of \"Remove\\nDuplicates\"";
     EXPECT_FALSE(drawn_text("Remove"));
 }
+
+TEST_F(TableDesignTab, BadgesAfterJ) {
+    app.keytips.active = true;
+    app.keytips.typed = "J";
+    frame();
+    EXPECT_EQ(badges_under("Table Styles"), std::vector<std::string>{"T"});
+    EXPECT_EQ(badges_under("Insert Slicer"), std::vector<std::string>{});
+    EXPECT_EQ(badges_under("Header Row"), std::vector<std::string>{});
+}
