@@ -39,4 +39,25 @@ void BM_FormulasCategoryMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_FormulasCategoryMenu)->Unit(benchmark::kMicrosecond);
 
+
+// The contextual and small tabs' bodies: a table under the active cell, a selected object.
+void BM_RibbonTableChartDrawBodies(benchmark::State& state) {
+    HeadlessImGui imgui;
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    if (!app.run_command("insert.table", {{"range", "A1:C10"}})) state.SkipWithError("no table");
+    app.selected_object = 1;
+    orlith_ui::gui::Context ctx;
+    ImGui::GetIO().DeltaTime = 1.0f / 60;
+    const int body = static_cast<int>(state.range(0));
+    const auto draw = [&](orlith_ui::gui::Surface ui) {
+        if (body == 0) orlith_ui::ribbon::table_design(app, ui);
+        if (body == 1) orlith_ui::ribbon::chart_design(app, ui);
+        if (body == 2) orlith_ui::ribbon::draw(app, ui);
+    };
+    for (int i = 0; i < 3; ++i) window_frame(ctx, draw);
+    for (auto _ : state) window_frame(ctx, draw);
+}
+BENCHMARK(BM_RibbonTableChartDrawBodies)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -30,6 +30,14 @@ widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gu
     return r;
 }
 
+bool badged_button(SheetApp& app, gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip,
+                   std::string_view name, std::string_view target) {
+    const widgets::Response r = widgets::big_button(ui, icon, label, tooltip, false);
+    log_control(name, r.rect);
+    if (!target.empty()) control_keytip(app, ui.ctx, target, r.rect);
+    return r.clicked;
+}
+
 void menu_button(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view name, const char* id,
                  std::span<const MenuItem> items) {
     log_control(name, r.rect);

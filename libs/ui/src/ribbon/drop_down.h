@@ -62,6 +62,10 @@ void anchor_menu_button(SheetApp& app, gui::Surface ui, const widgets::Response&
 // is taken instead and opens the menu: a request never closes it.
 void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const widgets::Response& r);
 
+// A big button badged with its own key tip (none for an empty target), logged as `name`; true when clicked.
+bool badged_button(SheetApp& app, gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip,
+                   std::string_view name, std::string_view target);
+
 // A plain menu entry whose label is drawn as written, untranslated; true when clicked.
 bool text_entry(std::string_view label);
 

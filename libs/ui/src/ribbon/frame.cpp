@@ -128,12 +128,7 @@ std::vector<std::string_view> contextual_tabs(const SheetApp& app) {
     const auto index = doc->wb->active_sheet_index();
     if (!index) return tabs;
     const auto& sheet = *doc->wb->sheet(*index);
-    const orlith_core::addr::CellRef cell = doc->sel.active;
-    const bool in_table = std::any_of(sheet.tables.begin(), sheet.tables.end(), [&](const auto& table) {
-        const auto& r = table.range;
-        return cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col;
-    });
-    if (in_table) tabs.push_back("Table Design");
+    if (active_table(app) != nullptr) tabs.push_back("Table Design");
     const bool chart = app.selected_object && std::any_of(sheet.charts.begin(), sheet.charts.end(), [&](const auto& c) {
                            return c.id == *app.selected_object;
                        });

@@ -35,15 +35,6 @@ void between_groups(gui::Surface ui) {
     ImGui::SameLine();
 }
 
-// A big button badged with its own key tip; true when clicked.
-bool badged_button(SheetApp& app, gui::Surface ui, Icon icon, std::string_view label, std::string_view tooltip,
-                   std::string_view name, std::string_view target) {
-    const widgets::Response r = widgets::big_button(ui, icon, label, tooltip, false);
-    log_control(name, r.rect);
-    if (!target.empty()) control_keytip(app, ui.ctx, target, r.rect);
-    return r.clicked;
-}
-
 void recommended_charts(SheetApp& app) {
     const RecommendedOutcome outcome = recommended_outcome(app.run_command("insert.recommendedCharts", json::object()));
     if (outcome.message)

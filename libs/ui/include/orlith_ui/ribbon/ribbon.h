@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/tables/table_style.h"
+#include "orlith_model/features/table.h"
 #include "orlith_model/style/style.h"
 #include "orlith_model/style/theme.h"
 #include "orlith_ui/gui/surface.h"
@@ -34,6 +35,8 @@ void show(SheetApp& app, gui::Context& ctx);
 
 // The contextual tabs that apply to the active cell and selected object, in strip order.
 std::vector<std::string_view> contextual_tabs(const SheetApp& app);
+// The first of the active sheet's tables that holds the active cell, or null.
+const orlith_model::features::Table* active_table(const SheetApp& app);
 
 // The File button at the start of the tab strip.
 void file_menu(SheetApp& app, gui::Surface ui);
