@@ -55,8 +55,8 @@ void BM_RibbonTableChartDrawBodies(benchmark::State& state) {
         if (body == 1) orlith_ui::ribbon::chart_design(app, ui);
         if (body == 2) orlith_ui::ribbon::draw(app, ui);
     };
-    for (int i = 0; i < 3; ++i) window_frame(ctx, draw);
-    for (auto _ : state) window_frame(ctx, draw);
+    for (int i = 0; i < 3; ++i) body_frame(ctx, draw);
+    for (auto _ : state) body_frame(ctx, draw);
 }
 BENCHMARK(BM_RibbonTableChartDrawBodies)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "body_frame.h"
 #include "headless_imgui.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/ribbon/control_log.h"
@@ -9,21 +10,6 @@
 #include "orlith_ui/sheet_app.h"
 
 namespace {
-
-// Frames of one window over a new workbook in which `draw` runs with a painter.
-template <typename Draw>
-void window_frame(orlith_ui::gui::Context& ctx, Draw draw) {
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(1600, 1000));
-    ImGui::Begin("window", nullptr, ImGuiWindowFlags_NoDecoration);
-    orlith_ui::gui::Painter painter({{0, 0}, {1600, 1000}});
-    draw(orlith_ui::gui::Surface{ctx, painter});
-    orlith_ui::gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
-    ImGui::End();
-    ImGui::EndFrame();
-    ctx.memory.end_frame();
-}
 
 // What the Home tab's alignment and number groups add to its frame.
 void BM_HomeAlignmentAndNumberGroups(benchmark::State& state) {
@@ -38,8 +24,8 @@ void BM_HomeAlignmentAndNumberGroups(benchmark::State& state) {
         ImGui::SameLine();
         orlith_ui::ribbon::number_group(app, ui, style);
     };
-    for (int i = 0; i < 3; ++i) window_frame(ctx, draw);
-    for (auto _ : state) window_frame(ctx, draw);
+    for (int i = 0; i < 3; ++i) body_frame(ctx, draw);
+    for (auto _ : state) body_frame(ctx, draw);
 }
 BENCHMARK(BM_HomeAlignmentAndNumberGroups)->Unit(benchmark::kMicrosecond);
 
@@ -60,20 +46,20 @@ void BM_CfMenuWithSubmenu(benchmark::State& state) {
             ImGui::EndPopup();
         }
     };
-    window_frame(ctx, draw);
-    window_frame(ctx, draw);
+    body_frame(ctx, draw);
+    body_frame(ctx, draw);
     if (const auto* entry = log.find("Top/Bottom Rules")) {
         ImGui::GetIO().MousePos = ImVec2((entry->rect.min.x + entry->rect.max.x) / 2,
                                          (entry->rect.min.y + entry->rect.max.y) / 2);
     }
     for (int i = 0; i < 30; ++i) {
         log.clear();
-        window_frame(ctx, draw);
+        body_frame(ctx, draw);
     }
     if (log.find("Top 10%") == nullptr) state.SkipWithError("the submenu is closed");
     for (auto _ : state) {
         log.clear();
-        window_frame(ctx, draw);
+        body_frame(ctx, draw);
     }
 }
 BENCHMARK(BM_CfMenuWithSubmenu)->Unit(benchmark::kMicrosecond);
