@@ -96,14 +96,16 @@ Result<NewCategories, EngineError> categories_param(const Workbook& wb, const js
                          ":" + absolute(range->end));
 }
 
-// Whole numbers written without fraction or exponent, ascending and once each.
+// Whole numbers written without fraction or exponent, ascending and once each. A
+// non-negative signed integer counts too: values built in code rather than parsed are stored so.
 std::vector<std::uint64_t> removed_series(const json& params) {
     std::vector<std::uint64_t> out;
     if (!params.is_object()) return out;
     const auto found = params.find("removeSeries");
     if (found == params.end() || !found->is_array()) return out;
     for (const json& entry : *found)
-        if (entry.is_number_unsigned()) out.push_back(entry.get<std::uint64_t>());
+        if (entry.is_number_unsigned() || (entry.is_number_integer() && entry.get<std::int64_t>() >= 0))
+            out.push_back(entry.get<std::uint64_t>());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
