@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/extra.h"
 
