@@ -2,16 +2,52 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/doc_state.h"
+#include "orlith_core/result.h"
+#include "orlith_engine/error.h"
+#include "orlith_model/features/chart.h"
+
+namespace orlith_engine {
+struct Session;
+}
 
 namespace orlith_engine::cmd::extra {
 
 // The rows of the chart design, arrange, window, script and function-library commands, in table order.
 std::vector<CommandSpec> specs();
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
+
+// --- Chart design and chart data (src/cmd/extra/chart_*.cpp) ---
+
+// A chart of the active sheet and its index in the sheet's `charts`.
+struct ChartAt {
+    std::size_t sheet = 0;
+    std::size_t chart = 0;
+};
+// "chart" as a whole-number id, else the sheet's last chart; "no chart on this sheet" when none matches.
+orlith_core::Result<ChartAt, EngineError> find_chart(const Session& session, const nlohmann::json& params);
+
+using ChartChange = std::function<orlith_core::Result<void, EngineError>(orlith_model::features::Chart&)>;
+// Runs the change on the chart in one edit transaction; answers {"chart": id}.
+CommandResult with_chart(Session& session, ChartAt at, const ChartChange& change);
+
+// The trendline "chart.addElement" adds, from "type", "order", "period", "forward", "backward" and the displays.
+orlith_core::Result<orlith_model::features::Trendline, EngineError> trendline_param(const nlohmann::json& params);
+
+CommandResult add_element(Session& session, const nlohmann::json& params);
+CommandResult quick_layout(Session& session, const nlohmann::json& params);
+CommandResult change_colors(Session& session, const nlohmann::json& params);
+CommandResult format_series(Session& session, const nlohmann::json& params);
+CommandResult select_data(Session& session, const nlohmann::json& params);
+CommandResult move_chart(Session& session, const nlohmann::json& params);
 
 // Gives `restored` the watch list (the "_vq_watch" name) of `earlier`, so undo
 // and redo never change it; copies `restored` only when the lists differ.
