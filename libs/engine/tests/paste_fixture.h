@@ -16,6 +16,7 @@
 #include "edit_fixture.h"
 #include "fill_fixture.h"
 #include "sheet_fixture.h"
+#include "structure_fixture.h"
 
 namespace orlith_engine::testing {
 
@@ -31,12 +32,6 @@ inline std::string as_typed(const orlith_model::sheet::Sheet& sheet, std::string
     if (v.is_error()) return std::string(v.as_error().literal());
     if (v.is_bool()) return v.as_bool() ? "TRUE" : "FALSE";
     return "";
-}
-
-inline Session session_with(orlith_model::workbook::Workbook book) {
-    Session session;
-    session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
 }
 
 inline void select(Session& session, std::string_view a1) {
