@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -26,17 +23,8 @@ bool closed(Agent& agent) {
     return agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null();
 }
 
-class OrlithFormDialogs : public ::testing::Test {
+class OrlithFormDialogs : public orlith_e2e::OrlithTest {
 protected:
-    void SetUp() override {
-        ORLITH_E2E_NEEDS_DISPLAY();
-        orlith.emplace();
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
-    }
-
     json ask(const std::string& method, const json& params = json::object()) { return agent->ask(method, params); }
 
     // Opens the dialog, waits for its window and presses Enter.
@@ -45,9 +33,6 @@ protected:
         dialog_shown(*agent, name);
         ask("ui.key", {{"key", "Enter"}});
     }
-
-    std::optional<Controlled> orlith;
-    std::optional<Agent> agent;
 };
 
 TEST_F(OrlithFormDialogs, SeriesFillsTheSelection) {

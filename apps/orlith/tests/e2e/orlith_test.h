@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "agent.h"
+#include "controlled.h"
+#include "display.h"
+
+namespace orlith_e2e {
+
+// One running orlith for each test, driven over its control channel.
+class OrlithTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ORLITH_E2E_NEEDS_DISPLAY();
+        orlith.emplace();
+        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
+        auto client = orlith->client();
+        ASSERT_TRUE(client);
+        agent.emplace(std::move(*client));
+    }
+
+    // Gives the window the keyboard and waits for the grid to show.
+    void focus_grid() {
+        agent->ask("ui.focus");
+        agent->inspect_until([](const nlohmann::json& seen) { return seen["grid"].is_array(); });
+    }
+
+    std::optional<Controlled> orlith;
+    std::optional<Agent> agent;
+};
+
+}  // namespace orlith_e2e
