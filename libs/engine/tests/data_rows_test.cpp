@@ -15,6 +15,7 @@
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_engine/session.h"
 #include "structure_fixture.h"
+#include "row_table.h"
 
 namespace {
 
@@ -89,21 +90,12 @@ const Row SLICER_ROWS[] = {
 };
 
 void expect_landed_in_order(std::span<const Row> expected, const std::vector<cmd::CommandSpec>& rows) {
-    std::size_t next = 0;
-    for (const cmd::CommandSpec& row : rows) {
-        while (next < expected.size() && expected[next].id != row.id) ++next;
-        ASSERT_LT(next, expected.size()) << row.id << " is not a row of the family, or is out of order";
-        const Row& want = expected[next++];
-        EXPECT_EQ(row.label, want.label) << row.id;
-        const auto menu = row.menu.levels();
-        EXPECT_EQ(std::vector<std::string_view>(menu.begin(), menu.end()), want.menu) << row.id;
+    orlith_engine::testing::expect_rows_in_order(rows, expected, [](const cmd::CommandSpec& row, const Row& want) {
         EXPECT_EQ(row.shortcut, want.shortcut) << row.id;
         EXPECT_EQ(row.enabled, cmd::has_doc) << row.id;
-        EXPECT_NE(row.run, nullptr) << row.id;
         EXPECT_EQ(row.journaled, want.journaled) << row.id;
         EXPECT_EQ(row.undoable, want.undoable) << row.id;
-        EXPECT_EQ(row.params, want.params) << row.id;
-    }
+    });
 }
 
 TEST(DataRows, EveryLandedRowMatchesItsEntryInOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "orlith_engine/cmd/review.h"
 #include "orlith_engine/session.h"
 #include "structure_fixture.h"
+#include "row_table.h"
 
 namespace {
 
@@ -63,22 +65,14 @@ const Row EXPECTED[] = {
 static_assert(std::size(EXPECTED) == 11);
 
 TEST(ReviewRows, EveryLandedRowMatchesItsEntryInOrder) {
-    std::size_t next = 0;
     const std::vector<cmd::CommandSpec> rows = cmd::review::specs();
-    for (const cmd::CommandSpec& row : rows) {
-        while (next < std::size(EXPECTED) && EXPECTED[next].id != row.id) ++next;
-        ASSERT_LT(next, std::size(EXPECTED)) << row.id << " is not a Review row, or is out of order";
-        const Row& want = EXPECTED[next++];
-        EXPECT_EQ(row.label, want.label) << row.id;
-        const auto menu = row.menu.levels();
-        EXPECT_EQ(std::vector<std::string_view>(menu.begin(), menu.end()), want.menu) << row.id;
-        EXPECT_EQ(row.shortcut, std::nullopt) << row.id;
-        EXPECT_EQ(row.enabled, want.enabled) << row.id;
-        EXPECT_NE(row.run, nullptr) << row.id;
-        EXPECT_EQ(row.journaled, want.journaled) << row.id;
-        EXPECT_EQ(row.undoable, want.undoable) << row.id;
-        EXPECT_EQ(row.params, want.params) << row.id;
-    }
+    orlith_engine::testing::expect_rows_in_order(
+        rows, std::span<const Row>(EXPECTED), [](const cmd::CommandSpec& row, const Row& want) {
+            EXPECT_EQ(row.shortcut, std::nullopt) << row.id;
+            EXPECT_EQ(row.enabled, want.enabled) << row.id;
+            EXPECT_EQ(row.journaled, want.journaled) << row.id;
+            EXPECT_EQ(row.undoable, want.undoable) << row.id;
+        });
     EXPECT_GE(rows.size(), 9u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/sheet.h"
+#include "row_table.h"
 
 namespace {
 
@@ -60,22 +62,14 @@ static_assert(std::size(EXPECTED) == 18);
 
 TEST(SheetRows, EveryLandedRowMatchesItsEntryInOrder) {
     EXPECT_EQ(std::string_view(EXPECTED[6].params).size(), 288u);
-    std::size_t next = 0;
     const std::vector<cmd::CommandSpec> rows = cmd::sheet::specs();
-    for (const cmd::CommandSpec& row : rows) {
-        while (next < std::size(EXPECTED) && EXPECTED[next].id != row.id) ++next;
-        ASSERT_LT(next, std::size(EXPECTED)) << row.id << " is not a sheet structure row, or is out of order";
-        const Row& want = EXPECTED[next++];
-        EXPECT_EQ(row.label, want.label) << row.id;
-        const auto menu = row.menu.levels();
-        EXPECT_EQ(std::vector<std::string_view>(menu.begin(), menu.end()), want.menu) << row.id;
-        EXPECT_EQ(row.shortcut, want.shortcut) << row.id;
-        EXPECT_EQ(row.enabled, want.enabled) << row.id;
-        EXPECT_NE(row.run, nullptr) << row.id;
-        EXPECT_TRUE(row.journaled) << row.id;
-        EXPECT_EQ(row.undoable, want.undoable) << row.id;
-        EXPECT_EQ(row.params, want.params) << row.id;
-    }
+    orlith_engine::testing::expect_rows_in_order(
+        rows, std::span<const Row>(EXPECTED), [](const cmd::CommandSpec& row, const Row& want) {
+            EXPECT_EQ(row.shortcut, want.shortcut) << row.id;
+            EXPECT_EQ(row.enabled, want.enabled) << row.id;
+            EXPECT_TRUE(row.journaled) << row.id;
+            EXPECT_EQ(row.undoable, want.undoable) << row.id;
+        });
     EXPECT_GE(rows.size(), 6u);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/view.h"
+#include "row_table.h"
 
 namespace {
 
@@ -65,24 +67,16 @@ const Row EXPECTED[] = {
 static_assert(std::size(EXPECTED) == 23);
 
 TEST(ViewRows, EveryLandedRowMatchesItsEntryInOrder) {
-    std::size_t next = 0;
     const std::vector<cmd::CommandSpec> rows = cmd::view::specs();
-    for (const cmd::CommandSpec& row : rows) {
-        while (next < std::size(EXPECTED) && EXPECTED[next].id != row.id) ++next;
-        ASSERT_LT(next, std::size(EXPECTED)) << row.id << " is not a view row, or is out of order";
-        const Row& want = EXPECTED[next++];
-        EXPECT_EQ(row.label, want.label) << row.id;
-        const auto menu = row.menu.levels();
-        EXPECT_EQ(std::vector<std::string_view>(menu.begin(), menu.end()), want.menu) << row.id;
-        EXPECT_EQ(row.shortcut, std::nullopt) << row.id;
-        EXPECT_EQ(row.params, want.params) << row.id;
-        EXPECT_NE(row.run, nullptr) << row.id;
-        // Only the formula bar, a preference of the user, runs without a document and leaves no trace.
-        const bool preference = row.id == "view.formulaBar";
-        EXPECT_EQ(row.enabled, preference ? cmd::always : cmd::has_doc) << row.id;
-        EXPECT_EQ(row.journaled, !preference) << row.id;
-        EXPECT_EQ(row.undoable, !preference) << row.id;
-    }
+    orlith_engine::testing::expect_rows_in_order(
+        rows, std::span<const Row>(EXPECTED), [](const cmd::CommandSpec& row, const Row&) {
+            EXPECT_EQ(row.shortcut, std::nullopt) << row.id;
+            // Only the formula bar, a preference of the user, runs without a document and leaves no trace.
+            const bool preference = row.id == "view.formulaBar";
+            EXPECT_EQ(row.enabled, preference ? cmd::always : cmd::has_doc) << row.id;
+            EXPECT_EQ(row.journaled, !preference) << row.id;
+            EXPECT_EQ(row.undoable, !preference) << row.id;
+        });
     EXPECT_GE(rows.size(), 14u);
 }
 
