@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orlith_core/range_overlap.h"
 #include "orlith_engine/pivot/refs.h"
 #include "orlith_engine/pivot/source.h"
 
@@ -24,7 +25,7 @@ std::optional<CellRef> first_data(const Sheet& sheet, const RangeRef& target, co
     for (const auto entry : sheet.cells.iter_range(target))
         if (entry.cell.has_content() && foreign(entry.pos)) return entry.pos;
     for (const auto& [anchor, range] : *sheet.spill_ranges) {
-        if (!meets(range, target)) continue;
+        if (!overlaps(range, target)) continue;
         const std::uint32_t r1 = std::min(range.end.row, target.end.row);
         const std::uint32_t c1 = std::min(range.end.col, target.end.col);
         for (std::uint32_t r = std::max(range.start.row, target.start.row); r <= r1; ++r)
@@ -39,12 +40,7 @@ std::optional<CellRef> first_data(const Sheet& sheet, const RangeRef& target, co
 
 }  // namespace
 
-bool meets(const RangeRef& a, const RangeRef& b) noexcept {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
-
-bool holds(const RangeRef& range, CellRef at) noexcept { return meets(range, RangeRef{at, at}); }
+bool holds(const RangeRef& range, CellRef at) noexcept { return overlaps(range, RangeRef{at, at}); }
 
 std::optional<RangeRef> trusted_extent(const orlith_model::features::PivotTable& pivot) noexcept {
     if (!pivot.last_range) return std::nullopt;
@@ -73,16 +69,16 @@ orlith_core::Result<void> check_place(const orlith_model::workbook::Workbook& wb
     if (!s) return fail("There's no such sheet.");
     for (std::size_t i = 0; i < s->pivots.size(); ++i) {
         const auto& other = s->pivots[i].last_range;
-        if (i != pivot && other && meets(*other, target))
+        if (i != pivot && other && overlaps(*other, target))
             return fail("A PivotTable report cannot overlap another PivotTable report.");
     }
     if (s->protection) return fail("The cell or chart you're trying to change is on a protected sheet.");
     const auto& def = s->pivots[pivot];
     if (const auto source = resolve_inner(wb, def.source, sheet, 0);
-        source && source->sheet == sheet && meets(source->range, target))
+        source && source->sheet == sheet && overlaps(source->range, target))
         return fail("The PivotTable report can't overlap its source data. Choose a different location.");
     for (const auto& table : s->tables)
-        if (meets(table.range, target)) return fail("A PivotTable report cannot overlap a table.");
+        if (overlaps(table.range, target)) return fail("A PivotTable report cannot overlap a table.");
     if (replace) return {};
     if (const auto at = first_data(*s, target, trusted_extent(def)))
         return fail("There's already data in " + quote_sheet(s->name) + "!" + at->a1() +

@@ -17,7 +17,6 @@ namespace orlith_engine::pivot {
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 
-bool meets(const RangeRef& a, const RangeRef& b) noexcept;
 bool holds(const RangeRef& range, CellRef at) noexcept;
 
 // The extent the report was last written to, when it can be one this engine

@@ -8,6 +8,7 @@
 #include "cmd/data/active_sheet.h"
 #include "cmd/data/moved_cells.h"
 #include "orlith_core/num.h"
+#include "orlith_core/range_overlap.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_model/sheet/geometry.h"
@@ -46,11 +47,6 @@ SortedLines without_header(RangeRef range, bool header, bool columns) {
     if (header && columns && range.start.col < range.end.col) ++range.start.col;
     if (header && !columns && range.start.row < range.end.row) ++range.start.row;
     return SortedLines{range, columns};
-}
-
-bool overlaps(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
 }
 
 bool splits_merge(const Sheet& sheet, const RangeRef& range) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/range_overlap.h"
 #include "orlith_engine/cmd/checks.h"
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/edit/input.h"
@@ -40,10 +41,6 @@ std::uint64_t cell_count(const RangeRef& r) {
 
 bool inside(const RangeRef& r, CellRef c) {
     return c.row >= r.start.row && c.row <= r.end.row && c.col >= r.start.col && c.col <= r.end.col;
-}
-
-bool overlaps(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col && b.start.col <= a.end.col;
 }
 
 orlith_core::Result<void, EngineError> store(Ctx& ctx, std::size_t sheet, CellRef at, std::optional<Cell> cell) {

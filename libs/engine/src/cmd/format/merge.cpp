@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/range_overlap.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/params.h"
@@ -25,11 +26,6 @@ using orlith_model::sheet::Sheet;
 
 // Larger areas are merged without emptying their covered cells.
 constexpr std::uint64_t EMPTY_LIMIT = 1'000'000;
-
-bool overlaps(const RangeRef& a, const RangeRef& b) noexcept {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
 
 // Merge & Center unmerges instead when every target is merged exactly already.
 bool all_merged(const Session& session, std::size_t index, const std::vector<RangeRef>& targets) {

@@ -14,6 +14,7 @@
 
 #include "orlith_core/json/value.h"
 #include "orlith_core/parse.h"
+#include "orlith_core/range_overlap.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/edit/input.h"
 #include "orlith_engine/cmd/edit_txn.h"
@@ -234,11 +235,6 @@ orlith_core::Result<CfRule, EngineError> build_rule(const json& rule, RuleStyle 
 
 // --- Managing ---
 
-bool meets(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
-
 // A JSON integer ≥ 0 under `key`, else none.
 std::optional<std::uint64_t> index_param(const json& params, const char* key) {
     const json* given = member(params, key);
@@ -329,7 +325,7 @@ CommandResult clear_cf(Session& session, const json& params) {
         }
         for (CondFormat& format : rules)
             std::erase_if(format.ranges, [&](const RangeRef& range) {
-                return std::ranges::any_of(*ranges, [&](const RangeRef& target) { return meets(range, target); });
+                return std::ranges::any_of(*ranges, [&](const RangeRef& target) { return overlaps(range, target); });
             });
         std::erase_if(rules, [](const CondFormat& format) { return format.ranges.empty(); });
         return json();

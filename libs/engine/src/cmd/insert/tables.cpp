@@ -12,6 +12,7 @@
 #include <unicode/uchar.h>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/range_overlap.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/insert.h"
@@ -44,11 +45,6 @@ bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>
 
 // The general categories Nd, Nl and No.
 bool is_numeric(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
-
-bool overlaps(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
 
 bool columns_meet(const RangeRef& a, const RangeRef& b) {
     return a.start.col <= b.end.col && b.start.col <= a.end.col;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/case_map.h"
+#include "orlith_core/range_overlap.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/whatif.h"
@@ -35,11 +36,6 @@ constexpr std::uint32_t MAX_CRITERIA_ROWS = 10'000;
 
 std::uint32_t height(const RangeRef& r) { return r.end.row - r.start.row + 1; }
 std::uint32_t width(const RangeRef& r) { return r.end.col - r.start.col + 1; }
-
-bool overlap(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col &&
-           b.start.col <= a.end.col;
-}
 
 // From `start`, so many rows and columns, cut at the sheet's last row and column.
 RangeRef area_from(CellRef start, std::uint64_t rows, std::uint64_t cols) {
@@ -118,7 +114,7 @@ CommandResult copy_rows(Session& session, const Workbook& wb, const SheetRange& 
     const RangeRef& r = list.range;
     const CellRef start = copy_to.range.start;
     const RangeRef area = area_from(start, height(r), width(r));
-    if (copy_to.sheet == list.sheet && overlap(area, r))
+    if (copy_to.sheet == list.sheet && overlaps(area, r))
         return EngineError(EngineError::Message{"The extract range can't overlap the list range."});
     std::vector<std::uint32_t> sources{r.start.row};
     for (std::size_t i = 0; i < picks.size(); ++i)
