@@ -8,10 +8,10 @@ removes rows in place). Runs `soffice --headless` with a Basic macro in a
 throwaway profile and prints milliseconds. By hand only; needs LibreOffice."""
 
 import os
-import subprocess
 import sys
 import tempfile
-from xml.sax.saxutils import escape
+
+from soffice_basic import run_sub
 
 MACRO = r'''
 Function SortField(col As Integer, descending As Boolean) As Object
@@ -98,21 +98,10 @@ def main():
         repeats = os.path.join(folder, "repeats.csv")
         write_numbers(numbers, rows)
         write_repeats(repeats, rows)
-        profile = "file://" + os.path.join(folder, "profile")
-        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}", "--terminate_after_init"],
-                       check=True, capture_output=True, timeout=300)
-        module = os.path.join(folder, "profile", "user", "basic", "Standard", "Module1.xba")
-        with open(module, "w", encoding="utf-8") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE script:module PUBLIC '
-                    '"-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">\n<script:module '
-                    'xmlns:script="http://openoffice.org/2000/script" script:name="Module1" '
-                    f'script:language="StarBasic">{escape(MACRO)}</script:module>\n')
         out = os.path.join(folder, "times.txt")
-        env = dict(os.environ, PEER_NUMBERS=numbers, PEER_REPEATS=repeats, PEER_OUT=out, PEER_LAST_ROW=str(rows + 1),
-                   PEER_ROWS=str(rows))
-        subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}",
-                        "vnd.sun.star.script:Standard.Module1.SortBench?language=Basic&location=application"],
-                       check=True, capture_output=True, timeout=1200, env=env)
+        run_sub(folder, MACRO, "SortBench",
+                {"PEER_NUMBERS": numbers, "PEER_REPEATS": repeats, "PEER_OUT": out, "PEER_LAST_ROW": str(rows + 1),
+                 "PEER_ROWS": str(rows)})
         with open(out, encoding="utf-8") as f:
             sys.stdout.write(f.read())
 
