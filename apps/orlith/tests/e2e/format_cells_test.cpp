@@ -7,13 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 #include "orlith_engine/io/base64.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -75,54 +73,44 @@ int guide_pixels(Agent& agent, const json& preview) {
 
 }  // namespace
 
-TEST(OrlithFormatCells, ItalicThroughTheWindowReachesTheActiveCell) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+class OrlithFormatCells : public orlith_e2e::OrlithTest {};
 
-    EXPECT_EQ(agent.ask("ui.dialog", {{"name", "formatCells"}})["result"], json({{"dialog", "formatCells"}}));
-    agent.ask("ui.dialog.set", {{"field", "tab"}, {"value", "Font"}});
-    const json dialog = settled_on(agent, "Font");
+TEST_F(OrlithFormatCells, ItalicThroughTheWindowReachesTheActiveCell) {
+
+    EXPECT_EQ(agent->ask("ui.dialog", {{"name", "formatCells"}})["result"], json({{"dialog", "formatCells"}}));
+    agent->ask("ui.dialog.set", {{"field", "tab"}, {"value", "Font"}});
+    const json dialog = settled_on(*agent, "Font");
     EXPECT_EQ(dialog["title"], "Format Cells");
     ASSERT_FALSE(centre_of(dialog, "Italic").is_null()) << dialog["items"];
-    EXPECT_EQ(agent.ask("ui.click", centre_of(dialog, "Italic"))["ok"], true);
-    const json italic = agent.inspect_until([](const json& seen) {
+    EXPECT_EQ(agent->ask("ui.click", centre_of(dialog, "Italic"))["ok"], true);
+    const json italic = agent->inspect_until([](const json& seen) {
         return seen["dialog"]["values"]["style"]["font"]["italic"] == true;
     });
     EXPECT_EQ(italic["dialog"]["values"]["style"]["font"]["italic"], true);
 
-    agent.ask("ui.click", centre_of(settled_on(agent, "Font"), "OK"));
-    const json closed = agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
+    agent->ask("ui.click", centre_of(settled_on(*agent, "Font"), "OK"));
+    const json closed = agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
     EXPECT_TRUE(closed["message"].is_null()) << closed["message"];
-    EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["style"]["font"]["italic"], true);
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["style"]["font"]["italic"], true);
 }
 
-TEST(OrlithFormatCells, OutlineLeavesNoGuideOnThePreview) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+TEST_F(OrlithFormatCells, OutlineLeavesNoGuideOnThePreview) {
 
-    agent.ask("ui.dialog", {{"name", "formatCells"}, {"tab", "Border"}});
-    json dialog = settled_on(agent, "Border");
+    agent->ask("ui.dialog", {{"name", "formatCells"}, {"tab", "Border"}});
+    json dialog = settled_on(*agent, "Border");
     const json preview = item_of(dialog, "Border preview");
     ASSERT_FALSE(preview.is_null()) << dialog["items"];
-    EXPECT_GT(guide_pixels(agent, preview["rect"]), 0) << "the guides of a cell without borders";
+    EXPECT_GT(guide_pixels(*agent, preview["rect"]), 0) << "the guides of a cell without borders";
 
-    agent.ask("ui.click", centre_of(dialog, "None"));
-    agent.inspect_until([](const json& seen) { return !seen["dialog"].is_null(); });
-    agent.ask("ui.click", centre_of(dialog, "Outline"));
-    agent.inspect_until([](const json& seen) {
+    agent->ask("ui.click", centre_of(dialog, "None"));
+    agent->inspect_until([](const json& seen) { return !seen["dialog"].is_null(); });
+    agent->ask("ui.click", centre_of(dialog, "Outline"));
+    agent->inspect_until([](const json& seen) {
         return seen["dialog"]["values"]["style"]["borders"]["left"]["style"] == "Thin";
     });
-    dialog = settled_on(agent, "Border");
+    dialog = settled_on(*agent, "Border");
     const json left = dialog["values"]["style"]["borders"]["left"];
     EXPECT_EQ(left, json({{"color", "Auto"}, {"style", "Thin"}}));
     EXPECT_EQ(dialog["values"]["style"]["borders"]["diag_up"]["style"], "None");
-    EXPECT_EQ(guide_pixels(agent, item_of(dialog, "Border preview")["rect"]), 0);
+    EXPECT_EQ(guide_pixels(*agent, item_of(dialog, "Border preview")["rect"]), 0);
 }

@@ -7,12 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -68,22 +66,18 @@ bool journal_has(const json& journal, const std::string& command) {
 
 }  // namespace
 
-TEST(OrlithFormulaBar, NameBoxButtonsAndTheFormulaBox) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    FormulaBarUser user(agent);
+class OrlithFormulaBar : public orlith_e2e::OrlithTest {};
+
+TEST_F(OrlithFormulaBar, NameBoxButtonsAndTheFormulaBox) {
+    FormulaBarUser user(*agent);
 
     // Go To through the name box; the Enter moves nothing further.
     user.name_box("B5");
-    const json went = agent.ask_until("engine.journal", json::object(), [](const json& j) {
+    const json went = agent->ask_until("engine.journal", json::object(), [](const json& j) {
         return std::ranges::find(j, json{{"command", "edit.goTo"}, {"params", {{"reference", "B5"}}}}) != j.end();
     });
     EXPECT_TRUE(journal_has(went, "edit.goTo")) << went;
-    EXPECT_EQ(agent.active_cell_until("B5"), "B5");
+    EXPECT_EQ(agent->active_cell_until("B5"), "B5");
 
     // Blanks and the shown text run nothing; a later click shows the frames went by.
     const std::size_t before = user.journal().size();
@@ -96,30 +90,30 @@ TEST(OrlithFormulaBar, NameBoxButtonsAndTheFormulaBox) {
 
     // Text that is no reference defines a name; a name the engine refuses shows its message.
     user.name_box("Totals");
-    const json defined = agent.ask_until("engine.journal", json::object(),
+    const json defined = agent->ask_until("engine.journal", json::object(),
                                          [](const json& j) { return journal_has(j, "formulas.defineName"); });
     EXPECT_TRUE(journal_has(defined, "formulas.defineName")) << defined;
     user.name_box("Net Sales");
-    const json refused = agent.inspect_until([](const json& s) { return s["message"].is_object(); });
+    const json refused = agent->inspect_until([](const json& s) { return s["message"].is_object(); });
     ASSERT_TRUE(refused["message"].is_object()) << refused;
     EXPECT_EQ(refused["message"]["title"], "Plenara Zarara");
-    agent.ask("ui.message.dismiss");
+    agent->ask("ui.message.dismiss");
 
     // The expand button makes the bar 42 points taller.
     user.click(user.width - 18, user.gy - 36);
-    const json expanded = agent.inspect_until([](const json& s) { return s["ui"]["formulaBarExpanded"] == true; });
+    const json expanded = agent->inspect_until([](const json& s) { return s["ui"]["formulaBarExpanded"] == true; });
     EXPECT_EQ(expanded["ui"]["formulaBarExpanded"], true);
     const double gy = user.gy;
-    const json moved = agent.inspect_until([&](const json& s) { return s["grid"][1] == gy + 42; });
+    const json moved = agent->inspect_until([&](const json& s) { return s["grid"][1] == gy + 42; });
     EXPECT_EQ(moved["grid"][1], gy + 42);
     user.click(user.width - 18, gy - 36);
-    EXPECT_EQ(agent.inspect_until([&](const json& s) { return s["grid"][1] == gy; })["grid"][1], gy);
+    EXPECT_EQ(agent->inspect_until([&](const json& s) { return s["grid"][1] == gy; })["grid"][1], gy);
 
     user.click(199, gy - 36);
-    const json dialog = agent.inspect_until([](const json& s) { return s["dialog"].is_object(); });
+    const json dialog = agent->inspect_until([](const json& s) { return s["dialog"].is_object(); });
     ASSERT_TRUE(dialog["dialog"].is_object()) << dialog;
     EXPECT_EQ(dialog["dialog"]["name"], "insertFunction");
-    agent.ask("ui.dialog.cancel");
+    agent->ask("ui.dialog.cancel");
 
     // F4 in the formula bar's editor.
     user.command("cell.set", {{"cell", "C1"}, {"input", "=A1+B1"}});
@@ -136,14 +130,8 @@ TEST(OrlithFormulaBar, NameBoxButtonsAndTheFormulaBox) {
     EXPECT_TRUE(user.editor_until([](const json& e) { return e.is_null(); }).is_null());
 }
 
-TEST(OrlithFormulaBar, SuggestionsAndSpanishFormulas) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    FormulaBarUser user(agent);
+TEST_F(OrlithFormulaBar, SuggestionsAndSpanishFormulas) {
+    FormulaBarUser user(*agent);
 
     // Escape closes the list first, then cancels.
     user.select("B2");
@@ -168,7 +156,7 @@ TEST(OrlithFormulaBar, SuggestionsAndSpanishFormulas) {
     user.editor_until([](const json& e) { return e.is_object() && e["text"] == "=su"; });
     user.key("Enter");
     user.editor_until([](const json& e) { return e.is_null(); });
-    EXPECT_EQ(agent.ask("cell.get", {{"cell", "B2"}})["result"]["formula"], "=su");
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "B2"}})["result"]["formula"], "=su");
 
     // A Spanish interface edits the formula in Spanish and stores it unchanged.
     user.command("cell.set", {{"cell", "A1"}, {"input", "=SUM(1.5,A2)"}});
@@ -179,5 +167,5 @@ TEST(OrlithFormulaBar, SuggestionsAndSpanishFormulas) {
     EXPECT_EQ(spanish["text"], "=SUMA(1,5;A2)");
     user.key("Enter");
     user.editor_until([](const json& e) { return e.is_null(); });
-    EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["formula"], "=SUM(1.5,A2)");
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["formula"], "=SUM(1.5,A2)");
 }

@@ -5,12 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -26,33 +24,29 @@ json command(Agent& agent, const std::string& id, const json& params = json::obj
 
 }  // namespace
 
-TEST(OrlithRibbon, CollapsesOpensTheFileViewAndPastes) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    agent.ask("ui.focus");
-    const json drawn = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+class OrlithRibbon : public orlith_e2e::OrlithTest {};
+
+TEST_F(OrlithRibbon, CollapsesOpensTheFileViewAndPastes) {
+    agent->ask("ui.focus");
+    const json drawn = agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
     ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
     const double top = drawn["grid"][1];
 
-    ASSERT_EQ(command(agent, "view.collapseRibbon")["ok"], true);
-    const json collapsed = agent.inspect_until([&](const json& seen) { return seen["grid"][1] != top; });
+    ASSERT_EQ(command(*agent, "view.collapseRibbon")["ok"], true);
+    const json collapsed = agent->inspect_until([&](const json& seen) { return seen["grid"][1] != top; });
     EXPECT_DOUBLE_EQ(top - collapsed["grid"][1].get<double>(), 92) << collapsed;
-    ASSERT_EQ(command(agent, "view.collapseRibbon")["ok"], true);
-    const json expanded = agent.inspect_until([&](const json& seen) { return seen["grid"][1] == top; });
+    ASSERT_EQ(command(*agent, "view.collapseRibbon")["ok"], true);
+    const json expanded = agent->inspect_until([&](const json& seen) { return seen["grid"][1] == top; });
     EXPECT_EQ(expanded["grid"][1], top);
 
-    ASSERT_EQ(command(agent, "cell.set", {{"cell", "A1"}, {"input", "12"}})["ok"], true);
-    ASSERT_EQ(command(agent, "edit.copy")["ok"], true);
-    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B1"}})["ok"], true);
-    agent.active_cell_until("B1");
-    ASSERT_EQ(agent.ask("ui.click", {{"x", PASTE_X}, {"y", PASTE_Y}})["ok"], true);
-    EXPECT_EQ(agent.value_until("B1", 12.0), 12.0);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "A1"}, {"input", "12"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "edit.copy")["ok"], true);
+    ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "B1"}})["ok"], true);
+    agent->active_cell_until("B1");
+    ASSERT_EQ(agent->ask("ui.click", {{"x", PASTE_X}, {"y", PASTE_Y}})["ok"], true);
+    EXPECT_EQ(agent->value_until("B1", 12.0), 12.0);
 
-    ASSERT_EQ(agent.ask("ui.click", {{"x", FILE_X}, {"y", FILE_Y}})["ok"], true);
-    const json opened = agent.inspect_until([](const json& seen) { return seen["backstage"] == "home"; });
+    ASSERT_EQ(agent->ask("ui.click", {{"x", FILE_X}, {"y", FILE_Y}})["ok"], true);
+    const json opened = agent->inspect_until([](const json& seen) { return seen["backstage"] == "home"; });
     EXPECT_EQ(opened["backstage"], "home") << opened;
 }
