@@ -1,8 +1,11 @@
 // The one place where shapes meet ImGui's draw list.
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <vector>
 
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -124,15 +127,21 @@ void draw_text(ImDrawList& list, const shape::Text& t, const Rect* fine_clip) {
     const ImFont* font = layout.font();
     if (!font || t.text.empty()) return;
     int first = list.VtxBuffer.Size;
-    auto lines = layout.lines(t.text, t.wrap_width);
-    float block = t.wrap_width > 0 ? t.wrap_width : layout.size(t.text, 0).x;
+    // Every text of every frame breaks into lines here: one buffer serves them all.
+    thread_local std::vector<std::string_view> lines;
+    layout.lines(t.text, t.wrap_width, lines);
+    float block = 0;
+    if (t.wrap_width > 0)
+        block = t.wrap_width;
+    else
+        for (auto line : lines) block = std::max(block, layout.line_width(line));
     const Vec2 top_left{t.pos.x - t.anchor.x * block,
                         t.pos.y - t.anchor.y * layout.line_height() * static_cast<float>(lines.size())};
     const ImVec4 glyph_clip = fine_clip ? ImVec4(fine_clip->min.x, fine_clip->min.y, fine_clip->max.x, fine_clip->max.y)
                                         : ImVec4();
     float y = top_left.y;
     for (const auto& line : lines) {
-        float width = layout.size(line, 0).x;
+        float width = layout.line_width(line);
         float x = top_left.x;
         if (t.align == TextAlign::Center) x += (block - width) / 2;
         if (t.align == TextAlign::Right) x += block - width;

@@ -64,8 +64,8 @@ FontScope::~FontScope() {
 
 TextLayout::TextLayout(const FontId& font) : font_(layout_font(font)), points_(font.size > 0 ? font.size : 0) {}
 
-std::vector<std::string_view> TextLayout::lines(std::string_view text, float wrap_width) const {
-    std::vector<std::string_view> out;
+template <class Each>
+void TextLayout::each_line(std::string_view text, float wrap_width, Each&& each) const {
     const char* end = text.data() + text.size();
     const char* at = text.data();
     bool wraps = font_ && points_ > 0 && wrap_width > 0;
@@ -77,24 +77,40 @@ std::vector<std::string_view> TextLayout::lines(std::string_view text, float wra
             const char* cut = font_->CalcWordWrapPositionA(points_ / font_->FontSize, line, paragraph_end, wrap_width);
             if (cut >= paragraph_end) break;
             if (cut <= line) cut = line + std::min(utf8_length(*line), paragraph_end - line);  // a character too wide still takes a line
-            out.emplace_back(line, static_cast<std::size_t>(cut - line));
+            each(std::string_view(line, static_cast<std::size_t>(cut - line)));
             line = cut;
             while (line < paragraph_end && (*line == ' ' || *line == '\t')) ++line;
         }
-        out.emplace_back(line, static_cast<std::size_t>(paragraph_end - line));
+        each(std::string_view(line, static_cast<std::size_t>(paragraph_end - line)));
         if (paragraph_end == end) break;
         at = paragraph_end + 1;
     }
+}
+
+void TextLayout::lines(std::string_view text, float wrap_width, std::vector<std::string_view>& out) const {
+    out.clear();
+    each_line(text, wrap_width, [&](std::string_view line) { out.push_back(line); });
+}
+
+std::vector<std::string_view> TextLayout::lines(std::string_view text, float wrap_width) const {
+    std::vector<std::string_view> out;
+    lines(text, wrap_width, out);
     return out;
+}
+
+float TextLayout::line_width(std::string_view line) const {
+    if (!font_ || !(points_ > 0)) return 0;
+    return font_->CalcTextSizeA(points_, FLT_MAX, 0, line.data(), line.data() + line.size()).x;
 }
 
 Vec2 TextLayout::size(std::string_view text, float wrap_width) const {
     float width = 0;
-    auto all = lines(text, wrap_width);
-    if (font_ && points_ > 0)
-        for (auto line : all)
-            width = std::max(width, font_->CalcTextSizeA(points_, FLT_MAX, 0, line.data(), line.data() + line.size()).x);
-    return {width, points_ * static_cast<float>(all.size())};
+    std::size_t count = 0;
+    each_line(text, wrap_width, [&](std::string_view line) {
+        width = std::max(width, line_width(line));
+        ++count;
+    });
+    return {width, points_ * static_cast<float>(count)};
 }
 
 }  // namespace orlith_ui::gui

@@ -43,12 +43,19 @@ public:
     Vec2 size(std::string_view text, float wrap_width) const;
     // The lines as drawn: at newlines and where a word passes the wrap width.
     std::vector<std::string_view> lines(std::string_view text, float wrap_width) const;
+    // The same into a buffer kept by the caller, so a frame's texts reuse one allocation.
+    void lines(std::string_view text, float wrap_width, std::vector<std::string_view>& out) const;
+    // The width of one line, newlines not broken.
+    float line_width(std::string_view line) const;
     float line_height() const noexcept { return points_; }
     float points() const noexcept { return points_; }
     // The baked font the text is drawn with; null before the atlas is built.
     const ImFont* font() const noexcept { return font_; }
 
 private:
+    template <class Each>
+    void each_line(std::string_view text, float wrap_width, Each&& each) const;
+
     const ImFont* font_;
     float points_;
 };
