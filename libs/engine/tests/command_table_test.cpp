@@ -48,7 +48,7 @@ const struct {
     {"edit", cmd::edit::specs, 35},
     {"format", cmd::format::specs, 48},
     {"sheet", cmd::sheet::specs, 18},
-    {"insert", cmd::insert::specs, 30},
+    {"insert", cmd::insert::specs, 39},
     {"data", cmd::data::specs, 16},
     {"formulas", cmd::formulas::specs, 12},
     {"review", cmd::review::specs, 9},

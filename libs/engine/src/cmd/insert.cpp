@@ -57,6 +57,31 @@ std::vector<CommandSpec> specs() {
         {.id = "insert.sparkline", .label = "Sparklines", .menu = {"Insert", "Sparklines"},
          .params = "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}",
          .enabled = has_doc, .run = insert_sparkline, .journaled = true, .undoable = true},
+        {.id = "insert.picture", .label = "Picture", .menu = {"Insert", "Illustrations"},
+         .params = "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, "
+                   "mode?: moveOnly|moveAndSize|absolute, placement?: cell|overCells}",
+         .enabled = has_doc, .run = insert_picture, .journaled = true, .undoable = true},
+        {.id = "insert.shape", .label = "Shapes", .menu = {"Insert", "Illustrations"},
+         .params = "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, width?, height?, "
+                   "text?, fill?, line?}",
+         .enabled = has_doc, .run = insert_shape, .journaled = true, .undoable = true},
+        {.id = "insert.icons", .label = "Icons", .menu = {"Insert", "Illustrations"},
+         .params = "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|\u2026 , at?, "
+                   "size?: 48, color?: hex}",
+         .enabled = has_doc, .run = insert_icon, .journaled = true, .undoable = true},
+        {.id = "insert.textBox", .label = "Text Box", .menu = {"Insert", "Text"},
+         .params = "{at?, width?, height?, text?}", .enabled = has_doc, .run = insert_text_box, .journaled = true,
+         .undoable = true},
+        {.id = "shape.setText", .label = "Edit Text Box", .params = "{id: textBox id, text: string}",
+         .enabled = has_doc, .run = shape_set_text, .journaled = true, .undoable = true},
+        {.id = "object.delete", .label = "Delete Object", .params = "{kind: chart|image|shape, id}",
+         .enabled = has_doc, .run = delete_object, .journaled = true, .undoable = true},
+        {.id = "object.move", .label = "Move Object",
+         .params = "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}", .enabled = has_doc,
+         .run = move_object, .journaled = true, .undoable = true},
+        {.id = "object.setAnchorMode", .label = "Object Properties",
+         .params = "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}", .enabled = has_doc,
+         .run = set_anchor_mode, .journaled = true, .undoable = true},
         {.id = "insert.link", .label = "Link", .menu = {"Insert", "Links"}, .shortcut = "Cmd+K",
          .params = "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, "
                    "tooltip?, remove?: bool}",
@@ -79,6 +104,9 @@ std::vector<CommandSpec> specs() {
          .params = "{cell?}", .enabled = has_doc, .run = delete_comment, .journaled = true, .undoable = true},
         {.id = "review.showNote", .label = "Show/Hide Note", .menu = {"Review", "Notes"}, .params = "{cell?}",
          .enabled = has_doc, .run = show_note, .journaled = true, .undoable = true},
+        {.id = "insert.symbol", .label = "Symbol", .menu = {"Insert", "Symbols"},
+         .params = "{char: \"\u20ac\"} (inserted at the end of the active cell's text)", .enabled = has_doc,
+         .run = insert_symbol, .journaled = true, .undoable = true},
         {.id = "home.conditionalFormat", .label = "Conditional Formatting", .menu = {"Home", "Styles"},
          .params = "{range?, rule: {type: cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|"
                    "noErrors|duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, "

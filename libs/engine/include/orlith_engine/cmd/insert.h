@@ -210,6 +210,49 @@ CommandResult chart_delete(Session& session, const nlohmann::json& params);
 
 // The one sparkline of "location" on the active sheet, drawn from "range".
 CommandResult insert_sparkline(Session& session, const nlohmann::json& params);
+
+// --- Pictures (src/cmd/insert/pictures.cpp, picture_probe.cpp) ---
+
+// A cell picture holds at most this many bytes; a floating one at most 64 MiB.
+inline constexpr std::size_t MAX_CELL_PICTURE_BYTES = std::size_t{16} << 20;
+inline constexpr std::size_t MAX_FLOATING_PICTURE_BYTES = std::size_t{64} << 20;
+
+// Picture formats told apart by their leading bytes.
+enum class PictureFormat : std::uint8_t { Png, Jpeg, Gif, Bmp, Tiff, WebP };
+std::optional<PictureFormat> picture_format(std::span<const std::uint8_t> bytes);
+// "image/png", "image/jpeg", "image/gif", "image/bmp", "image/tiff", "image/webp".
+std::string_view media_type(PictureFormat format);
+// What a floating picture given without "mime" is stored as: PNG by its first
+// four bytes, the other known formats by signature, anything else "image/jpeg".
+std::string_view floating_media_type(std::span<const std::uint8_t> bytes);
+// A picture for a cell: within the byte, format, pixel and memory limits and
+// decoding cleanly. Gives its media type, or the refusal; the decoded pixels
+// are dropped at once.
+orlith_core::Result<std::string_view> check_cell_picture(std::span<const std::uint8_t> bytes);
+
+// "insert.picture": a picture in one cell ("placement": "cell") or over the
+// cells, from "base64" or "path"; without either, the interface's dialog.
+CommandResult insert_picture(Session& session, const nlohmann::json& params);
+
+// --- Shapes, text boxes, icons and symbols (src/cmd/insert/shapes.cpp) ---
+
+// Appends a prepared shape to the sheet in one transaction; {"shape": id}.
+CommandResult add_shape(Session& session, std::size_t sheet, orlith_model::features::Shape shape);
+CommandResult insert_shape(Session& session, const nlohmann::json& params);
+// "insert.shape" with "kind" "textBox", whatever kind was given.
+CommandResult insert_text_box(Session& session, const nlohmann::json& params);
+CommandResult insert_icon(Session& session, const nlohmann::json& params);
+// A text box's text; an unchanged text changes nothing and leaves no undo entry.
+CommandResult shape_set_text(Session& session, const nlohmann::json& params);
+// "insert.symbol": "cell.set" on the active cell with "char" after its input text.
+CommandResult insert_symbol(Session& session, const nlohmann::json& params);
+
+// --- Objects by kind and id (src/cmd/insert/objects.cpp) ---
+
+CommandResult move_object(Session& session, const nlohmann::json& params);
+CommandResult delete_object(Session& session, const nlohmann::json& params);
+CommandResult set_anchor_mode(Session& session, const nlohmann::json& params);
+
 // --- Links (src/cmd/insert/links.cpp) ---
 
 // The target, trimmed, names no place in this workbook: not "#...", a defined
