@@ -52,7 +52,7 @@ const struct {
     {"data", cmd::data::specs, 16},
     {"formulas", cmd::formulas::specs, 12},
     {"review", cmd::review::specs, 9},
-    {"view", cmd::view::specs, 14},
+    {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},
     {"extra", cmd::extra::specs, 7},
     {"draw", cmd::draw::specs, 0},

@@ -30,7 +30,7 @@ const std::vector<std::string_view> ZOOM = {"View", "Zoom"};
 const std::vector<std::string_view> SETUP = {"Page Layout", "Page Setup"};
 const std::vector<std::string_view> SHEET_OPTIONS = {"Page Layout", "Sheet Options"};
 
-// The whole view family in table order; the rows land with their handlers.
+// The whole view family in table order.
 const Row EXPECTED[] = {
     {"view.freezePanes", "Freeze Panes", FREEZE, R"~({cell?: "B2" (rows above and columns left of it freeze)})~"},
     {"view.freezeTopRow", "Freeze Top Row", FREEZE, "{}"},
@@ -66,7 +66,7 @@ const Row EXPECTED[] = {
 };
 static_assert(std::size(EXPECTED) == 23);
 
-TEST(ViewRows, EveryLandedRowMatchesItsEntryInOrder) {
+TEST(ViewRows, EveryRowMatchesItsEntryInOrder) {
     const std::vector<cmd::CommandSpec> rows = cmd::view::specs();
     orlith_engine::testing::expect_rows_in_order(
         rows, std::span<const Row>(EXPECTED), [](const cmd::CommandSpec& row, const Row&) {
@@ -77,7 +77,7 @@ TEST(ViewRows, EveryLandedRowMatchesItsEntryInOrder) {
             EXPECT_EQ(row.journaled, !preference) << row.id;
             EXPECT_EQ(row.undoable, !preference) << row.id;
         });
-    EXPECT_GE(rows.size(), 14u);
+    EXPECT_EQ(rows.size(), std::size(EXPECTED));
 }
 
 }  // namespace

@@ -48,7 +48,30 @@ orlith_core::Result<nlohmann::json, EngineError> zoom_selection(Session& session
 // Shows or hides the formula bar; a preference of the user, needing no document: {"on": state}.
 orlith_core::Result<nlohmann::json, EngineError> formula_bar(Session& session, const nlohmann::json& params);
 
-// --- Built-in workbook themes (src/cmd/view/themes.cpp) ---
+// --- Page setup of the active sheet (src/cmd/view/page_setup.cpp) ---
+// Lenient readers: a wrong type or an unknown word falls back to a default and
+// is never reported. All reply null but `header_footer`.
+
+// "landscape" exactly, else portrait.
+orlith_core::Result<nlohmann::json, EngineError> orientation(Session& session, const nlohmann::json& params);
+// "paper" text kept as given, else "Letter".
+orlith_core::Result<nlohmann::json, EngineError> paper(Session& session, const nlohmann::json& params);
+// A "preset", then each numeric side in inches, clamped to 0..20.
+orlith_core::Result<nlohmann::json, EngineError> margins(Session& session, const nlohmann::json& params);
+// The first target range, or none with "clear": true.
+orlith_core::Result<nlohmann::json, EngineError> print_area(Session& session, const nlohmann::json& params);
+// "rows" and "cols" as ranges; a missing or unreadable one clears its titles.
+orlith_core::Result<nlohmann::json, EngineError> print_titles(Session& session, const nlohmann::json& params);
+// "scale" in percent switches to scaling; "width" or "height" to fitting on pages.
+orlith_core::Result<nlohmann::json, EngineError> scale_fit(Session& session, const nlohmann::json& params);
+// Page breaks above and left of "cell", else the active cell: insert, "remove" or "reset".
+orlith_core::Result<nlohmann::json, EngineError> breaks(Session& session, const nlohmann::json& params);
+// Whole header and footer texts, then one section of one ("part", "section",
+// "page") with field names turned into codes; on "sheet", else the active
+// sheet. Replies the eight stored texts and flags.
+orlith_core::Result<nlohmann::json, EngineError> header_footer(Session& session, const nlohmann::json& params);
+
+// --- Workbook themes (src/cmd/view/themes.cpp) ---
 
 // A theme the Page Layout tab offers: its name and its colours in `Theme` order, 0x00RRGGBB.
 struct BuiltinTheme {
@@ -57,5 +80,8 @@ struct BuiltinTheme {
 };
 // The built-in themes in the order they are offered; the first is a new workbook's.
 std::span<const BuiltinTheme> themes() noexcept;
+// A built-in theme by "name" (ASCII case ignored; default "Kestro") or twelve
+// "colors" under any name; fonts change only when given as text. Replies null.
+orlith_core::Result<nlohmann::json, EngineError> theme(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::view

@@ -1,4 +1,18 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/edit_txn.h"
+#include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/view.h"
+#include "orlith_engine/session.h"
 
 namespace orlith_engine::cmd::view {
 
@@ -21,8 +35,72 @@ constexpr BuiltinTheme THEMES[] = {
                   0x3C78D8, 0x8E7CC3}},
 };
 
+using nlohmann::json;
+using Colors = std::array<std::uint32_t, 12>;
+
+// "##0E2841" and "+ff" read; "0x0E2841", "red" and more than 32 bits do not.
+std::optional<std::uint32_t> read_color(std::string_view text) {
+    while (text.starts_with('#')) text.remove_prefix(1);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const char upper = orlith_core::utf8::ascii_upper(c);
+        std::uint64_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<std::uint64_t>(c - '0');
+        else if (upper >= 'A' && upper <= 'F')
+            digit = static_cast<std::uint64_t>(upper - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+        if (value > 0xFFFF'FFFFu) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+// Exactly twelve readable entries make a palette; unreadable ones do not count.
+std::optional<Colors> given_colors(const json& params) {
+    const json* list = param_value(params, "colors");
+    if (list == nullptr || !list->is_array()) return std::nullopt;
+    std::vector<std::uint32_t> read;
+    for (const json& entry : *list) {
+        if (!entry.is_string()) continue;
+        if (const auto color = read_color(entry.get_ref<const std::string&>())) read.push_back(*color);
+    }
+    if (read.size() != Colors{}.size()) return std::nullopt;
+    Colors out{};
+    std::copy(read.begin(), read.end(), out.begin());
+    return out;
+}
+
+std::optional<Colors> builtin_colors(std::string_view name) {
+    const auto found = std::find_if(std::begin(THEMES), std::end(THEMES), [&](const BuiltinTheme& theme) {
+        return orlith_core::utf8::eq_ignore_ascii_case(theme.name, name);
+    });
+    if (found == std::end(THEMES)) return std::nullopt;
+    return found->colors;
+}
+
 }  // namespace
 
 std::span<const BuiltinTheme> themes() noexcept { return THEMES; }
+
+orlith_core::Result<json, EngineError> theme(Session& session, const json& params) {
+    const std::string_view name = str_param(params, "name").value_or(THEMES[0].name);
+    auto colors = given_colors(params);
+    if (!colors) colors = builtin_colors(name);
+    if (!colors) return bad("pageLayout.theme", "unknown theme `" + std::string(name) + "`");
+    const auto major = str_param(params, "majorFont");
+    const auto minor = str_param(params, "minorFont");
+    return edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<json, EngineError> {
+        auto& theme = ctx.wb.theme;
+        theme.name = name;
+        theme.colors = *colors;
+        if (major) theme.major_font = *major;
+        if (minor) theme.minor_font = *minor;
+        return json();
+    });
+}
 
 }  // namespace orlith_engine::cmd::view
