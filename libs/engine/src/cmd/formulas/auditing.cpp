@@ -72,9 +72,18 @@ CommandResult trace_dependents(Session& session, const json& params) {
     doc.calc.graph.dependents(traced->sheet, traced->cell.row, traced->cell.col, readers);
     std::sort(readers.begin(), readers.end());
     readers.erase(std::unique(readers.begin(), readers.end()), readers.end());
+    // A traced cell may have thousands of readers: each entry is built in place, and
+    // the sheet name is looked up once per run of readers on one sheet.
     json out = json::array();
-    for (const CellKey& reader : readers)
-        out.push_back({{"cell", reader.cell.a1()}, {"sheet", sheet_name_or_null(*doc.wb, reader.sheet)}});
+    out.get_ref<json::array_t&>().reserve(readers.size());
+    json sheet_name;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        if (i == 0 || readers[i].sheet != readers[i - 1].sheet)
+            sheet_name = sheet_name_or_null(*doc.wb, readers[i].sheet);
+        json& entry = out.emplace_back(json::value_t::object);
+        entry.emplace("cell", readers[i].cell.a1());
+        entry.emplace("sheet", sheet_name);
+    }
     return out;
 }
 
