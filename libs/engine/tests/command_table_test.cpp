@@ -50,7 +50,7 @@ const struct {
     {"sheet", cmd::sheet::specs, 18},
     {"insert", cmd::insert::specs, 39},
     {"data", cmd::data::specs, 16},
-    {"formulas", cmd::formulas::specs, 12},
+    {"formulas", cmd::formulas::specs, 17},
     {"review", cmd::review::specs, 9},
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},

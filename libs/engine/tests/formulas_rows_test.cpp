@@ -88,7 +88,7 @@ TEST(FormulasRows, EveryLandedRowMatchesItsEntryInOrder) {
             EXPECT_EQ(row.journaled, want.journaled) << row.id;
             EXPECT_EQ(row.undoable, want.undoable) << row.id;
         });
-    EXPECT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows.size(), std::size(EXPECTED));
 }
 
 TEST(FormulasRows, WithoutAWorkbookEveryRowButTheCatalogueIsUnavailable) {

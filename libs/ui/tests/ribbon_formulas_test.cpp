@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "orlith_engine/cmd/formulas.h"
-#include "orlith_engine/cmd/table.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "ribbon_frames.h"
 
@@ -83,17 +82,22 @@ TEST_F(FormulasTab, ButtonsAndMenuEntriesRunTheirCommandsAndDialogs) {
     }
 }
 
-TEST_F(FormulasTab, TraceKeepsItsAnswerAndFailsSilently) {
-    app.trace_arrows = json::array({"A1"});
-    for (const char* button : {"Trace Precedents", "Trace Dependents"}) {
+TEST_F(FormulasTab, TraceKeepsTheEngineAnswer) {
+    ASSERT_TRUE(app.run_command("cell.set", {{"cell", "A1"}, {"input", "=B2+Sheet1!C3"}}));
+    const struct {
+        const char* button;
+        json answer;
+    } cases[] = {
+        {"Trace Precedents", json::parse(R"([{"range":"B2","sheet":"Sheet1"},{"range":"C3","sheet":"Sheet1"}])")},
+        {"Trace Dependents", json::array()},
+    };
+    for (const auto& c : cases) {
         routes.clear();
-        click(button);
-        // The engine lacks the commands yet: nothing is said and the last arrows stay.
-        ASSERT_EQ(routes.size(), 1u) << button;
-        if (orlith_engine::cmd::find_command(routes[0].id) != nullptr) continue;
-        EXPECT_FALSE(app.message) << button;
-        EXPECT_FALSE(app.toast) << button;
-        EXPECT_EQ(app.trace_arrows, json::array({"A1"})) << button;
+        click(c.button);
+        ASSERT_EQ(routes.size(), 1u) << c.button;
+        EXPECT_FALSE(app.message) << c.button;
+        EXPECT_FALSE(app.toast) << c.button;
+        EXPECT_EQ(app.trace_arrows, c.answer) << c.button;
         settle();
     }
     routes.clear();

@@ -50,3 +50,11 @@ TEST_F(OrlithRibbon, CollapsesOpensTheFileViewAndPastes) {
     const json opened = agent->inspect_until([](const json& seen) { return seen["backstage"] == "home"; });
     EXPECT_EQ(opened["backstage"], "home") << opened;
 }
+
+TEST_F(OrlithRibbon, TracePrecedentsThroughTheChannelAnswersTheEngineRanges) {
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "C1"}, {"input", "=SUM(A1:A3)+B1"}})["ok"], true);
+    const json traced = command(*agent, "formulas.tracePrecedents", {{"cell", "C1"}});
+    ASSERT_EQ(traced["ok"], true) << traced;
+    EXPECT_EQ(traced["result"],
+              json::parse(R"~([{"range":"A1:A3","sheet":"Sheet1"},{"range":"B1","sheet":"Sheet1"}])~"));
+}

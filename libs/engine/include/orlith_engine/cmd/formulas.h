@@ -51,5 +51,11 @@ CommandResult show_formulas(Session& session, const nlohmann::json& params);
 CommandResult auto_sum(Session& session, const nlohmann::json& params);
 CommandResult list_functions(Session& session, const nlohmann::json& params);
 CommandResult insert_function(Session& session, const nlohmann::json& params);
+// Read-only auditing queries of the active sheet; none changes the workbook.
+CommandResult trace_precedents(Session& session, const nlohmann::json& params);
+CommandResult trace_dependents(Session& session, const nlohmann::json& params);
+CommandResult error_checking(Session& session, const nlohmann::json& params);
+CommandResult evaluate_formula(Session& session, const nlohmann::json& params);
+CommandResult evaluate(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::formulas
