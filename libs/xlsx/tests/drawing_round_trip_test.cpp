@@ -24,6 +24,8 @@ using orlith_model::workbook::Workbook;
 
 namespace {
 
+namespace show = orlith_xlsx::testing;
+
 Anchor at(std::uint32_t row, std::uint32_t col, float width, float height, AnchorMode mode = AnchorMode::MoveAndSize) {
     Anchor a;
     a.cell = {row, col};
@@ -171,22 +173,22 @@ Shape folded(Shape s, const orlith_model::style::Theme& theme) {
 
 std::vector<std::string> shapes_of(const std::vector<Shape>& shapes) {
     std::vector<std::string> out;
-    for (const auto& s : shapes) out.push_back(orlith_xlsx::testing::show(s.anchor) + " " + orlith_xlsx::testing::show(s));
+    for (const auto& s : shapes) out.push_back(show::show(s.anchor) + " " + show::show(s));
     return out;
 }
 
 std::vector<std::string> images_of(const std::vector<Image>& images) {
     std::vector<std::string> out;
-    for (const auto& i : images) out.push_back(orlith_xlsx::testing::show(i) + " " + std::to_string(i.data.size()) + " bytes");
+    for (const auto& i : images) out.push_back(show::show(i) + " " + std::to_string(i.data.size()) + " bytes");
     return out;
 }
 
 std::vector<std::string> charts_of(const std::vector<Chart>& charts) {
     std::vector<std::string> out;
     for (const auto& c : charts) {
-        std::string line = std::string(name(c.kind)) + " " + orlith_xlsx::testing::show(c.anchor) + " " + orlith_xlsx::testing::opt(c.title) +
-                           " legend " + std::string(name(c.legend));
-        for (const auto& one : c.series) line += " | " + orlith_xlsx::testing::show_data(one);
+        std::string line = std::string(name(c.kind)) + " " + show::show(c.anchor) + " " + show::opt(c.title);
+        line += " legend " + std::string(name(c.legend));
+        for (const auto& one : c.series) line += " | " + show::show_data(one);
         out.push_back(line);
     }
     return out;

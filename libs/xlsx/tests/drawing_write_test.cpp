@@ -165,19 +165,25 @@ TEST(DrawingWrite, RootDeclaresItsFourPrefixesAndEveryObjectNumbersByPosition) {
     stroke.line = Color::Rgb(0xFF0000);
     const std::string part = drawn({{Obj::Kind::Picture, picture, "rId1"},
                                     {Obj::Kind::Chart, chart(ChartKind::Pie), "rId2"},
-                                    {Obj::Kind::Shape, shape(ShapeKind::Rectangle), ""},
-                                    {Obj::Kind::Shape, stroke, ""}});
-    EXPECT_EQ(missing_in_order(part, {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr "
-                                      "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-                                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                                      "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><xdr:twoCellAnchor>",
-                                      "<xdr:cNvPr id=\"2\" name=\"Picture 1\"", "<a:blip r:embed=\"rId1\"/>",
-                                      "<xdr:clientData/></xdr:twoCellAnchor><xdr:twoCellAnchor>",
-                                      "<xdr:cNvPr id=\"3\" name=\"Chart 2\"/>", "<c:chart r:id=\"rId2\"/>",
-                                      "<xdr:cNvPr id=\"4\" name=\"Shape 3\"/>", "<xdr:cNvPr id=\"5\" name=\"Ink 5\"/>",
-                                      "<a:custGeom>", "</xdr:twoCellAnchor></xdr:wsDr>"}),
-              "");
+                                    {Obj::Kind::Shape, stroke, ""},
+                                    {Obj::Kind::Shape, shape(ShapeKind::Rectangle), ""}});
+    const std::vector<std::string> pieces = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr "
+        "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><xdr:twoCellAnchor>",
+        "<xdr:cNvPr id=\"2\" name=\"Picture 1\"",
+        "<a:blip r:embed=\"rId1\"/>",
+        "<xdr:clientData/></xdr:twoCellAnchor><xdr:twoCellAnchor>",
+        "<xdr:cNvPr id=\"3\" name=\"Chart 2\"/>",
+        "<c:chart r:id=\"rId2\"/>",
+        "<xdr:cNvPr id=\"4\" name=\"Ink 4\"/>",
+        "<a:custGeom>",
+        "<xdr:cNvPr id=\"5\" name=\"Shape 4\"/>",
+        "</xdr:twoCellAnchor></xdr:wsDr>",
+    };
+    EXPECT_EQ(missing_in_order(part, pieces), "");
     EXPECT_TRUE(xml::parse(part)) << part;
 }
 
@@ -417,8 +423,8 @@ TEST(DrawingWrite, SheetObjectsNumberPicturesChartsThenShapes) {
     const auto part = std::find_if(out.parts.begin(), out.parts.end(),
                                    [](const auto& p) { return p.name == "xl/drawings/drawing1.xml"; });
     ASSERT_NE(part, out.parts.end());
-    EXPECT_EQ(missing_in_order(part->bytes, {"id=\"2\" name=\"Picture 1\"", "r:embed=\"rId1\"", "id=\"3\" name=\"Chart 2\"",
-                                             "<c:chart r:id=\"rId2\"/>", "id=\"4\" name=\"Shape 3\"",
-                                             "id=\"5\" name=\"Ink 5\"", "<a:custGeom>"}),
+    EXPECT_EQ(missing_in_order(part->bytes, {"id=\"2\" name=\"Picture 1\"", "r:embed=\"rId1\"",
+                                             "id=\"3\" name=\"Chart 2\"", "<c:chart r:id=\"rId2\"/>",
+                                             "id=\"4\" name=\"Shape 3\"", "id=\"5\" name=\"Ink 5\"", "<a:custGeom>"}),
               "");
 }

@@ -52,7 +52,8 @@ void append_picture(std::string& out, const orlith_model::features::Image& image
     out.append("\" name=\"Picture ").append(std::to_string(position + 1)).append("\" descr=\"");
     out.append(xml::esc_attr(image.alt)).append("\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/>");
     out.append("</xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"").append(xml::esc_attr(rel_id));
-    out.append("\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>").append(xfrm(image.anchor, "a:xfrm"));
+    out.append("\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>");
+    out.append(xfrm(image.anchor, "a:xfrm"));
     out.append("<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>");
 }
 

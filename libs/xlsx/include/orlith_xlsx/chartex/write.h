@@ -16,7 +16,8 @@ namespace orlith_xlsx::chartex {
 
 // The six kinds written as extended chart parts; every other kind is an ordinary chart part.
 inline bool is_extended(orlith_model::features::ChartKind kind) noexcept {
-    return kind >= orlith_model::features::ChartKind::Histogram && kind <= orlith_model::features::ChartKind::BoxWhisker;
+    using orlith_model::features::ChartKind;
+    return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker;
 }
 
 // The extended chart part. `sheet` holds the chart; references without a sheet name
