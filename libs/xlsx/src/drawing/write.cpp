@@ -93,6 +93,31 @@ void append_extended_chart(std::string& out, const orlith_model::features::Chart
                "</mc:AlternateContent>");
 }
 
+// The sheet's line geometry, indexed once so that many anchors cost a search each.
+struct Grid {
+    orlith_model::sheet::LineIndex cols;
+    orlith_model::sheet::LineIndex rows;
+
+    explicit Grid(const orlith_model::sheet::Sheet& sheet)
+        : cols(*sheet.cols, COLUMNS, sheet.default_col_width), rows(*sheet.rows, ROWS, sheet.default_row_height) {}
+};
+
+AnchorTags anchor_tags(const Grid& grid, const Anchor& anchor) {
+    const double x = grid.cols.start_of(anchor.cell.col) + anchor.dx;
+    const double y = grid.rows.start_of(anchor.cell.row) + anchor.dy;
+    const double right = x + size_of(anchor.width);
+    const double bottom = y + size_of(anchor.height);
+    const std::uint32_t to_col = grid.cols.line_at(right);
+    const std::uint32_t to_row = grid.rows.line_at(bottom);
+    AnchorTags tags{"<xdr:twoCellAnchor", "</xdr:twoCellAnchor>"};
+    tags.open.append(edit_as(anchor.mode)).append("><xdr:from>");
+    append_marker(tags.open, anchor.cell.col, anchor.dx, anchor.cell.row, anchor.dy);
+    tags.open.append("</xdr:from><xdr:to>");
+    append_marker(tags.open, to_col, right - grid.cols.start_of(to_col), to_row, bottom - grid.rows.start_of(to_row));
+    tags.open.append("</xdr:to>");
+    return tags;
+}
+
 const Anchor& anchor_of(const Obj& object) noexcept {
     return std::visit([](const auto& record) -> const Anchor& { return record.anchor; }, object.object);
 }
@@ -100,19 +125,7 @@ const Anchor& anchor_of(const Obj& object) noexcept {
 }  // namespace
 
 AnchorTags anchor_open(const orlith_model::sheet::Sheet& sheet, const Anchor& anchor) {
-    const double x = sheet.col_left(anchor.cell.col) + anchor.dx;
-    const double y = sheet.row_top(anchor.cell.row) + anchor.dy;
-    const double right = x + size_of(anchor.width);
-    const double bottom = y + size_of(anchor.height);
-    const std::uint32_t to_col = orlith_model::sheet::line_at(*sheet.cols, COLUMNS, right, sheet.default_col_width);
-    const std::uint32_t to_row = orlith_model::sheet::line_at(*sheet.rows, ROWS, bottom, sheet.default_row_height);
-    AnchorTags tags{"<xdr:twoCellAnchor", "</xdr:twoCellAnchor>"};
-    tags.open.append(edit_as(anchor.mode)).append("><xdr:from>");
-    append_marker(tags.open, anchor.cell.col, anchor.dx, anchor.cell.row, anchor.dy);
-    tags.open.append("</xdr:from><xdr:to>");
-    append_marker(tags.open, to_col, right - sheet.col_left(to_col), to_row, bottom - sheet.row_top(to_row));
-    tags.open.append("</xdr:to>");
-    return tags;
+    return anchor_tags(Grid(sheet), anchor);
 }
 
 std::string xfrm(const Anchor& anchor, std::string_view tag) {
@@ -130,9 +143,10 @@ std::string write_drawing(const orlith_model::sheet::Sheet& sheet, const orlith_
     out.append("\" xmlns:a=\"").append(write::uri::DRAWINGML_MAIN);
     out.append("\" xmlns:r=\"").append(write::uri::RELATIONSHIPS);
     out.append("\" xmlns:c=\"").append(write::uri::CHART).append("\">");
+    const Grid grid(sheet);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Obj& object = objects[i];
-        const AnchorTags tags = anchor_open(sheet, anchor_of(object));
+        const AnchorTags tags = anchor_tags(grid, anchor_of(object));
         out += tags.open;
         if (const auto* image = std::get_if<orlith_model::features::Image>(&object.object)) {
             append_picture(out, *image, i, object.rel_id);
