@@ -5,7 +5,10 @@ and Gnumeric (ssconvert) turn each first sheet into CSV, and the values are comp
 with the cached values openpyxl reads, numbers numerically. The pivot tables of
 pivots.xlsx go through LibreOffice too: saved again as a package, our reader must find
 the same definitions, and the report sheet as CSV shows the report LibreOffice laid
-out when it refreshed the caches on load.
+out when it refreshed the caches on load. The drawings of drawings.xlsx go through
+LibreOffice both ways: saved again as a package, our reader must find the same chart
+kinds, series references, pictures and shapes; printed as PDF, the chart titles must
+show in its text.
 
     tools/xlsx_peer_check.py BUILD_DIR
 """
@@ -97,6 +100,44 @@ def pivot_check(build, folder):
     return faults
 
 
+def drawing_lines(build, path):
+    """One line per drawing object as our reader sees it: charts with their kind and series
+    references, pictures and shapes with their kind and top-left cell."""
+    done = subprocess.run([os.path.join(build, "tools/xlsx_check/xlsx_check"), path],
+                          check=True, capture_output=True, text=True)
+    lines = []
+    for sheet in json.loads(done.stdout)["sheets"]:
+        cell = lambda a: f"{openpyxl.utils.get_column_letter(a['cell']['col'] + 1)}{a['cell']['row'] + 1}"
+        for c in sheet["charts"]:
+            series = ",".join(f"{s['name']} {s['categories']} {s['values']}" for s in c["series"])
+            lines.append(f"{sheet['name']} chart {c['kind']} at {cell(c['anchor'])} {c['title']!r}: {series}")
+        lines += [f"{sheet['name']} picture {i['mime']} at {cell(i['anchor'])}" for i in sheet["images"]]
+        lines += [f"{sheet['name']} shape {s['kind']} at {cell(s['anchor'])} {s['text']!r}" for s in sheet["shapes"]]
+    return lines
+
+
+def drawing_check(build, folder):
+    path = os.path.join(folder, "drawings.xlsx")
+    if not os.path.exists(path):
+        return ["drawings.xlsx was not kept"]
+    lo = os.path.join(folder, "lo_drawings")
+    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
+                   check=True, capture_output=True)
+    ours, theirs = drawing_lines(build, path), drawing_lines(build, os.path.join(lo, "drawings.xlsx"))
+    faults = [f"drawings.xlsx through libreoffice: {line!r} lost" for line in ours if line not in theirs]
+    faults += [f"drawings.xlsx through libreoffice: {line!r} added" for line in theirs if line not in ours]
+    subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", lo, path],
+                   check=True, capture_output=True)
+    text = subprocess.run(["pdftotext", os.path.join(lo, "drawings.pdf"), "-"],
+                          check=True, capture_output=True, text=True).stdout
+    text = " ".join(text.split())  # a long title wraps inside its chart
+    titles = [re.search(r"'(.*)'", line).group(1) for line in ours if " chart " in line]
+    shown = [t for t in titles if t in text]
+    print(f"drawings.xlsx as LibreOffice prints it: {len(shown)} of {len(titles)} chart titles in the PDF text")
+    faults += [f"drawings.xlsx printed by libreoffice: chart title {t!r} missing" for t in titles if t not in shown]
+    return faults
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     with tempfile.TemporaryDirectory() as folder:
@@ -118,6 +159,7 @@ def main():
                 with open(csv_path, newline="", encoding="utf-8") as f:
                     faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
         faults += pivot_check(build, folder)
+        faults += drawing_check(build, folder)
         for fault in faults:
             print(fault)
         print(f"{len(books)} packages, {len(faults)} differences")

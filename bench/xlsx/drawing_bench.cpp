@@ -1,7 +1,9 @@
 // The drawing part reader: a sheet whose drawing holds 10,000 text boxes with formatted
 // text, read as a whole package; and a package with one 50 MB picture, where "peak_MiB"
 // is the resident set the read added at its height, to show the picture's bytes are
-// inflated once and moved into the model, never copied.
+// inflated once and moved into the model, never copied. The writer: a workbook of 100
+// charts (4 series × 250 points over a 250-row data sheet, half lines, half columns)
+// saved with deflation and read back, and one drawing part of 10,000 shapes with text.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "orlith_model/sheet/workbook.h"
+#include "orlith_xlsx/drawing/write.h"
 #include "orlith_xlsx/package/zip_out.h"
 #include "orlith_xlsx/read/read_xlsx.h"
+#include "orlith_xlsx/write/write_xlsx.h"
 #include "resident.h"
 
 namespace {
@@ -123,5 +128,105 @@ void BM_ReadFiftyMegabytePicture(benchmark::State& state) {
     state.counters["peak_MiB"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_ReadFiftyMegabytePicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Data in rows 2 to 251 of columns A to E; the charts on a sheet of their own.
+orlith_model::workbook::Workbook hundred_charts() {
+    using namespace orlith_model::features;
+    using orlith_model::cell::Cell;
+    auto book = orlith_model::workbook::Workbook::make();
+    auto& data = *book.sheet_mut(0);
+    data.name = "Data";
+    for (std::uint32_t r = 1; r <= 250; ++r) {
+        data.cells.set(r, 0, Cell{orlith_core::value::Value::from("Item " + std::to_string(r)), {}, 0});
+        for (std::uint32_t c = 1; c <= 4; ++c) {
+            data.cells.set(r, c, Cell{orlith_core::value::Value::number(r * 1.25 + c), {}, 0});
+        }
+    }
+    book.sheets.push_back(
+        orlith_model::workbook::SheetHandle(orlith_model::sheet::Sheet::make("Charts")));
+    auto& sheet = *book.sheet_mut(1);
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        Chart chart;
+        chart.kind = i % 2 == 0 ? ChartKind::Line : ChartKind::ColumnClustered;
+        chart.anchor.cell = {i / 4 * 16, i % 4 * 8};
+        chart.anchor.width = 480;
+        chart.anchor.height = 288;
+        chart.title = "Chart " + std::to_string(i + 1);
+        chart.legend = LegendPos::Bottom;
+        for (const char column : {'B', 'C', 'D', 'E'}) {
+            Series series;
+            series.name = std::string("Data!$") + column + "$1";
+            series.categories = "Data!$A$2:$A$251";
+            series.values = std::string("Data!$") + column + "$2:$" + column + "$251";
+            chart.series.push_back(std::move(series));
+        }
+        sheet.charts.push_back(std::move(chart));
+    }
+    return book;
+}
+
+void BM_SaveHundredCharts(benchmark::State& state) {
+    const auto book = hundred_charts();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto bytes = orlith_xlsx::write::write_xlsx(book, orlith_xlsx::XlsxKind::Xlsx);
+        if (!bytes) {
+            state.SkipWithError("the workbook did not save");
+            break;
+        }
+        size = bytes->size();
+    }
+    state.counters["package_MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_SaveHundredCharts)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHundredCharts(benchmark::State& state) {
+    const auto bytes = orlith_xlsx::write::write_xlsx(hundred_charts(), orlith_xlsx::XlsxKind::Xlsx);
+    if (!bytes) {
+        state.SkipWithError("the workbook did not save");
+        return;
+    }
+    for (auto _ : state) {
+        auto read = orlith_xlsx::read::read_xlsx(*bytes);
+        if (!read || read->workbook.sheets[1]->charts.size() != 100) {
+            state.SkipWithError("the charts did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(read->workbook.sheets.size());
+    }
+}
+BENCHMARK(BM_ReadHundredCharts)->Unit(benchmark::kMillisecond);
+
+// Text boxes with formatted two-line text, and rectangles with a fill and an outline.
+void BM_WriteTenThousandShapes(benchmark::State& state) {
+    using namespace orlith_model::features;
+    const auto book = orlith_model::workbook::Workbook::make();
+    std::vector<orlith_xlsx::drawing::Obj> objects;
+    for (std::uint32_t n = 0; n < 10'000; ++n) {
+        Shape shape;
+        shape.kind = n % 2 == 0 ? ShapeKind::TextBox : ShapeKind::Rectangle;
+        shape.anchor.cell = {n / 50 * 4, n % 50};
+        shape.anchor.dx = 1;
+        shape.anchor.width = 100;
+        shape.anchor.height = 40;
+        shape.fill = orlith_model::style::Color::Theme(4, -250);
+        shape.line = orlith_model::style::Color::Rgb(0x0000FF);
+        shape.text = "Box " + std::to_string(n) + "\nSecond line of text";
+        shape.format.font_size = 14;
+        shape.format.bold = true;
+        shape.format.font = "Arial";
+        shape.format.text_color = orlith_model::style::Color::Rgb(0xFF0000);
+        shape.format.anchor = ShapeTextAnchor::Middle;
+        objects.push_back({orlith_xlsx::drawing::Obj::Kind::Shape, std::move(shape), ""});
+    }
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const auto part = orlith_xlsx::drawing::write_drawing(*book.sheet(0), book.theme, objects);
+        size = part.size();
+        benchmark::DoNotOptimize(part.data());
+    }
+    state.counters["part_MB"] = double(size) / 1e6;
+}
+BENCHMARK(BM_WriteTenThousandShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

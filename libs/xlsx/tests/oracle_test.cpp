@@ -192,6 +192,89 @@ Workbook charts() {
     return book;
 }
 
+// Pictures, every ordinary chart kind, two extended charts, shapes and an ink stroke over
+// a small data sheet.
+Workbook drawings() {
+    using namespace orlith_model::features;
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->name = "Data";
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        for (std::uint32_t c = 0; c < 4; ++c) {
+            const Value v = r == 0 ? Value::from("h" + std::to_string(c)) : Value::number(r * 10.0 + c);
+            book.sheet_mut(0)->cells.set(r, c, Cell{v, {}, 0});
+        }
+    }
+    book.sheets.push_back(SheetHandle(Sheet::make("Drawn")));
+    Sheet& s = *book.sheet_mut(1);
+    const auto at = [](std::uint32_t row, std::uint32_t col, float width, float height) {
+        Anchor a;
+        a.cell = {row, col};
+        a.width = width;
+        a.height = height;
+        return a;
+    };
+    // One red pixel.
+    const std::vector<std::uint8_t> png = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+        0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9,
+        0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        Image picture;
+        picture.anchor = at(1, 1 + 3 * i, 100, 50);
+        picture.anchor.dx = 10;
+        picture.anchor.mode = AnchorMode::MoveOnly;
+        picture.data = SharedBytes(png);
+        picture.mime = "image/png";
+        picture.alt = "a \"red\" dot";
+        s.images.push_back(picture);
+    }
+    std::uint32_t row = 5;
+    for (const ChartKind kind :
+         {ChartKind::ColumnClustered, ChartKind::ColumnStacked, ChartKind::ColumnStacked100, ChartKind::BarClustered,
+          ChartKind::BarStacked, ChartKind::BarStacked100, ChartKind::Line, ChartKind::LineMarkers,
+          ChartKind::LineStacked, ChartKind::Pie, ChartKind::Doughnut, ChartKind::Area, ChartKind::AreaStacked,
+          ChartKind::Scatter, ChartKind::ScatterLines, ChartKind::Bubble, ChartKind::Radar, ChartKind::Stock,
+          ChartKind::Combo, ChartKind::Histogram, ChartKind::Funnel}) {
+        Chart chart;
+        chart.kind = kind;
+        chart.anchor = at(row, 1, 300, 200);
+        row += 12;
+        chart.title = std::string(name(kind)) + " & co";
+        // Stock charts need three series, combos two; one shows the others.
+        const std::size_t count = kind == ChartKind::Stock ? 3 : kind == ChartKind::Combo ? 2 : 1;
+        for (const char* column : {"B", "C", "D"}) {
+            if (chart.series.size() == count) break;
+            Series one;
+            one.name = std::string("Data!$") + column + "$1";
+            one.categories = "Data!$A$2:$A$4";
+            one.values = std::string("Data!$") + column + "$2:$" + column + "$4";
+            if (kind == ChartKind::Bubble) one.bubble_sizes = "Data!$D$2:$D$4";
+            chart.series.push_back(std::move(one));
+        }
+        if (kind == ChartKind::Combo) chart.series[1].kind = ChartKind::Line;
+        s.charts.push_back(std::move(chart));
+    }
+    Shape box;
+    box.kind = ShapeKind::TextBox;
+    box.anchor = at(1, 8, 120, 40);
+    box.text = "Two\nlines";
+    box.fill = orlith_model::style::Color::Theme(4, -250);
+    box.format.font = "Ar\"ial";
+    box.format.font_size = 11;
+    Shape arrow;
+    arrow.kind = ShapeKind::Arrow;
+    arrow.anchor = at(4, 8, 80, 20);
+    Shape stroke;
+    stroke.kind = ShapeKind::Ink;
+    stroke.anchor = at(6, 8, 60, 30);
+    stroke.text = "0,0;30,30;60,0";
+    stroke.fill = orlith_model::style::Color::Rgb(10u << 16);
+    stroke.line = orlith_model::style::Color::Rgb(0x0000FF);
+    s.shapes = {box, arrow, stroke};
+    return book;
+}
+
 // Two pivot tables on Report over Data: compact with a page filter and two values;
 // tabular with the months of a date and a Rank value.
 Workbook pivots() {
@@ -268,7 +351,153 @@ const std::vector<Book> BOOKS = {
     {"charts.xlsx", charts,
      "== charts.xlsx\n"
      "sheet Sheet1 visible\n"
-     "  A1 'Q<1>'\n  A2 2\n  A3 '#DIV/0!'\n"},
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    BarChart col clustered\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "    LineChart standard\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "    BarChart bar stacked\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    LineChart standard\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    PieChart\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    DoughnutChart\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    AreaChart stacked\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    ScatterChart lineMarker\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    BubbleChart\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3 sizes Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A sizes A:A\n"
+     "      series - literal Nowhere!A1 sizes Nowhere!A1\n"
+     "      series - literal literal sizes literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    RadarChart marker\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  chart at A1:A1 title 'Sales|by <quarter>'\n"
+     "    StockChart\n"
+     "      series Sheet1!$A$1 literal Sheet1!$A$1:$A$3\n"
+     "      series - literal A:A\n"
+     "      series - literal Nowhere!A1\n"
+     "      series - literal literal\n"
+     "  A1 'Q<1>'\n"
+     "  A2 2\n"
+     "  A3 '#DIV/0!'\n"},
+    // openpyxl leaves extended charts out.
+    {"drawings.xlsx", drawings,
+     "== drawings.xlsx\n"
+     "name _xlchart.v1.0 = Data!$B$2:$B$4\n"
+     "name _xlchart.v1.1 = Data!$B$1\n"
+     "name _xlchart.v1.2 = Data!$A$2:$A$4\n"
+     "name _xlchart.v1.3 = Data!$B$2:$B$4\n"
+     "name _xlchart.v1.4 = Data!$B$1\n"
+     "sheet Data visible\n"
+     "  A1 'h0'\n"
+     "  B1 'h1'\n"
+     "  C1 'h2'\n"
+     "  D1 'h3'\n"
+     "  A2 10\n"
+     "  B2 11\n"
+     "  C2 12\n"
+     "  D2 13\n"
+     "  A3 20\n"
+     "  B3 21\n"
+     "  C3 22\n"
+     "  D3 23\n"
+     "  A4 30\n"
+     "  B4 31\n"
+     "  C4 32\n"
+     "  D4 33\n"
+     "sheet Drawn visible\n"
+     "  images 2 at B2:C4 E2:F4\n"
+     "  chart at B6:F16 title 'ColumnClustered & co'\n"
+     "    BarChart col clustered\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B18:F28 title 'ColumnStacked & co'\n"
+     "    BarChart col stacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B30:F40 title 'ColumnStacked100 & co'\n"
+     "    BarChart col percentStacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B42:F52 title 'BarClustered & co'\n"
+     "    BarChart bar clustered\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B54:F64 title 'BarStacked & co'\n"
+     "    BarChart bar stacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B66:F76 title 'BarStacked100 & co'\n"
+     "    BarChart bar percentStacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B78:F88 title 'Line & co'\n"
+     "    LineChart standard\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B90:F100 title 'LineMarkers & co'\n"
+     "    LineChart standard\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B102:F112 title 'LineStacked & co'\n"
+     "    LineChart stacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B114:F124 title 'Pie & co'\n"
+     "    PieChart\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B126:F136 title 'Doughnut & co'\n"
+     "    DoughnutChart\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B138:F148 title 'Area & co'\n"
+     "    AreaChart standard\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B150:F160 title 'AreaStacked & co'\n"
+     "    AreaChart stacked\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B162:F172 title 'Scatter & co'\n"
+     "    ScatterChart lineMarker\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B174:F184 title 'ScatterLines & co'\n"
+     "    ScatterChart lineMarker\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B186:F196 title 'Bubble & co'\n"
+     "    BubbleChart\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4 sizes Data!$D$2:$D$4\n"
+     "  chart at B198:F208 title 'Radar & co'\n"
+     "    RadarChart marker\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "  chart at B210:F220 title 'Stock & co'\n"
+     "    StockChart\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "      series Data!$C$1 Data!$A$2:$A$4 Data!$C$2:$C$4\n"
+     "      series Data!$D$1 Data!$A$2:$A$4 Data!$D$2:$D$4\n"
+     "  chart at B222:F232 title 'Combo & co'\n"
+     "    BarChart col clustered\n"
+     "      series Data!$B$1 Data!$A$2:$A$4 Data!$B$2:$B$4\n"
+     "    LineChart standard\n"
+     "      series Data!$C$1 Data!$A$2:$A$4 Data!$C$2:$C$4\n"},
     // openpyxl does not read the Rank extension, so it sees a plain sum.
     {"pivots.xlsx", pivots,
      "== pivots.xlsx\n"

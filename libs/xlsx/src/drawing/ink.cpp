@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "orlith_xlsx/drawing/write.h"
+
 namespace orlith_xlsx::drawing::ink {
 namespace {
 
@@ -249,8 +251,7 @@ std::optional<std::string> write(const Shape& shape, const orlith_model::style::
     const std::string number = std::to_string(id);
     std::string out = "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + number + "\" name=\"Ink " +
                       number + "\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>";
-    out += "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(ext_x) + "\" cy=\"" +
-           std::to_string(ext_y) + "\"/></a:xfrm>";
+    out += xfrm(anchor, "a:xfrm");
     out += "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:pathLst><a:path w=\"" +
            std::to_string(std::max(ext_x, 1LL)) + "\" h=\"" + std::to_string(std::max(ext_y, 1LL)) +
            "\" fill=\"none\">";

@@ -9,16 +9,13 @@ namespace orlith_xlsx::sheet_write {
 
 namespace {
 
-using orlith_model::features::ChartKind;
 using Obj = drawing::Obj;
-
-bool is_extended(ChartKind kind) noexcept { return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker; }
 
 // The chart's parts; returns the drawing's relationship id for it.
 std::string chart_parts(const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
                         const orlith_model::features::Chart& chart, write::Rels& rels, write::Out& out) {
     const std::string c = std::to_string(++out.last_chart);
-    if (!is_extended(chart.kind)) {
+    if (!chartex::is_extended(chart.kind)) {
         out.part("xl/charts/chart" + c + ".xml", chart::write_chart(book, sheet_index, chart),
                  "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
         return rels.add("chart", "../charts/chart" + c + ".xml");

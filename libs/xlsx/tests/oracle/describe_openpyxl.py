@@ -7,6 +7,28 @@ import warnings
 import zipfile
 
 import openpyxl
+from openpyxl.drawing.spreadsheet_drawing import SpreadsheetDrawing
+from openpyxl.reader import excel
+from openpyxl.xml.functions import fromstring
+
+
+class Picture:
+    """What openpyxl reads of a picture's place; its own image reader needs Pillow, which
+    would make the output depend on whether it is installed."""
+
+    def __init__(self, anchor):
+        self.anchor = anchor
+
+
+def pictures_without_pillow(find_images):
+    def find(archive, path):
+        charts, _ = find_images(archive, path)
+        drawing = SpreadsheetDrawing.from_tree(fromstring(archive.read(path)))
+        return charts, [Picture(rel.anchor) for rel in drawing._blip_rels]
+    return find
+
+
+excel.find_images = pictures_without_pillow(excel.find_images)
 
 
 def lint(path):
@@ -45,6 +67,43 @@ def features(sheet):
         print(f"  page {setup.paperSize} {setup.orientation} scale {setup.scale} left {sheet.page_margins.left}")
     if sheet.row_breaks.brk:
         print(f"  row breaks {[b.id for b in sheet.row_breaks.brk]}")
+
+
+def cells_of(anchor):
+    start = f"{openpyxl.utils.get_column_letter(anchor._from.col + 1)}{anchor._from.row + 1}"
+    if not hasattr(anchor, "to"):
+        return start
+    return f"{start}:{openpyxl.utils.get_column_letter(anchor.to.col + 1)}{anchor.to.row + 1}"
+
+
+def ref(data):
+    if data is None:
+        return "-"
+    for kind in ("numRef", "strRef"):
+        if getattr(data, kind, None) is not None:
+            return getattr(data, kind).f
+    return "literal"
+
+
+def title_text(title):
+    if title is None or title.tx is None or title.tx.rich is None:
+        return "-"
+    return "|".join("".join(run.t for run in p.r or []) for p in title.tx.rich.p)
+
+
+def drawings(sheet):
+    if sheet._images:
+        print(f"  images {len(sheet._images)} at {' '.join(cells_of(image.anchor) for image in sheet._images)}")
+    for chart in sheet._charts:
+        print(f"  chart at {cells_of(chart.anchor)} title {title_text(chart.title)!r}")
+        for group in chart._charts:
+            shape = " ".join(str(getattr(group, a)) for a in ("barDir", "grouping", "scatterStyle", "radarStyle")
+                             if getattr(group, a, None) is not None)
+            print(f"    {type(group).__name__} {shape}".rstrip())
+            for s in group.series:
+                name = s.tx.strRef.f if s.tx is not None and s.tx.strRef is not None else "-"
+                data = f"{ref(s.xVal)} {ref(s.yVal)}" if s.yVal is not None else f"{ref(s.cat)} {ref(s.val)}"
+                print(f"      series {name} {data}" + (f" sizes {ref(s.bubbleSize)}" if s.bubbleSize else ""))
 
 
 def pivots(sheet):
@@ -88,6 +147,7 @@ def describe(path):
             if dim.ht is not None or dim.hidden:
                 print(f"  row {index} height {dim.ht}{' hidden' if dim.hidden else ''}")
         features(sheet)
+        drawings(sheet)
         pivots(sheet)
         for row in sheet.iter_rows():
             for cell in row:

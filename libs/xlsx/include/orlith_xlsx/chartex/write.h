@@ -14,6 +14,12 @@
 // which the workbook part writes as a hidden name.
 namespace orlith_xlsx::chartex {
 
+// The six kinds written as extended chart parts; every other kind is an ordinary chart part.
+inline bool is_extended(orlith_model::features::ChartKind kind) noexcept {
+    using orlith_model::features::ChartKind;
+    return kind >= ChartKind::Histogram && kind <= ChartKind::BoxWhisker;
+}
+
 // The extended chart part. `sheet` holds the chart; references without a sheet name
 // refer to it. Presentation (point colours, gaps, statistics, binning) follows the kind.
 std::string write_chartex(const orlith_model::workbook::Workbook& book, std::size_t sheet,

@@ -16,6 +16,10 @@ inline constexpr std::string_view SPREADSHEET_DRAWING =
     "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
 inline constexpr std::string_view CHART = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 inline constexpr std::string_view CHARTEX = "http://schemas.microsoft.com/office/drawing/2014/chartex";
+// What a drawing's alternate content requires before it shows an extended chart frame:
+// funnels need the later one.
+inline constexpr std::string_view CHARTEX_2015_9_8 = "http://schemas.microsoft.com/office/drawing/2015/9/8/chartex";
+inline constexpr std::string_view CHARTEX_2015_10_21 = "http://schemas.microsoft.com/office/drawing/2015/10/21/chartex";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG =
     "http://schemas.microsoft.com/office/spreadsheetml/2022/featurepropertybag";
 inline constexpr std::string_view X14_MAIN = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";

@@ -1,0 +1,157 @@
+#include "shape_write.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "../chart/write_parts.h"
+#include "orlith_xlsx/drawing/ink.h"
+#include "orlith_xlsx/drawing/write.h"
+#include "orlith_xlsx/xml/write.h"
+
+namespace orlith_xlsx::drawing {
+namespace {
+
+using orlith_model::features::Shape;
+using orlith_model::features::ShapeFormat;
+using orlith_model::features::ShapeKind;
+using orlith_model::features::ShapeTextAlign;
+using orlith_model::features::ShapeTextAnchor;
+using orlith_model::style::Color;
+
+std::string_view geometry(ShapeKind kind) noexcept {
+    switch (kind) {
+        case ShapeKind::RoundedRectangle: return "roundRect";
+        case ShapeKind::Ellipse: return "ellipse";
+        case ShapeKind::Triangle: return "triangle";
+        case ShapeKind::Line:
+        case ShapeKind::Arrow: return "line";
+        case ShapeKind::Rectangle:
+        case ShapeKind::TextBox:
+        case ShapeKind::Icon:
+        case ShapeKind::Ink: break;
+    }
+    return "rect";
+}
+
+void append_outline(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme) {
+    if (shape.format.no_line) {
+        out.append("<a:ln><a:noFill/></a:ln>");
+        return;
+    }
+    const bool arrow = shape.kind == ShapeKind::Arrow;
+    const auto color = chart::color_xml(shape.line, theme);
+    if (!color && !arrow) return;
+    out.append("<a:ln w=\"9525\"><a:solidFill>").append(color ? *color : "<a:srgbClr val=\"000000\"/>");
+    out.append("</a:solidFill>");
+    if (arrow) out.append("<a:tailEnd type=\"triangle\"/>");
+    out.append("</a:ln>");
+}
+
+std::string_view vertical(const Shape& shape) noexcept {
+    if (!shape.format.anchor) return shape.kind == ShapeKind::TextBox ? " anchor=\"t\"" : "";
+    switch (*shape.format.anchor) {
+        case ShapeTextAnchor::Middle: return " anchor=\"ctr\"";
+        case ShapeTextAnchor::Bottom: return " anchor=\"b\"";
+        case ShapeTextAnchor::Top: break;
+    }
+    return " anchor=\"t\"";
+}
+
+std::string_view paragraph_properties(const ShapeFormat& format) noexcept {
+    if (!format.align) return "";
+    switch (*format.align) {
+        case ShapeTextAlign::Center: return "<a:pPr algn=\"ctr\"/>";
+        case ShapeTextAlign::Right: return "<a:pPr algn=\"r\"/>";
+        case ShapeTextAlign::Left: break;
+    }
+    return "<a:pPr algn=\"l\"/>";
+}
+
+std::string run_attributes(const ShapeFormat& format) {
+    std::string out;
+    if (format.font_size && std::isfinite(*format.font_size)) {
+        const double points = std::clamp(static_cast<double>(*format.font_size), 1.0, 4000.0);
+        out.append(" sz=\"").append(std::to_string(std::llround(points * 100))).append("\"");
+    }
+    if (format.bold) out.append(" b=\"1\"");
+    if (format.italic) out.append(" i=\"1\"");
+    return out;
+}
+
+std::string run_children(const ShapeFormat& format, const orlith_model::style::Theme& theme) {
+    std::string out;
+    if (format.text_outline) {
+        if (const auto color = chart::color_xml(format.text_outline->first, theme)) {
+            const float width = format.text_outline->second;
+            const double points = std::isfinite(width) ? std::clamp(static_cast<double>(width), 0.0, 100.0) : 0.0;
+            out.append("<a:ln w=\"").append(std::to_string(std::llround(points * 12700))).append("\"><a:solidFill>");
+            out.append(*color).append("</a:solidFill></a:ln>");
+        }
+    }
+    if (const auto color = chart::color_xml(format.text_color, theme)) {
+        out.append("<a:solidFill>").append(*color).append("</a:solidFill>");
+    }
+    if (format.font) out.append("<a:latin typeface=\"").append(xml::esc_attr(*format.font)).append("\"/>");
+    return out;
+}
+
+// One paragraph a line; an empty line keeps the run format in its end mark.
+void append_text(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme) {
+    out.append("<xdr:txBody><a:bodyPr wrap=\"square\" rtlCol=\"0\"").append(vertical(shape)).append("/><a:lstStyle/>");
+    const std::string_view paragraph = paragraph_properties(shape.format);
+    const std::string attributes = run_attributes(shape.format);
+    const std::string children = run_children(shape.format, theme);
+    const std::string_view text = shape.text;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t stop = std::min(text.find('\n', start), text.size());
+        const std::string_view piece = text.substr(start, stop - start);
+        out.append("<a:p>").append(paragraph);
+        if (piece.empty()) {
+            out.append("<a:endParaRPr lang=\"en-US\"").append(attributes).append("/>");
+        } else {
+            out.append("<a:r><a:rPr lang=\"en-US\"").append(attributes);
+            if (children.empty()) {
+                out.append("/>");
+            } else {
+                out.append(">").append(children).append("</a:rPr>");
+            }
+            out.append("<a:t>").append(xml::esc(piece)).append("</a:t></a:r>");
+        }
+        out.append("</a:p>");
+        if (stop == text.size()) break;
+        start = stop + 1;
+    }
+    out.append("</xdr:txBody>");
+}
+
+}  // namespace
+
+void append_shape(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme,
+                  std::size_t position) {
+    if (shape.kind == ShapeKind::Ink) {
+        const auto id = static_cast<std::uint32_t>(
+            std::min<std::size_t>(position + 2, std::numeric_limits<std::uint32_t>::max()));
+        if (const auto stroke = ink::write(shape, theme, id)) {
+            out += *stroke;
+            return;
+        }
+    }
+    out.append("<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"").append(std::to_string(position + 2));
+    out.append("\" name=\"Shape ").append(std::to_string(position + 1)).append("\"/><xdr:cNvSpPr");
+    if (shape.kind == ShapeKind::TextBox) out.append(" txBox=\"1\"");
+    out.append("/></xdr:nvSpPr><xdr:spPr>").append(xfrm(shape.anchor, "a:xfrm"));
+    out.append("<a:prstGeom prst=\"").append(geometry(shape.kind)).append("\"><a:avLst/></a:prstGeom>");
+    if (const auto fill = chart::color_xml(shape.fill, theme)) {
+        out.append("<a:solidFill>").append(*fill).append("</a:solidFill>");
+    }
+    append_outline(out, shape, theme);
+    out.append("</xdr:spPr>");
+    if (!shape.text.empty()) append_text(out, shape, theme);
+    out.append("</xdr:sp>");
+}
+
+}  // namespace orlith_xlsx::drawing
