@@ -62,7 +62,7 @@ const struct {
     {"slicer", cmd::slicer::specs, 6},
     {"whatif", cmd::whatif::specs, 9},
     {"forecast and analysis (in place)", nullptr, (cmd::forecast::BUILT ? 1u : 0u) + (cmd::analysis::BUILT ? 1u : 0u)},
-    {"print", cmd::print::specs, 1},
+    {"print", cmd::print::specs, 4},
 };
 
 TEST(CommandTable, JoinsTheFamiliesInOrderWithUniqueIdentifiers) {

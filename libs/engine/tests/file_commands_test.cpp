@@ -278,7 +278,11 @@ TEST_F(FileCommands, SaveAsksForAPathThenWritesByExtension) {
     EXPECT_EQ(run("file.saveAs", {{"path", nullptr}}), "null");
     EXPECT_EQ(last_request(), "saveAs {}");
 
-    EXPECT_EQ(run("file.save", {{"path", at("x.PDF")}}), "error: PDF export is not built yet");
+    // A PDF of the active sheet; the document stays unsaved.
+    const json pdf = json::parse(run("file.save", {{"path", at("x.PDF")}}));
+    EXPECT_EQ(pdf["pages"], 1);
+    EXPECT_EQ(pdf["path"], at("x.PDF"));
+    EXPECT_EQ(std::to_string(content("x.PDF").size()), pdf["bytes"].dump());
     EXPECT_TRUE(changed());
 
     EXPECT_EQ(run("file.save", {{"path", at("b.csv")}}), json_text(json{{"bytes", 3}, {"path", at("b.csv")}}));

@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "orlith_core/addr.h"
+#include "orlith_core/result.h"
+#include "orlith_engine/error.h"
 #include "orlith_model/features/print_settings.h"
 
 namespace orlith_model::sheet {
@@ -27,6 +31,10 @@ struct PrintOptions {
     bool all_sheets = false;  // every visible sheet, else the active one
     // true fits each sheet to one page, false turns fitting off, absent follows the sheet.
     std::optional<bool> fit_to_page{};
+
+    // "sheets", "range" and "fitToPage"; an invalid value fails for `command`.
+    static orlith_core::Result<PrintOptions, EngineError> from_params(const nlohmann::json& params,
+                                                                      std::string_view command);
 };
 
 using Band = std::pair<std::uint32_t, std::uint32_t>;  // first and last line, inclusive

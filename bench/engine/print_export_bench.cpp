@@ -1,0 +1,89 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/session.h"
+#include "orlith_model/sheet/workbook.h"
+#include "resident.h"
+
+namespace {
+
+using orlith_core::value::Value;
+using orlith_engine::Session;
+
+// `rows` rows of A:H, numbers and short texts in turn, printed with gridlines
+// and headings: 44 rows a Letter page.
+Session printed_sheet(std::uint32_t rows) {
+    auto book = orlith_model::workbook::Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < 8; ++c)
+            sheet.set_value(r, c, c % 2 == 0 ? Value::number(r * 8.25 + c) : Value::from("item " + std::to_string(r)));
+    sheet.print.gridlines = true;
+    sheet.print.headings = true;
+    Session session;
+    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+    return session;
+}
+
+// One command run again and again; "peak_MiB" is the resident set it added,
+// "MB" the PDF's size when it made one.
+void run_print(benchmark::State& state, std::uint32_t rows, const char* id, const nlohmann::json& params) {
+    Session session = printed_sheet(rows);
+    long peak = 0;
+    double pages = 0, bytes = 0, seconds = 0;
+    for (auto _ : state) {
+        orlith_bench::reset_peak();
+        const long start = orlith_bench::status_kib("VmRSS");
+        const auto began = std::chrono::steady_clock::now();
+        auto done = session.execute(id, params);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        peak = std::max(peak, orlith_bench::status_kib("VmHWM") - start);
+        if (!done) {
+            state.SkipWithError(done.error().message().c_str());
+            return;
+        }
+        pages = (*done)["pages"].get<double>();
+        if (done->contains("bytes")) bytes = (*done)["bytes"].get<double>();
+    }
+    state.counters["pages"] = pages;
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    // Wall time, as a user waits for the file.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ms_per_page"] = pages > 0 && runs > 0 ? seconds * 1000 / runs / pages : 0;
+}
+
+std::string out_path() {
+    return (std::filesystem::temp_directory_path() / ("orlith_print_bench_" + std::to_string(::getpid()) + ".pdf"))
+        .string();
+}
+
+// 10,000 rows: 228 pages written to a file.
+void export_pdf_10k_rows(benchmark::State& state) {
+    const std::string path = out_path();
+    run_print(state, 10'000, "file.exportPdf", {{"path", path}});
+    std::filesystem::remove(path);
+}
+BENCHMARK(export_pdf_10k_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void print_preview_10k_rows(benchmark::State& state) { run_print(state, 10'000, "file.printPreview", {}); }
+BENCHMARK(print_preview_10k_rows)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows would print 2,273 pages; the request stops at 2,000.
+void export_pdf_cut_at_2000_pages(benchmark::State& state) {
+    const std::string path = out_path();
+    run_print(state, 100'000, "file.exportPdf", {{"path", path}});
+    std::filesystem::remove(path);
+}
+BENCHMARK(export_pdf_cut_at_2000_pages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
