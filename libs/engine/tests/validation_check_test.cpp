@@ -229,4 +229,19 @@ TEST(CircleInvalid, ListsFailingCellsOncePerRange) {
     EXPECT_EQ(t::exec(bare, "data.circleInvalid"), R"({"invalid":[]})");
 }
 
+// A1's own check reads its entry (text) in a trial copy; A2's reads the sheet,
+// where A1 holds the number 3, so what A1's check saw must not be reused.
+TEST(CircleInvalid, ATrialCopyIsNotReusedForLaterCells) {
+    Workbook book = Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    orlith_model::cell::Cell formula;
+    formula.value = orlith_core::value::Value::number(3);
+    formula.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("1+2"));
+    sheet.set_cell(0, 0, formula);
+    sheet.set_value(1, 0, orlith_core::value::Value::number(5));
+    sheet.validations = {rule("A1:A2", ValidationKind::Custom, CfOperator::Between, "ISNUMBER($A$1)")};
+    orlith_engine::Session session = t::session_with(std::move(book));
+    EXPECT_EQ(t::exec(session, "data.circleInvalid"), R"({"invalid":["A1"]})");
+}
+
 }  // namespace
