@@ -49,7 +49,7 @@ const struct {
     {"format", cmd::format::specs, 48},
     {"sheet", cmd::sheet::specs, 18},
     {"insert", cmd::insert::specs, 39},
-    {"data", cmd::data::specs, 16},
+    {"data", cmd::data::specs, 19},
     {"formulas", cmd::formulas::specs, 17},
     {"review", cmd::review::specs, 9},
     {"view", cmd::view::specs, 23},

@@ -25,6 +25,22 @@ TEST(ValidationRules, CutsLeaveThePiecesInOrderAndDropEmptiedRules) {
     EXPECT_EQ(rules[0].ranges, (std::vector{range("A1:F2"), range("A5:F6"), range("A3:B4"), range("E3:F4")}));
 }
 
+TEST(ValidationRules, ARuleThatLosesItsAnchorKeepsReadingTheSameCells) {
+    std::vector<orlith_model::features::Validation> rules(2);
+    rules[0].ranges = {range("A1:A10")};
+    rules[0].f1 = "B1>0";
+    rules[0].f2 = "=$C$1+c1";
+    rules[1].ranges = {range("D1:D10")};
+    rules[1].f1 = "e1 > 0";
+    rules[1].f2 = "sum(";
+    data::remove_validation_cells(rules, {range("A1:B1"), range("D5")});
+    EXPECT_EQ(rules[0].ranges, std::vector{range("A2:A10")});
+    EXPECT_EQ(rules[0].f1, "B2>0");
+    EXPECT_EQ(rules[0].f2, "=$C$1+C2");
+    EXPECT_EQ(rules[1].f1, "e1 > 0");
+    EXPECT_EQ(rules[1].f2, "sum(");
+}
+
 TEST(ValidationRules, MovedRuleFormulasKeepTheirTextWhenNothingChanges) {
     struct Case {
         std::string_view text;

@@ -59,6 +59,18 @@ std::vector<CommandSpec> specs() {
          .params = "{range?, delimiters?: [\",\", \"\\t\", \" \", \";\"], other?: \"|\", fixedWidths?: [5, 10], "
                    "treatConsecutive?: bool, textQualifier?: \"\\\"\", destination?: \"B1\"}",
          .enabled = has_doc, .run = text_to_columns, .journaled = true, .undoable = true},
+        {.id = "data.validation", .label = "Data Validation\u2026", .menu = {"Data", "Data Tools"},
+         .params = "{range?, type: any|whole|decimal|list|date|time|textLength|custom, operator?: "
+                   "between|notBetween|equal|notEqual|greater|less|greaterOrEqual|lessOrEqual, formula1, formula2?, "
+                   "ignoreBlank?, dropdown?, inputTitle?, inputMessage?, errorStyle?: stop|warning|information, "
+                   "errorTitle?, errorMessage?, clear?: bool}",
+         .enabled = has_doc, .run = validation, .journaled = true, .undoable = true},
+        {.id = "data.validate", .label = "Check Value Against Validation",
+         .params = "{cell?, input} \u2192 {ok, message?}", .enabled = has_doc, .run = validate_cmd,
+         .journaled = false, .undoable = false},
+        {.id = "data.circleInvalid", .label = "Circle Invalid Data", .menu = {"Data", "Data Tools", "Data Validation"},
+         .params = "{} \u2192 invalid cells", .enabled = has_doc, .run = circle_invalid, .journaled = true,
+         .undoable = false},
         {.id = "data.group", .label = "Group", .menu = {"Data", "Outline"}, .shortcut = "Alt+Shift+Right",
          .params = "{rows?: \"2:5\" | cols?: \"B:C\" | by?: rows|cols (the selection's rows or columns; a block of "
                    "cells groups rows by default)}",
@@ -83,12 +95,6 @@ std::vector<CommandSpec> specs() {
         {.id = "data.flashFill", .label = "Flash Fill", .menu = {"Data", "Data Tools"}, .params = "{range?}",
          .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
     };
-}
-
-// Every entry passes until the rules are tested.
-std::optional<Refusal> check_validation(const orlith_model::workbook::Workbook&, std::size_t, std::uint32_t,
-                                        std::uint32_t, std::string_view) {
-    return std::nullopt;
 }
 
 }  // namespace orlith_engine::cmd::data

@@ -195,13 +195,32 @@ struct Refusal {
 std::optional<Refusal> check_validation(const orlith_model::workbook::Workbook& wb, std::size_t sheet,
                                         std::uint32_t row, std::uint32_t col, std::string_view input);
 
+// The items a list rule offers, in order, duplicates kept: a literal list split
+// at commas, or the values of its source evaluated at the rule's anchor.
+std::vector<std::string> list_items(const orlith_model::workbook::Workbook& wb, std::size_t sheet,
+                                    const orlith_model::features::Validation& rule);
+
+// x against a rule's operator and bounds, compared exactly; false without a
+// first bound, and Between and NotBetween also without a second.
+bool compare_op(orlith_model::features::CfOperator op, double x, std::optional<double> lo,
+                std::optional<double> hi);
+
+// "data.validation": adds a rule over the target ranges, cutting them out of
+// the older rules first, or clears them; without a "type" it opens the dialog.
+CommandResult validation(Session& session, const nlohmann::json& params);
+// "data.validate": whether an input would be accepted in a cell of the active sheet.
+CommandResult validate_cmd(Session& session, const nlohmann::json& params);
+// "data.circleInvalid": the cells of the active sheet whose contents fail their rule.
+CommandResult circle_invalid(Session& session, const nlohmann::json& params);
+
 // The cells of `range` outside `cut`, as at most four rectangles: above,
 // below, then left and right over the shared rows only, so none overlap.
 std::vector<orlith_core::addr::RangeRef> subtract_range(const orlith_core::addr::RangeRef& range,
                                                         const orlith_core::addr::RangeRef& cut);
 
 // Takes every cut out of every rule, in order; rules left without ranges go.
-// Rule formulas stay as written.
+// A rule whose anchor moves has its formulas re-based onto the new anchor;
+// the others keep their text byte for byte.
 void remove_validation_cells(std::vector<orlith_model::features::Validation>& rules,
                              const std::vector<orlith_core::addr::RangeRef>& cuts);
 

@@ -40,6 +40,8 @@ std::vector<RangeRef> subtract_range(const RangeRef& range, const RangeRef& cut)
 void remove_validation_cells(std::vector<orlith_model::features::Validation>& rules,
                              const std::vector<RangeRef>& cuts) {
     for (orlith_model::features::Validation& rule : rules) {
+        if (rule.ranges.empty()) continue;
+        const auto from = rule.ranges.front().start;
         for (const RangeRef& cut : cuts) {
             std::vector<RangeRef> kept;
             for (const RangeRef& range : rule.ranges) {
@@ -48,6 +50,11 @@ void remove_validation_cells(std::vector<orlith_model::features::Validation>& ru
             }
             rule.ranges = std::move(kept);
         }
+        // Relative references are written for the anchor: keep them on the same cells.
+        if (rule.ranges.empty() || rule.ranges.front().start == from) continue;
+        const auto to = rule.ranges.front().start;
+        rule.f1 = move_rule_formula(rule.f1, from.row, from.col, to.row, to.col);
+        if (rule.f2) *rule.f2 = move_rule_formula(*rule.f2, from.row, from.col, to.row, to.col);
     }
     std::erase_if(rules, [](const orlith_model::features::Validation& rule) { return rule.ranges.empty(); });
 }
