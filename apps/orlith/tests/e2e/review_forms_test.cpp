@@ -26,11 +26,12 @@ class OrlithReviewForms : public orlith_e2e::OrlithTest {
 protected:
     json ask(const std::string& method, const json& params = json::object()) { return agent->ask(method, params); }
 
-    // Opens the dialog, types the values and presses Enter once its window shows.
-    void fill_and_enter(const json& opening, const json& values) {
-        const std::string name = opening["name"];
+    // Opens the dialog, types the values and presses Enter once its window shows;
+    // `built` is the kind it opens as when that is not the name asked for.
+    void fill_and_enter(const json& opening, const json& values, std::string built = "") {
+        if (built.empty()) built = opening["name"];
         ask("ui.dialog", opening);
-        dialog_shown(*agent, name);
+        dialog_shown(*agent, built);
         for (const auto& [field, value] : values.items()) ask("ui.dialog.set", {{"field", field}, {"value", value}});
         ask("ui.key", {{"key", "Enter"}});
     }
@@ -77,7 +78,7 @@ TEST_F(OrlithReviewForms, PageSetupMarginsAreReadAgainOnOpening) {
 
 TEST_F(OrlithReviewForms, NoteIsWrittenOnTheActiveCell) {
     ask("selection.set", {{"range", "B2"}, {"active", "B2"}});
-    fill_and_enter({{"name", "comment"}, {"threaded", false}}, {{"text", "remember"}});
+    fill_and_enter({{"name", "comment"}, {"threaded", false}}, {{"text", "remember"}}, "note");
     const json b2 = agent->ask_until("cell.get", {{"cell", "B2"}},
                                      [](const json& got) { return got["comment"].is_object(); });
     EXPECT_EQ(b2["comment"]["text"], "remember");
