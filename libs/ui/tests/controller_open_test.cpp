@@ -94,7 +94,7 @@ TEST_F(ControllerOpen, APasswordProtectedFileAsksForThePassword) {
     app.open_path(SECRET);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->kind, "openPassword");
-    EXPECT_EQ(app.dialog->values, (json{{"path", SECRET}}));
+    EXPECT_EQ(app.dialog->values, (json{{"password", ""}, {"path", SECRET}}));
     EXPECT_FALSE(app.message);
     EXPECT_EQ(app.state.recent, (std::vector<std::string>{"kept"}));
 }
@@ -110,6 +110,8 @@ TEST_F(ControllerOpen, APasswordProtectedHandedOverFileCarriesItsBytesToTheDialo
     app.logic(ctx);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->kind, "openPassword");
-    EXPECT_EQ(app.dialog->values, (json{{"name", "secret.xlsx"}, {"base64", orlith_engine::io::base64_encode(bytes)}}));
+    EXPECT_EQ(app.dialog->values, (json{{"name", "secret.xlsx"},
+                                       {"base64", orlith_engine::io::base64_encode(bytes)},
+                                       {"password", ""}}));
     EXPECT_FALSE(app.backstage);
 }

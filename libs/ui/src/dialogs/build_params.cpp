@@ -1,4 +1,5 @@
 #include "forms_cells.h"
+#include "forms_review.h"
 #include "kinds.h"
 #include "orlith_core/utf8.h"
 
@@ -34,6 +35,7 @@ json build_params(const Dialog& dialog) {
     json params = dialog.values.is_object() ? dialog.values : json::object();
     if (dialog.kind == "zoom") zoom_params(params);
     if (dialog.kind == "series") forms_cells::series_params(params);
+    if (dialog.kind == "allowEditRanges") forms_review::edit_range_params(params);
     if (dialog.kind == "subtotal" || dialog.kind == "removeDuplicates") column_list(params);
     return params;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "forms_cells.h"
+#include "forms_review.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/find.h"
@@ -32,8 +33,10 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 }
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
+    {"allowEditRanges", forms_review::allow_edit_ranges},
     {"commandSearch", command_search::open},
     {"columnWidth", forms_cells::column_width},
+    {"comment", forms_review::comment},
     {"comments", open_comments},
     {"defaultWidth", forms_cells::default_width},
     {"deleteCells", forms_cells::delete_cells},
@@ -42,15 +45,22 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"formatChart", open_format_chart},
     {"goTo", go_to::open},
     {"goToSpecial", forms_cells::go_to_special},
+    {"headerFooter", forms_review::header_footer},
     {"insertCells", forms_cells::insert_cells},
     {"insertPaste", forms_cells::insert_paste},
     {"moveSheet", forms_cells::move_sheet},
+    {"openPassword", forms_review::open_password},
+    {"pageSetup", forms_review::page_setup},
     {"pasteSpecial", forms_cells::paste_special},
+    {"protectSheet", forms_review::protect_sheet},
+    {"protectWorkbook", forms_review::protect_workbook},
     {"renameSheet", forms_cells::rename_sheet},
     {"rowHeight", forms_cells::row_height},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
     {"unhideSheet", forms_cells::unhide_sheet},
+    {"unprotectSheet", forms_review::unprotect_sheet},
+    {"unprotectWorkbook", forms_review::unprotect_workbook},
     {"watch", open_watch},
     {"zoom", open_zoom},
 };
@@ -58,14 +68,6 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
 // Kinds whose own work has not come yet: they open with their title and the
 // argument as values, with no command and no body.
 constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"protectSheet", "Protect Sheet"},
-    {"unprotectSheet", "Unprotect Sheet"},
-    {"protectWorkbook", "Protect Structure and Windows"},
-    {"unprotectWorkbook", "Unprotect Workbook"},
-    {"allowEditRanges", "Allow Edit Ranges"},
-    {"openPassword", "Password"},
-    {"pageSetup", "Page Setup"},
-    {"headerFooter", "Header & Footer"},
     {"removeDuplicates", "Remove Duplicates"},
     {"subtotal", "Subtotal"},
     {"textToColumns", "Convert Text to Columns"},
@@ -79,7 +81,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"chartTitle", "Chart Title"},
     {"sparkline", "Create Sparklines"},
     {"dataValidation", "Data Validation"},
-    {"comment", "New Comment"},
     {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},
