@@ -6,7 +6,7 @@
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
-#include "orlith_xlsx/richdata/read.h"
+#include "orlith_xlsx/richdata/format.h"
 #include "orlith_xlsx/richdata/write.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 #include "orlith_xlsx/xml/parse.h"

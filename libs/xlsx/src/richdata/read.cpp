@@ -10,9 +10,6 @@ namespace {
 using read::CellPictures;
 using Rels = std::vector<package::Rel>;
 
-constexpr std::string_view RICH_VALUE_TYPE = "XLRICHVALUE";
-constexpr std::string_view RICH_VALUE_EXT = "{3E2802C4-A4D2-4D8B-9148-E3BE6C30E623}";
-
 // The rich-value type's position among the metadata types, counting from 1; none when
 // there is none, or (with a warning) more than one.
 orlith_core::Result<std::optional<std::uint32_t>, IoError> rich_value_type(read::Ctx& ctx, const xml::El& root) {

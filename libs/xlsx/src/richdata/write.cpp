@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "orlith_xlsx/richdata/image_type.h"
-#include "orlith_xlsx/richdata/read.h"
+#include "orlith_xlsx/richdata/format.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::richdata {
 namespace {
 
-constexpr std::string_view RICH_VALUE_EXT = "{3E2802C4-A4D2-4D8B-9148-E3BE6C30E623}";
 constexpr std::string_view METADATA_TYPE_FLAGS =
     " minSupportedVersion=\"120000\" copy=\"1\" pasteAll=\"1\" pasteValues=\"1\" merge=\"1\" splitFirst=\"1\" "
     "rowColShift=\"1\" clearFormats=\"1\" clearComments=\"1\" assign=\"1\"";

@@ -5,11 +5,9 @@
 #include <span>
 #include <string_view>
 
-namespace orlith_xlsx::richdata {
+#include "orlith_xlsx/richdata/format.h"
 
-// The pixel bounds of a picture kept in a cell.
-inline constexpr std::uint32_t MAX_SIDE = 8192;
-inline constexpr std::uint64_t MAX_PIXELS = 16'000'000;
+namespace orlith_xlsx::richdata {
 
 struct ImageType {
     std::string_view mime;       // "image/png" or "image/jpeg"

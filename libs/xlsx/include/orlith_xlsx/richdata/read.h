@@ -16,6 +16,7 @@
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/ctx.h"
+#include "orlith_xlsx/richdata/format.h"
 #include "orlith_xlsx/xml/el.h"
 
 // In-cell pictures of a package: cell → value metadata → future metadata → rich value →
@@ -24,10 +25,6 @@
 namespace orlith_xlsx::richdata {
 
 using Picture = orlith_core::Shared<orlith_model::cell::CellPicture>;
-
-inline constexpr std::uint64_t MAX_PART_BYTES = 16'777'216;       // one XML part or one image
-inline constexpr std::uint64_t MAX_PICTURE_TOTAL = 134'217'728;   // every picture of a workbook
-inline constexpr std::size_t MAX_RECORDS = 100'000;               // children of one list element
 
 // Pictures made so far, by normalised image path and alternative text, so that an image
 // many cells show is read and counted once.
