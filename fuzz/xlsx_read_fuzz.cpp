@@ -1,8 +1,10 @@
 // libFuzzer target: the workbook package reader over packages whose workbook, workbook
-// relationships, sheet, styles and shared-strings parts come from the input (split at
+// relationships, sheet, styles and shared-strings parts, and the metadata, rich-value,
+// structure and image-reference parts of cell pictures, come from the input (split at
 // 0x01 bytes) turns any of them into a workbook or an IoError, and the workbook keeps
 // every importer's promises (imported.h) and the package reader's own: zoom
-// within 10 to 400, columns on the sheet, at most 10,000 hyperlink cells a sheet.
+// within 10 to 400, columns on the sheet, at most 10,000 hyperlink cells a sheet, and
+// cell pictures only of PNG or JPEG within their bounds.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,27 @@
 #include "imported.h"
 #include "orlith_xlsx/package/zip_out.h"
 #include "orlith_xlsx/read/read_xlsx.h"
+#include "orlith_xlsx/richdata/image_type.h"
 
 namespace {
 
 constexpr std::string_view DEFAULT_RELS =
     "<Relationships><Relationship Id=\"rS\" Type=\"urn:t/worksheet\" Target=\"worksheets/s.xml\"/>"
     "<Relationship Id=\"rT\" Type=\"urn:t/styles\" Target=\"styles.xml\"/>"
-    "<Relationship Id=\"rU\" Type=\"urn:t/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    "<Relationship Id=\"rU\" Type=\"urn:t/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rM\" Type=\"urn:t/sheetMetadata\" Target=\"metadata.xml\"/>"
+    "<Relationship Id=\"rV\" Type=\"urn:t/rdRichValue\" Target=\"richData/rdrichvalue.xml\"/>"
+    "<Relationship Id=\"rW\" Type=\"urn:t/rdRichValueStructure\" Target=\"richData/rdrichvaluestructure.xml\"/>"
+    "<Relationship Id=\"rX\" Type=\"urn:t/richValueRel\" Target=\"richData/richValueRel.xml\"/></Relationships>";
+
+// The images the image references may name: a 1 x 1 PNG, and a GIF that must be refused.
+constexpr std::string_view IMAGE_RELS =
+    "<Relationships><Relationship Id=\"rI1\" Type=\"urn:t/image\" Target=\"../media/image1.png\"/>"
+    "<Relationship Id=\"rI2\" Type=\"urn:t/image\" Target=\"../media/image2.gif\"/></Relationships>";
+constexpr unsigned char PNG[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00};
+constexpr std::string_view GIF = "GIF89a";
 
 // Small, so that budgets run out within one input.
 constexpr orlith_xlsx::package::Limits LIMITS{.entries = 64, .part = 1 << 16, .package = 1 << 20, .reserve = 1 << 12};
@@ -34,6 +50,10 @@ void check(const orlith_model::workbook::Workbook& book, std::string_view input)
             orlith_fuzz::fail("a column past the sheet", input);
         }
         if (sheet->hyperlinks->size() > 10'000) orlith_fuzz::fail("more hyperlink cells than the cap", input);
+        for (const auto& [at, picture] : *sheet->cell_pictures) {
+            const auto type = orlith_xlsx::richdata::image_type(picture->data);
+            if (!type || type->mime != picture->mime) orlith_fuzz::fail("a cell picture not of its type", input);
+        }
     }
 }
 
@@ -42,13 +62,13 @@ void check(const orlith_model::workbook::Workbook& book, std::string_view input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> pieces;
-    for (std::size_t from = 0; pieces.size() < 5;) {
+    for (std::size_t from = 0; pieces.size() < 9;) {
         const std::size_t cut = std::min(input.find('\x01', from), input.size());
         pieces.push_back(input.substr(from, cut - from));
         if (cut == input.size()) break;
         from = cut + 1;
     }
-    pieces.resize(5);
+    pieces.resize(9);
 
     auto zip = orlith_xlsx::package::ZipOut::make();
     const std::pair<std::string_view, std::string_view> parts[] = {
@@ -59,6 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"xl/worksheets/s.xml", pieces[2]},
         {"xl/styles.xml", pieces[3]},
         {"xl/sharedStrings.xml", pieces[4]},
+        {"xl/metadata.xml", pieces[5]},
+        {"xl/richData/rdrichvalue.xml", pieces[6]},
+        {"xl/richData/rdrichvaluestructure.xml", pieces[7]},
+        {"xl/richData/richValueRel.xml", pieces[8]},
+        {"xl/richData/_rels/richValueRel.xml.rels", IMAGE_RELS},
+        {"xl/media/image1.png", std::string_view(reinterpret_cast<const char*>(PNG), sizeof PNG)},
+        {"xl/media/image2.gif", GIF},
     };
     for (const auto& [name, text] : parts) {
         if (!zip.add(name, text)) return 0;

@@ -14,6 +14,7 @@
 
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/write/write_xlsx.h"
+#include "picture_bytes.h"
 
 using namespace orlith_xlsx;
 using orlith_core::addr::RangeRef;
@@ -311,6 +312,21 @@ Workbook pivots() {
     return book;
 }
 
+// One picture in two cells and another beside them, with a dynamic-array formula, so
+// that the metadata part carries both types.
+Workbook pictures() {
+    using orlith_model::cell::CellPicture;
+    Workbook book = Workbook::make();
+    Sheet& s = *book.sheet_mut(0);
+    const orlith_core::Shared<CellPicture> logo(CellPicture{orlith_xlsx::testing::png_file(4, 3), "image/png", "Logo"});
+    s.set_picture(0, 0, logo);
+    s.set_picture(1, 0, logo);
+    s.set_picture(0, 1, orlith_core::Shared<CellPicture>(
+                            CellPicture{orlith_xlsx::testing::jpeg_file(2, 2), "image/jpeg", "a & b"}));
+    s.cells.set(2, 0, Cell{Value::number(6), FormulaRef(Formula::make("SUM(C4:C5*2)")), 0});
+    return book;
+}
+
 const std::vector<Book> BOOKS = {
     {"values.xlsx", values,
      "== values.xlsx\n"
@@ -516,6 +532,10 @@ const std::vector<Book> BOOKS = {
      "    source Data!A1:D3 fields ['Region', 'Date', 'Sales', 'Kind']\n"
      "    field 1 axisRow items 0 1 2 3 4 5 6 7 8 9 10 11 12 13 default\n"
      "    data 'Rank' fld 2 sum normal base 1\n"},
+    {"pictures.xlsx", pictures,
+     "== pictures.xlsx\n"
+     "sheet Sheet1 visible\n"
+     "  A1 '#VALUE!'\n  B1 '#VALUE!'\n  A2 '#VALUE!'\n  A3 '=SUM(C4:C5*2)'\n"},
 };
 
 std::string run(const std::string& command) {

@@ -27,6 +27,9 @@ inline constexpr std::string_view XM_MAIN = "http://schemas.microsoft.com/office
 inline constexpr std::string_view DYNAMIC_ARRAY = "http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray";
 inline constexpr std::string_view THREADED_COMMENTS =
     "http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments";
+inline constexpr std::string_view RICH_DATA = "http://schemas.microsoft.com/office/spreadsheetml/2017/richdata";
+inline constexpr std::string_view RICH_VALUE_REL_NS =
+    "http://schemas.microsoft.com/office/spreadsheetml/2022/richvaluerel";
 
 inline constexpr std::string_view CORE_PROPERTIES =
     "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
@@ -53,5 +56,11 @@ inline constexpr std::string_view CHART_COLOR_STYLE_REL =
 inline constexpr std::string_view PERSON_REL = "http://schemas.microsoft.com/office/2017/10/relationships/person";
 inline constexpr std::string_view FEATURE_PROPERTY_BAG_REL =
     "http://schemas.microsoft.com/office/2022/11/relationships/FeaturePropertyBag";
+inline constexpr std::string_view RICH_VALUE_REL =
+    "http://schemas.microsoft.com/office/2017/06/relationships/rdRichValue";
+inline constexpr std::string_view RICH_VALUE_STRUCTURE_REL =
+    "http://schemas.microsoft.com/office/2017/06/relationships/rdRichValueStructure";
+inline constexpr std::string_view RICH_VALUE_IMAGES_REL =
+    "http://schemas.microsoft.com/office/2022/10/relationships/richValueRel";
 
 }  // namespace orlith_xlsx::write::uri
