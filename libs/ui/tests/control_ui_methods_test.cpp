@@ -102,6 +102,20 @@ TEST_F(ControlUi, DialogMethodsSetConfirmAndCancel) {
     EXPECT_TRUE(app.backstage);
 }
 
+// A password typed into a masked box never reaches an agent, yet OK still sends it.
+TEST_F(ControlUi, TypedPasswordsAreMaskedForAgentsAndSentOnOk) {
+    ASSERT_EQ(ask("command", {{"command", "review.protectSheet"}, {"params", {{"password", "s3cret"}}}})["ok"], true);
+    EXPECT_EQ(ask("ui.dialog", {{"name", "unprotectSheet"}}), done({{"dialog", "unprotectSheet"}}));
+    EXPECT_EQ(ask("ui.dialog.set", {{"field", "password"}, {"value", ""}})["result"]["password"], "") << "nothing typed";
+    const json set = ask("ui.dialog.set", {{"field", "password"}, {"value", "s3cret"}});
+    EXPECT_EQ(set["result"]["password"], "********");
+    EXPECT_EQ(ask("ui.inspect")["result"]["dialog"]["values"]["password"], "********");
+    EXPECT_EQ(app.dialog->values["password"], "s3cret");
+    EXPECT_EQ(ask("ui.dialog.confirm")["ok"], true);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(ask("document.inspect")["result"]["sheets"][0]["protected"], false);
+}
+
 TEST_F(ControlUi, EditorBeginsTakesTextAndCommitsWithItsMove) {
     EXPECT_EQ(ask("ui.edit.text", {{"text", "x"}}), failed("not editing"));
     EXPECT_EQ(ask("ui.edit.commit"), done()) << "no edit to commit";

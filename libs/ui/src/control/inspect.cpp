@@ -55,7 +55,7 @@ json dialog_object(const SheetApp& app) {
     json items = items_value(dialog.items);
     return {{"name", dialog.kind},
             {"title", dialog.title},
-            {"values", dialog.values},
+            {"values", dialog.shown_values()},
             {"tab", dialog.tab},
             {"rect", dialog.window ? rect_value(*dialog.window) : json(nullptr)},
             {"items", std::move(items)}};

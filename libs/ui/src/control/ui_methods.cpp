@@ -73,7 +73,7 @@ json ui_dialog_set(SheetApp& app, const json& params) {
         const auto value = params.find("value");
         app.dialog->set_value(*field, value != params.end() ? *value : json(nullptr));
     }
-    return ok(app.dialog->values);
+    return ok(app.dialog->shown_values());
 }
 
 json ui_dialog_confirm(SheetApp& app) {

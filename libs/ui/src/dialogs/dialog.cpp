@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <variant>
 
 #include "orlith_ui/dialogs/dialog.h"
 
@@ -29,6 +31,18 @@ void Dialog::set_value(std::string_view key, json value) {
             values["percent"] = std::isfinite(*number) ? json(*number) : json(nullptr);
     }
     values[std::string(key)] = std::move(value);
+}
+
+json Dialog::shown_values() const {
+    json shown = values;
+    for (const Field& f : fields) {
+        const auto* password = std::get_if<field::Password>(&f);
+        if (password == nullptr) continue;
+        const auto found = shown.find(password->key);
+        if (found != shown.end() && found->is_string() && !found->get_ref<const std::string&>().empty())
+            *found = "********";
+    }
+    return shown;
 }
 
 }  // namespace orlith_ui::dialogs

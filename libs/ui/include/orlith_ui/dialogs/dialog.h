@@ -90,6 +90,9 @@ struct Dialog {
     // pane kinds, which act on the application instead.
     static std::optional<Dialog> open(SheetApp& app, std::string_view kind, const nlohmann::json& argument);
     void set_value(std::string_view key, nlohmann::json value);
+    // The values as agents may read them: a typed password shows as a fixed mask,
+    // so a connected program never learns what the user typed into a masked box.
+    nlohmann::json shown_values() const;
 };
 
 // A decimal number with an optional sign and exponent, or "inf", "infinity",
