@@ -81,6 +81,29 @@ using Change = std::function<Reply(PivotTable&, const pv::Source&)>;
 Reply update(Session& session, std::size_t sheet, std::size_t index, bool replace, const Change& change,
              std::optional<pv::Source> given = std::nullopt);
 
+// --- Placing fields (src/cmd/pivot/areas.cpp) ---
+
+// Row and column fields together, and value fields, a definition may hold.
+inline constexpr std::size_t MAX_AXIS_FIELDS = 32;
+inline constexpr std::size_t MAX_VALUE_FIELDS = 256;
+
+// Places a source column or calculated field in "rows", "columns", "values" or
+// "filters" of the working copy. Invalid-parameters failures name `command`.
+// A field already on an axis moves with its sort, grouping and collapsed
+// items; a new value field gets `caption` (a source header is refused) or the
+// automatic one, made unique. `position` is an index within the target list
+// once the field left it, clamped; none appends.
+orlith_core::Result<void, EngineError> add_to_area(std::string_view command, PivotTable& def,
+                                                   const pv::Source& source, std::string_view field,
+                                                   std::string_view area, std::optional<PivotFunc> func,
+                                                   std::optional<std::string_view> caption,
+                                                   std::optional<std::size_t> position);
+// `base`, else base2, base3, … up to base9999 as no value field but the
+// skipped one is captioned so (ASCII case ignored); else `base` itself.
+std::string unique_value_name(const PivotTable& def, std::string_view base, std::optional<std::size_t> skipped);
+// "Sum of Sales", "Count Numbers of Units".
+std::string auto_name(PivotFunc func, std::string_view field);
+
 // The JSON description of a definition held by sheet `sheet`; reads no source.
 nlohmann::json pivot_json(std::span<const orlith_model::workbook::SheetHandle> sheets, std::size_t sheet,
                           const PivotTable& def);
