@@ -15,6 +15,18 @@ std::vector<CommandSpec> specs() {
          .params = "{pivot?} (same as pivot.fields)", .enabled = has_doc, .run = fields},
         {.id = "pivot.list", .label = "PivotTables", .params = "{} → every PivotTable in the workbook",
          .enabled = has_doc, .run = list},
+        {.id = "pivot.addField", .label = "Add Field",
+         .params = "{pivot?, field, area: rows|columns|values|filters, func?: sum|count|average|max|min|product|"
+                   "countNumbers|stdDev|stdDevP|var|varP, name?, position?: index, replace?}",
+         .enabled = has_doc, .run = add_field, .journaled = true, .undoable = true},
+        {.id = "pivot.removeField", .label = "Remove Field",
+         .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}",
+         .enabled = has_doc, .run = remove_field, .journaled = true, .undoable = true},
+        {.id = "pivot.moveField", .label = "Move Field",
+         .params = "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in columns it "
+                   "stays after the last field), from: rows|columns|values|filters, to: rows|columns|values|filters, "
+                   "position?: index, replace?}",
+         .enabled = has_doc, .run = move_field, .journaled = true, .undoable = true},
         {.id = "pivot.refresh", .label = "Refresh", .menu = {"PivotTable Analyze", "Data"}, .shortcut = "Alt+F5",
          .params = "{pivot?, replace?}", .enabled = has_doc, .run = refresh_pivot, .journaled = true,
          .undoable = true},

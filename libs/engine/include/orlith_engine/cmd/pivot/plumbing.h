@@ -114,5 +114,8 @@ Reply refresh_all(Session& session, const nlohmann::json& params);
 Reply delete_pivot(Session& session, const nlohmann::json& params);
 Reply fields(Session& session, const nlohmann::json& params);
 Reply list(Session& session, const nlohmann::json& params);
+Reply add_field(Session& session, const nlohmann::json& params);
+Reply remove_field(Session& session, const nlohmann::json& params);
+Reply move_field(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::pivot
