@@ -8,6 +8,16 @@ namespace orlith_engine::cmd::pivot {
 // The rows in menu order; the rows of the handlers not built yet are left out.
 std::vector<CommandSpec> specs() {
     return {
+        {.id = "insert.pivotTable", .label = "PivotTable", .menu = {"Insert", "Tables"},
+         .params = "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current region of the "
+                   "selection), destination?: \"new\" (default: new sheet before the current one, report at A3) | "
+                   "\"Sheet1!H3\", name?, rows?: [field | {field, group?: years|quarters|months|days}], "
+                   "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: bool} "
+                   "→ {id, name, sheet, anchor, fields}",
+         .enabled = has_doc, .run = insert_pivot, .journaled = true, .undoable = true},
+        {.id = "table.summarizePivot", .label = "Summarize with PivotTable", .menu = {"Table Design", "Tools"},
+         .params = "{table?, destination?} creates a PivotTable from the table", .enabled = has_doc,
+         .run = summarize_table, .journaled = true, .undoable = true},
         {.id = "pivot.fields", .label = "PivotTable Fields",
          .params = "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
          .enabled = has_doc, .run = fields},

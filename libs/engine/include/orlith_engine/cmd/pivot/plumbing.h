@@ -65,6 +65,9 @@ inline constexpr std::size_t MAX_FIELD_LIST = 512;
 std::vector<nlohmann::json> field_list(const nlohmann::json* value);
 // "source" (else "range") as a source text, or the table or region at the selection.
 orlith_core::Result<std::string, EngineError> source_param(const Session& session, const nlohmann::json& params);
+// The first table of the sheet whose range holds the cell.
+const orlith_model::features::Table* table_at(const orlith_model::sheet::Sheet& sheet,
+                                              orlith_core::addr::CellRef cell);
 // A copy of the parameters with the key set.
 nlohmann::json with(const nlohmann::json& params, std::string_view key, nlohmann::json value);
 // A plain-message failure.
@@ -117,5 +120,13 @@ Reply list(Session& session, const nlohmann::json& params);
 Reply add_field(Session& session, const nlohmann::json& params);
 Reply remove_field(Session& session, const nlohmann::json& params);
 Reply move_field(Session& session, const nlohmann::json& params);
+Reply insert_pivot(Session& session, const nlohmann::json& params);
+Reply summarize_table(Session& session, const nlohmann::json& params);
+Reply recommended(Session& session, const nlohmann::json& params);
+
+// "PivotTable{n}" for the smallest n that no pivot table is named (ASCII case ignored).
+std::string next_pivot_name(std::span<const orlith_model::workbook::SheetHandle> sheets);
+// Up to five ready-made layouts for a source: {index, title, rows, columns, values}.
+std::vector<nlohmann::json> suggestions(const orlith_model::workbook::Workbook& wb, const pv::Source& source);
 
 }  // namespace orlith_engine::cmd::pivot
