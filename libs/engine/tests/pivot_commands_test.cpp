@@ -44,9 +44,10 @@ TEST(PivotCommands, RowsCarryTheirTextsShortcutsAndFlags) {
     const auto rows = pc::specs();
     std::vector<std::string> ids;
     for (const auto& row : rows) ids.emplace_back(row.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"insert.pivotTable", "table.summarizePivot", "pivot.fields",
-                                             "pivot.fieldList", "pivot.list", "pivot.addField", "pivot.removeField",
-                                             "pivot.moveField", "pivot.refresh", "data.refreshAll", "pivot.delete"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"insert.pivotTable", "insert.recommendedPivotTables",
+                                             "table.summarizePivot", "pivot.fields", "pivot.fieldList", "pivot.list",
+                                             "pivot.addField", "pivot.removeField", "pivot.moveField",
+                                             "pivot.refresh", "data.refreshAll", "pivot.delete"}));
     for (const auto& row : rows) {
         const bool query = row.id == "pivot.fields" || row.id == "pivot.fieldList" || row.id == "pivot.list";
         EXPECT_EQ(row.journaled, !query) << row.id;

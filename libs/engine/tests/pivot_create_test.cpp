@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -298,6 +299,125 @@ TEST(PivotCreate, SummarizeATableByNameOrAtTheActiveCell) {
     ASSERT_TRUE(s.run("selection.set", {{"range", "E3"}}));
     EXPECT_EQ(s.outcome("table.summarizePivot", json::object()), unavailable);
     EXPECT_EQ(s.outcome("table.summarizePivot", {{"table", "Nope"}}), unavailable);
+}
+
+// A source in Sheet1 from A1: the headers, then `rows` rows of cell(column, row);
+// a column named Date is formatted as dates.
+Workbook columns_book(const std::vector<std::string>& names, std::uint32_t rows,
+                      const std::function<Value(std::size_t, std::uint32_t)>& cell) {
+    Workbook wb = Workbook::make();
+    auto& data = *wb.sheet_mut(0);
+    const auto date = wb.styles.derive(0, [](orlith_model::style::Style& style) {
+        style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr("d-mmm-yy"));
+    });
+    for (std::uint32_t c = 0; c < names.size(); ++c) {
+        data.set_value(0, c, Value::from(names[c]));
+        for (std::uint32_t r = 1; r <= rows; ++r) {
+            data.set_value(r, c, cell(c, r));
+            if (names[c] == "Date") data.set_style(r, c, date);
+        }
+    }
+    return wb;
+}
+
+// Region (4 labels), Product (12), Sales and Units (numbers) and, when asked,
+// Date over 100 rows.
+Workbook shop_book(bool dates) {
+    std::vector<std::string> names{"Region", "Product", "Sales", "Units", "Date"};
+    if (!dates) names.pop_back();
+    return columns_book(names, 100, [](std::size_t c, std::uint32_t r) {
+        switch (c) {
+        case 0: return Value::from("R" + std::to_string(r % 4));
+        case 1: return Value::from("P" + std::to_string(r % 12));
+        case 2: return Value::number(r * 1.5);
+        case 3: return Value::number(r % 7);
+        default: return Value::number(45000 + r);
+        }
+    });
+}
+
+std::string titles(const json& listed) {
+    std::string out;
+    for (const auto& s : listed["suggestions"]) out += s["index"].dump() + " " + s["title"].get<std::string>() + "; ";
+    return out;
+}
+
+TEST(PivotRecommend, RulesInOrderUpToFive) {
+    struct Case {
+        Workbook wb;
+        std::string titles;
+    };
+    Case cases[] = {
+        {shop_book(true),
+         "0 Sum of Sales by Region; 1 Sum of Sales by Region and Product; 2 Sum of Sales by Date (quarters); "
+         "3 Sum of Sales and Units by Region; 4 Count of Region by Region; "},
+        {shop_book(false),
+         "0 Sum of Sales by Region; 1 Sum of Sales by Region and Product; 2 Sum of Sales and Units by Region; "
+         "3 Count of Region by Region; 4 Average of Sales by Product; "},
+        {columns_book({"Name", "Amount"}, 50,
+                      [](std::size_t c, std::uint32_t r) {
+                          return c ? Value::number(r) : Value::from("N" + std::to_string(r));
+                      }),
+         "0 Sum of Amount; "},
+        {columns_book({"Date", "Amount"}, 10,
+                      [](std::size_t c, std::uint32_t r) { return Value::number(c ? r : 45000 + r); }),
+         "0 Sum of Amount by Date (quarters); "},
+        {columns_book({"Kind"}, 2, [](std::size_t, std::uint32_t r) { return Value::from("K" + std::to_string(r)); }),
+         "0 Count of Kind by Kind; "},
+        {columns_book({"Code", "Amount"}, 2002,
+                      [](std::size_t c, std::uint32_t r) {
+                          return c ? Value::number(r) : Value::from("C" + std::to_string(r % 1001));
+                      }),
+         "0 Sum of Amount; "},
+        {columns_book({"Note"}, 5, [](std::size_t, std::uint32_t r) { return Value::from("n" + std::to_string(r)); }),
+         ""},
+    };
+    for (auto& c : cases) {
+        const std::string first = c.wb.sheet(0)->value(0, 0).display();
+        const std::string used = c.wb.sheet(0)->used_range()->a1();
+        CreateSession s(std::move(c.wb));
+        auto listed = s.run("insert.recommendedPivotTables", {{"source", used}});
+        ASSERT_TRUE(listed) << listed.error().message();
+        EXPECT_EQ(titles(*listed), c.titles) << first;
+        EXPECT_TRUE(s.doc().undo.empty());
+    }
+    CreateSession dated(columns_book({"Date", "Amount"}, 3, [](std::size_t c, std::uint32_t r) {
+        return Value::number(c ? r : 45000 + r);
+    }));
+    auto listed = dated.run("insert.recommendedPivotTables", {{"source", "A1:B4"}});
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(json_text(*listed),
+              R"({"source":"Sheet1!$A$1:$B$4","suggestions":[{"columns":[],"index":0,)"
+              R"~("rows":[{"field":"Date","group":"quarters"}],"title":"Sum of Amount by Date (quarters)",)~"
+              R"("values":[{"field":"Amount","func":"sum"}]}]})");
+}
+
+TEST(PivotRecommend, ApplyCreatesTheChosenSuggestion) {
+    CreateSession s(shop_book(false));
+    auto made = s.run("insert.recommendedPivotTables", {{"source", "A1:D101"}, {"apply", 1}});
+    ASSERT_TRUE(made) << made.error().message();
+    EXPECT_EQ((*made)["suggestion"]["index"], 1);
+    EXPECT_EQ((*made)["name"], "PivotTable1");
+    EXPECT_EQ((*made)["sheet"], "Sheet2");
+    const PivotTable& def = s.wb().sheet(0)->pivots[0];
+    ASSERT_EQ(def.columns.size(), 1u);
+    EXPECT_EQ(def.columns[0].source_col, "Product");
+    EXPECT_EQ(s.doc().undo.back().label, "Recommended PivotTables");
+    EXPECT_EQ(s.session.journal.back().first, "insert.recommendedPivotTables");
+
+    auto placed = s.run("insert.recommendedPivotTables",
+                        {{"source", "Sheet1!A1:D101"}, {"apply", 0}, {"destination", "Sheet1!H3"}, {"name", "X"}});
+    ASSERT_TRUE(placed) << placed.error().message();
+    EXPECT_EQ((*placed)["anchor"], "H3");
+    EXPECT_EQ((*placed)["name"], "PivotTable2");
+
+    EXPECT_EQ(s.outcome("insert.recommendedPivotTables", {{"source", "Sheet1!A1:D101"}, {"apply", 7}}),
+              "invalid parameters for `insert.recommendedPivotTables`: no suggestion with that index");
+    for (const json& apply : {json(-1), json("1"), json(1.5)}) {
+        auto listed = s.run("insert.recommendedPivotTables", {{"source", "Sheet1!A1:D101"}, {"apply", apply}});
+        ASSERT_TRUE(listed);
+        EXPECT_TRUE(listed->contains("suggestions")) << apply.dump();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ std::vector<CommandSpec> specs() {
                    "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: bool} "
                    "→ {id, name, sheet, anchor, fields}",
          .enabled = has_doc, .run = insert_pivot, .journaled = true, .undoable = true},
+        {.id = "insert.recommendedPivotTables", .label = "Recommended PivotTables", .menu = {"Insert", "Tables"},
+         .params = "{source?, apply?: index, destination?} → suggestions [{index, title, rows, columns, values}]; "
+                   "with apply, creates that one",
+         .enabled = has_doc, .run = recommended, .journaled = true, .undoable = true},
         {.id = "table.summarizePivot", .label = "Summarize with PivotTable", .menu = {"Table Design", "Tools"},
          .params = "{table?, destination?} creates a PivotTable from the table", .enabled = has_doc,
          .run = summarize_table, .journaled = true, .undoable = true},
