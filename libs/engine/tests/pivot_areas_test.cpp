@@ -229,6 +229,18 @@ TEST(PivotAreas, ValuesPseudoFieldMovesOnlyBetweenRowsAndColumns) {
     EXPECT_EQ(s.outcome("pivot.moveField", {{"field", "Σ Values"}, {"from", "columns"}, {"to", "rows"}}),
               R"({"field":"Σ Values","range":"A3:B6","to":"rows"})");
     EXPECT_TRUE(s.def().values_on_rows);
+
+    // With two row fields a position below their count is kept, any other cleared.
+    const struct {
+        int position;
+        std::optional<std::uint64_t> kept;
+    } moves[] = {{1, 1}, {5, std::nullopt}};
+    for (const auto& m : moves) {
+        PivotSession two([](PivotBook& b) { b.def().rows.push_back(PivotBook::field("City")); });
+        ASSERT_TRUE(two.run("pivot.moveField",
+                            {{"field", "Σ Values"}, {"from", "columns"}, {"to", "rows"}, {"position", m.position}}));
+        EXPECT_EQ(two.def().values_position, m.kept) << m.position;
+    }
 }
 
 TEST(PivotAreas, MovingBetweenAreasCarriesOnlyWhatTheTargetKeeps) {
