@@ -151,6 +151,8 @@ Reply insert_pivot(Session& session, const json& params) {
                 if (auto applied = apply_entry(def, *source, AREAS[a], entry); !applied) return applied.error();
             }
         }
+        // Only the names are needed from here; the report reads the source again itself.
+        std::vector<orlith_core::value::Value>().swap(source->rows);
         const std::uint32_t id = def.id;
         auto target = ctx.sheet_mut(sheet);
         if (!target) return target.error();
