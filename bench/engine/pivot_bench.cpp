@@ -5,7 +5,9 @@
 #include <resident.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "orlith_calc/recalc/evaluate.h"
+#include "orlith_core/date.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/cmd/pivot.h"
@@ -538,3 +541,124 @@ BENCHMARK(list_command_hundred_tables)->Unit(benchmark::kMicrosecond);
 }  // namespace commands
 
 }  // namespace
+
+// Creating a pivot table and listing recommendations on 1,000,000 rows of
+// Region (100 labels), City (50), Date (four years of days), Units and Amount.
+// The same rows can be written as a CSV for timing whole processes.
+namespace creation {
+
+constexpr const char* HEADERS[] = {"Region", "City", "Date", "Units", "Amount"};
+
+struct SaleRow {
+    std::uint32_t region;
+    std::uint32_t city;
+    double date;
+    double units;
+    double amount;
+};
+
+SaleRow sale_row(std::uint32_t r) {
+    return {(r * 7919u) % 100, (r * 104729u) % 50, 44927.0 + double((r * 31u) % 1461), double(r % 1000),
+            0.25 * double(r % 9973)};
+}
+
+const Workbook& sales_rows_book() {
+    static const Workbook book = [] {
+        Workbook wb = Workbook::make();
+        const auto date_style = wb.styles.derive(
+            0, [](Style& s) { s.num_fmt = NumFmt(orlith_core::SharedStr("yyyy-mm-dd")); });
+        Sheet& sheet = *wb.sheet_mut(0);
+        for (std::uint32_t c = 0; c < 5; ++c) sheet.set_value(0, c, Value::from(HEADERS[c]));
+        const auto regions = labels("Region ", 100);
+        const auto cities = labels("City ", 50);
+        for (std::uint32_t r = 1; r <= ROWS; ++r) {
+            const SaleRow row = sale_row(r);
+            sheet.set_value(r, 0, regions[row.region]);
+            sheet.set_value(r, 1, cities[row.city]);
+            sheet.set_cell(r, 2, orlith_model::cell::Cell{Value::number(row.date), {}, date_style});
+            sheet.set_value(r, 3, Value::number(row.units));
+            sheet.set_value(r, 4, Value::number(row.amount));
+        }
+        return wb;
+    }();
+    return book;
+}
+
+const nlohmann::json& insert_params() {
+    static const nlohmann::json params = nlohmann::json::parse(R"({"source": "A:E", "rows": ["Region", "City"],
+        "columns": [{"field": "Date", "group": "months"}],
+        "values": ["Amount", {"field": "Units", "func": "average"}]})");
+    return params;
+}
+
+// "insert.pivotTable" on a new sheet, each run on the same document; the peak
+// resident set it adds over the document is reported.
+void insert_command_million_rows(benchmark::State& state) {
+    orlith_engine::Session session;
+    session.docs.push_back(orlith_engine::DocState::make(sales_rows_book(), std::nullopt, "Book1"));
+    const orlith_engine::DocState before = session.docs[0];
+    const auto table = orlith_engine::cmd::pivot::specs();
+    orlith_bench::reset_peak();
+    const double resident = double(orlith_bench::status_kib("VmRSS"));
+    std::string range;
+    for (auto _ : state) {
+        auto result = orlith_engine::cmd::execute_with(table, session, "insert.pivotTable", insert_params());
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+        range = (*result)["range"].get<std::string>();
+        state.PauseTiming();
+        session.docs[0] = before;
+        state.ResumeTiming();
+    }
+    state.counters["peakOverMB"] = (peak_kib() - resident) / 1024.0;
+    state.SetLabel(range);
+}
+BENCHMARK(insert_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Listing: one source read and a label scan of each of the two text columns.
+void recommend_listing_million_rows(benchmark::State& state) {
+    orlith_engine::Session session;
+    session.docs.push_back(orlith_engine::DocState::make(sales_rows_book(), std::nullopt, "Book1"));
+    const auto table = orlith_engine::cmd::pivot::specs();
+    const nlohmann::json params = {{"source", "A:E"}};
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        auto result = orlith_engine::cmd::execute_with(table, session, "insert.recommendedPivotTables", params);
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+        listed = (*result)["suggestions"].size();
+    }
+    state.counters["suggestions"] = double(listed);
+}
+BENCHMARK(recommend_listing_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// With ORLITH_PIVOT_CSV set to a path, writes the rows there once (dates as
+// yyyy-mm-dd), for tools/pivot_process_times.py.
+void write_csv(benchmark::State& state, std::string path) {
+    for (auto _ : state) {
+        std::ofstream out(path);
+        out << "Region,City,Date,Units,Amount\n";
+        for (std::uint32_t r = 1; r <= ROWS; ++r) {
+            const SaleRow row = sale_row(r);
+            const auto day = orlith_core::date::datetime_from_serial(orlith_core::date::DateSystem::D1900, row.date);
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", day->year, day->month, day->day);
+            out << "Region " << row.region << ",City " << row.city << ',' << date << ',' << row.units << ','
+                << row.amount << '\n';
+        }
+        if (!out) state.SkipWithError("could not write the CSV");
+    }
+}
+
+[[maybe_unused]] const bool csv_registered = [] {
+    if (const char* path = std::getenv("ORLITH_PIVOT_CSV")) {
+        benchmark::RegisterBenchmark("write_pivot_csv", write_csv, std::string(path))->Iterations(1);
+    }
+    return true;
+}();
+
+}  // namespace creation

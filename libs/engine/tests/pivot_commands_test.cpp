@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/pivot/write.h"
 #include "orlith_engine/session.h"
-#include "pivot_write_fixture.h"
+#include "pivot_session_fixture.h"
 
 namespace {
 
@@ -23,45 +24,11 @@ using orlith_engine::Session;
 using orlith_engine::json_text;
 using orlith_engine::selection::Selection;
 using orlith_engine::testing::PivotBook;
+using orlith_engine::testing::PivotSession;
 using orlith_model::features::PivotTable;
 namespace cmd = orlith_engine::cmd;
 namespace pc = orlith_engine::cmd::pivot;
 namespace pv = orlith_engine::pivot;
-
-// The worked report written once on Sheet2 (A3:B6), Sheet2 active.
-struct PivotSession {
-    PivotBook book;
-    Session session;
-
-    explicit PivotSession(void (*shape)(PivotBook&) = nullptr) {
-        if (shape) shape(book);
-        for (std::size_t s = 0; s < book.wb.sheets.size(); ++s) {
-            for (std::size_t p = 0; p < book.wb.sheet(s)->pivots.size(); ++p) {
-                if (book.wb.sheet(s)->pivots[p].source.find("Gone") == std::string::npos) {
-                    EXPECT_TRUE(pv::refresh(book.wb, s, p, false));
-                }
-            }
-        }
-        book.wb.active_sheet = 1;
-        session.docs.push_back(DocState::make(std::move(book.wb), std::nullopt, "Book1"));
-    }
-
-    orlith_core::Result<json, orlith_engine::EngineError> run(std::string_view id, json params = json::object()) {
-        const auto table = pc::specs();
-        return cmd::execute_with(table, session, id, std::move(params));
-    }
-    std::string error(std::string_view id, json params = json::object()) {
-        auto result = run(id, std::move(params));
-        return result ? "ok: " + json_text(*result) : result.error().message();
-    }
-    const orlith_model::workbook::Workbook& wb() const { return *session.docs[0].wb; }
-    orlith_model::workbook::Workbook& edit_wb() { return session.docs[0].wb.make_mut(); }
-    std::string text(std::size_t sheet, const char* a1) const {
-        const auto at = PivotBook::cell(a1);
-        return wb().sheet(sheet)->value(at.row, at.col).display();
-    }
-    void select(const char* a1) { session.docs[0].sel = Selection::at(PivotBook::cell(a1)); }
-};
 
 PivotTable named(const char* name, std::uint32_t id, const char* anchor, const char* source = "Sheet1!$A$1:$C$5") {
     PivotTable def;
@@ -77,16 +44,21 @@ TEST(PivotCommands, RowsCarryTheirTextsShortcutsAndFlags) {
     const auto rows = pc::specs();
     std::vector<std::string> ids;
     for (const auto& row : rows) ids.emplace_back(row.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"pivot.fields", "pivot.fieldList", "pivot.list", "pivot.refresh",
-                                             "data.refreshAll", "pivot.delete"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"insert.pivotTable", "insert.recommendedPivotTables",
+                                             "table.summarizePivot", "pivot.fields", "pivot.fieldList", "pivot.list",
+                                             "pivot.addField", "pivot.removeField", "pivot.moveField",
+                                             "pivot.refresh", "data.refreshAll", "pivot.delete"}));
     for (const auto& row : rows) {
         const bool query = row.id == "pivot.fields" || row.id == "pivot.fieldList" || row.id == "pivot.list";
         EXPECT_EQ(row.journaled, !query) << row.id;
         EXPECT_EQ(row.undoable, !query) << row.id;
     }
-    EXPECT_EQ(rows[3].shortcut, "Alt+F5");
-    EXPECT_EQ(rows[4].shortcut, "Cmd+Alt+F5");
-    EXPECT_EQ(rows[4].params, "{replace?} refreshes every PivotTable → {refreshed, errors}");
+    const auto row = [&](std::string_view id) {
+        return *std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id == id; });
+    };
+    EXPECT_EQ(row("pivot.refresh").shortcut, "Alt+F5");
+    EXPECT_EQ(row("data.refreshAll").shortcut, "Cmd+Alt+F5");
+    EXPECT_EQ(row("data.refreshAll").params, "{replace?} refreshes every PivotTable → {refreshed, errors}");
 
     Session empty;
     for (const auto& row : rows) {

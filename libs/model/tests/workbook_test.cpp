@@ -139,8 +139,13 @@ TEST(Workbook, IdsNeverWrapToZero) {
     s.tables.emplace_back().id = 4;
     EXPECT_EQ(book.next_object_id(), 3u);
 
+    // At the ceiling a pivot table takes the lowest id that neither a pivot
+    // table nor an object holds.
     s.pivots.emplace_back().id = MAX_ID;
-    EXPECT_EQ(book.next_pivot_id(), MAX_ID);
+    s.pivots.emplace_back().id = 3;
+    EXPECT_EQ(book.next_pivot_id(), 5u);
+    s.pivots.emplace_back().id = 5;
+    EXPECT_EQ(book.next_pivot_id(), 6u);
 }
 
 TEST(Workbook, CopySharesSheetsAndPreservedContent) {

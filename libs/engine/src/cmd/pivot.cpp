@@ -8,6 +8,20 @@ namespace orlith_engine::cmd::pivot {
 // The rows in menu order; the rows of the handlers not built yet are left out.
 std::vector<CommandSpec> specs() {
     return {
+        {.id = "insert.pivotTable", .label = "PivotTable", .menu = {"Insert", "Tables"},
+         .params = "{source?: \"Sheet1!$A$1:$E$200\" | table name (default: the table or current region of the "
+                   "selection), destination?: \"new\" (default: new sheet before the current one, report at A3) | "
+                   "\"Sheet1!H3\", name?, rows?: [field | {field, group?: years|quarters|months|days}], "
+                   "columns?: [..], values?: [field | {field, func?, name?}], filters?: [field], replace?: bool} "
+                   "→ {id, name, sheet, anchor, fields}",
+         .enabled = has_doc, .run = insert_pivot, .journaled = true, .undoable = true},
+        {.id = "insert.recommendedPivotTables", .label = "Recommended PivotTables", .menu = {"Insert", "Tables"},
+         .params = "{source?, apply?: index, destination?} → suggestions [{index, title, rows, columns, values}]; "
+                   "with apply, creates that one",
+         .enabled = has_doc, .run = recommended, .journaled = true, .undoable = true},
+        {.id = "table.summarizePivot", .label = "Summarize with PivotTable", .menu = {"Table Design", "Tools"},
+         .params = "{table?, destination?} creates a PivotTable from the table", .enabled = has_doc,
+         .run = summarize_table, .journaled = true, .undoable = true},
         {.id = "pivot.fields", .label = "PivotTable Fields",
          .params = "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
          .enabled = has_doc, .run = fields},
@@ -15,6 +29,18 @@ std::vector<CommandSpec> specs() {
          .params = "{pivot?} (same as pivot.fields)", .enabled = has_doc, .run = fields},
         {.id = "pivot.list", .label = "PivotTables", .params = "{} → every PivotTable in the workbook",
          .enabled = has_doc, .run = list},
+        {.id = "pivot.addField", .label = "Add Field",
+         .params = "{pivot?, field, area: rows|columns|values|filters, func?: sum|count|average|max|min|product|"
+                   "countNumbers|stdDev|stdDevP|var|varP, name?, position?: index, replace?}",
+         .enabled = has_doc, .run = add_field, .journaled = true, .undoable = true},
+        {.id = "pivot.removeField", .label = "Remove Field",
+         .params = "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}",
+         .enabled = has_doc, .run = remove_field, .journaled = true, .undoable = true},
+        {.id = "pivot.moveField", .label = "Move Field",
+         .params = "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in columns it "
+                   "stays after the last field), from: rows|columns|values|filters, to: rows|columns|values|filters, "
+                   "position?: index, replace?}",
+         .enabled = has_doc, .run = move_field, .journaled = true, .undoable = true},
         {.id = "pivot.refresh", .label = "Refresh", .menu = {"PivotTable Analyze", "Data"}, .shortcut = "Alt+F5",
          .params = "{pivot?, replace?}", .enabled = has_doc, .run = refresh_pivot, .journaled = true,
          .undoable = true},

@@ -97,8 +97,13 @@ std::uint32_t Workbook::next_pivot_id() const {
     std::optional<std::uint32_t> largest;
     for (const SheetHandle& handle : sheets)
         for (const auto& pivot : handle->pivots) largest = std::max(largest.value_or(0), pivot.id);
-    std::uint32_t above_pivots = !largest ? 1 : *largest == MAX_ID ? MAX_ID : *largest + 1;
-    return std::max(next_object_id(), above_pivots);
+    if (largest != MAX_ID) return std::max(next_object_id(), largest ? *largest + 1 : 1);
+    // Taking the largest id again would give two pivot tables one id.
+    std::vector<std::uint32_t> used;
+    for_each_object_id(sheets, [&](std::uint32_t id) { used.push_back(id); });
+    for (const SheetHandle& handle : sheets)
+        for (const auto& pivot : handle->pivots) used.push_back(pivot.id);
+    return smallest_unused_id(std::move(used));
 }
 
 std::string Workbook::next_sheet_name() const {

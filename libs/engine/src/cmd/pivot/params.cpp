@@ -85,11 +85,6 @@ RangeRef default_range(const orlith_model::sheet::Sheet& sheet, const selection:
     return selection::current_region(sheet, sel.active.row, sel.active.col);
 }
 
-bool holds(const RangeRef& range, CellRef at) {
-    return range.start.row <= at.row && at.row <= range.end.row && range.start.col <= at.col &&
-           at.col <= range.end.col;
-}
-
 }  // namespace
 
 orlith_core::Result<std::string, EngineError> area_param(std::string_view command,
@@ -168,14 +163,22 @@ orlith_core::Result<std::string, EngineError> source_param(const Session& sessio
         return std::string(rest);
     }
     const auto& sel = (*doc)->sel;
-    for (const auto& table : sheet->tables) {
-        if (holds(table.range, sel.active)) return table.name;
-    }
+    if (const auto* table = table_at(*sheet, sel.active)) return table->name;
     const RangeRef range = default_range(*sheet, sel);
     if (range.start == range.end && sheet->value(range.start.row, range.start.col).is_empty()) {
         return other("The reference isn't valid. Select a cell in a range with labeled columns, or pass `source`.");
     }
     return pv::range_text(sheet->name, range);
+}
+
+const orlith_model::features::Table* table_at(const orlith_model::sheet::Sheet& sheet, CellRef cell) {
+    for (const auto& table : sheet.tables) {
+        const RangeRef& r = table.range;
+        if (r.start.row <= cell.row && cell.row <= r.end.row && r.start.col <= cell.col && cell.col <= r.end.col) {
+            return &table;
+        }
+    }
+    return nullptr;
 }
 
 nlohmann::json with(const nlohmann::json& params, std::string_view key, nlohmann::json value) {

@@ -101,7 +101,8 @@ public:
     // when that id is the largest possible, the smallest unused id instead.
     std::uint32_t next_object_id() const;
     // For a new pivot table: the larger of next_object_id() and one above the
-    // largest pivot-table id, which stays at the largest possible id.
+    // largest pivot-table id; when a pivot table holds the largest possible id,
+    // the smallest id that no pivot table and no object uses.
     std::uint32_t next_pivot_id() const;
     // "Sheet{n}" for the smallest n that no sheet has.
     std::string next_sheet_name() const;

@@ -65,6 +65,9 @@ inline constexpr std::size_t MAX_FIELD_LIST = 512;
 std::vector<nlohmann::json> field_list(const nlohmann::json* value);
 // "source" (else "range") as a source text, or the table or region at the selection.
 orlith_core::Result<std::string, EngineError> source_param(const Session& session, const nlohmann::json& params);
+// The first table of the sheet whose range holds the cell.
+const orlith_model::features::Table* table_at(const orlith_model::sheet::Sheet& sheet,
+                                              orlith_core::addr::CellRef cell);
 // A copy of the parameters with the key set.
 nlohmann::json with(const nlohmann::json& params, std::string_view key, nlohmann::json value);
 // A plain-message failure.
@@ -81,6 +84,29 @@ using Change = std::function<Reply(PivotTable&, const pv::Source&)>;
 Reply update(Session& session, std::size_t sheet, std::size_t index, bool replace, const Change& change,
              std::optional<pv::Source> given = std::nullopt);
 
+// --- Placing fields (src/cmd/pivot/areas.cpp) ---
+
+// Row and column fields together, and value fields, a definition may hold.
+inline constexpr std::size_t MAX_AXIS_FIELDS = 32;
+inline constexpr std::size_t MAX_VALUE_FIELDS = 256;
+
+// Places a source column or calculated field in "rows", "columns", "values" or
+// "filters" of the working copy. Invalid-parameters failures name `command`.
+// A field already on an axis moves with its sort, grouping and collapsed
+// items; a new value field gets `caption` (a source header is refused) or the
+// automatic one, made unique. `position` is an index within the target list
+// once the field left it, clamped; none appends.
+orlith_core::Result<void, EngineError> add_to_area(std::string_view command, PivotTable& def,
+                                                   const pv::Source& source, std::string_view field,
+                                                   std::string_view area, std::optional<PivotFunc> func,
+                                                   std::optional<std::string_view> caption,
+                                                   std::optional<std::size_t> position);
+// `base`, else base2, base3, … up to base9999 as no value field but the
+// skipped one is captioned so (ASCII case ignored); else `base` itself.
+std::string unique_value_name(const PivotTable& def, std::string_view base, std::optional<std::size_t> skipped);
+// "Sum of Sales", "Count Numbers of Units".
+std::string auto_name(PivotFunc func, std::string_view field);
+
 // The JSON description of a definition held by sheet `sheet`; reads no source.
 nlohmann::json pivot_json(std::span<const orlith_model::workbook::SheetHandle> sheets, std::size_t sheet,
                           const PivotTable& def);
@@ -91,5 +117,16 @@ Reply refresh_all(Session& session, const nlohmann::json& params);
 Reply delete_pivot(Session& session, const nlohmann::json& params);
 Reply fields(Session& session, const nlohmann::json& params);
 Reply list(Session& session, const nlohmann::json& params);
+Reply add_field(Session& session, const nlohmann::json& params);
+Reply remove_field(Session& session, const nlohmann::json& params);
+Reply move_field(Session& session, const nlohmann::json& params);
+Reply insert_pivot(Session& session, const nlohmann::json& params);
+Reply summarize_table(Session& session, const nlohmann::json& params);
+Reply recommended(Session& session, const nlohmann::json& params);
+
+// "PivotTable{n}" for the smallest n that no pivot table is named (ASCII case ignored).
+std::string next_pivot_name(std::span<const orlith_model::workbook::SheetHandle> sheets);
+// Up to five ready-made layouts for a source: {index, title, rows, columns, values}.
+std::vector<nlohmann::json> suggestions(const orlith_model::workbook::Workbook& wb, const pv::Source& source);
 
 }  // namespace orlith_engine::cmd::pivot
