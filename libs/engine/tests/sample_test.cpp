@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,25 @@ std::string looks(const Workbook& book, std::string_view range) {
             if (look && look->fill) cell += 'f';
             text += (text.empty() ? "" : ",") + (cell.empty() ? "-" : cell);
         }
+    return text;
+}
+
+// "b" when bold, the solid fill's RGB, and the sides with a border (L, R, T, B).
+std::string box_look(const Workbook& book, std::string_view cell) {
+    const CellRef at = *CellRef::parse(cell);
+    const auto& style = book.styles.get(book.sheet(0)->style_id(at.row, at.col));
+    std::string text = style.font.bold ? "b" : "-";
+    text += style.fill.pattern == orlith_model::style::PatternType::Solid
+                ? " " + fmt::format("{:06X}", style.fill.fg.rgb() & 0xFFFFFFu)
+                : std::string(" none");
+    text += ' ';
+    const auto side = [&](const orlith_model::style::BorderLine& line, char name) {
+        if (line.style != orlith_model::style::BorderStyle::None) text += name;
+    };
+    side(style.borders.left, 'L');
+    side(style.borders.right, 'R');
+    side(style.borders.top, 'T');
+    side(style.borders.bottom, 'B');
     return text;
 }
 
@@ -207,6 +227,10 @@ TEST(SampleBooks, SalesTableChartsAndSummary) {
         EXPECT_EQ(sheet.sparklines[i].cell.a1(), "I" + std::to_string(5 + i));
         EXPECT_TRUE(sheet.sparklines[i].markers);
     }
+    for (const auto& [cell, look] : std::vector<std::pair<const char*, const char*>>{
+             {"B14", "b F2F7FC LT"}, {"C14", "- F2F7FC RT"}, {"B16", "b F2F7FC L"},
+             {"B17", "b F2F7FC LB"}, {"C17", "- F2F7FC RB"}, {"D15", "- none "}})
+        EXPECT_EQ(box_look(*book, cell), look) << cell;
     EXPECT_EQ(sheet.comments->size(), 1u);
     EXPECT_EQ(col_width(*book, 1), 132.0f);
     EXPECT_EQ(col_width(*book, 8), 76.0f);
