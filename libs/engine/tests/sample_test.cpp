@@ -70,7 +70,7 @@ void expect_cells(const Workbook& book, const std::vector<CellCase>& cases) {
     }
 }
 
-// Which conditional looks a cell gets: "s" a style, "b" a bar, "i" an icon, "f" a scale fill.
+// Which conditional looks a cell gets: a style by its fill's RGB, "b" a bar, "i" an icon, "f" a scale fill.
 std::string looks(const Workbook& book, std::string_view range) {
     const RangeRef r = *RangeRef::parse(range);
     cf::CfCache cache;
@@ -79,7 +79,7 @@ std::string looks(const Workbook& book, std::string_view range) {
         for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) {
             const auto look = cache.look(book, 0, row, col);
             std::string cell;
-            if (look && look->style) cell += 's';
+            if (look && look->style) cell += fmt::format("{:06X}", look->style->fill.fg.rgb() & 0xFFFFFFu);
             if (look && look->bar) cell += 'b';
             if (look && look->icon) cell += 'i';
             if (look && look->fill) cell += 'f';
@@ -147,7 +147,7 @@ TEST(SampleBooks, GradebookAveragesGradesAndFormats) {
                             {"G6", "A", {}},        {"G7", "C", {}},        {"G8", "B", {}},
                             {"G9", "D", {}},
                         });
-    EXPECT_EQ(looks(*book, "G1:G9"), "-,s,-,-,-,s,-,-,-");
+    EXPECT_EQ(looks(*book, "G1:G9"), "-,C6EFCE,-,-,-,C6EFCE,-,-,-");
     EXPECT_EQ(looks(*book, "F1:F9"), "-,b,b,b,b,b,b,b,b");
     const auto& sheet = *book->sheet(0);
     ASSERT_EQ(sheet.tables.size(), 1u);
@@ -168,14 +168,15 @@ TEST(SampleBooks, BudgetTotalsSharesAndLayout) {
     expect_cells(*book, {
                             {"B2", "Monthly Budget — October 2026", {}},
                             {"B15", "Total", {}},
+                            {"C5", " $ 1,850.00 ", 1850},
                             {"C15", nullptr, 4265},
                             {"D15", nullptr, 4382.2},
-                            {"E15", nullptr, -117.2},
+                            {"E15", " $ (117.20)", -117.2},
                             {"F15", "103%", 4382.2 / 4265},
                             {"F12", "74%", 88.25 / 120},
                             {"F11", "133%", 1.3295},
                         });
-    EXPECT_EQ(looks(*book, "E5:E15"), "-,s,-,s,-,-,s,-,-,s,-");
+    EXPECT_EQ(looks(*book, "E5:E15"), "-,FFC7CE,-,FFC7CE,-,-,FFC7CE,-,-,FFC7CE,-");
     EXPECT_EQ(looks(*book, "F4:F15"), "-,f,f,f,f,f,f,f,f,f,f,-");
     const auto& sheet = *book->sheet(0);
     EXPECT_EQ(sheet.freeze, std::make_pair(4u, 0u));
@@ -225,13 +226,15 @@ TEST(SampleBooks, SalesTableChartsAndSummary) {
     ASSERT_EQ(sheet.sparklines.size(), 6u);
     for (std::uint32_t i = 0; i < 6; ++i) {
         EXPECT_EQ(sheet.sparklines[i].cell.a1(), "I" + std::to_string(5 + i));
+        EXPECT_EQ(sheet.sparklines[i].kind, orlith_model::features::SparklineKind::Line);
         EXPECT_TRUE(sheet.sparklines[i].markers);
     }
     for (const auto& [cell, look] : std::vector<std::pair<const char*, const char*>>{
              {"B14", "b F2F7FC LT"}, {"C14", "- F2F7FC RT"}, {"B16", "b F2F7FC L"},
              {"B17", "b F2F7FC LB"}, {"C17", "- F2F7FC RB"}, {"D15", "- none "}})
         EXPECT_EQ(box_look(*book, cell), look) << cell;
-    EXPECT_EQ(sheet.comments->size(), 1u);
+    ASSERT_EQ(sheet.comments->size(), 1u);
+    EXPECT_EQ(sheet.comments->begin()->first.a1(), "H4");
     EXPECT_EQ(col_width(*book, 1), 132.0f);
     EXPECT_EQ(col_width(*book, 8), 76.0f);
 }
