@@ -146,6 +146,19 @@ TEST_F(SortWindow, LevelsAreAddedRemovedAndRelabelled) {
     EXPECT_FALSE(app.dialog);
 }
 
+TEST_F(SortWindow, WhatToCompareIsPickedFromTheCombo) {
+    open();
+    app.dialog->values["levels"][0]["by"] = "size";
+    dialog_frame();
+    EXPECT_EQ(labels("combo"), std::vector<std::string>{"Cell Values"});
+    click_nth("Cell Values", 0);
+    EXPECT_EQ(labels("option"), (std::vector<std::string>{"Cell Values", "Cell Color", "Font Color"}));
+    EXPECT_EQ(values()["levels"][0]["by"], "size") << "kept until an entry is picked";
+    click_nth("Font Color", 0);
+    EXPECT_EQ(values()["levels"][0]["by"], "fontColor");
+    EXPECT_EQ(labels("combo"), std::vector<std::string>{"Font Color"});
+}
+
 TEST_F(SortWindow, TypedColumnsAreUpperCased) {
     open();
     app.dialog->values["levels"][0]["column"] = "";

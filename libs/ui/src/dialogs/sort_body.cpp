@@ -54,6 +54,7 @@ void by_combo(Dialog& dialog, json& level) {
         for (const ByOption& option : BY_OPTIONS) {
             const std::string label(option.label);
             if (ImGui::Selectable(label.c_str(), option.value == by)) by = option.value;
+            note_item(dialog.items, "option", option.label, option.value == by);
         }
         ImGui::EndCombo();
     }
