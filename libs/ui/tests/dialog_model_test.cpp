@@ -90,11 +90,11 @@ TEST_F(DialogOpen, KindsByExactName) {
     EXPECT_EQ(zoom->fields.size(), 2u);
     EXPECT_EQ(zoom->values, json({{"percent", 150}})) << "the argument is not the zoom's";
 
-    auto sort = Dialog::open(app, "sort", {{"cell", "B2"}});
-    ASSERT_TRUE(sort) << "a kind still to come opens as a stand-in";
-    EXPECT_EQ(sort->title, "Sort");
-    EXPECT_FALSE(sort->command);
-    EXPECT_EQ(sort->values, json({{"cell", "B2"}}));
+    auto solver = Dialog::open(app, "solver", {{"cell", "B2"}});
+    ASSERT_TRUE(solver) << "a kind still to come opens as a stand-in";
+    EXPECT_EQ(solver->title, "Solver Parameters");
+    EXPECT_FALSE(solver->command);
+    EXPECT_EQ(solver->values, json({{"cell", "B2"}}));
 
     for (const char* unknown : {"nope", "Zoom", "dialog:zoom", "", "note"})
         EXPECT_FALSE(Dialog::open(app, unknown, json::object())) << unknown;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "orlith_ui/dialogs/format_cells.h"
+#include "orlith_ui/dialogs/sort.h"
 
 namespace orlith_ui::dialogs {
 
@@ -14,9 +15,11 @@ namespace {
 
 constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"commandSearch", command_search::body},
+    {"dataValidation", validation::body},
     {"find", find::body},
     {"formatCells", format_cells},
     {"goTo", go_to::body},
+    {"sort", sort},
 };
 
 }  // namespace

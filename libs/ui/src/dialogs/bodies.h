@@ -26,5 +26,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
 namespace command_search {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace validation {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 
 }  // namespace orlith_ui::dialogs

@@ -2,6 +2,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/dialogs/validation.h"
 
 namespace orlith_ui::dialogs {
 
@@ -36,6 +37,7 @@ json build_params(const Dialog& dialog) {
     if (dialog.kind == "zoom") zoom_params(params);
     if (dialog.kind == "series") forms_cells::series_params(params);
     if (dialog.kind == "allowEditRanges") forms_review::edit_range_params(params);
+    if (dialog.kind == "dataValidation") validation_params(params);
     if (dialog.kind == "subtotal" || dialog.kind == "removeDuplicates") column_list(params);
     return params;
 }

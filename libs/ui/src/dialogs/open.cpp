@@ -9,6 +9,8 @@
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
+#include "orlith_ui/dialogs/sort.h"
+#include "orlith_ui/dialogs/validation.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs {
@@ -38,6 +40,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"columnWidth", forms_cells::column_width},
     {"comment", forms_review::comment},
     {"comments", open_comments},
+    {"dataValidation", validation::open},
     {"defaultWidth", forms_cells::default_width},
     {"deleteCells", forms_cells::delete_cells},
     {"find", find::open},
@@ -58,6 +61,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"rowHeight", forms_cells::row_height},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
+    {"sort", sort_levels::open},
     {"unhideSheet", forms_cells::unhide_sheet},
     {"unprotectSheet", forms_review::unprotect_sheet},
     {"unprotectWorkbook", forms_review::unprotect_workbook},
@@ -80,14 +84,12 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"insertPicture", "Place Picture over Cells"},
     {"chartTitle", "Chart Title"},
     {"sparkline", "Create Sparklines"},
-    {"dataValidation", "Data Validation"},
     {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
     {"pickList", "Pick From List"},
-    {"sort", "Sort"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
     {"spelling", "Spelling"},

@@ -28,7 +28,7 @@ float default_width(std::string_view kind) {
     for (std::string_view wide : {"agents", "macros", "journal", "nameManager", "manageRules", "commandSearch",
                                   "insertFunction"})
         if (kind == wide) return 520;
-    if (kind == "solver") return 460;
+    if (kind == "solver" || kind == "sort") return 460;
     if (kind == "analysisToolPak") return 420;
     return 380;
 }
