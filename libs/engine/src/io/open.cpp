@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/file_kind.h"
@@ -36,10 +38,12 @@ Result<Opened> read_package(const Reader& reader, Bytes bytes, std::string_view 
 Result<Opened> delimited(const Readers& readers, Bytes bytes, std::string_view path, std::uint8_t delimiter) {
     auto read = readers.read_csv(bytes, delimited_options(delimiter));
     if (!read) return fail(read.error().display());
+    std::vector<std::string> warnings;
+    if (read->truncated()) warnings.emplace_back(orlith_xlsx::csv::TRUNCATED_WARNING);
     Workbook wb = std::move(read->workbook);
     if (delimiter == '\t') wb.csv_delimiter.reset();
     rename_first_sheet(wb, path);
-    return Opened{std::move(wb), {}};
+    return Opened{std::move(wb), std::move(warnings)};
 }
 
 }  // namespace
