@@ -53,6 +53,7 @@ TEST(DataImport, TextBecomesANewSheetHoldingATable) {
          "a,b,c/2,1,/,,TRUE | A1:C3"},
         {{{"text", "[]"}}, R"({"cols":1,"rows":1,"sheet":"Sheet1"})", "Column1 | A1"},
         {{{"text", " \n[{\"k\":[1,2]},5]"}}, R"({"cols":1,"rows":3,"sheet":"Sheet1"})", "k/[1,2] | A1:A3"},
+        {{{"text", "[{\"k\":\"a\xff" "b\"}]"}}, R"({"cols":1,"rows":2,"sheet":"Sheet1"})", "k/a\ufffdb | A1:A2"},
         {{{"text", "a;b"}}, R"({"cols":1,"rows":1,"sheet":"Sheet1"})", "a;b | A1"},
         {{{"text", "a;b"}, {"delimiter", ";"}}, R"({"cols":2,"rows":1,"sheet":"Sheet1"})", "a,b | A1:B1"},
         {{{"text", "a\tb\nc,d"}}, R"({"cols":2,"rows":2,"sheet":"Sheet1"})", "a,b/c,d, | A1:B2"},
