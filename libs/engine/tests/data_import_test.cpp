@@ -93,7 +93,20 @@ TEST(DataImport, AFormulaFieldIsEnteredAsAFormula) {
     EXPECT_EQ(sheet_at(session, 1).value(1, 0), Value::number(2));
 }
 
+// Few bytes that ask for more cells than a text may load: 4,097 keys over
+// 4,097 objects, or two fields 16,383 columns and 1,025 rows apart.
+std::string wide_json() {
+    json first = json::object();
+    for (int key = 0; key < 4'097; ++key) first["k" + std::to_string(key)] = 1;
+    json array = json::array({first});
+    for (int element = 1; element < 4'097; ++element) array.push_back(json::object());
+    return array.dump();
+}
+
+std::string sparse_csv() { return "a" + std::string(16'383, ',') + "b" + std::string(1'025, '\n') + "c"; }
+
 TEST(DataImport, RefusesWithoutAddingASheet) {
+    const std::string too_large = "error: the file is too large: the text holds more than 16,777,216 cells";
     const struct {
         json params;
         std::string want;
@@ -110,6 +123,8 @@ TEST(DataImport, RefusesWithoutAddingASheet) {
          "error: invalid parameters for `delimiter`: the delimiter must be an ASCII character"},
         {{{"text", "a,b"}, {"delimiter", "\""}},
          "error: the file is not a valid spreadsheet: the delimiter and quote character must differ"},
+        {{{"text", wide_json()}}, too_large},
+        {{{"text", sparse_csv()}}, too_large},
         {{{"text", ""}}, "error: The file is empty."},
         {{{"text", "\n\n"}}, "error: The file is empty."},
         {{{"path", "/nonexistent/report.csv"}}, "error: /nonexistent/report.csv: No such file or directory"},

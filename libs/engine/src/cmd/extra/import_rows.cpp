@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "cmd/extra/value_text.h"
@@ -45,15 +46,27 @@ std::string json_fault(std::string_view what) {
     }
     std::string text(what);
     constexpr std::string_view AT_LINE = " at line ";
+    constexpr std::string_view COLUMN = ", column ";
     const auto at = text.find(AT_LINE);
     if (at == std::string::npos) return text;
-    const auto comma = text.find(", column ", at);
+    const auto comma = text.find(COLUMN, at);
     const auto colon = comma == std::string::npos ? std::string::npos : text.find(':', comma);
     if (colon == std::string::npos) return text;
-    const std::string line = text.substr(at + AT_LINE.size(), comma - at - AT_LINE.size());
-    const std::string column = text.substr(comma + 9, colon - comma - 9);
+    const std::size_t line_at = at + AT_LINE.size();
+    const std::size_t column_at = comma + COLUMN.size();
+    const std::string line = text.substr(line_at, comma - line_at);
+    const std::string column = text.substr(column_at, colon - column_at);
     text.erase(at, colon - at);
     return text + " at line " + line + " column " + column;
+}
+
+// Rows times columns past the CSV reader's own cell budget are refused before
+// they are built: a few bytes of JSON or two far-apart fields can ask for billions.
+static_assert(orlith_xlsx::csv::CELL_BUDGET == 16'777'216, "the message below names the budget");
+std::optional<EngineError> too_many_cells(std::uint64_t rows, std::uint64_t cols) {
+    if (rows <= orlith_xlsx::csv::CELL_BUDGET / std::max<std::uint64_t>(cols, 1)) return std::nullopt;
+    return EngineError(EngineError::Message{
+        orlith_xlsx::IoError::too_large("the text holds more than 16,777,216 cells").display()});
 }
 
 Result<ImportRows, EngineError> json_rows(std::string_view raw) {
@@ -74,11 +87,13 @@ Result<ImportRows, EngineError> json_rows(std::string_view raw) {
 
     json headers = json::array();
     std::vector<std::string> seen;  // in first-seen order
+    std::unordered_set<std::string> known;
     for (const json& element : array) {
         if (!element.is_object()) continue;
-        for (const auto& [key, value] : element.items())
-            if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+        for (const auto& member : element.items())
+            if (known.insert(member.key()).second) seen.push_back(member.key());
     }
+    if (auto refused = too_many_cells(array.size() + 1, seen.size())) return *refused;
     for (const std::string& key : seen) headers.push_back(key);
 
     ImportRows out;
@@ -134,6 +149,7 @@ Result<ImportRows, EngineError> delimited_rows(std::span<const std::uint8_t> byt
     ImportRows out;
     out.truncated = read->truncated();
     out.cols = std::size_t{used->end.col} - used->start.col + 1;
+    if (auto refused = too_many_cells(std::uint64_t{used->end.row} - used->start.row + 1, out.cols)) return *refused;
     for (std::uint32_t r = used->start.row; r <= used->end.row; ++r) {
         json row = json::array();
         for (std::uint32_t c = used->start.col; c <= used->end.col; ++c) row.push_back(cell_json(sheet->value(r, c)));
