@@ -3,10 +3,12 @@
 through ENGINE_RUN and compares each reply, as parsed JSON, with the line of
 NAME.expected.jsonl beside it. A NAME.args file beside them holds the tool's
 options, separated by white space. The tool runs in a fresh temporary folder,
-so relative paths in the requests name files there."""
+so relative paths in the requests name files there; the files of a NAME.files
+folder beside the script are copied into it first."""
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,6 +23,8 @@ def main():
         with open(base + ".args", encoding="utf-8") as f:
             args = f.read().split()
     with open(script, "rb") as f, tempfile.TemporaryDirectory() as folder:
+        if os.path.isdir(base + ".files"):
+            shutil.copytree(base + ".files", folder, dirs_exist_ok=True)
         run = subprocess.run([tool, *args], stdin=f, capture_output=True, timeout=120, cwd=folder)
     if run.returncode != 0:
         print(f"engine_run ended with {run.returncode}: {run.stderr.decode(errors='replace')}")

@@ -17,6 +17,8 @@ std::string_view parse_fault(const json::parse_error& error) {
     return text;
 }
 
+}  // namespace
+
 // Brackets are counted outside strings only; the parser judges the rest.
 bool nested_too_deeply(std::string_view text) {
     std::size_t depth = 0;
@@ -39,8 +41,6 @@ bool nested_too_deeply(std::string_view text) {
     }
     return false;
 }
-
-}  // namespace
 
 orlith_core::Result<RequestLine, json> read_request(std::string_view line) {
     if (nested_too_deeply(line))

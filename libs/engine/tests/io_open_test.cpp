@@ -130,6 +130,14 @@ TEST_F(OpenTest, FailuresNameTheFileAndCarryTheReaderText) {
               "open it.");
 }
 
+TEST_F(OpenTest, TextCutToTheSheetSaysSo) {
+    std::string wide = "a";
+    for (int field = 0; field < 16'384; ++field) wide += ",b";
+    const auto opened = open("wide.csv", wide + "\n");
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->warnings, std::vector<std::string>{std::string(orlith_xlsx::csv::TRUNCATED_WARNING)});
+}
+
 TEST_F(OpenTest, TextIsReadAsDelimitedAndNamedAfterTheFile) {
     const auto notes = open("notes.xlsx", "a;b\n1;2\n");
     ASSERT_TRUE(notes) << notes.error();

@@ -14,6 +14,10 @@ namespace orlith_engine {
 // value recurse, so a line of a million brackets must never get that far.
 inline constexpr std::size_t MAX_REQUEST_NESTING = 512;
 
+// Whether the JSON text opens more than MAX_REQUEST_NESTING containers at once
+// (brackets inside strings do not count).
+bool nested_too_deeply(std::string_view text);
+
 // The parts of a control request line that are read; every other key is ignored.
 struct RequestLine {
     nlohmann::json id;  // null when missing

@@ -25,6 +25,17 @@ const DefinedName* watch_name(const orlith_model::workbook::Workbook& book) {
 // The kind change is "chart.set"'s, run as its own command.
 CommandResult change_type(Session& session, const nlohmann::json& params) { return session.execute("chart.set", params); }
 
+CommandResult remove_duplicates(Session& session, const nlohmann::json& params) {
+    return session.execute("data.removeDuplicates", params);
+}
+
+CommandResult financial(Session& session, const nlohmann::json&) { return functions_in(session, "Financial"); }
+CommandResult logical(Session& session, const nlohmann::json&) { return functions_in(session, "Logical"); }
+CommandResult text(Session& session, const nlohmann::json&) { return functions_in(session, "Text"); }
+CommandResult date_time(Session& session, const nlohmann::json&) { return functions_in(session, "DateTime"); }
+CommandResult lookup_reference(Session& session, const nlohmann::json&) { return functions_in(session, "Lookup"); }
+CommandResult math_trig(Session& session, const nlohmann::json&) { return functions_in(session, "MathTrig"); }
+
 }  // namespace
 
 // Rows land with their handlers; the table's order is kept as they come.
@@ -55,6 +66,47 @@ std::vector<CommandSpec> specs() {
         {.id = "chart.formatSelection", .label = "Format Selection", .menu = {"Format", "Current Selection"},
          .params = "{chart?, series?: index, color?: hex}", .enabled = has_doc, .run = format_series,
          .journaled = true, .undoable = true},
+        {.id = "table.resize", .label = "Resize Table", .menu = {"Table Design", "Properties"},
+         .params = "{table?, range: \"A1:F20\"}", .enabled = has_doc, .run = table_resize, .journaled = true,
+         .undoable = true},
+        {.id = "table.removeDuplicates", .label = "Remove Duplicates", .menu = {"Table Design", "Tools"},
+         .params = "{table?, columns?}", .enabled = has_doc, .run = remove_duplicates, .journaled = true,
+         .undoable = true},
+        {.id = "data.fromTextCsv", .label = "From Text/CSV", .menu = {"Data", "Get & Transform Data"},
+         .params = "{path | text, delimiter?: \",\", sheet?: new sheet name} \u2192 imports into a new sheet as a "
+                   "table",
+         .enabled = has_doc, .run = from_csv, .journaled = true, .undoable = true},
+        {.id = "data.getData", .label = "Get Data", .menu = {"Data", "Get & Transform Data"},
+         .params = "{path | text} (CSV/TSV/JSON array of objects) \u2192 new sheet table", .enabled = has_doc,
+         .run = from_csv, .journaled = true, .undoable = true},
+        {.id = "data.fromTableRange", .label = "From Table/Range", .menu = {"Data", "Get & Transform Data"},
+         .params = "{range?} \u2192 copies the table/range to a new sheet as a table", .enabled = has_doc,
+         .run = from_table_range, .journaled = true, .undoable = true},
+        {.id = "data.queriesConnections", .label = "Queries & Connections", .menu = {"Data", "Queries & Connections"},
+         .params = "{} \u2192 imported tables", .enabled = has_doc, .run = queries},
+        {.id = "home.addIns", .label = "Add-ins", .menu = {"Home", "Add-ins"},
+         .params = "{} \u2192 Plenara Zarara extends through MCP and scripts instead of add-ins", .enabled = always,
+         .run = add_ins},
+        {.id = "formulas.recentlyUsed", .label = "Recently Used", .menu = {"Formulas", "Function Library"},
+         .params = "{} \u2192 recently used functions in this workbook", .enabled = has_doc, .run = recently_used},
+        {.id = "formulas.financial", .label = "Financial", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = financial},
+        {.id = "formulas.logical", .label = "Logical", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = logical},
+        {.id = "formulas.text", .label = "Text", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = text},
+        {.id = "formulas.dateTime", .label = "Date & Time", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = date_time},
+        {.id = "formulas.lookupReference", .label = "Lookup & Reference", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = lookup_reference},
+        {.id = "formulas.mathTrig", .label = "Math & Trig", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = math_trig},
+        {.id = "formulas.moreFunctions", .label = "More Functions", .menu = {"Formulas", "Function Library"},
+         .params = "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}",
+         .enabled = always, .run = more_functions},
+        {.id = "formulas.useInFormula", .label = "Use in Formula", .menu = {"Formulas", "Defined Names"},
+         .params = "{name} (inserts the name into the cell being edited)", .enabled = has_doc,
+         .run = use_in_formula, .journaled = true, .undoable = true},
     };
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/file_kind.h"
@@ -34,17 +36,27 @@ Result<Opened> read_package(const Reader& reader, Bytes bytes, std::string_view 
 // `delimiter` 0 has the reader pick one; a tab-separated file forgets the tab so that
 // a later CSV save writes commas.
 Result<Opened> delimited(const Readers& readers, Bytes bytes, std::string_view path, std::uint8_t delimiter) {
+    auto read = readers.read_csv(bytes, delimited_options(delimiter));
+    if (!read) return fail(read.error().display());
+    std::vector<std::string> warnings;
+    if (read->truncated()) warnings.emplace_back(orlith_xlsx::csv::TRUNCATED_WARNING);
+    Workbook wb = std::move(read->workbook);
+    if (delimiter == '\t') wb.csv_delimiter.reset();
+    rename_first_sheet(wb, path);
+    return Opened{std::move(wb), std::move(warnings)};
+}
+
+}  // namespace
+
+orlith_xlsx::csv::CsvOptions delimited_options(std::uint8_t delimiter) {
     orlith_xlsx::csv::CsvOptions options;
     options.parse_values = true;
     options.quote = '"';
     options.delimiter = delimiter;
-    auto read = readers.read_csv(bytes, options);
-    if (!read) return fail(read.error().display());
-    Workbook wb = std::move(read->workbook);
-    if (delimiter == '\t') wb.csv_delimiter.reset();
-    rename_first_sheet(wb, path);
-    return Opened{std::move(wb), {}};
+    return options;
 }
+
+namespace {
 
 Result<Opened> native(const Readers& readers, Bytes bytes, const orlith_core::json::Progress& progress) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -49,6 +49,30 @@ CommandResult format_series(Session& session, const nlohmann::json& params);
 CommandResult select_data(Session& session, const nlohmann::json& params);
 CommandResult move_chart(Session& session, const nlohmann::json& params);
 
+// --- Tables and imports (src/cmd/extra/table_resize.cpp, import.cpp) ---
+
+// A table's new range on the active sheet, its columns rebuilt from the new header row.
+CommandResult table_resize(Session& session, const nlohmann::json& params);
+// CSV, tab-separated text or a JSON array of objects ("text", else "path") into a
+// new sheet as a table; without either, asks for the open dialog and answers null.
+CommandResult from_csv(Session& session, const nlohmann::json& params);
+// A range of the active sheet (a single cell grown to its region) imported as its shown text.
+CommandResult from_table_range(Session& session, const nlohmann::json& params);
+// Every table of the workbook, sheets in order.
+CommandResult queries(Session& session, const nlohmann::json& params);
+
+// --- Function library (src/cmd/extra/function_library.cpp) ---
+
+// "formulas.functions" of the category, its answer unchanged.
+CommandResult functions_in(Session& session, std::string_view category);
+// "category" when it is text, else the statistical functions.
+CommandResult more_functions(Session& session, const nlohmann::json& params);
+// Functions called by recent cell entries of the journal, newest first.
+CommandResult recently_used(Session& session, const nlohmann::json& params);
+// Asks the interface to begin editing the active cell with "=" and "name".
+CommandResult use_in_formula(Session& session, const nlohmann::json& params);
+CommandResult add_ins(Session& session, const nlohmann::json& params);
+
 // Gives `restored` the watch list (the "_vq_watch" name) of `earlier`, so undo
 // and redo never change it; copies `restored` only when the lists differ.
 void keep_watch_list(const WorkbookHandle& earlier, WorkbookHandle& restored);

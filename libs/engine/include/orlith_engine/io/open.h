@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct Opened {
     orlith_model::workbook::Workbook workbook;
     std::vector<std::string> warnings;
 };
+
+// How a delimited file is read (0 has the reader choose the delimiter).
+orlith_xlsx::csv::CsvOptions delimited_options(std::uint8_t delimiter);
 
 // Unencrypted bytes, by the reader their content and the path's extension choose.
 // `path` names the file in messages and, for delimited text, the first sheet.
