@@ -56,6 +56,12 @@ std::uint32_t char_width(Font font, char32_t c) noexcept {
 
 float text_width(Font font, std::string_view text, float size, const FaceTable& faces) {
     std::uint64_t sum = 0;
+    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) {
+        // ASCII never embeds.
+        if (font.family() == Family::Courier) return width_in_points(std::uint64_t{COURIER_WIDTH} * text.size(), size);
+        for (const char c : text) sum += char_width(font, char32_t(c));
+        return width_in_points(sum, size);
+    }
     detail::for_each_char(font, text, faces,
                           [&](char32_t c, std::size_t, std::size_t, const std::optional<FaceGlyph>& glyph) {
                               sum += glyph ? glyph->width : char_width(font, c);
