@@ -117,6 +117,9 @@ TEST_F(Embed, ContentShowsStandardRunsAndGlyphCodesInTheirFonts) {
         std::string content = content_of(HELVETICA, c.text);
         const std::size_t tm = content.find("Tm\n") + 3;
         EXPECT_EQ(content.substr(tm, content.rfind("ET\n") - tm), std::string(c.shows)) << c.text;
+        const bool embeds = std::string_view(c.shows).find("/E1") != std::string_view::npos ||
+                            std::string_view(c.shows).starts_with("<");
+        EXPECT_EQ(file_.bytes.find("/Type0") != std::string::npos, embeds) << c.text;
     }
 }
 
