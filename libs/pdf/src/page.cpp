@@ -146,8 +146,9 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
     content += "BT\n";
     append_rgb_op(content, color, false);
     content += '\n';
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const TextRun& run = runs[i];
+    const TextRun whole{0, 0, text.size(), {}};
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, runs.size()); ++i) {
+        const TextRun& run = runs.empty() ? whole : runs[i];
         content += run.face == 0 ? "/F" : "/E";
         detail::append_count(content, run.face == 0 ? font.index() + 1 : run.face);
         content += ' ';
@@ -172,10 +173,7 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
 
 std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text) {
     std::vector<TextRun> runs;
-    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) {
-        runs.push_back({0, 0, text.size(), {}});
-        return runs;
-    }
+    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return runs;
     if (!embedding) embedding = std::make_shared<detail::Embedding>(process_faces());
     detail::for_each_char(font, text, embedding->faces(),
                           [&](char32_t c, std::size_t begin, std::size_t end, const std::optional<FaceGlyph>& found) {
@@ -187,6 +185,7 @@ std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text) {
                                   embedding->use(face, found->glyph, c);
                               }
                           });
+    if (runs.size() == 1 && runs[0].face == 0) runs.clear();
     return runs;
 }
 

@@ -90,7 +90,8 @@ struct Page {
 
 private:
     // Pieces of one text in one font each: the standard font (face 0, its bytes
-    // begin … end) or embedded face /E{face} with its glyphs.
+    // begin … end) or embedded face /E{face} with its glyphs; none when the
+    // whole text prints in the standard font.
     struct TextRun {
         std::uint32_t face = 0;
         std::size_t begin = 0, end = 0;
