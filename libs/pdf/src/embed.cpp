@@ -34,9 +34,16 @@ using Input = std::unique_ptr<hb_subset_input_t, HbDelete<hb_subset_input_t, hb_
 using Plan = std::unique_ptr<hb_subset_plan_t, HbDelete<hb_subset_plan_t, hb_subset_plan_destroy>>;
 
 struct Subset {
-    std::string program;
+    std::string program;                                // an OpenType or TrueType font
+    std::string cff;                                    // its CFF table, if any
     std::map<std::uint32_t, std::uint32_t> new_glyphs;  // original → subset glyph
 };
+
+std::string blob_bytes(hb_blob_t* blob) {
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    return data != nullptr ? std::string(data, length) : std::string();
+}
 
 std::optional<Subset> subset(const LoadedFace& face, const Embedding::Used& used) {
     if (face.bytes.size() > UINT32_MAX) return std::nullopt;
@@ -63,28 +70,25 @@ std::optional<Subset> subset(const LoadedFace& face, const Embedding::Used& used
     }
     const HbFace result(hb_subset_plan_execute_or_fail(plan.get()));
     if (!result) return std::nullopt;
-    const Blob bytes(hb_face_reference_blob(result.get()));
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(bytes.get(), &length);
-    if (data == nullptr || length == 0) return std::nullopt;
-    out.program.assign(data, length);
+    out.program = blob_bytes(Blob(hb_face_reference_blob(result.get())).get());
+    if (face.cff) out.cff = blob_bytes(Blob(hb_face_reference_table(result.get(), HB_TAG('C', 'F', 'F', ' '))).get());
+    if (out.program.empty() || (face.cff && out.cff.empty())) return std::nullopt;
     return out;
 }
 
-// The codes content streams show: subset glyph ids, or the CIDs a CID-keyed
-// CFF's charset gives them, since readers select those glyphs by CID.
-std::map<std::uint32_t, std::uint32_t> codes_of(const Subset& sub, bool cff) {
-    std::map<std::uint32_t, std::uint32_t> codes = sub.new_glyphs;
-    if (!cff) return codes;
+// Replaces the subset glyph ids with the CIDs a CID-keyed CFF's charset gives
+// them, since readers select those glyphs by CID; false for any other font.
+bool use_cids(const Subset& sub, std::map<std::uint32_t, std::uint32_t>& codes) {
+    if (sub.cff.empty()) return false;
     const FreeTypeFace ft(std::as_bytes(std::span(sub.program)), 0);
     FT_Bool cid_keyed = 0;
     if (ft.get() == nullptr || FT_Get_CID_Is_Internally_CID_Keyed(ft.get(), &cid_keyed) != 0 || cid_keyed == 0)
-        return codes;
+        return false;
     for (auto& [old_glyph, code] : codes) {
         FT_UInt cid = 0;
         if (FT_Get_CID_From_Glyph_Index(ft.get(), code, &cid) == 0) code = cid;
     }
-    return codes;
+    return true;
 }
 
 std::string flate(std::string_view data) {
@@ -177,8 +181,10 @@ std::string subset_tag(const LoadedFace& face, const Embedding::Used& used) {
 EmbeddedFace embed_face(const LoadedFace& face, const Embedding::Used& used, std::uint64_t first_object) {
     EmbeddedFace out;
     const std::optional<Subset> sub = subset(face, used);
+    bool cid_keyed = false;
     if (sub) {
-        out.codes = codes_of(*sub, face.cff);
+        out.codes = sub->new_glyphs;
+        cid_keyed = use_cids(*sub, out.codes);
     } else {
         // Unembedded, a reader substitutes a face; ToUnicode still gives the text back.
         orlith_core::log::emit(orlith_core::log::Level::Warn, TARGET,
@@ -203,12 +209,15 @@ EmbeddedFace embed_face(const LoadedFace& face, const Embedding::Used& used, std
                              "] /ItalicAngle " + n(face.italic_angle) + " /Ascent " + std::to_string(face.ascent) +
                              " /Descent " + std::to_string(face.descent) + " /CapHeight " +
                              std::to_string(face.cap_height) + " /StemV 80";
-    const std::string program = sub ? flate(sub->program) : std::string();
-    if (sub && !program.empty()) {
+    // A CID-keyed CFF goes bare: readers that take the OpenType form pick its
+    // glyphs by glyph id, not through the charset.
+    const std::string program = !sub ? std::string() : flate(cid_keyed ? sub->cff : sub->program);
+    if (!program.empty()) {
         descriptor += (face.cff ? " /FontFile3 " : " /FontFile2 ") + ref(first_object + 3);
-        out.objects[3] = stream(face.cff ? "<< /Subtype /OpenType /Filter /FlateDecode"
-                                         : "<< /Length1 " + std::to_string(sub->program.size()) +
-                                               " /Filter /FlateDecode",
+        out.objects[3] = stream(cid_keyed  ? "<< /Subtype /CIDFontType0C /Filter /FlateDecode"
+                                : face.cff ? "<< /Subtype /OpenType /Filter /FlateDecode"
+                                           : "<< /Length1 " + std::to_string(sub->program.size()) +
+                                                 " /Filter /FlateDecode",
                                 program);
     } else {
         out.objects[3] = "null";

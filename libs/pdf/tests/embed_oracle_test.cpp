@@ -70,12 +70,33 @@ TEST_F(EmbedOracle, PdffontsListsEmbeddedSubsetsWithUnicodeMaps) {
         const char* name;
         const char* type;
     };
-    for (const Expected e : {Expected{"+Carlito ", "CID TrueType"}, Expected{"+NotoSansCJKjp-Regular", "CID Type 0C (OT)"}}) {
+    for (const Expected e : {Expected{"+Carlito ", "CID TrueType"}, Expected{"+NotoSansCJKjp-Regular", "CID Type 0C  "}}) {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](const std::string& r) { return r.find(e.name) != std::string::npos; });
         ASSERT_NE(row, rows.end()) << e.name << "\n" << out.str();
         EXPECT_NE(row->find(e.type), std::string::npos) << *row;
         EXPECT_NE(row->find("Identity-H       yes yes yes"), std::string::npos) << *row;
+    }
+}
+
+// Each line's band of the page holds dark pixels: the codes select real glyphs.
+TEST_F(EmbedOracle, PdftoppmDrawsEveryLine) {
+    SKIP_WITHOUT("pdftoppm");
+    // A grey map at one pixel a point: "P5\n612 792\n255\n", then the rows.
+    const std::string image = run("pdftoppm -gray -r 72 '" + path_ + "' 2>/dev/null");
+    std::istringstream header(image);
+    std::string magic;
+    std::size_t width = 0, height = 0, depth = 0;
+    header >> magic >> width >> height >> depth;
+    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
+    ASSERT_EQ(magic, "P5");
+    ASSERT_EQ(image.size(), start + width * height);
+    for (std::size_t line = 0; line < std::size(LINES); ++line) {
+        const std::size_t baseline = 92 + 20 * line;
+        std::size_t dark = 0;
+        for (std::size_t y = baseline - 9; y <= baseline; ++y)
+            for (std::size_t x = 0; x < width; ++x) dark += static_cast<unsigned char>(image[start + y * width + x]) < 128;
+        EXPECT_GT(dark, 100u) << LINES[line];
     }
 }
 

@@ -66,6 +66,8 @@ std::string inflate(const std::string& object) {
     return out;
 }
 
+// The glyphs a font program holds; a bare CID-keyed CFF counts up to its
+// highest CID, so each index is tried.
 long glyph_count(const std::string& program) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return -1;
@@ -73,7 +75,8 @@ long glyph_count(const std::string& program) {
     long count = -1;
     if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()), FT_Long(program.size()), 0,
                            &face) == 0) {
-        count = face->num_glyphs;
+        count = 0;
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) count += FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE) == 0;
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
@@ -167,6 +170,7 @@ TEST_F(Embed, AFaceUsedOnTwoPagesIsEmbeddedOnceAfterTheLastPage) {
     EXPECT_EQ(glyph_count(inflate(file.objects.at(12))), 8);
 }
 
+// A CID-keyed CFF is embedded bare and shown by CID, as every reader selects its glyphs.
 TEST_F(Embed, CjkPrintsInTheCffCollectionWithCidCodes) {
     content_of(TIMES, "日本");
     ASSERT_EQ(file_.objects.size(), 4u + 2u + 5u);
@@ -175,7 +179,7 @@ TEST_F(Embed, CjkPrintsInTheCffCollectionWithCidCodes) {
     EXPECT_NE(file_.objects.at(8).find("/CIDFontType0"), std::string::npos);
     EXPECT_EQ(file_.objects.at(8).find("/CIDToGIDMap"), std::string::npos);
     EXPECT_NE(file_.objects.at(9).find("/FontFile3 10 0 R"), std::string::npos);
-    EXPECT_NE(file_.objects.at(10).find("/Subtype /OpenType"), std::string::npos);
+    EXPECT_NE(file_.objects.at(10).find("/Subtype /CIDFontType0C"), std::string::npos);
     EXPECT_EQ(glyph_count(inflate(file_.objects.at(10))), 3);  // glyph 0, 日 and 本
 }
 
