@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,14 +22,23 @@ namespace {
 using orlith_core::value::Value;
 using orlith_engine::Session;
 
+constexpr const char* WORLD_TEXTS[] = {"Příliš žluťoučký", "Съешь же ещё", "日本語のテキスト", "中文文本测试",
+                                       "한국어 텍스트"};
+
 // `rows` rows of A:H, numbers and short texts in turn, printed with gridlines
-// and headings: 44 rows a Letter page.
-Session printed_sheet(std::uint32_t rows) {
+// and headings: 44 rows a Letter page. With `world`, one text cell in ten is in
+// Czech, Russian, Japanese, Chinese or Korean.
+Session printed_sheet(std::uint32_t rows, bool world = false) {
     auto book = orlith_model::workbook::Workbook::make();
     auto& sheet = *book.sheet_mut(0);
     for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < 8; ++c)
-            sheet.set_value(r, c, c % 2 == 0 ? Value::number(r * 8.25 + c) : Value::from("item " + std::to_string(r)));
+        for (std::uint32_t c = 0; c < 8; ++c) {
+            const std::uint32_t text_cell = r * 4 + c / 2;
+            sheet.set_value(r, c,
+                            c % 2 == 0                      ? Value::number(r * 8.25 + c)
+                            : world && text_cell % 10 == 0 ? Value::from(WORLD_TEXTS[text_cell / 10 % 5])
+                                                            : Value::from("item " + std::to_string(r)));
+        }
     sheet.print.gridlines = true;
     sheet.print.headings = true;
     Session session;
@@ -36,8 +48,9 @@ Session printed_sheet(std::uint32_t rows) {
 
 // One command run again and again; "peak_MiB" is the resident set it added,
 // "MB" the PDF's size when it made one.
-void run_print(benchmark::State& state, std::uint32_t rows, const char* id, const nlohmann::json& params) {
-    Session session = printed_sheet(rows);
+void run_print(benchmark::State& state, std::uint32_t rows, const char* id, const nlohmann::json& params,
+               bool world = false) {
+    Session session = printed_sheet(rows, world);
     long peak = 0;
     double pages = 0, bytes = 0, seconds = 0;
     for (auto _ : state) {
@@ -74,6 +87,32 @@ void export_pdf_10k_rows(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(export_pdf_10k_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with one text cell in ten in five scripts: "fonts_KB" is the embedded
+// faces' objects, "face1_KB" … each face's, "MB_without_fonts" the rest.
+void export_pdf_10k_rows_five_scripts(benchmark::State& state) {
+    const std::string path = out_path();
+    run_print(state, 10'000, "file.exportPdf", {{"path", path}}, true);
+    std::ifstream in(path, std::ios::binary);
+    const std::string file(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    // Each face's five objects start with its Type0 font and run to the next
+    // face or the cross-reference table.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = file.find("<< /Type /Font /Subtype /Type0"); at != std::string::npos;
+         at = file.find("<< /Type /Font /Subtype /Type0", at + 1))
+        starts.push_back(file.rfind("\n", file.rfind(" 0 obj", at)) + 1);
+    starts.push_back(file.rfind("xref\n"));
+    double fonts = 0;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        const double bytes = double(starts[i + 1] - starts[i]);
+        state.counters["face" + std::to_string(i + 1) + "_KB"] = bytes / 1e3;
+        fonts += bytes;
+    }
+    state.counters["fonts_KB"] = fonts / 1e3;
+    state.counters["MB_without_fonts"] = (double(file.size()) - fonts) / 1e6;
+}
+BENCHMARK(export_pdf_10k_rows_five_scripts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void print_preview_10k_rows(benchmark::State& state) { run_print(state, 10'000, "file.printPreview", {}); }
 BENCHMARK(print_preview_10k_rows)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 // The PDF writer: finishing a large document, the run-length encoder, single
-// page operations and text measuring.
+// page operations, text measuring, and the system faces text embeds.
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/font_files.h"
+#include "orlith_core/utf8.h"
 #include "orlith_pdf/doc.h"
+#include "orlith_pdf/faces.h"
 #include "orlith_pdf/text.h"
 #include "resident.h"
 
@@ -133,5 +136,51 @@ void BM_TextWidth100Ascii(benchmark::State& state) {
     state.counters["chars"] = double(text.size());
 }
 BENCHMARK(BM_TextWidth100Ascii);
+
+constexpr const char* NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+// `count` Han characters in a row from U+4E00, each once.
+std::string han_text(std::size_t count) {
+    std::string out;
+    for (char32_t c = 0x4E00; c < 0x4E00 + count; ++c) orlith_core::utf8::encode(c, out);
+    return out;
+}
+
+// Reading the collection and its first face's character map and advances.
+void BM_LoadCjkCollection(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<std::vector<std::byte>> bytes = orlith_core::fonts::system_font_files().read(NOTO_CJK);
+        if (!bytes) {
+            state.SkipWithError("Noto Sans CJK is not installed");
+            return;
+        }
+        FaceLoad load = load_face(std::move(*bytes), 0);
+        if (!load.face) state.SkipWithError(load.problem.c_str());
+        benchmark::DoNotOptimize(load);
+    }
+}
+BENCHMARK(BM_LoadCjkCollection)->Unit(benchmark::kMillisecond);
+
+// A one-page document showing 2,000 different Han characters: most of the time
+// is subsetting the CFF to them.
+void BM_FinishWithSubsetOf2000Han(benchmark::State& state) {
+    const std::string text = han_text(2000);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        PdfDoc doc;
+        doc.add_page(612, 792).text_rotated(Font(), {}, text, 10, 100, 1, 0);
+        bytes = std::move(doc).finish().size();
+    }
+    state.counters["KB"] = double(bytes) / 1e3;
+}
+BENCHMARK(BM_FinishWithSubsetOf2000Han)->Unit(benchmark::kMillisecond);
+
+void BM_TextWidth100Cjk(benchmark::State& state) {
+    const std::string text = han_text(100);
+    const FaceTable& faces = process_faces();
+    benchmark::DoNotOptimize(text_width(Font(), text, 11, faces));  // loads the faces
+    for (auto _ : state) benchmark::DoNotOptimize(text_width(Font(), text, 11, faces));
+}
+BENCHMARK(BM_TextWidth100Cjk);
 
 }  // namespace

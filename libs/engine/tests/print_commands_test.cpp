@@ -261,4 +261,30 @@ TEST_F(PrintCommands, TwoSheetExportReadsBackInOtherTools) {
     EXPECT_NE(text.find("b2"), std::string::npos) << text;
 }
 
+// Text in five scripts prints in embedded system faces and reads back as written.
+TEST_F(PrintCommands, ExportGivesBackTextBeyondTheStandardFonts) {
+    if (!fs::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc") ||
+        std::system("command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "Noto Sans CJK or pdftotext is missing (scripts/setup installs them)";
+    const char* lines[] = {"Příliš žluťoučký kůň úpěl", "Съешь же ещё этих мягких французских булок",
+                           "日本語のテキストです", "中文文本测试", "한국어 텍스트"};
+    auto& book = session_.active_doc()->wb.make_mut();
+    book.sheet_mut(0)->print.print_area = *orlith_core::addr::RangeRef::parse("A1:A5");
+    for (std::uint32_t r = 0; r < 5; ++r) book.sheet_mut(0)->set_value(r, 0, Value::from(lines[r]));
+    ASSERT_EQ(result("file.exportPdf", {{"path", at("u.pdf")}})["pages"], 1);
+    result("file.exportPdf", {{"path", at("again.pdf")}});
+
+    const auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(contents(at("u.pdf")), contents(at("again.pdf")));  // the same workbook gives the same file
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("pdftotext -layout " + at("u.pdf") + " -").c_str(), "r"),
+                                               ::pclose);
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) text += buffer.data();
+    for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/print/wrap.h"
 
 namespace {
@@ -44,6 +45,22 @@ TEST(PrintWrap, LinesOfHelveticaTen) {
 
     // Courier: 6 points a character at 10.
     EXPECT_EQ(wrap_lines("abc de fghij", COURIER, 10, 24), (Lines{"abc", "de", "fghi", "j"}));
+}
+
+// Words the standard fonts lack measure in the faces they print in, and a cut
+// word's pieces as each prints alone.
+TEST(PrintWrap, TextInEmbeddedFacesWrapsAsItIsDrawn) {
+    const float word = orlith_pdf::text_width(HELVETICA, "žluťoučký", 10);
+    EXPECT_EQ(wrap_lines("Příliš žluťoučký", HELVETICA, 10, word), (Lines{"Příliš", "žluťoučký"}));
+    for (const float width : {12.0f, 20.0f, 31.0f}) {
+        const Lines lines = wrap_lines("Přílišžluťoučkýkůň", HELVETICA, 10, width);
+        EXPECT_GT(lines.size(), 1u);
+        for (const std::string& line : lines) {
+            if (orlith_core::utf8::count_chars(line) > 1) {
+                EXPECT_LE(orlith_pdf::text_width(HELVETICA, line, 10), width) << line;
+            }
+        }
+    }
 }
 
 TEST(PrintWrap, StopsAfterTwoThousandLines) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "embed.h"
 #include "orlith_pdf/text.h"
 #include "run_length.h"
+#include "write_text.h"
 
 namespace orlith_pdf {
 
@@ -49,6 +51,11 @@ public:
         const std::size_t at = bytes_.size();
         bytes_.resize(at + encoded_size);
         detail::run_length_into(data, bytes_.data() + at);
+    }
+    void object(std::uint64_t number, std::string_view body) {
+        begin_object(number);
+        text(body);
+        end_object();
     }
     void begin_object(std::uint64_t number) {
         offsets_[number] = bytes_.size();
@@ -124,17 +131,19 @@ void write_image(FileOut& out, std::uint64_t number, const ImageData& image, Enc
 }
 
 // Object numbers and sizes worked out before anything is written: Catalog 1,
-// Pages 2, Info 3, the fonts used on any page from 4, then each page's parts.
+// Pages 2, Info 3, the fonts used on any page from 4, then each page's parts,
+// then five objects per embedded face.
 struct Layout {
     std::vector<Font> fonts;
     std::string font_resources;  // the same on every page
+    std::uint64_t first_face = 0;
     std::vector<PageObjects> pages;
     std::vector<EncodedSizes> images;  // every page's images in order
     std::uint64_t last_object = 3;
     std::size_t capacity = 0;  // the file's size, or a little more
 };
 
-Layout lay_out(const std::deque<Page>& pages, std::size_t info_size) {
+Layout lay_out(const std::deque<Page>& pages, std::size_t info_size, std::size_t embedded_faces) {
     Layout layout;
     std::uint64_t next = 4;
     for (unsigned i = 0; i < Font::COUNT; ++i) {
@@ -156,8 +165,12 @@ Layout lay_out(const std::deque<Page>& pages, std::size_t info_size) {
         }
         objects.content = next++;
         objects.page = next++;
-        capacity += 2 * OBJECT_ROOM + page.content.size() + layout.font_resources.size() + 32 * page.images.size();
+        capacity += 2 * OBJECT_ROOM + page.content.size() + 32 * page.images.size();
     }
+    layout.first_face = next;
+    for (std::size_t k = 1; k <= embedded_faces; ++k, next += 5)
+        layout.font_resources += "/E" + std::to_string(k) + " " + std::to_string(next) + " 0 R ";
+    capacity += layout.font_resources.size() * pages.size() + 5 * OBJECT_ROOM * embedded_faces;
     layout.last_object = next - 1;
     layout.capacity = capacity + 24 * pages.size() + 20 * next + OBJECT_ROOM;
     return layout;
@@ -200,13 +213,43 @@ void write_page(FileOut& out, const Page& page, const PageObjects& objects, cons
     out.end_object();
 }
 
+
+// Turns the original glyph ids the pages show into the subsets' codes.
+void rewrite_glyph_runs(Page& page, const std::vector<detail::EmbeddedFace>& faces) {
+    for (const Page::GlyphRun& run : page.glyph_runs) {
+        if (run.face == 0 || run.face > faces.size()) continue;
+        const auto& codes = faces[run.face - 1].codes;
+        for (std::uint32_t i = 0; i < run.count; ++i) {
+            const std::size_t at = run.offset + 4 * std::size_t{i};
+            if (at + 4 > page.content.size()) break;
+            std::uint32_t glyph = 0;
+            std::from_chars(page.content.data() + at, page.content.data() + at + 4, glyph, 16);
+            const auto found = codes.find(glyph);
+            std::string hex;
+            detail::append_hex4(hex, found != codes.end() ? found->second : 0);
+            page.content.replace(at, 4, hex);
+        }
+    }
+    page.glyph_runs.clear();
+}
+
 }  // namespace
 
 Page& PdfDoc::add_page(float width, float height) {
+    if (!embedding_) embedding_ = std::make_shared<detail::Embedding>(faces != nullptr ? *faces : process_faces());
     Page& page = pages.emplace_back();
+    page.embedding = embedding_;
     page.width = side(width, LETTER_WIDTH);
     page.height = side(height, LETTER_HEIGHT);
     return page;
+}
+
+std::shared_ptr<detail::Embedding> PdfDoc::used_embedding() const {
+    if (embedding_) return embedding_;
+    for (const Page& page : pages) {
+        if (page.embedding) return page.embedding;
+    }
+    return nullptr;
 }
 
 std::vector<std::uint8_t> PdfDoc::finish() && {
@@ -217,7 +260,16 @@ std::vector<std::uint8_t> PdfDoc::finish() && {
         page.save_depth = 0;
     }
     const std::string info_text = info_dictionary(info);
-    const Layout layout = lay_out(pages, info_text.size());
+    const std::shared_ptr<detail::Embedding> embedding = used_embedding();
+    const std::size_t face_count = embedding ? embedding->used().size() : 0;
+    const Layout layout = lay_out(pages, info_text.size(), face_count);
+    std::vector<detail::EmbeddedFace> embedded;
+    embedded.reserve(face_count);
+    for (std::size_t k = 0; k < face_count; ++k) {
+        const detail::Embedding::Used& used = embedding->used()[k];
+        embedded.push_back(detail::embed_face(*embedding->faces().face(used.slot), used, layout.first_face + 5 * k));
+    }
+    for (Page& page : pages) rewrite_glyph_runs(page, embedded);
 
     FileOut out(layout.capacity, layout.last_object);
     out.text(HEADER);
@@ -251,6 +303,9 @@ std::vector<std::uint8_t> PdfDoc::finish() && {
         // That page is in the file now; the document is being consumed.
         std::string().swap(pages[p].content);
         std::vector<ImageData>().swap(pages[p].images);
+    }
+    for (std::size_t k = 0; k < embedded.size(); ++k) {
+        for (std::size_t i = 0; i < 5; ++i) out.object(layout.first_face + 5 * k + i, embedded[k].objects[i]);
     }
     return std::move(out).close();
 }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "orlith_core/utf8.h"
+#include "orlith_pdf/faces.h"
 #include "widths.h"
+#include "words.h"
 
 namespace orlith_pdf {
 
@@ -52,17 +54,29 @@ std::uint32_t char_width(Font font, char32_t c) noexcept {
     return folded ? widths[static_cast<unsigned char>(*folded) - 32] : (times ? 500 : 556);
 }
 
-float text_width(Font font, std::string_view text, float size) noexcept {
+float text_width(Font font, std::string_view text, float size, const FaceTable& faces) {
     std::uint64_t sum = 0;
-    if (font.family() == Family::Courier) {
-        sum = std::uint64_t{COURIER_WIDTH} * orlith_core::utf8::count_chars(text);
-    } else {
-        for (std::size_t pos = 0; pos < text.size();) {
-            const auto byte = static_cast<unsigned char>(text[pos]);
-            sum += char_width(font, byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos));
-        }
+    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) {
+        // ASCII never embeds.
+        if (font.family() == Family::Courier) return width_in_points(std::uint64_t{COURIER_WIDTH} * text.size(), size);
+        for (const char c : text) sum += char_width(font, char32_t(c));
+        return width_in_points(sum, size);
     }
+    detail::for_each_char(font, text, faces,
+                          [&](char32_t c, std::size_t, std::size_t, const std::optional<FaceGlyph>& glyph) {
+                              sum += glyph ? glyph->width : char_width(font, c);
+                          });
     return width_in_points(sum, size);
+}
+
+float text_width(Font font, std::string_view text, float size) { return text_width(font, text, size, process_faces()); }
+
+void char_widths(Font font, std::string_view text, const FaceTable& faces, std::vector<std::uint32_t>& out) {
+    out.clear();
+    detail::for_each_char(font, text, faces,
+                          [&](char32_t c, std::size_t, std::size_t, const std::optional<FaceGlyph>& glyph) {
+                              out.push_back(glyph ? glyph->width : char_width(font, c));
+                          });
 }
 
 }  // namespace orlith_pdf

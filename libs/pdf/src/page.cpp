@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "embed.h"
+#include "words.h"
 #include "write_text.h"
 
 namespace orlith_pdf {
@@ -136,20 +138,55 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
     if (text.empty() || !finite({x, y}) || !positive(size)) return;
     fonts_used[font.index()] = true;
     if (!takes_more()) return;
+    const std::vector<TextRun> runs = text_runs(font, text);
     const bool turned = std::isfinite(angle);
     const float sine = turned ? std::sin(angle) : 0.0f;
     const float cosine = turned ? std::cos(angle) : 1.0f;
+    const float font_size = std::min(size, MAX_FONT_SIZE);
     content += "BT\n";
     append_rgb_op(content, color, false);
-    content += "\n/F";
-    detail::append_count(content, font.index() + 1);
-    content += ' ';
-    append_n(content, std::min(size, MAX_FONT_SIZE));
-    content += " Tf\n";
-    append_numbers(content, {cosine, -sine, sine, cosine, x, height - y});
-    content += "Tm\n";
-    detail::append_pdf_string(content, text);
-    content += " Tj\nET\n";
+    content += '\n';
+    const TextRun whole{0, 0, text.size(), {}};
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, runs.size()); ++i) {
+        const TextRun& run = runs.empty() ? whole : runs[i];
+        content += run.face == 0 ? "/F" : "/E";
+        detail::append_count(content, run.face == 0 ? font.index() + 1 : run.face);
+        content += ' ';
+        append_n(content, font_size);
+        content += " Tf\n";
+        if (i == 0) {
+            append_numbers(content, {cosine, -sine, sine, cosine, x, height - y});
+            content += "Tm\n";
+        }
+        if (run.face == 0) {
+            detail::append_pdf_string(content, text.substr(run.begin, run.end - run.begin));
+        } else {
+            content += '<';
+            glyph_runs.push_back({content.size(), static_cast<std::uint32_t>(run.glyphs.size()), run.face});
+            for (std::uint32_t glyph : run.glyphs) detail::append_hex4(content, glyph);
+            content += '>';
+        }
+        content += " Tj\n";
+    }
+    content += "ET\n";
+}
+
+std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text) {
+    std::vector<TextRun> runs;
+    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return runs;
+    if (!embedding) embedding = std::make_shared<detail::Embedding>(process_faces());
+    detail::for_each_char(font, text, embedding->faces(),
+                          [&](char32_t c, std::size_t begin, std::size_t end, const std::optional<FaceGlyph>& found) {
+                              const std::uint32_t face = found ? embedding->resource(found->face) : 0;
+                              if (runs.empty() || runs.back().face != face) runs.push_back({face, begin, end, {}});
+                              runs.back().end = end;
+                              if (found) {
+                                  runs.back().glyphs.push_back(found->glyph);
+                                  embedding->use(face, found->glyph, c);
+                              }
+                          });
+    if (runs.size() == 1 && runs[0].face == 0) runs.clear();
+    return runs;
 }
 
 void Page::image_rgba(std::span<const std::uint8_t> rgba, std::uint32_t pixel_width, std::uint32_t pixel_height,

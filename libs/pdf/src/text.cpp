@@ -90,6 +90,11 @@ void append_count(std::string& out, std::uint64_t count) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, count).ptr);
 }
 
+void append_hex4(std::string& out, std::uint32_t value) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(value >> shift) & 0xF];
+}
+
 void append_numbers(std::string& out, std::initializer_list<float> values) {
     for (const float v : values) {
         append_n(out, v);

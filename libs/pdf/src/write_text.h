@@ -18,6 +18,8 @@ void append_count(std::string& out, std::uint64_t count);
 void append_numbers(std::string& out, std::initializer_list<float> values);
 void append_rgb_op(std::string& out, Rgb color, bool stroke);
 void append_pdf_string(std::string& out, std::string_view text);
+// Four upper-case hexadecimal digits.
+void append_hex4(std::string& out, std::uint32_t value);
 void append_dash_values(std::string& out, std::span<const float> pattern);
 
 }  // namespace orlith_pdf::detail

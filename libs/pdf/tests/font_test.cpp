@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "chosen_font_files.h"
+#include "orlith_pdf/faces.h"
 #include "orlith_pdf/font.h"
 
 using namespace orlith_pdf;
@@ -55,7 +57,10 @@ TEST(PdfFont, TextWidthSumsThousandthsOfAnEm) {
         {HELVETICA, "€", 1000, 556},   // as the digit 0
         {HELVETICA, "«", 1000, 584},   // as <
     };
-    for (const Case& c : CASES) EXPECT_FLOAT_EQ(text_width(c.font, c.text, c.size), c.width) << c.text;
+    // Without system faces every character measures in the standard fonts.
+    const orlith_pdf_test::ChosenFontFiles no_files({});
+    const FaceTable no_faces(no_files);
+    for (const Case& c : CASES) EXPECT_FLOAT_EQ(text_width(c.font, c.text, c.size, no_faces), c.width) << c.text;
 }
 
 TEST(PdfFont, AccentedLettersMeasureAsTheirBaseLetter) {

@@ -19,30 +19,22 @@
 
 #include <unistd.h>
 
+#include "chosen_font_files.h"
+#include "run_tool.h"
 #include "orlith_pdf/doc.h"
 
 using namespace orlith_pdf;
+using orlith_pdf_test::run;
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run)";
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
-bool installed(const std::string& program) { return !run("command -v " + program + " 2>/dev/null").empty(); }
-
-#define SKIP_WITHOUT(program) \
-    if (!installed(program)) GTEST_SKIP() << program " is not installed (scripts/setup installs it)"
-
-// Two pages with text in all twelve fonts, every kind of shape, a clip and two pictures.
+// Two pages with text in all twelve fonts, every kind of shape, a clip and two
+// pictures; without system faces "中" prints as "?".
 std::vector<std::uint8_t> sample_document() {
+    static const orlith_pdf_test::ChosenFontFiles no_files({});
+    static const FaceTable no_faces(no_files);
     PdfDoc doc;
+    doc.faces = &no_faces;
     doc.info.title = "Café";
     doc.info.author = "Ann (Sales)";
     Page& first = doc.add_page(612, 792);

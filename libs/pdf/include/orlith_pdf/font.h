@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace orlith_pdf {
 
@@ -37,12 +38,20 @@ private:
     std::uint8_t index_ = 0;
 };
 
-// The width in points of UTF-8 text set in `font` at `size` points, measured with
-// the standard fonts' widths (oblique and italic faces as their upright ones):
-// size × (the sum of char_width over its characters) ÷ 1000.
-float text_width(Font font, std::string_view text, float size) noexcept;
+class FaceTable;
 
-// One character's advance in thousandths of an em, as text_width counts it.
+// The width in points of UTF-8 text set in `font` at `size` points: size × (the
+// sum of char_widths) ÷ 1000. Standard characters measure with the standard
+// fonts' widths (oblique and italic faces as their upright ones).
+float text_width(Font font, std::string_view text, float size, const FaceTable& faces);
+float text_width(Font font, std::string_view text, float size);  // the process's faces
+
+// Each character's advance in thousandths of an em as text_width counts it: a
+// word printed in embedded faces takes their advances, any other character
+// char_width. Replaces `out`.
+void char_widths(Font font, std::string_view text, const FaceTable& faces, std::vector<std::uint32_t>& out);
+
+// One character's advance in the standard font, in thousandths of an em.
 std::uint32_t char_width(Font font, char32_t c) noexcept;
 
 // A sum of char_width at `size` points, in points, rounded as text_width rounds it.

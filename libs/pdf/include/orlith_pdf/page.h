@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,10 @@
 #include "orlith_pdf/font.h"
 
 namespace orlith_pdf {
+
+namespace detail {
+class Embedding;
+}
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -49,6 +54,17 @@ struct Page {
     float width = 612, height = 792;
     std::uint32_t save_depth = 0;  // "q" written and not yet closed
 
+    // Text in embedded faces: shows original glyph ids until the document,
+    // having subset the faces, rewrites them as codes in place.
+    struct GlyphRun {
+        std::size_t offset = 0;  // of the first of four hex digits a glyph in `content`
+        std::uint32_t count = 0;
+        std::uint32_t face = 0;  // its /E number
+    };
+    std::vector<GlyphRun> glyph_runs;
+    // The document's faces in use; a page made alone starts its own over the process's faces.
+    std::shared_ptr<detail::Embedding> embedding;
+
     void save();
     void restore();
     // Clips to the rectangle; negative sizes count as 0.
@@ -61,7 +77,8 @@ struct Page {
     void polygon(std::span<const Point> points, std::optional<Rgb> fill, std::optional<Stroke> stroke);
     void circle(std::optional<Rgb> fill, std::optional<Stroke> stroke, float cx, float cy, float r);
     // One line of UTF-8 text from the start of its baseline (x, y), turned
-    // clockwise on the page by `angle` radians.
+    // clockwise on the page by `angle` radians. Words the standard fonts cannot
+    // show print in embedded faces.
     void text_rotated(Font font, Rgb color, std::string_view text, float x, float y, float size, float angle);
     // RGBA pixels, 4 bytes each, rows from the top, stretched over the rectangle.
     void image_rgba(std::span<const std::uint8_t> rgba, std::uint32_t pixel_width, std::uint32_t pixel_height,
@@ -72,6 +89,16 @@ struct Page {
     static void path(std::string& out, std::span<const Point> points, bool closed, float page_height);
 
 private:
+    // Pieces of one text in one font each: the standard font (face 0, its bytes
+    // begin … end) or embedded face /E{face} with its glyphs; none when the
+    // whole text prints in the standard font.
+    struct TextRun {
+        std::uint32_t face = 0;
+        std::size_t begin = 0, end = 0;
+        std::vector<std::uint32_t> glyphs;
+    };
+    std::vector<TextRun> text_runs(Font font, std::string_view text);
+
     bool takes_more() const noexcept { return content.size() <= CONTENT_CAP; }
 };
 

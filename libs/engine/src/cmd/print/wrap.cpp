@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "orlith_core/utf8.h"
+#include "orlith_pdf/faces.h"
 
 namespace orlith_engine::cmd::print {
 
@@ -11,8 +12,10 @@ namespace {
 using orlith_pdf::Font;
 
 // Breaks paragraphs into lines. Widths are whole thousandths of an em, so each
-// paragraph's running sums give any piece's width exactly as measuring the
-// piece would, without measuring every candidate again.
+// paragraph's running sums give the width of whole words exactly as measuring
+// them would, without measuring every candidate again. A piece of a word is
+// measured in full when the paragraph prints partly in embedded faces, since
+// the piece alone may print in another font than its word.
 class Wrapper {
 public:
     Wrapper(Font font, float size, float max_width) : font_(font), size_(size), max_width_(max_width) {}
@@ -55,13 +58,17 @@ private:
         text_ = text;
         offsets_.clear();
         sums_.clear();
+        embeds_ = false;
+        orlith_pdf::char_widths(font_, text, orlith_pdf::process_faces(), widths_);
         std::uint64_t sum = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t i = 0;
+        for (std::size_t pos = 0; pos < text.size(); ++i) {
             offsets_.push_back(pos);
             sums_.push_back(sum);
             const auto byte = static_cast<unsigned char>(text[pos]);
             const char32_t c = byte < 0x80 ? char32_t(text[pos++]) : orlith_core::utf8::decode(text, pos);
-            sum += orlith_pdf::char_width(font_, c);
+            embeds_ = embeds_ || orlith_pdf::needs_embedding(c);
+            sum += i < widths_.size() ? widths_[i] : 0;
         }
         offsets_.push_back(text.size());
         sums_.push_back(sum);
@@ -69,13 +76,18 @@ private:
 
     std::size_t chars() const noexcept { return offsets_.size() - 1; }
     bool blank(std::size_t i) const noexcept { return text_[offsets_[i]] == ' '; }
-    bool fits(std::size_t from, std::size_t to) const noexcept {
+    bool word_edge(std::size_t i) const noexcept { return i == 0 || i == chars() || blank(i - 1) || blank(i); }
+    bool fits(std::size_t from, std::size_t to) const {
+        if (embeds_ && !(word_edge(from) && word_edge(to))) {
+            const std::string_view piece = text_.substr(offsets_[from], offsets_[to] - offsets_[from]);
+            return orlith_pdf::text_width(font_, piece, size_) <= max_width_;
+        }
         return orlith_pdf::width_in_points(sums_[to] - sums_[from], size_) <= max_width_;
     }
     bool full() const noexcept { return lines_.size() > MAX_WRAPPED_LINES; }
 
     // The end of the longest piece from `from` that fits, keeping at least one character.
-    std::size_t longest_fitting(std::size_t from, std::size_t to) const noexcept {
+    std::size_t longest_fitting(std::size_t from, std::size_t to) const {
         std::size_t lo = from + 1, hi = to;
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo + 1) / 2;
@@ -97,6 +109,8 @@ private:
     std::string_view text_;
     std::vector<std::size_t> offsets_;  // byte offset of each character, then the end
     std::vector<std::uint64_t> sums_;   // width of the characters before each one
+    std::vector<std::uint32_t> widths_;
+    bool embeds_ = false;  // some word prints in embedded faces
     std::vector<std::string> lines_;
 };
 

@@ -13,17 +13,10 @@
 
 namespace orlith_ui::theme {
 
-struct FontCandidate {
-    std::string path;
-    std::uint32_t index = 0;  // the face within a collection
-    bool operator==(const FontCandidate&) const = default;
-};
-
-// A script fallback family and the files that may serve it, in order.
-struct FallbackFace {
-    std::string family;
-    std::vector<FontCandidate> candidates;
-};
+using orlith_core::fonts::FallbackFace;
+using orlith_core::fonts::fallback_faces;
+using orlith_core::fonts::FontCandidate;
+using orlith_core::fonts::home_fonts;
 
 // The interface's font definitions from the system's font files, named with
 // "ui", "ui-bold", the four cell families, "serif", "mono" and the script
@@ -32,16 +25,10 @@ struct FallbackFace {
 gui::FontSet font_definitions_with(i18n::Language language, std::span<const std::string> names,
                                    const FontFiles& files = system_font_files());
 
-// The seven script fallbacks in order; Chinese Han first when `not_japanese`.
-std::vector<FallbackFace> fallback_faces(bool not_japanese, const FontFiles& files = system_font_files());
-
 // The first candidate that reads and that the rasteriser can use. An unusable
 // file is logged and skipped; an unreadable one is skipped silently.
 std::optional<gui::FontData> try_load(std::span<const FontCandidate> candidates,
                                       const FontFiles& files = system_font_files());
-
-// `file_name` in the home font folder.
-std::string home_fonts(std::string_view file_name, const FontFiles& files = system_font_files());
 
 gui::FontId ui_font(float size);
 

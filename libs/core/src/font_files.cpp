@@ -1,4 +1,4 @@
-#include "orlith_ui/theme/font_files.h"
+#include "orlith_core/font_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace orlith_ui::theme {
+namespace orlith_core::fonts {
 namespace {
 
 // Files are read whole up to this size; a larger one counts as unreadable.
@@ -61,4 +61,4 @@ const FontFiles& system_font_files() noexcept {
     return files;
 }
 
-}  // namespace orlith_ui::theme
+}  // namespace orlith_core::fonts

@@ -1,4 +1,4 @@
-#include "font_candidates.h"
+#include "orlith_core/font_files.h"
 
 #include <array>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 
 #include "orlith_core/utf8.h"
 
-namespace orlith_ui::theme {
+namespace orlith_core::fonts {
 namespace {
 
 using Folders = std::span<const std::string_view>;
@@ -205,4 +205,4 @@ std::vector<FontCandidate> named_candidates(std::string_view family, const FontF
     return list.take();
 }
 
-}  // namespace orlith_ui::theme
+}  // namespace orlith_core::fonts
