@@ -185,6 +185,8 @@ struct SheetApp {
     void paste_external(std::string_view text);
     // Renders through "file.print" and hands the PDF to the spooler's worker.
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
+    // The PDF of a "file.print" result to the spooler's worker, else to the host.
+    Outcome<nlohmann::json> hand_over(const nlohmann::json& printed);
     // Takes the printing workers' news; reports a job's end once.
     void poll_printing(gui::Context& ctx);
 };

@@ -14,8 +14,13 @@ Outcome<json> SheetApp::submit_print(json params) {
         return orlith_core::fail("Select an available printer in File > Print before submitting.");
     auto printed = run_command("file.print", std::move(params));
     if (!printed) return printed;
-    const auto base64 = printed->is_object() ? printed->find("base64") : printed->end();
-    if (!printed->is_object() || base64 == printed->end() || !base64->is_string())
+    return hand_over(*printed);
+}
+
+Outcome<json> SheetApp::hand_over(const json& printed) {
+    const bool spooler = static_cast<bool>(services.print_submit);
+    const auto base64 = printed.is_object() ? printed.find("base64") : printed.end();
+    if (!printed.is_object() || base64 == printed.end() || !base64->is_string())
         return orlith_core::fail("The print command did not produce a PDF.");
     auto pdf = orlith_engine::io::base64_decode(base64->get_ref<const std::string&>());
     if (!pdf) return orlith_core::fail("Couldn't decode the generated PDF.");
