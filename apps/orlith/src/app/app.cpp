@@ -41,7 +41,7 @@ void App::ui(gui::Context& ctx) { controller_.ui(ctx); }
 
 void App::on_exit() {
     // The process must not end while a document is still going to the spooler.
-    print::finish_pending_jobs();
+    (void)print::finish_pending_jobs();
     save_prefs(controller_.state, controller_.session.prefs);
     // The answer to a control request that closed the window must reach its client first.
     (void)orlith_ui::control::wait_replies_written(std::chrono::seconds(2));

@@ -26,19 +26,22 @@ void add_job(JobHandle handle) {
     for (auto& h : over) h.thread.join();
 }
 
-void finish_pending_jobs() {
+std::size_t finish_pending_jobs() {
     std::vector<JobHandle> handles;
     {
         std::lock_guard lock(JOBS().mutex);
         handles.swap(JOBS().handles);
     }
+    std::size_t stopped = 0;
     for (auto& h : handles) {
         h.thread.join();
-        if (!h.end->completed.load())
-            orlith_core::log::emit(orlith_core::log::Level::Error, "orlith::print", [] {
-                return std::string("the print worker stopped unexpectedly during shutdown");
-            });
+        if (h.end->completed.load()) continue;
+        ++stopped;
+        orlith_core::log::emit(orlith_core::log::Level::Error, "orlith::print", [] {
+            return std::string("the print worker stopped unexpectedly during shutdown");
+        });
     }
+    return stopped;
 }
 
 }  // namespace orlith::print

@@ -43,7 +43,8 @@ Jobs& JOBS();
 // Adds a started job, first collecting those already over (their joins return at once).
 void add_job(JobHandle handle);
 
-// Waits for every listed job. One that an escaping failure stopped is logged and passed over.
-void finish_pending_jobs();
+// Waits for every listed job. One that an escaping failure stopped is logged
+// and passed over; their count.
+std::size_t finish_pending_jobs();
 
 }  // namespace orlith::print
