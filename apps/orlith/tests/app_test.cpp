@@ -30,12 +30,13 @@ TEST(App, CloseIsCancelledWhileAPrintJobIsPendingAndNotRemembered) {
     auto app = make_app();
     gui::Context ctx;
     ctx.input.close_requested = true;
-    app.controller().printing.job_running = true;
+    auto [job, pending] = orlith_core::channel<orlith_ui::printing::JobResult>();
+    app.controller().printing.job = std::move(pending);
     app.logic(ctx);
     EXPECT_TRUE(cancels_close(ctx));
 
     // The job ends: no close is replayed, and the next close goes through.
-    app.controller().printing.job_running = false;
+    ASSERT_TRUE(job.send(std::string("request id is Office-1")));
     ctx.viewport_commands.clear();
     ctx.input.close_requested = false;
     app.logic(ctx);

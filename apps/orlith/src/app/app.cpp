@@ -5,6 +5,7 @@
 
 #include "config/save_prefs.h"
 #include "orlith_ui/control/control_request.h"
+#include "print/jobs.h"
 
 namespace orlith {
 
@@ -30,6 +31,7 @@ void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
 
 void App::logic(gui::Context& ctx) {
     controller_.logic(ctx);
+    controller_.poll_printing(ctx);
     // A refused close is not remembered: the user closes again once the job is done.
     if (ctx.input.close_requested && controller_.printing.job_pending())
         ctx.send_viewport_cmd(gui::viewport::CancelClose{});
@@ -38,6 +40,8 @@ void App::logic(gui::Context& ctx) {
 void App::ui(gui::Context& ctx) { controller_.ui(ctx); }
 
 void App::on_exit() {
+    // The process must not end while a document is still going to the spooler.
+    (void)print::finish_pending_jobs();
     save_prefs(controller_.state, controller_.session.prefs);
     // The answer to a control request that closed the window must reach its client first.
     (void)orlith_ui::control::wait_replies_written(std::chrono::seconds(2));

@@ -227,6 +227,8 @@ void Host::run_frame() {
     input.time_step = float(input.time - last_time_);
     last_time_ = input.time;
     input.close_requested = std::exchange(close_requested_, false);
+    // GLFW marks a window manager's close itself; ours is marked here, so both meet the same guard.
+    if (input.close_requested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     app->raw_input_hook(ctx, input);
 
@@ -292,7 +294,9 @@ void Host::carry_out_viewport_commands() {
             [&](auto& c) {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, gui::viewport::Close>) {
-                    glfwSetWindowShouldClose(window_, GLFW_TRUE);
+                    // A request the next frame's logic sees, as a window manager's close is.
+                    close_requested_ = true;
+                    arrived_ = true;
                 } else if constexpr (std::is_same_v<C, gui::viewport::CancelClose>) {
                     glfwSetWindowShouldClose(window_, GLFW_FALSE);
                 } else if constexpr (std::is_same_v<C, gui::viewport::Focus>) {

@@ -1,6 +1,7 @@
 #include "services/desktop.h"
 
 #include "orlith_core/log.h"
+#include "print/services.h"
 #include "services/clipboard_formats.h"
 #include "services/file_dialogs.h"
 #include "services/links.h"
@@ -46,6 +47,9 @@ orlith_ui::Services desktop(const Programs& programs, std::shared_ptr<ClipboardC
                                [] { return std::string("zenity not found; file dialogs are unavailable"); });
     }
     services.open_link = [opener = programs.opener](const std::string& link) { (void)open_link(opener, link); };
+    const orlith_print::Tools spooler{programs.lp, programs.lpstat};
+    services.print_discover = print::discover(spooler);
+    services.print_submit = print::submit(spooler);
     return services;
 }
 

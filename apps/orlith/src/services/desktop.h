@@ -12,10 +12,12 @@ namespace orlith::services {
 struct Programs {
     std::string zenity = "zenity";
     std::string opener = "xdg-open";
+    std::string lp = "lp";
+    std::string lpstat = "lpstat";
 };
 
 // The Linux desktop's services: the X11 clipboard (none without `clipboard`),
-// zenity's file pickers (none when zenity is not on PATH) and links.
+// zenity's file pickers (none when zenity is not on PATH), links and the print spooler.
 orlith_ui::Services desktop(const Programs& programs, std::shared_ptr<ClipboardCell> clipboard);
 
 }  // namespace orlith::services

@@ -28,15 +28,18 @@ inline bool wait_stderr(const Launched& process, const std::string& text, std::c
 // port is tried.
 class Controlled {
 public:
-    // `home_files` (path under HOME, text) are written before the start, as Launched takes them.
+    // `home_files` (path under HOME, text) are written before the start, as Launched takes them;
+    // `env` is added to the environment.
     explicit Controlled(const std::vector<std::string>& args = {},
-                        const std::map<std::string, std::string>& home_files = {}) {
+                        const std::map<std::string, std::string>& home_files = {},
+                        const std::map<std::string, std::string>& env = {}) {
+        std::map<std::string, const char*> added;
+        for (const auto& [name, value] : env) added[name] = value.c_str();
         for (int attempt = 0; attempt < 2 && !listening_; ++attempt) {
             port_ = free_port();
             std::vector<std::string> all{"--control", std::to_string(port_)};
             all.insert(all.end(), args.begin(), args.end());
-            process_ = std::make_unique<Launched>(orlith_binary(), all, std::map<std::string, const char*>{},
-                                                  home_files);
+            process_ = std::make_unique<Launched>(orlith_binary(), all, added, home_files);
             const std::string listening = "control channel listening on 127.0.0.1:" + std::to_string(port_);
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < end) {

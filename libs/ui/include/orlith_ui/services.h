@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orlith_core/result.h"
+#include "orlith_ui/printing/printer.h"
 
 namespace orlith_ui {
 
@@ -35,6 +36,11 @@ struct Services {
     // Asks the host to pick a file to open.
     std::function<void()> request_open;
     std::shared_ptr<IncomingFiles> incoming_files;
+    // The system spooler, run on worker threads.
+    printing::DiscoveryService print_discover;
+    printing::SubmitService print_submit;
+    // Takes a rendered PDF on hosts without a spooler.
+    std::function<void(std::vector<std::uint8_t>)> print_pdf;
 };
 
 }  // namespace orlith_ui

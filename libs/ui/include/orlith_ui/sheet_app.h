@@ -32,7 +32,6 @@
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/keytips/keytips.h"
 #include "orlith_ui/printing/state.h"
-#include "orlith_ui/printing/status.h"
 #include "orlith_ui/selection_glide.h"
 #include "orlith_ui/services.h"
 #include "orlith_ui/sheet_view.h"
@@ -184,8 +183,12 @@ struct SheetApp {
     void paste_from_clipboard();
     // Pastes text from outside, such as the system clipboard's, with its HTML.
     void paste_external(std::string_view text);
+    // Renders through "file.print" and hands the PDF to the spooler's worker.
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
-    void poll_printing();
+    // The PDF of a "file.print" result to the spooler's worker, else to the host.
+    Outcome<nlohmann::json> hand_over(const nlohmann::json& printed);
+    // Takes the printing workers' news; reports a job's end once.
+    void poll_printing(gui::Context& ctx);
 };
 
 }  // namespace orlith_ui

@@ -143,7 +143,6 @@ void SheetApp::run_keytip_actions(gui::Context& ctx, std::span<const keytips::Ac
 
 void SheetApp::ui(gui::Context& ctx) {
     dialogs::before_frame(*this, ctx);
-    poll_printing();
     if (!fonts_ready || fonts_changed) {
         ctx.request_repaint();
         return;

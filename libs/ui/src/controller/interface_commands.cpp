@@ -113,7 +113,7 @@ Answer run_interface_command(SheetApp& app, std::string_view id, const json& par
         app.message.reset();
         return json(nullptr);
     }
-    if (id == "ui.printSettings") return printing::settings(app.printing, params, app.services);
+    if (id == "ui.printSettings") return printing::settings(app.printing, params, app.services.print_discover);
     if (id == "ui.printSubmit") return app.submit_print(params);
     if (id == "view.darkMode") {
         bool on = switch_value(params, ui.system_theme ? app.dark_effective : ui.dark);

@@ -98,7 +98,12 @@ Outcome<json> SheetApp::run(std::string_view id, json params) {
 
 void SheetApp::run_or_alert(std::string_view id, json params) {
     if (id == "file.print") {
-        if (auto printed = submit_print(std::move(params)); !printed) alert(printed.error());
+        // With a spooler the user picks printer and copies first, on the File view's print page.
+        if (services.print_submit) {
+            if (commit_edit()) open_backstage(backstage::Page::Print);
+        } else if (auto printed = submit_print(std::move(params)); !printed) {
+            alert(printed.error());
+        }
         return;
     }
     if (id == "file.exportPdf" && services.pick_save_path && !has_path_text(params)) {
