@@ -100,6 +100,29 @@ void grab_bag(gui::Surface ui, std::span<const Contributor* const> rows, const D
     }
 }
 
+// The last order drawn: sorting again only when the view or the list changes.
+struct Order {
+    const Contributor* first = nullptr;
+    std::size_t size = 0;
+    NameMode mode = NameMode::Username;
+    std::uint8_t key = 0;
+    bool ascending = true;
+    std::vector<const Contributor*> rows;
+};
+
+const std::vector<const Contributor*>& sorted_once(gui::Context& ctx, const Data& data, const View& view) {
+    Order& last = ctx.memory.temp<Order>("credits_order", Order{.first = nullptr, .size = 1, .mode = {}, .key = 0,
+                                                                .ascending = true, .rows = {}});
+    const Order now{.first = data.contributors.data(), .size = data.contributors.size(), .mode = view.name_mode,
+                    .key = view.sort, .ascending = view.ascending, .rows = {}};
+    if (last.first != now.first || last.size != now.size || last.mode != now.mode || last.key != now.key ||
+        last.ascending != now.ascending) {
+        last = now;
+        last.rows = sorted(data.contributors, view.name_mode, view.sort, view.ascending);
+    }
+    return last.rows;
+}
+
 }  // namespace
 
 void table(gui::Surface ui, std::span<const Contributor* const> rows, const Data& data, View& view,
@@ -150,7 +173,7 @@ void contributors_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Ite
     View view = ui.ctx.memory.kept<View>(VIEW_ID);
     const View shown = view;
     options_row(view, items);
-    const std::vector<const Contributor*> rows = sorted(data.contributors, view.name_mode, view.sort, view.ascending);
+    const std::vector<const Contributor*>& rows = sorted_once(ui.ctx, data, view);
     widgets::label(items, std::to_string(rows.size()) + " contributors \u00B7 " + group(data.total_commits) +
                               " commits");
     ImGui::Separator();

@@ -71,23 +71,22 @@ std::weak_ordering compare(const Contributor& a, const Contributor& b, NameMode 
 
 std::vector<const Contributor*> sorted(std::span<const Contributor> list, NameMode mode, std::uint8_t key,
                                        bool ascending) {
-    struct Row {
-        const Contributor* c;
-        std::string name;  // computed once, not per comparison
-    };
-    std::vector<Row> rows;
-    rows.reserve(list.size());
-    for (const Contributor& c : list) rows.push_back({&c, name_key(c, mode)});
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const std::weak_ordering by_key = key == 0 ? a.name <=> b.name : by_value(*a.c, *b.c, key);
+    // Name keys are made once, not per comparison, and the sort moves indexes only.
+    std::vector<std::string> names;
+    names.reserve(list.size());
+    for (const Contributor& c : list) names.push_back(name_key(c, mode));
+    std::vector<std::uint32_t> order(list.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::weak_ordering by_key = key == 0 ? names[a] <=> names[b] : by_value(list[a], list[b], key);
         if (by_key != 0) return ascending ? by_key < 0 : by_key > 0;
-        if (a.name != b.name) return a.name < b.name;
-        return a.c->username < b.c->username;
+        if (names[a] != names[b]) return names[a] < names[b];
+        return list[a].username < list[b].username;
     });
-    std::vector<const Contributor*> order;
-    order.reserve(rows.size());
-    for (const Row& row : rows) order.push_back(row.c);
-    return order;
+    std::vector<const Contributor*> rows;
+    rows.reserve(order.size());
+    for (const std::uint32_t i : order) rows.push_back(&list[i]);
+    return rows;
 }
 
 void choose_key(View& view, std::uint8_t key) {

@@ -107,7 +107,9 @@ std::string share(std::uint64_t commits, const Data& data);
 // An address without its scheme, as a link's text.
 std::string_view without_scheme(std::string_view address);
 
-// The pages, with their widgets noted for agents.
+// The pages, with their widgets noted for agents. The Contributors page sorts
+// again only when the view or the list's address or length changes, so a
+// list is never changed in place between frames.
 void contributors_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Item>& items);
 void models_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Item>& items);
 // The table layout's header and rows; the header changes the view.
