@@ -77,11 +77,13 @@ std::vector<const Contributor*> sorted(std::span<const Contributor> list, NameMo
     for (const Contributor& c : list) names.push_back(name_key(c, mode));
     std::vector<std::uint32_t> order(list.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    // The list position decides last, so the order is total and the same as a stable sort's.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         const std::weak_ordering by_key = key == 0 ? names[a] <=> names[b] : by_value(list[a], list[b], key);
         if (by_key != 0) return ascending ? by_key < 0 : by_key > 0;
-        if (names[a] != names[b]) return names[a] < names[b];
-        return list[a].username < list[b].username;
+        if (const auto by_name = names[a] <=> names[b]; by_name != 0) return by_name < 0;
+        if (const auto by_user = list[a].username <=> list[b].username; by_user != 0) return by_user < 0;
+        return a < b;
     });
     std::vector<const Contributor*> rows;
     rows.reserve(order.size());
