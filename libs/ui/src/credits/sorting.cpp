@@ -29,29 +29,29 @@ std::string name_key(const Contributor& c, NameMode mode) {
 }
 
 // Byte order, a missing stamp after every present one.
-std::weak_ordering stamps(const std::string& a, const std::string& b) {
+std::weak_ordering stamps(std::string_view a, std::string_view b) {
     if (a.empty() != b.empty()) return a.empty() ? std::weak_ordering::greater : std::weak_ordering::less;
     return a <=> b;
 }
 
-__int128 delta(const Contributor& c) {
-    return static_cast<__int128>(c.lines_added) - static_cast<__int128>(c.lines_deleted);
+bool is_stamp(std::uint8_t key) { return key == 8 || key == 9; }
+
+// The numbers of keys 1 to 7; the line delta is signed.
+__int128 number_of(const Contributor& c, std::uint8_t key) {
+    switch (key) {
+        case 1: return c.merged_prs;
+        case 2: return c.commits;
+        case 3: return c.lines_added;
+        case 4: return c.lines_deleted;
+        case 5: return static_cast<__int128>(c.lines_added) - static_cast<__int128>(c.lines_deleted);
+        case 6: return c.assets_added;
+        case 7: return c.assets_removed;
+        default: return 0;  // keys past 9 compare equal
+    }
 }
 
-// Keys 1 to 9; the name key needs the mode.
-std::weak_ordering by_value(const Contributor& a, const Contributor& b, std::uint8_t key) {
-    switch (key) {
-        case 1: return a.merged_prs <=> b.merged_prs;
-        case 2: return a.commits <=> b.commits;
-        case 3: return a.lines_added <=> b.lines_added;
-        case 4: return a.lines_deleted <=> b.lines_deleted;
-        case 5: return delta(a) <=> delta(b);
-        case 6: return a.assets_added <=> b.assets_added;
-        case 7: return a.assets_removed <=> b.assets_removed;
-        case 8: return stamps(a.first_commit, b.first_commit);
-        case 9: return stamps(a.last_commit, b.last_commit);
-        default: return std::weak_ordering::equivalent;
-    }
+const std::string& stamp_of(const Contributor& c, std::uint8_t key) {
+    return key == 8 ? c.first_commit : c.last_commit;
 }
 
 }  // namespace
@@ -66,29 +66,55 @@ std::string shown_name(const Contributor& c, NameMode mode) {
 
 std::weak_ordering compare(const Contributor& a, const Contributor& b, NameMode mode, std::uint8_t key) {
     if (key == 0) return name_key(a, mode) <=> name_key(b, mode);
-    return by_value(a, b, key);
+    if (is_stamp(key)) return stamps(stamp_of(a, key), stamp_of(b, key));
+    return number_of(a, key) <=> number_of(b, key);
 }
 
 std::vector<const Contributor*> sorted(std::span<const Contributor> list, NameMode mode, std::uint8_t key,
                                        bool ascending) {
-    // Name keys are made once, not per comparison, and the sort moves indexes only.
+    // Each record's key is copied once into compact rows (stamps into one
+    // buffer), so the comparisons read neighbouring memory, not the records.
+    struct Row {
+        __int128 number = 0;
+        std::uint32_t stamp_at = 0, stamp_size = 0;
+        std::uint32_t index = 0;
+    };
+    const bool by_stamp = is_stamp(key);
     std::vector<std::string> names;
     names.reserve(list.size());
-    for (const Contributor& c : list) names.push_back(name_key(c, mode));
-    std::vector<std::uint32_t> order(list.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<Row> rows(list.size());
+    std::string stamps_buffer;
+    for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        const Contributor& c = list[i];
+        names.push_back(name_key(c, mode));
+        Row& row = rows[i];
+        row.index = i;
+        if (by_stamp) {
+            const std::string& stamp = stamp_of(c, key);
+            row.stamp_at = static_cast<std::uint32_t>(stamps_buffer.size());
+            row.stamp_size = static_cast<std::uint32_t>(stamp.size());
+            stamps_buffer += stamp;
+        } else if (key != 0) {
+            row.number = number_of(c, key);
+        }
+    }
+    const std::string_view buffer(stamps_buffer);
+    const auto by_key = [&](const Row& a, const Row& b) -> std::weak_ordering {
+        if (key == 0) return names[a.index] <=> names[b.index];
+        if (!by_stamp) return a.number <=> b.number;
+        return stamps(buffer.substr(a.stamp_at, a.stamp_size), buffer.substr(b.stamp_at, b.stamp_size));
+    };
     // The list position decides last, so the order is total and the same as a stable sort's.
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::weak_ordering by_key = key == 0 ? names[a] <=> names[b] : by_value(list[a], list[b], key);
-        if (by_key != 0) return ascending ? by_key < 0 : by_key > 0;
-        if (const auto by_name = names[a] <=> names[b]; by_name != 0) return by_name < 0;
-        if (const auto by_user = list[a].username <=> list[b].username; by_user != 0) return by_user < 0;
-        return a < b;
+    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        if (const std::weak_ordering k = by_key(a, b); k != 0) return ascending ? k < 0 : k > 0;
+        if (const auto n = names[a.index] <=> names[b.index]; n != 0) return n < 0;
+        if (const auto u = list[a.index].username <=> list[b.index].username; u != 0) return u < 0;
+        return a.index < b.index;
     });
-    std::vector<const Contributor*> rows;
-    rows.reserve(order.size());
-    for (const std::uint32_t i : order) rows.push_back(&list[i]);
-    return rows;
+    std::vector<const Contributor*> order;
+    order.reserve(rows.size());
+    for (const Row& row : rows) order.push_back(&list[row.index]);
+    return order;
 }
 
 void choose_key(View& view, std::uint8_t key) {
