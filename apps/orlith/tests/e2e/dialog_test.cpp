@@ -5,34 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
+#include "dialog_probe.h"
 #include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
+using orlith_e2e::centre_of;
+using orlith_e2e::settled_dialog;
 
 namespace {
-
-// The centre of the dialog's item of that label, as "ui.click" takes it.
-json centre_of(const json& dialog, const std::string& label) {
-    for (const auto& item : dialog["items"])
-        if (item["label"] == label) {
-            const json& r = item["rect"];
-            return {{"x", r[0].get<double>() + r[2].get<double>() / 2},
-                    {"y", r[1].get<double>() + r[3].get<double>() / 2}};
-        }
-    return nullptr;
-}
-
-// The open dialog once its window stands still: a new window fits itself to its contents first.
-json settled_dialog(Agent& agent) {
-    json last;
-    return agent.inspect_until([&](const json& seen) {
-        const json& dialog = seen["dialog"];
-        const bool still = !dialog.is_null() && !dialog["items"].empty() && dialog["rect"] == last;
-        last = dialog.is_null() ? json() : dialog["rect"];
-        return still;
-    })["dialog"];
-}
 
 bool inside(const json& rect, const json& outer) {
     return rect[0] >= outer[0] && rect[1] >= outer[1] &&

@@ -14,6 +14,8 @@ namespace orlith_ui::dialogs {
 namespace {
 
 constexpr std::pair<std::string_view, Body> BODIES[] = {
+    {"about", about::body},
+    {"agents", about::agents_body},
     {"commandSearch", command_search::body},
     {"dataValidation", validation::body},
     {"find", find::body},

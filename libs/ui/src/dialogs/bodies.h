@@ -29,5 +29,9 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
 namespace validation {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace about {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void agents_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 
 }  // namespace orlith_ui::dialogs

@@ -5,6 +5,7 @@
 #include "forms_cells.h"
 #include "forms_review.h"
 #include "kinds.h"
+#include "orlith_ui/dialogs/about.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/format_cells.h"
@@ -35,6 +36,8 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 }
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
+    {"about", about::open},
+    {"agents", about::open_agents},
     {"allowEditRanges", forms_review::allow_edit_ranges},
     {"commandSearch", command_search::open},
     {"columnWidth", forms_cells::column_width},
@@ -104,8 +107,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"evaluateFormula", "Evaluate Formula"},
     {"errorChecking", "Error Checking"},
     {"accessibility", "Accessibility"},
-    {"about", "About Plenara Zarara"},
-    {"agents", "Agent Control"},
 };
 
 }  // namespace

@@ -93,15 +93,6 @@ private:
     void* saved_data_ = nullptr;
 };
 
-// Links clicked in the window open through the host when it offers that; else they stay.
-void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before) {
-    if (!app.services.open_link) return;
-    auto& links = ctx.link_requests;
-    const auto first = links.begin() + static_cast<std::ptrdiff_t>(std::min(before, links.size()));
-    for (auto it = first; it != links.end(); ++it) app.services.open_link(*it);
-    links.erase(first, links.end());
-}
-
 void contents(SheetApp& app, gui::Context& ctx, Dialog& dialog, Flags& flags, bool enter) {
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter painter({{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}});
@@ -118,6 +109,14 @@ void contents(SheetApp& app, gui::Context& ctx, Dialog& dialog, Flags& flags, bo
 }
 
 }  // namespace
+
+void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before) {
+    if (!app.services.open_link) return;
+    auto& links = ctx.link_requests;
+    const auto first = links.begin() + static_cast<std::ptrdiff_t>(std::min(before, links.size()));
+    for (auto it = first; it != links.end(); ++it) app.services.open_link(*it);
+    links.erase(first, links.end());
+}
 
 void before_frame(SheetApp& app, gui::Context& ctx) {
     if (app.dialog && app.dialog->kind == "pasteSpecial") paste_special_shortcuts(ctx, app.dialog->values);

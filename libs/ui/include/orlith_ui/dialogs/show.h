@@ -24,6 +24,10 @@ void paste_special_shortcuts(gui::Context& ctx, nlohmann::json& values);
 // Draws the open dialog in its window and carries out OK, Cancel and closing.
 void show(SheetApp& app, gui::Context& ctx);
 
+// Links asked for since the first `before` requests go to the host's
+// `open_link` when it offers one; else they stay for the frame's owner.
+void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before);
+
 // The OK and Cancel row. `enter` is this frame's Enter press, which presses OK.
 void ok_cancel(gui::Surface ui, Flags& flags, bool enter, std::vector<Item>& items);
 

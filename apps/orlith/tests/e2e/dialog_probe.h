@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "agent.h"
+
+namespace orlith_e2e {
+
+// The centre of the dialog's item of that label, as "ui.click" takes it; null when there is none.
+inline nlohmann::json centre_of(const nlohmann::json& dialog, const std::string& label) {
+    for (const auto& item : dialog["items"])
+        if (item["label"] == label) {
+            const nlohmann::json& r = item["rect"];
+            return {{"x", r[0].get<double>() + r[2].get<double>() / 2},
+                    {"y", r[1].get<double>() + r[3].get<double>() / 2}};
+        }
+    return nullptr;
+}
+
+// The open dialog once its window stands still: a new window fits itself to its contents first.
+inline nlohmann::json settled_dialog(Agent& agent) {
+    nlohmann::json last;
+    return agent.inspect_until([&](const nlohmann::json& seen) {
+        const nlohmann::json& dialog = seen["dialog"];
+        const bool still = !dialog.is_null() && !dialog["items"].empty() && dialog["rect"] == last;
+        last = dialog.is_null() ? nlohmann::json() : dialog["rect"];
+        return still;
+    })["dialog"];
+}
+
+}  // namespace orlith_e2e
