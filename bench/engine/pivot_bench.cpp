@@ -21,6 +21,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/cmd/pivot.h"
+#include "orlith_engine/cmd/pivot/plumbing.h"
 #include "orlith_engine/pivot/calc.h"
 #include "orlith_engine/pivot/chart_link.h"
 #include "orlith_engine/pivot/compute.h"
@@ -507,6 +508,76 @@ void run_command(benchmark::State& state, orlith_engine::Session& session, std::
 // Frame read, compute, write and the whole-workbook recalculation.
 void refresh_command_million_rows(benchmark::State& state) { run_command(state, sales_session(), "pivot.refresh"); }
 BENCHMARK(refresh_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100,000 labels for Region, the 100 real ones among them.
+const nlohmann::json& hundred_thousand_regions() {
+    static const nlohmann::json labels = [] {
+        nlohmann::json out = nlohmann::json::array();
+        for (int i = 0; i < 100'000; ++i) out.push_back("Region " + std::to_string(i));
+        return out;
+    }();
+    return labels;
+}
+
+// A session of its own, so the filter stays off the other commands' report.
+orlith_engine::Session& filtered_session() {
+    static orlith_engine::Session session = [] {
+        orlith_engine::Session out;
+        out.docs.push_back(sales_session().docs[0]);
+        return out;
+    }();
+    return session;
+}
+
+// The labels converted and stored, then the same work as a refresh; each run
+// replaces the previous run's list in place.
+void filter_command_hundred_thousand_labels(benchmark::State& state) {
+    const auto table = cmd::pivot::specs();
+    const nlohmann::json params = {{"field", "Region"}, {"selected", hundred_thousand_regions()}};
+    for (auto _ : state) {
+        auto result = cmd::execute_with(table, filtered_session(), "pivot.filter", params);
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(filter_command_hundred_thousand_labels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A refresh of the table the filter left, the baseline of the filter command.
+void refresh_command_filtered_table(benchmark::State& state) {
+    const auto table = cmd::pivot::specs();
+    const nlohmann::json params = {{"field", "Region"}, {"selected", hundred_thousand_regions()}};
+    if (!cmd::execute_with(table, filtered_session(), "pivot.filter", params)) std::abort();
+    run_command(state, filtered_session(), "pivot.refresh");
+}
+BENCHMARK(refresh_command_filtered_table)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "selected" of 100,000 elements: texts, and numbers, nulls and booleans mixed.
+void convert_hundred_thousand_selected(benchmark::State& state) {
+    nlohmann::json given = nlohmann::json::array();
+    for (int i = 0; i < 100'000; ++i) {
+        if (state.range(0) == 0) {
+            given.push_back("Region " + std::to_string(i));
+        } else {
+            const int kind = i % 4;
+            given.push_back(kind == 0 ? nlohmann::json(i) : kind == 1 ? nlohmann::json(i + 0.5)
+                                                        : kind == 2 ? nlohmann::json(nullptr)
+                                                                    : nlohmann::json(i % 2 == 0));
+        }
+    }
+    std::size_t labels = 0;
+    for (auto _ : state) {
+        auto converted = cmd::pivot::selected_labels(&given);
+        if (!converted || !*converted) {
+            state.SkipWithError("not converted");
+            break;
+        }
+        labels = (*converted)->size();
+    }
+    state.counters["labels"] = double(labels);
+}
+BENCHMARK(convert_hundred_thousand_selected)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One source read and five columns of samples.
 void fields_command_five_columns(benchmark::State& state) { run_command(state, sales_session(), "pivot.fields"); }

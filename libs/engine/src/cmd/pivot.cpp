@@ -41,6 +41,16 @@ std::vector<CommandSpec> specs() {
                    "stays after the last field), from: rows|columns|values|filters, to: rows|columns|values|filters, "
                    "position?: index, replace?}",
          .enabled = has_doc, .run = move_field, .journaled = true, .undoable = true},
+        {.id = "pivot.valueSettings", .label = "Value Field Settings", .menu = {"PivotTable Analyze", "Active Field"},
+         .params = "{pivot?, field: caption or source field | index: n, func?, name?, showAs?: normal|"
+                   "percentOfGrandTotal|percentOfColumnTotal|percentOfRowTotal|runningTotal|rank, numberFormat?: "
+                   "\"#,##0\" | null, replace?}",
+         .enabled = has_doc, .run = value_settings, .journaled = true, .undoable = true},
+        {.id = "pivot.filter", .label = "Filter Items",
+         .params = "{pivot?, field, selected: [\"East\", ..] | null (all), replace?}", .enabled = has_doc,
+         .run = filter_field, .journaled = true, .undoable = true},
+        {.id = "pivot.sort", .label = "Sort Field", .params = "{pivot?, field, order: asc|desc|none, replace?}",
+         .enabled = has_doc, .run = sort_field, .journaled = true, .undoable = true},
         {.id = "pivot.refresh", .label = "Refresh", .menu = {"PivotTable Analyze", "Data"}, .shortcut = "Alt+F5",
          .params = "{pivot?, replace?}", .enabled = has_doc, .run = refresh_pivot, .journaled = true,
          .undoable = true},

@@ -107,6 +107,14 @@ std::string unique_value_name(const PivotTable& def, std::string_view base, std:
 // "Sum of Sales", "Count Numbers of Units".
 std::string auto_name(PivotFunc func, std::string_view field);
 
+// --- Item filters (src/cmd/pivot/filter_sort.cpp) ---
+
+inline constexpr std::size_t MAX_FILTER_LABELS = 100'000;
+// "selected" as item labels: none for absent or null, a text as a list of
+// one, an array's elements with null as "(blank)" and other values as JSON text.
+orlith_core::Result<std::optional<std::vector<std::string>>, EngineError> selected_labels(
+    const nlohmann::json* given);
+
 // The JSON description of a definition held by sheet `sheet`; reads no source.
 nlohmann::json pivot_json(std::span<const orlith_model::workbook::SheetHandle> sheets, std::size_t sheet,
                           const PivotTable& def);
@@ -123,6 +131,9 @@ Reply move_field(Session& session, const nlohmann::json& params);
 Reply insert_pivot(Session& session, const nlohmann::json& params);
 Reply summarize_table(Session& session, const nlohmann::json& params);
 Reply recommended(Session& session, const nlohmann::json& params);
+Reply value_settings(Session& session, const nlohmann::json& params);
+Reply filter_field(Session& session, const nlohmann::json& params);
+Reply sort_field(Session& session, const nlohmann::json& params);
 
 // "PivotTable{n}" for the smallest n that no pivot table is named (ASCII case ignored).
 std::string next_pivot_name(std::span<const orlith_model::workbook::SheetHandle> sheets);
