@@ -13,10 +13,19 @@ namespace orlith_ui::dialogs {
 namespace {
 
 constexpr std::pair<std::string_view, Body> BODIES[] = {
+    {"accessibility", files_reports::report_body},
     {"commandSearch", command_search::body},
+    {"errorChecking", files_reports::report_body},
+    {"evaluateFormula", files_reports::report_body},
     {"find", find::body},
     {"formatCells", format_cells},
     {"goTo", go_to::body},
+    {"journal", files_reports::journal_body},
+    {"pickList", files_reports::pick_list_body},
+    {"saveChanges", files_reports::save_changes_body},
+    {"saveCopy", files_reports::save_copy_body},
+    {"start", files_reports::start_body},
+    {"statistics", files_reports::report_body},
 };
 
 }  // namespace

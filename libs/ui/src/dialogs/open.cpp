@@ -6,6 +6,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/command_search.h"
+#include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
@@ -33,6 +34,7 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 }
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
+    {"accessibility", files_reports::open_accessibility},
     {"allowEditRanges", forms_review::allow_edit_ranges},
     {"commandSearch", command_search::open},
     {"columnWidth", forms_cells::column_width},
@@ -40,6 +42,8 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"comments", open_comments},
     {"defaultWidth", forms_cells::default_width},
     {"deleteCells", forms_cells::delete_cells},
+    {"errorChecking", files_reports::open_error_checking},
+    {"evaluateFormula", files_reports::open_evaluate_formula},
     {"find", find::open},
     {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
@@ -48,16 +52,22 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"headerFooter", forms_review::header_footer},
     {"insertCells", forms_cells::insert_cells},
     {"insertPaste", forms_cells::insert_paste},
+    {"journal", files_reports::open_journal},
     {"moveSheet", forms_cells::move_sheet},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},
     {"pasteSpecial", forms_cells::paste_special},
+    {"pickList", files_reports::open_pick_list},
     {"protectSheet", forms_review::protect_sheet},
     {"protectWorkbook", forms_review::protect_workbook},
     {"renameSheet", forms_cells::rename_sheet},
     {"rowHeight", forms_cells::row_height},
+    {"saveChanges", files_reports::open_save_changes},
+    {"saveCopy", files_reports::open_save_copy},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
+    {"start", files_reports::open_start},
+    {"statistics", files_reports::open_statistics},
     {"unhideSheet", forms_cells::unhide_sheet},
     {"unprotectSheet", forms_review::unprotect_sheet},
     {"unprotectWorkbook", forms_review::unprotect_workbook},
@@ -86,7 +96,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
-    {"pickList", "Pick From List"},
     {"sort", "Sort"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
@@ -94,14 +103,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"macros", "Macros"},
     {"insertFunction", "Formula Builder"},
     {"manageRules", "Conditional Formatting Rules Manager"},
-    {"start", "Plenara Zarara"},
-    {"saveCopy", "Save a Copy"},
-    {"saveChanges", "Save Changes?"},
-    {"journal", "Action Journal"},
-    {"statistics", "Workbook Statistics"},
-    {"evaluateFormula", "Evaluate Formula"},
-    {"errorChecking", "Error Checking"},
-    {"accessibility", "Accessibility"},
     {"about", "About Plenara Zarara"},
     {"agents", "Agent Control"},
 };
