@@ -15,13 +15,22 @@ namespace {
 
 constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"about", about::body},
+    {"accessibility", files_reports::report_body},
     {"agents", about::agents_body},
     {"commandSearch", command_search::body},
     {"dataValidation", validation::body},
+    {"errorChecking", files_reports::report_body},
+    {"evaluateFormula", files_reports::report_body},
     {"find", find::body},
     {"formatCells", format_cells},
     {"goTo", go_to::body},
+    {"journal", files_reports::journal_body},
+    {"pickList", files_reports::pick_list_body},
+    {"saveChanges", files_reports::save_changes_body},
+    {"saveCopy", files_reports::save_copy_body},
     {"sort", sort},
+    {"start", files_reports::start_body},
+    {"statistics", files_reports::report_body},
 };
 
 }  // namespace

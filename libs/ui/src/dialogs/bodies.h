@@ -33,5 +33,14 @@ namespace about {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void agents_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace files_reports {
+void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void journal_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+// "statistics", "evaluateFormula", "errorChecking" and "accessibility": the result taken at opening.
+void report_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void pick_list_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}  // namespace files_reports
 
 }  // namespace orlith_ui::dialogs

@@ -7,6 +7,7 @@
 #include "kinds.h"
 #include "orlith_ui/dialogs/about.h"
 #include "orlith_ui/dialogs/command_search.h"
+#include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
@@ -37,6 +38,7 @@ std::optional<Dialog> open_comments(SheetApp& app, const json&) {
 
 constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"about", about::open},
+    {"accessibility", files_reports::open_accessibility},
     {"agents", about::open_agents},
     {"allowEditRanges", forms_review::allow_edit_ranges},
     {"commandSearch", command_search::open},
@@ -46,6 +48,8 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"dataValidation", validation::open},
     {"defaultWidth", forms_cells::default_width},
     {"deleteCells", forms_cells::delete_cells},
+    {"errorChecking", files_reports::open_error_checking},
+    {"evaluateFormula", files_reports::open_evaluate_formula},
     {"find", find::open},
     {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
@@ -54,17 +58,23 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"headerFooter", forms_review::header_footer},
     {"insertCells", forms_cells::insert_cells},
     {"insertPaste", forms_cells::insert_paste},
+    {"journal", files_reports::open_journal},
     {"moveSheet", forms_cells::move_sheet},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},
     {"pasteSpecial", forms_cells::paste_special},
+    {"pickList", files_reports::open_pick_list},
     {"protectSheet", forms_review::protect_sheet},
     {"protectWorkbook", forms_review::protect_workbook},
     {"renameSheet", forms_cells::rename_sheet},
     {"rowHeight", forms_cells::row_height},
+    {"saveChanges", files_reports::open_save_changes},
+    {"saveCopy", files_reports::open_save_copy},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
     {"sort", sort_levels::open},
+    {"start", files_reports::open_start},
+    {"statistics", files_reports::open_statistics},
     {"unhideSheet", forms_cells::unhide_sheet},
     {"unprotectSheet", forms_review::unprotect_sheet},
     {"unprotectWorkbook", forms_review::unprotect_workbook},
@@ -92,21 +102,12 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
-    {"pickList", "Pick From List"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
     {"spelling", "Spelling"},
     {"macros", "Macros"},
     {"insertFunction", "Formula Builder"},
     {"manageRules", "Conditional Formatting Rules Manager"},
-    {"start", "Plenara Zarara"},
-    {"saveCopy", "Save a Copy"},
-    {"saveChanges", "Save Changes?"},
-    {"journal", "Action Journal"},
-    {"statistics", "Workbook Statistics"},
-    {"evaluateFormula", "Evaluate Formula"},
-    {"errorChecking", "Error Checking"},
-    {"accessibility", "Accessibility"},
 };
 
 }  // namespace

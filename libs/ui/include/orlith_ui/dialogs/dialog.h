@@ -80,6 +80,7 @@ struct Dialog {
     std::shared_ptr<IncomingFiles> picked_files;
     std::unique_ptr<Dialog> parent;
     nlohmann::json memo = nlohmann::json::object();  // a body's own state, never sent
+    std::shared_ptr<void> cache;                     // a body's derived data that JSON cannot hold
     std::optional<gui::Rect> window;                 // last frame's
     std::vector<Item> items;                         // last frame's
 

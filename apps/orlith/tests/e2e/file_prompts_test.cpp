@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "../temp_dir.h"
+#include "agent.h"
+#include "orlith_test.h"
+
+using nlohmann::json;
+using orlith_e2e::Agent;
+
+namespace {
+
+// The open dialog of that kind once its window stands still, its items drawn.
+json settled(Agent& agent, const std::string& kind) {
+    json last;
+    return agent.inspect_until([&](const json& seen) {
+        const json& dialog = seen["dialog"];
+        const bool still = !dialog.is_null() && dialog["name"] == kind && !dialog["items"].empty() &&
+                           dialog["rect"] == last;
+        last = dialog.is_null() ? json() : dialog["rect"];
+        return still;
+    })["dialog"];
+}
+
+// "ui.click" at the centre of the item of that label; null when there is none.
+json centre_of(const json& dialog, const std::string& label) {
+    for (const auto& item : dialog["items"])
+        if (item["label"] == label) {
+            const json& r = item["rect"];
+            return {{"x", r[0].get<double>() + r[2].get<double>() / 2},
+                    {"y", r[1].get<double>() + r[3].get<double>() / 2}};
+        }
+    return nullptr;
+}
+
+class OrlithFilePrompts : public orlith_e2e::OrlithTest {
+protected:
+    json command(const std::string& name, const json& params = json::object()) {
+        return agent->ask("command", {{"command", name}, {"params", params}});
+    }
+    void click(const json& dialog, const std::string& label) {
+        const json at = centre_of(dialog, label);
+        ASSERT_FALSE(at.is_null()) << label << dialog;
+        agent->ask("ui.click", at);
+    }
+    std::size_t documents_until(std::size_t count) {
+        return agent->inspect_until([&](const json& seen) { return seen["documents"].size() == count; })["documents"]
+            .size();
+    }
+};
+
+TEST_F(OrlithFilePrompts, DontSaveClosesTheEditedDocument) {
+    focus_grid();
+    ASSERT_EQ(command("file.new")["ok"], true);
+    ASSERT_EQ(documents_until(2), 2u);
+    ASSERT_EQ(command("cell.set", {{"cell", "A1"}, {"input", "unsaved"}})["ok"], true);
+    EXPECT_EQ(command("file.close")["result"], json({{"closed", false}, {"dirty", true}}));
+    const json prompt = settled(*agent, "saveChanges");
+    ASSERT_FALSE(prompt.is_null());
+    click(prompt, "Don't Save");
+    EXPECT_EQ(documents_until(1), 1u);
+    EXPECT_TRUE(agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null());
+}
+
+TEST_F(OrlithFilePrompts, SaveACopyAsCsvToATypedPath) {
+    TempDir dir;
+    const std::string path = (dir.path() / "copy.csv").string();
+    focus_grid();
+    ASSERT_EQ(command("cell.set", {{"cell", "A1"}, {"input", "exported"}})["ok"], true);
+    agent->ask("ui.dialog", {{"name", "saveCopy"}, {"format", "csv"}});
+    ASSERT_FALSE(settled(*agent, "saveCopy").is_null());
+    agent->ask("ui.dialog.set", {{"field", "path"}, {"value", path}});
+    EXPECT_EQ(agent->ask("ui.dialog.confirm")["ok"], false) << "no command: driven by its own keys";
+    agent->ask("ui.key", {{"key", "Enter"}});
+    agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); });
+    EXPECT_EQ(read_file(path).substr(0, 8), "exported");
+}
+
+TEST_F(OrlithFilePrompts, PickFromListEntersTheClickedText) {
+    focus_grid();
+    const std::pair<const char*, const char*> column[] = {{"A1", "b"}, {"A2", "a"}, {"A3", "b"}};
+    for (const auto& [cell, input] : column)
+        ASSERT_EQ(command("cell.set", {{"cell", cell}, {"input", input}})["ok"], true);
+    ASSERT_EQ(command("selection.set", {{"range", "A4"}})["ok"], true);
+    agent->ask("ui.dialog", {{"name", "pickList"}});
+    const json list = settled(*agent, "pickList");
+    ASSERT_FALSE(list.is_null());
+    click(list, "a");
+    EXPECT_EQ(agent->value_until("A4", "a"), "a");
+}
+
+}  // namespace

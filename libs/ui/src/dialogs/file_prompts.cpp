@@ -1,0 +1,125 @@
+#include <algorithm>
+
+#include "orlith_ui/dialogs/files_reports.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::dialogs::files_reports {
+
+using nlohmann::json;
+
+namespace {
+
+json member(const json& argument, const char* key) {
+    if (!argument.is_object()) return nullptr;
+    const auto found = argument.find(key);
+    return found != argument.end() ? *found : json(nullptr);
+}
+
+std::string text_or(const json& values, const char* key, std::string_view otherwise) {
+    const json value = member(values, key);
+    return value.is_string() ? value.get<std::string>() : std::string(otherwise);
+}
+
+bool unsaved(const orlith_engine::DocState& doc) { return !doc.wb.ptr_eq(doc.saved); }
+
+// The prompt is not modal: another document may be active by now. Its own is
+// brought forward; false when that one was closed meanwhile or stays behind.
+bool bring_forward(SheetApp& app, const Dialog& prompt) {
+    if (!prompt.origin) return false;
+    const std::uint64_t uid = prompt.origin->first;
+    const auto& docs = app.session.docs;
+    const auto found = std::ranges::find(docs, uid, &orlith_engine::DocState::uid);
+    if (found == docs.end()) return false;
+    const auto index = static_cast<std::size_t>(found - docs.begin());
+    if (index != app.session.active) app.run_or_alert("window.activate", {{"index", index}});
+    const auto* doc = app.session.active_doc();
+    return doc != nullptr && doc->uid == uid;
+}
+
+Dialog information(SheetApp& app, std::string_view kind, std::string_view title, std::string_view command) {
+    Dialog dialog = Dialog::custom(kind, title, json::object());
+    if (auto result = app.session.run(command, json::object())) dialog.data = std::move(result).value();
+    return dialog;
+}
+
+}  // namespace
+
+std::string copy_format(const json& values) { return text_or(values, "format", "xlsx"); }
+
+void save_copy(SheetApp& app, const json& values) {
+    const std::string format = copy_format(values);
+    std::string path = text_or(values, "path", "");
+    if (path.empty()) {
+        if (!app.services.pick_save_path) return;
+        auto chosen = app.services.pick_save_path(copy_name(format));
+        if (!chosen || chosen->empty()) return;
+        path = std::move(*chosen);
+    }
+    app.run_or_alert(save_copy_command(format), {{"path", path}});
+}
+
+std::string save_question(const json& values) {
+    return "Do you want to save the changes you made to " + text_or(values, "title", "this workbook") + "?";
+}
+
+void dont_save(SheetApp& app, const Dialog& prompt) {
+    if (bring_forward(app, prompt)) app.run_or_alert("file.close", {{"force", true}});
+}
+
+bool save_and_close(SheetApp& app, const Dialog& prompt) {
+    // The entry goes into the document it was typed in, before another comes forward.
+    if (!app.commit_edit()) return false;
+    if (!bring_forward(app, prompt)) return true;
+    app.run_or_alert("file.save", json::object());
+    // A save refused, failed or cancelled in the save dialog leaves the document open.
+    const auto* doc = app.session.active_doc();
+    if (doc != nullptr && doc->uid == prompt.origin->first && !unsaved(*doc))
+        app.run_or_alert("file.close", {{"force", true}});
+    return true;
+}
+
+void new_workbook(SheetApp& app, const Sample& sample) {
+    app.run_or_alert("file.new", sample.name.empty() ? json::object() : json{{"sample", sample.name}});
+}
+
+std::optional<Dialog> open_start(SheetApp&, const json&) {
+    return Dialog::custom("start", "Plenara Zarara", json::object());
+}
+
+std::optional<Dialog> open_save_copy(SheetApp&, const json& argument) {
+    return Dialog::custom("saveCopy", "Save a Copy", {{"format", member(argument, "format")}});
+}
+
+std::optional<Dialog> open_save_changes(SheetApp& app, const json& argument) {
+    Dialog dialog = Dialog::custom("saveChanges", "Save Changes?", {{"title", member(argument, "title")}});
+    // The prompt acts on the document it asks about, whichever is active when a button is pressed.
+    if (const auto* doc = app.session.active_doc())
+        dialog.origin = {doc->uid, static_cast<std::uint32_t>(doc->wb->active_sheet_index().value_or(0))};
+    return dialog;
+}
+
+std::optional<Dialog> open_journal(SheetApp&, const json&) {
+    return Dialog::custom("journal", "Action Journal", json::object());
+}
+
+std::optional<Dialog> open_statistics(SheetApp& app, const json&) {
+    return information(app, "statistics", "Workbook Statistics", "review.workbookStatistics");
+}
+
+std::optional<Dialog> open_evaluate_formula(SheetApp& app, const json&) {
+    return information(app, "evaluateFormula", "Evaluate Formula", "formulas.evaluateFormula");
+}
+
+std::optional<Dialog> open_error_checking(SheetApp& app, const json&) {
+    return information(app, "errorChecking", "Error Checking", "formulas.errorChecking");
+}
+
+std::optional<Dialog> open_accessibility(SheetApp& app, const json&) {
+    return information(app, "accessibility", "Accessibility", "review.checkAccessibility");
+}
+
+std::optional<Dialog> open_pick_list(SheetApp&, const json&) {
+    return Dialog::custom("pickList", "Pick From List", json::object());
+}
+
+}  // namespace orlith_ui::dialogs::files_reports

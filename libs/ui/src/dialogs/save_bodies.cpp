@@ -1,0 +1,57 @@
+#include <imgui.h>
+
+#include <string>
+
+#include "bodies.h"
+#include "framed_box.h"
+#include "item_record.h"
+#include "orlith_ui/dialogs/files_reports.h"
+#include "orlith_ui/dialogs/show.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::dialogs::files_reports {
+
+namespace {
+
+constexpr std::string_view PATH_BOX = "dialog/saveCopy/path";
+
+bool button(Dialog& dialog, const char* caption) {
+    const bool clicked = ImGui::Button(caption);
+    note_item(dialog.items, "button", caption);
+    return clicked;
+}
+
+}  // namespace
+
+void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
+    const std::string label = "Save a copy as ." + copy_format(dialog.values);
+    ImGui::TextUnformatted(label.c_str());
+    note_item(dialog.items, "note", label);
+    const auto found = dialog.values.find("path");
+    std::string path = found != dialog.values.end() && found->is_string() ? found->get<std::string>() : std::string();
+    const BoxLook look{.width = ImGui::CalcItemWidth(), .masked = false, .rows = 0, .hint = {}};
+    (void)framed_box(ui, PATH_BOX, path, look, dialog.items, "text", "path");
+    dialog.values["path"] = path;
+    ok_cancel(ui, flags, enter, dialog.items);
+    fit_height();
+    // The dialog has no command, so the close flag closes it, saved or not.
+    if (flags.close) save_copy(app, dialog.values);
+}
+
+void save_changes_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
+    const std::string question = save_question(dialog.values);
+    ImGui::TextWrapped("%s", question.c_str());
+    note_item(dialog.items, "note", question);
+    ImGui::Dummy(ImVec2(0, 8));
+    if (button(dialog, "Don't Save")) {
+        dont_save(app, dialog);
+        flags.open = false;
+    }
+    ImGui::SameLine();
+    if (button(dialog, "Cancel")) flags.open = false;
+    ImGui::SameLine();
+    if (button(dialog, "Save") && save_and_close(app, dialog)) flags.open = false;
+    fit_height();
+}
+
+}  // namespace orlith_ui::dialogs::files_reports
