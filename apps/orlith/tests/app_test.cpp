@@ -46,6 +46,24 @@ TEST(App, CloseIsCancelledWhileAPrintJobIsPendingAndNotRemembered) {
     EXPECT_FALSE(cancels_close(ctx));
 }
 
+// The user's close waits for unsaved work to be saved or let go; a program's quit does not.
+TEST(App, TheUsersCloseAsksAboutUnsavedWorkAndAProgramsQuitDoesNot) {
+    auto app = make_app();
+    app.controller().session.new_workbook();
+    ASSERT_TRUE(app.controller().session.run("cell.set", {{"cell", "A1"}, {"input", "1"}}));
+    gui::Context ctx;
+    ctx.input.close_requested = true;
+    app.logic(ctx);
+    EXPECT_FALSE(cancels_close(ctx)) << "app.quit";
+    EXPECT_FALSE(app.controller().dialog);
+
+    ctx.input.closed_by_user = true;
+    app.logic(ctx);
+    EXPECT_TRUE(cancels_close(ctx));
+    ASSERT_TRUE(app.controller().dialog);
+    EXPECT_EQ(app.controller().dialog->kind, "saveChanges");
+}
+
 TEST(App, ClearColourIsTranslucentNearBlack) {
     const auto color = make_app().clear_color();
     EXPECT_FLOAT_EQ(color[0], 0.031372551f);

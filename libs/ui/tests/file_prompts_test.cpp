@@ -178,6 +178,31 @@ TEST_F(FilePrompts, ThePromptActsOnItsOwnDocumentAfterAWindowSwitch) {
     EXPECT_FALSE(fs::exists(dir / "asked.xlsx"));
 }
 
+// Closing the window never drops work: the first document with unsaved changes is
+// brought forward and asked about, an entry still being typed included.
+TEST_F(FilePrompts, ClosingTheWindowAsksAboutUnsavedWorkFirst) {
+    EXPECT_FALSE(app.ask_about_unsaved_work()) << "a blank workbook closes at once";
+
+    put("A1", "kept");
+    app.session.new_workbook();
+    const std::uint64_t saved_one = doc().uid;
+    EXPECT_TRUE(app.ask_about_unsaved_work());
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "saveChanges");
+    EXPECT_NE(doc().uid, saved_one) << "the edited document comes forward";
+    settle();
+    click("Don't Save");
+    ASSERT_EQ(app.session.docs.size(), 1u);
+    EXPECT_FALSE(app.ask_about_unsaved_work());
+
+    app.begin_edit("typed", false);
+    EXPECT_TRUE(app.ask_about_unsaved_work());
+    EXPECT_FALSE(app.editor);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "saveChanges");
+    EXPECT_EQ(app.session.run("cell.get", {{"cell", "A1"}}).value()["value"], "typed");
+}
+
 TEST_F(FilePrompts, ThePromptOfADocumentClosedMeanwhileOnlyCloses) {
     for (const char* button : {"Don't Save", "Save"}) {
         put("A1", "x");

@@ -32,8 +32,10 @@ void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
 void App::logic(gui::Context& ctx) {
     controller_.logic(ctx);
     controller_.poll_printing(ctx);
-    // A refused close is not remembered: the user closes again once the job is done.
-    if (ctx.input.close_requested && controller_.printing.job_pending())
+    // A refused close is not remembered: the user closes again once the job is done,
+    // or once the documents with unsaved changes have been saved or let go.
+    if (!ctx.input.close_requested) return;
+    if (controller_.printing.job_pending() || (ctx.input.closed_by_user && controller_.ask_about_unsaved_work()))
         ctx.send_viewport_cmd(gui::viewport::CancelClose{});
 }
 

@@ -67,6 +67,7 @@ private:
     float zoom_lines_ = 0;  // Ctrl+wheel lines, reported as a zoom factor
     float pointer_x_ = 0, pointer_y_ = 0;
     bool close_requested_ = false;
+    bool closed_by_user_ = false;
     bool arrived_ = true;  // the first frame settles the layout
     bool trickling_ = false;
     double last_time_ = 0;
@@ -163,6 +164,7 @@ void Host::install_callbacks() {
     });
     glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) {
         host_of(w).close_requested_ = true;
+        host_of(w).closed_by_user_ = true;
         host_of(w).arrived_ = true;
     });
     const auto redraw = [](GLFWwindow* w) {
@@ -227,6 +229,7 @@ void Host::run_frame() {
     input.time_step = float(input.time - last_time_);
     last_time_ = input.time;
     input.close_requested = std::exchange(close_requested_, false);
+    input.closed_by_user = std::exchange(closed_by_user_, false);
     // GLFW marks a window manager's close itself; ours is marked here, so both meet the same guard.
     if (input.close_requested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;

@@ -157,6 +157,11 @@ struct SheetApp {
     void open_dialog(std::string_view id, const nlohmann::json& argument);
     void open_backstage(backstage::Page page);
 
+    // Before the user closes the window: brings the first document with unsaved
+    // changes forward and closes it through "file.close", which asks whether to save
+    // it. False when every document is saved; the window may then close.
+    bool ask_about_unsaved_work();
+
     // Opening files.
     void open_path(std::string_view path);
     void after_open(std::optional<std::string_view> path, const nlohmann::json& result);

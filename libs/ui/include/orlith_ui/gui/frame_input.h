@@ -83,6 +83,7 @@ struct FrameInput {
     double time = 0;        // seconds since the host started
     float time_step = 0;    // seconds since the previous frame
     bool close_requested = false;  // the window's close button or a quit event, this frame
+    bool closed_by_user = false;   // ...and it came from the window system, not from a program's quit
     bool focused = false;  // the window holds the keyboard focus
 
     // Removes the presses of these keys from the events and clears them in the
