@@ -22,6 +22,11 @@ std::vector<CommandSpec> specs() {
         {.id = "table.summarizePivot", .label = "Summarize with PivotTable", .menu = {"Table Design", "Tools"},
          .params = "{table?, destination?} creates a PivotTable from the table", .enabled = has_doc,
          .run = summarize_table, .journaled = true, .undoable = true},
+        {.id = "pivot.calculatedField", .label = "Calculated Field", .menu = {"PivotTable Analyze", "Calculations"},
+         .params = "{pivot?, name (none: opens the dialog), formula: \"=Sales*0.1\" (fields bare or quoted as "
+                   "'Unit Price'; evaluated on each cell's sums), delete?: bool, values?: bool (default true: add it "
+                   "to Values), replace?}",
+         .enabled = has_doc, .run = calculated_field, .journaled = true, .undoable = true},
         {.id = "pivot.fields", .label = "PivotTable Fields",
          .params = "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
          .enabled = has_doc, .run = fields},
