@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 
 using nlohmann::json;
 using orlith_engine::testing::PivotSession;
+using orlith_model::features::Chart;
+using orlith_model::features::ChartKind;
+using orlith_model::features::LegendPos;
 using orlith_model::features::PivotCalcField;
 
 std::string document(const PivotSession& s) {
@@ -149,6 +153,138 @@ TEST(PivotCalculatedField, WithoutATextNameRequestsTheDialog) {
     EXPECT_EQ(dialogs(s),
               (std::vector<std::string>{
                   R"(pivotCalculatedField {"formula":"= 0","name":"Field2","pivot":"PivotTable1"})"}));
+}
+
+// The newest chart on the report's sheet.
+const Chart& last_chart(const PivotSession& s) { return s.wb().sheet(1)->charts.back(); }
+
+void with_city_rows(orlith_engine::testing::PivotBook& b) {
+    b.def().rows.push_back(orlith_engine::testing::PivotBook::field("City"));
+}
+
+TEST(PivotChart, BindsTheWorkedReportBesideIt) {
+    PivotSession s(with_city_rows);
+    const std::string made = s.outcome("insert.pivotChart");
+    EXPECT_NE(made.find(R"("pivot":"PivotTable1","series":1})"), std::string::npos) << made;
+    ASSERT_EQ(s.wb().sheet(1)->charts.size(), 1u);
+    const Chart& chart = last_chart(s);
+    EXPECT_EQ(chart.anchor.cell.a1(), "D3");
+    EXPECT_EQ(chart.kind, ChartKind::ColumnClustered);
+    EXPECT_EQ(chart.title, std::optional<std::string>("Total"));
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].values, "(Sheet2!$B$5:$B$6,Sheet2!$B$8)");
+    EXPECT_EQ(chart.series[0].categories, std::optional<std::string>("(Sheet2!$A$5:$A$6,Sheet2!$A$8)"));
+    EXPECT_EQ(chart.pivot, std::optional<std::string>("Sheet2!PivotTable1"));
+    EXPECT_EQ(chart.legend, LegendPos::Bottom);
+    EXPECT_TRUE(chart.gridlines);
+    EXPECT_EQ(chart.style, 1u);
+    EXPECT_EQ(chart.anchor.width, 480.0f);
+    EXPECT_EQ(chart.anchor.height, 288.0f);
+
+    // The chart follows the report when a column field splits it.
+    ASSERT_TRUE(s.run("pivot.addField", {{"field", "City"}, {"area", "columns"}}));
+    EXPECT_GT(last_chart(s).series.size(), 1u);
+}
+
+TEST(PivotChart, FindsThePivotTableByCellOrName) {
+    const std::string bad = "invalid parameters for `insert.pivotChart`: ";
+    const struct {
+        json pivot;
+        std::string expected;  // a part of the result or the failure
+    } cases[] = {
+        {"Sheet2!B5", R"("series":1)"},
+        {" 'Sheet2' ! $B$5 ", R"("series":1)"},
+        {"$B$5", R"("series":1)"},
+        {"A3", R"("series":1)"},
+        {"PivotTable1", R"("series":1)"},
+        {"Sheet2!Z99", bad + "Sheet2!Z99 is not in a PivotTable"},
+        {"Z99", bad + "Z99 is not in a PivotTable"},
+        {"Nowhere!B5", "Nowhere!B5"},
+        {"Sheet2!B5x", "Sheet2!B5x"},
+    };
+    for (const auto& c : cases) {
+        PivotSession s;
+        const std::string got = s.outcome("insert.pivotChart", {{"pivot", c.pivot}});
+        EXPECT_NE(got.find(c.expected), std::string::npos) << c.pivot.dump() << " gave " << got;
+    }
+}
+
+TEST(PivotChart, RefusesReportsItCannotChart) {
+    const struct {
+        void (*shape)(PivotSession&);
+        std::string expected;
+    } cases[] = {
+        {[](PivotSession& s) { s.edit_wb().sheet_mut(1)->pivots[0].last_range.reset(); },
+         "Refresh the PivotTable before adding a PivotChart."},
+        {[](PivotSession& s) { s.edit_wb().sheet_mut(1)->pivots[0].values.clear(); },
+         "Add a field to the Values area and one to Rows or Columns before creating a PivotChart."},
+    };
+    for (const auto& c : cases) {
+        PivotSession s;
+        c.shape(s);
+        EXPECT_EQ(s.outcome("insert.pivotChart"), c.expected);
+        EXPECT_TRUE(s.wb().sheet(1)->charts.empty());
+    }
+}
+
+TEST(PivotChart, ValuesWithoutRowsGiveOnePointPerSeries) {
+    PivotSession s;
+    ASSERT_TRUE(s.run("pivot.removeField", {{"field", "Region"}}));
+    ASSERT_TRUE(s.run("insert.pivotChart"));
+    ASSERT_EQ(last_chart(s).series.size(), 1u);
+    EXPECT_FALSE(last_chart(s).series[0].categories);
+}
+
+TEST(PivotChart, AnchorsInTheLastColumnAtMost) {
+    PivotSession s;
+    s.edit_wb().sheet_mut(1)->pivots[0].anchor = orlith_engine::testing::PivotBook::cell("XFC3");
+    ASSERT_TRUE(s.run("pivot.refresh", {{"replace", true}}));
+    ASSERT_TRUE(s.run("insert.pivotChart"));
+    EXPECT_EQ(last_chart(s).anchor.cell.a1(), "XFD3");
+}
+
+TEST(PivotChart, ReadsItsSettings) {
+    const struct {
+        json params;
+        std::optional<std::string> title;
+        float width;
+        ChartKind kind;
+        LegendPos legend;
+        bool gridlines;
+    } cases[] = {
+        {{{"title", nullptr}}, std::nullopt, 480, ChartKind::ColumnClustered, LegendPos::Bottom, true},
+        {{{"title", ""}, {"width", 5}}, "", 10, ChartKind::ColumnClustered, LegendPos::Bottom, true},
+        {{{"title", 3}, {"width", "600"}}, "Total", 480, ChartKind::ColumnClustered, LegendPos::Bottom, true},
+        {{{"type", "pie"}, {"width", 20000}}, "Total", 10000, ChartKind::Pie, LegendPos::Right, false},
+        {{{"type", "bar"}, {"subtype", "stacked"}}, "Total", 480, ChartKind::BarStacked, LegendPos::Bottom, true},
+        {{{"type", "treemap"}}, "Total", 480, ChartKind::Treemap, LegendPos::Bottom, false},
+    };
+    for (const auto& c : cases) {
+        PivotSession s;
+        ASSERT_TRUE(s.run("insert.pivotChart", c.params)) << c.params.dump();
+        const Chart& chart = last_chart(s);
+        EXPECT_EQ(chart.title, c.title) << c.params.dump();
+        EXPECT_EQ(chart.anchor.width, c.width) << c.params.dump();
+        EXPECT_EQ(chart.kind, c.kind) << c.params.dump();
+        EXPECT_EQ(chart.legend, c.legend) << c.params.dump();
+        EXPECT_EQ(chart.gridlines, c.gridlines) << c.params.dump();
+    }
+}
+
+TEST(PivotChart, TwoSeriesTakeTheGenericTitle) {
+    PivotSession s;
+    ASSERT_TRUE(s.run("pivot.addField", {{"field", "City"}, {"area", "columns"}}));
+    ASSERT_TRUE(s.run("insert.pivotChart"));
+    EXPECT_EQ(last_chart(s).title, std::optional<std::string>("Chart Title"));
+}
+
+TEST(PivotChart, AtIsACellOfTheActiveSheetUsedOnTheReportSheet) {
+    PivotSession s;
+    EXPECT_FALSE(s.run("insert.pivotChart", {{"at", "Sheet1!H2"}}));
+    s.edit_wb().active_sheet = 0;
+    ASSERT_TRUE(s.run("insert.pivotChart", {{"pivot", "PivotTable1"}, {"at", "H2"}}));
+    EXPECT_TRUE(s.wb().sheet(0)->charts.empty());
+    EXPECT_EQ(last_chart(s).anchor.cell.a1(), "H2");
 }
 
 }  // namespace
