@@ -609,6 +609,57 @@ void list_command_hundred_tables(benchmark::State& state) {
 }
 BENCHMARK(list_command_hundred_tables)->Unit(benchmark::kMicrosecond);
 
+// One computation of the report and the chart appended; each run starts from
+// the same document, so the chart ids and sheet stay alike.
+void pivot_chart_command_million_rows(benchmark::State& state) {
+    orlith_engine::Session session;
+    session.docs.push_back(sales_session().docs[0]);
+    const orlith_engine::DocState before = session.docs[0];
+    const auto table = cmd::pivot::specs();
+    std::size_t series = 0;
+    for (auto _ : state) {
+        auto result = cmd::execute_with(table, session, "insert.pivotChart", nlohmann::json::object());
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+        series = (*result)["series"].get<std::size_t>();
+        state.PauseTiming();
+        session.docs[0] = before;
+        state.ResumeTiming();
+    }
+    state.counters["series"] = double(series);
+}
+BENCHMARK(pivot_chart_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 33,333 items by three columns, about 100,000 report cells: Sum of A and Sum
+// of B, or (argument 1) Sum of A and a calculated field =A*0.1+B in place of B.
+void compute_calculated_field_hundred_thousand_cells(benchmark::State& state) {
+    static const Workbook book = [] {
+        Workbook wb = Workbook::make();
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.set_value(0, 0, Value::from("Item"));
+        sheet.set_value(0, 1, Value::from("A"));
+        sheet.set_value(0, 2, Value::from("B"));
+        for (std::uint32_t r = 1; r <= 200'000; ++r) {
+            sheet.set_value(r, 0, Value::number((r * 7919u) % 33'333));
+            sheet.set_value(r, 1, Value::number(double(r % 1000) / 4));
+            sheet.set_value(r, 2, Value::number(double((r * 3u) % 1000)));
+        }
+        return wb;
+    }();
+    PivotTable table;
+    table.source = "A:C";
+    table.rows = {field("Item")};
+    table.values = {value("A", PivotFunc::Sum), value("B", PivotFunc::Sum)};
+    if (state.range(0) == 1) {
+        table.calculated_fields.push_back(PivotCalcField{"Bonus", "=A*0.1+B"});
+        table.values[1] = value("Bonus", PivotFunc::Sum);
+    }
+    run_compute(state, book, table);
+}
+BENCHMARK(compute_calculated_field_hundred_thousand_cells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace commands
 
 }  // namespace

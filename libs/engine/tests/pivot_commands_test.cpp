@@ -45,7 +45,7 @@ TEST(PivotCommands, RowsCarryTheirTextsShortcutsAndFlags) {
     std::vector<std::string> ids;
     for (const auto& row : rows) ids.emplace_back(row.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"insert.pivotTable", "insert.recommendedPivotTables",
-                                             "table.summarizePivot", "pivot.fields", "pivot.fieldList", "pivot.list",
+                                             "table.summarizePivot", "pivot.calculatedField", "insert.pivotChart", "pivot.fields", "pivot.fieldList", "pivot.list",
                                              "pivot.addField", "pivot.removeField", "pivot.moveField",
                                              "pivot.valueSettings", "pivot.filter", "pivot.sort", "pivot.refresh",
                                              "data.refreshAll", "pivot.delete"}));

@@ -22,6 +22,16 @@ std::vector<CommandSpec> specs() {
         {.id = "table.summarizePivot", .label = "Summarize with PivotTable", .menu = {"Table Design", "Tools"},
          .params = "{table?, destination?} creates a PivotTable from the table", .enabled = has_doc,
          .run = summarize_table, .journaled = true, .undoable = true},
+        {.id = "pivot.calculatedField", .label = "Calculated Field", .menu = {"PivotTable Analyze", "Calculations"},
+         .params = "{pivot?, name (none: opens the dialog), formula: \"=Sales*0.1\" (fields bare or quoted as "
+                   "'Unit Price'; evaluated on each cell's sums), delete?: bool, values?: bool (default true: add it "
+                   "to Values), replace?}",
+         .enabled = has_doc, .run = calculated_field, .journaled = true, .undoable = true},
+        {.id = "insert.pivotChart", .label = "PivotChart", .menu = {"Insert", "Charts"},
+         .params = "{pivot?: name | id | \"Sheet2!B5\" (a cell of the report), type?: column|bar|line|pie|.., "
+                   "subtype?, title?: text | null, at?: \"H3\", width?, height?, mode?} → {chart, pivot, series}; "
+                   "the chart follows the report",
+         .enabled = has_doc, .run = insert_pivot_chart, .journaled = true, .undoable = true},
         {.id = "pivot.fields", .label = "PivotTable Fields",
          .params = "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout",
          .enabled = has_doc, .run = fields},

@@ -31,6 +31,19 @@ std::string chart_link(std::string_view sheet, std::string_view pivot) {
     return quote_sheet(sheet) + "!" + std::string(pivot);
 }
 
+std::string unquoted_sheet(std::string_view sheet) {
+    sheet = orlith_core::utf8::trim(sheet);
+    // A lone "'" is a name of its own, not an empty quoted one.
+    if (sheet.size() <= 1 || sheet.front() != '\'' || sheet.back() != '\'') return std::string(sheet);
+    sheet = sheet.substr(1, sheet.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        out += sheet[i];
+        if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
+    }
+    return out;
+}
+
 std::optional<ChartLink> parse_chart_link(std::string_view text) {
     using orlith_core::utf8::trim;
     text = trim(text);
@@ -40,19 +53,9 @@ std::optional<ChartLink> parse_chart_link(std::string_view text) {
     }
     const std::size_t bang = text.rfind('!');
     if (bang == std::string_view::npos) return std::nullopt;
-    std::string_view sheet = trim(text.substr(0, bang));
+    const std::string_view sheet = text.substr(0, bang);
     const std::string_view pivot = trim(text.substr(bang + 1));
-    ChartLink link{.sheet = {}, .pivot = std::string(pivot)};
-    // A lone "'" is a name of its own, not an empty quoted one.
-    if (sheet.size() > 1 && sheet.front() == '\'' && sheet.back() == '\'') {
-        sheet = sheet.substr(1, sheet.size() - 2);
-        for (std::size_t i = 0; i < sheet.size(); ++i) {
-            link.sheet += sheet[i];
-            if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
-        }
-    } else {
-        link.sheet = std::string(sheet);
-    }
+    ChartLink link{.sheet = unquoted_sheet(sheet), .pivot = std::string(pivot)};
     if (link.sheet.empty() || link.pivot.empty()) return std::nullopt;
     return link;
 }

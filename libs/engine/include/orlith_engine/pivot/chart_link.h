@@ -31,6 +31,9 @@ inline constexpr std::size_t MAX_CHART_POINTS = 10'000;
 // "{sheet}!{pivot}" with the sheet quoted as references quote it.
 std::string chart_link(std::string_view sheet, std::string_view pivot);
 
+// A sheet part trimmed, with its quotes and doubled apostrophes undone.
+std::string unquoted_sheet(std::string_view sheet);
+
 // The sheet and pivot table a link names; a leading "[…]" part is skipped.
 // None without a "!" or with either part empty.
 std::optional<ChartLink> parse_chart_link(std::string_view text);

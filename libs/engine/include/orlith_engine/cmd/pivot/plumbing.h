@@ -134,6 +134,8 @@ Reply recommended(Session& session, const nlohmann::json& params);
 Reply value_settings(Session& session, const nlohmann::json& params);
 Reply filter_field(Session& session, const nlohmann::json& params);
 Reply sort_field(Session& session, const nlohmann::json& params);
+Reply calculated_field(Session& session, const nlohmann::json& params);
+Reply insert_pivot_chart(Session& session, const nlohmann::json& params);
 
 // "PivotTable{n}" for the smallest n that no pivot table is named (ASCII case ignored).
 std::string next_pivot_name(std::span<const orlith_model::workbook::SheetHandle> sheets);
