@@ -660,6 +660,51 @@ void compute_calculated_field_hundred_thousand_cells(benchmark::State& state) {
 }
 BENCHMARK(compute_calculated_field_hundred_thousand_cells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A session of its own per command, so each leaves the others' report alone.
+orlith_engine::Session copy_of_sales() {
+    orlith_engine::Session out;
+    out.docs.push_back(sales_session().docs[0]);
+    return out;
+}
+
+void run_with(benchmark::State& state, orlith_engine::Session& session, std::string_view id,
+              const nlohmann::json& params) {
+    const auto table = cmd::pivot::specs();
+    for (auto _ : state) {
+        auto result = cmd::execute_with(table, session, id, params);
+        if (!result) {
+            state.SkipWithError(result.error().message().c_str());
+            break;
+        }
+    }
+}
+
+// Every Region label gathered from the million rows, then a refresh of the
+// collapsed report; the first run collapses, the later ones find them stored.
+orlith_engine::Session& collapsed_session() {
+    static orlith_engine::Session session = copy_of_sales();
+    return session;
+}
+void collapse_command_million_rows(benchmark::State& state) {
+    run_with(state, collapsed_session(), "pivot.collapse", {{"field", "Region"}});
+}
+BENCHMARK(collapse_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline of the collapse: a refresh of the report it leaves.
+void refresh_command_collapsed_table(benchmark::State& state) {
+    const auto table = cmd::pivot::specs();
+    if (!cmd::execute_with(table, collapsed_session(), "pivot.collapse", {{"field", "Region"}})) std::abort();
+    run_command(state, collapsed_session(), "pivot.refresh");
+}
+BENCHMARK(refresh_command_collapsed_table)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The new source read by the command, the frame's read skipped, then the report.
+void change_source_command_million_rows(benchmark::State& state) {
+    static orlith_engine::Session session = copy_of_sales();
+    run_with(state, session, "pivot.changeSource", {{"source", "Sheet1!A1:E1000001"}});
+}
+BENCHMARK(change_source_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace commands
 
 }  // namespace

@@ -58,7 +58,7 @@ const struct {
     {"draw", cmd::draw::specs, 0},
     {"spelling", cmd::spelling::specs, 0},
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},
-    {"pivot", cmd::pivot::specs, 17},
+    {"pivot", cmd::pivot::specs, 25},
     {"slicer", cmd::slicer::specs, 6},
     {"whatif", cmd::whatif::specs, 9},
     {"forecast and analysis (in place)", nullptr, (cmd::forecast::BUILT ? 1u : 0u) + (cmd::analysis::BUILT ? 1u : 0u)},

@@ -47,8 +47,10 @@ TEST(PivotCommands, RowsCarryTheirTextsShortcutsAndFlags) {
     EXPECT_EQ(ids, (std::vector<std::string>{"insert.pivotTable", "insert.recommendedPivotTables",
                                              "table.summarizePivot", "pivot.calculatedField", "insert.pivotChart", "pivot.fields", "pivot.fieldList", "pivot.list",
                                              "pivot.addField", "pivot.removeField", "pivot.moveField",
-                                             "pivot.valueSettings", "pivot.filter", "pivot.sort", "pivot.refresh",
-                                             "data.refreshAll", "pivot.delete"}));
+                                             "pivot.valueSettings", "pivot.filter", "pivot.sort", "pivot.group",
+                                             "pivot.collapse", "pivot.layout", "pivot.grandTotals",
+                                             "pivot.subtotals", "pivot.reportLayout", "pivot.style", "pivot.refresh",
+                                             "data.refreshAll", "pivot.changeSource", "pivot.delete"}));
     for (const auto& row : rows) {
         const bool query = row.id == "pivot.fields" || row.id == "pivot.fieldList" || row.id == "pivot.list";
         EXPECT_EQ(row.journaled, !query) << row.id;

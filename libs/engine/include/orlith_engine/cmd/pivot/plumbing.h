@@ -136,6 +136,13 @@ Reply filter_field(Session& session, const nlohmann::json& params);
 Reply sort_field(Session& session, const nlohmann::json& params);
 Reply calculated_field(Session& session, const nlohmann::json& params);
 Reply insert_pivot_chart(Session& session, const nlohmann::json& params);
+Reply group(Session& session, const nlohmann::json& params);
+Reply collapse(Session& session, const nlohmann::json& params);
+// "pivot.layout", "pivot.reportLayout" and "pivot.style"; the next two end in it.
+Reply layout(Session& session, const nlohmann::json& params);
+Reply grand_totals(Session& session, const nlohmann::json& params);
+Reply subtotals(Session& session, const nlohmann::json& params);
+Reply change_source(Session& session, const nlohmann::json& params);
 
 // "PivotTable{n}" for the smallest n that no pivot table is named (ASCII case ignored).
 std::string next_pivot_name(std::span<const orlith_model::workbook::SheetHandle> sheets);
