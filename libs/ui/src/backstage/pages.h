@@ -18,5 +18,7 @@ void new_workbook(SheetApp& app, blocks::Canvas& c, Requests& requests);
 void open(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& requests);
 void info(SheetApp& app, blocks::Canvas& c, Backstage& state);
 void options(SheetApp& app, blocks::Canvas& c);
+void save_as(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& requests);
+void export_page(SheetApp& app, blocks::Canvas& c, Requests& requests);
 
 }  // namespace orlith_ui::backstage::pages
