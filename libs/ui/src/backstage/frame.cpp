@@ -106,8 +106,7 @@ void page_body(SheetApp& app, Canvas& c, Backstage& state, Requests& requests) {
         case Page::Options: pages::options(app, c); break;
         case Page::SaveAs: pages::save_as(app, c, state, requests); break;
         case Page::Export: pages::export_page(app, c, requests); break;
-        // Print brings its own body.
-        case Page::Print: break;
+        case Page::Print: pages::print(app, c, state, requests, session_preview(app)); break;
     }
 }
 
