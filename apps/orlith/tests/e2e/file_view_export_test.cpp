@@ -91,7 +91,7 @@ TEST(OrlithFileViewExport, CsvThroughTheSaveDialogThenThePrintPreview) {
     ASSERT_EQ(std::system(run.c_str()), 0);
     json parsed;
     std::ifstream(rows) >> parsed;
-    EXPECT_EQ(parsed, (json{{"name", "count, total"}, {"pears", "12"}}));
+    EXPECT_EQ(parsed, json::array({json::array({"name", "count, total"}), json::array({"pears", "12"})}));
 
     command(agent, "ui.backstage", {{"page", "print"}});
     file_view(agent, "print", "Page 1 of 1");
