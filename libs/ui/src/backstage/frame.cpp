@@ -104,10 +104,9 @@ void page_body(SheetApp& app, Canvas& c, Backstage& state, Requests& requests) {
         case Page::Open: pages::open(app, c, state, requests); break;
         case Page::Info: pages::info(app, c, state); break;
         case Page::Options: pages::options(app, c); break;
-        // Save As, Print and Export bring their own bodies.
-        case Page::SaveAs:
-        case Page::Print:
-        case Page::Export: break;
+        case Page::SaveAs: pages::save_as(app, c, state, requests); break;
+        case Page::Export: pages::export_page(app, c, requests); break;
+        case Page::Print: pages::print(app, c, state, requests, session_preview(app)); break;
     }
 }
 

@@ -10,7 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/gui/rect.h"
@@ -86,11 +89,24 @@ void ask(std::vector<std::string> paths, std::shared_ptr<RecentTimes> times, gui
 // True while a time-reading worker runs; at most one runs in the process.
 extern std::atomic<bool> ASKING;
 
+// What a print preview was made from. The workbook's identity counts too:
+// some changes replace it without an undo entry.
+struct PreviewKey {
+    std::uint64_t uid = 0;
+    std::uint64_t generation = 0;
+    const void* book = nullptr;
+    bool whole_workbook = false;
+    bool fit_to_page = false;
+    bool operator==(const PreviewKey&) const = default;
+};
+
 // The Print page's own options, fresh with each opening.
 struct PrintOptions {
     std::uint32_t page = 0;
     bool whole_workbook = false;
     bool fit_to_page = false;
+    // The last preview (null when it failed) and what it was made from.
+    std::optional<std::pair<PreviewKey, nlohmann::json>> preview;
 };
 
 // The File view while it covers the window.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/gui/painter.h"
+#include "orlith_ui/theme/tokens.h"
+
+namespace orlith_engine {
+struct DocState;
+}
+namespace orlith_ui {
+struct SheetApp;
+}
+namespace orlith_model::workbook {
+class Workbook;
+}
+
+// The Print page's preview, apart from its drawing.
+namespace orlith_ui::backstage {
+
+// A preview page's paper in points and its print scale in percent.
+struct Paper {
+    float width = 612;
+    float height = 792;
+    float scale = 100;
+    bool operator==(const Paper&) const = default;
+};
+
+// The paper of a page entry; unusable sizes and scales read as Letter at 100%.
+Paper paper_size(const nlohmann::json& entry);
+// Screen points per paper point, so the paper fits 440 × 520.
+float preview_scale(const Paper& paper);
+
+// The parameters of the preview and of the print job.
+nlohmann::json print_params(const PrintOptions& options);
+
+// Runs "file.printPreview" with the parameters; null when it fails.
+using PreviewRunner = std::function<nlohmann::json(const nlohmann::json& params)>;
+
+// The runner the page uses: the engine session, without the interface's handling.
+PreviewRunner session_preview(SheetApp& app);
+
+// The preview's pages, asking the runner only when the key moved since the last ask.
+std::vector<nlohmann::json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
+                                          const PreviewRunner& run);
+
+// Paints the cell texts of one page entry into the paper drawn at `box`, whose
+// width stands for `paper_width` points.
+void paint_page(gui::Painter& painter, gui::Rect box, const nlohmann::json& entry,
+                const orlith_model::workbook::Workbook& book, const theme::Tokens& tokens, float paper_width);
+
+}  // namespace orlith_ui::backstage

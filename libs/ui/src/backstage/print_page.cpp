@@ -1,0 +1,167 @@
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "backstage/pages.h"
+#include "orlith_ui/backstage/print_page.h"
+#include "orlith_ui/printing/show.h"
+#include "orlith_ui/sheet_app.h"
+#include "widgets/button_parts.h"
+
+namespace orlith_ui::backstage {
+
+namespace {
+
+using nlohmann::json;
+namespace detail = widgets::detail;
+
+constexpr float LEFT_WIDTH = 250, COLUMN_GAP = 24, SCOPE_WIDTH = 230;
+constexpr std::string_view ACTIVE_SHEETS = "Print Active Zarara", WHOLE_WORKBOOK = "Print Entire Workbook";
+
+gui::Rect last_item() {
+    return {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y}, {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
+}
+
+std::string widget_label(blocks::Canvas& c, std::string_view english) {
+    return std::string(c.tr(english)) + "##" + std::string(english);
+}
+
+std::string text_of(const json& entry, const char* key) {
+    const auto found = entry.is_object() ? entry.find(key) : entry.end();
+    return entry.is_object() && found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options, Requests& requests) {
+    const bool has_jobs = static_cast<bool>(app.services.print_submit);
+    const bool enabled = !has_jobs || app.printing.ready();
+    if (!enabled) ImGui::BeginDisabled();
+    const bool clicked = blocks::square_button(c, icons::Icon::Print, "Print").clicked;
+    if (!enabled) {
+        ImGui::EndDisabled();
+        c.items.back().enabled = false;
+    }
+    if (!clicked || !enabled || !app.commit_edit()) return;
+    if (auto submitted = app.submit_print(print_params(options)); !submitted) app.alert(submitted.error());
+    // With a spooler the view stays, so its status line shows how the job goes.
+    if (!has_jobs) requests.close = true;
+}
+
+void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
+    blocks::space(16);
+    ImGui::SetNextItemWidth(SCOPE_WIDTH);
+    const std::string face(c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS));
+    const bool open = ImGui::BeginCombo("##backstage_print_scope", face.c_str());
+    c.note("list", "Print scope", last_item());
+    if (open) {
+        for (const bool whole : {false, true}) {
+            const std::string_view english = whole ? WHOLE_WORKBOOK : ACTIVE_SHEETS;
+            const bool current = whole == options.whole_workbook;
+            if (ImGui::Selectable(widget_label(c, english).c_str(), current)) {
+                options.whole_workbook = whole;
+                options.page = 0;
+            }
+            c.note("option", english, last_item(), current);
+        }
+        ImGui::EndCombo();
+    }
+    blocks::space(8);
+    bool fit = options.fit_to_page;
+    if (ImGui::Checkbox(widget_label(c, "Fit Sheet on One Page").c_str(), &fit)) {
+        options.fit_to_page = fit;
+        options.page = 0;
+    }
+    c.note("check", "Fit Sheet on One Page", last_item(), options.fit_to_page);
+    blocks::space(8);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(IM_COL32(
+                                             c.tokens.accent.r, c.tokens.accent.g, c.tokens.accent.b, c.tokens.accent.a)));
+    const std::string link = widget_label(c, "Page Setup…");
+    const ImVec2 size = ImGui::CalcTextSize(link.c_str(), nullptr, true);
+    const bool clicked = ImGui::Selectable(link.c_str(), false, 0, size);
+    ImGui::PopStyleColor();
+    if (clicked) app.open_dialog("pageSetup", json::object());
+    c.note("button", "Page Setup…", last_item());
+}
+
+void left_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, Requests& requests) {
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(LEFT_WIDTH);
+    if (app.services.print_discover) printing::show(c.ctx, app.printing, app.services.print_discover);
+    print_button(app, c, options, requests);
+    options_block(app, c, options);
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+}
+
+bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, bool enabled) {
+    if (!enabled) ImGui::BeginDisabled();
+    const bool clicked = ImGui::Button((std::string(glyph) + "##" + std::string(english_tip)).c_str());
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", std::string(c.tr(english_tip)).c_str());
+    if (!enabled) ImGui::EndDisabled();
+    c.note("button", english_tip, last_item(), false, enabled);
+    return clicked && enabled;
+}
+
+void paper(blocks::Canvas& c, const SheetApp& app, const json& entry) {
+    const Paper size = paper_size(entry);
+    const float s = preview_scale(size);
+    const gui::Rect box = detail::reserve({size.width * s, size.height * s});
+    const auto corners = detail::rounded(2);
+    c.painter.rect({{box.min.x + 2, box.min.y + 3}, {box.max.x + 2, box.max.y + 3}}, c.tokens.shadow, std::nullopt, 1,
+                   corners);
+    c.painter.rect(box, c.tokens.cell_bg, std::nullopt, 1, corners);
+    c.painter.rect(box, std::nullopt, c.tokens.border, 1, corners);
+    paint_page(c.painter, box, entry, *app.session.active_doc()->wb, c.tokens, size.width);
+    c.note("preview", "Page preview", box);
+}
+
+void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, const std::vector<json>& pages) {
+    ImGui::BeginGroup();
+    if (pages.empty()) {
+        blocks::dim(c, c.tr("Nothing to print."));
+        ImGui::EndGroup();
+        return;
+    }
+    const auto last = static_cast<std::uint32_t>(pages.size() - 1);
+    options.page = std::min(options.page, last);
+    const json& entry = pages[options.page];
+    paper(c, app, entry);
+    blocks::space(4);
+    blocks::dim(c, fmt::format("{} · {}", text_of(entry, "sheet"), text_of(entry, "range")));
+    blocks::space(8);
+    if (arrow(c, "◀", "Previous page", options.page > 0)) --options.page;
+    ImGui::SameLine(0, 8);
+    std::string counter(c.tr("Page {page} of {pages}"));
+    counter = fmt::format(fmt::runtime(std::string(counter)), fmt::arg("page", options.page + 1),
+                          fmt::arg("pages", pages.size()));
+    ImGui::AlignTextToFramePadding();
+    blocks::label(c, counter, {"ui", 13}, c.tokens.text);
+    ImGui::SameLine(0, 8);
+    if (arrow(c, "▶", "Next page", options.page < last)) ++options.page;
+    ImGui::EndGroup();
+}
+
+}  // namespace
+
+PreviewRunner session_preview(SheetApp& app) {
+    return [&app](const json& params) {
+        auto preview = app.session.run("file.printPreview", params);
+        return preview ? std::move(preview).value() : json();
+    };
+}
+
+namespace pages {
+
+void print(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& requests, const PreviewRunner& run) {
+    PrintOptions& options = state.print;
+    const std::vector<json> pages = preview_pages(options, *app.session.active_doc(), run);
+    left_column(app, c, options, requests);
+    ImGui::SameLine(0, COLUMN_GAP);
+    right_column(app, c, options, pages);
+}
+
+}  // namespace pages
+
+}  // namespace orlith_ui::backstage
