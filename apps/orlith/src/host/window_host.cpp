@@ -156,6 +156,8 @@ void Host::install_callbacks() {
             case GLFW_MOUSE_BUTTON_MIDDLE: button = gui::PointerButton::Middle; break;
             default: return;
         }
+        // A release ends a title bar drag even when the pointer stays put, so the next drag anchors anew.
+        if (button == gui::PointerButton::Primary && action == GLFW_RELEASE) host.drag_.reset();
         host.modifiers_ = modifiers_from_glfw(mods);
         host.push(gui::event::Button{host.pointer_x_, host.pointer_y_, button, action == GLFW_PRESS, host.modifiers_});
     });
