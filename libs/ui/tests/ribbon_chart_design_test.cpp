@@ -121,3 +121,13 @@ TEST_F(ChartDesignTab, ElementsAreTranslatedAndChartTypesAreNot) {
     for (const char* english : {"Clustered Column", "Treemap"})
         EXPECT_NE(types.find(english), std::string::npos) << english;
 }
+
+TEST_F(ChartDesignTab, NoButtonCarriesABadge) {
+    app.selected_object = 4;
+    app.keytips.active = true;
+    app.keytips.typed = "J";
+    frame();
+    for (const char* button : {"Add Chart Element", "Switch Row/Column", "Select Data", "Change Chart Type",
+                               "Format Pane", "Chart Title", "Delete Chart"})
+        EXPECT_EQ(badges_under(button), std::vector<std::string>{}) << button;
+}

@@ -111,3 +111,21 @@ TEST_F(DrawTab, AutomateButtonsOpenTheirDialogs) {
         for (int i = 0; i < 30; ++i) frame();
     }
 }
+
+TEST_F(DrawTab, NoBodyButtonCarriesABadge) {
+    const struct {
+        const char* tab;
+        const char* typed;
+        std::vector<const char*> buttons;
+    } cases[] = {
+        {"Draw", "JI", {"Select Objects", "Pen Blue", "Highlighter", "Eraser", "Ink to Shape"}},
+        {"Automate", "", {"Macros", "Command Palette", "Agent Control", "Action Journal", "About Plenara Zarara"}},
+    };
+    for (const auto& c : cases) {
+        app.state.ribbon_tab = c.tab;
+        app.keytips.active = true;
+        app.keytips.typed = c.typed;
+        frame();
+        for (const char* button : c.buttons) EXPECT_EQ(badges_under(button), std::vector<std::string>{}) << button;
+    }
+}

@@ -31,6 +31,12 @@ std::string last_glfw_error = "unknown failure";
 
 void remember_error(int, const char* description) { last_glfw_error = description != nullptr ? description : ""; }
 
+// Where the pointer and the window were, in screen coordinates, when the title bar's drag began.
+struct WindowDrag {
+    double pointer_x = 0, pointer_y = 0;
+    int window_x = 0, window_y = 0;
+};
+
 // The window, its GL and ImGui contexts, and the input gathered between frames.
 class Host {
 public:
@@ -51,6 +57,9 @@ private:
     float pixels_per_point() const;
     void run_frame();
     void carry_out_viewport_commands();
+    // Moves the window with the pointer while a title bar drag lasts.
+    void follow_drag(double x, double y);
+    WindowDrag drag_from(double x, double y) const;
     void show_cursor(gui::Cursor cursor);
     void push(gui::Event e) {
         pending_.push_back(std::move(e));
@@ -77,6 +86,7 @@ private:
     orlith_ui::i18n::Language fonts_language_;
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
     std::array<GLFWcursor*, 9> cursors_{};  // made on first use
+    std::optional<WindowDrag> drag_;
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
@@ -131,6 +141,7 @@ void Host::install_callbacks() {
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
         Host& host = host_of(w);
+        host.follow_drag(x, y);
         // The interface lays out in points.
         const float scale = host.ctx.interface_scale;
         host.pointer_x_ = float(x) / scale;
@@ -146,6 +157,8 @@ void Host::install_callbacks() {
             case GLFW_MOUSE_BUTTON_MIDDLE: button = gui::PointerButton::Middle; break;
             default: return;
         }
+        // A release ends a title bar drag even when the pointer stays put, so the next drag anchors anew.
+        if (button == gui::PointerButton::Primary && action == GLFW_RELEASE) host.drag_.reset();
         host.modifiers_ = modifiers_from_glfw(mods);
         host.push(gui::event::Button{host.pointer_x_, host.pointer_y_, button, action == GLFW_PRESS, host.modifiers_});
     });
@@ -291,6 +304,29 @@ void Host::show_cursor(gui::Cursor cursor) {
     glfwSetCursor(window_, cursors_[index]);
 }
 
+WindowDrag Host::drag_from(double x, double y) const {
+    WindowDrag drag;
+    glfwGetWindowPos(window_, &drag.window_x, &drag.window_y);
+    drag.pointer_x = drag.window_x + x;
+    drag.pointer_y = drag.window_y + y;
+    return drag;
+}
+
+// GLFW 3.3 cannot hand a drag to the window manager, so the window follows the
+// pointer's screen position; the pointer's own position is relative to the window.
+void Host::follow_drag(double x, double y) {
+    if (!drag_) return;
+    if (glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) {
+        drag_.reset();
+        return;
+    }
+    int window_x = 0, window_y = 0;
+    glfwGetWindowPos(window_, &window_x, &window_y);
+    const double dx = window_x + x - drag_->pointer_x, dy = window_y + y - drag_->pointer_y;
+    glfwSetWindowPos(window_, drag_->window_x + orlith_core::num::saturating_cast<int>(dx),
+                     drag_->window_y + orlith_core::num::saturating_cast<int>(dy));
+}
+
 void Host::carry_out_viewport_commands() {
     for (auto& command : ctx.viewport_commands) {
         std::visit(
@@ -313,6 +349,16 @@ void Host::carry_out_viewport_commands() {
                     glfwSetWindowTitle(window_, c.title.c_str());
                 } else if constexpr (std::is_same_v<C, gui::viewport::CopyText>) {
                     set_clipboard_text(c.text.c_str());
+                } else if constexpr (std::is_same_v<C, gui::viewport::StartDrag>) {
+                    // The bar repeats the request for the whole drag; the first one anchors it.
+                    if (!drag_) {
+                        double x = 0, y = 0;
+                        glfwGetCursorPos(window_, &x, &y);
+                        drag_ = drag_from(x, y);
+                    }
+                } else if constexpr (std::is_same_v<C, gui::viewport::ToggleMaximized>) {
+                    if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) != 0) glfwRestoreWindow(window_);
+                    else glfwMaximizeWindow(window_);
                 }
             },
             command);

@@ -12,11 +12,11 @@ using orlith_e2e::Agent;
 
 namespace {
 
-// Where the ribbon's controls are drawn: the panel starts at the window's top
-// (the title bar takes no room yet), the File button 18 in, the Paste button
-// first in the body, 20 in and 38 down.
-constexpr double FILE_X = 30, FILE_Y = 16;
-constexpr double PASTE_X = 40, PASTE_Y = 70;
+// Where the ribbon's controls are drawn: the panel starts under the 28-high
+// title bar, the File button 18 in, the Paste button first in the body, 20 in
+// and 38 down.
+constexpr double FILE_X = 30, FILE_Y = 28 + 16;
+constexpr double PASTE_X = 40, PASTE_Y = 28 + 70;
 
 json command(Agent& agent, const std::string& id, const json& params = json::object()) {
     return agent.ask("command", {{"command", id}, {"params", params}});

@@ -177,7 +177,4 @@ void show(SheetApp& app, gui::Context& ctx) {
     ImGui::PopStyleVar();
 }
 
-// The title bar comes with its own work; until then it takes no room.
-void title_bar(SheetApp&, gui::Context&) {}
-
 }  // namespace orlith_ui::ribbon

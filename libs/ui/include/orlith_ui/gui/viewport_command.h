@@ -24,9 +24,14 @@ struct Screenshot {
 struct CopyText {
     std::string text;
 };
+// Moves the window with the pointer while the primary button stays down.
+struct StartDrag {};
+// Restores a maximised window, else maximises it.
+struct ToggleMaximized {};
 }  // namespace viewport
 
 using ViewportCommand = std::variant<viewport::Close, viewport::CancelClose, viewport::Focus, viewport::InnerSize,
-                                     viewport::Title, viewport::Screenshot, viewport::CopyText>;
+                                     viewport::Title, viewport::Screenshot, viewport::CopyText,
+                                     viewport::StartDrag, viewport::ToggleMaximized>;
 
 }  // namespace orlith_ui::gui

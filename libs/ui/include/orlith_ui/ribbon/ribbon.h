@@ -30,6 +30,11 @@ inline constexpr std::string_view FIXED_TABS[] = {"Home",     "Insert", "Draw", 
 
 // The title bar over the ribbon; drawn also over the File view.
 void title_bar(SheetApp& app, gui::Context& ctx);
+inline constexpr float TITLE_BAR_HEIGHT = 28;
+// The bar's controls within `bar`, in the current window.
+void title_bar_row(SheetApp& app, gui::Surface ui, gui::Rect bar);
+// The System, Light and Dark choices, inside an open menu; a click runs "view.theme".
+void theme_choices(SheetApp& app, gui::Surface ui);
 // The ribbon panel: the tab strip and, unless collapsed, the active tab's body.
 void show(SheetApp& app, gui::Context& ctx);
 

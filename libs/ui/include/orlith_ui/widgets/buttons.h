@@ -21,6 +21,8 @@ Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, s
 // An icon and an optional one-line label, 23 high.
 Response small_button(gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip,
                       bool arrow);
+// The width `small_button` takes, for laying out from the right.
+float small_button_width(std::string_view label, bool arrow);
 
 // Whether the main part was clicked, and the arrow part's response, under
 // which the caller opens its menu.
