@@ -21,6 +21,9 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"find", find::body},
     {"formatCells", format_cells},
     {"goTo", go_to::body},
+    {"insertFunction", list_dialogs::insert_function_body},
+    {"macros", list_dialogs::macros_body},
+    {"manageRules", list_dialogs::manage_rules_body},
     {"sort", sort},
 };
 
