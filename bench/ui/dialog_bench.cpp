@@ -63,4 +63,22 @@ void find_body_frame(benchmark::State& state) {
 }
 BENCHMARK(find_body_frame)->Unit(benchmark::kMicrosecond);
 
+// The Formula Builder with an empty search: the whole catalogue matched, 300 rows drawn.
+void insert_function_frame(benchmark::State& state) { DialogFrames("insertFunction", json::object()).run(state); }
+BENCHMARK(insert_function_frame)->Unit(benchmark::kMicrosecond);
+
+// The Rules Manager over 200 rules, listed afresh every frame.
+void manage_rules_frame(benchmark::State& state) {
+    DialogFrames frames("manageRules", json::object());
+    for (int i = 0; i < 200; ++i) {
+        const json params = {{"range", "A" + std::to_string(i + 1) + ",C1:C9"}, {"rule", {{"type", "blanks"}}}};
+        if (!frames.app.session.run("home.conditionalFormat", params)) {
+            state.SkipWithError("a rule was not added");
+            return;
+        }
+    }
+    frames.run(state);
+}
+BENCHMARK(manage_rules_frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

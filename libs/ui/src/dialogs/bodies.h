@@ -29,6 +29,11 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
 namespace validation {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace list_dialogs {
+void macros_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void insert_function_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void manage_rules_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 namespace about {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void agents_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);

@@ -11,6 +11,7 @@
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
+#include "orlith_ui/dialogs/list_dialogs.h"
 #include "orlith_ui/dialogs/sort.h"
 #include "orlith_ui/dialogs/validation.h"
 #include "orlith_ui/sheet_app.h"
@@ -57,8 +58,11 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"goToSpecial", forms_cells::go_to_special},
     {"headerFooter", forms_review::header_footer},
     {"insertCells", forms_cells::insert_cells},
+    {"insertFunction", list_dialogs::open_insert_function},
     {"insertPaste", forms_cells::insert_paste},
     {"journal", files_reports::open_journal},
+    {"macros", list_dialogs::open_macros},
+    {"manageRules", list_dialogs::open_manage_rules},
     {"moveSheet", forms_cells::move_sheet},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},
@@ -105,9 +109,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
     {"spelling", "Spelling"},
-    {"macros", "Macros"},
-    {"insertFunction", "Formula Builder"},
-    {"manageRules", "Conditional Formatting Rules Manager"},
 };
 
 }  // namespace
