@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cmd/comparison_names.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
@@ -33,23 +34,8 @@ ValidationKind kind_of(std::string_view type) {
 }
 
 CfOperator operator_of(std::optional<std::string_view> given) {
-    constexpr std::pair<std::string_view, CfOperator> OPERATORS[] = {
-        {"notBetween", CfOperator::NotBetween},
-        {"equal", CfOperator::Equal},
-        {"notEqual", CfOperator::NotEqual},
-        {"greater", CfOperator::Greater},
-        {"greaterThan", CfOperator::Greater},
-        {"less", CfOperator::Less},
-        {"lessThan", CfOperator::Less},
-        {"greaterOrEqual", CfOperator::GreaterOrEqual},
-        {"greaterThanOrEqual", CfOperator::GreaterOrEqual},
-        {"lessOrEqual", CfOperator::LessOrEqual},
-        {"lessThanOrEqual", CfOperator::LessOrEqual},
-    };
-    if (given)
-        for (const auto& [name, op] : OPERATORS)
-            if (name == *given) return op;
-    return CfOperator::Between;
+    const auto named = given ? comparison_named(*given) : std::nullopt;
+    return named.value_or(CfOperator::Between);
 }
 
 ErrorStyle error_style_of(std::optional<std::string_view> given) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cmd/comparison_names.h"
 #include "orlith_core/json/value.h"
 #include "orlith_core/parse.h"
 #include "orlith_core/range_overlap.h"
@@ -93,20 +94,6 @@ orlith_core::Result<RuleStyle, EngineError> rule_format(const json& rule) {
 
 // --- The rule's own fields ---
 
-constexpr std::pair<std::string_view, CfOperator> OPERATORS[] = {
-    {"between", CfOperator::Between},
-    {"notBetween", CfOperator::NotBetween},
-    {"equal", CfOperator::Equal},
-    {"notEqual", CfOperator::NotEqual},
-    {"greater", CfOperator::Greater},
-    {"greaterThan", CfOperator::Greater},
-    {"less", CfOperator::Less},
-    {"lessThan", CfOperator::Less},
-    {"greaterOrEqual", CfOperator::GreaterOrEqual},
-    {"greaterThanOrEqual", CfOperator::GreaterOrEqual},
-    {"lessOrEqual", CfOperator::LessOrEqual},
-    {"lessThanOrEqual", CfOperator::LessOrEqual},
-};
 
 std::string_view without_equals(std::string_view text) {
     const std::size_t at = text.find_first_not_of('=');
@@ -189,9 +176,9 @@ CfRule color_scale(const json& rule) {
 orlith_core::Result<CfRule, EngineError> cell_is(const json& rule, RuleStyle style,
                                                  orlith_core::date::DateSystem dates) {
     const std::string_view name = str_param(rule, "operator").value_or("greater");
-    const auto* op = std::ranges::find(OPERATORS, name, &std::pair<std::string_view, CfOperator>::first);
-    if (op == std::end(OPERATORS)) return bad(ADD_ID, "unknown operator `" + std::string(name) + "`");
-    CfRule::CellIs cell_is{op->second, operand(member(rule, "value"), dates), std::nullopt, std::move(style)};
+    const auto op = comparison_named(name);
+    if (!op) return bad(ADD_ID, "unknown operator `" + std::string(name) + "`");
+    CfRule::CellIs cell_is{*op, operand(member(rule, "value"), dates), std::nullopt, std::move(style)};
     if (const json* second = member(rule, "value2")) cell_is.b = operand(second, dates);
     return CfRule(std::move(cell_is));
 }
