@@ -30,4 +30,16 @@ inline nlohmann::json settled_dialog(Agent& agent) {
     })["dialog"];
 }
 
+// The dialog of that name once it shows with its items.
+inline nlohmann::json dialog_shown(Agent& agent, const std::string& name) {
+    return agent.inspect_until([&](const nlohmann::json& seen) {
+        return !seen["dialog"].is_null() && seen["dialog"]["name"] == name && !seen["dialog"]["items"].empty();
+    })["dialog"];
+}
+
+// True once no dialog is open.
+inline bool dialog_closed(Agent& agent) {
+    return agent.inspect_until([](const nlohmann::json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null();
+}
+
 }  // namespace orlith_e2e

@@ -5,23 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
+#include "dialog_probe.h"
 #include "orlith_test.h"
 
 using nlohmann::json;
-using orlith_e2e::Agent;
+using orlith_e2e::dialog_closed;
+using orlith_e2e::dialog_shown;
 
 namespace {
-
-// The dialog of that name once it shows with its items.
-json dialog_shown(Agent& agent, const std::string& name) {
-    return agent.inspect_until([&](const json& seen) {
-        return !seen["dialog"].is_null() && seen["dialog"]["name"] == name && !seen["dialog"]["items"].empty();
-    })["dialog"];
-}
-
-bool closed(Agent& agent) {
-    return agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null();
-}
 
 class OrlithFormDialogs : public orlith_e2e::OrlithTest {
 protected:
@@ -40,7 +31,7 @@ TEST_F(OrlithFormDialogs, SeriesFillsTheSelection) {
     ask("selection.set", {{"range", "A1:A5"}, {"active", "A1"}});
     open_and_enter("series");
     EXPECT_EQ(agent->value_until("A5", 5), 5);
-    EXPECT_TRUE(closed(*agent));
+    EXPECT_TRUE(dialog_closed(*agent));
 }
 
 TEST_F(OrlithFormDialogs, PasteSpecialValuesByItsLetter) {
@@ -75,17 +66,18 @@ TEST_F(OrlithFormDialogs, RowHeightSetsTheActiveRow) {
     ask("ui.dialog.set", {{"field", "height"}, {"value", 30}});
     dialog_shown(*agent, "rowHeight");
     ask("ui.key", {{"key", "Enter"}});
-    ASSERT_TRUE(closed(*agent)) << ask("ui.inspect")["result"]["message"];
+    ASSERT_TRUE(dialog_closed(*agent)) << ask("ui.inspect")["result"]["message"];
     ask("ui.dialog", {{"name", "rowHeight"}});
     EXPECT_EQ(dialog_shown(*agent, "rowHeight")["values"], json({{"height", 30.0}})) << "read again on opening";
 }
 
-TEST_F(OrlithFormDialogs, CommandsStillToComeAlertAndKeepTheDialog) {
+TEST_F(OrlithFormDialogs, InsertCellsShiftsTheSelectionDown) {
+    ask("cell.set", {{"cell", "A1"}, {"input", "x"}});
+    ask("selection.set", {{"range", "A1"}, {"active", "A1"}});
     open_and_enter("insertCells");
-    const json seen = agent->inspect_until([](const json& s) { return !s["message"].is_null() || s["dialog"].is_null(); });
-    if (seen["dialog"].is_null()) GTEST_SKIP() << "the insert command has landed";
-    EXPECT_EQ(seen["message"], json({{"text", "unknown command `home.insertCells`"}, {"title", "Insert"}}));
-    EXPECT_EQ(seen["dialog"]["values"], json({{"shift", "down"}}));
+    EXPECT_TRUE(dialog_closed(*agent));
+    EXPECT_EQ(agent->value_until("A2", "x"), "x");
+    EXPECT_TRUE(ask("cell.get", {{"cell", "A1"}})["result"]["value"].is_null());
 }
 
 }  // namespace

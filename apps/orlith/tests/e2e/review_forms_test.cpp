@@ -5,22 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
+#include "dialog_probe.h"
 #include "orlith_test.h"
 
 using nlohmann::json;
-using orlith_e2e::Agent;
+using orlith_e2e::dialog_closed;
+using orlith_e2e::dialog_shown;
 
 namespace {
-
-json dialog_shown(Agent& agent, const std::string& name) {
-    return agent.inspect_until([&](const json& seen) {
-        return !seen["dialog"].is_null() && seen["dialog"]["name"] == name && !seen["dialog"]["items"].empty();
-    })["dialog"];
-}
-
-bool closed(Agent& agent) {
-    return agent.inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null();
-}
 
 class OrlithReviewForms : public orlith_e2e::OrlithTest {
 protected:
@@ -53,7 +45,7 @@ TEST_F(OrlithReviewForms, PasswordPromptTakesAnotherTryAfterAWrongPassword) {
     ask("ui.key", {{"key", "Enter"}});
     const json opened = agent->inspect_until([](const json& seen) { return seen["documents"].size() == 2; });
     ASSERT_EQ(opened["documents"].size(), 2u) << opened["message"];
-    EXPECT_TRUE(closed(*agent));
+    EXPECT_TRUE(dialog_closed(*agent));
     EXPECT_EQ(ask("ui.inspect")["result"]["ui"]["recent"][0], path);
 }
 
@@ -62,7 +54,7 @@ TEST_F(OrlithReviewForms, ProtectSheetConfirmedAtOnceProtectsIt) {
     const json seen = agent->ask_until("command", {{"command", "document.inspect"}},
                                        [](const json& got) { return got["sheets"][0]["protected"] == true; });
     EXPECT_EQ(seen["sheets"][0]["protected"], true);
-    EXPECT_TRUE(closed(*agent));
+    EXPECT_TRUE(dialog_closed(*agent));
 }
 
 TEST_F(OrlithReviewForms, PageSetupMarginsAreReadAgainOnOpening) {
@@ -71,7 +63,7 @@ TEST_F(OrlithReviewForms, PageSetupMarginsAreReadAgainOnOpening) {
               json({{"bottom", 0.75}, {"footer", 0.3}, {"header", 0.3}, {"left", 0.7}, {"right", 0.7}, {"top", 0.75}}));
     ask("ui.dialog.cancel");
     fill_and_enter({{"name", "pageSetup"}}, {{"left", 1.25}});
-    ASSERT_TRUE(closed(*agent)) << ask("ui.inspect")["result"]["message"];
+    ASSERT_TRUE(dialog_closed(*agent)) << ask("ui.inspect")["result"]["message"];
     ask("ui.dialog", {{"name", "pageSetup"}});
     EXPECT_EQ(dialog_shown(*agent, "pageSetup")["values"]["left"], 1.25);
 }
@@ -82,7 +74,7 @@ TEST_F(OrlithReviewForms, NoteIsWrittenOnTheActiveCell) {
     const json b2 = agent->ask_until("cell.get", {{"cell", "B2"}},
                                      [](const json& got) { return got["comment"].is_object(); });
     EXPECT_EQ(b2["comment"]["text"], "remember");
-    EXPECT_TRUE(closed(*agent));
+    EXPECT_TRUE(dialog_closed(*agent));
     ask("ui.dialog", {{"name", "comment"}});
     const json again = dialog_shown(*agent, "comment");
     EXPECT_EQ(again["title"], "New Comment");
