@@ -24,6 +24,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
 #include "row_table.h"
+#include "command_output.h"
 
 namespace {
 
@@ -237,15 +238,8 @@ TEST_F(PrintCommands, TwoSheetExportReadsBackInOtherTools) {
     const std::string pdf = at("two.pdf");
     ASSERT_EQ(result("file.exportPdf", {{"path", pdf}, {"sheets", "all"}})["pages"], 2);
 
-    auto output = [](const std::string& command) {
-        std::string out;
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        std::array<char, 4096> buffer{};
-        while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-        return out;
-    };
-    EXPECT_NE(output("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
-    const std::string info = "\n" + output("pdfinfo " + pdf);
+    EXPECT_NE(orlith_test::command_output("qpdf --check " + pdf + " 2>&1").find("No syntax or stream encoding errors"), std::string::npos);
+    const std::string info = "\n" + orlith_test::command_output("pdfinfo " + pdf);
     auto field = [&](const std::string& name) {
         const std::size_t at = info.find("\n" + name + ":");
         if (at == std::string::npos) return std::string();
@@ -255,7 +249,7 @@ TEST_F(PrintCommands, TwoSheetExportReadsBackInOtherTools) {
     EXPECT_EQ(field("Pages"), "2") << info;
     EXPECT_EQ(field("Page size"), "612 x 792 pts (letter)") << info;
     EXPECT_EQ(field("Title"), "Quarterly figures") << info;
-    const std::string text = output("pdftotext -layout " + pdf + " -");
+    const std::string text = orlith_test::command_output("pdftotext -layout " + pdf + " -");
     EXPECT_NE(text.find("Page 1 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("b2"), std::string::npos) << text;

@@ -19,6 +19,7 @@
 #include "orlith_pdf/text.h"
 #include "picture_files.h"
 #include "print_fixture.h"
+#include "command_output.h"
 
 namespace {
 
@@ -286,11 +287,7 @@ TEST_F(PrintObjects, PdfimagesSeesTheRaster) {
     const Bytes bytes = std::move(doc).finish();
     const auto path = std::filesystem::temp_directory_path() / ("print_objects_" + std::to_string(getpid()) + ".pdf");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    FILE* pipe = popen(("pdfimages -list '" + path.string() + "' 2>&1").c_str(), "r");
-    std::string listed;
-    char buf[4096];
-    for (std::size_t n; pipe && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) listed.append(buf, n);
-    if (pipe) pclose(pipe);
+    const std::string listed = orlith_test::command_output("pdfimages -list '" + path.string() + "' 2>&1");
     std::filesystem::remove(path);
     EXPECT_NE(listed.find("image     313   235  rgb"), std::string::npos) << listed;
 }

@@ -13,6 +13,7 @@
 #include "orlith_core/b64.h"
 #include "orlith_engine/cmd/review.h"
 #include "review_fixture.h"
+#include "command_output.h"
 
 namespace {
 
@@ -218,16 +219,6 @@ TEST(ProtectWorkbook, AProtectedStructureRefusesSheetChangesButActivation) {
     EXPECT_FALSE(session.active_doc()->wb->protected_structure);
 }
 
-std::string run_python(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run)";
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
 // Recomputes every stored hash of the saved document from its salt and "pw".
 constexpr const char* RECOMPUTE = R"PY(
 import base64, hashlib, json, sys
@@ -266,7 +257,7 @@ TEST(ProtectSheet, TheSavedHashIsSha512OverASaltAndTheJournalHoldsNoPassword) {
                   .substr(0, 1),
               "[");
     ASSERT_EQ(exec(session, "file.saveAs", {{"path", book.string()}}).substr(0, 6).find("error"), std::string::npos);
-    EXPECT_EQ(run_python("/usr/bin/python3 '" + script.string() + "' '" + book.string() + "' 2>&1"),
+    EXPECT_EQ(orlith_test::command_output("/usr/bin/python3 '" + script.string() + "' '" + book.string() + "' 2>&1"),
               "SHA-512 16 100000 True\nSHA-512 16 100000 True\nSHA-512 16 100000 True\n");
     for (const auto& [id, params] : session.journal) EXPECT_EQ(params.dump().find("pw"), std::string::npos) << id;
     EXPECT_EQ(session.journal.size(), 3u);  // the edit range is never journaled

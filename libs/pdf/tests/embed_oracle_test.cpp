@@ -54,13 +54,13 @@ protected:
 
 TEST_F(EmbedOracle, PdftotextGivesEveryCharacterBack) {
     SKIP_WITHOUT("pdftotext");
-    const std::string text = run("pdftotext -layout '" + path_ + "' - 2>&1");
+    const std::string text = command_output("pdftotext -layout '" + path_ + "' - 2>&1");
     for (const char* line : LINES) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST_F(EmbedOracle, PdffontsListsEmbeddedSubsetsWithUnicodeMaps) {
     SKIP_WITHOUT("pdffonts");
-    std::istringstream out(run("pdffonts '" + path_ + "' 2>&1"));
+    std::istringstream out(command_output("pdffonts '" + path_ + "' 2>&1"));
     std::vector<std::string> rows;
     for (std::string line; std::getline(out, line);) {
         if (line.find('+') == 6) rows.push_back(line);
@@ -83,7 +83,7 @@ TEST_F(EmbedOracle, PdffontsListsEmbeddedSubsetsWithUnicodeMaps) {
 TEST_F(EmbedOracle, PdftoppmDrawsEveryLine) {
     SKIP_WITHOUT("pdftoppm");
     // A grey map at one pixel a point: "P5\n612 792\n255\n", then the rows.
-    const std::string image = run("pdftoppm -gray -r 72 '" + path_ + "' 2>/dev/null");
+    const std::string image = command_output("pdftoppm -gray -r 72 '" + path_ + "' 2>/dev/null");
     std::istringstream header(image);
     std::string magic;
     std::size_t width = 0, height = 0, depth = 0;
@@ -102,7 +102,7 @@ TEST_F(EmbedOracle, PdftoppmDrawsEveryLine) {
 
 TEST_F(EmbedOracle, QpdfFindsNoFaultOrWarning) {
     SKIP_WITHOUT("qpdf");
-    const std::string out = run("qpdf --check '" + path_ + "' 2>&1; echo \"exit $?\"");
+    const std::string out = command_output("qpdf --check '" + path_ + "' 2>&1; echo \"exit $?\"");
     EXPECT_NE(out.find("No syntax or stream encoding errors found"), std::string::npos) << out;
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
     EXPECT_NE(out.find("exit 0"), std::string::npos) << out;

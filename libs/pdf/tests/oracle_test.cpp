@@ -24,7 +24,7 @@
 #include "orlith_pdf/doc.h"
 
 using namespace orlith_pdf;
-using orlith_pdf_test::run;
+using orlith_test::command_output;
 
 namespace {
 
@@ -99,7 +99,7 @@ protected:
 TEST_F(PdfOracle, QpdfFindsNoFaultOrWarning) {
     SKIP_WITHOUT("qpdf");
     for (const std::string& file : {sample_, blank_}) {
-        const std::string out = run("qpdf --check '" + file + "' 2>&1; echo \"exit $?\"");
+        const std::string out = command_output("qpdf --check '" + file + "' 2>&1; echo \"exit $?\"");
         EXPECT_NE(out.find("No syntax or stream encoding errors found"), std::string::npos) << out;
         EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
         EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
@@ -108,7 +108,7 @@ TEST_F(PdfOracle, QpdfFindsNoFaultOrWarning) {
 
 // pdfinfo's "Key:   value" lines.
 std::map<std::string, std::string> pdfinfo(const std::string& file) {
-    std::istringstream out(run("pdfinfo -f 1 -l 2 '" + file + "' 2>&1"));
+    std::istringstream out(command_output("pdfinfo -f 1 -l 2 '" + file + "' 2>&1"));
     std::map<std::string, std::string> fields;
     for (std::string line; std::getline(out, line);) {
         const std::size_t colon = line.find(':');
@@ -136,7 +136,7 @@ TEST_F(PdfOracle, PdfinfoReadsPagesSizesAndInfo) {
 
 TEST_F(PdfOracle, PdffontsListsTheTwelveStandardFontsUnembeddedInWinAnsi) {
     SKIP_WITHOUT("pdffonts");
-    std::istringstream out(run("pdffonts '" + sample_ + "' 2>&1"));
+    std::istringstream out(command_output("pdffonts '" + sample_ + "' 2>&1"));
     std::map<std::string, std::string> rows;  // font name → the rest of its row
     for (std::string line; std::getline(out, line);) {
         const std::string name = line.substr(0, line.find(' '));
@@ -157,7 +157,7 @@ TEST_F(PdfOracle, PdffontsListsTheTwelveStandardFontsUnembeddedInWinAnsi) {
 
 TEST_F(PdfOracle, PdfimagesListsEachPictureAndTheSoftMask) {
     SKIP_WITHOUT("pdfimages");
-    std::istringstream out(run("pdfimages -list '" + sample_ + "' 2>&1"));
+    std::istringstream out(command_output("pdfimages -list '" + sample_ + "' 2>&1"));
     std::vector<std::string> rows;  // page, type, width, height, colour
     for (std::string line; std::getline(out, line);) {
         std::istringstream columns(line);

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
+
+#include "command_output.h"
 
 namespace orlith_pdf_test {
 
-// What a shell command prints on its standard output.
-inline std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run)";
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
+using orlith_test::command_output;
 
-inline bool installed(const std::string& program) { return !run("command -v " + program + " 2>/dev/null").empty(); }
+inline bool installed(const std::string& program) { return !command_output("command -v " + program + " 2>/dev/null").empty(); }
 
 }  // namespace orlith_pdf_test
 

@@ -15,6 +15,7 @@
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 #include "picture_bytes.h"
+#include "command_output.h"
 
 using namespace orlith_xlsx;
 using orlith_core::addr::RangeRef;
@@ -538,16 +539,6 @@ const std::vector<Book> BOOKS = {
      "  A1 '#VALUE!'\n  B1 '#VALUE!'\n  A2 '#VALUE!'\n  A3 '=SUM(C4:C5*2)'\n"},
 };
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "(cannot run)";
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
 }  // namespace
 
 TEST(WriterOracle, OpenpyxlReadsWhatWasBuiltAndXmllintPassesEveryPart) {
@@ -564,7 +555,7 @@ TEST(WriterOracle, OpenpyxlReadsWhatWasBuiltAndXmllintPassesEveryPart) {
         files += " '" + (dir / b.file).string() + "'";
     }
     // Debian's interpreter, which has python3-openpyxl, whatever python3 comes first on the path.
-    const std::string out = run("/usr/bin/python3 " ORLITH_TESTS_DIR "/oracle/describe_openpyxl.py" + files + " 2>&1");
+    const std::string out = orlith_test::command_output("/usr/bin/python3 " ORLITH_TESTS_DIR "/oracle/describe_openpyxl.py" + files + " 2>&1");
     std::string expected;
     for (const Book& b : BOOKS) expected += b.expected;
     EXPECT_EQ(out, expected);

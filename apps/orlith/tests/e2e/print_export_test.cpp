@@ -10,6 +10,7 @@
 
 #include "orlith_test.h"
 #include "../temp_dir.h"
+#include "command_output.h"
 
 using nlohmann::json;
 
@@ -31,9 +32,6 @@ TEST_F(OrlithPrintExport, ExportsAPdfThroughTheChannel) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(reply["result"]["bytes"], std::filesystem::file_size(path));
 
-    std::string info;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("pdfinfo " + path).c_str(), "r"), ::pclose);
-    std::array<char, 512> line{};
-    while (pipe && std::fgets(line.data(), line.size(), pipe.get())) info += line.data();
+    const std::string info = orlith_test::command_output("pdfinfo " + path);
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
 }
