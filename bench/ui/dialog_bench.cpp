@@ -67,7 +67,7 @@ BENCHMARK(find_body_frame)->Unit(benchmark::kMicrosecond);
 void insert_function_frame(benchmark::State& state) { DialogFrames("insertFunction", json::object()).run(state); }
 BENCHMARK(insert_function_frame)->Unit(benchmark::kMicrosecond);
 
-// The Rules Manager over 200 rules, listed afresh every frame.
+// The Rules Manager over 200 rules, nothing changing between frames.
 void manage_rules_frame(benchmark::State& state) {
     DialogFrames frames("manageRules", json::object());
     for (int i = 0; i < 200; ++i) {

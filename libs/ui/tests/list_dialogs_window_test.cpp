@@ -186,6 +186,11 @@ TEST_F(ListDialogs, RulesManagerMovesAndDeletesAndListsWithoutJournaling) {
     EXPECT_EQ(labels("label"), std::vector<std::string>{"There are no conditional formatting rules on this sheet."});
     EXPECT_TRUE(app.dialog);
     EXPECT_FALSE(app.message);
+
+    // A change made outside the dialog shows on its next frame.
+    ASSERT_TRUE(app.session.run("edit.undo", json::object()));
+    dialog_frame();
+    EXPECT_EQ(labels("label"), std::vector<std::string>{"1. CellIs  applies to A1:A10"});
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bodies.h"
+#include "body_cache.h"
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_engine/cmd/formulas.h"
@@ -127,17 +130,43 @@ void insert_function_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&
     if (flags.close) insert_match(app, chosen);
 }
 
-void manage_rules_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags&, bool) {
+// The rule rows as last listed, and the document state they were listed from: every rule change
+// is an undo entry, so the listing stands until the generation, document or sheet moves on.
+struct RuleRows {
+    std::uint64_t doc = 0;
+    std::uint64_t generation = 0;
+    std::optional<std::size_t> sheet;
+    std::vector<std::string> labels;
+};
+
+const std::vector<std::string>& rule_rows(SheetApp& app, Dialog& dialog) {
+    RuleRows& rows = body_cache<RuleRows>(dialog);
+    const orlith_engine::DocState* doc = app.session.active_doc();
+    if (doc == nullptr) {
+        rows = RuleRows{};
+        return rows.labels;
+    }
+    const std::optional<std::size_t> sheet = doc->wb->active_sheet_index();
+    if (rows.generation != 0 && rows.doc == doc->uid && rows.generation == doc->generation && rows.sheet == sheet)
+        return rows.labels;
+    rows = RuleRows{.doc = doc->uid, .generation = doc->generation, .sheet = sheet, .labels = {}};
     const std::optional<json> listing = rule_listing(app);
     const json* rules = listing && listing->is_object() && listing->contains("rules") ? &(*listing)["rules"] : nullptr;
-    if (rules == nullptr || !rules->is_array() || rules->empty()) {
+    if (rules != nullptr && rules->is_array())
+        for (std::size_t i = 0; i < rules->size(); ++i) rows.labels.push_back(lists::rule_label(i, (*rules)[i]));
+    return rows.labels;
+}
+
+void manage_rules_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags&, bool) {
+    const std::vector<std::string>& rows = rule_rows(app, dialog);
+    if (rows.empty()) {
         label(dialog.items, "There are no conditional formatting rules on this sheet.");
         fit_height();
         return;
     }
-    for (std::size_t i = 0; i < rules->size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        label(dialog.items, lists::rule_label(i, (*rules)[i]));
+        label(dialog.items, rows[i]);
         for (const auto& [caption, key] : {std::pair{"\u25B2", "moveUp"}, std::pair{"\u25BC", "moveDown"},
                                            std::pair{"Delete", "delete"}}) {
             ImGui::SameLine();
