@@ -23,7 +23,7 @@ std::map<std::string, std::string> expected_files(Language language) {
         {"sys-cell-bold", carlito + "Carlito-Bold.ttf"},
         {"sys-cell-italic", carlito + "Carlito-Italic.ttf"},
         {"sys-cell-bold-italic", carlito + "Carlito-BoldItalic.ttf"},
-        {"sys-serif", dejavu + "DejaVuSerif.ttf"},
+        {"sys-serif", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"},
         {"sys-mono", dejavu + "DejaVuSansMono.ttf"},
         {language == Language::Japanese ? "sys-cjk-han-ja" : "sys-cjk-han-zh",
          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
