@@ -42,10 +42,6 @@ bool holds_at(Bytes bytes, std::size_t at, std::string_view magic) {
                       [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
 }
 
-constexpr std::uint32_t MAX_SIDE = 8192;
-constexpr std::uint64_t MAX_PIXELS = 16'000'000;
-constexpr std::uint64_t DECODE_BUDGET = std::uint64_t{64} << 20;
-
 // The IHDR bit depth: a 16-bit PNG passes through buffers twice as wide.
 constexpr std::size_t PNG_BIT_DEPTH_AT = 24;
 
@@ -89,12 +85,12 @@ orlith_core::Result<std::string_view> check_cell_picture(Bytes bytes) {
         return orlith_core::fail("cell pictures support PNG and JPEG");
     const auto size = io::image_size(bytes);
     if (!size) return orlith_core::fail("invalid image dimensions");
-    if (size->width == 0 || size->height == 0 || size->width > MAX_SIDE || size->height > MAX_SIDE ||
-        std::uint64_t{size->width} * size->height > MAX_PIXELS)
+    const io::Limits& limits = CELL_PICTURE_LIMITS;
+    if (size->width == 0 || size->height == 0 || size->width > limits.side || size->height > limits.side ||
+        std::uint64_t{size->width} * size->height > limits.pixels)
         return orlith_core::fail("cell pictures are limited to 8192 pixels per side and 16 million pixels");
     const std::string decode_failed = "picture cannot be decoded within the 64 MiB limit";
-    if (decode_cost(bytes, *format, *size) > DECODE_BUDGET) return orlith_core::fail(decode_failed);
-    const io::Limits limits{MAX_SIDE, MAX_PIXELS, static_cast<std::size_t>(DECODE_BUDGET)};
+    if (decode_cost(bytes, *format, *size) > limits.memory) return orlith_core::fail(decode_failed);
     if (!io::decode_image(bytes, limits)) return orlith_core::fail(decode_failed);
     return media_type(*format);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/io/big_endian.h"
 #include "orlith_engine/io/decode_image.h"
 #include "orlith_model/sheet/workbook.h"
@@ -12,8 +13,6 @@ namespace orlith_engine::cmd::print {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-constexpr io::Limits CELL_PICTURE_LIMITS{8192, 16'000'000, std::size_t{64} << 20};
 
 bool is_frame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -39,9 +38,9 @@ std::optional<io::ImageSize> jpeg_size(Bytes b) {
 }
 
 bool fits_limits(io::ImageSize size) {
-    return size.width >= 1 && size.height >= 1 && size.width <= CELL_PICTURE_LIMITS.side &&
-           size.height <= CELL_PICTURE_LIMITS.side &&
-           std::uint64_t{size.width} * size.height <= CELL_PICTURE_LIMITS.pixels;
+    return size.width >= 1 && size.height >= 1 && size.width <= insert::CELL_PICTURE_LIMITS.side &&
+           size.height <= insert::CELL_PICTURE_LIMITS.side &&
+           std::uint64_t{size.width} * size.height <= insert::CELL_PICTURE_LIMITS.pixels;
 }
 
 void draw_picture(orlith_pdf::Page& page, const Block::Rect& cell, float k, Bytes bytes) {
@@ -51,7 +50,7 @@ void draw_picture(orlith_pdf::Page& page, const Block::Rect& cell, float k, Byte
     const std::optional<io::ImageSize> header = cell_picture_size(bytes);
     if (!header || !fits_limits(*header)) return;
     const io::Least fit = fit_size(header->width, header->height, raster_side(box.w), raster_side(box.h));
-    const std::optional<io::Rgba8> image = io::decode_image(bytes, CELL_PICTURE_LIMITS, fit);
+    const std::optional<io::Rgba8> image = io::decode_image(bytes, insert::CELL_PICTURE_LIMITS, fit);
     if (!image) return;
     const std::optional<io::Rgba8> raster = io::resize_rgba(*image, fit.width, fit.height);
     if (!raster) return;
