@@ -30,7 +30,10 @@ void left_centred(Canvas& c, std::string_view text, gui::Vec2 at, const gui::Fon
 }
 
 std::uint32_t id_of(std::string_view role, std::string_view english) {
-    return ImGui::GetID((std::string(role) + "/" + std::string(english)).c_str());
+    ImGui::PushID(role.data(), role.data() + role.size());
+    const std::uint32_t id = ImGui::GetID(english.data(), english.data() + english.size());
+    ImGui::PopID();
+    return id;
 }
 
 }  // namespace

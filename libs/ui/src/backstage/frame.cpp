@@ -113,7 +113,7 @@ void page_body(SheetApp& app, Canvas& c, Backstage& state, Requests& requests) {
 void page_area(SheetApp& app, Canvas& c, gui::Rect area, Backstage& state, Requests& requests) {
     c.painter.rect(area, c.tokens.surface);
     gui::emit(c.painter.shapes(), *ImGui::GetWindowDrawList());  // under the toolkit's own widgets
-    c.painter = gui::Painter(area);
+    c.painter.restart(area);
     ImGui::SetCursorScreenPos(ImVec2(area.min.x, area.min.y));
     ImGui::BeginChild("backstage_page", ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
@@ -201,9 +201,11 @@ void show(SheetApp& app, gui::Context& ctx) {
         {.id = "backstage_nav", .side = gui::panel::Side::Left, .size = NAV_WIDTH, .min = NAV_WIDTH,
          .max = NAV_WIDTH, .resizable = false});
 
-    std::vector<dialogs::Item> items;
+    std::vector<dialogs::Item> items = std::move(state.items);
+    items.clear();
     Requests requests;
-    gui::Painter painter(strip);
+    gui::Painter& painter = state.painter;
+    painter.restart(strip);
     Canvas c{ctx, painter, items, tokens, language};
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::SetCursorScreenPos(ImVec2(strip.min.x, strip.min.y));
@@ -214,7 +216,7 @@ void show(SheetApp& app, gui::Context& ctx) {
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndChild();
 
-    painter = gui::Painter(remaining);
+    painter.restart(remaining);
     page_area(app, c, remaining, state, requests);
     ImGui::PopStyleVar();
 

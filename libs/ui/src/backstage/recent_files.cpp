@@ -58,6 +58,7 @@ void ask(std::vector<std::string> paths, std::shared_ptr<RecentTimes> times, gui
         {
             const std::lock_guard lock(times->mutex);
             times->by_path.insert_or_assign(path, modified);
+            ++times->version;
         }
         repaint.request_repaint();
     }
@@ -74,11 +75,15 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
     }
     const float width = std::min(c.width, blocks::MAX_WIDTH);
     start_worker(state.recent, recent, c.ctx);
-    std::map<std::string, Modified, std::less<>> times;
     {
-        const std::lock_guard lock(state.recent.times->mutex);
-        times = state.recent.times->by_path;
+        RecentFiles& r = state.recent;
+        const std::lock_guard lock(r.times->mutex);
+        if (r.shown_version != r.times->version) {
+            r.shown_times = r.times->by_path;
+            r.shown_version = r.times->version;
+        }
     }
+    const auto& times = state.recent.shown_times;
     const bool column = width >= MIN_WIDTH_FOR_COLUMN;
     const auto& t = c.tokens;
     if (column) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/repaint.h"
 
@@ -58,6 +59,7 @@ struct Modified {
 struct RecentTimes {
     std::mutex mutex;
     std::map<std::string, Modified, std::less<>> by_path;
+    std::uint64_t version = 0;  // grows with every time the worker stores
 };
 
 // Reads one path's modification time; tests put a slow or failing one in its place.
@@ -79,6 +81,9 @@ struct RecentFiles {
     std::map<std::string, RecentRow, std::less<>> rows;  // worked out once a path, not every frame
     std::shared_ptr<RecentTimes> times = std::make_shared<RecentTimes>();
     ReadTime read = read_modified;
+    // The times as the interface last copied them, and the version copied.
+    std::map<std::string, Modified, std::less<>> shown_times;
+    std::optional<std::uint64_t> shown_version;
 };
 
 // The worker's body: reads each path's time into the map, asking for a frame
@@ -119,6 +124,7 @@ struct Backstage {
     // What the last frame drew, for agents.
     std::vector<dialogs::Item> items;
     gui::Rect rect;
+    gui::Painter painter{gui::Rect{}};  // its storage serves frame after frame
 
     static Backstage make(Page page) {
         Backstage fresh;

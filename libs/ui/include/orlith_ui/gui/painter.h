@@ -42,6 +42,11 @@ public:
     std::span<const Shape> shapes() const noexcept { return shapes_; }
     // Replaces the shapes [first, last) with others; the bounds are clamped to the list.
     void replace(std::size_t first, std::size_t last, std::vector<Shape> with);
+    // Empties the list for a new drawing under `clip`, keeping its storage for the next frame.
+    void restart(Rect clip) noexcept {
+        shapes_.clear();
+        clip_ = clip;
+    }
 
 private:
     void add(ShapeKind kind) { shapes_.push_back(Shape{std::move(kind), clip_}); }
