@@ -35,6 +35,23 @@ constexpr std::array<Property, 6> PROPERTIES = {{
     {"description", "Description", &DocProps::description},
 }};
 
+// Each property field's focus id and the memory id of whether it had the focus, made once.
+struct FieldIds {
+    std::string field, had;
+};
+
+const FieldIds& field_ids(std::size_t index) {
+    static const std::array<FieldIds, PROPERTIES.size()> IDS = [] {
+        std::array<FieldIds, PROPERTIES.size()> ids;
+        for (std::size_t i = 0; i < PROPERTIES.size(); ++i) {
+            ids[i].field = std::string(PROPS_ID) + "/backstage_prop/" + std::string(PROPERTIES[i].key);
+            ids[i].had = ids[i].field + "/had";
+        }
+        return ids;
+    }();
+    return IDS[index];
+}
+
 struct Choice {
     std::string_view english;
     std::string_view id;
@@ -136,24 +153,22 @@ void protect_block(SheetApp& app, blocks::Canvas& c, const orlith_model::workboo
 }
 
 // Runs "file.properties" when the field has given up the focus since it last had it.
-void commit_if_left(SheetApp& app, gui::Context& ctx, const std::string& id, const Property& property,
+void commit_if_left(SheetApp& app, gui::Context& ctx, const FieldIds& ids, const Property& property,
                     const std::string& buffer) {
-    bool& had = ctx.memory.temp<bool>(id + "/had");
-    if (!had || ctx.has_focus(id)) return;
+    bool& had = ctx.memory.temp<bool>(ids.had);
+    if (!had || ctx.has_focus(ids.field)) return;
     had = false;
     const auto* doc = app.session.active_doc();
     if (doc == nullptr || buffer == doc->wb->props.*property.field) return;
     app.run_or_alert("file.properties", {{std::string(property.key), buffer}});
 }
 
-std::string field_id(const Property& property) {
-    return std::string(PROPS_ID) + "/backstage_prop/" + std::string(property.key);
-}
-
-void property_row(SheetApp& app, blocks::Canvas& c, std::string& buffer, const Property& property) {
+void property_row(SheetApp& app, blocks::Canvas& c, std::string& buffer, std::size_t index) {
     gui::Context& ctx = c.ctx;
-    const std::string id = field_id(property);
-    commit_if_left(app, ctx, id, property, buffer);
+    const Property& property = PROPERTIES[index];
+    const FieldIds& ids = field_ids(index);
+    const std::string& id = ids.field;
+    commit_if_left(app, ctx, ids, property, buffer);
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;  // a command above closed it
     if (!ctx.has_focus(id)) buffer = doc->wb->props.*property.field;
@@ -169,8 +184,8 @@ void property_row(SheetApp& app, blocks::Canvas& c, std::string& buffer, const P
     c.note("text", property.english, field.rect, ctx.has_focus(id));
     // Escape gives the typing up.
     if (field.ended == gui::Key::Escape) buffer = doc->wb->props.*property.field;
-    commit_if_left(app, ctx, id, property, buffer);
-    ctx.memory.temp<bool>(id + "/had") = ctx.has_focus(id);
+    commit_if_left(app, ctx, ids, property, buffer);
+    ctx.memory.temp<bool>(ids.had) = ctx.has_focus(id);
 }
 
 // A press that no field took (they take theirs) ends the typing, as a click elsewhere does.
@@ -193,13 +208,13 @@ void properties_grid(SheetApp& app, blocks::Canvas& c, Backstage& state) {
     blocks::label(c, std::to_string(doc->wb->sheets.size()), {"ui", 13}, c.tokens.text);
     for (std::size_t i = 0; i < PROPERTIES.size(); ++i) {
         grid.row(c.tr(PROPERTIES[i].english), c.tokens.text_muted);
-        property_row(app, c, state.properties[i], PROPERTIES[i]);
+        property_row(app, c, state.properties[i], i);
         if (app.session.active_doc() == nullptr) break;
     }
     // A press elsewhere (the navigation column's too) commits in this frame, while Info is drawn.
     release_on_press_elsewhere(c.ctx);
     for (std::size_t i = 0; i < PROPERTIES.size(); ++i)
-        commit_if_left(app, c.ctx, field_id(PROPERTIES[i]), PROPERTIES[i], state.properties[i]);
+        commit_if_left(app, c.ctx, field_ids(i), PROPERTIES[i], state.properties[i]);
     ImGui::PopID();
 }
 

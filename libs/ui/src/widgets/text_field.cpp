@@ -41,7 +41,12 @@ struct FieldState {
     std::vector<Snapshot> undo, redo;
 };
 
-std::string memory_key(std::string_view id) { return "text_field:" + std::string(id); }
+// The key of a field's state; one buffer serves every frame's lookups.
+const std::string& memory_key(std::string_view id) {
+    thread_local std::string key;
+    key.assign("text_field:").append(id);
+    return key;
+}
 
 class Metrics {
 public:
