@@ -24,7 +24,7 @@ bool is_word_char(char32_t cp) noexcept {
 bool is_upper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
 
 // Trims the run's apostrophes; nothing is left of a run of apostrophes alone.
-void add_word(std::string_view text, std::size_t begin, std::size_t end, std::vector<WordSpan>& words) {
+void push_trimmed(std::string_view text, std::size_t begin, std::size_t end, std::vector<WordSpan>& words) {
     while (begin < end && text[begin] == '\'') ++begin;
     while (end > begin && text[end - 1] == '\'') --end;
     if (begin < end) words.push_back(WordSpan{begin, end});
@@ -44,10 +44,10 @@ std::vector<WordSpan> split_words(std::string_view text) {
         const std::size_t here = at;
         const bool word_char = is_word_char(orlith_core::utf8::decode(text, at));
         if (word_char && !in_word) start = here;
-        if (!word_char && in_word) add_word(text, start, here, words);
+        if (!word_char && in_word) push_trimmed(text, start, here, words);
         in_word = word_char;
     }
-    if (in_word) add_word(text, start, text.size(), words);
+    if (in_word) push_trimmed(text, start, text.size(), words);
     return words;
 }
 
