@@ -74,6 +74,18 @@ void load_100k_line_list(benchmark::State& state) {
 }
 BENCHMARK(load_100k_line_list)->Unit(benchmark::kMillisecond);
 
+// The machine's own list (Debian's wamerican: ~104,000 lines, some of them non-ASCII).
+void load_system_list(benchmark::State& state) {
+    const std::vector<std::string> paths(orlith_engine::cmd::spelling::SYSTEM_WORD_LISTS.begin(),
+                                         orlith_engine::cmd::spelling::SYSTEM_WORD_LISTS.end());
+    for (auto _ : state) {
+        Dictionary dict = orlith_engine::cmd::spelling::load_dictionary(paths);
+        if (dict.empty()) state.SkipWithError("no system word list");
+        benchmark::DoNotOptimize(dict);
+    }
+}
+BENCHMARK(load_system_list)->Unit(benchmark::kMillisecond);
+
 // 54 * 10 + 25 candidates looked up.
 void suggestions_for_10_letters(benchmark::State& state) {
     const Dictionary& dict = made_up_dictionary();
