@@ -44,6 +44,17 @@ TEST(WordList, TheFirstListThatReadsWholeAsUtf8WinsLineByLine) {
     }
 }
 
+TEST(WordList, ReadsAtMostTwoMillionLines) {
+    std::string text;
+    for (std::size_t line = 1; line < MAX_WORD_LIST_LINES; ++line) text += "x\n";
+    text += "kept\ndropped\n";
+    WordListDir dir;
+    const std::string paths[] = {dir.put("long", text)};
+    const Dictionary dict = load_dictionary(paths);
+    EXPECT_TRUE(dict.contains("kept"));
+    EXPECT_FALSE(dict.contains("dropped"));
+}
+
 TEST(WordList, TheSystemListIsInstalled) {
     const Dictionary& dict = dictionary();
     ASSERT_FALSE(dict.empty()) << "install Debian's wamerican (scripts/setup does)";
