@@ -39,7 +39,7 @@ const std::vector<std::string_view> PROTECT = {"Review", "Protect"};
 const std::vector<std::string_view> COMMENTS = {"Review", "Comments"};
 const std::vector<std::string_view> NOTES = {"Review", "Notes"};
 
-// The whole Review family in table order; the statistics rows land with their handlers.
+// The whole Review family in table order.
 const Row EXPECTED[] = {
     {"review.protectSheet", "Protect Sheet\u2026", PROTECT, has_doc, true, true,
      "{password?, formatCells?, formatColumns?, formatRows?, insertRows?, insertColumns?, deleteRows?, "
@@ -73,7 +73,7 @@ TEST(ReviewRows, EveryLandedRowMatchesItsEntryInOrder) {
             EXPECT_EQ(row.journaled, want.journaled) << row.id;
             EXPECT_EQ(row.undoable, want.undoable) << row.id;
         });
-    EXPECT_GE(rows.size(), 9u);
+    EXPECT_EQ(rows.size(), std::size(EXPECTED));
 }
 
 TEST(ReviewRows, WithoutAWorkbookNoRowRuns) {

@@ -327,7 +327,9 @@ TEST_F(FilePrompts, StartPageOpensRecentWorkbooksAndTheOpenDialog) {
 
 TEST_F(FilePrompts, InformationDialogsShowTheResultTakenAtOpening) {
     open("statistics");
-    EXPECT_EQ(labels("note"), Strings{"null"}) << "a command that fails shows null";
+    ASSERT_TRUE(app.dialog->data);
+    EXPECT_EQ((*app.dialog->data)["workbook"]["sheets"], 1);
+    EXPECT_EQ(labels("note"), Strings{orlith_ui::dialogs::files_reports::report_text(app.dialog->data)});
 
     put("B2", "=1/0");
     open("errorChecking");

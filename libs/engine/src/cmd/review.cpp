@@ -30,11 +30,15 @@ std::vector<CommandSpec> specs() {
          .params = "{on?: bool (default: toggle), password?} (structure protection; unprotecting needs the password "
                    "when one was set)",
          .enabled = has_doc, .run = protect_workbook, .journaled = true, .undoable = true},
+        {.id = "review.workbookStatistics", .label = "Workbook Statistics", .menu = {"Review", "Proofing"},
+         .params = "{}", .enabled = has_doc, .run = stats},
         // Never journaled: replaying an unlock would need the password the journal leaves out.
         {.id = "review.allowEditRanges", .label = "Allow Edit Ranges\u2026", .menu = {"Review", "Protect"},
          .params = "{action?: list (default) | add | modify | delete | unlock, title?, range?, password?, newTitle?, "
                    "sheet?} \u2192 ranges",
          .enabled = has_doc, .run = allow_edit_ranges, .undoable = true},
+        {.id = "review.checkAccessibility", .label = "Check Accessibility", .menu = {"Review", "Accessibility"},
+         .params = "{} \u2192 issues", .enabled = has_doc, .run = accessibility},
         {.id = "review.previousComment", .label = "Previous Comment", .menu = {"Review", "Comments"},
          .params = "{} \u2192 {sheet, cell}", .enabled = has_comments, .run = previous_comment, .journaled = true},
         {.id = "review.nextComment", .label = "Next Comment", .menu = {"Review", "Comments"},

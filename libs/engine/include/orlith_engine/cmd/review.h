@@ -62,4 +62,9 @@ enum class Direction { Backwards, Forwards };
 CommandResult step_comment(Session& session, Direction direction);
 CommandResult convert_notes(Session& session, const nlohmann::json& params);
 
+// The active sheet's and the workbook's counts; parameters are ignored.
+CommandResult stats(Session& session, const nlohmann::json& params);
+// Unlabelled pictures, merged cells and default sheet names, sheet by sheet.
+CommandResult accessibility(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::review
