@@ -79,6 +79,16 @@ TEST(InsertCheckbox, KeepsValuesAndFormulasAndTicksNothing) {
     EXPECT_EQ(session.active_doc()->undo.size(), 3u);
 }
 
+TEST(InsertCheckbox, KeepsAPictureInTheCell) {
+    Workbook book = Workbook::make();
+    orlith_model::cell::CellPicture picture{{1, 2, 3}, "image/png", "logo"};
+    book.sheet_mut(0)->set_picture(0, 0, orlith_core::Shared<orlith_model::cell::CellPicture>(std::move(picture)));
+    Session session = session_with(std::move(book));
+    ASSERT_EQ(exec(session, "insert.checkbox", {{"range", "A1"}}), "null");
+    EXPECT_EQ(look(session, "A1"), "#VALUE! checkbox centred");
+    EXPECT_EQ(sheet_at(session).cell_pictures->size(), 1u);
+}
+
 TEST(InsertCheckbox, BuildsOnTheStyleThePositionShows) {
     Workbook book = Workbook::make();
     Style bold;

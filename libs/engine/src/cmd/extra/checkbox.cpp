@@ -42,8 +42,8 @@ struct Restyle {
     StyleId style;
 };
 
-// Every position of the range gets its checkbox style and a stored cell; an
-// empty one without a formula becomes FALSE.
+// Every position of the range gets its checkbox style and a stored cell; one
+// without a value or formula becomes FALSE.
 void write_checkboxes(Ctx& ctx, std::size_t index, Sheet& sheet, const RangeRef& range, format::StyleMemo& memo) {
     std::vector<Restyle> list;
     list.reserve(static_cast<std::size_t>(cell_count(range)));
@@ -52,10 +52,11 @@ void write_checkboxes(Ctx& ctx, std::size_t index, Sheet& sheet, const RangeRef&
     });
     for (const Restyle& item : list) {
         const Cell* stored = sheet.cells.get(item.at.row, item.at.col);
-        Cell cell = stored ? *stored : Cell{};
-        if (cell.value.is_empty() && !cell.formula) cell.value = Value::boolean(false);
-        cell.style = item.style;
-        sheet.set_cell(item.at.row, item.at.col, std::move(cell));
+        // A cell with content only changes style, so a picture in it stays.
+        if (stored && stored->has_content())
+            sheet.set_style(item.at.row, item.at.col, item.style);
+        else
+            sheet.set_cell(item.at.row, item.at.col, Cell{Value::boolean(false), {}, item.style});
         ctx.changed.emplace_back(index, item.at);
     }
 }
