@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +37,12 @@ std::uint64_t cell_count(const RangeRef& range) {
 void make_checkbox(Style& style) {
     style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(CHECKBOX_FORMAT));
     style.align.h = orlith_model::style::HAlign::Center;
+}
+
+// The transaction takes each changed cell once; overlapping ranges list some twice.
+void drop_repeats(std::vector<std::pair<std::size_t, CellRef>>& changed) {
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
 }
 
 struct Restyle {
@@ -102,6 +110,7 @@ CommandResult checkbox(Session& session, const json& params) {
             if (cell_count(range) > RANGE_LIMIT) return bad("insert.checkbox", "range too large");
             write_checkboxes(ctx, *index, **sheet, range, memo);
         }
+        if (ranges->size() > 1) drop_repeats(ctx.changed);
         return json();
     });
 }
@@ -126,6 +135,7 @@ CommandResult toggle_checkbox(Session& session, const json& params) {
                 continue;
             ctx.changed.emplace_back(*index, at);
         }
+        drop_repeats(ctx.changed);
         return json();
     });
 }
