@@ -29,6 +29,9 @@ CommandResult remove_duplicates(Session& session, const nlohmann::json& params) 
     return session.execute("data.removeDuplicates", params);
 }
 
+// Changes nothing and answers null, so no undo entry follows.
+CommandResult no_op(Session&, const nlohmann::json&) { return nlohmann::json(); }
+
 CommandResult financial(Session& session, const nlohmann::json&) { return functions_in(session, "Financial"); }
 CommandResult logical(Session& session, const nlohmann::json&) { return functions_in(session, "Logical"); }
 CommandResult text(Session& session, const nlohmann::json&) { return functions_in(session, "Text"); }
@@ -84,6 +87,30 @@ std::vector<CommandSpec> specs() {
          .run = from_table_range, .journaled = true, .undoable = true},
         {.id = "data.queriesConnections", .label = "Queries & Connections", .menu = {"Data", "Queries & Connections"},
          .params = "{} \u2192 imported tables", .enabled = has_doc, .run = queries},
+        {.id = "insert.checkbox", .label = "Checkbox", .menu = {"Insert", "Cell Controls"},
+         .params = "{range?} (TRUE/FALSE and empty cells draw as checkboxes, empty ones become FALSE, other values "
+                   "show as they are; click or Space toggles; Delete unchecks, then removes; Clear Formats removes "
+                   "and keeps the values)",
+         .enabled = has_doc, .run = checkbox, .journaled = true, .undoable = true},
+        {.id = "cell.toggleCheckbox", .label = "Toggle Checkbox", .shortcut = "Space", .params = "{cell?}",
+         .enabled = has_doc, .run = toggle_checkbox, .journaled = true, .undoable = true},
+        {.id = "pageLayout.themeColors", .label = "Colors", .menu = {"Page Layout", "Themes"},
+         .params = "{name: theme name | colors: [12 hex]}", .enabled = has_doc, .run = theme_colors,
+         .journaled = true, .undoable = true},
+        {.id = "pageLayout.themeFonts", .label = "Fonts", .menu = {"Page Layout", "Themes"},
+         .params = "{major, minor}", .enabled = has_doc, .run = theme_fonts, .journaled = true, .undoable = true},
+        {.id = "pageLayout.themeEffects", .label = "Effects", .menu = {"Page Layout", "Themes"},
+         .params = "{name} (chart effects preset; stored with the theme name)", .enabled = has_doc, .run = no_op,
+         .journaled = true, .undoable = true},
+        {.id = "pageLayout.background", .label = "Background", .menu = {"Page Layout", "Page Setup"},
+         .params = "{path? | clear?: bool} (sheet background picture)", .enabled = has_doc, .run = background,
+         .journaled = true, .undoable = true},
+        {.id = "home.drawBorder", .label = "Draw Border", .menu = {"Home", "Font"},
+         .params = "{range, edge: top|bottom|left|right|grid, style?, color?}", .enabled = has_doc,
+         .run = draw_border, .journaled = true, .undoable = true},
+        {.id = "home.newCellStyle", .label = "New Cell Style\u2026", .menu = {"Home", "Styles"},
+         .params = "{name, fromCell?: \"A1\" (default: active cell)}", .enabled = has_doc, .run = new_cell_style,
+         .journaled = true, .undoable = true},
         {.id = "home.addIns", .label = "Add-ins", .menu = {"Home", "Add-ins"},
          .params = "{} \u2192 Plenara Zarara extends through MCP and scripts instead of add-ins", .enabled = always,
          .run = add_ins},

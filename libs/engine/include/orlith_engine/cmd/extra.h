@@ -73,6 +73,28 @@ CommandResult recently_used(Session& session, const nlohmann::json& params);
 CommandResult use_in_formula(Session& session, const nlohmann::json& params);
 CommandResult add_ins(Session& session, const nlohmann::json& params);
 
+// --- Checkboxes (src/cmd/extra/checkbox.cpp) ---
+
+// Gives every cell of the target ranges the checkbox format, centred; empty cells become FALSE.
+CommandResult checkbox(Session& session, const nlohmann::json& params);
+// Flips the stored checkbox cells without a formula of "cell", else of the selection; empty ones tick.
+CommandResult toggle_checkbox(Session& session, const nlohmann::json& params);
+
+// --- Themes, background, borders and cell styles (theme.cpp, background.cpp, borders_styles.cpp) ---
+
+// "pageLayout.theme" with the parameters, under the current theme's name unless they name one.
+CommandResult theme_colors(Session& session, const nlohmann::json& params);
+// "pageLayout.theme" with the current name and colours and "major"/"minor" as the fonts.
+CommandResult theme_fonts(Session& session, const nlohmann::json& params);
+// "clear": true removes the active sheet's background pictures; anything else
+// adds one at A1 through "insert.picture".
+CommandResult background(Session& session, const nlohmann::json& params);
+// "home.borders" with the preset "edge" names.
+CommandResult draw_border(Session& session, const nlohmann::json& params);
+// Stores the effective style of "fromCell" (else the active cell) in the
+// workbook's cell styles under "name", replacing any of that name in any case.
+CommandResult new_cell_style(Session& session, const nlohmann::json& params);
+
 // Gives `restored` the watch list (the "_vq_watch" name) of `earlier`, so undo
 // and redo never change it; copies `restored` only when the lists differ.
 void keep_watch_list(const WorkbookHandle& earlier, WorkbookHandle& restored);
