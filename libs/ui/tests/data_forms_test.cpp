@@ -278,3 +278,91 @@ TEST_F(DialogWindow, PictureBodyFollowsTheHostsChoosers) {
 }
 
 }  // namespace
+
+namespace {
+
+// OK's parameters go to the real commands: each takes the shape its form sends.
+class DataFormsRun : public Controller {
+protected:
+    void put(const char* cell, const char* input) {
+        ASSERT_TRUE(app.session.run("cell.set", {{"cell", cell}, {"input", input}}).ok()) << cell;
+    }
+    void select(const char* range, const char* active) {
+        ASSERT_TRUE(app.session.run("selection.set", {{"range", range}, {"active", active}}).ok()) << range;
+    }
+    // Opens the kind, types the values and runs what OK sends; the command's error, else "".
+    std::string confirm(const char* kind, const json& argument, const json& typed = json::object()) {
+        auto dialog = Dialog::open(app, kind, argument);
+        if (!dialog || !dialog->command) return "no form";
+        for (const auto& [key, value] : typed.items()) dialog->set_value(key, value);
+        auto outcome = app.session.run(*dialog->command, build_params(*dialog));
+        return outcome ? std::string() : outcome.error();
+    }
+    json text_of(const char* cell) { return app.session.run("cell.get", {{"cell", cell}}).value()["value"]; }
+    json inspect_sheet(const std::string& name) {
+        const json book = app.session.run("document.inspect", json::object()).value();
+        for (const json& sheet : book["sheets"])
+            if (sheet["name"] == name) return sheet;
+        return nullptr;
+    }
+};
+
+TEST_F(DataFormsRun, CommandsTakeWhatTheFormsSend) {
+    put("A1", "Name");
+    put("A2", "x;y");
+    put("A3", "x;y");
+    put("A4", "z");
+    select("A1:A4", "A1");
+    EXPECT_EQ(confirm("removeDuplicates", json::object(), {{"columnsText", "a"}}), "");
+    EXPECT_EQ(text_of("A4"), nullptr) << "the second x;y went";
+
+    select("A2", "A2");
+    EXPECT_EQ(confirm("textToColumns", json::object(), {{"semicolon", true}}), "");
+    EXPECT_EQ(text_of("B2"), "y");
+
+    select("A1:B3", "A1");
+    EXPECT_EQ(confirm("cfQuick", {{"type", "cellIs"}, {"operator", "between"}}, {{"value", "1"}, {"value2", "5"}}), "");
+    EXPECT_EQ(confirm("cfQuick", {{"type", "containsText"}}, {{"text", "x"}}), "");
+    EXPECT_EQ(confirm("cfQuick", {{"type", "timePeriod"}}), "");
+    EXPECT_EQ(confirm("cfQuick", {{"type", "expression"}}, {{"formula", "=A1>1"}}), "");
+    EXPECT_EQ(inspect_sheet("Sheet1")["conditionalFormats"], 4);
+
+    select("C1", "C1");
+    EXPECT_EQ(confirm("insertLink", json::object(), {{"target", "https://example.org"}, {"text", "site"}}), "");
+    EXPECT_EQ(text_of("C1"), "site");
+
+    put("D1", "1");
+    put("E1", "3");
+    put("F1", "2");
+    select("D1:F1", "D1");
+    EXPECT_EQ(confirm("sparkline", json::object(), {{"location", "G1"}}), "") << "no type: the command's default";
+
+    EXPECT_EQ(confirm("defineName", json::object(), {{"name", "Revenue"}}), "");
+    EXPECT_EQ(confirm("defineName", {{"name", "Revenue"}, {"oldName", "Revenue"}, {"oldScope", "Workbook"}},
+                      {{"name", "First"}}),
+              "");
+    const json names = app.session.run("formulas.nameManager", json::object()).value();
+    ASSERT_EQ(names.size(), 1u) << names;
+    EXPECT_EQ(names[0]["name"], "First");
+    EXPECT_EQ(names[0]["refersTo"], "=Sheet1!$D$1:$F$1");
+}
+
+TEST_F(DataFormsRun, SubtotalsAndChartTitles) {
+    put("A1", "Month");
+    put("B1", "Sales");
+    for (int row = 2; row <= 13; ++row) {
+        const std::string a = "A" + std::to_string(row), b = "B" + std::to_string(row);
+        put(a.c_str(), std::to_string(row - 1).c_str());
+        put(b.c_str(), std::to_string(10 + row % 4).c_str());
+    }
+    select("A1:B13", "A1");
+    ASSERT_TRUE(app.session.run("insert.chart", {{"type", "line"}}).ok());
+    EXPECT_EQ(confirm("chartTitle", json::object(), {{"title", "Sales by month"}}), "") << "no chart: the last one";
+    EXPECT_EQ(inspect_sheet("Sheet1")["charts"][0]["title"], "Sales by month");
+
+    select("A1:B13", "A1");
+    EXPECT_EQ(confirm("subtotal", json::object(), {{"columnsText", "b"}}), "");
+    EXPECT_GT(inspect_sheet("Sheet1")["cells"], 26);
+}
+
+}  // namespace
