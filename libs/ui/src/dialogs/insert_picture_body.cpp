@@ -14,7 +14,8 @@ namespace orlith_ui::dialogs::forms_data {
 
 namespace {
 
-using nlohmann::json;
+// As wide as a form's text boxes.
+constexpr float BOX_WIDTH = 320;
 
 std::string text_of(const Dialog& dialog, const char* key) {
     const auto found = dialog.values.find(key);
@@ -30,7 +31,7 @@ void label(Dialog& dialog, std::string_view text) {
 void box(gui::Surface ui, Dialog& dialog, const char* key, std::string_view caption) {
     label(dialog, caption);
     std::string text = text_of(dialog, key);
-    const BoxLook look{.width = ImGui::CalcItemWidth(), .masked = false, .rows = 0, .hint = {}};
+    const BoxLook look{.width = BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
     const std::string id = std::string("dialog/insertPicture/") + key;
     if (framed_box(ui, id, text, look, dialog.items, "text", caption).changed) dialog.values[key] = std::move(text);
 }
