@@ -1,7 +1,10 @@
 #include "orlith_ui/dialogs/forms_data.h"
 
-#include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orlith_engine/io/base64.h"
 #include "orlith_ui/dialogs/defaults.h"
