@@ -25,6 +25,9 @@ struct IncomingFiles {
 struct Services {
     std::function<std::optional<std::string>()> pick_workbook;
     std::function<std::optional<std::string>()> pick_picture;
+    // A chooser that answers later: it adds the chosen file to the list it was
+    // handed, from any thread. Absent where the immediate chooser serves.
+    std::function<void(std::shared_ptr<IncomingFiles>)> pick_picture_later;
     // Given the suggested file name; the chosen path's bytes as they are.
     std::function<std::optional<std::string>(const std::string&)> pick_save_path;
     std::function<void(const std::string&)> open_link;

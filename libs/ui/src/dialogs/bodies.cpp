@@ -25,6 +25,7 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"formatCells", format_cells},
     {"goTo", go_to::body},
     {"insertFunction", list_dialogs::insert_function_body},
+    {"insertPicture", forms_data::insert_picture_body},
     {"journal", files_reports::journal_body},
     {"macros", list_dialogs::macros_body},
     {"manageRules", list_dialogs::manage_rules_body},

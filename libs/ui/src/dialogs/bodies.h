@@ -47,5 +47,8 @@ void journal_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, 
 void report_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void pick_list_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }  // namespace files_reports
+namespace forms_data {
+void insert_picture_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 
 }  // namespace orlith_ui::dialogs

@@ -2,6 +2,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/dialogs/forms_data.h"
 #include "orlith_ui/dialogs/validation.h"
 
 namespace orlith_ui::dialogs {
@@ -39,6 +40,9 @@ json build_params(const Dialog& dialog) {
     if (dialog.kind == "allowEditRanges") forms_review::edit_range_params(params);
     if (dialog.kind == "dataValidation") validation_params(params);
     if (dialog.kind == "subtotal" || dialog.kind == "removeDuplicates") column_list(params);
+    if (dialog.kind == "textToColumns") forms_data::text_to_columns_params(params);
+    if (dialog.kind == "defineName") forms_data::define_name_params(params);
+    if (dialog.kind == "cfQuick") forms_data::cf_quick_params(params);
     return params;
 }
 
