@@ -33,14 +33,20 @@ protected:
 
 TEST_F(PageLayoutFrame, TheRulersBandIsReservedUnlessHidden) {
     struct Case {
-        bool hidden;
-        gui::Vec2 cells;
+        bool hidden, rtl;
+        gui::Rect cells;  // the grid is 800 × 600 beside its scroll bar strip
     };
-    for (const Case c : {Case{false, {18, 18}}, Case{true, {0, 0}}}) {
+    const Case cases[] = {
+        {false, false, {{18, 18}, {800, 600}}},
+        {true, false, {{0, 0}, {800, 600}}},
+        {false, true, {{14, 18}, {796, 600}}},  // the band and the strip on the right and the left
+    };
+    for (const Case& c : cases) {
         app.session.ruler_hidden = c.hidden;
+        sheet().right_to_left = c.rtl;
         frame();
         ASSERT_TRUE(geo().page) << c.hidden;
-        EXPECT_EQ(app.cells_rect->min, c.cells) << c.hidden;
+        EXPECT_EQ(*app.cells_rect, c.cells) << c.hidden << c.rtl;
         const auto rects = shapes_of<gui::shape::Rectangle>();
         const auto canvas = std::find_if(rects.begin(), rects.end(), [&](const auto& r) { return r.fill == tokens.shade; });
         ASSERT_NE(canvas, rects.end()) << c.hidden;
