@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "orlith_ui/editor/probes.h"
 #include "orlith_ui/grid/coalesce_undo.h"
@@ -191,36 +192,27 @@ gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::se
     return {first.min, last.max};
 }
 
-// The normal views' frozen-pane quadrants with their cells and the selection.
-std::vector<Pane> paint_quadrants(SheetApp& app, gui::Painter& painter, const Geo& geo, const Workbook& book,
-                                  std::uint32_t index, const Sheet& sheet,
-                                  const orlith_engine::selection::Selection& sel, gui::Rect glide,
-                                  const theme::Tokens& tokens) {
-    const gui::Rect& rect = *app.grid_rect;
-    std::vector<Pane> panes = quadrants(geo);
-    orlith_engine::cf::CfCache cf_cache;
-    for (const Pane& pane : panes) {
-        painter.set_clip(intersect(pane.rect, rect));
-        paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
-                       pane.last_col, cf_cache, tokens);
-        paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
-                        pane.first_col, pane.last_col);
-    }
-    return panes;
-}
-
-void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const Workbook& book, std::uint32_t index,
-           const Sheet& sheet, const orlith_engine::selection::Selection& sel, const theme::Tokens& tokens) {
+void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
+           std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
+           const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
     painter.path({}, false, {});
     const gui::Rect glide = glide_rect(geo, sheet, sel);
-    // The pages' cell areas stand in for the quadrants wherever the headings read panes.
+    // Pages paint their own cells; their cell areas stand in for the quadrants in the headings.
     const std::vector<Pane> panes =
-        geo.page ? paper_view::paint_pages(app, painter, geo, sheet, book, index, sel, glide, tokens)
-                 : paint_quadrants(app, painter, geo, book, index, sheet, sel, glide, tokens);
+        geo.page ? paper_view::paint_pages(app, painter, geo, sheet, book, index, sel, glide, tokens) : quadrants(geo);
+    const std::span<const Pane> quadrant_panes = geo.page ? std::span<const Pane>() : std::span<const Pane>(panes);
+    orlith_engine::cf::CfCache cf_cache;
+    for (const Pane& pane : quadrant_panes) {
+        painter.set_clip(intersect(pane.rect, rect));
+        paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
+                       pane.last_col, cf_cache, tokens);
+        paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
+                        pane.first_col, pane.last_col);
+    }
     painter.set_clip(rect);
     // Objects, overlays, the page break preview and the outline brackets are painted by
     // their own views as they land.
