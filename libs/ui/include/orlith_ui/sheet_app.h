@@ -31,6 +31,7 @@
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/keytips/keytips.h"
+#include "orlith_ui/paper_view/page_cache.h"
 #include "orlith_ui/printing/state.h"
 #include "orlith_ui/selection_glide.h"
 #include "orlith_ui/services.h"
@@ -113,6 +114,7 @@ struct SheetApp {
     std::optional<grid::ZoomGlide> zoom_glide;
     selection_glide::SelectionGlide selection_glide;
     std::optional<grid::PageListCache> page_list_cache;
+    std::optional<paper_view::PageCache> page_cache;  // the page layout view's geometry
     float copy_phase = 0;  // the copy marquee, 0 to 8
     std::optional<nlohmann::json> trace_arrows;
     std::optional<std::string> open_pane;

@@ -91,12 +91,16 @@ Geo Geo::make(const orlith_model::sheet::Sheet& sheet, gui::Rect rect, float scr
 Geo Geo::paged(const orlith_model::sheet::Sheet& sheet, gui::Rect rect,
                 orlith_core::Shared<orlith_engine::paper::PageGrid> page_grid, float scroll_x, float scroll_y) {
     Geo g = make(sheet, rect, scroll_x, scroll_y);
-    float print_scale = page_grid->scale;
-    g.scale = clamped_zoom(sheet.zoom) * 0.8f * (std::isnan(print_scale) ? 1.0f : std::clamp(print_scale, 0.1f, 4.0f));
+    g.scale = paged_scale(sheet, page_grid->scale);
     g.page = std::move(page_grid);
     g.frozen_rows = g.frozen_cols = 0;
     g.frozen_width = g.frozen_height = 0;
     return g;
+}
+
+float paged_scale(const orlith_model::sheet::Sheet& sheet, float print_scale) noexcept {
+    const float print = std::isnan(print_scale) ? 1.0f : std::clamp(print_scale, 0.1f, 4.0f);
+    return std::max(clamped_zoom(sheet.zoom) * 0.8f * print, 0.001f);
 }
 
 float Geo::x(std::uint32_t col) const noexcept {

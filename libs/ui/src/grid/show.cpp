@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "orlith_ui/editor/probes.h"
 #include "orlith_ui/grid/coalesce_undo.h"
@@ -21,6 +22,8 @@
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
 #include "orlith_ui/gui/response.h"
+#include "orlith_ui/paper_view/geometry.h"
+#include "orlith_ui/paper_view/pages.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -30,9 +33,13 @@ namespace {
 
 using orlith_core::addr::CellRef;
 using orlith_model::sheet::Sheet;
+using orlith_model::workbook::Workbook;
 
 constexpr float STRIP = 14;
 constexpr float REVEAL_MARGIN = 2;
+constexpr float RULER_BAND = 18;
+// The page layout view's limit on an axis its pages do not cover yet: they grow as the view moves.
+constexpr float UNCOVERED_LIMIT = 1e9f;
 constexpr double MARQUEE_STEP_S = 0.12;
 constexpr gui::Rgba FREEZE_LINE = gui::Rgba::opaque(0x969696);
 
@@ -44,14 +51,65 @@ const Sheet* active_sheet(const orlith_engine::DocState& doc) {
 
 std::uint16_t shown_zoom(const Sheet& sheet) { return std::clamp<std::uint16_t>(sheet.zoom, 10, 400); }
 
-// Page layout has no page grid yet, so every view measures as the normal one.
-Geo make_geo(const Sheet& sheet, gui::Rect grid_rect, float x, float y) { return Geo::make(sheet, grid_rect, x, y); }
+bool page_layout(const Sheet& sheet) { return sheet.view == orlith_model::sheet::SheetViewMode::PageLayout; }
 
-void wheel(SheetApp& app, const editor::GridInput& in, const Sheet& sheet, std::uint64_t doc, std::uint32_t index,
+// What the frame's geometry is made from besides the scroll offsets.
+struct Layout {
+    gui::Rect grid_rect;
+    float ruler = 0;  // the rulers' band, page layout view only
+};
+
+Layout layout_of(const SheetApp& app, const Sheet& sheet, gui::Rect grid_rect) {
+    return {grid_rect, page_layout(sheet) && !app.session.ruler_hidden ? RULER_BAND : 0.0f};
+}
+
+// The grid rect less the rulers' band along the top and the leading side.
+gui::Rect ruler_rect(const Layout& layout, bool rtl) {
+    gui::Rect r = layout.grid_rect;
+    r.min.y = std::min(r.min.y + layout.ruler, r.max.y);
+    if (rtl) {
+        r.max.x = std::max(r.max.x - layout.ruler, r.min.x);
+    } else {
+        r.min.x = std::min(r.min.x + layout.ruler, r.max.x);
+    }
+    return r;
+}
+
+// The normal views measure the sheet; the page layout view lays it out in pages,
+// or measures it as the normal view when it cannot.
+Geo make_geo(SheetApp& app, const Workbook& book, std::uint32_t index, const Layout& layout, float x, float y) {
+    const Sheet& sheet = *book.sheet(index);
+    if (!page_layout(sheet)) return Geo::make(sheet, layout.grid_rect, x, y);
+    const gui::Rect rulers = ruler_rect(layout, sheet.right_to_left);
+    const Geo plain = Geo::make(sheet, rulers, x, y);
+    auto page = paper_view::grid_for(app, book, index, plain.cells.width(), plain.cells.height(), x, y,
+                                     orlith_engine::paper::PageGrid::build);
+    if (!page) return Geo::make(sheet, layout.grid_rect, x, y);
+    return Geo::paged(sheet, rulers, std::move(*page), x, y);
+}
+
+// Pages end where the page geometry reaches the sheet's last line; short of that the
+// geometry grows as the view moves, so the axis has no limit yet.
+ScrollLimits paged_limits(const Geo& geo) {
+    if (!geo.page) return {UNCOVERED_LIMIT, UNCOVERED_LIMIT};
+    const orlith_engine::paper::PageGrid& g = **geo.page;
+    const auto limit = [&](bool to_end, double paper, std::size_t pages, float extent) {
+        if (!to_end) return UNCOVERED_LIMIT;
+        const double end = (paper + g.gap) * static_cast<double>(pages) + g.gap - extent / geo.scale;
+        return static_cast<float>(std::clamp(end, 0.0, double{UNCOVERED_LIMIT}));
+    };
+    return {limit(g.cols_to_end, g.paper.first, g.col_bands.size(), geo.cells.width()),
+            limit(g.rows_to_end, g.paper.second, g.row_bands.size(), geo.cells.height())};
+}
+
+void wheel(SheetApp& app, const editor::GridInput& in, const Layout& layout, std::uint64_t doc, std::uint32_t index,
            float& x, float& y) {
+    const orlith_engine::WorkbookHandle book = app.session.active_doc()->wb;
+    const Sheet& sheet = *book->sheet(index);
     if (in.zoom == 1.0f) {
         if (in.scroll_x == 0 && in.scroll_y == 0) return;
-        const float s = static_cast<float>(shown_zoom(sheet)) / 100 * 0.8f;
+        const float s = page_layout(sheet) ? make_geo(app, *book, index, layout, x, y).scale
+                                           : static_cast<float>(shown_zoom(sheet)) / 100 * 0.8f;
         float dx = sheet.right_to_left ? -in.scroll_x : in.scroll_x;
         float dy = in.scroll_y;
         if (in.modifiers.shift && in.scroll_x == 0) std::swap(dx, dy);
@@ -142,10 +200,13 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
     painter.path({}, false, {});
-    const std::vector<Pane> panes = quadrants(geo);
     const gui::Rect glide = glide_rect(geo, sheet, sel);
+    // Pages paint their own cells; their cell areas stand in for the quadrants in the headings.
+    const std::vector<Pane> panes =
+        geo.page ? paper_view::paint_pages(app, painter, geo, sheet, book, index, sel, glide, tokens) : quadrants(geo);
+    const std::span<const Pane> quadrant_panes = geo.page ? std::span<const Pane>() : std::span<const Pane>(panes);
     orlith_engine::cf::CfCache cf_cache;
-    for (const Pane& pane : panes) {
+    for (const Pane& pane : quadrant_panes) {
         painter.set_clip(intersect(pane.rect, rect));
         paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
                        pane.last_col, cf_cache, tokens);
@@ -208,21 +269,31 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     const auto index = static_cast<std::uint32_t>(doc->wb->active_sheet);
     const auto sel = doc->sel;
     auto [x, y] = app.view();
+    const Layout layout = layout_of(app, *shown, grid_rect);
     // Text boxes edited in place take the wheel once they are drawn over the grid.
-    if (response.contains_pointer) wheel(app, editor::grid_input(ctx.input), *shown, uid, index, x, y);
+    if (response.contains_pointer) wheel(app, editor::grid_input(ctx.input), layout, uid, index, x, y);
     glide(app, ctx, *shown, uid, index);
     // The zoom may have changed the workbook: hold the sheet as it is now.
     const orlith_engine::WorkbookHandle book = app.session.active_doc()->wb;
     const Sheet& sheet = *book->sheet(index);
 
-    const ScrollLimits limits = scroll_limits(sheet);
-    x = std::min(std::max(x, 0.0f), limits.x);
-    y = std::min(std::max(y, 0.0f), limits.y);
-    Geo geo = make_geo(sheet, grid_rect, x, y);
+    x = std::max(x, 0.0f);
+    y = std::max(y, 0.0f);
+    const ScrollLimits limits =
+        page_layout(sheet) ? paged_limits(make_geo(app, *book, index, layout, x, y)) : scroll_limits(sheet);
+    x = std::min(x, limits.x);
+    y = std::min(y, limits.y);
+    Geo geo = make_geo(app, *book, index, layout, x, y);
     if (app.grid.reveal_active) {
-        reveal(geo, sheet, reveal_target(app, sel), x, y);
+        const CellRef target = reveal_target(app, sel);
+        if (page_layout(sheet)) {
+            paper_view::ensure_covers(app, *book, index, target.row, target.col,
+                                      orlith_engine::paper::PageGrid::build);
+            geo = make_geo(app, *book, index, layout, x, y);
+        }
+        reveal(geo, sheet, target, x, y);
         app.grid.reveal_active = app.grid.reveal_extend = false;
-        geo = make_geo(sheet, grid_rect, x, y);
+        geo = make_geo(app, *book, index, layout, x, y);
     }
     if (SheetView* view = app.view_mut()) *view = SheetView{x, y};
     gui::Rect cells = geo.cells;

@@ -55,6 +55,9 @@ struct Geo {
     std::vector<gui::Rect> range_panes(const orlith_core::addr::RangeRef& range) const;
 };
 
+// Points per sheet unit in the page layout view: the zoom times the print scale.
+float paged_scale(const orlith_model::sheet::Sheet& sheet, float print_scale) noexcept;
+
 enum class Axis : std::uint8_t { Rows, Columns };
 
 // The frozen line count a drag of the freeze handle to `point` asks for.

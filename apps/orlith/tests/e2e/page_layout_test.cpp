@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/io/base64.h"
+#include "orlith_test.h"
+#include "../temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+// The colours of a screenshot at window points, as the agent asks for them.
+std::array<Pixel, 2> colours_at(orlith_e2e::Agent& agent, std::array<std::array<double, 2>, 2> points) {
+    std::array<Pixel, 2> found{};
+    const json shot = agent.ask("ui.screenshot")["result"];
+    const auto png = orlith_engine::io::base64_decode(shot["base64"].get<std::string>());
+    if (!png) return found;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(png->data(), static_cast<int>(png->size()), &width, &height, &channels, 4);
+    if (pixels == nullptr) return found;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int x = static_cast<int>(points[k][0]), y = static_cast<int>(points[k][1]);
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const stbi_uc* p = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)) * 4;
+        found[k] = {p[0], p[1], p[2]};
+    }
+    stbi_image_free(pixels);
+    return found;
+}
+
+}  // namespace
+
+class OrlithPageLayout : public orlith_e2e::OrlithTest {};
+
+// A document saved in page layout view opens on its pages: grey canvas, white paper, and a
+// click where A1 prints selects A1.
+TEST_F(OrlithPageLayout, ADocumentInPageLayoutViewOpensOnItsPages) {
+    TempDir dir;
+    auto command = [&](const std::string& name, const json& params) {
+        return agent->ask("command", {{"command", name}, {"params", params}});
+    };
+    for (const char* cell : {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"})
+        ASSERT_EQ(command("cell.set", {{"cell", cell}, {"input", "7"}})["ok"], true);
+    const std::string path = (dir.path() / "pages.json").string();
+    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
+    json doc = json::parse(read_file(path));
+    doc["sheets"][0]["view"] = "pageLayout";
+    doc["sheets"][0]["show_headings"] = false;
+    // Another file: opening the saved one again would only bring its window forward.
+    const std::string layout = (dir.path() / "layout.json").string();
+    std::ofstream(layout) << doc.dump();
+    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
+    const json opened = command("file.open", {{"path", layout}});
+    ASSERT_EQ(opened["ok"], true) << opened;
+    ASSERT_EQ(command("selection.set", {{"range", "C3"}})["ok"], true);
+
+    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
+    ASSERT_TRUE(seen["grid"].is_array()) << seen;
+    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
+    std::array<Pixel, 2> colours{};
+    for (int tries = 0; tries < 50; ++tries) {
+        colours = colours_at(*agent, {{{ox + 5, oy + 5}, {ox + 30, oy + 30}}});
+        if (colours[0] == Pixel{0xDE, 0xDE, 0xDE}) break;
+    }
+    EXPECT_EQ(colours[0], (Pixel{0xDE, 0xDE, 0xDE})) << "the canvas before the first page";
+    EXPECT_EQ(colours[1], (Pixel{0xFF, 0xFF, 0xFF})) << "the paper's top margin";
+
+    EXPECT_EQ(agent->ask("ui.click", {{"x", ox + 80}, {"y", oy + 80}})["ok"], true);
+    EXPECT_EQ(agent->active_cell_until("A1"), "A1");
+}

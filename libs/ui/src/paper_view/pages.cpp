@@ -1,0 +1,185 @@
+#include "orlith_ui/paper_view/pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "orlith_core/num.h"
+#include "orlith_engine/cf/cf_cache.h"
+#include "orlith_ui/grid/paint_quadrant.h"
+#include "orlith_ui/grid/paint_selection.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/sheet_app.h"
+#include "orlith_ui/theme/font_set.h"
+
+namespace orlith_ui::paper_view {
+
+namespace {
+
+using orlith_engine::paper::PageGrid;
+
+constexpr gui::Vec2 SHADOW_OFFSET{1.5f, 2.0f};
+constexpr gui::Rgba HINT_TEXT = gui::Rgba::opaque(0x969696);
+constexpr float SELECTION_BLEED = 3;
+
+gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
+    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    r.max.x = std::max(r.max.x, r.min.x);
+    r.max.y = std::max(r.max.y, r.min.y);
+    return r;
+}
+
+bool empty(gui::Rect r) noexcept { return !(r.max.x > r.min.x && r.max.y > r.min.y); }
+
+gui::Rect grown(gui::Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
+
+// The paper at 75 % opacity: every premultiplied channel scaled alike.
+gui::Rgba veil(gui::Rgba paper) noexcept {
+    const auto scaled = [](std::uint8_t c) { return static_cast<std::uint8_t>(c * 0.75 + 0.5); };
+    return {scaled(paper.r), scaled(paper.g), scaled(paper.b), scaled(paper.a)};
+}
+
+// One axis of the page plane as the frame sees it.
+struct Axis {
+    double paper = 0;
+    double gap = 0;
+    double margin_before = 0;
+    double margin_after = 0;
+    std::size_t pages = 0;
+    double scroll = 0;
+    float origin = 0;  // the cell rectangle's leading edge on screen
+    float scale = 1;
+
+    double page_start(std::size_t page) const noexcept { return gap + static_cast<double>(page) * (paper + gap); }
+    float screen(double at) const noexcept { return static_cast<float>((at - scroll) * scale) + origin; }
+    // The page under a plane position, clamped to the pages; `pages` > 0.
+    std::size_t page_at(double at) const noexcept {
+        const double page = std::floor((at - gap / 2) / (paper + gap));
+        return std::min(orlith_core::num::saturating_cast<std::size_t>(page), pages - 1);
+    }
+    // A page's cells along this axis: never less than one unit, however wide the margins.
+    double cells_extent() const noexcept { return std::max(paper - margin_before - margin_after, 1.0); }
+};
+
+struct Lines {
+    std::uint32_t first = 0, last = 0;
+};
+
+class PagePainter {
+public:
+    PagePainter(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+                const orlith_engine::selection::Selection& selection, gui::Rect glide_rect,
+                const theme::Tokens& tokens)
+        : app_(app), painter_(painter), geo_(geo), grid_(**geo.page), sheet_(sheet), book_(book),
+          sheet_index_(sheet_index), selection_(selection), glide_rect_(glide_rect), tokens_(tokens),
+          clip_(intersect(painter.clip(), geo.cells)),
+          across_{grid_.paper.first, grid_.gap, grid_.margins_lr.first, grid_.margins_lr.second,
+                  grid_.col_bands.size(), geo.scroll_x, geo.cells.min.x, geo.scale},
+          down_{grid_.paper.second, grid_.gap, grid_.margins_tb.first, grid_.margins_tb.second,
+                grid_.row_bands.size(), geo.scroll_y, geo.cells.min.y, geo.scale} {}
+
+    std::vector<PageCells> paint() {
+        const gui::Rect outer = painter_.clip();
+        painter_.set_clip(clip_);
+        painter_.rect(geo_.cells, tokens_.shade);
+        if (across_.pages > 0 && down_.pages > 0) visit();
+        painter_.set_clip(outer);
+        return std::move(pieces_);
+    }
+
+private:
+    void visit() {
+        const double width = geo_.cells.width() / geo_.scale;
+        const double height = geo_.cells.height() / geo_.scale;
+        const std::size_t c0 = across_.page_at(across_.scroll), c1 = across_.page_at(across_.scroll + width);
+        const std::size_t r0 = down_.page_at(down_.scroll), r1 = down_.page_at(down_.scroll + height);
+        std::size_t visited = 0;
+        for (std::size_t c = c0; c <= c1; ++c)
+            for (std::size_t r = r0; r <= r1; ++r) {
+                if (visited++ == MAX_VISITED_PAGES) return;
+                page(r, c);
+            }
+    }
+
+    void page(std::size_t r, std::size_t c) {
+        const double left = across_.page_start(c), top = down_.page_start(r);
+        const gui::Rect paper{{across_.screen(left), down_.screen(top)},
+                              {across_.screen(left + across_.paper), down_.screen(top + down_.paper)}};
+        if (empty(intersect(paper, clip_))) return;
+        painter_.rect({{paper.min.x + SHADOW_OFFSET.x, paper.min.y + SHADOW_OFFSET.y},
+                       {paper.max.x + SHADOW_OFFSET.x, paper.max.y + SHADOW_OFFSET.y}},
+                      tokens_.shadow);
+        painter_.rect(paper, tokens_.cell_bg);
+
+        const double cells_left = left + across_.margin_before, cells_top = top + down_.margin_before;
+        const gui::Rect area = intersect(
+            {{across_.screen(cells_left), down_.screen(cells_top)},
+             {across_.screen(cells_left + across_.cells_extent()), down_.screen(cells_top + down_.cells_extent())}},
+            clip_);
+        if (empty(area)) return;
+        const Lines rows = lines(grid_.row_bands[r], geo_.row_at(area.min.y), geo_.row_at(area.max.y - 0.5f));
+        const Lines cols = lines(grid_.col_bands[c], geo_.col_at(area.min.x), geo_.col_at(area.max.x - 0.5f));
+        if (rows.first > rows.last || cols.first > cols.last) return;
+        pieces_.push_back({rows.first, rows.last, cols.first, cols.last, area});
+        if (pieces_.size() > MAX_PAINTED_PAGES) return;
+
+        painter_.set_clip(area);
+        grid::paint_quadrant(painter_, geo_, book_, sheet_index_, sheet_, rows.first, rows.last, cols.first,
+                             cols.last, cf_cache_, tokens_);
+        if (!printed(grid_.print_row_bands, r) || !printed(grid_.print_col_bands, c)) add_data_hint(area);
+        painter_.set_clip(intersect(grown(area, SELECTION_BLEED), clip_));
+        grid::paint_selection(painter_, geo_, sheet_, selection_, glide_rect_, tokens_, app_, rows.first, rows.last,
+                              cols.first, cols.last);
+        painter_.set_clip(clip_);
+    }
+
+    static Lines lines(const PageGrid::Band& band, std::uint32_t at_first, std::uint32_t at_last) noexcept {
+        return {std::max(band.first, at_first), std::min(band.second, at_last)};
+    }
+
+    static bool printed(std::pair<std::size_t, std::size_t> bands, std::size_t page) noexcept {
+        return page >= bands.first && page <= bands.second;
+    }
+
+    void add_data_hint(gui::Rect area) {
+        painter_.rect(area, veil(tokens_.cell_bg));
+        const float size = std::clamp(14 * geo_.scale / 0.8f, 8.0f, 22.0f);
+        painter_.text({.pos = {(area.min.x + area.max.x) / 2, (area.min.y + area.max.y) / 2},
+                       .text = std::string(i18n::current().tr("Click to add data")),
+                       .font = theme::ui_font(size),
+                       .color = HINT_TEXT,
+                       .anchor = {0.5f, 0.5f}});
+    }
+
+    const SheetApp& app_;
+    gui::Painter& painter_;
+    const grid::Geo& geo_;
+    const PageGrid& grid_;
+    const orlith_model::sheet::Sheet& sheet_;
+    const orlith_model::workbook::Workbook& book_;
+    std::size_t sheet_index_;
+    const orlith_engine::selection::Selection& selection_;
+    gui::Rect glide_rect_;
+    const theme::Tokens& tokens_;
+    gui::Rect clip_;  // the cell rectangle within the painter's clip
+    Axis across_;
+    Axis down_;
+    orlith_engine::cf::CfCache cf_cache_;
+    std::vector<PageCells> pieces_;
+};
+
+}  // namespace
+
+std::vector<PageCells> paint_pages(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo,
+                                   const orlith_model::sheet::Sheet& sheet,
+                                   const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+                                   const orlith_engine::selection::Selection& selection, gui::Rect glide_rect,
+                                   const theme::Tokens& tokens) {
+    if (!geo.page) return {};
+    return PagePainter(app, painter, geo, sheet, book, sheet_index, selection, glide_rect, tokens).paint();
+}
+
+}  // namespace orlith_ui::paper_view
