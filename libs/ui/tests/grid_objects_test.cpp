@@ -142,6 +142,7 @@ TEST_F(GridObjects, HitFindsTheTopmostObjectWithItsSlack) {
     add_slicer(5, at("A5", 0, 0, 40, 20));
     add_image(3, at("A10", 0, 0, 100, 50));
     add_shape(4, ShapeKind::Rectangle, at("A15", 0, 0, 100, 50));
+    add_shape(6, ShapeKind::Ellipse, at("A30", 0, -200, 100, 50));  // anchored below, drawn ten rows up
     frame();
     const float x0 = geo().x(0);
     const float y5 = geo().y(4) + 20, y10 = geo().y(9) + 20, y15 = geo().y(14) + 20;
@@ -160,6 +161,7 @@ TEST_F(GridObjects, HitFindsTheTopmostObjectWithItsSlack) {
         {"3 points outside a shape", {x0 + 83, y15}, std::pair{"shape", 4u}},
         {"4 points outside a shape", {x0 + 84, y15}, std::nullopt},
         {"the row headers under a chart's slack", {geo().cells.min.x - 2, y5}, std::nullopt},
+        {"a negative offset reaching back above", {x0 + 10, geo().y(19) + 10}, std::pair{"shape", 6u}},
     };
     for (const Case& c : cases) {
         auto hit = orlith_ui::chartview::hit(geo(), shown(), c.at);
@@ -169,6 +171,17 @@ TEST_F(GridObjects, HitFindsTheTopmostObjectWithItsSlack) {
         }
     }
     EXPECT_EQ(orlith_ui::chartview::hit(geo(), shown(), {x0 + 60, y5})->rect, rect_of(at("A5", 50, 0, 100, 50)));
+}
+
+TEST_F(GridObjects, HitFollowsFrozenAndScrolledRows) {
+    sheet().freeze = std::pair<std::uint32_t, std::uint32_t>{2, 0};
+    add_chart(1, at("A2", 0, 0, 100, 10));  // in the frozen rows
+    add_chart(2, at("A41", 0, 0, 100, 10));
+    const auto geo = orlith_ui::grid::Geo::make(shown(), *app.grid_rect, 0, 700);  // row 38 under the frozen two
+    const float x = geo.x(0) + 10;
+    EXPECT_EQ(orlith_ui::chartview::hit(geo, shown(), {x, geo.y(1) + 2})->id, 1u);
+    EXPECT_EQ(orlith_ui::chartview::hit(geo, shown(), {x, geo.y(40) + 2})->id, 2u);
+    EXPECT_FALSE(orlith_ui::chartview::hit(geo, shown(), {x, geo.y(39) + 2}));
 }
 
 TEST_F(GridObjects, APressNearTheCornerResizesAndFartherMoves) {
@@ -295,6 +308,33 @@ TEST_F(GridObjects, DeleteTakesTheSelectedChartPictureOrShapeButNoSlicer) {
     EXPECT_FALSE(app.selected_object);
     EXPECT_TRUE(shown().charts.empty());
     EXPECT_EQ(shown().value(0, 0), orlith_core::value::Value::from("kept"));
+}
+
+TEST_F(GridObjects, TheSelectedObjectsCornerShowsTheResizeCursor) {
+    const Anchor anchor = at("B2", 0, 0, 100, 50);
+    add_chart(7, anchor);
+    frame();
+    const Vec2 corner = rect_of(anchor).max;
+    move({corner.x - 5, corner.y - 5});
+    EXPECT_NE(ctx.cursor, orlith_ui::gui::Cursor::ResizeDiagonal) << "not selected";
+    app.selected_object = 7;
+    move({corner.x - 5, corner.y - 5});
+    EXPECT_EQ(ctx.cursor, orlith_ui::gui::Cursor::ResizeDiagonal);
+    move({corner.x - 12, corner.y});
+    EXPECT_NE(ctx.cursor, orlith_ui::gui::Cursor::ResizeDiagonal);
+}
+
+TEST_F(GridObjects, DeleteWithASlicerSelectedClearsTheCells) {
+    add_slicer(2, at("B10", 0, 0, 100, 50));
+    sheet().set_value(0, 0, orlith_core::value::Value::from("gone"));
+    app.selected_object = 2;
+    ctx.focus = "grid";
+    ctx.input.events.emplace_back(orlith_ui::gui::event::KeyEvent{orlith_ui::gui::Key::Delete, true, false, {}, {}});
+    frame();
+    ASSERT_EQ(routed.size(), 1u);
+    EXPECT_EQ(routed[0].first, "edit.clearContents");
+    EXPECT_TRUE(shown().value(0, 0).is_empty());
+    EXPECT_EQ(shown().slicers.size(), 1u);
 }
 
 TEST(ObjectCommands, InkAndSlicerCommands) {
