@@ -7,6 +7,7 @@
 #include "grid_frame_fixture.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/grid/object_commands.h"
+#include "orlith_ui/grid/hit.h"
 #include "orlith_ui/grid/objects.h"
 
 namespace {
@@ -211,6 +212,22 @@ TEST_F(GridObjects, APressNearTheCornerResizesAndFartherMoves) {
         EXPECT_EQ(app.selected_object, 7u) << c.name;
         EXPECT_EQ(doc().sel.a1(), selected) << c.name << ": no cell is selected";
     }
+}
+
+TEST_F(GridObjects, RightToLeftDragsRunInSheetOrder) {
+    sheet().right_to_left = true;
+    const Anchor anchor = at("B2", 0, 0, 100, 50);
+    add_chart(7, anchor);
+    frame();
+    const auto on_screen = [&](Vec2 p) { return orlith_ui::grid::mirrored(geo(), p); };
+    const Vec2 corner = rect_of(anchor).max;  // in sheet order
+    const std::size_t mark = app.session.journal.size();
+    const Vec2 from = on_screen({corner.x - 5, corner.y - 5});
+    drag(from, {from.x - 8, from.y + 8}, 3);  // leftwards on screen is rightwards in the sheet
+    auto sent = journal_since(mark);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (std::pair<std::string, json>{
+                               "object.move", {{"kind", "chart"}, {"id", 7}, {"width", 110}, {"height", 60}}}));
 }
 
 TEST_F(GridObjects, DoubleClicksOpenWhatTheObjectOffers) {
