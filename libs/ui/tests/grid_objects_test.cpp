@@ -292,6 +292,15 @@ TEST_F(GridObjects, ThePenSendsOneStrokeInSheetUnits) {
     release({b2.x + 8, b2.y});
     EXPECT_TRUE(routed.empty()) << "one point is no stroke";
     EXPECT_TRUE(app.grid.ink_points.empty());
+
+    press({b2.x, b2.y});
+    move({b2.x + 8, b2.y});
+    move({b2.x + 16, b2.y + 8});
+    const Vec2 header{b2.x + 16, geo().cells.min.y - 5};
+    move(header);
+    release(header);
+    EXPECT_TRUE(routed.empty()) << "a stroke that ends off the cells is not sent";
+    EXPECT_TRUE(app.grid.ink_points.empty()) << "nor kept for the next one";
 }
 
 TEST_F(GridObjects, TheEraserDeletesInkOnly) {

@@ -28,7 +28,11 @@ bool is_text_box(const orlith_model::sheet::Sheet& sheet, std::uint32_t id) {
 // With the pen a drag collects points and sends them as one stroke; the eraser deletes strokes it passes.
 bool ink(SheetApp& app, gui::Context& ctx, const gui::Response& r, const PressFacts& f) {
     const std::string& tool = app.session.ink_tool;
-    if (tool.empty() || !f.pointer || zone_at(f.geo, *f.pointer) != Zone::Cells) return false;
+    auto& points = app.grid.ink_points;
+    const bool over_cells = f.pointer && zone_at(f.geo, *f.pointer) == Zone::Cells;
+    // A drag that stops anywhere else sends no stroke, and its points never join the next one.
+    if (r.drag_stopped && !(over_cells && tool == "pen")) points.clear();
+    if (tool.empty() || !over_cells) return false;
     ctx.cursor = gui::Cursor::Crosshair;
     if (tool == "eraser") {
         if (!r.dragged && r.clicked != gui::PointerButton::Primary) return false;
@@ -37,9 +41,6 @@ bool ink(SheetApp& app, gui::Context& ctx, const gui::Response& r, const PressFa
         return true;
     }
     if (tool != "pen") return false;
-    auto& points = app.grid.ink_points;
-    // Points left by a drag that ended off the cells never join the next stroke.
-    if (r.drag_started) points.clear();
     if (r.dragged) points.push_back(ink_point(f.geo, *f.pointer));
     if (r.drag_stopped)
         if (auto stroke = stroke_command(std::exchange(points, {}))) run_quietly(app, std::move(*stroke));
