@@ -162,10 +162,10 @@ protected:
         };
     }
     const orlith_model::sheet::Sheet& sheet() const { return *app.session.active_doc()->wb->sheet(0); }
-    void show(std::vector<orlith_ui::gui::Event> events = {}) {
+    void show(std::vector<orlith_ui::gui::Event> events = {}, float scroll_y = 0) {
         frame([&](orlith_ui::gui::Surface ui) {
             ctx.input.events = std::move(events);
-            const auto geo = orlith_ui::grid::Geo::make(sheet(), {{0, 0}, {800, 600}}, 0, 0);
+            const auto geo = orlith_ui::grid::Geo::make(sheet(), {{0, 0}, {800, 600}}, 0, scroll_y);
             orlith_ui::text_box::show(app, ui, geo, sheet());
         });
     }
@@ -187,6 +187,24 @@ TEST_F(TextBoxEditor, TakesTheFocusOverTheBoxAndKeepsTheTextWithinItsLimit) {
 
     show({event::Paste{std::string(40'000, 'x')}});
     EXPECT_EQ(app.text_box_edit->text.size(), orlith_ui::text_box::MAX_CHARS);
+}
+
+TEST_F(TextBoxEditor, TheEditorFollowsItsBoxOnScreen) {
+    ASSERT_TRUE(app.begin_text_box_edit(5));
+    show();
+    const orlith_ui::gui::Rect shown = *app.text_box_edit->rect;
+    app.text_box_edit->text = "typed";
+
+    show({}, 5000);
+    ASSERT_TRUE(app.text_box_edit) << "scrolled out of view, the edit stays";
+    EXPECT_EQ(app.text_box_edit->text, "typed");
+    EXPECT_EQ(*app.text_box_edit->rect, shown);
+
+    app.session.active_doc()->wb.make_mut().sheet_mut(0)->right_to_left = true;
+    show();
+    const auto geo = orlith_ui::grid::Geo::make(sheet(), {{0, 0}, {800, 600}}, 0, 0);
+    EXPECT_FLOAT_EQ(app.text_box_edit->rect->max.x, geo.rect.min.x + geo.rect.max.x - (geo.x(1) + 4));
+    EXPECT_EQ(app.text_box_edit->text, "typed");
 }
 
 TEST_F(TextBoxEditor, SavingCommitsTheTextFirst) {
