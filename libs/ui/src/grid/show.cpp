@@ -238,8 +238,8 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     interact(app, ctx, response, geo, sheet);
     painter.set_clip(cells);
     paint_ink(painter, geo, app.grid.ink_points);
-    // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
-    // child region, so `show` places it.
+    // The menus come here as they land; the in-cell editor and the text-box editor open toolkit
+    // child regions, so `show` places them.
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
