@@ -180,7 +180,10 @@ struct SheetApp {
     // A defined name of the selected range, "3R x 2C" while a range is dragged, else the active cell.
     std::string name_box_text() const;
 
-    // Text-box editing, clipboard and printing, used by the routes above.
+    // Text-box editing: begins on the active sheet's text box with this id (true when it began);
+    // the commit writes a changed text back and fails, keeping the edit, when it cannot.
+    bool begin_text_box_edit(std::uint32_t shape);
+    // Clipboard and printing, used by the routes above.
     Outcome<void> commit_text_box_edit();
     // Copies or cuts ("edit.copy", "edit.cut") into the engine and onto the system
     // clipboard, as HTML and text through the host, else as text through the toolkit.

@@ -26,6 +26,11 @@ Hover hover_at(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const Se
         }
         return hover;
     }
+    const auto* object = std::get_if<gesture::Object>(&gesture);
+    if ((idle && facts.object_corner) || (object && object->resize)) {
+        hover.cursor = Cursor::ResizeDiagonal;
+        return hover;
+    }
     if (zone == Zone::ColumnHeaders && col_edge(geo, sheet, point.x)) {
         hover.cursor = Cursor::ResizeHorizontal;
         return hover;

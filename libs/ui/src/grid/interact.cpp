@@ -4,13 +4,16 @@
 
 #include <utility>
 
+#include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/grid/coalesce_undo.h"
 #include "orlith_ui/grid/fill.h"
 #include "orlith_ui/grid/header_commands.h"
 #include "orlith_ui/grid/keyboard.h"
 #include "orlith_ui/grid/hit.h"
 #include "orlith_ui/grid/hover.h"
+#include "orlith_ui/grid/object_commands.h"
 #include "orlith_ui/grid/pointing.h"
+#include "object_gestures.h"
 #include "press.h"
 #include "orlith_ui/grid/scroll.h"
 #include "orlith_ui/grid/select_commands.h"
@@ -35,8 +38,12 @@ void show_tooltip(std::string_view text) {
 
 void hover_feedback(SheetApp& app, gui::Context& ctx, const gui::Response& r, const PressFacts& f) {
     if (!r.hovered || !f.pointer) return;
+    bool corner = false;
+    if (app.selected_object)
+        if (auto hit = chartview::hit(f.geo, f.sheet, *f.pointer); hit && hit->id == *app.selected_object)
+            corner = on_resize_corner(hit->rect, *f.pointer);
     Hover hover = hover_at(f.geo, f.sheet, f.frame, f.selection, app.grid.gesture, *f.pointer,
-                           {app.editor.has_value(), r.primary_down || r.secondary_down || r.middle_down});
+                           {app.editor.has_value(), r.primary_down || r.secondary_down || r.middle_down, corner});
     ctx.cursor = hover.cursor;
     if (!hover.on_freeze_handle) app.grid.hover_cell = hover.cell;
     if (hover.tooltip) show_tooltip(hover.translate ? i18n::current().tr(*hover.tooltip) : *hover.tooltip);
@@ -111,8 +118,11 @@ void drag(SheetApp& app, const PressFacts& f, gui::Vec2 p) {
         move_cells->active = true;
         move_cells->target_row = target.row;
         move_cells->target_col = target.col;
+    } else if (const auto* object = std::get_if<gesture::Object>(&g)) {
+        drag_object(app, f.geo, *object, p);
+        across = down = false;
     } else {
-        across = down = false;  // idle, or an object
+        across = down = false;  // idle
     }
     scroll_by(app, across ? speed.x : 0, down ? speed.y : 0);
 }
@@ -171,8 +181,7 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
     const bool primary_click = r.clicked == gui::PointerButton::Primary;
 
     hover_feedback(app, ctx, r, f);
-    // Objects, ink and slicers take their presses first once they have gestures of their own.
-    if (r.drag_started || primary_click) app.selected_object.reset();
+    if (object_presses(app, ctx, r, f)) return;
     if (primary_click && r.double_clicked && f.pointer && double_click(app, f, *f.pointer)) return;
 
     if (r.drag_started || (primary_click && std::holds_alternative<gesture::None>(app.grid.gesture))) {

@@ -21,6 +21,8 @@
 #include "orlith_ui/grid/scroll.h"
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
+#include "object_gestures.h"
+#include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/paper_view/geometry.h"
 #include "orlith_ui/paper_view/pages.h"
@@ -305,8 +307,10 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
     yield_to_cell_editor(app, geo, grid_rect, response);
     interact(app, ctx, response, geo, sheet);
-    // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
-    // child region, so `show` places it.
+    painter.set_clip(cells);
+    paint_ink(painter, geo, app.grid.ink_points);
+    // The menus come here as they land; the in-cell editor and the text-box editor open toolkit
+    // child regions, so `show` places them.
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
@@ -322,6 +326,8 @@ void show(SheetApp& app, gui::Context& ctx) {
     if (app.last_geo && app.grid_rect) {
         painter.set_clip(*app.grid_rect);
         show_cell_editor(app, ctx, *app.last_geo, painter);
+        if (const auto* doc = app.session.active_doc(); doc != nullptr && active_sheet(*doc) != nullptr)
+            text_box::show(app, gui::Surface{ctx, painter}, *app.last_geo, *active_sheet(*doc));
     }
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }

@@ -1,8 +1,34 @@
 #include "orlith_ui/text_box/before_ui.h"
 
+#include "orlith_ui/clean_error.h"
+#include "orlith_ui/editor/focus_ids.h"
+#include "orlith_ui/editor/probes.h"
+#include "orlith_ui/sheet_app.h"
+
 namespace orlith_ui::text_box {
 
-// No editor draws over text boxes yet, so no key ends an edit here.
-void before_ui(SheetApp&, gui::Context&) {}
+namespace {
+
+void give_up_focus(gui::Context& ctx) {
+    if (ctx.has_focus(editor::TEXT_BOX_EDITOR_ID)) ctx.request_focus(editor::GRID_FOCUS);
+    editor::release_text_box_focus();
+}
+
+}  // namespace
+
+void before_ui(SheetApp& app, gui::Context& ctx) {
+    if (!app.text_box_edit) return;
+    if (editor::escape_key(ctx.input)) {
+        app.text_box_edit.reset();
+        app.session.mode = orlith_engine::Mode::Ready;
+        give_up_focus(ctx);
+        return;
+    }
+    if (!editor::press_outside(ctx.input, app.text_box_edit->rect)) return;
+    if (auto committed = app.commit_text_box_edit(); !committed)
+        app.message = Message{"Text Box", clean_error(committed.error())};
+    else
+        give_up_focus(ctx);
+}
 
 }  // namespace orlith_ui::text_box

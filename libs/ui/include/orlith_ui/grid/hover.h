@@ -28,6 +28,7 @@ struct Hover {
 struct HoverFacts {
     bool editing = false;  // a cell entry is open
     bool button_held = false;
+    bool object_corner = false;  // over the selected object's resize corner
 };
 
 Hover hover_at(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const SelectionFrame& frame,

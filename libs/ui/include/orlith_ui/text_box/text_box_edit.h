@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "orlith_ui/gui/rect.h"
 
 namespace orlith_ui::text_box {
 
@@ -13,7 +16,8 @@ struct TextBoxEdit {
     std::uint32_t sheet = 0;
     std::uint32_t cursor = 0;  // the editor widget's caret, in characters
     std::uint32_t shape = 0;
-    bool want_focus = true;
+    bool want_focus = true;  // just begun: the editor takes the keyboard and forgets its old state
+    std::optional<gui::Rect> rect;  // the editor where it was last drawn, on screen
 };
 
 }  // namespace orlith_ui::text_box
