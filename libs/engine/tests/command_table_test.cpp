@@ -55,7 +55,7 @@ const struct {
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},
     {"extra", cmd::extra::specs, 31},
-    {"draw", cmd::draw::specs, 0},
+    {"draw", cmd::draw::specs, 5},
     {"spelling", cmd::spelling::specs, 0},
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},
     {"pivot", cmd::pivot::specs, 25},
