@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/draw.h"
 #include "row_table.h"
