@@ -227,6 +227,12 @@ TEST(InkToShape, RecognisesTheStrokesKind) {
         // A 6 by 4 box: the tolerance is 0.15 × 8 = 1.2, so 1.1 from a corner hits and 1.3 does not.
         {"[[3,0],[6,0],[6,4],[1.1,4],[0,2],[3,0]]", "Rectangle"},
         {"[[3,0],[6,0],[6,4],[1.3,4],[0,2],[3,0]]", "Ellipse"},
+        // An 8 by 8 box: 1.2 read as a float is exactly the tolerance, which is no hit.
+        {"[[4,0],[8,0],[8,8],[0,4],[1.1,0],[4,0]]", "Rectangle"},
+        {"[[4,0],[8,0],[8,8],[0,4],[1.2,0],[4,0]]", "Ellipse"},
+        // Ends a quarter of the longer side apart (2 of 8) make an open stroke.
+        {"[[4,0],[8,0],[8,8],[0,8],[0,0],[5.9,0]]", "Rectangle"},
+        {"[[4,0],[8,0],[8,8],[0,8],[0,0],[6,0]]", "Line"},
     };
     for (const auto& c : cases) EXPECT_EQ(convert(json::parse(c.points)), std::string(R"({"kind":")") + c.kind + "\"}")
         << c.points;
