@@ -31,6 +31,12 @@ CommandResult remove_duplicates(Session& session, const nlohmann::json& params) 
 
 // Changes nothing and answers null, so no undo entry follows.
 CommandResult no_op(Session&, const nlohmann::json&) { return nlohmann::json(); }
+CommandResult bring_forward(Session& session, const nlohmann::json& params) {
+    return arrange(session, params, Direction::Forward);
+}
+CommandResult send_backward(Session& session, const nlohmann::json& params) {
+    return arrange(session, params, Direction::Backward);
+}
 
 CommandResult financial(Session& session, const nlohmann::json&) { return functions_in(session, "Financial"); }
 CommandResult logical(Session& session, const nlohmann::json&) { return functions_in(session, "Logical"); }
@@ -69,6 +75,29 @@ std::vector<CommandSpec> specs() {
         {.id = "chart.formatSelection", .label = "Format Selection", .menu = {"Format", "Current Selection"},
          .params = "{chart?, series?: index, color?: hex}", .enabled = has_doc, .run = format_series,
          .journaled = true, .undoable = true},
+        {.id = "chart.shapeFill", .label = "Shape Fill", .menu = {"Format", "Shape Styles"},
+         .params = "{chart? | kind: shape, id?, series?, color: hex}", .enabled = has_doc, .run = shape_fill,
+         .journaled = true, .undoable = true},
+        {.id = "chart.shapeOutline", .label = "Shape Outline", .menu = {"Format", "Shape Styles"},
+         .params = "{kind: shape, id?, color: hex}", .enabled = has_doc, .run = shape_outline, .journaled = true,
+         .undoable = true},
+        {.id = "arrange.bringForward", .label = "Bring Forward", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, id, toFront?: bool}", .enabled = has_doc, .run = bring_forward,
+         .journaled = true, .undoable = true},
+        {.id = "arrange.sendBackward", .label = "Send Backward", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, id, toBack?: bool}", .enabled = has_doc, .run = send_backward,
+         .journaled = true, .undoable = true},
+        {.id = "arrange.selectionPane", .label = "Selection Pane", .menu = {"Page Layout", "Arrange"},
+         .params = "{} \u2192 objects on the sheet in stacking order", .enabled = has_doc, .run = selection_pane},
+        {.id = "arrange.align", .label = "Align", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, ids: [..], align: left|center|right|top|middle|bottom}",
+         .enabled = has_doc, .run = align, .journaled = true, .undoable = true},
+        {.id = "arrange.group", .label = "Group", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind, ids} (moves objects together: aligns their anchors to the first)", .enabled = has_doc,
+         .run = group, .journaled = true, .undoable = true},
+        {.id = "arrange.rotate", .label = "Rotate", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90\u00b0 turns)",
+         .enabled = has_doc, .run = rotate, .journaled = true, .undoable = true},
         {.id = "table.resize", .label = "Resize Table", .menu = {"Table Design", "Properties"},
          .params = "{table?, range: \"A1:F20\"}", .enabled = has_doc, .run = table_resize, .journaled = true,
          .undoable = true},

@@ -255,6 +255,8 @@ CommandResult insert_symbol(Session& session, const nlohmann::json& params);
 CommandResult move_object(Session& session, const nlohmann::json& params);
 CommandResult delete_object(Session& session, const nlohmann::json& params);
 CommandResult set_anchor_mode(Session& session, const nlohmann::json& params);
+// The mode as "object.setAnchorMode" answers it and the selection pane lists it.
+std::string_view anchor_mode_name(orlith_model::features::AnchorMode mode);
 
 // --- Links (src/cmd/insert/links.cpp) ---
 

@@ -171,6 +171,11 @@ orlith_model::features::Anchor shift_anchor(const orlith_model::sheet::Sheet& sh
                                             const orlith_model::features::Anchor& anchor, const FarCorner& corner,
                                             bool col_axis, const LineShift& shift);
 
+// Puts the anchor's top-left corner at (x, y) in cell form: the cell holding
+// the point and the offsets into it, narrowed to finite floats. Size and mode stay.
+void place_anchor(const orlith_model::sheet::Sheet& sheet, orlith_model::features::Anchor& anchor, double x,
+                  double y);
+
 // --- Stepping between sheets (src/cmd/sheet/step.cpp) ---
 
 CommandResult next_sheet(Session& session, const nlohmann::json& params);

@@ -52,7 +52,13 @@ void remove_id(std::vector<T>& objects, std::uint32_t id) {
     std::erase_if(objects, [id](const T& object) { return object.id == id; });
 }
 
-std::string_view mode_name(AnchorMode mode) {
+std::size_t active_sheet(const Session& session) {
+    return static_cast<std::size_t>((*session.doc())->wb->active_sheet);
+}
+
+}  // namespace
+
+std::string_view anchor_mode_name(AnchorMode mode) {
     switch (mode) {
         case AnchorMode::MoveAndSize: return "moveAndSize";
         case AnchorMode::MoveOnly: return "moveOnly";
@@ -60,12 +66,6 @@ std::string_view mode_name(AnchorMode mode) {
     }
     return "moveAndSize";
 }
-
-std::size_t active_sheet(const Session& session) {
-    return static_cast<std::size_t>((*session.doc())->wb->active_sheet);
-}
-
-}  // namespace
 
 CommandResult move_object(Session& session, const json& params) {
     const auto id = u32_param(params, "id");
@@ -138,7 +138,7 @@ CommandResult set_anchor_mode(Session& session, const json& params) {
         Anchor* anchor = find_anchor(**sheet, kind, *id);
         if (anchor == nullptr) return bad(SET_MODE, std::string(NO_SUCH_OBJECT));
         anchor->mode = *mode;
-        return json{{"mode", std::string(mode_name(*mode))}};
+        return json{{"mode", std::string(anchor_mode_name(*mode))}};
     });
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orlith_core/num.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_model/sheet/geometry.h"
 
@@ -25,6 +26,16 @@ FarCorner anchor_corner(const Sheet& sheet, const Anchor& anchor) {
     corner.dx = static_cast<float>(x - sheet.col_left(corner.col));
     corner.dy = static_cast<float>(y - sheet.row_top(corner.row));
     return corner;
+}
+
+void place_anchor(const Sheet& sheet, Anchor& anchor, double x, double y) {
+    using orlith_core::num::saturating_float;
+    anchor.cell.col = orlith_model::sheet::line_at(*sheet.cols, orlith_model::sheet::COL_COUNT, x,
+                                                   sheet.default_col_width);
+    anchor.cell.row = orlith_model::sheet::line_at(*sheet.rows, orlith_model::sheet::ROW_COUNT, y,
+                                                   sheet.default_row_height);
+    anchor.set_dx(saturating_float(x - sheet.col_left(anchor.cell.col)));
+    anchor.set_dy(saturating_float(y - sheet.row_top(anchor.cell.row)));
 }
 
 Anchor shift_anchor(const Sheet& sheet, const Anchor& anchor, const FarCorner& corner, bool col_axis,
