@@ -54,7 +54,7 @@ const struct {
     {"review", cmd::review::specs, 9},
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},
-    {"extra", cmd::extra::specs, 23},
+    {"extra", cmd::extra::specs, 30},
     {"draw", cmd::draw::specs, 0},
     {"spelling", cmd::spelling::specs, 0},
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},
