@@ -14,13 +14,20 @@ namespace {
 using nlohmann::json;
 using orlith_model::workbook::DefinedName;
 
-// The text between the outer quotes with every "" read as one ".
+// The text between the outer quotes with every "" read as one "; copied in
+// runs between quotes, since an entry may be megabytes long.
 std::string undoubled(std::string_view quoted) {
     std::string text;
     text.reserve(quoted.size());
-    for (std::size_t i = 0; i < quoted.size(); ++i) {
-        text.push_back(quoted[i]);
-        if (quoted[i] == '"' && i + 1 < quoted.size() && quoted[i + 1] == '"') ++i;
+    while (!quoted.empty()) {
+        const std::size_t quote = quoted.find('"');
+        if (quote == std::string_view::npos) {
+            text.append(quoted);
+            break;
+        }
+        text.append(quoted.substr(0, quote + 1));
+        const std::size_t skip = quote + 1 < quoted.size() && quoted[quote + 1] == '"' ? 2 : 1;
+        quoted.remove_prefix(quote + skip);
     }
     return text;
 }
@@ -29,11 +36,12 @@ std::string quoted_literal(const std::string& text) {
     std::string literal;
     literal.reserve(text.size() + std::count(text.begin(), text.end(), '"') + 2);
     literal.push_back('"');
-    for (const char c : text) {
-        literal.push_back(c);
-        if (c == '"') literal.push_back('"');
+    std::string_view rest = text;
+    for (std::size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+        literal.append(rest.substr(0, quote + 1)).push_back('"');
+        rest.remove_prefix(quote + 1);
     }
-    literal.push_back('"');
+    literal.append(rest).push_back('"');
     return literal;
 }
 
