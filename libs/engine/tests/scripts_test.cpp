@@ -86,6 +86,15 @@ TEST(Recording, KeepsOnlyOutermostCommands) {
     EXPECT_EQ(session.running, 0u);
 }
 
+TEST(Recording, KeepsNoMoreStepsThanAReplayRuns) {
+    Session session = one_sheet();
+    session.recording = 0;
+    session.recorded.assign(orlith_engine::cmd::SCRIPT_STEP_LIMIT - 1, {"x", json::object()});
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(orlith_engine::testing::run_test(session, "quiet"));
+    EXPECT_EQ(session.recorded.size(), orlith_engine::cmd::SCRIPT_STEP_LIMIT);
+    EXPECT_EQ(session.recorded.back().first, "quiet");
+}
+
 TEST(Recording, ReplayOfAnImportImportsOnce) {
     Session session = one_sheet();
     ASSERT_EQ(exec(session, "automate.recordActions"), R"({"recording":true})");
@@ -149,6 +158,16 @@ TEST(Scripts, ReplaySkipsScriptCommandsAndStopsAtTheFirstFailure) {
     ASSERT_EQ(exec(session, "edit.undo"), R"({"undone":"Run Script"})");
     EXPECT_EQ(a1_text(session), "");
     EXPECT_EQ(stored_scripts(session).size(), 2u);
+}
+
+// Skipped steps count towards the limit, so the failing step past it never runs.
+TEST(Scripts, ReplayLooksAtNoMoreStepsThanTheLimit) {
+    Session session = one_sheet();
+    json long_script(orlith_engine::cmd::SCRIPT_STEP_LIMIT, {{"command", "automate."}});
+    long_script.push_back({{"command", "nope"}});
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "long"}, {"commands", std::move(long_script)}}),
+              R"({"name":"long"})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "long"}}), R"({"ran":0})");
 }
 
 TEST(Scripts, MacrosListTheVbaProjectOfAMacroEnabledFile) {
