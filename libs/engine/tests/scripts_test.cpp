@@ -47,6 +47,7 @@ TEST(Recording, StartsStopsAndSavesTheStepsItSaw) {
     EXPECT_EQ(undo_label(session), "New Script");
 
     EXPECT_EQ(exec(session, "automate.recordActions", {{"stop", true}}), R"({"recording":false})");
+    EXPECT_EQ(stored_scripts(session).size(), 1u);
     EXPECT_EQ(exec(session, "automate.recordActions", {{"stop", "yes"}}), R"({"recording":true})");
     const json values = {{"range", "A1:B1"}, {"values", json::array({1, 2})}};
     ASSERT_EQ(exec(session, "range.setValues", values), R"({"cells":2})");
@@ -168,6 +169,28 @@ TEST(Scripts, ReplayLooksAtNoMoreStepsThanTheLimit) {
     ASSERT_EQ(exec(session, "automate.newScript", {{"name", "long"}, {"commands", std::move(long_script)}}),
               R"({"name":"long"})");
     EXPECT_EQ(exec(session, "automate.runScript", {{"name", "long"}}), R"({"ran":0})");
+}
+
+// The availability test refuses these first; called directly, each handler still refuses.
+TEST(Scripts, HandlersRefuseWithoutADocument) {
+    const struct {
+        extra::CommandResult (*handler)(Session&, const json&);
+        json params;
+    } cases[] = {
+        {extra::record, json::object()},
+        {extra::new_script, {{"name", "A"}}},
+        {extra::all_scripts, json::object()},
+        {extra::run_script, {{"name", "A"}}},
+        {extra::delete_script, {{"name", "A"}}},
+        {extra::watch_window, {{"add", "A1"}}},
+    };
+    for (const auto& c : cases) {
+        Session session;
+        const auto result = c.handler(session, c.params);
+        ASSERT_FALSE(result) << c.params;
+        EXPECT_EQ(result.error().message(), "no workbook open") << c.params;
+        EXPECT_FALSE(session.recording);
+    }
 }
 
 TEST(Scripts, MacrosListTheVbaProjectOfAMacroEnabledFile) {
