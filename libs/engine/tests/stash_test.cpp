@@ -93,18 +93,23 @@ TEST(Stash, UnreadableScriptsListNothingAndTheNextScriptReplacesThem) {
 
 // Inserting rows re-prints every defined name; the literal must come back byte for byte.
 TEST(Stash, EntrySurvivesRowInsertionUnchanged) {
-    const json value = {{"k", "say \"hi\" \\ back\\\\slash \u00e9\u65e5\u672c \U0001F600"},
-                        {"steps", json::array({json::object(), 1.5})}};
-    Workbook book = book_of({"Sheet1"});
-    extra::stash_set(book, "_vq_scripts", value);
-    const std::string formula = book.names.back().formula;
-    ASSERT_TRUE(orlith_formula::parser::parse_syntax(formula));
-    auto session = session_with(std::move(book));
-    ASSERT_EQ(exec(session, "home.insertRows", {{"rows", "1:2"}}), "null");
-    const auto& names = session.active_doc()->wb->names;
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0].formula, formula);
-    EXPECT_EQ(extra::stash_get(names, "_vq_scripts"), value);
+    const json values[] = {
+        {{"k", "say \"hi\" \\ back\\\\slash \u00e9\u65e5\u672c \U0001F600"},
+         {"steps", json::array({json::object(), 1.5})}},
+        json::array({std::string(100'000, 'q') + "\"'&"}),
+    };
+    for (const json& value : values) {
+        Workbook book = book_of({"Sheet1"});
+        extra::stash_set(book, "_vq_scripts", value);
+        const std::string formula = book.names.back().formula;
+        ASSERT_TRUE(orlith_formula::parser::parse_syntax(formula)) << "the row insertion would skip it";
+        auto session = session_with(std::move(book));
+        ASSERT_EQ(exec(session, "home.insertRows", {{"rows", "1:2"}}), "null");
+        const auto& names = session.active_doc()->wb->names;
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].formula, formula);
+        EXPECT_EQ(extra::stash_get(names, "_vq_scripts"), value);
+    }
 }
 
 }  // namespace
