@@ -47,6 +47,9 @@ TEST(Stash, WritesOneHiddenWorkbookNameHoldingAQuotedLiteral) {
                                               .comment = "", .hidden = true}));
         EXPECT_EQ(extra::stash_get(book.names, "_vq_scripts"), c.value);
     }
+    Workbook book = book_of({"Sheet1"});
+    extra::stash_set(book, "_vq_watch", json::array({"B\xff"}));
+    EXPECT_EQ(book.names.back().formula, "\"[\"\"B\uFFFD\"\"]\"");
 }
 
 TEST(Stash, ReadsTheFirstExactNameAndAnythingUnreadableAsEmpty) {
