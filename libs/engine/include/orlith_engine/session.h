@@ -41,6 +41,10 @@ struct Session {
     std::string ink_color;
     std::size_t active = 0;  // names a document only while below docs.size()
     std::optional<std::size_t> recording;  // the journal length when recording started
+    // The steps of the running recording, (command, journal parameters), captured
+    // as outermost commands finish; a command another one runs is not a step.
+    std::vector<std::pair<std::string, nlohmann::json>> recorded;
+    std::size_t running = 0;  // commands executing now whose identifiers do not begin with "automate."
     float ink_width = 0;
     bool ruler_hidden = false;
     bool show_comments = false;

@@ -36,12 +36,32 @@ std::string history_label(std::string_view label) {
     return std::string(label);
 }
 
-void record_journal(Session& session, std::string_view id, const nlohmann::json& params) {
+void record_journal(Session& session, std::string_view id, const nlohmann::json& params, bool step) {
     auto& journal = session.journal;
     if (journal.size() >= JOURNAL_LIMIT)
         journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(JOURNAL_TRIM));
     journal.emplace_back(std::string(id), journal_params(params));
+    if (step && session.recording && session.recorded.size() < SCRIPT_STEP_LIMIT)
+        session.recorded.push_back(journal.back());
 }
+
+// Counts the commands running inside one another, also when a handler throws,
+// so that a recording keeps only the outermost.
+class RunningScope {
+public:
+    RunningScope(Session& session, bool counted) : session_(session), counted_(counted) {
+        if (counted_) ++session_.running;
+    }
+    ~RunningScope() {
+        if (counted_) --session_.running;
+    }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Session& session_;
+    bool counted_;
+};
 
 // The undo entry goes to the document the command started on, when the command
 // installed another workbook there, whether or not it then failed.
@@ -78,9 +98,12 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
     if (const DocState* doc = session.active_doc()) snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels};
     if (params.is_null()) params = nlohmann::json::object();
 
+    const bool script_command = id.starts_with(SCRIPT_PREFIX);
+    const bool outermost = session.running == 0;
     std::optional<CommandResult> result;
     std::string abort_text;
     try {
+        const RunningScope scope(session, !script_command);
         result.emplace(spec->run(session, params));
     } catch (const std::bad_alloc&) {
         abort_text = "out of memory";
@@ -94,7 +117,7 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
         return EngineError(EngineError::Internal{std::string(id), std::move(abort_text)});
     }
 
-    if (spec->journaled && result->ok()) record_journal(session, id, params);
+    if (spec->journaled && result->ok()) record_journal(session, id, params, outermost && !script_command);
     if (snapshot && spec->undoable) record_history(session, *spec, *snapshot);
     return std::move(*result);
 }

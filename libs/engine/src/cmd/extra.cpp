@@ -1,9 +1,5 @@
 #include "orlith_engine/cmd/extra.h"
 
-#include <algorithm>
-#include <optional>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/availability.h"
@@ -11,16 +7,6 @@
 
 namespace orlith_engine::cmd::extra {
 namespace {
-
-using orlith_model::workbook::DefinedName;
-
-constexpr std::string_view WATCH_KEY = "_vq_watch";
-
-const DefinedName* watch_name(const orlith_model::workbook::Workbook& book) {
-    const auto found = std::find_if(book.names.begin(), book.names.end(),
-                                    [](const DefinedName& name) { return name.name == WATCH_KEY; });
-    return found == book.names.end() ? nullptr : &*found;
-}
 
 // The kind change is "chart.set"'s, run as its own command.
 CommandResult change_type(Session& session, const nlohmann::json& params) { return session.execute("chart.set", params); }
@@ -98,6 +84,8 @@ std::vector<CommandSpec> specs() {
         {.id = "arrange.rotate", .label = "Rotate", .menu = {"Page Layout", "Arrange"},
          .params = "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90\u00b0 turns)",
          .enabled = has_doc, .run = rotate, .journaled = true, .undoable = true},
+        {.id = "view.macros", .label = "Macros", .menu = {"View", "Macros"}, .params = "{} \u2192 scripts",
+         .enabled = has_doc, .run = all_scripts},
         {.id = "table.resize", .label = "Resize Table", .menu = {"Table Design", "Properties"},
          .params = "{table?, range: \"A1:F20\"}", .enabled = has_doc, .run = table_resize, .journaled = true,
          .undoable = true},
@@ -140,6 +128,18 @@ std::vector<CommandSpec> specs() {
         {.id = "home.newCellStyle", .label = "New Cell Style\u2026", .menu = {"Home", "Styles"},
          .params = "{name, fromCell?: \"A1\" (default: active cell)}", .enabled = has_doc, .run = new_cell_style,
          .journaled = true, .undoable = true},
+        {.id = "automate.recordActions", .label = "Record Actions", .menu = {"Automate", "Scripting Tools"},
+         .params = "{stop?: bool, name?: script name when stopping}", .enabled = has_doc, .run = record,
+         .journaled = true},
+        {.id = "automate.newScript", .label = "New Script", .menu = {"Automate", "Scripting Tools"},
+         .params = "{name, commands: [{command, params}] }", .enabled = has_doc, .run = new_script,
+         .journaled = true, .undoable = true},
+        {.id = "automate.allScripts", .label = "All Scripts", .menu = {"Automate", "Scripting Tools"},
+         .params = "{} \u2192 saved scripts", .enabled = has_doc, .run = all_scripts},
+        {.id = "automate.runScript", .label = "Run Script", .params = "{name}", .enabled = has_doc,
+         .run = run_script, .journaled = true, .undoable = true},
+        {.id = "automate.deleteScript", .label = "Delete Script", .params = "{name}", .enabled = has_doc,
+         .run = delete_script, .journaled = true, .undoable = true},
         {.id = "home.addIns", .label = "Add-ins", .menu = {"Home", "Add-ins"},
          .params = "{} \u2192 Plenara Zarara extends through MCP and scripts instead of add-ins", .enabled = always,
          .run = add_ins},
@@ -163,19 +163,10 @@ std::vector<CommandSpec> specs() {
         {.id = "formulas.useInFormula", .label = "Use in Formula", .menu = {"Formulas", "Defined Names"},
          .params = "{name} (inserts the name into the cell being edited)", .enabled = has_doc,
          .run = use_in_formula, .journaled = true, .undoable = true},
+        {.id = "formulas.watchWindow", .label = "Watch Window", .menu = {"Formulas", "Formula Auditing"},
+         .params = "{add?: \"Sheet1!B5\", remove?: \"\u2026\"} \u2192 watched cells with current values",
+         .enabled = has_doc, .run = watch_window},
     };
-}
-
-void keep_watch_list(const WorkbookHandle& earlier, WorkbookHandle& restored) {
-    const DefinedName* kept = watch_name(*earlier);
-    const DefinedName* found = watch_name(*restored);
-    if (!kept && !found) return;
-    if (kept && found && *kept == *found) return;
-    std::optional<DefinedName> entry;
-    if (kept) entry = *kept;
-    auto& names = restored.make_mut().names;
-    std::erase_if(names, [](const DefinedName& name) { return name.name == WATCH_KEY; });
-    if (entry) names.push_back(std::move(*entry));
 }
 
 }  // namespace orlith_engine::cmd::extra

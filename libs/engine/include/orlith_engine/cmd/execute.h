@@ -22,9 +22,14 @@ inline constexpr std::size_t JOURNAL_LIMIT = 10'000;
 inline constexpr std::size_t JOURNAL_TRIM = 5'000;
 // A document keeps at most this many undo entries.
 inline constexpr std::size_t UNDO_LIMIT = 100;
+// A recording keeps at most this many steps, and a replay looks at no more.
+inline constexpr std::size_t SCRIPT_STEP_LIMIT = 100'000;
+// Identifiers of the script commands begin so; they are never steps of a script.
+inline constexpr std::string_view SCRIPT_PREFIX = "automate.";
 
 // What `Session::execute` does, over any table: look the row up, test it, run
-// it, then journal it and record its undo entry. A handler that throws is an
+// it, then journal it (and, while recording, keep it as a step when no other
+// command ran it) and record its undo entry. A handler that throws is an
 // abort: the document gets back its workbook, selection and recalculation
 // state, and the failure is Internal.
 orlith_core::Result<nlohmann::json, EngineError> execute_with(std::span<const CommandSpec> table, Session& session,

@@ -18,6 +18,7 @@
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/drawing.h"
 #include "orlith_model/sheet/sheet.h"
+#include "orlith_model/sheet/names.h"
 
 namespace orlith_engine {
 struct Session;
@@ -145,6 +146,31 @@ CommandResult draw_border(Session& session, const nlohmann::json& params);
 // Stores the effective style of "fromCell" (else the active cell) in the
 // workbook's cell styles under "name", replacing any of that name in any case.
 CommandResult new_cell_style(Session& session, const nlohmann::json& params);
+// --- The hidden-name store (src/cmd/extra/store.cpp) ---
+
+// The JSON kept under `key`: the first name equal to it byte for byte, read as
+// one quoted literal. Whatever cannot be read is the empty object.
+nlohmann::json stash_get(const std::vector<orlith_model::workbook::DefinedName>& names, std::string_view key);
+// Replaces every name equal to `key` with one hidden, workbook-wide name, last
+// in the list, whose formula is the value's compact text quoted as a literal.
+void stash_set(orlith_model::workbook::Workbook& book, std::string_view key, const nlohmann::json& value);
+
+// --- Command scripts (src/cmd/extra/scripts.cpp) ---
+
+// Starts a recording, or ends one and saves its steps as a script.
+CommandResult record(Session& session, const nlohmann::json& params);
+CommandResult new_script(Session& session, const nlohmann::json& params);
+// The scripts as {"name", "steps"}, then the workbook's VBA project when it keeps one.
+CommandResult all_scripts(Session& session, const nlohmann::json& params);
+// Runs the script's steps through `Session::execute`, stopping at the first failure.
+CommandResult run_script(Session& session, const nlohmann::json& params);
+CommandResult delete_script(Session& session, const nlohmann::json& params);
+
+// --- Watch window (src/cmd/extra/watch.cpp) ---
+
+// Adds or removes a watched address, then answers every watch with its cell's
+// current value and formula. The list changes without undo.
+CommandResult watch_window(Session& session, const nlohmann::json& params);
 
 // Gives `restored` the watch list (the "_vq_watch" name) of `earlier`, so undo
 // and redo never change it; copies `restored` only when the lists differ.

@@ -1,0 +1,209 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "command_table_fixture.h"
+#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/io/open.h"
+#include "orlith_xlsx/write/write_xlsx.h"
+#include "structure_fixture.h"
+
+namespace {
+
+namespace extra = orlith_engine::cmd::extra;
+using nlohmann::json;
+using orlith_engine::Session;
+using orlith_engine::testing::book_of;
+using orlith_engine::testing::exec;
+using orlith_engine::testing::session_with;
+using orlith_engine::testing::sheet_at;
+
+Session one_sheet() { return session_with(book_of({"Sheet1"})); }
+
+json stored_scripts(const Session& session) {
+    return extra::stash_get(session.active_doc()->wb->names, "_vq_scripts");
+}
+
+std::string undo_label(const Session& session) {
+    const auto& undo = session.active_doc()->undo;
+    return undo.empty() ? "" : undo.back().label;
+}
+
+std::string a1_text(const Session& session, std::uint32_t row = 0, std::uint32_t col = 0) {
+    return sheet_at(session).value(row, col).display();
+}
+
+TEST(Recording, StartsStopsAndSavesTheStepsItSaw) {
+    Session session = one_sheet();
+    ASSERT_EQ(exec(session, "cell.set", {{"cell", "C1"}, {"value", 1}}).substr(0, 1), "{");
+    const std::size_t start = session.journal.size();
+    EXPECT_EQ(exec(session, "automate.recordActions"), R"({"recording":true})");
+    EXPECT_EQ(exec(session, "automate.recordActions"),
+              R"({"recording":false,"saved":"Script )" + std::to_string(start) + R"(","steps":0})");
+    EXPECT_EQ(stored_scripts(session), json({{"Script " + std::to_string(start), json::array()}}));
+    EXPECT_EQ(undo_label(session), "New Script");
+
+    EXPECT_EQ(exec(session, "automate.recordActions", {{"stop", true}}), R"({"recording":false})");
+    EXPECT_EQ(stored_scripts(session).size(), 1u);
+    EXPECT_EQ(exec(session, "automate.recordActions", {{"stop", "yes"}}), R"({"recording":true})");
+    const json values = {{"range", "A1:B1"}, {"values", json::array({1, 2})}};
+    ASSERT_EQ(exec(session, "range.setValues", values), R"({"cells":2})");
+    ASSERT_EQ(exec(session, "automate.allScripts").substr(0, 1), "[");
+    ASSERT_EQ(exec(session, "review.protectSheet", {{"password", "secret"}}), "null");
+    EXPECT_EQ(exec(session, "automate.recordActions", {{"stop", false}, {"name", "Fill"}}),
+              R"({"recording":false,"saved":"Fill","steps":2})");
+    EXPECT_FALSE(session.recording);
+    EXPECT_EQ(stored_scripts(session)["Fill"],
+              json::array({{{"command", "range.setValues"}, {"params", values}},
+                           {{"command", "review.protectSheet"}, {"params", json::object()}}}));
+}
+
+TEST(Recording, SavesIntoTheDocumentActiveAtStop) {
+    Session session = one_sheet();
+    ASSERT_EQ(exec(session, "automate.recordActions"), R"({"recording":true})");
+    session.new_workbook();
+    ASSERT_EQ(exec(session, "cell.set", {{"cell", "A1"}, {"value", 5}}).substr(0, 1), "{");
+    ASSERT_EQ(exec(session, "automate.recordActions", {{"name", "S"}}), R"({"recording":false,"saved":"S","steps":1})");
+    EXPECT_TRUE(session.docs[0].wb->names.empty());
+    EXPECT_EQ(stored_scripts(session)["S"][0]["command"], "cell.set");
+}
+
+// A command that runs others journals them all, but a recording keeps the outer one alone.
+TEST(Recording, KeepsOnlyOutermostCommands) {
+    Session session = one_sheet();
+    session.recording = 0;
+    ASSERT_TRUE(orlith_engine::testing::run_test(session, "nested"));
+    std::vector<std::string> journal;
+    for (const auto& entry : session.journal) journal.push_back(entry.first);
+    EXPECT_EQ(journal, (std::vector<std::string>{"set", "set", "nested"}));
+    ASSERT_EQ(session.recorded.size(), 1u);
+    EXPECT_EQ(session.recorded[0].first, "nested");
+    EXPECT_EQ(session.running, 0u);
+
+    ASSERT_FALSE(orlith_engine::testing::run_test(session, "throw.error"));
+    EXPECT_EQ(session.running, 0u);
+}
+
+TEST(Recording, KeepsNoMoreStepsThanAReplayRuns) {
+    Session session = one_sheet();
+    session.recording = 0;
+    session.recorded.assign(orlith_engine::cmd::SCRIPT_STEP_LIMIT - 1, {"x", json::object()});
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(orlith_engine::testing::run_test(session, "quiet"));
+    EXPECT_EQ(session.recorded.size(), orlith_engine::cmd::SCRIPT_STEP_LIMIT);
+    EXPECT_EQ(session.recorded.back().first, "quiet");
+}
+
+TEST(Recording, ReplayOfAnImportImportsOnce) {
+    Session session = one_sheet();
+    ASSERT_EQ(exec(session, "automate.recordActions"), R"({"recording":true})");
+    ASSERT_NE(exec(session, "data.fromTextCsv", {{"text", "a,b\n1,2\n"}}).substr(0, 6), "error:");
+    ASSERT_EQ(exec(session, "automate.recordActions", {{"name", "Import"}}),
+              R"({"recording":false,"saved":"Import","steps":1})");
+    const std::size_t sheets = session.active_doc()->wb->sheets.size();
+    ASSERT_EQ(sheets, 2u);
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Import"}}), R"({"ran":1})");
+    EXPECT_EQ(session.active_doc()->wb->sheets.size(), sheets + 1);
+}
+
+TEST(Scripts, StoreListReplayAndDelete) {
+    const json steps_ok = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 1}}}}});
+    const struct {
+        const char* command;
+        json params;
+        const char* answer;
+    } cases[] = {
+        {"automate.newScript", {{"name", "A"}, {"commands", 5}},
+         "error: invalid parameters for `automate.newScript`: `commands` must be an array"},
+        {"automate.newScript", {{"commands", json::array()}}, "error: invalid parameters for `automate.newScript`: missing `name`"},
+        {"automate.newScript", {{"name", "A"}, {"commands", steps_ok}}, R"({"name":"A"})"},
+        {"automate.newScript", {{"name", ""}, {"commands", json::array({1, "x"})}}, R"({"name":""})"},
+        {"automate.newScript", {{"name", "A"}, {"commands", json::array({json(nullptr), steps_ok[0]})}},
+         R"({"name":"A"})"},
+        {"automate.allScripts", json::object(), R"([{"name":"","steps":2},{"name":"A","steps":2}])"},
+        {"view.macros", json::object(), R"([{"name":"","steps":2},{"name":"A","steps":2}])"},
+        {"automate.deleteScript", {{"name", "nope"}}, "null"},
+        {"automate.deleteScript", json::object(), "error: invalid parameters for `automate.deleteScript`: missing `name`"},
+        {"automate.runScript", {{"name", "nope"}}, "error: invalid parameters for `automate.runScript`: no such script"},
+        {"automate.runScript", {{"name", 3}}, "error: invalid parameters for `automate.runScript`: missing `name`"},
+        {"automate.runScript", {{"name", "A"}}, "error: unknown command ``"},
+        {"automate.deleteScript", {{"name", "A"}}, "null"},
+        {"automate.allScripts", json::object(), R"([{"name":"","steps":2}])"},
+        {"automate.runScript", {{"name", ""}}, "error: unknown command ``"},
+    };
+    Session session = one_sheet();
+    for (const auto& c : cases) EXPECT_EQ(exec(session, c.command, c.params), c.answer) << c.command << c.params;
+    EXPECT_EQ(undo_label(session), "Delete Script");
+}
+
+TEST(Scripts, ReplaySkipsScriptCommandsAndStopsAtTheFirstFailure) {
+    Session session = one_sheet();
+    const json self = json::array({{{"command", "automate.runScript"}, {"params", {{"name", "self"}}}},
+                                   {{"command", "automate.recordActions"}}});
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "self"}, {"commands", self}}), R"({"name":"self"})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "self"}}), R"({"ran":0})");
+    EXPECT_FALSE(session.recording);
+
+    const json three = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 7}}}},
+                                    {{"command", "cell.set"}, {"params", {{"cell", "nowhere"}}}},
+                                    {{"command", "cell.set"}, {"params", {{"cell", "A2"}, {"value", 8}}}}});
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "three"}, {"commands", three}}), R"({"name":"three"})");
+    const std::string failure = exec(session, "cell.set", {{"cell", "nowhere"}});
+    ASSERT_EQ(failure.substr(0, 6), "error:");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "three"}}), failure);
+    EXPECT_EQ(a1_text(session), "7");
+    EXPECT_EQ(a1_text(session, 1), "");
+    EXPECT_EQ(undo_label(session), "Run Script");
+    ASSERT_EQ(exec(session, "edit.undo"), R"({"undone":"Run Script"})");
+    EXPECT_EQ(a1_text(session), "");
+    EXPECT_EQ(stored_scripts(session).size(), 2u);
+}
+
+// Skipped steps count towards the limit, so the failing step past it never runs.
+TEST(Scripts, ReplayLooksAtNoMoreStepsThanTheLimit) {
+    Session session = one_sheet();
+    json long_script(orlith_engine::cmd::SCRIPT_STEP_LIMIT, {{"command", "automate."}});
+    long_script.push_back({{"command", "nope"}});
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "long"}, {"commands", std::move(long_script)}}),
+              R"({"name":"long"})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "long"}}), R"({"ran":0})");
+}
+
+// The availability test refuses these first; called directly, each handler still refuses.
+TEST(Scripts, HandlersRefuseWithoutADocument) {
+    const struct {
+        extra::CommandResult (*handler)(Session&, const json&);
+        json params;
+    } cases[] = {
+        {extra::record, json::object()},
+        {extra::new_script, {{"name", "A"}}},
+        {extra::all_scripts, json::object()},
+        {extra::run_script, {{"name", "A"}}},
+        {extra::delete_script, {{"name", "A"}}},
+        {extra::watch_window, {{"add", "A1"}}},
+    };
+    for (const auto& c : cases) {
+        Session session;
+        const auto result = c.handler(session, c.params);
+        ASSERT_FALSE(result) << c.params;
+        EXPECT_EQ(result.error().message(), "no workbook open") << c.params;
+        EXPECT_FALSE(session.recording);
+    }
+}
+
+TEST(Scripts, MacrosListTheVbaProjectOfAMacroEnabledFile) {
+    auto book = book_of({"Sheet1"});
+    book.vba_project = std::vector<std::uint8_t>(1234, 7);
+    auto bytes = orlith_xlsx::write::write_xlsx(book, orlith_xlsx::XlsxKind::Xlsm);
+    ASSERT_TRUE(bytes);
+    auto opened = orlith_engine::io::open_bytes_with_password("book.xlsm", std::move(*bytes), std::nullopt);
+    ASSERT_TRUE(opened) << opened.error();
+    Session session = session_with(std::move(opened->workbook));
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "B"}}), R"({"name":"B"})");
+    EXPECT_EQ(exec(session, "view.macros"),
+              R"~([{"name":"B","steps":0},{"executed":false,"kind":"vba","name":"(VBA)","size":1234,"steps":0}])~");
+}
+
+}  // namespace
