@@ -12,6 +12,7 @@
 #include "orlith_ui/dialogs/format_cells.h"
 #include "orlith_ui/dialogs/go_to.h"
 #include "orlith_ui/dialogs/list_dialogs.h"
+#include "orlith_ui/dialogs/name_manager.h"
 #include "orlith_ui/dialogs/sort.h"
 #include "orlith_ui/dialogs/validation.h"
 #include "orlith_ui/sheet_app.h"
@@ -64,6 +65,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"macros", list_dialogs::open_macros},
     {"manageRules", list_dialogs::open_manage_rules},
     {"moveSheet", forms_cells::move_sheet},
+    {"nameManager", name_manager::open},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},
     {"pasteSpecial", forms_cells::paste_special},
@@ -101,7 +103,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"insertPicture", "Place Picture over Cells"},
     {"chartTitle", "Chart Title"},
     {"sparkline", "Create Sparklines"},
-    {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
