@@ -33,6 +33,7 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"saveChanges", files_reports::save_changes_body},
     {"saveCopy", files_reports::save_copy_body},
     {"sort", sort},
+    {"spelling", spelling::body},
     {"start", files_reports::start_body},
     {"statistics", files_reports::report_body},
 };

@@ -14,6 +14,7 @@
 #include "orlith_ui/dialogs/list_dialogs.h"
 #include "orlith_ui/dialogs/name_manager.h"
 #include "orlith_ui/dialogs/sort.h"
+#include "orlith_ui/dialogs/spelling.h"
 #include "orlith_ui/dialogs/validation.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -79,6 +80,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
     {"sort", sort_levels::open},
+    {"spelling", spelling::open},
     {"start", files_reports::open_start},
     {"statistics", files_reports::open_statistics},
     {"unhideSheet", forms_cells::unhide_sheet},
@@ -109,7 +111,6 @@ constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
     {"goalSeek", "Goal Seek"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
-    {"spelling", "Spelling"},
 };
 
 }  // namespace
