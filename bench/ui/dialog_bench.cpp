@@ -81,4 +81,29 @@ void manage_rules_frame(benchmark::State& state) {
 }
 BENCHMARK(manage_rules_frame)->Unit(benchmark::kMicrosecond);
 
+// The Name Manager over 1,000 names, nothing changing between frames: the listing is remembered.
+void name_manager_frame(benchmark::State& state) {
+    DialogFrames frames("nameManager", json::object());
+    for (int i = 0; i < 1000; ++i) {
+        const json params = {{"name", "Name" + std::to_string(i)}, {"refersTo", "=Sheet1!$A$" + std::to_string(i + 1)}};
+        if (!frames.app.session.run("formulas.defineName", params)) {
+            state.SkipWithError("a name was not defined");
+            return;
+        }
+    }
+    frames.run(state);
+}
+BENCHMARK(name_manager_frame)->Unit(benchmark::kMicrosecond);
+
+// The Spelling dialog on a word with 20 suggestions, one picked; nothing clicked.
+void spelling_frame(benchmark::State& state) {
+    DialogFrames frames("spelling", json::object());
+    json suggestions = json::array();
+    for (int i = 0; i < 20; ++i) suggestions.push_back("word" + std::to_string(i));
+    frames.app.dialog->data = json{{"issues", {{{"cell", "A1"}, {"word", "wrod"}, {"suggestions", suggestions}}}}};
+    frames.app.dialog->set_value("pick", "word3");
+    frames.run(state);
+}
+BENCHMARK(spelling_frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

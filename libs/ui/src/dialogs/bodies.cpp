@@ -29,10 +29,12 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"journal", files_reports::journal_body},
     {"macros", list_dialogs::macros_body},
     {"manageRules", list_dialogs::manage_rules_body},
+    {"nameManager", name_manager::body},
     {"pickList", files_reports::pick_list_body},
     {"saveChanges", files_reports::save_changes_body},
     {"saveCopy", files_reports::save_copy_body},
     {"sort", sort},
+    {"spelling", spelling::body},
     {"start", files_reports::start_body},
     {"statistics", files_reports::report_body},
 };

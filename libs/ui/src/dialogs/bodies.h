@@ -34,6 +34,12 @@ void macros_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, b
 void insert_function_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void manage_rules_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace name_manager {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
+namespace spelling {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 namespace about {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void agents_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);

@@ -13,7 +13,9 @@
 #include "orlith_ui/dialogs/forms_data.h"
 #include "orlith_ui/dialogs/go_to.h"
 #include "orlith_ui/dialogs/list_dialogs.h"
+#include "orlith_ui/dialogs/name_manager.h"
 #include "orlith_ui/dialogs/sort.h"
+#include "orlith_ui/dialogs/spelling.h"
 #include "orlith_ui/dialogs/validation.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -71,6 +73,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"macros", list_dialogs::open_macros},
     {"manageRules", list_dialogs::open_manage_rules},
     {"moveSheet", forms_cells::move_sheet},
+    {"nameManager", name_manager::open},
     {"openLink", forms_data::open_link},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},
@@ -88,6 +91,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"series", forms_cells::series},
     {"sort", sort_levels::open},
     {"sparkline", forms_data::sparkline},
+    {"spelling", spelling::open},
     {"start", files_reports::open_start},
     {"statistics", files_reports::open_statistics},
     {"subtotal", forms_data::subtotal},
@@ -102,14 +106,12 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
 // Kinds whose own work has not come yet: they open with their title and the
 // argument as values, with no command and no body.
 constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"nameManager", "Name Manager"},
     {"recommendedCharts", "Insert Chart"},
     {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
-    {"spelling", "Spelling"},
 };
 
 }  // namespace
