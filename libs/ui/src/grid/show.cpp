@@ -14,6 +14,7 @@
 #include "orlith_ui/grid/headings.h"
 #include "orlith_ui/grid/interact.h"
 #include "orlith_ui/grid/mirror.h"
+#include "orlith_ui/grid/overlays.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/grid/panes.h"
@@ -134,9 +135,23 @@ gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::se
     return {first.min, last.max};
 }
 
-void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
-           std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
-           const theme::Tokens& tokens) {
+OverlayPopups overlays(const SheetApp& app, gui::Painter& painter, const Geo& geo, const Sheet& sheet,
+                       const orlith_engine::selection::Selection& sel) {
+    const OverlayFacts facts{.geo = geo,
+                             .sheet = sheet,
+                             .selection = sel,
+                             .editing = app.editor.has_value(),
+                             .gesture_idle = std::holds_alternative<GridGesture::None>(app.grid.gesture),
+                             .show_all_notes = app.session.show_all_notes,
+                             .hover = app.grid.hover_cell,
+                             .list_picker = app.grid.list_picker,
+                             .trace_arrows = app.trace_arrows ? &*app.trace_arrows : nullptr};
+    return paint_overlays(painter, facts);
+}
+
+OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
+                    std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
+                    const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
@@ -153,8 +168,7 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
                         pane.first_col, pane.last_col);
     }
     painter.set_clip(rect);
-    // Objects, overlays, the page break preview and the outline brackets are painted by
-    // their own views as they land.
+    // Objects and the page break preview are painted by their own views as they land.
     const gui::Rect& c = geo.cells;
     if (geo.frozen_rows > 0) {
         const float y = c.min.y + geo.frozen_height;
@@ -164,11 +178,13 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
         const float x = c.min.x + geo.frozen_width;
         painter.line({x, c.min.y}, {x, c.max.y}, FREEZE_LINE);
     }
+    OverlayPopups popups = overlays(app, painter, geo, sheet, sel);
     if (sheet.show_headings) paint_headings(painter, geo, panes, sel.ranges, app.grid.gesture, tokens);
     if (geo.rtl) {
         painter.path({}, false, {});
         mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
     }
+    return popups;
 }
 
 void copy_marquee(SheetApp& app, gui::Context& ctx) {
@@ -231,7 +247,8 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.cells_rect = cells;
     app.last_geo = geo;
 
-    if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
+    if (grid_rect.width() > 0 && grid_rect.height() > 0)
+        show_overlay_popups(paint(app, painter, geo, *book, index, sheet, sel, tokens));
     yield_to_cell_editor(app, geo, grid_rect, response);
     interact(app, ctx, response, geo, sheet);
     // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
