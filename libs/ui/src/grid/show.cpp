@@ -13,6 +13,7 @@
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
 #include "orlith_ui/grid/interact.h"
+#include "orlith_ui/grid/menus.h"
 #include "orlith_ui/grid/mirror.h"
 #include "orlith_ui/grid/overlays.h"
 #include "orlith_ui/grid/paint_quadrant.h"
@@ -250,9 +251,11 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     if (grid_rect.width() > 0 && grid_rect.height() > 0)
         show_overlay_popups(paint(app, painter, geo, *book, index, sheet, sel, tokens));
     yield_to_cell_editor(app, geo, grid_rect, response);
+    const OpenMenus before = open_menus(app.grid);
     interact(app, ctx, response, geo, sheet);
-    // Text boxes and the menus come here as they land; the in-cell editor opens a toolkit
-    // child region, so `show` places it.
+    // Text boxes come here as they land; the in-cell editor opens a toolkit child
+    // region, so `show` places it.
+    show_menus(app, ctx, geo, before);
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
