@@ -23,6 +23,7 @@
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
 #include "orlith_ui/gui/response.h"
+#include "orlith_ui/outline/outline.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -181,6 +182,7 @@ OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const 
     }
     OverlayPopups popups = overlays(app, painter, geo, sheet, sel);
     if (sheet.show_headings) paint_headings(painter, geo, panes, sel.ranges, app.grid.gesture, tokens);
+    outline::paint(painter, geo, sheet, tokens);
     if (geo.rtl) {
         painter.path({}, false, {});
         mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
