@@ -16,6 +16,7 @@
 #include "orlith_ui/grid/menus.h"
 #include "orlith_ui/grid/mirror.h"
 #include "orlith_ui/grid/overlays.h"
+#include "orlith_ui/grid/page_break.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/grid/panes.h"
@@ -170,7 +171,7 @@ OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const 
                         pane.first_col, pane.last_col);
     }
     painter.set_clip(rect);
-    // Objects and the page break preview are painted by their own views as they land.
+    // Objects are painted by their own view as it lands.
     const gui::Rect& c = geo.cells;
     if (geo.frozen_rows > 0) {
         const float y = c.min.y + geo.frozen_height;
@@ -181,6 +182,8 @@ OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const 
         painter.line({x, c.min.y}, {x, c.max.y}, FREEZE_LINE);
     }
     OverlayPopups popups = overlays(app, painter, geo, sheet, sel);
+    if (sheet.view == orlith_model::sheet::SheetViewMode::PageBreakPreview)
+        paint_pages(painter, geo, sheet, cached_page_list(app));
     if (sheet.show_headings) paint_headings(painter, geo, panes, sel.ranges, app.grid.gesture, tokens);
     outline::paint(painter, geo, sheet, tokens);
     if (geo.rtl) {
