@@ -152,7 +152,8 @@ OverlayPopups overlays(const SheetApp& app, gui::Painter& painter, const Geo& ge
     return paint_overlays(painter, facts);
 }
 
-OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
+OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const Geo& geo,
+                    const orlith_model::workbook::Workbook& book,
                     std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
                     const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
@@ -166,7 +167,7 @@ OverlayPopups paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const 
     for (const Pane& pane : panes) {
         painter.set_clip(intersect(pane.rect, rect));
         paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
-                       pane.last_col, cf_cache, tokens);
+                       pane.last_col, cf_cache, tokens, &ctx);
         paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
                         pane.first_col, pane.last_col);
     }
@@ -254,7 +255,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.last_geo = geo;
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0)
-        show_overlay_popups(paint(app, painter, geo, *book, index, sheet, sel, tokens));
+        show_overlay_popups(paint(app, ctx, painter, geo, *book, index, sheet, sel, tokens));
     yield_to_cell_editor(app, geo, grid_rect, response);
     const OpenMenus before = open_menus(app.grid);
     interact(app, ctx, response, geo, sheet);
