@@ -118,6 +118,24 @@ TEST(Outline, SummaryOutOfViewLeavesABracketToTheBandsEnd) {
     EXPECT_FALSE(later.brackets[0].tick);
 }
 
+TEST(Outline, GroupsScrolledAwayDrawNothingButFrozenRowsStillShowTheirs) {
+    Sheet s = Sheet::make("S");
+    s.freeze = {{2, 0}};
+    group(s, true, 0, 4, 1);      // starts in the frozen rows
+    group(s, true, 900, 905, 1);  // far below
+    // Rows 2 and 3 scrolled under the frozen ones: the bracket starts in the frozen pane.
+    const Geo near = Geo::make(s, GRID, 0, 40);
+    const auto l = outline::layout(near, s);
+    ASSERT_TRUE(toggle(l));
+    EXPECT_EQ(std::get<outline::Toggle>(toggle(l)->action).first, 0u);
+    ASSERT_EQ(l.brackets.size(), 1u);
+    EXPECT_FLOAT_EQ(l.brackets[0].from.y, near.y(0) + 0.5f);
+    // Its summary scrolled away too: the bracket would end before it starts.
+    const auto far = outline::layout(Geo::make(s, GRID, 0, 2000), s);
+    EXPECT_FALSE(toggle(far));
+    EXPECT_TRUE(far.brackets.empty());
+}
+
 TEST(Outline, UnitAndButtonSideFollowTheZoom) {
     struct Case {
         std::uint16_t zoom;

@@ -45,7 +45,12 @@ void lay_out(const Dir& d, const grid::Outline& outline, float u, Layout& out) {
         const float pos = d.level_origin + (static_cast<float>(level) - 0.5f) * u;
         out.buttons.push_back({ShowLevel{static_cast<std::uint8_t>(level), d.rows}, square(at(d, pos, d.cross), side)});
     }
+    // Lines before `top` (past the frozen ones) and after `bottom` never show.
+    const std::uint32_t top = d.rows ? d.geo->row_at(d.scroll_start) : d.geo->col_at(d.scroll_start);
+    const std::uint32_t bottom = d.rows ? d.geo->row_at(d.band_end) : d.geo->col_at(d.band_end);
     for (const auto& g : outline.groups) {
+        if (g.start >= d.frozen_lines && std::uint64_t{g.end} + 1 < top) continue;
+        if (g.start > bottom) continue;
         const float pos = d.level_origin + (static_cast<float>(g.level) - 0.5f) * u;
         const bool has_summary = g.end != std::numeric_limits<std::uint32_t>::max();
         std::optional<float> button_centre;
