@@ -78,6 +78,19 @@ TEST_F(GridMenus, APressOutsideClosesEveryMenuButOneOnItsOwnAreaDoesNot) {
     EXPECT_FALSE(app.grid.context_menu);
 }
 
+TEST_F(GridMenus, APressOnAMenuIsNotAPressOnTheCellsBeneath) {
+    app.grid.context_menu = Vec2{400, 300};
+    frame();
+    // The toolkit's window as last shown covers the cells from its anchor.
+    ctx.memory.temp<Rect>("menu_rect:cell_context") = Rect{{400, 300}, {520, 420}};
+    const auto before = doc().sel.active;
+    press_at({450, 350});
+    button(450, 350, false);
+    frame();
+    EXPECT_EQ(doc().sel.active, before);
+    EXPECT_TRUE(app.grid.context_menu);
+}
+
 TEST_F(GridMenus, OpeningClicksKeepTheFilterMenuAndTheListPicker) {
     sheet().validations.clear();
     sheet().autofilter = orlith_model::features::AutoFilter{menu_range("B3:D9"), {}};

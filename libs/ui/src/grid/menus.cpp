@@ -37,12 +37,17 @@ bool inside(gui::Rect r, float x, float y) noexcept {
     return r.min.x <= x && x <= r.max.x && r.min.y <= y && y <= r.max.y;
 }
 
+std::string area_id(std::string_view menu) { return fmt::format("menu_rect:{}", menu); }
+
 // The menu's window at its place, in front of everything; its rectangle, kept
 // in the widget memory while it is shown. Without the toolkit the body is not
-// drawn and the menu is the point it hangs from.
+// drawn and the menu keeps its last size at its place, at first none.
 template <typename Body>
 gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, Body body) {
-    gui::Rect area{place.corner, place.corner};
+    const gui::Rect* last = ctx.memory.find<gui::Rect>(area_id(id));
+    const float w = last ? last->width() : 0, h = last ? last->height() : 0;
+    const float left = place.opens_left ? place.corner.x - w : place.corner.x;
+    gui::Rect area{{left, place.corner.y}, {left + w, place.corner.y + h}};
     if (ImGui::GetCurrentContext() != nullptr) {
         ImGui::SetNextWindowPos({place.corner.x, place.corner.y}, ImGuiCond_Always,
                                 {place.opens_left ? 1.0f : 0.0f, 0});
@@ -52,7 +57,7 @@ gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, Body 
         ImGui::End();
         area = {{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
     }
-    ctx.memory.temp<gui::Rect>(fmt::format("menu_rect:{}", id)) = area;
+    ctx.memory.temp<gui::Rect>(area_id(id)) = area;
     return area;
 }
 
@@ -133,6 +138,25 @@ void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
 
 OpenMenus open_menus(const GridState& grid) {
     return {grid.filter_menu, grid.list_picker, grid.header_menu, grid.context_menu};
+}
+
+gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Rect grid_rect) {
+    std::vector<gui::Rect> areas;
+    const std::pair<bool, const char*> menus[] = {{grid.filter_menu.has_value(), "filter_menu"},
+                                                  {grid.list_picker.has_value(), "dv_list"},
+                                                  {grid.header_menu.has_value(), "header_menu"},
+                                                  {grid.context_menu.has_value(), "cell_context"}};
+    for (const auto& [open, id] : menus)
+        if (const gui::Rect* area = open ? ctx.memory.find<gui::Rect>(area_id(id)) : nullptr) areas.push_back(*area);
+    if (areas.empty()) return gui::Response::sense(ctx, "grid", grid_rect);
+    std::vector<gui::Event> all = ctx.input.events;
+    std::erase_if(ctx.input.events, [&](const gui::Event& e) {
+        const auto* b = std::get_if<gui::event::Button>(&e);
+        return b && std::ranges::any_of(areas, [&](gui::Rect a) { return inside(a, b->x, b->y); });
+    });
+    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    ctx.input.events = std::move(all);
+    return response;
 }
 
 bool escape_pressed(const gui::FrameInput& input) noexcept {

@@ -220,7 +220,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
                                      : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
     painter.set_clip(region);
     painter.rect(covered ? strip_rect : region, tokens.bg);
-    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    gui::Response response = sense_past_menus(ctx, app.grid, grid_rect);
     if (shown == nullptr) {
         app.cells_rect.reset();
         app.last_geo.reset();

@@ -7,6 +7,7 @@
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/grid_state.h"
 #include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/response.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -29,6 +30,10 @@ bool popup_dismissed(const gui::FrameInput& input) noexcept;
 bool escape_pressed(const gui::FrameInput& input) noexcept;
 // A pointer button went down this frame outside `area`.
 bool pressed_outside(const gui::FrameInput& input, gui::Rect area) noexcept;
+
+// The grid's pointer for the frame, blind to presses on the open menus'
+// windows (as last shown), which belong to the menus alone.
+gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Rect grid_rect);
 
 // Where the filter menu's top-left corner hangs from its button.
 gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept;
