@@ -14,6 +14,9 @@
 // the shapes kept for reading after the frame.
 class GridFrame : public Controller {
 protected:
+    // The window holds the keyboard focus, as it does while someone works in it.
+    GridFrame() { ctx.input.focused = true; }
+
     static constexpr orlith_ui::gui::Rect REGION{{0, 0}, {814, 600}};  // a 800-point grid and its strip
 
     void frame(orlith_ui::gui::Rect region = REGION) {

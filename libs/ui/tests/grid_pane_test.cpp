@@ -265,11 +265,13 @@ TEST_F(GridPane, APictureCellShowsOnlyItsPictureBordersAndComment) {
     sheet().show_gridlines = false;
     auto shapes = paint(0, 0, 0, 0);
     EXPECT_TRUE(all<shape::Text>(shapes).empty());
-    EXPECT_EQ(all<shape::Rectangle>(shapes).size(), 1u);  // the picture
+    // An empty picture cannot be shown: its placeholder, a framed landscape with a sun.
+    const auto frames = all<shape::Rectangle>(shapes);
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const auto& r) { return r.outline == Rgba::opaque(0x828282); }));
     auto lines = all<shape::Line>(shapes);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].color, Rgba::opaque(0x0000FF));
-    EXPECT_EQ(all<shape::Polygon>(shapes).size(), 1u);
+    EXPECT_EQ(all<shape::Polygon>(shapes).size(), 2u);  // the landscape and the comment mark
 }
 
 TEST_F(GridPane, MergedEdgesTakeEachColumnsLookAndCornersMarkComments) {

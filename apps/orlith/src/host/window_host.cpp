@@ -14,6 +14,7 @@
 
 #include "host/draw_hash.h"
 #include "host/font_atlas.h"
+#include "host/gl_textures.h"
 #include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
@@ -41,7 +42,9 @@ struct WindowDrag {
 class Host {
 public:
     Host(GLFWwindow* window, std::optional<TextClipboard> clipboard)
-        : window_(window), clipboard_(std::move(clipboard)) {}
+        : window_(window), clipboard_(std::move(clipboard)) {
+        ctx.textures = textures_;
+    }
 
     // The clipboard's text, valid until the next read.
     const char* clipboard_text();
@@ -49,6 +52,8 @@ public:
 
     gui::Context ctx;
     std::unique_ptr<gui::Application> app;
+    // Shared with the context; the host deletes what the frame released.
+    std::shared_ptr<GlTextures> textures_ = std::make_shared<GlTextures>();
 
     void install_callbacks();
     [[noreturn]] void run();
@@ -261,6 +266,7 @@ void Host::run_frame() {
     ctx.link_requests.clear();  // links no one handed over go with their frame
     ctx.cursor = gui::Cursor::Default;
 
+    ++ctx.frame_number;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     app->logic(ctx);
@@ -287,6 +293,7 @@ void Host::run_frame() {
         glfwSwapBuffers(window_);
         presented_ = hash;
     }
+    textures_->collect();
     carry_out_viewport_commands();
 }
 

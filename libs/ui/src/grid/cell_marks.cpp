@@ -26,8 +26,6 @@ constexpr Rgba UNCHECKED_OUTLINE = Rgba::opaque(0x6E6E6E);
 constexpr Rgba CHECK_MARK = Rgba::opaque(0xFFFFFF);
 constexpr Rgba NOTE = Rgba::opaque(0xD02E2E);
 constexpr Rgba THREADED = Rgba::opaque(0x8855C8);
-constexpr Rgba PICTURE_FILL = Rgba::opaque(0xF3F3F3);
-constexpr Rgba PICTURE_OUTLINE = Rgba::opaque(0xA0A0A0);
 
 Rgba opaque(orlith_model::style::RgbTriple c) noexcept { return {c.r, c.g, c.b, 255}; }
 
@@ -114,10 +112,6 @@ void paint_comment_mark(gui::Painter& painter, gui::Rect cell, bool threaded, fl
     float k = 6 * std::max(scale, 0.7f);
     Vec2 corner{cell.max.x, cell.min.y};
     painter.polygon({corner, {corner.x, corner.y + k}, {corner.x - k, corner.y}}, threaded ? THREADED : NOTE);
-}
-
-void paint_picture_placeholder(gui::Painter& painter, gui::Rect cell) {
-    painter.rect({{cell.min.x + 2, cell.min.y + 2}, {cell.max.x - 2, cell.max.y - 2}}, PICTURE_FILL, PICTURE_OUTLINE);
 }
 
 }  // namespace orlith_ui::grid

@@ -20,7 +20,4 @@ void paint_checkbox(gui::Painter& painter, gui::Rect cell, bool checked, float s
 // The corner triangle of a note or a threaded comment.
 void paint_comment_mark(gui::Painter& painter, gui::Rect cell, bool threaded, float scale);
 
-// What shows in place of an in-cell picture until pictures are drawn.
-void paint_picture_placeholder(gui::Painter& painter, gui::Rect cell);
-
 }  // namespace orlith_ui::grid

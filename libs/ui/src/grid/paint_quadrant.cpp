@@ -1,5 +1,7 @@
 #include "orlith_ui/grid/paint_quadrant.h"
 
+#include "orlith_ui/cell_pictures/cell_pictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -45,6 +47,7 @@ struct Pane {
     std::vector<std::uint32_t> rows;  // the visible ones
     std::vector<std::uint32_t> cols;
     std::vector<RangeRef> merges;
+    gui::Context* ctx;  // holds the picture cache; none draws placeholders
 };
 
 // Half-pixel positions, so a one-point line covers exactly one device pixel at scale 1.
@@ -148,7 +151,11 @@ std::vector<Work> work_list(const Pane& p) {
 
 void paint_content(const Pane& p, const Work& w) {
     if (p.sheet.cell_pictures->contains(w.anchor)) {
-        paint_picture_placeholder(p.painter, w.rect);
+        if (p.ctx) {
+            cell_pictures::paint(*p.ctx, p.painter, w.rect, p.sheet.cell_pictures->at(w.anchor));
+        } else {
+            cell_pictures::paint_placeholder(p.painter, w.rect);
+        }
         return;
     }
     const auto value = p.sheet.value(w.anchor.row, w.anchor.col);
@@ -218,12 +225,12 @@ void paint_edges(const Pane& p, const Work& w) {
 void paint_quadrant(gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
                     std::size_t sheet_index, const orlith_model::sheet::Sheet& sheet, std::uint32_t row_first,
                     std::uint32_t row_last, std::uint32_t col_first, std::uint32_t col_last,
-                    orlith_engine::cf::CfCache& cf_cache, const theme::Tokens& tokens) {
+                    orlith_engine::cf::CfCache& cf_cache, const theme::Tokens& tokens, gui::Context* ctx) {
     if (row_first > row_last || col_first > col_last) return;
     Pane p{painter,    geo,      book,     sheet_index, sheet,
            row_first,  row_last, col_first, col_last,   cf_cache,
            tokens,     visible_lines(*geo.rows, row_first, row_last),
-           visible_lines(*geo.cols, col_first, col_last), {}};
+           visible_lines(*geo.cols, col_first, col_last), {}, ctx};
     for (const RangeRef& m : sheet.merges)
         if (m.start.row <= row_last && m.end.row >= row_first && m.start.col <= col_last && m.end.col >= col_first)
             p.merges.push_back(m);

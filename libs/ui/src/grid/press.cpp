@@ -8,6 +8,7 @@
 #include "orlith_ui/grid/select_commands.h"
 #include "orlith_ui/grid/select_ranges.h"
 #include "orlith_ui/now_ms.h"
+#include "orlith_ui/outline/outline.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::grid {
@@ -132,6 +133,14 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
 }  // namespace
 
 PressEnd press(SheetApp& app, const PressFacts& f, gui::Vec2 origin, PressKind kind) {
+    if (const auto action = outline::hit(f.geo, f.sheet, origin.x, origin.y)) {
+        // A drag that starts on a button does nothing.
+        if (kind == PressKind::Click) {
+            auto [id, params] = action->command();
+            app.run_or_alert(id, std::move(params));
+        }
+        return PressEnd::Press;
+    }
     if (auto handle = freeze_handle_at(f.geo, origin)) {
         app.grid.gesture = gesture::Freeze{*handle == Axis::Columns, false, 0};
         return PressEnd::Press;

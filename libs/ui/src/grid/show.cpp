@@ -14,7 +14,10 @@
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
 #include "orlith_ui/grid/interact.h"
+#include "orlith_ui/grid/menus.h"
 #include "orlith_ui/grid/mirror.h"
+#include "orlith_ui/grid/overlays.h"
+#include "orlith_ui/grid/page_break.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/grid/panes.h"
@@ -24,6 +27,7 @@
 #include "object_gestures.h"
 #include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
+#include "orlith_ui/outline/outline.h"
 #include "orlith_ui/paper_view/geometry.h"
 #include "orlith_ui/paper_view/pages.h"
 #include "orlith_ui/sheet_app.h"
@@ -194,9 +198,24 @@ gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::se
     return {first.min, last.max};
 }
 
-void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_model::workbook::Workbook& book,
-           std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
-           const theme::Tokens& tokens) {
+OverlayPopups overlays(const SheetApp& app, gui::Painter& painter, const Geo& geo, const Sheet& sheet,
+                       const orlith_engine::selection::Selection& sel) {
+    const OverlayFacts facts{.geo = geo,
+                             .sheet = sheet,
+                             .selection = sel,
+                             .editing = app.editor.has_value(),
+                             .gesture_idle = std::holds_alternative<GridGesture::None>(app.grid.gesture),
+                             .show_all_notes = app.session.show_all_notes,
+                             .hover = app.grid.hover_cell,
+                             .list_picker = app.grid.list_picker,
+                             .trace_arrows = app.trace_arrows ? &*app.trace_arrows : nullptr};
+    return paint_overlays(painter, facts);
+}
+
+OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const Geo& geo,
+                    const orlith_model::workbook::Workbook& book,
+                    std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
+                    const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
@@ -211,13 +230,12 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
     for (const Pane& pane : quadrant_panes) {
         painter.set_clip(intersect(pane.rect, rect));
         paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
-                       pane.last_col, cf_cache, tokens);
+                       pane.last_col, cf_cache, tokens, &ctx);
         paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
                         pane.first_col, pane.last_col);
     }
     painter.set_clip(rect);
-    // Objects, overlays, the page break preview and the outline brackets are painted by
-    // their own views as they land.
+    // Objects are painted by their own view as it lands.
     const gui::Rect& c = geo.cells;
     if (geo.frozen_rows > 0) {
         const float y = c.min.y + geo.frozen_height;
@@ -227,11 +245,16 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
         const float x = c.min.x + geo.frozen_width;
         painter.line({x, c.min.y}, {x, c.max.y}, FREEZE_LINE);
     }
+    OverlayPopups popups = overlays(app, painter, geo, sheet, sel);
+    if (sheet.view == orlith_model::sheet::SheetViewMode::PageBreakPreview)
+        paint_pages(painter, geo, sheet, cached_page_list(app));
     if (sheet.show_headings) paint_headings(painter, geo, panes, sel.ranges, app.grid.gesture, tokens);
+    outline::paint(painter, geo, sheet, tokens);
     if (geo.rtl) {
         painter.path({}, false, {});
         mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
     }
+    return popups;
 }
 
 void copy_marquee(SheetApp& app, gui::Context& ctx) {
@@ -260,7 +283,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
                                      : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
     painter.set_clip(region);
     painter.rect(covered ? strip_rect : region, tokens.bg);
-    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    gui::Response response = sense_past_menus(ctx, app.grid, grid_rect);
     if (shown == nullptr) {
         app.cells_rect.reset();
         app.last_geo.reset();
@@ -304,13 +327,15 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.cells_rect = cells;
     app.last_geo = geo;
 
-    if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
+    if (grid_rect.width() > 0 && grid_rect.height() > 0)
+        show_overlay_popups(paint(app, ctx, painter, geo, *book, index, sheet, sel, tokens));
     yield_to_cell_editor(app, geo, grid_rect, response);
+    const OpenMenus before = open_menus(app.grid);
     interact(app, ctx, response, geo, sheet);
     painter.set_clip(cells);
     paint_ink(painter, geo, app.grid.ink_points);
-    // The menus come here as they land; the in-cell editor and the text-box editor open toolkit
-    // child regions, so `show` places them.
+    // The in-cell editor and the text-box editor open toolkit child regions, so `show` places them.
+    show_menus(app, ctx, geo, before);
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);

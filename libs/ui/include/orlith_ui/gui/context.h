@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/gui/repaint.h"
 #include "orlith_ui/gui/style.h"
+#include "orlith_ui/gui/textures.h"
 #include "orlith_ui/gui/viewport_command.h"
 #include "orlith_ui/gui/widget_memory.h"
 
@@ -50,6 +52,9 @@ struct Context {
     bool has_focus(std::string_view id) const noexcept { return focus == id; }
 
     WidgetMemory memory;
+    // The renderer's textures; none where nothing renders (pictures show placeholders).
+    std::shared_ptr<Textures> textures;
+    std::uint64_t frame_number = 0;  // grows by one with every frame the host runs
     Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
 
     // Commands for the window, carried out by the host after the frame.

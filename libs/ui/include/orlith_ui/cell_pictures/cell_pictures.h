@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "orlith_core/shared.h"
+#include "orlith_model/store/cell.h"
+#include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/painter.h"
+
+// Pictures held in cells, decoded once and kept as textures in a bounded
+// cache, one per interface context; floating pictures share it.
+namespace orlith_ui::cell_pictures {
+
+using Picture = orlith_core::Shared<orlith_model::cell::CellPicture>;
+
+inline constexpr std::size_t MAX_ENTRIES = 4096;
+inline constexpr std::uint64_t MAX_BYTES = std::uint64_t{64} << 20;
+inline constexpr std::size_t MAX_FILE_BYTES = std::size_t{16} << 20;
+inline constexpr std::uint32_t MAX_SIDE = 8192;
+inline constexpr std::uint64_t MAX_PIXELS = 16'000'000;
+
+struct Entry {
+    std::optional<std::uint64_t> texture;  // none: the picture cannot be shown
+    std::uint32_t width = 0, height = 0;
+    // The cache's own handle: when it is the last one, the picture is gone.
+    Picture picture;
+    std::uint64_t bytes = 0;  // width × height × 4, 0 without texture
+    std::uint64_t last_drawn = 0;  // frame number
+};
+
+struct Cache {
+    std::map<const orlith_model::cell::CellPicture*, Entry> entries;  // by the picture's identity
+    std::uint64_t total = 0;
+    std::optional<std::uint64_t> swept;  // the frame whose first look-up dropped the gone pictures
+
+    // Drops the entries of pictures no one else holds, releasing their textures.
+    void evict_gone(gui::Textures* textures);
+    // The entry for the picture at frame `frame`, made when missing and there is
+    // room; none when every entry was drawn in this frame or the one before.
+    const Entry* texture(gui::Textures* textures, const Picture& picture, std::uint64_t frame);
+};
+
+// Draws the picture fitted into the cell, centred, or the placeholder.
+void paint(gui::Context& ctx, gui::Painter& painter, gui::Rect cell, const Picture& picture);
+
+// What stands for a picture that cannot be shown.
+void paint_placeholder(gui::Painter& painter, gui::Rect cell);
+
+}  // namespace orlith_ui::cell_pictures

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orlith_ui/gui/widget_memory.h"
+
+namespace orlith_ui::grid {
+
+// An open filter menu's ticks and search text, kept between its frames.
+struct FilterMenuState {
+    std::vector<std::pair<std::string, bool>> items;  // (shown text, ticked)
+    std::string search;
+};
+
+// The memory ids of one column's ticks and search text.
+std::string filter_selection_id(std::uint32_t col);
+std::string filter_search_id(std::uint32_t col);
+
+// The column's state, both entries touched for this frame: the ticks start
+// from `values` when the menu has just opened, the search empty. A frame that
+// does not touch them drops both.
+FilterMenuState load_filter_state(gui::WidgetMemory& memory, std::uint32_t col,
+                                  const std::vector<std::pair<std::string, bool>>& values);
+void store_filter_state(gui::WidgetMemory& memory, std::uint32_t col, FilterMenuState state);
+// Closing forgets both, so the next opening starts afresh.
+void forget_filter_state(gui::WidgetMemory& memory, std::uint32_t col);
+
+// What OK applies: a ticked item stays ticked only when it also contains the
+// search text (trimmed, lower-cased); items the search hides are never applied.
+std::vector<std::pair<std::string, bool>> applied(const FilterMenuState& state);
+
+}  // namespace orlith_ui::grid

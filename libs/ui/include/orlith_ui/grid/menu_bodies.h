@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/addr.h"
+#include "orlith_ui/grid/grid_state.h"
+#include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/rect.h"
+
+namespace orlith_ui {
+struct SheetApp;
+}
+
+// The contents of the grid's four menus, drawn inside the window the grid
+// places for them; only on frames with the toolkit. Each sets `close` when
+// one of its entries ran or asked to close. Empty stand-ins for now: the
+// grid's placing and closing rules do not depend on what they show.
+namespace orlith_ui::grid::menu_body {
+
+struct FilterMenu {
+    std::uint32_t col = 0;
+    std::string_view selection_id;  // the ticks' memory entry
+    std::string_view search_id;     // the search text's memory entry
+    const std::vector<std::pair<std::string, bool>>& values;
+    bool not_new = false;  // open since an earlier frame
+};
+void filter(SheetApp& app, gui::Context& ctx, const FilterMenu& menu, bool& close);
+
+void list(SheetApp& app, gui::Context& ctx, gui::Rect cell_rect, const std::vector<std::string>& items,
+          orlith_core::addr::CellRef cell, bool& close);
+
+void header(SheetApp& app, gui::Context& ctx, HeaderKind kind, bool& close);
+
+void context(SheetApp& app, gui::Context& ctx, bool& close);
+
+}  // namespace orlith_ui::grid::menu_body

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "orlith_core/addr.h"
+#include "orlith_ui/grid/geo.h"
+#include "orlith_ui/grid/grid_state.h"
+#include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/response.h"
+
+namespace orlith_ui {
+struct SheetApp;
+}
+
+namespace orlith_ui::grid {
+
+// The four menu requests as they stood before the gestures ran, to tell a
+// menu that opened (or moved) this frame from one already open.
+struct OpenMenus {
+    std::optional<FilterMenuRequest> filter;
+    std::optional<orlith_core::addr::CellRef> list;
+    std::optional<HeaderMenuRequest> header;
+    std::optional<gui::Vec2> context;
+};
+OpenMenus open_menus(const GridState& grid);
+
+// The window lost the keyboard focus, or Escape was pressed this frame.
+bool popup_dismissed(const gui::FrameInput& input) noexcept;
+bool escape_pressed(const gui::FrameInput& input) noexcept;
+// A pointer button went down this frame outside `area`.
+bool pressed_outside(const gui::FrameInput& input, gui::Rect area) noexcept;
+
+// The grid's pointer for the frame, blind to presses on the open menus'
+// windows (as last shown), which belong to the menus alone.
+gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Rect grid_rect);
+
+// Where the filter menu's top-left corner hangs from its button.
+gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept;
+
+// A table column's filter menu on a sheet without an AutoFilter: the sheet
+// gets one over the table, written straight into the document (no undo or
+// journal entry) as a new workbook, so caches keyed on its identity see it.
+void give_table_autofilter(SheetApp& app, std::uint32_t sheet_index, std::uint32_t header_row, std::uint32_t col);
+
+// Shows the open menus in their order and closes those their rules close.
+void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenus& before);
+
+}  // namespace orlith_ui::grid

@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "orlith_ui/cell_pictures/cell_pictures.h"
+#include "orlith_ui/icons/icon.h"
+
+namespace orlith_ui::cell_pictures {
+
+namespace {
+
+constexpr gui::Rgba PLACEHOLDER = gui::Rgba::opaque(0x828282);
+constexpr float PLACEHOLDER_INSET = 2;
+
+struct Guarded {
+    std::mutex mutex;
+    Cache cache;
+};
+
+gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
+    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    r.max.x = std::max(r.max.x, r.min.x);
+    r.max.y = std::max(r.max.y, r.min.y);
+    return r;
+}
+
+}  // namespace
+
+void paint_placeholder(gui::Painter& painter, gui::Rect cell) {
+    const float in = PLACEHOLDER_INSET;
+    icons::paint(painter, {{cell.min.x + in, cell.min.y + in}, {cell.max.x - in, cell.max.y - in}},
+                 icons::Icon::Picture, PLACEHOLDER);
+}
+
+void paint(gui::Context& ctx, gui::Painter& painter, gui::Rect cell, const Picture& picture) {
+    const gui::Rect clip = painter.clip();
+    if (!(cell.width() > 0) || !(cell.height() > 0)) return;
+    if (cell.max.x < clip.min.x || clip.max.x < cell.min.x || cell.max.y < clip.min.y || clip.max.y < cell.min.y) return;
+    auto& shared = ctx.memory.kept<std::shared_ptr<Guarded>>("orlith.cell_pictures");
+    if (!shared) shared = std::make_shared<Guarded>();
+    std::uint64_t texture = 0;
+    float width = 0, height = 0;
+    {
+        const std::lock_guard lock(shared->mutex);
+        if (const Entry* e = shared->cache.texture(ctx.textures.get(), picture, ctx.frame_number); e && e->texture) {
+            texture = *e->texture;
+            width = static_cast<float>(e->width);
+            height = static_cast<float>(e->height);
+        }
+    }
+    painter.set_clip(intersect(clip, cell));
+    if (texture != 0 && width > 0 && height > 0) {
+        const float k = std::min(cell.width() / width, cell.height() / height);
+        const float w = k * width, h = k * height;
+        const gui::Vec2 at{cell.min.x + (cell.width() - w) / 2, cell.min.y + (cell.height() - h) / 2};
+        painter.image({.texture = texture, .rect = {at, {at.x + w, at.y + h}}});
+    } else {
+        paint_placeholder(painter, cell);
+    }
+    painter.set_clip(clip);
+}
+
+}  // namespace orlith_ui::cell_pictures

@@ -1,0 +1,207 @@
+#include "orlith_ui/grid/menus.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "orlith_engine/cmd/data.h"
+#include "orlith_ui/grid/filter_menu_state.h"
+#include "orlith_ui/grid/menu_bodies.h"
+#include "orlith_ui/grid/overlays.h"
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::grid {
+
+namespace {
+
+using orlith_core::addr::CellRef;
+using orlith_core::addr::RangeRef;
+
+constexpr gui::Vec2 FILTER_MENU_OFFSET{-180, 10};
+// Our own windows rather than the toolkit's popups, whose closing rules are not ours.
+constexpr ImGuiWindowFlags MENU_FLAGS = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+
+bool same(const FilterMenuRequest& a, const FilterMenuRequest& b) noexcept {
+    return a.col == b.col && a.header_row == b.header_row && a.anchor == b.anchor;
+}
+
+bool same(const HeaderMenuRequest& a, const HeaderMenuRequest& b) noexcept {
+    return a.kind == b.kind && a.anchor == b.anchor;
+}
+
+bool inside(gui::Rect r, float x, float y) noexcept {
+    return r.min.x <= x && x <= r.max.x && r.min.y <= y && y <= r.max.y;
+}
+
+std::string area_id(std::string_view menu) { return fmt::format("menu_rect:{}", menu); }
+
+// The menu's window at its place, in front of everything; its rectangle, kept
+// in the widget memory while it is shown. Without the toolkit the body is not
+// drawn and the menu keeps its last size at its place, at first none.
+template <typename Body>
+gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, Body body) {
+    const gui::Rect* last = ctx.memory.find<gui::Rect>(area_id(id));
+    const float w = last ? last->width() : 0, h = last ? last->height() : 0;
+    const float left = place.opens_left ? place.corner.x - w : place.corner.x;
+    gui::Rect area{{left, place.corner.y}, {left + w, place.corner.y + h}};
+    if (ImGui::GetCurrentContext() != nullptr) {
+        ImGui::SetNextWindowPos({place.corner.x, place.corner.y}, ImGuiCond_Always,
+                                {place.opens_left ? 1.0f : 0.0f, 0});
+        if (ImGui::Begin(id, nullptr, MENU_FLAGS)) body();
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        ImGui::End();
+        area = {{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
+    }
+    ctx.memory.temp<gui::Rect>(area_id(id)) = area;
+    return area;
+}
+
+// The three rules every menu but the context menu closes by.
+bool closes(const gui::FrameInput& input, bool asked, bool is_new, gui::Rect area) noexcept {
+    return asked || popup_dismissed(input) || (!is_new && pressed_outside(input, area));
+}
+
+const orlith_model::features::Validation* rule_at(const orlith_model::sheet::Sheet& sheet, CellRef cell) noexcept {
+    const auto covers = [&](const RangeRef& r) {
+        return r.start.row <= cell.row && cell.row <= r.end.row && r.start.col <= cell.col && cell.col <= r.end.col;
+    };
+    const auto& rules = sheet.validations;
+    const auto rule = std::ranges::find_if(rules, [&](const auto& v) { return std::ranges::any_of(v.ranges, covers); });
+    return rule == rules.end() ? nullptr : &*rule;
+}
+
+void filter_menu(SheetApp& app, gui::Context& ctx, std::uint32_t index, const OpenMenus& before) {
+    const FilterMenuRequest req = *app.grid.filter_menu;
+    const bool is_new = !before.filter || !same(*before.filter, req);
+    give_table_autofilter(app, index, req.header_row, req.col);
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr) return;
+    const auto values = orlith_engine::cmd::data::filter_values(*doc->wb, index, req.col);
+    (void)load_filter_state(ctx.memory, req.col, values);
+    bool close = false;
+    const std::string selection_id = filter_selection_id(req.col), search_id = filter_search_id(req.col);
+    const gui::Rect area = menu_window(ctx, "filter_menu", {filter_menu_corner(req.anchor), false}, [&] {
+        menu_body::filter(app, ctx, {req.col, selection_id, search_id, values, !is_new}, close);
+    });
+    if (!closes(ctx.input, close, is_new, area)) return;
+    forget_filter_state(ctx.memory, req.col);
+    app.grid.filter_menu.reset();
+}
+
+void list_picker(SheetApp& app, gui::Context& ctx, const Geo& geo, std::uint32_t index, const OpenMenus& before) {
+    const CellRef cell = *app.grid.list_picker;
+    const auto* doc = app.session.active_doc();
+    const auto* sheet = doc ? doc->wb->sheet(index) : nullptr;
+    const auto* rule = sheet ? rule_at(*sheet, cell) : nullptr;
+    if (rule == nullptr) {
+        app.grid.list_picker.reset();
+        return;
+    }
+    const auto items = orlith_engine::cmd::data::list_items(*doc->wb, index, *rule);
+    gui::Rect r = geo.cell_rect(*sheet, cell.row, cell.col);
+    if (geo.rtl) {
+        const float s = geo.rect.min.x + geo.rect.max.x;
+        r = {{s - r.max.x, r.min.y}, {s - r.min.x, r.max.y}};
+    }
+    const PopupPlace place = geo.rtl ? PopupPlace{{r.max.x, r.max.y}, true} : PopupPlace{{r.min.x, r.max.y}, false};
+    bool close = false;
+    const gui::Rect area = menu_window(ctx, "dv_list", place, [&] { menu_body::list(app, ctx, r, items, cell, close); });
+    if (closes(ctx.input, close, before.list != cell, area)) app.grid.list_picker.reset();
+}
+
+void header_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
+    const HeaderMenuRequest req = *app.grid.header_menu;
+    const bool is_new = !before.header || !same(*before.header, req);
+    bool close = false;
+    const gui::Rect area =
+        menu_window(ctx, "header_menu", {req.anchor, false}, [&] { menu_body::header(app, ctx, req.kind, close); });
+    if (closes(ctx.input, close, is_new, area)) app.grid.header_menu.reset();
+}
+
+// Losing the window's focus leaves it open.
+void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
+    const gui::Vec2 anchor = *app.grid.context_menu;
+    const bool is_new = before.context != anchor;
+    bool close = false;
+    const gui::Rect area =
+        menu_window(ctx, "cell_context", {anchor, false}, [&] { menu_body::context(app, ctx, close); });
+    if (close || escape_pressed(ctx.input) || (!is_new && pressed_outside(ctx.input, area)))
+        app.grid.context_menu.reset();
+}
+
+}  // namespace
+
+OpenMenus open_menus(const GridState& grid) {
+    return {grid.filter_menu, grid.list_picker, grid.header_menu, grid.context_menu};
+}
+
+gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Rect grid_rect) {
+    std::vector<gui::Rect> areas;
+    const std::pair<bool, const char*> menus[] = {{grid.filter_menu.has_value(), "filter_menu"},
+                                                  {grid.list_picker.has_value(), "dv_list"},
+                                                  {grid.header_menu.has_value(), "header_menu"},
+                                                  {grid.context_menu.has_value(), "cell_context"}};
+    for (const auto& [open, id] : menus)
+        if (const gui::Rect* area = open ? ctx.memory.find<gui::Rect>(area_id(id)) : nullptr) areas.push_back(*area);
+    if (areas.empty()) return gui::Response::sense(ctx, "grid", grid_rect);
+    std::vector<gui::Event> all = ctx.input.events;
+    std::erase_if(ctx.input.events, [&](const gui::Event& e) {
+        const auto* b = std::get_if<gui::event::Button>(&e);
+        return b && std::ranges::any_of(areas, [&](gui::Rect a) { return inside(a, b->x, b->y); });
+    });
+    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    ctx.input.events = std::move(all);
+    return response;
+}
+
+bool escape_pressed(const gui::FrameInput& input) noexcept {
+    return std::ranges::any_of(input.events, [](const gui::Event& e) {
+        const auto* key = std::get_if<gui::event::KeyEvent>(&e);
+        return key && key->pressed && key->key == gui::Key::Escape;
+    });
+}
+
+bool popup_dismissed(const gui::FrameInput& input) noexcept { return !input.focused || escape_pressed(input); }
+
+bool pressed_outside(const gui::FrameInput& input, gui::Rect area) noexcept {
+    return std::ranges::any_of(input.events, [&](const gui::Event& e) {
+        const auto* b = std::get_if<gui::event::Button>(&e);
+        return b && b->pressed && !inside(area, b->x, b->y);
+    });
+}
+
+gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept {
+    return {anchor.x + FILTER_MENU_OFFSET.x, anchor.y + FILTER_MENU_OFFSET.y};
+}
+
+void give_table_autofilter(SheetApp& app, std::uint32_t sheet_index, std::uint32_t header_row, std::uint32_t col) {
+    auto* doc = app.session.active_doc();
+    const auto* sheet = doc ? doc->wb->sheet(sheet_index) : nullptr;
+    if (sheet == nullptr || sheet->autofilter) return;
+    const auto table = std::ranges::find_if(sheet->tables, [&](const auto& t) {
+        return t.range.start.row == header_row && t.range.start.col <= col && col <= t.range.end.col;
+    });
+    if (table == sheet->tables.end()) return;
+    const RangeRef range = table->range;
+    // A new workbook, never the shared one changed in place: undo snapshots keep theirs.
+    orlith_engine::WorkbookHandle book(orlith_model::workbook::Workbook(doc->wb.get()));
+    book.make_mut().sheet_mut(sheet_index)->autofilter = orlith_model::features::AutoFilter{range, {}};
+    doc->wb = std::move(book);
+}
+
+void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenus& before) {
+    const auto* doc = app.session.active_doc();
+    if (doc == nullptr) return;
+    const auto index = static_cast<std::uint32_t>(doc->wb->active_sheet);
+    if (app.grid.filter_menu) filter_menu(app, ctx, index, before);
+    if (app.grid.list_picker) list_picker(app, ctx, geo, index, before);
+    if (app.grid.header_menu) header_menu(app, ctx, before);
+    if (app.grid.context_menu) context_menu(app, ctx, before);
+}
+
+}  // namespace orlith_ui::grid
