@@ -21,10 +21,13 @@
 #include "startup/options.h"
 #include "startup/start.h"
 #include "startup/updater.h"
+#include "system_events/quit_signals.h"
 
 int main(int argc, char** argv) {
     // A closed pipe is an error to handle where it is written, never a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
+    // Before the first thread, which inherits the mask: one thread waits for a quit signal.
+    orlith::system_events::block_quit_signals();
     orlith::launch_updater();
     auto* logger = orlith::logging::install();
     orlith::logging::install_failure_hook();
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
         (void)orlith_core::fd::write_all(STDOUT_FILENO, orlith::VERSION_LINE);
         return 0;
     }
+    auto events = std::make_shared<orlith::system_events::Events>();
+    orlith::system_events::start_quit_signal_thread(events);
     const auto options = orlith::parse_options(args, std::getenv(orlith::CONTROL_PORT_VARIABLE));
     const char* display = std::getenv("DISPLAY");
     auto clipboard = display != nullptr && *display != '\0' ? std::make_shared<orlith::services::ClipboardCell>()
@@ -61,12 +66,13 @@ int main(int argc, char** argv) {
             orlith_ui::theme::apply(ctx, controller.state.dark);
             if (auto control = orlith::start_control(options.control_port, ctx.repaint_handle()))
                 controller.control = std::move(control);
+            events->connect(ctx);
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
                 std::make_unique<orlith::App>(std::move(controller), [clipboard] {
                     if (clipboard) clipboard->hand_over();
                     _exit(0);
-                }));
+                }, orlith::AppSystem{.events = events}));
         });
     (void)orlith_core::fd::write_all(STDERR_FILENO, "Error: " + failure + "\n");
     return 1;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include "orlith_core/spawn_attributes.h"
 
 extern char** environ;
 
@@ -73,6 +74,7 @@ orlith_core::Result<Child> start(const std::string& program, const std::vector<s
         envp.push_back(nullptr);
     }
 
+    const orlith_core::SpawnAttributes attributes;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (input_pipe)
@@ -85,7 +87,7 @@ orlith_core::Result<Child> start(const std::string& program, const std::vector<s
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     Child child;
-    const int failed = posix_spawnp(&child.pid, program.c_str(), &actions, nullptr, argv.data(),
+    const int failed = posix_spawnp(&child.pid, program.c_str(), &actions, attributes.get(), argv.data(),
                                     environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return orlith_core::fail(system_text(failed));

@@ -22,7 +22,8 @@ std::vector<std::string> take_dropped_paths(gui::FrameInput& input) {
     return paths;
 }
 
-App::App(orlith_ui::SheetApp controller, Exit exit) : controller_(std::move(controller)), exit_(std::move(exit)) {}
+App::App(orlith_ui::SheetApp controller, Exit exit, AppSystem system)
+    : controller_(std::move(controller)), exit_(std::move(exit)), system_(std::move(system)) {}
 
 void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
     controller_.raw_input_hook(ctx, input);
@@ -30,6 +31,9 @@ void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
 }
 
 void App::logic(gui::Context& ctx) {
+    if (!menu_ && !system_.menu_unwanted()) menu_ = native_menu::NativeMenu::install(system_.menu_service(), ctx);
+    if (menu_) menu_->poll(controller_, ctx);
+    if (system_.events) system_events::poll(*system_.events, controller_, ctx);
     controller_.logic(ctx);
     controller_.poll_printing(ctx);
     // A refused close is not remembered: the user closes again once the job is done,

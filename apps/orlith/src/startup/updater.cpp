@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "startup/identity.h"
+#include "orlith_core/spawn_attributes.h"
 
 extern char** environ;
 
@@ -30,7 +31,7 @@ void launch_updater() {
     char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
                     args[4].data(), args[5].data(), nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return;
+    if (posix_spawn(&child, path.c_str(), nullptr, orlith_core::SpawnAttributes().get(), argv, environ) != 0) return;
     // Reaped in the background so it leaves no zombie; nobody waits for it.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }

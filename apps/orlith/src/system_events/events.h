@@ -1,0 +1,43 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith::system_events {
+
+// The system asks to open documents, paths in its order and bytes as it gave them.
+struct OpenDocuments {
+    std::vector<std::string> paths;
+};
+// The system asks the application to quit.
+struct Quit {};
+
+using Event = std::variant<OpenDocuments, Quit>;
+
+// The system's requests waiting for the next frame. Any thread adds; the
+// interface thread takes them in its frame.
+class Events {
+public:
+    // Queues `event` and wakes the window once it is connected.
+    void push(Event event);
+    // Everything queued so far, leaving the queue empty.
+    std::vector<Event> take();
+    // From now on a queued event asks this context for a frame; an earlier wake is dropped.
+    void connect(const orlith_ui::gui::Context& ctx);
+
+private:
+    std::mutex mutex_;
+    std::vector<Event> queue_;
+    std::optional<orlith_ui::gui::RepaintHandle> wake_;
+};
+
+// Acts on the events queued before this frame: documents open like dropped
+// files, empty paths skipped; a quit closes the window through its close guard.
+void poll(Events& events, orlith_ui::SheetApp& app, orlith_ui::gui::Context& ctx);
+
+}  // namespace orlith::system_events
