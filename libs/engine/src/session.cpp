@@ -47,6 +47,7 @@ std::size_t Session::new_workbook() {
 
 void Session::close_document(std::size_t index) {
     if (index >= docs.size()) return;
+    std::erase(hidden_windows, docs[index].uid);
     docs.erase(docs.begin() + static_cast<std::ptrdiff_t>(index));
     if (active >= docs.size()) active = docs.empty() ? 0 : docs.size() - 1;
 }

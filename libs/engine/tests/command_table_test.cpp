@@ -54,7 +54,7 @@ const struct {
     {"review", cmd::review::specs, 11},
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},
-    {"extra", cmd::extra::specs, 46},
+    {"extra", cmd::extra::specs, 57},
     {"draw", cmd::draw::specs, 5},
     {"spelling", cmd::spelling::specs, 4},
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},

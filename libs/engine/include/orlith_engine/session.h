@@ -36,7 +36,9 @@ struct Session {
     std::vector<UiRequest> requests;  // oldest first
     std::optional<PainterState> painter;
     std::optional<nlohmann::json> last_find;  // the parameters of the last find
-    std::vector<std::size_t> hidden_windows;  // document indexes
+    // `DocState::uid`s of hidden windows in hiding order, an id possibly twice;
+    // ids rather than positions, so a mark stays on its document whatever closes.
+    std::vector<std::uint64_t> hidden_windows;
     std::string ink_tool;  // empty: no ink tool
     std::string ink_color;
     std::size_t active = 0;  // names a document only while below docs.size()

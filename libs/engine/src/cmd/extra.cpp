@@ -24,6 +24,17 @@ CommandResult send_backward(Session& session, const nlohmann::json& params) {
     return arrange(session, params, Direction::Backward);
 }
 
+using orlith_model::sheet::SheetViewMode;
+CommandResult view_normal(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::Normal);
+}
+CommandResult view_page_layout(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::PageLayout);
+}
+CommandResult view_page_break_preview(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::PageBreakPreview);
+}
+
 CommandResult financial(Session& session, const nlohmann::json&) { return functions_in(session, "Financial"); }
 CommandResult logical(Session& session, const nlohmann::json&) { return functions_in(session, "Logical"); }
 CommandResult text(Session& session, const nlohmann::json&) { return functions_in(session, "Text"); }
@@ -84,6 +95,36 @@ std::vector<CommandSpec> specs() {
         {.id = "arrange.rotate", .label = "Rotate", .menu = {"Page Layout", "Arrange"},
          .params = "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90\u00b0 turns)",
          .enabled = has_doc, .run = rotate, .journaled = true, .undoable = true},
+        {.id = "view.normal", .label = "Normal", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view} (per sheet, saved with the file)", .enabled = has_doc, .run = view_normal,
+         .journaled = true},
+        {.id = "view.pageLayout", .label = "Page Layout", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view}: pages on paper with rulers; headers and footers are edited in place (per "
+                   "sheet, saved with the file)",
+         .enabled = has_doc, .run = view_page_layout, .journaled = true},
+        {.id = "view.pageBreakPreview", .label = "Page Break Preview", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view} (per sheet, saved with the file)", .enabled = has_doc,
+         .run = view_page_break_preview, .journaled = true},
+        {.id = "view.customViews", .label = "Custom Views\u2026", .menu = {"View", "Workbook Views"},
+         .params = "{save?: name, show?: name, delete?: name} \u2192 list", .enabled = has_doc, .run = custom_views,
+         .journaled = true},
+        {.id = "view.split", .label = "Split", .menu = {"View", "Window"},
+         .params = "{} (toggles a split at the active cell; shown as frozen panes in this version)",
+         .enabled = has_doc, .run = split, .journaled = true},
+        {.id = "view.newWindow", .label = "New Window", .menu = {"View", "Window"},
+         .params = "{} opens a second window on the same workbook (a linked copy)", .enabled = has_doc,
+         .run = new_window, .journaled = true},
+        {.id = "view.arrangeAll", .label = "Arrange All", .menu = {"View", "Window"}, .params = "{}",
+         .enabled = has_doc, .run = no_op, .journaled = true},
+        {.id = "view.hideWindow", .label = "Hide", .menu = {"View", "Window"}, .params = "{}", .enabled = has_doc,
+         .run = hide_window, .journaled = true},
+        {.id = "view.unhideWindow", .label = "Unhide\u2026", .menu = {"View", "Window"}, .params = "{index?}",
+         .enabled = has_doc, .run = unhide_window, .journaled = true},
+        {.id = "view.switchWindows", .label = "Switch Windows", .menu = {"View", "Window"},
+         .params = "{} \u2192 open windows", .enabled = always, .run = switch_windows},
+        {.id = "view.ruler", .label = "Ruler", .menu = {"View", "Show"},
+         .params = "{on?} \u2192 {on}: rulers in Page Layout view (an application option)", .enabled = has_doc,
+         .run = ruler, .journaled = true},
         {.id = "view.macros", .label = "Macros", .menu = {"View", "Macros"}, .params = "{} \u2192 scripts",
          .enabled = has_doc, .run = all_scripts},
         {.id = "table.resize", .label = "Resize Table", .menu = {"Table Design", "Properties"},

@@ -176,6 +176,27 @@ CommandResult watch_window(Session& session, const nlohmann::json& params);
 // and redo never change it; copies `restored` only when the lists differ.
 void keep_watch_list(const WorkbookHandle& earlier, WorkbookHandle& restored);
 
+// --- View modes, custom views, split and rulers (src/cmd/extra/views.cpp) ---
+
+// Sets the target sheet's view mode in place: no transaction, no undo entry,
+// and a saved document stays saved.
+CommandResult set_view(Session& session, const nlohmann::json& params, orlith_model::sheet::SheetViewMode mode);
+// Saves, shows or deletes one named view, then answers every stored view.
+CommandResult custom_views(Session& session, const nlohmann::json& params);
+// Unfreezes frozen panes, else freezes at the active cell.
+CommandResult split(Session& session, const nlohmann::json& params);
+CommandResult ruler(Session& session, const nlohmann::json& params);
+
+// --- Windows (src/cmd/extra/windows.cpp) ---
+
+// An unedited copy of the active document, appended and made active.
+CommandResult new_window(Session& session, const nlohmann::json& params);
+// Marks the active document hidden and brings the first unhidden one to the front.
+CommandResult hide_window(Session& session, const nlohmann::json& params);
+// "index", else the window hidden last, loses its marks and comes to the front.
+CommandResult unhide_window(Session& session, const nlohmann::json& params);
+CommandResult switch_windows(Session& session, const nlohmann::json& params);
+
 // The number-format code that shows a logical value as a checkbox.
 inline constexpr std::string_view CHECKBOX_FORMAT = "checkbox";
 
