@@ -26,6 +26,7 @@
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/paper_view/geometry.h"
 #include "orlith_ui/paper_view/pages.h"
+#include "orlith_ui/paper_view/rulers.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -39,7 +40,6 @@ using orlith_model::workbook::Workbook;
 
 constexpr float STRIP = 14;
 constexpr float REVEAL_MARGIN = 2;
-constexpr float RULER_BAND = 18;
 // The page layout view's limit on an axis its pages do not cover yet: they grow as the view moves.
 constexpr float UNCOVERED_LIMIT = 1e9f;
 constexpr double MARQUEE_STEP_S = 0.12;
@@ -62,7 +62,7 @@ struct Layout {
 };
 
 Layout layout_of(const SheetApp& app, const Sheet& sheet, gui::Rect grid_rect) {
-    return {grid_rect, page_layout(sheet) && !app.session.ruler_hidden ? RULER_BAND : 0.0f};
+    return {grid_rect, page_layout(sheet) && !app.session.ruler_hidden ? paper_view::RULER_BAND : 0.0f};
 }
 
 // The grid rect less the rulers' band along the top and the leading side.
@@ -232,6 +232,7 @@ void paint(SheetApp& app, gui::Painter& painter, const Geo& geo, const orlith_mo
         painter.path({}, false, {});
         mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
     }
+    paper_view::paint_rulers(painter, rect, geo, tokens);
 }
 
 void copy_marquee(SheetApp& app, gui::Context& ctx) {
