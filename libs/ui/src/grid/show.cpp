@@ -25,6 +25,7 @@
 #include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/paper_view/geometry.h"
+#include "orlith_ui/paper_view/margins.h"
 #include "orlith_ui/paper_view/pages.h"
 #include "orlith_ui/paper_view/rulers.h"
 #include "orlith_ui/sheet_app.h"
@@ -87,7 +88,8 @@ Geo make_geo(SheetApp& app, const Workbook& book, std::uint32_t index, const Lay
     auto page = paper_view::grid_for(app, book, index, plain.cells.width(), plain.cells.height(), x, y,
                                      orlith_engine::paper::PageGrid::build);
     if (!page) return Geo::make(sheet, layout.grid_rect, x, y);
-    return Geo::paged(sheet, rulers, std::move(*page), x, y);
+    const auto build = orlith_engine::paper::PageGrid::build;
+    return Geo::paged(sheet, rulers, paper_view::with_dragged_margin(app, book, index, std::move(*page), build), x, y);
 }
 
 // Pages end where the page geometry reaches the sheet's last line; short of that the
@@ -307,6 +309,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
     yield_to_cell_editor(app, geo, grid_rect, response);
+    paper_view::ruler_interact(app, ctx, grid_rect, geo, sheet);
     interact(app, ctx, response, geo, sheet);
     painter.set_clip(cells);
     paint_ink(painter, geo, app.grid.ink_points);
