@@ -112,6 +112,14 @@ TEST_F(MarginDrag, HoveringNearAMarginLineShowsItsValueAndTheResizeCursor) {
     }
 }
 
+TEST_F(MarginDrag, TheGridLeavesTheRulersCursorAlone) {
+    frame();
+    ctx.cursor = gui::Cursor::Default;
+    pointer_at(print_left() + 2, ON_TOP);
+    frame();
+    EXPECT_EQ(ctx.cursor, gui::Cursor::ResizeHorizontal);
+}
+
 TEST_F(MarginDrag, OnATieTheFirstHandleWins) {
     sheet().print.margins[4] = 0.75f;  // the header line on the top margin line
     frame();

@@ -263,7 +263,9 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
                                      : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
     painter.set_clip(region);
     painter.rect(covered ? strip_rect : region, tokens.bg);
-    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
+    // The rulers' band is not the grid's: its presses and hovering belong to the margin handles.
+    const gui::Rect sensed = shown ? ruler_rect(layout_of(app, *shown, grid_rect), rtl) : grid_rect;
+    gui::Response response = gui::Response::sense(ctx, "grid", sensed);
     if (shown == nullptr) {
         app.cells_rect.reset();
         app.last_geo.reset();
