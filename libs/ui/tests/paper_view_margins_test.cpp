@@ -66,6 +66,7 @@ protected:
     void drag_left_margin(float by) {
         frame();
         const float x = print_left();
+        click(x, ON_TOP);
         pointer_at(x, ON_TOP);
         button(x, ON_TOP, true);
         frame();
@@ -82,7 +83,7 @@ protected:
     float left_margin() { return doc().wb->sheet(0)->print.margins[0]; }
     std::optional<std::string> interact_at(gui::Vec2 at) {
         pointer_at(at.x, at.y);
-        return paper_view::ruler_interact(app, ctx, *app.grid_rect, geo(), *doc().wb->sheet(0));
+        return paper_view::ruler_interact(app, ctx, *app.grid_rect, geo(), *doc().wb->sheet(0)).tip;
     }
 
     float held_at = 0;

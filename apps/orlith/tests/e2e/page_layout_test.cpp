@@ -107,8 +107,9 @@ TEST_F(OrlithPageLayout, DraggingTheLeftMarginOnTheRulerSavesItOnce) {
 
     ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 64.96}, {"y", oy - 9}})["ok"], true);
     ASSERT_EQ(agent->ask("ui.drag", {{"x", ox + 64.96}, {"y", oy - 9}, {"toX", ox + 88}, {"toY", oy - 9}})["ok"], true);
-    json found = setups();
-    for (int tries = 0; tries < 50 && found.empty(); ++tries) found = setups();
+    // The input is queued: wait until the frames have taken it.
+    agent->inspect_until([&](const json&) { return !setups().empty(); });
+    const json found = setups();
     ASSERT_EQ(found.size(), 1u) << found;
     EXPECT_EQ(found[0]["params"], (json{{"sheet", 0}, {"margins", {{"left", 1.0}}}})) << found[0];
 }

@@ -263,9 +263,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
                                      : gui::Rect{{region.max.x - strip, region.min.y}, region.max};
     painter.set_clip(region);
     painter.rect(covered ? strip_rect : region, tokens.bg);
-    // The rulers' band is not the grid's: its presses and hovering belong to the margin handles.
-    const gui::Rect sensed = shown ? ruler_rect(layout_of(app, *shown, grid_rect), rtl) : grid_rect;
-    gui::Response response = gui::Response::sense(ctx, "grid", sensed);
+    gui::Response response = gui::Response::sense(ctx, "grid", grid_rect);
     if (shown == nullptr) {
         app.cells_rect.reset();
         app.last_geo.reset();
@@ -311,8 +309,9 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0) paint(app, painter, geo, *book, index, sheet, sel, tokens);
     yield_to_cell_editor(app, geo, grid_rect, response);
-    paper_view::ruler_interact(app, ctx, grid_rect, geo, sheet);
+    const paper_view::RulerFeedback ruler = paper_view::ruler_interact(app, ctx, grid_rect, geo, sheet);
     interact(app, ctx, response, geo, sheet);
+    if (ruler.cursor) ctx.cursor = *ruler.cursor;  // the grid's hover sets its own over the band
     painter.set_clip(cells);
     paint_ink(painter, geo, app.grid.ink_points);
     // The menus come here as they land; the in-cell editor and the text-box editor open toolkit

@@ -130,10 +130,8 @@ std::optional<std::string> drag(SheetApp& app, gui::Context& ctx, const grid::Ge
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> ruler_interact(SheetApp& app, gui::Context& ctx, gui::Rect grid_area,
-                                          const grid::Geo& geo, const orlith_model::sheet::Sheet& sheet) {
+std::optional<std::string> handles(SheetApp& app, gui::Context& ctx, gui::Rect grid_area, const grid::Geo& geo,
+                                   const orlith_model::sheet::Sheet& sheet) {
     const orlith_engine::DocState* doc = app.session.active_doc();
     const bool shown = doc != nullptr && rulers_shown(grid_area, geo);
     if (!shown) {
@@ -149,6 +147,15 @@ std::optional<std::string> ruler_interact(SheetApp& app, gui::Context& ctx, gui:
     if (auto tip = grab(app, ctx, geo, sheet, sheet_index, top, true)) return tip;
     if (app.ruler_drag) return std::nullopt;
     return grab(app, ctx, geo, sheet, sheet_index, side, false);
+}
+
+}  // namespace
+
+RulerFeedback ruler_interact(SheetApp& app, gui::Context& ctx, gui::Rect grid_area, const grid::Geo& geo,
+                             const orlith_model::sheet::Sheet& sheet) {
+    RulerFeedback feedback{handles(app, ctx, grid_area, geo, sheet), std::nullopt};
+    if (feedback.tip || app.ruler_drag) feedback.cursor = ctx.cursor;
+    return feedback;
 }
 
 }  // namespace orlith_ui::paper_view

@@ -11,6 +11,7 @@
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/gui/context.h"
+#include "orlith_ui/gui/cursor.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/paper_view/geometry.h"
@@ -38,10 +39,16 @@ orlith_core::Shared<orlith_engine::paper::PageGrid> with_dragged_margin(
     SheetApp& app, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
     orlith_core::Shared<orlith_engine::paper::PageGrid> grid, const PageBuilder& build);
 
+// What the margin handles showed this frame: the tooltip's text, and the resize cursor while
+// a handle is hovered or dragged, which the grid's own hovering must not replace.
+struct RulerFeedback {
+    std::optional<std::string> tip;
+    std::optional<gui::Cursor> cursor;
+};
+
 // The rulers' margin handles: hovering one shows its value, dragging it previews the pages,
-// releasing saves it through the page setup command and Escape drops it. Gives the tooltip
-// shown this frame.
-std::optional<std::string> ruler_interact(SheetApp& app, gui::Context& ctx, gui::Rect grid_area,
+// releasing saves it through the page setup command and Escape drops it.
+RulerFeedback ruler_interact(SheetApp& app, gui::Context& ctx, gui::Rect grid_area,
                                           const grid::Geo& geo, const orlith_model::sheet::Sheet& sheet);
 
 }  // namespace orlith_ui::paper_view
