@@ -1,11 +1,14 @@
-// The page layout view: painting many pages, and whole grid frames over a laid-out sheet.
+// The page layout view: painting many pages and the rulers, whole grid frames over a laid-out
+// sheet, and margin drag frames that lay the pages out again.
 #include <benchmark/benchmark.h>
 
 #include "million_cells.h"
 #include "orlith_engine/paper/page_grid.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/show.h"
+#include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/paper_view/pages.h"
+#include "orlith_ui/paper_view/rulers.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -116,5 +119,70 @@ void BM_PageLayoutScrollScreen(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PageLayoutScrollScreen)->Unit(benchmark::kMillisecond);
+
+// At 10 % more than 201 small pages meet each ruler; labels every third inch.
+void BM_PaintRulersZoom10(benchmark::State& state) {
+    auto app = million_cells_on_pages(10);
+    const auto& sheet = *app.session.active_doc()->wb->sheet(0);
+    PageGrid g{.row_bands = {},
+               .col_bands = {},
+               .row_index = {*sheet.rows, orlith_model::sheet::ROW_COUNT, sheet.default_row_height},
+               .col_index = {*sheet.cols, orlith_model::sheet::COL_COUNT, sheet.default_col_width}};
+    for (std::uint32_t k = 0; k < 400; ++k) {
+        g.row_bands.push_back({k * 2, k * 2 + 1});
+        g.col_bands.push_back({k, k});
+    }
+    g.paper = {60, 40};
+    g.margins_lr = g.margins_tb = {8, 8};
+    g.hf_margins = {3, 3};
+    g.gap = 2;
+    const Rect rulers{{WINDOW.min.x + 18, WINDOW.min.y + 18}, WINDOW.max};
+    const auto geo = orlith_ui::grid::Geo::paged(sheet, rulers, orlith_core::Shared<PageGrid>(std::move(g)), 0, 0);
+    for (auto _ : state) {
+        orlith_ui::gui::Painter painter(WINDOW);
+        orlith_ui::paper_view::paint_rulers(painter, WINDOW, geo, orlith_ui::theme::LIGHT);
+        benchmark::DoNotOptimize(painter.len());
+    }
+}
+BENCHMARK(BM_PaintRulersZoom10)->Unit(benchmark::kMillisecond);
+
+// Whole frames during a left margin drag whose value changes every frame, so every
+// frame lays the pages out again.
+void BM_MarginDragFrame(benchmark::State& state) {
+    auto app = million_cells_on_pages(100);
+    orlith_ui::gui::Context ctx;
+    orlith_ui::gui::Painter first(WINDOW);
+    ctx.input.events.emplace_back(orlith_ui::gui::event::Button{5, 5, orlith_ui::gui::PointerButton::Primary, true, {}});
+    orlith_ui::grid::frame(app, ctx, WINDOW, first);  // the button stays down over the ruler
+    ctx.memory.end_frame();
+    ctx.input.events.clear();
+    int k = 0;
+    for (auto _ : state) {
+        const float value = ++k % 2 == 0 ? 0.7f : 0.8f;
+        app.ruler_drag = orlith_ui::paper_view::RulerDrag{.sheet = 0, .page = 0,
+                                                          .edge = orlith_ui::paper_view::Edge::Left,
+                                                          .start = 0.7f, .current = value,
+                                                          .preview = app.ruler_drag ? app.ruler_drag->preview : std::nullopt};
+        orlith_ui::gui::Painter painter(WINDOW);
+        orlith_ui::grid::frame(app, ctx, WINDOW, painter);
+        ctx.memory.end_frame();
+        benchmark::DoNotOptimize(painter.len());
+    }
+    state.counters["dragging"] = app.ruler_drag ? 1 : 0;
+}
+BENCHMARK(BM_MarginDragFrame)->Unit(benchmark::kMillisecond);
+
+// One page layout of the same sheet to the lines such a frame covers: the drag frame's yardstick.
+void BM_PageGridBuildForDrag(benchmark::State& state) {
+    auto app = million_cells_on_pages(100);
+    orlith_ui::gui::Context ctx;
+    orlith_ui::gui::Painter painter(WINDOW);
+    orlith_ui::grid::frame(app, ctx, WINDOW, painter);
+    const PageGrid& covered = *app.page_cache->grid;
+    const std::uint32_t row = covered.row_bands.back().second, col = covered.col_bands.back().second;
+    const auto& book = *app.session.active_doc()->wb;
+    for (auto _ : state) benchmark::DoNotOptimize(PageGrid::build(book, 0, row, col));
+}
+BENCHMARK(BM_PageGridBuildForDrag)->Unit(benchmark::kMillisecond);
 
 }  // namespace

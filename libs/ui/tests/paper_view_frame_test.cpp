@@ -3,33 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "grid_frame_fixture.h"
+#include "page_layout_fixture.h"
 #include "orlith_ui/grid/geo.h"
 
 namespace {
 
 namespace gui = orlith_ui::gui;
 using orlith_core::addr::CellRef;
-
-// Whole grid frames of a sheet in page layout view, laid out by the real page builder.
-class PageLayoutFrame : public GridFrame {
-protected:
-    PageLayoutFrame() {
-        sheet().view = orlith_model::sheet::SheetViewMode::PageLayout;
-        sheet().show_headings = false;
-    }
-
-    const orlith_ui::grid::Geo& geo() const { return *app.last_geo; }
-    const orlith_engine::paper::PageGrid& pages() const { return **geo().page; }
-
-    void click(float x, float y) {
-        pointer_at(x, y);
-        button(x, y, true);
-        button(x, y, false);
-        frame();
-        frame();
-    }
-};
 
 TEST_F(PageLayoutFrame, TheRulersBandIsReservedUnlessHidden) {
     struct Case {

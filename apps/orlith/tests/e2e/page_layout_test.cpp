@@ -78,3 +78,38 @@ TEST_F(OrlithPageLayout, ADocumentInPageLayoutViewOpensOnItsPages) {
     EXPECT_EQ(agent->ask("ui.click", {{"x", ox + 80}, {"y", oy + 80}})["ok"], true);
     EXPECT_EQ(agent->active_cell_until("A1"), "A1");
 }
+
+// Dragging the left margin on the ruler saves it once; a press and release on the line saves nothing.
+TEST_F(OrlithPageLayout, DraggingTheLeftMarginOnTheRulerSavesItOnce) {
+    TempDir dir;
+    auto command = [&](const std::string& name, const json& params) {
+        return agent->ask("command", {{"command", name}, {"params", params}});
+    };
+    const std::string path = (dir.path() / "plain.json").string();
+    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
+    json doc = json::parse(read_file(path));
+    doc["sheets"][0]["view"] = "pageLayout";
+    doc["sheets"][0]["show_headings"] = false;
+    const std::string layout = (dir.path() / "margins.json").string();
+    std::ofstream(layout) << doc.dump();
+    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
+    ASSERT_EQ(command("file.open", {{"path", layout}})["ok"], true);
+    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
+    ASSERT_TRUE(seen["grid"].is_array()) << seen;
+    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
+    const auto setups = [&] {
+        const json journal = agent->ask("engine.journal")["result"];
+        json found = json::array();
+        for (const json& e : journal)
+            if (e["command"] == "pageLayout.pageSetup") found.push_back(e);
+        return found;
+    };
+
+    ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 64.96}, {"y", oy - 9}})["ok"], true);
+    ASSERT_EQ(agent->ask("ui.drag", {{"x", ox + 64.96}, {"y", oy - 9}, {"toX", ox + 88}, {"toY", oy - 9}})["ok"], true);
+    // The input is queued: wait until the frames have taken it.
+    agent->inspect_until([&](const json&) { return !setups().empty(); });
+    const json found = setups();
+    ASSERT_EQ(found.size(), 1u) << found;
+    EXPECT_EQ(found[0]["params"], (json{{"sheet", 0}, {"margins", {{"left", 1.0}}}})) << found[0];
+}

@@ -32,6 +32,7 @@
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/keytips/keytips.h"
 #include "orlith_ui/paper_view/page_cache.h"
+#include "orlith_ui/paper_view/ruler_drag.h"
 #include "orlith_ui/printing/state.h"
 #include "orlith_ui/selection_glide.h"
 #include "orlith_ui/services.h"
@@ -115,6 +116,7 @@ struct SheetApp {
     selection_glide::SelectionGlide selection_glide;
     std::optional<grid::PageListCache> page_list_cache;
     std::optional<paper_view::PageCache> page_cache;  // the page layout view's geometry
+    std::optional<paper_view::RulerDrag> ruler_drag;  // a margin dragged on the page layout view's rulers
     float copy_phase = 0;  // the copy marquee, 0 to 8
     std::optional<nlohmann::json> trace_arrows;
     std::optional<std::string> open_pane;

@@ -29,7 +29,9 @@
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/outline/outline.h"
 #include "orlith_ui/paper_view/geometry.h"
+#include "orlith_ui/paper_view/margins.h"
 #include "orlith_ui/paper_view/pages.h"
+#include "orlith_ui/paper_view/rulers.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -43,7 +45,6 @@ using orlith_model::workbook::Workbook;
 
 constexpr float STRIP = 14;
 constexpr float REVEAL_MARGIN = 2;
-constexpr float RULER_BAND = 18;
 // The page layout view's limit on an axis its pages do not cover yet: they grow as the view moves.
 constexpr float UNCOVERED_LIMIT = 1e9f;
 constexpr double MARQUEE_STEP_S = 0.12;
@@ -66,7 +67,7 @@ struct Layout {
 };
 
 Layout layout_of(const SheetApp& app, const Sheet& sheet, gui::Rect grid_rect) {
-    return {grid_rect, page_layout(sheet) && !app.session.ruler_hidden ? RULER_BAND : 0.0f};
+    return {grid_rect, page_layout(sheet) && !app.session.ruler_hidden ? paper_view::RULER_BAND : 0.0f};
 }
 
 // The grid rect less the rulers' band along the top and the leading side.
@@ -91,7 +92,8 @@ Geo make_geo(SheetApp& app, const Workbook& book, std::uint32_t index, const Lay
     auto page = paper_view::grid_for(app, book, index, plain.cells.width(), plain.cells.height(), x, y,
                                      orlith_engine::paper::PageGrid::build);
     if (!page) return Geo::make(sheet, layout.grid_rect, x, y);
-    return Geo::paged(sheet, rulers, std::move(*page), x, y);
+    const auto build = orlith_engine::paper::PageGrid::build;
+    return Geo::paged(sheet, rulers, paper_view::with_dragged_margin(app, book, index, std::move(*page), build), x, y);
 }
 
 // Pages end where the page geometry reaches the sheet's last line; short of that the
@@ -254,6 +256,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
         painter.path({}, false, {});
         mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
     }
+    paper_view::paint_rulers(painter, rect, geo, tokens);
     return popups;
 }
 
@@ -331,7 +334,9 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
         show_overlay_popups(paint(app, ctx, painter, geo, *book, index, sheet, sel, tokens));
     yield_to_cell_editor(app, geo, grid_rect, response);
     const OpenMenus before = open_menus(app.grid);
+    const paper_view::RulerFeedback ruler = paper_view::ruler_interact(app, ctx, grid_rect, geo, sheet);
     interact(app, ctx, response, geo, sheet);
+    if (ruler.cursor) ctx.cursor = *ruler.cursor;  // the grid's hover sets its own over the band
     painter.set_clip(cells);
     paint_ink(painter, geo, app.grid.ink_points);
     // The in-cell editor and the text-box editor open toolkit child regions, so `show` places them.

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "orlith_core/num.h"
 #include "orlith_engine/cf/cf_cache.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/paper_view/axis.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/font_set.h"
 
@@ -41,28 +41,6 @@ gui::Rgba veil(gui::Rgba paper) noexcept {
     return {scaled(paper.r), scaled(paper.g), scaled(paper.b), scaled(paper.a)};
 }
 
-// One axis of the page plane as the frame sees it.
-struct Axis {
-    double paper = 0;
-    double gap = 0;
-    double margin_before = 0;
-    double margin_after = 0;
-    std::size_t pages = 0;
-    double scroll = 0;
-    float origin = 0;  // the cell rectangle's leading edge on screen
-    float scale = 1;
-
-    double page_start(std::size_t page) const noexcept { return gap + static_cast<double>(page) * (paper + gap); }
-    float screen(double at) const noexcept { return static_cast<float>((at - scroll) * scale) + origin; }
-    // The page under a plane position, clamped to the pages; `pages` > 0.
-    std::size_t page_at(double at) const noexcept {
-        const double page = std::floor((at - gap / 2) / (paper + gap));
-        return std::min(orlith_core::num::saturating_cast<std::size_t>(page), pages - 1);
-    }
-    // A page's cells along this axis: never less than one unit, however wide the margins.
-    double cells_extent() const noexcept { return std::max(paper - margin_before - margin_after, 1.0); }
-};
-
 struct Lines {
     std::uint32_t first = 0, last = 0;
 };
@@ -76,10 +54,8 @@ public:
         : app_(app), painter_(painter), geo_(geo), grid_(**geo.page), sheet_(sheet), book_(book),
           sheet_index_(sheet_index), selection_(selection), glide_rect_(glide_rect), tokens_(tokens),
           clip_(intersect(painter.clip(), geo.cells)),
-          across_{grid_.paper.first, grid_.gap, grid_.margins_lr.first, grid_.margins_lr.second,
-                  grid_.col_bands.size(), geo.scroll_x, geo.cells.min.x, geo.scale},
-          down_{grid_.paper.second, grid_.gap, grid_.margins_tb.first, grid_.margins_tb.second,
-                grid_.row_bands.size(), geo.scroll_y, geo.cells.min.y, geo.scale} {}
+          across_(Axis::across(geo)),
+          down_(Axis::down(geo)) {}
 
     std::vector<PageCells> paint() {
         const gui::Rect outer = painter_.clip();

@@ -1,0 +1,77 @@
+#include "orlith_ui/paper_view/margins.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "orlith_ui/sheet_app.h"
+
+namespace orlith_ui::paper_view {
+
+namespace {
+
+constexpr double POINTS_PER_INCH = 72;
+constexpr double MIN_BETWEEN = 36;  // half an inch between a margin and its opposite
+constexpr float SAME_VALUE = 1.1920929e-07f;
+
+constexpr std::string_view KEYS[] = {"left", "right", "top", "bottom", "header", "footer"};
+constexpr std::string_view LABELS[] = {"Left Margin",   "Right Margin",  "Top Margin",
+                                       "Bottom Margin", "Header Margin", "Footer Margin"};
+
+// A margin in points for the limits: one that is not finite counts as none.
+double limit_points(float inches) noexcept { return std::isfinite(inches) ? std::max(double{inches}, 0.0) * 72 : 0; }
+
+}  // namespace
+
+std::string_view Edge::key() const noexcept { return KEYS[value_]; }
+
+std::string_view Edge::label() const noexcept { return LABELS[value_]; }
+
+Edge Edge::opposite() const noexcept { return static_cast<Value>(value_ ^ 1u); }
+
+std::optional<float> margin_from_drag(Edge edge, const std::array<float, 6>& margins, double position,
+                                      double page_width, double page_height) {
+    const double extent = edge.across() ? page_width : page_height;
+    const float opposite = margins[edge.opposite()];
+    if (!std::isfinite(extent) || !(extent > 0) || !std::isfinite(position) || !std::isfinite(opposite))
+        return std::nullopt;
+    const bool from_far_edge = edge == Edge::Right || edge == Edge::Bottom || edge == Edge::Footer;
+    const double distance = from_far_edge ? extent - position : position;
+    double upper = std::max(extent - limit_points(opposite) - MIN_BETWEEN, 0.0);
+    double lower = 0;
+    switch (edge) {
+        case Edge::Top: lower = limit_points(margins[Edge::Header]); break;
+        case Edge::Bottom: lower = limit_points(margins[Edge::Footer]); break;
+        case Edge::Header: upper = std::min(upper, limit_points(margins[Edge::Top])); break;
+        case Edge::Footer: upper = std::min(upper, limit_points(margins[Edge::Bottom])); break;
+        default: break;
+    }
+    lower = std::min(lower, upper);
+    const double inches = std::clamp(distance, lower, upper) / POINTS_PER_INCH;
+    return static_cast<float>(std::round(inches * 100) / 100);
+}
+
+std::string margin_tip(bool metric, float inches, i18n::Language language, Edge edge) {
+    const double value = metric ? double{inches} * 2.54 : double{inches};
+    return fmt::format("{}: {:.2f} {}", language.tr(edge.label()), value, metric ? "cm" : "in");
+}
+
+orlith_core::Shared<orlith_engine::paper::PageGrid> with_dragged_margin(
+    SheetApp& app, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
+    orlith_core::Shared<orlith_engine::paper::PageGrid> grid, const PageBuilder& build) {
+    if (!app.ruler_drag || app.ruler_drag->sheet != sheet_index || book.sheet(sheet_index) == nullptr) return grid;
+    RulerDrag& drag = *app.ruler_drag;
+    if (drag.preview && std::fabs(drag.preview->value - drag.current) < SAME_VALUE) return drag.preview->grid;
+    orlith_model::workbook::Workbook copy = book;
+    copy.sheet_mut(sheet_index)->print.margins[drag.edge] = drag.current;
+    const auto last = [](const std::vector<orlith_engine::paper::PageGrid::Band>& bands) {
+        return bands.empty() ? 0u : bands.back().second;
+    };
+    auto built = build(copy, sheet_index, last(grid->row_bands), last(grid->col_bands));
+    if (!built) return grid;
+    drag.preview = RulerDrag::Preview{drag.current, orlith_core::Shared<orlith_engine::paper::PageGrid>(std::move(*built))};
+    return drag.preview->grid;
+}
+
+}  // namespace orlith_ui::paper_view
