@@ -76,6 +76,10 @@ struct SheetApp {
     // The status bar's controls and statistics as last drawn, and its rectangle.
     std::vector<dialogs::Item> status_items;
     gui::Rect status_bar_rect;
+    // The task pane as last drawn: its name ("" when none is open), controls and rectangle.
+    std::string pane_name;
+    std::vector<dialogs::Item> pane_items;
+    gui::Rect pane_rect;
 
     // Editing.
     std::optional<editor::EditState> editor;

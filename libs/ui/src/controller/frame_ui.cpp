@@ -48,7 +48,7 @@ void window_parts(SheetApp& app, gui::Context& ctx) {
     if (app.state.status_bar) tabs::status_bar(app, ctx, remaining);
     tabs::sheet_tabs(app, ctx, remaining);
     pivot_pane::show(app, ctx);
-    panes::show(app, ctx);
+    panes::show(app, ctx, remaining);
     // The grid fills the whole region itself (a software renderer pays for every layer).
     ImGui::SetCursorScreenPos(ImVec2(remaining.min.x, remaining.min.y));
     ImGui::BeginChild("central", ImVec2(remaining.width(), std::max(remaining.height(), 1.0f)), false,
