@@ -55,6 +55,7 @@ void content(SheetApp& app, gui::Context& ctx, std::string_view pane) {
     if (pane == "comments") comments_pane(draw);
     else if (pane == "selection") selection_pane(draw);
     else if (pane == "watch") watch_pane(draw);
+    else if (pane == "formatChart") format_chart(app, draw);
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndChild();
 }

@@ -20,6 +20,8 @@ struct PaneDraw {
 void comments_pane(PaneDraw draw);
 void selection_pane(PaneDraw draw);
 void watch_pane(PaneDraw draw);
+// The settings of the selected chart.
+void format_chart(SheetApp& app, PaneDraw draw);
 
 // A small button noted for agents, with a tooltip when one is given.
 bool small_button(PaneDraw draw, std::string_view caption, std::string_view tooltip = {});

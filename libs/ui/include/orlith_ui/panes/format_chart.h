@@ -10,17 +10,8 @@
 #include "orlith_model/features/chart.h"
 #include "orlith_ui/gui/rgba.h"
 
-namespace orlith_ui {
-struct SheetApp;
-namespace gui {
-struct Surface;
-}
-}  // namespace orlith_ui
-
+// What the Format Chart pane shows, worked out apart from drawing.
 namespace orlith_ui::panes {
-
-// The settings of the selected chart, drawn into the task pane's scroll area.
-void format_chart(SheetApp& app, gui::Surface ui);
 
 // The legend button drawn selected: the chart's legend position, lower case.
 std::string legend_selected(const orlith_model::features::Chart& chart);
