@@ -80,6 +80,9 @@ struct SheetApp {
     std::string pane_name;
     std::vector<dialogs::Item> pane_items;
     gui::Rect pane_rect;
+    // The PivotTable Fields pane's controls as last drawn and its rectangle (empty when hidden).
+    std::vector<dialogs::Item> pivot_items;
+    gui::Rect pivot_rect;
 
     // Editing.
     std::optional<editor::EditState> editor;

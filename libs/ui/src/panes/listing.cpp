@@ -21,6 +21,7 @@ struct Key {
 
 struct Cached {
     std::optional<Key> key;
+    json params;
     json answer;
 };
 
@@ -36,7 +37,7 @@ json run_handler(SheetApp& app, std::string_view command, const json& params) {
 
 }  // namespace
 
-const json& listing(SheetApp& app, gui::Context& ctx, std::string_view command) {
+const json& listing(SheetApp& app, gui::Context& ctx, std::string_view command, const json& params) {
     Cached& cached = ctx.memory.temp<Cached>(memory_id(command));
     const orlith_engine::DocState* doc = app.session.active_doc();
     if (doc == nullptr) {
@@ -44,8 +45,9 @@ const json& listing(SheetApp& app, gui::Context& ctx, std::string_view command) 
         return cached.answer;
     }
     const Key key{doc->uid, doc->generation, &*doc->wb, doc->wb->active_sheet_index()};
-    if (cached.key == key) return cached.answer;
-    cached.answer = run_handler(app, command, json::object());
+    if (cached.key == key && cached.params == params) return cached.answer;
+    cached.params = params;
+    cached.answer = run_handler(app, command, params);
     // Read again: a handler may have replaced the workbook.
     if (const auto* now = app.session.active_doc(); now != nullptr)
         cached.key = Key{now->uid, now->generation, &*now->wb, now->wb->active_sheet_index()};
