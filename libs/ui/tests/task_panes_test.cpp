@@ -115,6 +115,23 @@ TEST_F(TaskPane, CloseTurnsCommentsOffAndClearsTheKey) {
     EXPECT_EQ(app.pane_name, "");
 }
 
+TEST_F(TaskPane, WithoutADocumentCommentsStillCloseAndGiveWay) {
+    show_comments();
+    app.session.close_document(0);
+    click("Close");
+    EXPECT_FALSE(app.session.show_comments);
+    EXPECT_FALSE(app.message.has_value());
+
+    app.session.show_comments = true;
+    app.open_pane = "watch";
+    frame();
+    frame();
+    EXPECT_FALSE(app.session.show_comments);
+    EXPECT_FALSE(app.message.has_value());
+    EXPECT_FALSE(app.toast.has_value());
+    EXPECT_EQ(app.pane_name, "watch");
+}
+
 TEST_F(TaskPane, WidthStopsAtHalfTheRoomOrThreeHundred) {
     const struct {
         float room, want;

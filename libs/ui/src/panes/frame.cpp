@@ -22,8 +22,17 @@ namespace {
 
 constexpr float DEFAULT_WIDTH = 300, MIN_WIDTH = 96, MARGIN = 10, CLOSE = 22;
 
+// The command needs a document; with none open the flag is put down directly, else the
+// pane could not close and a keyed pane would raise the refusal every frame.
+void comments_off(SheetApp& app) {
+    if (app.session.active_doc() == nullptr)
+        app.session.show_comments = false;
+    else
+        app.run_or_alert("review.showComments", {{"on", false}});
+}
+
 void close(SheetApp& app, std::string_view pane) {
-    if (pane == "comments") app.run_or_alert("review.showComments", {{"on", false}});
+    if (pane == "comments") comments_off(app);
     app.open_pane.reset();
 }
 
@@ -67,7 +76,7 @@ void show(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     app.pane_items.clear();
     app.pane_rect = {};
     const PaneChoice choice = choose_pane(app.open_pane, app.session.show_comments);
-    if (choice.comments_off) app.run_or_alert("review.showComments", {{"on", false}});
+    if (choice.comments_off) comments_off(app);
     if (!choice.pane) return;
     const std::string pane = *choice.pane;
     const gui::Rect strip = gui::panel::take(ctx, remaining,
