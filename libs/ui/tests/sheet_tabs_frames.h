@@ -48,24 +48,29 @@ protected:
         ImGui::Begin("orlith_window", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
         ImGui::PopStyleVar();
         orlith_ui::gui::Rect remaining{{0, 0}, {io.DisplaySize.x, io.DisplaySize.y}};
-        if (app.state.status_bar) orlith_ui::tabs::status_bar(app, ctx, remaining);
-        orlith_ui::tabs::sheet_tabs(app, ctx, remaining);
+        views(remaining);
         left = remaining;
         ImGui::End();
         ImGui::EndFrame();
         ctx.memory.end_frame();
     }
 
-    // The last frame's item of that label on either bar.
+    // The views under test, each taking its strip off `remaining`.
+    virtual void views(orlith_ui::gui::Rect& remaining) {
+        if (app.state.status_bar) orlith_ui::tabs::status_bar(app, ctx, remaining);
+        orlith_ui::tabs::sheet_tabs(app, ctx, remaining);
+    }
+
+    // The last frame's item of that label on either bar or the task pane.
     const orlith_ui::dialogs::Item* item(std::string_view label, std::string_view role = "") const {
-        for (const auto* items : {&app.tab_items, &app.status_items})
+        for (const auto* items : {&app.tab_items, &app.status_items, &app.pane_items})
             for (const auto& it : *items)
                 if (it.label == label && (role.empty() || it.role == role)) return &it;
         return nullptr;
     }
     std::vector<std::string> labels(std::string_view role) const {
         std::vector<std::string> found;
-        for (const auto* items : {&app.tab_items, &app.status_items})
+        for (const auto* items : {&app.tab_items, &app.status_items, &app.pane_items})
             for (const auto& it : *items)
                 if (it.role == role) found.push_back(it.label);
         return found;

@@ -77,6 +77,13 @@ struct SheetApp {
     // The status bar's controls and statistics as last drawn, and its rectangle.
     std::vector<dialogs::Item> status_items;
     gui::Rect status_bar_rect;
+    // The task pane as last drawn: its name ("" when none is open), controls and rectangle.
+    std::string pane_name;
+    std::vector<dialogs::Item> pane_items;
+    gui::Rect pane_rect;
+    // The PivotTable Fields pane's controls as last drawn and its rectangle (empty when hidden).
+    std::vector<dialogs::Item> pivot_items;
+    gui::Rect pivot_rect;
 
     // Editing.
     std::optional<editor::EditState> editor;

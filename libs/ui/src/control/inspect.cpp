@@ -70,6 +70,12 @@ json views_object(const SheetApp& app) {
         views["sheetTabs"] = {{"items", items_value(app.tab_items)}, {"rect", rect_value(app.tab_strip_rect)}};
     if (!app.backstage && app.state.status_bar && app.status_bar_rect.width() > 0)
         views["statusBar"] = {{"items", items_value(app.status_items)}, {"rect", rect_value(app.status_bar_rect)}};
+    if (!app.backstage && app.pivot_rect.width() > 0)
+        views["pivotPane"] = {{"items", items_value(app.pivot_items)}, {"rect", rect_value(app.pivot_rect)}};
+    if (!app.backstage && !app.pane_name.empty())
+        views["pane"] = {{"name", app.pane_name},
+                         {"items", items_value(app.pane_items)},
+                         {"rect", rect_value(app.pane_rect)}};
     return views;
 }
 

@@ -47,8 +47,8 @@ void window_parts(SheetApp& app, gui::Context& ctx) {
     gui::Rect remaining{{at.x, at.y}, {at.x + std::max(room.x, 0.0f), at.y + std::max(room.y, 0.0f)}};
     if (app.state.status_bar) tabs::status_bar(app, ctx, remaining);
     tabs::sheet_tabs(app, ctx, remaining);
-    pivot_pane::show(app, ctx);
-    panes::show(app, ctx);
+    pivot_pane::show(app, ctx, remaining);
+    panes::show(app, ctx, remaining);
     // The grid fills the whole region itself (a software renderer pays for every layer).
     ImGui::SetCursorScreenPos(ImVec2(remaining.min.x, remaining.min.y));
     ImGui::BeginChild("central", ImVec2(remaining.width(), std::max(remaining.height(), 1.0f)), false,
