@@ -123,21 +123,13 @@ void elements_section(const Pane& p) {
     axis_title(p, "Vertical axis title:", "orlith.chart_y_title", "yTitle", p.chart.y_title);
 }
 
-std::array<orlith_model::style::RgbTriple, 12> theme_colors(const orlith_model::style::Theme& theme) {
-    std::array<orlith_model::style::RgbTriple, 12> colors;
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        colors[i] = {static_cast<std::uint8_t>(theme.colors[i] >> 16), static_cast<std::uint8_t>(theme.colors[i] >> 8),
-                     static_cast<std::uint8_t>(theme.colors[i])};
-    return colors;
-}
-
 void fill_menu(const Pane& p, std::size_t series) {
     const bool open_menu = button(p.draw, "Fill\u2026");
     if (open_menu) ImGui::OpenPopup("fill");
     if (!ImGui::BeginPopup("fill")) return;
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
-    const auto colors = theme_colors(p.wb->theme);
+    const auto colors = widgets::palette_colors(p.wb->theme);
     if (const auto picked = widgets::color_palette({p.draw.ui.ctx, painter}, colors, "Automatic")) {
         p.run("chart.formatSelection", {{"series", series}, {"color", *picked == "none" ? json(nullptr) : json(*picked)}});
         ImGui::CloseCurrentPopup();

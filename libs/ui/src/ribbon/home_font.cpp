@@ -101,14 +101,7 @@ void borders(SheetApp& app, gui::Surface ui) {
 
 std::array<orlith_model::style::RgbTriple, 12> theme_colors(const SheetApp& app) {
     const auto* doc = app.session.active_doc();
-    const orlith_model::style::Theme theme = doc != nullptr ? doc->wb->theme : orlith_model::style::Theme{};
-    std::array<orlith_model::style::RgbTriple, 12> colors;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const std::uint32_t rgb = theme.colors[i];
-        colors[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                     static_cast<std::uint8_t>(rgb)};
-    }
-    return colors;
+    return widgets::palette_colors(doc != nullptr ? doc->wb->theme : orlith_model::style::Theme{});
 }
 
 void color_button(SheetApp& app, gui::Surface ui, std::string& remembered, Icon icon, std::string_view command,

@@ -46,16 +46,6 @@ gui::Rgba rgba(orlith_model::style::RgbTriple c) {
     return gui::Rgba::opaque((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
 }
 
-std::array<orlith_model::style::RgbTriple, 12> theme_colors(const orlith_model::style::Theme& theme) {
-    std::array<orlith_model::style::RgbTriple, 12> colors;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const std::uint32_t rgb = theme.colors[i];
-        colors[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                     static_cast<std::uint8_t>(rgb)};
-    }
-    return colors;
-}
-
 void log_item(SheetApp& app, std::string_view role, std::string_view label, gui::Rect rect) {
     app.tab_items.push_back({.role = std::string(role), .label = std::string(label), .rect = rect});
 }
@@ -209,7 +199,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
     if (color_open) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
-        const auto colors = theme_colors(doc != nullptr ? doc->wb->theme : orlith_model::style::Theme{});
+        const auto colors = widgets::palette_colors(doc != nullptr ? doc->wb->theme : orlith_model::style::Theme{});
         if (const auto picked = widgets::color_palette({ctx, painter}, colors, "No Color")) {
             app.run_or_alert("sheet.tabColor", {{"sheet", target.index}, {"color", *picked}});
             ImGui::CloseCurrentPopup();

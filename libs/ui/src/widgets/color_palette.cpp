@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cstdint>
 
 #include "orlith_ui/gui/text_layout.h"
 #include "widgets/button_parts.h"
@@ -168,6 +169,16 @@ std::optional<std::string> color_palette(gui::Surface ui, std::span<const RgbTri
     else
         ui.ctx.memory.remove(key);
     return result;
+}
+
+std::array<orlith_model::style::RgbTriple, 12> palette_colors(const orlith_model::style::Theme& theme) {
+    std::array<orlith_model::style::RgbTriple, 12> colors;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::uint32_t rgb = theme.colors[i];
+        colors[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                     static_cast<std::uint8_t>(rgb)};
+    }
+    return colors;
 }
 
 }  // namespace orlith_ui::widgets
