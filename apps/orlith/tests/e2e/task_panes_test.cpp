@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "agent.h"
+#include "dialog_probe.h"
+#include "orlith_test.h"
+
+using nlohmann::json;
+using orlith_e2e::centre_of;
+
+namespace {
+
+std::size_t count_of(const json& pane, std::string_view role) {
+    std::size_t n = 0;
+    for (const auto& item : pane["items"])
+        if (item["role"] == role) ++n;
+    return n;
+}
+
+// The centre of the n-th item of that label.
+json nth_centre(const json& pane, const std::string& label, std::size_t n) {
+    json items = json::array();
+    for (const auto& item : pane["items"])
+        if (item["label"] == label) items.push_back(item);
+    if (n >= items.size()) return nullptr;
+    return centre_of({{"items", json::array({items[n]})}}, label);
+}
+
+}  // namespace
+
+class OrlithTaskPanes : public orlith_e2e::OrlithTest {
+protected:
+    // The task pane once it shows that name and satisfies `ready`.
+    template <typename Ready>
+    json pane_when(const std::string& name, Ready ready) {
+        return agent->inspect_until([&](const json& seen) {
+            const json& pane = seen["views"]["pane"];
+            return pane.is_object() && pane["name"] == name && ready(pane);
+        })["views"]["pane"];
+    }
+};
+
+TEST_F(OrlithTaskPanes, WatchWindowAddsTheActiveCell) {
+    ASSERT_EQ(agent->ask("selection.set", {{"cell", "B5"}})["ok"], true);
+    agent->ask("ui.dialog", {{"name", "watch"}});
+    const json pane = pane_when("watch", [](const json& p) { return !centre_of(p, "Add Watch (active cell)").is_null(); });
+    agent->ask("ui.click", centre_of(pane, "Add Watch (active cell)"));
+    pane_when("watch", [](const json& p) { return count_of(p, "cell") == 1; });
+    EXPECT_EQ(agent->ask("formulas.watchWindow")["result"].size(), 1u);
+}
+
+TEST_F(OrlithTaskPanes, SelectionPaneBringsTheBackStrokeForward) {
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(agent->ask("draw.stroke", {{"points", {{10 + i * 40, 10}, {40 + i * 40, 30}}}})["ok"], true);
+    const json before = agent->ask("arrange.selectionPane")["result"];
+    ASSERT_EQ(before.size(), 2u) << before;
+    agent->ask("ui.dialog", {{"name", "selectionPane"}});
+    const json pane = pane_when("selection", [](const json& p) { return count_of(p, "row") == 2; });
+    agent->ask("ui.click", nth_centre(pane, "Bring Forward", 1));  // the back one is listed last
+    const json after = agent->ask_until("arrange.selectionPane", json::object(),
+                                        [&](const json& listed) { return listed != before; });
+    EXPECT_EQ(after[1]["id"], before[0]["id"]) << after;
+}
