@@ -42,17 +42,23 @@ void set_search(FilterMenuState& state, std::string search) {
     state.search = std::move(search);
 }
 
-FilterMenuState load_filter_state(gui::WidgetMemory& memory, std::uint32_t col, const Items& values) {
+void touch_filter_state(gui::WidgetMemory& memory, std::uint32_t col, const Items& values) {
     const std::string id = filter_selection_id(col);
-    const Items* kept = memory.find<Items>(id);
+    if (memory.find<Items>(id) == nullptr) memory.temp<Items>(id, values);
+    (void)memory.temp<Items>(id);
+    (void)memory.temp<std::string>(filter_search_id(col));
+    (void)memory.temp<std::vector<std::string>>(lowered_id(col));
+}
+
+FilterMenuState load_filter_state(gui::WidgetMemory& memory, std::uint32_t col, const Items& values) {
+    touch_filter_state(memory, col, values);
+    // Taken out, not copied: a column may hold many thousand values.
     FilterMenuState state;
-    state.items = kept ? *kept : values;
+    state.items = std::move(memory.temp<Items>(filter_selection_id(col)));
     set_search(state, memory.temp<std::string>(filter_search_id(col)));
-    (void)memory.temp<Items>(id, state.items);
     // Lower-cased once per opening: a long list must not be lowered every frame.
-    auto& lowered = memory.temp<std::vector<std::string>>(lowered_id(col));
-    if (lowered.size() != state.items.size()) lowered = lower_all(state.items);
-    state.lowered = lowered;
+    state.lowered = std::move(memory.temp<std::vector<std::string>>(lowered_id(col)));
+    if (state.lowered.size() != state.items.size()) state.lowered = lower_all(state.items);
     return state;
 }
 

@@ -28,9 +28,13 @@ void set_search(FilterMenuState& state, std::string search);
 std::string filter_selection_id(std::uint32_t col);
 std::string filter_search_id(std::uint32_t col);
 
-// The column's state, both entries touched for this frame: the ticks start
-// from `values` when the menu has just opened, the search empty. A frame that
-// does not touch them drops both.
+// Keeps the column's entries for this frame, the ticks starting from `values`
+// when the menu has just opened, the search empty. A frame that does not touch
+// them drops them.
+void touch_filter_state(gui::WidgetMemory& memory, std::uint32_t col,
+                        const std::vector<std::pair<std::string, bool>>& values);
+// Takes the column's state out of the memory (touched as above); store it back
+// with `store_filter_state` in the same frame.
 FilterMenuState load_filter_state(gui::WidgetMemory& memory, std::uint32_t col,
                                   const std::vector<std::pair<std::string, bool>>& values);
 void store_filter_state(gui::WidgetMemory& memory, std::uint32_t col, FilterMenuState state);
