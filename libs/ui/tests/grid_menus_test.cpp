@@ -189,7 +189,46 @@ TEST(FilterMenuState, ValuesTheSearchHidesAreNeverApplied) {
         {"zz", {{"Apple", false}, {"Banana", false}, {"Cherry", false}, {"Date", false}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(orlith_ui::grid::applied({ticked, c.search}), c.applied) << c.search;
+        EXPECT_EQ(orlith_ui::grid::applied(orlith_ui::grid::filter_state(ticked, c.search)), c.applied) << c.search;
+}
+
+TEST(FilterMenuState, ApplySendsAClearOrTheChosenValues) {
+    using Items = std::vector<std::pair<std::string, bool>>;
+    const Items all{{"East", true}, {"North", true}, {"Norway", true}, {"West", true}, {"(Blanks)", true}};
+    Items no_blanks = all;
+    no_blanks.back().second = false;
+    struct Case {
+        const char* what;
+        Items items;
+        std::string search;
+        nlohmann::json params;
+    };
+    const Case cases[] = {
+        {"all checked", all, "", {{"column", "B"}, {"clear", true}}},
+        {"searched", all, "no", {{"column", "B"}, {"values", {"North", "Norway"}}, {"blanks", false}}},
+        {"blanks unchecked", no_blanks, "",
+         {{"column", "B"}, {"values", {"East", "North", "Norway", "West"}}, {"blanks", false}}},
+        {"blanks searched", all, "BLANK", {{"column", "B"}, {"values", nlohmann::json::array()}, {"blanks", true}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orlith_ui::grid::apply_params(orlith_ui::grid::filter_state(c.items, c.search), "B"), c.params)
+            << c.what;
+}
+
+TEST(FilterMenuState, SelectAllTouchesOnlyTheVisibleValues) {
+    using orlith_ui::grid::filter_state;
+    auto state = filter_state({{"East", true}, {"North", true}, {"abcd", true}}, "no");
+    EXPECT_TRUE(orlith_ui::grid::all_visible_checked(state));
+    orlith_ui::grid::set_visible(state, false);
+    EXPECT_FALSE(orlith_ui::grid::all_visible_checked(state));
+    orlith_ui::grid::set_search(state, "");
+    EXPECT_EQ(state.items, (std::vector<std::pair<std::string, bool>>{{"East", true}, {"North", false}, {"abcd", true}}))
+        << "hidden values keep their checks";
+    orlith_ui::grid::set_search(state, "  ABC  ");
+    EXPECT_TRUE(orlith_ui::grid::visible(state, 2));
+    EXPECT_FALSE(orlith_ui::grid::visible(state, 0));
+    EXPECT_TRUE(orlith_ui::grid::all_visible_checked(filter_state({}, ""))) << "an empty list";
+    EXPECT_TRUE(orlith_ui::grid::all_visible_checked(filter_state({{"x", false}}, "zz"))) << "nothing visible";
 }
 
 }  // namespace

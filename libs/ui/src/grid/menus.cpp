@@ -82,7 +82,7 @@ void filter_menu(SheetApp& app, gui::Context& ctx, std::uint32_t index, const Op
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
     const auto values = orlith_engine::cmd::data::filter_values(*doc->wb, index, req.col);
-    (void)load_filter_state(ctx.memory, req.col, values);
+    touch_filter_state(ctx.memory, req.col, values);
     bool close = false;
     const std::string selection_id = filter_selection_id(req.col), search_id = filter_search_id(req.col);
     const gui::Rect area = menu_window(ctx, "filter_menu", {filter_menu_corner(req.anchor), false}, [&] {

@@ -130,13 +130,15 @@ void wheel(SheetApp& app, const editor::GridInput& in, const Layout& layout, std
     take_zoom_input(app.zoom_glide, {doc, index, shown_zoom(sheet)}, static_cast<float>(n), in.time);
 }
 
-bool screenshots_waiting(const SheetApp& app) {
-    return !app.shots.pending_shots.empty() || !app.shots.shot_replies.empty();
+// Animations run unless a control request waits for a frame: it must see where things end.
+bool animations_on(const SheetApp& app) {
+    return app.state.animations && app.shots.pending_shots.empty() && app.shots.shot_replies.empty() &&
+           app.pending_input.empty();
 }
 
 // Runs the glide's zoom; one glide leaves one undo step however many frames it takes.
 void glide(SheetApp& app, gui::Context& ctx, const Sheet& sheet, std::uint64_t doc, std::uint32_t index) {
-    const bool animate = app.state.animations && !screenshots_waiting(app);
+    const bool animate = animations_on(app);
     const auto z = glide_zoom(app.zoom_glide, {doc, index, shown_zoom(sheet)}, ctx.input.time, ctx.input.time_step,
                               animate);
     if (!z) return;
@@ -190,14 +192,24 @@ gui::Rect intersect(gui::Rect a, gui::Rect b) {
     return r;
 }
 
-// Where the selection outline is drawn: the last range, else the active cell. The glide
-// jumps straight there until it animates.
-gui::Rect glide_rect(const Geo& geo, const Sheet& sheet, const orlith_engine::selection::Selection& sel) {
+// Where the selection outline is drawn: the last range, else the active cell, sliding there.
+gui::Rect glide_rect(SheetApp& app, gui::Context& ctx, const Geo& geo, const Sheet& sheet, std::uint32_t index,
+                     const orlith_engine::selection::Selection& sel) {
     const orlith_core::addr::RangeRef subject =
         sel.ranges.empty() ? orlith_core::addr::RangeRef{sel.active, sel.active} : sel.ranges.back();
     const gui::Rect first = geo.cell_rect(sheet, subject.start.row, subject.start.col);
     const gui::Rect last = geo.cell_rect(sheet, subject.end.row, subject.end.col);
-    return {first.min, last.max};
+    const auto* doc = app.session.active_doc();
+    const gui::Rect drawn = app.selection_glide.frame({.doc = doc ? doc->uid : 0,
+                                                       .sheet = index,
+                                                       .range = subject,
+                                                       .target = {first.min, last.max},
+                                                       .view = geo.cells,
+                                                       .now = ctx.input.time,
+                                                       .frame_number = ctx.frame_number,
+                                                       .animate = animations_on(app)});
+    if (app.selection_glide.moving) ctx.request_repaint();
+    return drawn;
 }
 
 OverlayPopups overlays(const SheetApp& app, gui::Painter& painter, const Geo& geo, const Sheet& sheet,
@@ -223,7 +235,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
     painter.path({}, false, {});
-    const gui::Rect glide = glide_rect(geo, sheet, sel);
+    const gui::Rect glide = glide_rect(app, ctx, geo, sheet, index, sel);
     // Pages paint their own cells; their cell areas stand in for the quadrants in the headings.
     const std::vector<Pane> panes =
         geo.page ? paper_view::paint_pages(app, painter, geo, sheet, book, index, sel, glide, tokens) : quadrants(geo);

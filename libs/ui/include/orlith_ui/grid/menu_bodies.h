@@ -15,10 +15,16 @@ namespace orlith_ui {
 struct SheetApp;
 }
 
+namespace orlith_ui::grid {
+
+// The list picker's width under a cell.
+float list_picker_width(gui::Rect cell_rect) noexcept;
+
+}  // namespace orlith_ui::grid
+
 // The contents of the grid's four menus, drawn inside the window the grid
 // places for them; only on frames with the toolkit. Each sets `close` when
-// one of its entries ran or asked to close. Empty stand-ins for now: the
-// grid's placing and closing rules do not depend on what they show.
+// one of its entries ran or asked to close.
 namespace orlith_ui::grid::menu_body {
 
 struct FilterMenu {
@@ -36,5 +42,9 @@ void list(SheetApp& app, gui::Context& ctx, gui::Rect cell_rect, const std::vect
 void header(SheetApp& app, gui::Context& ctx, HeaderKind kind, bool& close);
 
 void context(SheetApp& app, gui::Context& ctx, bool& close);
+
+// Logs the last drawn item under its English name, so tests and the control
+// channel can find it.
+void log_item(std::string_view name);
 
 }  // namespace orlith_ui::grid::menu_body

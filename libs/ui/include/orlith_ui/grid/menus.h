@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "orlith_engine/clipboard.h"
 #include "orlith_core/addr.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/grid_state.h"
@@ -42,6 +45,22 @@ gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept;
 // gets one over the table, written straight into the document (no undo or
 // journal entry) as a new workbook, so caches keyed on its identity see it.
 void give_table_autofilter(SheetApp& app, std::uint32_t sheet_index, std::uint32_t header_row, std::uint32_t col);
+
+// One entry of the header or context menu: a label "-" is a separator; an
+// action beginning with "ui:" is the menu's own, any other a command id.
+struct MenuEntry {
+    std::string_view label;
+    std::string_view action;
+    bool operator==(const MenuEntry&) const = default;
+};
+// The entries with the insert-copied entry in place, which follows the clipboard
+// and whether it was cut from the active document (`active_uid`).
+std::vector<MenuEntry> header_menu_entries(HeaderKind kind, const std::optional<orlith_engine::Clipboard>& clipboard,
+                                           std::uint64_t active_uid);
+std::vector<MenuEntry> context_menu_entries(const std::optional<orlith_engine::Clipboard>& clipboard,
+                                            std::uint64_t active_uid);
+// Performs an entry's action: the clipboard's own routes, a dialog, or the command.
+void run_menu_action(SheetApp& app, gui::Context& ctx, std::string_view action);
 
 // Shows the open menus in their order and closes those their rules close.
 void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenus& before);
