@@ -5,7 +5,10 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orlith_engine/cmd/data.h"
 #include "orlith_ui/grid/filter_menu_state.h"
@@ -75,13 +78,35 @@ const orlith_model::features::Validation* rule_at(const orlith_model::sheet::She
     return rule == rules.end() ? nullptr : &*rule;
 }
 
+// A column's filter values as last listed, and the workbook they were listed from (held, so a
+// changed workbook is always a different handle).
+struct ListedValues {
+    std::optional<orlith_engine::WorkbookHandle> wb;
+    std::uint32_t sheet = 0;
+    std::vector<std::pair<std::string, bool>> values;
+};
+
+// The values of the open menu's column, listed again only when the workbook changed: a column
+// of a million rows takes milliseconds to list.
+const std::vector<std::pair<std::string, bool>>& listed_values(gui::WidgetMemory& memory,
+                                                                 const orlith_engine::DocState& doc,
+                                                                 std::uint32_t index, std::uint32_t col) {
+    ListedValues& listed = memory.temp<ListedValues>(fmt::format("filter_values:{}", col));
+    if (!listed.wb || !listed.wb->ptr_eq(doc.wb) || listed.sheet != index) {
+        listed.values = orlith_engine::cmd::data::filter_values(*doc.wb, index, col);
+        listed.wb = doc.wb;
+        listed.sheet = index;
+    }
+    return listed.values;
+}
+
 void filter_menu(SheetApp& app, gui::Context& ctx, std::uint32_t index, const OpenMenus& before) {
     const FilterMenuRequest req = *app.grid.filter_menu;
     const bool is_new = !before.filter || !same(*before.filter, req);
     give_table_autofilter(app, index, req.header_row, req.col);
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
-    const auto values = orlith_engine::cmd::data::filter_values(*doc->wb, index, req.col);
+    const auto& values = listed_values(ctx.memory, *doc, index, req.col);
     touch_filter_state(ctx.memory, req.col, values);
     bool close = false;
     const std::string selection_id = filter_selection_id(req.col), search_id = filter_search_id(req.col);
