@@ -47,7 +47,7 @@ protected:
     std::vector<orlith_ui::chartview::PaintedObject> paint() {
         painter = gui::Painter(geo().cells);
         const auto& wb = *doc().wb;
-        return orlith_ui::chartview::paint_objects(app, painter, geo(), wb, 0, *wb.sheet(0));
+        return orlith_ui::chartview::paint_objects(app, painter, geo(), wb, 0, *wb.sheet(0), tokens);
     }
     gui::Rect rect_of(const Anchor& a) const { return orlith_ui::chartview::anchor_rect(geo(), a); }
 };

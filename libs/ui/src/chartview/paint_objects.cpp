@@ -6,6 +6,7 @@
 #include "orlith_chart/resolve.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/chartview/paint_prims.h"
+#include "orlith_ui/chartview/slicer_layout.h"
 #include "orlith_ui/sheet_app.h"
 #include "shape_body.h"
 
@@ -87,7 +88,7 @@ void selection_frame(gui::Painter& painter, gui::Rect r) {
 
 std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo,
                                          const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
-                                         const Sheet& sheet) {
+                                         const Sheet& sheet, const theme::Tokens& tokens) {
     std::vector<PaintedObject> out;
     const gui::Rect clip = painter.clip();
     const auto* doc = app.session.active_doc();
@@ -121,6 +122,10 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& pain
             selection_frame(painter, r);
             source_outline(painter, geo, book, sheet_index, sheet, chart);
         });
+    }
+    for (const auto& slicer : sheet.slicers) {
+        const gui::Rect r = anchor_rect(geo, slicer.anchor);
+        if (overlaps(r, clip)) paint_slicer(painter, book, sheet_index, slicer, r, geo.scale, selected(slicer.id), tokens);
     }
     return out;
 }

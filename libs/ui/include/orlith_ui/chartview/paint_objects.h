@@ -8,6 +8,7 @@
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/gui/painter.h"
+#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -24,10 +25,11 @@ struct PaintedObject {
     gui::Rect rect;
 };
 
-// Shapes, then pictures, then charts, each in stored order; objects outside the clip are skipped.
+// Shapes, then pictures, then charts, then slicers, each in stored order; objects outside the
+// clip are skipped. Slicers get no record.
 std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo,
                                          const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
-                                         const orlith_model::sheet::Sheet& sheet);
+                                         const orlith_model::sheet::Sheet& sheet, const theme::Tokens& tokens);
 
 // The selected object's outline just outside its edge and its eight handles.
 void selection_frame(gui::Painter& painter, gui::Rect rect);
