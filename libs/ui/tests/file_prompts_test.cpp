@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_frames.h"
+#include "orlith_ui/dialogs/files_reports.h"
 
 namespace {
 

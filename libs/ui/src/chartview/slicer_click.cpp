@@ -1,10 +1,36 @@
 #include "orlith_ui/chartview/slicer_click.h"
 
+#include <ranges>
+
+#include "orlith_ui/chartview/hit.h"
+#include "orlith_ui/chartview/slicer_layout.h"
+
 namespace orlith_ui::chartview {
 
-// Slicer buttons are laid out with the slicer's painting; until then no press lands on one.
-std::optional<SlicerClick> slicer_click(const grid::Geo&, const orlith_model::sheet::Sheet&,
-                                        const orlith_model::workbook::Workbook&, std::uint32_t, gui::Vec2) {
+namespace {
+
+bool inside(gui::Rect r, gui::Vec2 p) noexcept {
+    return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+}
+
+}  // namespace
+
+// Only the topmost slicer under the pointer answers, even where it shows only padding.
+std::optional<SlicerClick> slicer_click(const grid::Geo& geo, const orlith_model::sheet::Sheet& sheet,
+                                        const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
+                                        gui::Vec2 pointer) {
+    if (!inside(geo.cells, pointer)) return std::nullopt;
+    for (const auto& slicer : sheet.slicers | std::views::reverse) {
+        const gui::Rect r = anchor_rect(geo, slicer.anchor);
+        if (!inside(r, pointer)) continue;
+        auto items = slicer_items(book, sheet_index, slicer);
+        const SlicerLayout layout = slicer_layout(r, items.size(), slicer.columns, geo.scale);
+        if (inside(layout.clear, pointer)) return SlicerClick{slicer.id, std::nullopt};
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (button_shown(r, layout.buttons[i]) && inside(layout.buttons[i], pointer))
+                return SlicerClick{slicer.id, std::move(items[i].first)};
+        return std::nullopt;
+    }
     return std::nullopt;
 }
 

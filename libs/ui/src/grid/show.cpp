@@ -25,6 +25,7 @@
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
 #include "object_gestures.h"
+#include "orlith_ui/chartview/paint_objects.h"
 #include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/outline/outline.h"
@@ -248,8 +249,11 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
         paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
                         pane.first_col, pane.last_col);
     }
+    painter.set_clip(intersect(geo.cells, rect));
+    std::vector<ObjectRange> objects;
+    for (const auto& painted : chartview::paint_objects(app, painter, geo, book, index, sheet, tokens))
+        objects.push_back({painted.first, painted.last, painted.rect.min.x, painted.rect.width()});
     painter.set_clip(rect);
-    // Objects are painted by their own view as it lands.
     const gui::Rect& c = geo.cells;
     if (geo.frozen_rows > 0) {
         const float y = c.min.y + geo.frozen_height;
@@ -266,7 +270,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
     outline::paint(painter, geo, sheet, tokens);
     if (geo.rtl) {
         painter.path({}, false, {});
-        mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, {});
+        mirror_painted(painter, marker, geo.rect.min.x + geo.rect.max.x, objects);
     }
     paper_view::paint_rulers(painter, rect, geo, tokens);
     return popups;
