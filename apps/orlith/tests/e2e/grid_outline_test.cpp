@@ -5,23 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
+using OrlithGridOutline = orlith_e2e::OrlithTest;
 
 // Grouped rows get a gutter left of the row headings; its level button "1"
 // sits in the corner beside the column headings and runs its command.
-TEST(OrlithGridOutline, TheLevelButtonOfAGroupRunsShowLevels) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+TEST_F(OrlithGridOutline, TheLevelButtonOfAGroupRunsShowLevels) {
+    Agent& agent = *this->agent;
     agent.ask("ui.focus");
     const json plain = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
     ASSERT_TRUE(plain["grid"].is_array()) << plain;

@@ -5,13 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "agent.h"
-#include "controlled.h"
-#include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
+using OrlithObjects = orlith_e2e::OrlithTest;
 
 namespace {
 
@@ -23,13 +21,8 @@ json journal_holding(Agent& agent, const json& entry) {
 
 }  // namespace
 
-TEST(OrlithObjects, ATextBoxIsTypedIntoThenDraggedAsOneUndoStep) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+TEST_F(OrlithObjects, ATextBoxIsTypedIntoThenDraggedAsOneUndoStep) {
+    Agent& agent = *this->agent;
     agent.ask("ui.focus");
     ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
 
