@@ -1,7 +1,5 @@
 #include "orlith_ui/chartview/slicer_click.h"
 
-#include <ranges>
-
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/chartview/slicer_layout.h"
 
@@ -20,7 +18,9 @@ std::optional<SlicerClick> slicer_click(const grid::Geo& geo, const orlith_model
                                         const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
                                         gui::Vec2 pointer) {
     if (!inside(geo.cells, pointer)) return std::nullopt;
-    for (const auto& slicer : sheet.slicers | std::views::reverse) {
+    // Reverse iterators: clang 14 cannot use `views::reverse` with this standard library.
+    for (auto it = sheet.slicers.rbegin(); it != sheet.slicers.rend(); ++it) {
+        const auto& slicer = *it;
         const gui::Rect r = anchor_rect(geo, slicer.anchor);
         if (!inside(r, pointer)) continue;
         auto items = slicer_items(book, sheet_index, slicer);
