@@ -136,7 +136,8 @@ TEST(PaintPrims, TextTurnsAboutItsAnchorPoint) {
     t.halign = 2;
     t.valign = 0;
     t.bold = false;
-    const auto& plain = only<gui::shape::Text>(painted(t));
+    const auto upright = painted(t);
+    const auto& plain = only<gui::shape::Text>(upright);
     EXPECT_EQ(plain.anchor, (gui::Vec2{1, 0}));
     EXPECT_EQ(plain.rotation, 0);
     EXPECT_EQ(plain.font.family, "ui");

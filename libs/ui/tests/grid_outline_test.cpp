@@ -98,7 +98,8 @@ TEST(Outline, ColumnGroupsNameTheirLetters) {
     Sheet s = Sheet::make("S");
     group(s, false, 1, 3, 1);
     const Geo g = Geo::make(s, GRID, 0, 0);
-    const auto* b = toggle(outline::layout(g, s));
+    const auto laid = outline::layout(g, s);
+    const auto* b = toggle(laid);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->action.command().second, (nlohmann::json{{"cols", "B:D"}, {"level", 1}}));
 }
