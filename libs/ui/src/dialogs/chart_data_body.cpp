@@ -29,7 +29,9 @@ void range_field(gui::Surface ui, Dialog& dialog, const char* key, const char* l
     note_item(dialog.items, "label", label);
     std::string text = text_member(dialog.values, key);
     const std::string id = std::string("dialog/selectData/") + key;
-    const BoxLook look{.width = BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
+    // The window is narrower than the box would be: the box stops at its edge.
+    const float width = std::min(BOX_WIDTH, ImGui::GetContentRegionAvail().x);
+    const BoxLook look{.width = width, .masked = false, .rows = 0, .hint = {}};
     if (framed_box(ui, id, text, look, dialog.items, "text", label).changed) dialog.set_value(key, std::move(text));
 }
 
