@@ -41,6 +41,7 @@ void tab_row(Dialog& dialog) {
 }
 
 // One row per entry: the icon, then the label; the whole row is the toggle.
+// Labels are drawn by hand: a recommendation's "##" would end an ImGui label.
 void choice_list(gui::Surface ui, Dialog& dialog, const std::vector<ChartChoice>& choices, Flags& flags) {
     const float row = ROW_HEIGHT + ImGui::GetStyle().ItemSpacing.y;
     const float wanted = row * static_cast<float>(choices.size()) + ImGui::GetStyle().WindowPadding.y * 2;
