@@ -75,7 +75,8 @@ void choice_list(gui::Surface ui, Dialog& dialog, const std::vector<ChartChoice>
 
 void preview_column(SheetApp& app, gui::Surface ui, Dialog& dialog, const std::vector<ChartChoice>& choices) {
     ImGui::BeginGroup();
-    const std::string label = dialog.selected < choices.size() ? choices[dialog.selected].label : std::string();
+    const bool chosen = dialog.selected < choices.size();
+    const std::string label = chosen ? choices[dialog.selected].label : std::string();
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
         ImGui::TextUnformatted(label.c_str());
@@ -88,6 +89,8 @@ void preview_column(SheetApp& app, gui::Surface ui, Dialog& dialog, const std::v
     const gui::Rect box{{at.x, at.y}, {at.x + PREVIEW_WIDTH, at.y + PREVIEW_HEIGHT}};
     const gui::Rgba outline = theme::Tokens::get(ui.ctx).separator;
     ui.painter.rect(box, WHITE, outline, 1, gui::Corners{2, 2, 2, 2});
+    // A tab with nothing to choose previews nothing, whatever choice OK still holds.
+    if (!chosen) return;
     if (const ChartPreview* preview = chart_preview(app, dialog))
         chartview::paint_chart(ui.painter, box, *app.session.active_doc()->wb, preview->sheet, preview->chart);
 }
