@@ -184,7 +184,7 @@ TEST(SelectDataModel, MarksAreKeptInOrderAndKeepDropsThem) {
     EXPECT_EQ(values["remove"], json({2, 0}));
     EXPECT_FALSE(dialogs::series_rows(values)[1].removable);
     dialogs::keep_series(values, 2);
-    EXPECT_EQ(values["remove"], json({0}));
+    EXPECT_EQ(values["remove"], json::array({0}));
     EXPECT_TRUE(dialogs::series_rows(values)[1].removable);
     values["remove"] = {1, "x", 1};
     dialogs::keep_series(values, 1);

@@ -79,7 +79,8 @@ TEST_F(OrlithChartDialogs, SelectDataRemovesTheSecondOfThreeSeries) {
     EXPECT_EQ(dialog["values"]["range"], "=Sheet1!A1:D3");
 
     agent->ask("ui.click", nth_centre(dialog, "Remove", 1));
-    agent->inspect_until([](const json& s) { return s["dialog"]["values"]["remove"] == json({1}); });
+    agent->inspect_until(
+        [](const json& s) { return s["dialog"].is_object() && s["dialog"]["values"]["remove"] == json::array({1}); });
     agent->ask("ui.key", {{"key", "Enter"}});
     ASSERT_TRUE(dialog_closed(*agent)) << agent->ask("ui.inspect")["result"]["message"];
     EXPECT_EQ(charts()[0]["series"], 2) << charts();
