@@ -17,6 +17,10 @@ Body body_of(std::string_view kind);
 // The window's height follows the body, whose lists and rows come and go.
 void fit_height();
 
+// Insert Chart, which runs "insert.chart" itself, and Select Data Source, which runs "chart.selectData".
+void recommended_charts(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void select_data(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+
 namespace find {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }

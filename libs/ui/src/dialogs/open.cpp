@@ -6,6 +6,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/about.h"
+#include "orlith_ui/dialogs/charts.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/dialogs/find.h"
@@ -47,8 +48,8 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"allowEditRanges", forms_review::allow_edit_ranges},
     {"cfQuick", forms_data::cf_quick},
     {"chartTitle", forms_data::chart_title},
-    {"commandSearch", command_search::open},
     {"columnWidth", forms_cells::column_width},
+    {"commandSearch", command_search::open},
     {"comment", forms_review::comment},
     {"comments", open_comments},
     {"dataValidation", validation::open},
@@ -82,11 +83,13 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"pivotCalculatedField", forms_data::pivot_calculated_field},
     {"protectSheet", forms_review::protect_sheet},
     {"protectWorkbook", forms_review::protect_workbook},
+    {"recommendedCharts", open_insert_chart},
     {"removeDuplicates", forms_data::remove_duplicates},
     {"renameSheet", forms_cells::rename_sheet},
     {"rowHeight", forms_cells::row_height},
     {"saveChanges", files_reports::open_save_changes},
     {"saveCopy", files_reports::open_save_copy},
+    {"selectData", open_select_data},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
     {"sort", sort_levels::open},
@@ -106,8 +109,6 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
 // Kinds whose own work has not come yet: they open with their title and the
 // argument as values, with no command and no body.
 constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"recommendedCharts", "Insert Chart"},
-    {"selectData", "Select Data Source"},
     {"analysisToolPak", "Data Analysis"},
     {"goalSeek", "Goal Seek"},
     {"solver", "Solver Parameters"},
