@@ -37,8 +37,9 @@ protected:
     template <typename Ready>
     json pane_when(const std::string& name, Ready ready) {
         return agent->inspect_until([&](const json& seen) {
-            const json& pane = seen["views"]["pane"];
-            return pane.is_object() && pane["name"] == name && ready(pane);
+            // Until a frame has opened it, the pane is absent from the views.
+            const json pane = seen.value("views", json::object()).value("pane", json());
+            return pane.is_object() && pane.value("name", "") == name && ready(pane);
         })["views"]["pane"];
     }
 };
