@@ -8,6 +8,7 @@
 #include "imgui_context.h"
 #include "page_layout_fixture.h"
 #include "orlith_ui/editor/focus_ids.h"
+#include "orlith_ui/paper_view/edit.h"
 #include "orlith_ui/paper_view/headers_footers.h"
 
 namespace {
