@@ -226,6 +226,14 @@ TEST_F(HeaderFooterFrame, AnEditThatNoLongerAppliesIsSaved) {
                                 {"pageLayout.headerFooter", {{"sheet", edited}, {"header", std::string("&C") + c.what}}}}))
             << c.what;
     }
+    // Another document's sheet of the same number must not take the text.
+    paper_view::begin(app, edited, *doc().wb->sheet(edited), 0, 0, 1, false);
+    app.hf_edit->texts[1] = "elsewhere";
+    app.session.new_workbook();
+    commands.clear();
+    frame();
+    EXPECT_FALSE(app.hf_edit);
+    EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(HeaderFooterFrame, TheInsertTabsRequestOpensTheFirstDataPagesHeader) {

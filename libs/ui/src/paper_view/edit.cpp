@@ -66,6 +66,7 @@ void begin(SheetApp& app, std::uint32_t sheet_index, const orlith_model::sheet::
                          .texts = texts,
                          .start = texts,
                          .saved_tab = app.state.ribbon_tab == HF_TAB ? "Home" : app.state.ribbon_tab,
+                         .document = app.session.active_doc() != nullptr ? app.session.active_doc()->uid : 0,
                          .sheet = sheet_index,
                          .page_row = page_row,
                          .page_col = page_col,

@@ -156,6 +156,9 @@ void section_editor(SheetApp& app, gui::Surface ui, const grid::Geo& geo) {
 RulerFeedback interact(SheetApp& app, gui::Surface ui, const gui::Response& response, const grid::Geo& geo,
                        const orlith_model::sheet::Sheet& sheet, const orlith_model::workbook::Workbook& book) {
     const auto sheet_index = static_cast<std::uint32_t>(book.active_sheet);
+    // Saving into another document would write its sheet: an edit whose document left is dropped.
+    const auto* doc = app.session.active_doc();
+    if (app.hf_edit && (doc == nullptr || doc->uid != app.hf_edit->document)) cancel(app);
     if (app.hf_edit && (!geo.page || !page_layout(sheet) || app.hf_edit->sheet != sheet_index)) commit(app);
     // The rulers also run without pages: a drag left over from a sheet in the view ends there.
     RulerFeedback feedback;

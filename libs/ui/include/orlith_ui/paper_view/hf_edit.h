@@ -19,6 +19,7 @@ struct HfEdit {
     std::array<std::string, 3> texts;            // left, centre, right as edited
     std::array<std::string, 3> start;            // as they were when editing began
     std::string saved_tab;                       // the ribbon tab to return to
+    std::uint64_t document = 0;                  // the uid of the document it belongs to
     std::uint32_t sheet = 0;
     std::size_t page_row = 0, page_col = 0;
     std::uint32_t section = 1;
