@@ -1,5 +1,7 @@
 #pragma once
 
+#include <imgui.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,9 +21,22 @@ protected:
 
     static constexpr orlith_ui::gui::Rect REGION{{0, 0}, {814, 600}};  // a 800-point grid and its strip
 
+    // Inside a toolkit window when the test made a toolkit context, which the text fields need.
     void frame(orlith_ui::gui::Rect region = REGION) {
         painter = orlith_ui::gui::Painter(region);
+        const bool toolkit = ImGui::GetCurrentContext() != nullptr;
+        if (toolkit) {
+            ImGui::GetIO().DeltaTime = 1.0f / 60;
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+            ImGui::Begin("grid", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+        }
         orlith_ui::grid::frame(app, ctx, region, painter);
+        if (toolkit) {
+            ImGui::End();
+            ImGui::EndFrame();
+        }
         ctx.memory.end_frame();
         ctx.input.events.clear();
         ctx.input.scroll_x = ctx.input.scroll_y = 0;

@@ -113,3 +113,51 @@ TEST_F(OrlithPageLayout, DraggingTheLeftMarginOnTheRulerSavesItOnce) {
     ASSERT_EQ(found.size(), 1u) << found;
     EXPECT_EQ(found[0]["params"], (json{{"sheet", 0}, {"margins", {{"left", 1.0}}}})) << found[0];
 }
+
+// A click in the top margin over the middle of the page opens the centre header; what is typed is
+// saved by a click on the cells, and dropped by Escape.
+TEST_F(OrlithPageLayout, TypingAHeaderInPlaceSavesItOnAClickElsewhere) {
+    TempDir dir;
+    auto command = [&](const std::string& name, const json& params) {
+        return agent->ask("command", {{"command", name}, {"params", params}});
+    };
+    const std::string path = (dir.path() / "plain.json").string();
+    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
+    json doc = json::parse(read_file(path));
+    doc["sheets"][0]["view"] = "pageLayout";
+    doc["sheets"][0]["show_headings"] = false;
+    const std::string layout = (dir.path() / "header.json").string();
+    std::ofstream(layout) << doc.dump();
+    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
+    ASSERT_EQ(command("file.open", {{"path", layout}})["ok"], true);
+    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
+    ASSERT_TRUE(seen["grid"].is_array()) << seen;
+    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
+    const auto tab_is = [&](const char* tab) {
+        return agent->inspect_until([&](const json& s) { return s["ui"]["ribbonTab"] == tab; })["ui"]["ribbonTab"];
+    };
+    const auto headers = [&] {
+        const json journal = agent->ask("engine.journal")["result"];
+        json found = json::array();
+        for (const json& e : journal)
+            if (e["command"] == "pageLayout.headerFooter") found.push_back(e);
+        return found;
+    };
+
+    ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 337.6}, {"y", oy + 40}})["ok"], true);
+    ASSERT_EQ(tab_is("Header & Footer"), "Header & Footer");
+    agent->ask("ui.text", {{"text", "Draft"}});
+    ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 120}, {"y", oy + 120}})["ok"], true);
+    agent->inspect_until([&](const json&) { return !headers().empty(); });
+    const json saved = headers();
+    ASSERT_EQ(saved.size(), 1u) << saved;
+    EXPECT_EQ(saved[0]["params"], (json{{"sheet", 0}, {"header", "&CDraft"}}));
+    EXPECT_EQ(tab_is("Home"), "Home");
+
+    ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 337.6}, {"y", oy + 40}})["ok"], true);
+    ASSERT_EQ(tab_is("Header & Footer"), "Header & Footer");
+    agent->ask("ui.text", {{"text", " and more"}});
+    agent->ask("ui.key", {{"key", "Escape"}});
+    EXPECT_EQ(tab_is("Home"), "Home");
+    EXPECT_EQ(headers().size(), 1u) << headers();
+}

@@ -31,6 +31,7 @@
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/keytips/keytips.h"
+#include "orlith_ui/paper_view/hf_edit.h"
 #include "orlith_ui/paper_view/page_cache.h"
 #include "orlith_ui/paper_view/ruler_drag.h"
 #include "orlith_ui/printing/state.h"
@@ -129,6 +130,7 @@ struct SheetApp {
     std::optional<std::string> open_pane;
     // Set by the Insert tab's Header & Footer; the page layout view takes it and starts editing a header.
     bool hf_begin_request = false;
+    std::optional<paper_view::HfEdit> hf_edit;  // the header or footer edited in the page layout view
     // Told (route, id, parameters) first in `run_command` and `open_dialog`, so
     // tests can watch what a view runs and opens; unset in the application.
     std::function<void(std::string_view, std::string_view, const nlohmann::json&)> on_route;

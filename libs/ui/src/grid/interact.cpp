@@ -168,7 +168,7 @@ void secondary(SheetApp& app, const gui::Response& r, const PressFacts& f) {
 
 void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Geo& geo,
               const orlith_model::sheet::Sheet& sheet) {
-    if (app.text_box_edit) return;
+    if (app.text_box_edit || app.hf_edit) return;
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
     const PressFacts f{.geo = geo,

@@ -13,6 +13,7 @@
 #include "orlith_ui/grid/editor_box.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/headings.h"
+#include "orlith_ui/grid/hit.h"
 #include "orlith_ui/grid/interact.h"
 #include "orlith_ui/grid/menus.h"
 #include "orlith_ui/grid/mirror.h"
@@ -30,6 +31,8 @@
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/outline/outline.h"
 #include "orlith_ui/paper_view/geometry.h"
+#include "orlith_ui/paper_view/headers_footers.h"
+#include "orlith_ui/paper_view/interact.h"
 #include "orlith_ui/paper_view/margins.h"
 #include "orlith_ui/paper_view/pages.h"
 #include "orlith_ui/paper_view/rulers.h"
@@ -230,7 +233,7 @@ OverlayPopups overlays(const SheetApp& app, gui::Painter& painter, const Geo& ge
 OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const Geo& geo,
                     const orlith_model::workbook::Workbook& book,
                     std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
-                    const theme::Tokens& tokens) {
+                    const theme::Tokens& tokens, std::optional<gui::Vec2> pointer) {
     const gui::Rect& rect = *app.grid_rect;
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
@@ -250,6 +253,9 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
                         pane.first_col, pane.last_col);
     }
     painter.set_clip(intersect(geo.cells, rect));
+    if (geo.page)
+        paper_view::paint_headers_footers(app, painter, geo, book, index, sheet,
+                                          pointer ? std::optional(mirrored(geo, *pointer)) : std::nullopt);
     std::vector<ObjectRange> objects;
     for (const auto& painted : chartview::paint_objects(app, painter, geo, book, index, sheet, tokens))
         objects.push_back({painted.first, painted.last, painted.rect.min.x, painted.rect.width()});
@@ -347,10 +353,10 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     app.last_geo = geo;
 
     if (grid_rect.width() > 0 && grid_rect.height() > 0)
-        show_overlay_popups(paint(app, ctx, painter, geo, *book, index, sheet, sel, tokens));
+        show_overlay_popups(paint(app, ctx, painter, geo, *book, index, sheet, sel, tokens, response.pointer));
     yield_to_cell_editor(app, geo, grid_rect, response);
     const OpenMenus before = open_menus(app.grid);
-    const paper_view::RulerFeedback ruler = paper_view::ruler_interact(app, ctx, grid_rect, geo, sheet);
+    const paper_view::RulerFeedback ruler = paper_view::interact(app, {ctx, painter}, response, geo, sheet, *book);
     interact(app, ctx, response, geo, sheet);
     if (ruler.cursor) ctx.cursor = *ruler.cursor;  // the grid's hover sets its own over the band
     painter.set_clip(cells);

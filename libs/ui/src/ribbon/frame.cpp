@@ -8,6 +8,7 @@
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/keytips/keytip_table.h"
+#include "orlith_ui/paper_view/edit.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -133,6 +134,7 @@ std::vector<std::string_view> contextual_tabs(const SheetApp& app) {
                            return c.id == *app.selected_object;
                        });
     if (chart) tabs.push_back("Chart Design");
+    if (app.hf_edit) tabs.push_back(paper_view::HF_TAB);
     return tabs;
 }
 

@@ -69,19 +69,27 @@ struct Layout {
     std::vector<LineSpan> lines;
     gui::Vec2 origin;  // the first line's top-left, scrolled
     const Metrics* metrics;
+    float align = 0;  // the share of a short line's free room left of it: 0, ½ or 1
+    float width = 0;
 
+    // Where a line starts across from `origin`, its alignment applied.
+    float line_left(std::size_t line) const {
+        if (align == 0) return 0;
+        const float room = width - metrics->width(text.substr(lines[line].start, lines[line].end - lines[line].start));
+        return room > 0 ? room * align : 0;
+    }
     std::size_t line_of(std::size_t byte) const {
         std::size_t i = 0;
         while (i + 1 < lines.size() && byte > lines[i].end) ++i;
         return i;
     }
     float x_of(std::size_t line, std::size_t byte) const {
-        return metrics->width(text.substr(lines[line].start, byte - lines[line].start));
+        return line_left(line) + metrics->width(text.substr(lines[line].start, byte - lines[line].start));
     }
     // The character boundary nearest to `x` on the line.
     std::size_t byte_near(std::size_t line, float x) const {
         const LineSpan span = lines[line];
-        float left = 0;
+        float left = line_left(line);
         for (std::size_t pos = span.start; pos < span.end;) {
             const std::size_t start = pos;
             orlith_core::utf8::decode(text, pos);
@@ -301,7 +309,7 @@ void draw_text(gui::Painter& painter, const Layout& layout, const TextFieldOptio
     std::size_t run = 0;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const LineSpan line = layout.lines[i];
-        float x = layout.origin.x;
+        float x = layout.origin.x + layout.line_left(i);
         const float y = layout.origin.y + static_cast<float>(i) * layout.metrics->line_height();
         for (std::size_t at = line.start; at < line.end;) {
             while (run < options.runs.size() && options.runs[run].end <= at) ++run;
@@ -330,6 +338,10 @@ void draw_selection(gui::Painter& painter, const Layout& layout, const FieldStat
         const float top = layout.origin.y + static_cast<float>(i) * height;
         painter.rect({{layout.origin.x + left, top}, {layout.origin.x + right, top + height}}, options.selection_color);
     }
+}
+
+float align_share(gui::TextAlign align) noexcept {
+    return align == gui::TextAlign::Center ? 0.5f : align == gui::TextAlign::Right ? 1.0f : 0.0f;
 }
 
 gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
@@ -375,7 +387,8 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
         const std::string_view shown = options.masked ? std::string_view(mask) : std::string_view(text);
         std::vector<LineSpan> lines = detail::line_spans(shown);
         if (options.wrap && !options.single_line) lines = wrap_lines(shown, lines, options.width, metrics);
-        return Layout{shown, std::move(lines), {top_left.x - s.scroll, top_left.y}, &metrics};
+        return Layout{shown, std::move(lines), {top_left.x - s.scroll, top_left.y}, &metrics, align_share(options.align),
+                      options.width};
     };
     Layout layout = layout_now();
     const auto height_of = [&](const Layout& l) {

@@ -10,6 +10,7 @@ inline constexpr std::string_view GRID_FOCUS = "grid";  // the grid widget's sen
 inline constexpr std::string_view CELL_EDITOR_ID = "orlith.cell_editor";
 inline constexpr std::string_view FORMULA_BAR_ID = "orlith.formula_bar";
 inline constexpr std::string_view TEXT_BOX_EDITOR_ID = "orlith.text_box_editor";
+inline constexpr std::string_view HEADER_FOOTER_EDITOR_ID = "orlith.header_footer_editor";
 
 inline bool is_editor_id(std::string_view id) noexcept {
     return id == CELL_EDITOR_ID || id == FORMULA_BAR_ID || id == TEXT_BOX_EDITOR_ID;

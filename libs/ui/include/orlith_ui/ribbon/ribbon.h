@@ -106,7 +106,9 @@ void chart_design(SheetApp& app, gui::Surface ui);
 
 namespace orlith_ui::paper_view {
 
-// The Header & Footer tab's body.
+// The Header & Footer tab's body; empty while no header or footer is edited.
 void ribbon_tab(SheetApp& app, gui::Surface ui);
+// The line between its groups, the ribbon's own.
+void sep(gui::Surface ui);
 
 }  // namespace orlith_ui::paper_view

@@ -11,6 +11,7 @@
 #include "orlith_ui/gui/key.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/rgba.h"
+#include "orlith_ui/gui/shapes.h"
 #include "orlith_ui/gui/surface.h"
 
 namespace orlith_ui::widgets {
@@ -36,6 +37,7 @@ struct TextFieldOptions {
     gui::Rgba hint_color = gui::Rgba::opaque(0x8A8A8A);
     gui::Rgba selection_color = gui::Rgba::opaque(0xB3D7FF);
     std::span<const ColorRun> runs;  // in order and apart; a run past the text is cut to it
+    gui::TextAlign align = gui::TextAlign::Left;  // each line within `width`, while it fits
 };
 
 struct TextFieldResponse {
