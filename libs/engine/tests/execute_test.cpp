@@ -38,7 +38,8 @@ TEST(Execute, RefusedCommandsLeaveNoTrace) {
     }
 }
 
-TEST(Execute, JournalsSucceededRunsWithoutPasswordKeys) {
+// A recording's step takes the same parameters as the journal, by another path.
+TEST(Execute, JournalsAndRecordsSucceededRunsWithoutPasswordKeys) {
     const struct {
         json params;
         json journaled;
@@ -53,11 +54,13 @@ TEST(Execute, JournalsSucceededRunsWithoutPasswordKeys) {
     for (const auto& c : cases) {
         Session session;
         session.new_workbook();
+        session.recording = 0;
         const auto result = run_test(session, "x", c.params);
         ASSERT_TRUE(result) << error_text(result);
         ASSERT_EQ(session.journal.size(), 1u);
         EXPECT_EQ(session.journal[0].first, "x");
         EXPECT_EQ(session.journal[0].second, c.journaled) << c.params;
+        EXPECT_EQ(session.recorded, session.journal) << c.params;
     }
 }
 
