@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,23 +39,15 @@ std::string history_label(std::string_view label) {
     return std::string(label);
 }
 
-void drop_password_keys(nlohmann::json& params) {
-    if (!params.is_object()) return;
-    std::erase_if(params.get_ref<nlohmann::json::object_t&>(),
-                  [](const auto& member) { return is_password_key(member.first); });
-}
-
-// The step takes the caller's parameters, which the finished run no longer
-// needs, so a recording costs no copy of them.
+// The journal takes the run's parameters, which the handler no longer needs;
+// a step shares the journal's value, so recording copies nothing.
 void record_journal(Session& session, std::string_view id, nlohmann::json&& params, bool step) {
     auto& journal = session.journal;
     if (journal.size() >= JOURNAL_LIMIT)
         journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(JOURNAL_TRIM));
-    journal.emplace_back(std::string(id), journal_params(params));
-    if (step && session.recording && session.recorded.size() < SCRIPT_STEP_LIMIT) {
-        drop_password_keys(params);
-        session.recorded.emplace_back(std::string(id), std::move(params));
-    }
+    journal.emplace_back(std::string(id), std::make_shared<const nlohmann::json>(journal_params(std::move(params))));
+    if (step && session.recording && session.recorded.size() < SCRIPT_STEP_LIMIT)
+        session.recorded.push_back(journal.back());
 }
 
 // Counts the commands running inside one another, also when a handler throws,
@@ -135,10 +128,11 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
     return std::move(*result);
 }
 
-nlohmann::json journal_params(const nlohmann::json& params) {
-    nlohmann::json kept = params;
-    drop_password_keys(kept);
-    return kept;
+nlohmann::json journal_params(nlohmann::json params) {
+    if (params.is_object())
+        std::erase_if(params.get_ref<nlohmann::json::object_t&>(),
+                      [](const auto& member) { return is_password_key(member.first); });
+    return params;
 }
 
 }  // namespace orlith_engine::cmd
