@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -68,10 +69,11 @@ BENCHMARK(import_json)->Unit(benchmark::kMillisecond)->Iterations(3);
 // A full journal of cell entries that call only two functions, so every entry is read.
 void recently_used(benchmark::State& state) {
     Session session = session_of(Workbook::make());
-    for (int entry = 0; entry < 10'000; ++entry)
-        session.journal.emplace_back("cell.set", nlohmann::json{{"cell", "A1"},
-                                                                {"input", "=ROUND(SUM(A1:A" + std::to_string(entry + 2) +
-                                                                              "),2)*" + std::to_string(entry)}});
+    for (int entry = 0; entry < 10'000; ++entry) {
+        const std::string input = "=ROUND(SUM(A1:A" + std::to_string(entry + 2) + "),2)*" + std::to_string(entry);
+        const nlohmann::json params = {{"cell", "A1"}, {"input", input}};
+        session.journal.emplace_back("cell.set", std::make_shared<const nlohmann::json>(params));
+    }
     for (auto _ : state) fail_on_error(state, session.execute("formulas.recentlyUsed", nlohmann::json::object()));
 }
 BENCHMARK(recently_used)->Unit(benchmark::kMillisecond);

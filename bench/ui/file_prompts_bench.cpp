@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <memory>
 #include <string>
 
 #include "headless_imgui.h"
@@ -32,7 +33,10 @@ struct Frames {
     }
 };
 
-json entry_params(std::size_t i) { return {{"cell", "A" + std::to_string(i + 1)}, {"input", "value " + std::to_string(i)}}; }
+std::shared_ptr<const json> entry_params(std::size_t i) {
+    const json params = {{"cell", "A" + std::to_string(i + 1)}, {"input", "value " + std::to_string(i)}};
+    return std::make_shared<const json>(params);
+}
 
 // The journal dialog over a full journal. Argument 0: nothing new between frames;
 // 1: a new entry (the oldest dropped) before every frame, so its lines are formatted again.

@@ -34,7 +34,8 @@ json run_command(Session& session, const json& params) {
 
 json journal(const Session& session) {
     json entries = json::array();
-    for (const auto& [command, params] : session.journal) entries.push_back({{"command", command}, {"params", params}});
+    for (const auto& [command, params] : session.journal)
+        entries.push_back({{"command", command}, {"params", *params}});
     return ok(std::move(entries));
 }
 

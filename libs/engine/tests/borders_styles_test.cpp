@@ -47,7 +47,7 @@ TEST(DrawBorder, MapsTheEdgeExactlyOntoABordersPreset) {
         json passed = params;
         passed["preset"] = c.preset;
         EXPECT_EQ(session.journal[0].first, "home.borders") << c.edge;
-        EXPECT_EQ(session.journal[0].second, passed) << c.edge;
+        EXPECT_EQ(*session.journal[0].second, passed) << c.edge;
         EXPECT_EQ(session.journal[1].first, "home.drawBorder") << c.edge;
     }
 }

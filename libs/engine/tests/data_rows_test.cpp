@@ -126,8 +126,10 @@ TEST(DataRows, FlashFillRunsTheEditCommandNested) {
     EXPECT_EQ(result.rfind("error", 0), std::string::npos) << result;
     ASSERT_GE(session.journal.size(), 2u);
     const auto& journal = session.journal;
-    EXPECT_EQ(journal[journal.size() - 2], (std::pair<std::string, json>{"edit.flashFill", params}));
-    EXPECT_EQ(journal.back(), (std::pair<std::string, json>{"data.flashFill", params}));
+    EXPECT_EQ(journal[journal.size() - 2].first, "edit.flashFill");
+    EXPECT_EQ(*journal[journal.size() - 2].second, params);
+    EXPECT_EQ(journal.back().first, "data.flashFill");
+    EXPECT_EQ(*journal.back().second, params);
     EXPECT_EQ(orlith_engine::testing::sheet_at(session).value(1, 1).display(), "Bo");
 }
 

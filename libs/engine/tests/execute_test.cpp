@@ -57,19 +57,22 @@ TEST(Execute, JournalsSucceededRunsWithoutPasswordKeys) {
         ASSERT_TRUE(result) << error_text(result);
         ASSERT_EQ(session.journal.size(), 1u);
         EXPECT_EQ(session.journal[0].first, "x");
-        EXPECT_EQ(session.journal[0].second, c.journaled) << c.params;
+        EXPECT_EQ(*session.journal[0].second, c.journaled) << c.params;
     }
 }
 
-TEST(Execute, JournalDropsItsOldestHalfWhenFull) {
+TEST(Execute, JournalDropsItsOldestHalfWhenFullWithoutShiftingARecording) {
     Session session;
     session.new_workbook();
+    session.recording = 0;
     for (int i = 0; i < 10'000; ++i) ASSERT_TRUE(run_test(session, "x", {{"i", i}}));
     EXPECT_EQ(session.journal.size(), 10'000u);
     ASSERT_TRUE(run_test(session, "x.anytime"));
     ASSERT_EQ(session.journal.size(), 5'001u);
-    EXPECT_EQ(session.journal.front().second, json({{"i", 5'000}}));
+    EXPECT_EQ(*session.journal.front().second, json({{"i", 5'000}}));
     EXPECT_EQ(session.journal.back().first, "x.anytime");
+    ASSERT_EQ(session.recorded.size(), 10'001u);
+    EXPECT_EQ(*session.recorded.front().second, json({{"i", 0}}));
 }
 
 TEST(Execute, RecordsUndoEntriesWhenTheWorkbookHandleChanged) {

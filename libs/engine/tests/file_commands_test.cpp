@@ -238,7 +238,7 @@ TEST_F(FileCommands, OpenJournalsWithoutThePassword) {
     put("a.csv", "1\n");
     ASSERT_EQ(run("file.open", {{"path", at("a.csv")}, {"password", "secret"}}).substr(0, 5), R"({"ind)");
     ASSERT_FALSE(session_.journal.empty());
-    EXPECT_EQ(json_text(session_.journal.back().second), json_text(json{{"path", at("a.csv")}}));
+    EXPECT_EQ(json_text(*session_.journal.back().second), json_text(json{{"path", at("a.csv")}}));
 }
 
 TEST_F(FileCommands, CloseAsksForChangedDocumentsAndActivatesTheNeighbour) {

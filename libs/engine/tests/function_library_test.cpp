@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -63,7 +64,8 @@ TEST(FunctionLibrary, RecentlyUsedWalksCellEntriesNewestFirst) {
     };
     for (const auto& c : cases) {
         Session session = session_with(book_of({"Sheet1"}));
-        for (const auto& [id, params] : c.entries) session.journal.emplace_back(id, params);
+        for (const auto& [id, params] : c.entries)
+            session.journal.emplace_back(id, std::make_shared<const json>(params));
         EXPECT_EQ(exec(session, "formulas.recentlyUsed"), c.want) << c.entries.size();
     }
 }

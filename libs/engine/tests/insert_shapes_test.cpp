@@ -196,7 +196,7 @@ TEST(InsertSymbol, RunsCellSetWithTheSymbolAfterTheInput) {
     exec(session, "insert.symbol", {{"char", "!"}});
     ASSERT_EQ(session.journal.size(), 2u);
     EXPECT_EQ(session.journal[0].first, "cell.set");
-    EXPECT_EQ(orlith_engine::json_text(session.journal[0].second), R"({"cell":"C4","input":"Note!"})");
+    EXPECT_EQ(orlith_engine::json_text(*session.journal[0].second), R"({"cell":"C4","input":"Note!"})");
     EXPECT_EQ(session.journal[1].first, "insert.symbol");
 }
 

@@ -259,7 +259,7 @@ TEST(ProtectSheet, TheSavedHashIsSha512OverASaltAndTheJournalHoldsNoPassword) {
     ASSERT_EQ(exec(session, "file.saveAs", {{"path", book.string()}}).substr(0, 6).find("error"), std::string::npos);
     EXPECT_EQ(orlith_test::command_output("/usr/bin/python3 '" + script.string() + "' '" + book.string() + "' 2>&1"),
               "SHA-512 16 100000 True\nSHA-512 16 100000 True\nSHA-512 16 100000 True\n");
-    for (const auto& [id, params] : session.journal) EXPECT_EQ(params.dump().find("pw"), std::string::npos) << id;
+    for (const auto& [id, params] : session.journal) EXPECT_EQ(params->dump().find("pw"), std::string::npos) << id;
     EXPECT_EQ(session.journal.size(), 3u);  // the edit range is never journaled
     fs::remove_all(dir);
 }

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +91,7 @@ TEST(Recording, KeepsOnlyOutermostCommands) {
 TEST(Recording, KeepsNoMoreStepsThanAReplayRuns) {
     Session session = one_sheet();
     session.recording = 0;
-    session.recorded.assign(orlith_engine::cmd::SCRIPT_STEP_LIMIT - 1, {"x", json::object()});
+    session.recorded.assign(orlith_engine::cmd::SCRIPT_STEP_LIMIT - 1, {"x", std::make_shared<const json>()});
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(orlith_engine::testing::run_test(session, "quiet"));
     EXPECT_EQ(session.recorded.size(), orlith_engine::cmd::SCRIPT_STEP_LIMIT);
     EXPECT_EQ(session.recorded.back().first, "quiet");

@@ -56,7 +56,7 @@ TEST(SheetStep, IsJournaledButNeitherUndoneNorMadeUnsaved) {
     EXPECT_TRUE(session.active_doc()->wb.ptr_eq(session.active_doc()->saved));
     ASSERT_EQ(session.journal.size(), 2u);
     EXPECT_EQ(session.journal[0].first, "sheet.next");
-    EXPECT_EQ(session.journal[1].second, json(5));
+    EXPECT_EQ(*session.journal[1].second, json(5));
 }
 
 TEST(SheetStep, NeedsAWorkbook) {

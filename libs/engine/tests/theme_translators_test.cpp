@@ -45,7 +45,7 @@ const Colors PALETTE = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 std::vector<std::string> journal_from(const Session& session, std::size_t from) {
     std::vector<std::string> out;
     for (std::size_t i = from; i < session.journal.size(); ++i)
-        out.push_back(session.journal[i].first + " " + session.journal[i].second.dump());
+        out.push_back(session.journal[i].first + " " + session.journal[i].second->dump());
     return out;
 }
 
@@ -131,7 +131,7 @@ TEST(ThemeFonts, WritesColoursAsSixUpperCaseDigits) {
     Session session;
     session.new_workbook();
     ASSERT_EQ(exec(session, "pageLayout.themeFonts"), "null");
-    const json passed = session.journal.front().second;
+    const json passed = *session.journal.front().second;
     EXPECT_EQ(passed["colors"][0], "#FFFFFF");
     EXPECT_EQ(passed["colors"][1], "#000000");
     EXPECT_EQ(passed["colors"][3], "#0E2841");

@@ -231,7 +231,7 @@ TEST(Undo, IsJournaledButRecordsNoStep) {
     ASSERT_TRUE(run(session, "edit.undo", {{"steps", 1}}));
     ASSERT_EQ(session.journal.size(), 1u);
     EXPECT_EQ(session.journal[0].first, "edit.undo");
-    EXPECT_EQ(session.journal[0].second, json({{"steps", 1}}));
+    EXPECT_EQ(*session.journal[0].second, json({{"steps", 1}}));
     EXPECT_EQ(session.docs[0].undo.size(), 1u);
     EXPECT_EQ(session.docs[0].redo.size(), 1u);
 }

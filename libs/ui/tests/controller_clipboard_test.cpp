@@ -52,7 +52,7 @@ struct Exchange {
     // The parameters of the last "edit.paste" the engine ran.
     json last_paste() {
         for (auto it = app.session.journal.rbegin(); it != app.session.journal.rend(); ++it)
-            if (it->first == "edit.paste") return it->second;
+            if (it->first == "edit.paste") return *it->second;
         return nullptr;
     }
 
@@ -110,7 +110,8 @@ TEST_F(ControllerClipboard, WithoutAHostClipboardTheTextGoesThroughTheToolkit) {
     app.copy_to_clipboard(ctx, "edit.copy");
     ASSERT_EQ(ctx.viewport_commands.size(), 1u);
     EXPECT_EQ(std::get<orlith_ui::gui::viewport::CopyText>(ctx.viewport_commands[0]).text, "1\t2\n");
-    EXPECT_EQ(app.session.journal.back(), (std::pair<std::string, json>{"edit.copy", {{"html", false}}}));
+    EXPECT_EQ(app.session.journal.back().first, "edit.copy");
+    EXPECT_EQ(*app.session.journal.back().second, json({{"html", false}}));
 }
 
 TEST_F(ControllerClipboard, AFailedCopyIsShownAndChangesNothing) {

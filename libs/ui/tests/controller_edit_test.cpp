@@ -21,7 +21,7 @@ protected:
     // The "input" of the last "cell.set" run.
     std::string last_input() {
         for (auto it = app.session.journal.rbegin(); it != app.session.journal.rend(); ++it)
-            if (it->first == "cell.set") return it->second.value("input", "");
+            if (it->first == "cell.set") return it->second->value("input", "");
         return "none";
     }
     void select(const std::string& range) {
@@ -106,7 +106,7 @@ TEST_F(ControllerEdit, EnterMovesInsideASelectionOrByTheStep) {
     select("A1:B2");
     EXPECT_TRUE(type("1"));
     EXPECT_EQ(app.session.journal.back().first, "selection.next");
-    EXPECT_EQ(app.session.journal.back().second, (json{{"forward", true}, {"byRow", false}}));
+    EXPECT_EQ(*app.session.journal.back().second, (json{{"forward", true}, {"byRow", false}}));
     EXPECT_EQ(doc().sel.active.a1(), "A2");
 
     select("C3");

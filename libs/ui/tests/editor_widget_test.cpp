@@ -52,7 +52,7 @@ protected:
     json cell(const std::string& a1) { return app.session.run("cell.get", {{"cell", a1}}).value()["value"]; }
     json last(const std::string& command) {
         for (auto it = app.session.journal.rbegin(); it != app.session.journal.rend(); ++it)
-            if (it->first == command) return it->second;
+            if (it->first == command) return *it->second;
         return nullptr;
     }
     orlith_model::sheet::Sheet& sheet() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controller_fixture.h"
@@ -21,9 +23,13 @@ TEST(ReportText, NullPrettyAndInvalidBytesReplaced) {
     EXPECT_EQ(reports::report_text(json({{"path", "a\xFF.csv"}})), "{\n  \"path\": \"a\xEF\xBF\xBD.csv\"\n}");
 }
 
+reports::JournalEntry entry(std::string command, json params) {
+    return {std::move(command), std::make_shared<const json>(std::move(params))};
+}
+
 std::vector<reports::JournalEntry> numbered(std::size_t count) {
     std::vector<reports::JournalEntry> journal;
-    for (std::size_t i = 1; i <= count; ++i) journal.emplace_back("cell.set", json{{"n", i}});
+    for (std::size_t i = 1; i <= count; ++i) journal.push_back(entry("cell.set", {{"n", i}}));
     return journal;
 }
 
@@ -32,7 +38,8 @@ TEST(JournalLines, NewestFirstAtMostFiveHundredCompactJson) {
     ASSERT_EQ(lines.size(), 500u);
     EXPECT_EQ(lines.front(), "cell.set {\"n\":501}");
     EXPECT_EQ(lines.back(), "cell.set {\"n\":2}") << "the oldest is not shown";
-    const std::vector<reports::JournalEntry> find = {{"edit.find", {{"what", "x"}}}, {"file.save", json::object()}};
+    const std::vector<reports::JournalEntry> find = {entry("edit.find", {{"what", "x"}}),
+                                                     entry("file.save", json::object())};
     EXPECT_EQ(reports::journal_lines(find), (Strings{"file.save {}", "edit.find {\"what\":\"x\"}"}));
     EXPECT_EQ(reports::journal_lines({}), Strings{});
 }
@@ -41,11 +48,11 @@ TEST(JournalLines, ViewFollowsANewEntryAlsoWhenTheLengthStays) {
     reports::JournalView view;
     auto journal = numbered(3);
     EXPECT_EQ(view.lines(journal).front(), "cell.set {\"n\":3}");
-    journal.emplace_back("edit.undo", json::object());
+    journal.push_back(entry("edit.undo", json::object()));
     EXPECT_EQ(view.lines(journal).front(), "edit.undo {}");
     // A full journal drops its oldest entries as it takes a new one.
     journal.erase(journal.begin());
-    journal.back() = {"edit.redo", json::object()};
+    journal.back() = entry("edit.redo", json::object());
     EXPECT_EQ(view.lines(journal).front(), "edit.redo {}");
     EXPECT_EQ(view.lines({}), Strings{});
 }

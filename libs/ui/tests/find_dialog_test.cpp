@@ -180,9 +180,9 @@ TEST_F(FindWindow, EnterRunsFindNextWithTheTypedRequestOncePerFrame) {
     type_what("x");
     dialog_frame({press(Key::Enter)});
     ASSERT_FALSE(app.session.journal.empty());
-    EXPECT_EQ(app.session.journal.back(),
-              std::make_pair(std::string("edit.find"),
-                             json({{"matchCase", false}, {"what", "x"}, {"wholeCell", false}, {"within", "sheet"}})));
+    EXPECT_EQ(app.session.journal.back().first, "edit.find");
+    EXPECT_EQ(*app.session.journal.back().second,
+              json({{"matchCase", false}, {"what", "x"}, {"wholeCell", false}, {"within", "sheet"}}));
     EXPECT_EQ(doc_active(), "B2");
 
     click("Within workbook");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid_frame_fixture.h"
+#include "journal_values.h"
 #include "orlith_ui/grid/geo.h"
 
 namespace {
@@ -74,7 +75,7 @@ protected:
     }
     // The commands the engine took from here on, of those it journals.
     std::vector<std::pair<std::string, json>> sent_since(std::size_t mark) const {
-        return {app.session.journal.begin() + static_cast<std::ptrdiff_t>(mark), app.session.journal.end()};
+        return journal_values(app.session, mark);
     }
     std::string selection() { return doc().sel.a1(); }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid_frame_fixture.h"
+#include "journal_values.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/grid/object_commands.h"
 #include "orlith_ui/grid/hit.h"
@@ -98,7 +99,7 @@ protected:
         release(to);
     }
     std::vector<std::pair<std::string, json>> journal_since(std::size_t mark) const {
-        return {app.session.journal.begin() + static_cast<std::ptrdiff_t>(mark), app.session.journal.end()};
+        return journal_values(app.session, mark);
     }
 
     std::vector<std::pair<std::string, json>> routed;

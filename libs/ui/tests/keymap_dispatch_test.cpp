@@ -45,7 +45,7 @@ protected:
     void set(const char* cell, const char* input) { ASSERT_TRUE(app.run("cell.set", {{"cell", cell}, {"input", input}})); }
     Entry last_journaled() const {
         const auto& journal = app.session.journal;
-        return journal.empty() ? Entry() : journal.back();
+        return journal.empty() ? Entry() : Entry(journal.back().first, *journal.back().second);
     }
     // Journaled, or refused with an alert naming it.
     bool ran(const std::string& id) const {

@@ -208,7 +208,7 @@ TEST_F(ReviewForms, OkRunsTheCommandOnTheActiveSheet) {
     EXPECT_FALSE(app.dialog);
     EXPECT_FALSE(active().protection.has_value());
     for (const auto& [command, params] : app.session.journal)
-        EXPECT_EQ(params.dump().find("pw"), std::string::npos) << command << " journaled a password";
+        EXPECT_EQ(params->dump().find("pw"), std::string::npos) << command << " journaled a password";
 
     auto margins = *Dialog::open(app, "pageSetup", json::object());
     margins.values["left"] = 1.25;

@@ -15,6 +15,7 @@
 #include "orlith_engine/cmd/command_info.h"
 #include "orlith_engine/doc_state.h"
 #include "orlith_engine/error.h"
+#include "orlith_engine/journal_entry.h"
 #include "orlith_engine/mode.h"
 #include "orlith_engine/painter.h"
 #include "orlith_engine/prefs.h"
@@ -32,7 +33,7 @@ struct Session {
     std::vector<DocState> docs;  // in opening order
     std::optional<Clipboard> clipboard;
     Prefs prefs;
-    std::vector<std::pair<std::string, nlohmann::json>> journal;  // (command, parameters)
+    std::vector<JournalEntry> journal;
     std::vector<UiRequest> requests;  // oldest first
     std::optional<PainterState> painter;
     std::optional<nlohmann::json> last_find;  // the parameters of the last find
@@ -43,9 +44,9 @@ struct Session {
     std::string ink_color;
     std::size_t active = 0;  // names a document only while below docs.size()
     std::optional<std::size_t> recording;  // the journal length when recording started
-    // The steps of the running recording, (command, journal parameters), captured
-    // as outermost commands finish; a command another one runs is not a step.
-    std::vector<std::pair<std::string, nlohmann::json>> recorded;
+    // The steps of the running recording, captured as outermost commands finish;
+    // a command another one runs is not a step.
+    std::vector<JournalEntry> recorded;
     std::size_t running = 0;  // commands executing now whose identifiers do not begin with "automate."
     float ink_width = 0;
     bool ruler_hidden = false;

@@ -1,9 +1,12 @@
 #include "orlith_engine/cmd/execute.h"
 
 #include <exception>
+#include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "orlith_engine/cmd/table.h"
 #include "orlith_engine/session.h"
@@ -36,11 +39,13 @@ std::string history_label(std::string_view label) {
     return std::string(label);
 }
 
-void record_journal(Session& session, std::string_view id, const nlohmann::json& params, bool step) {
+// The journal takes the run's parameters, which the handler no longer needs;
+// a step shares the journal's value, so recording copies nothing.
+void record_journal(Session& session, std::string_view id, nlohmann::json&& params, bool step) {
     auto& journal = session.journal;
     if (journal.size() >= JOURNAL_LIMIT)
         journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(JOURNAL_TRIM));
-    journal.emplace_back(std::string(id), journal_params(params));
+    journal.emplace_back(std::string(id), std::make_shared<const nlohmann::json>(journal_params(std::move(params))));
     if (step && session.recording && session.recorded.size() < SCRIPT_STEP_LIMIT)
         session.recorded.push_back(journal.back());
 }
@@ -117,17 +122,17 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
         return EngineError(EngineError::Internal{std::string(id), std::move(abort_text)});
     }
 
-    if (spec->journaled && result->ok()) record_journal(session, id, params, outermost && !script_command);
+    if (spec->journaled && result->ok())
+        record_journal(session, id, std::move(params), outermost && !script_command);
     if (snapshot && spec->undoable) record_history(session, *spec, *snapshot);
     return std::move(*result);
 }
 
-nlohmann::json journal_params(const nlohmann::json& params) {
-    if (!params.is_object()) return params;
-    nlohmann::json kept = nlohmann::json::object();
-    for (const auto& [key, value] : params.items())
-        if (!is_password_key(key)) kept.emplace(key, value);
-    return kept;
+nlohmann::json journal_params(nlohmann::json params) {
+    if (params.is_object())
+        std::erase_if(params.get_ref<nlohmann::json::object_t&>(),
+                      [](const auto& member) { return is_password_key(member.first); });
+    return params;
 }
 
 }  // namespace orlith_engine::cmd

@@ -36,7 +36,7 @@ json engine_commands(const SheetApp& app, const json& params) {
 json engine_journal(const SheetApp& app) {
     json entries = json::array();
     for (const auto& [command, recorded] : app.session.journal)
-        entries.push_back({{"command", command}, {"params", recorded}});
+        entries.push_back({{"command", command}, {"params", *recorded}});
     return ok(std::move(entries));
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> journal_lines(std::span<const JournalEntry> journal) {
     const std::size_t shown = std::min(journal.size(), JOURNAL_SHOWN);
     lines.reserve(shown);
     for (auto it = journal.rbegin(); it != journal.rbegin() + static_cast<std::ptrdiff_t>(shown); ++it)
-        lines.push_back(it->first + ' ' + shown_json(it->second, -1));
+        lines.push_back(it->first + ' ' + shown_json(*it->second, -1));
     return lines;
 }
 

@@ -37,6 +37,6 @@ orlith_core::Result<nlohmann::json, EngineError> execute_with(std::span<const Co
 
 // The parameters as the journal keeps them: without the top-level keys that
 // are "password" or end in "Password".
-nlohmann::json journal_params(const nlohmann::json& params);
+nlohmann::json journal_params(nlohmann::json params);
 
 }  // namespace orlith_engine::cmd

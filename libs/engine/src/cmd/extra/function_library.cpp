@@ -41,7 +41,7 @@ CommandResult recently_used(Session& session, const json&) {
     std::vector<std::string> names;
     for (auto entry = session.journal.rbegin(); entry != session.journal.rend(); ++entry) {
         if (entry->first != "cell.set") continue;
-        add_calls(str_param(entry->second, "input").value_or(""), names);
+        add_calls(str_param(*entry->second, "input").value_or(""), names);
         if (names.size() >= RECENT_ENOUGH) break;
     }
     return json(names);

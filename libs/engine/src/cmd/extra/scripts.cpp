@@ -37,10 +37,9 @@ orlith_core::Result<void, EngineError> change_scripts(Session& session, Change&&
     });
 }
 
-json steps_of(std::vector<std::pair<std::string, json>> recorded) {
+json steps_of(const std::vector<JournalEntry>& recorded) {
     json steps = json::array();
-    for (auto& [command, params] : recorded)
-        steps.push_back(json{{"command", std::move(command)}, {"params", std::move(params)}});
+    for (const auto& [command, params] : recorded) steps.push_back(json{{"command", command}, {"params", *params}});
     return steps;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/doc_state.h"
+#include "orlith_engine/journal_entry.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/services.h"
 
@@ -24,7 +25,7 @@ struct SheetApp;
 // dialogs and Pick From List: what they show and what their buttons do.
 namespace orlith_ui::dialogs::files_reports {
 
-using JournalEntry = std::pair<std::string, nlohmann::json>;
+using orlith_engine::JournalEntry;
 
 // JSON shown to the user: two-space pretty text; "null" when there is none. A
 // text that is not UTF-8 (a kept file-name byte) shows U+FFFD instead of failing.
