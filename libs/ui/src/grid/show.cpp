@@ -251,7 +251,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
     }
     painter.set_clip(intersect(geo.cells, rect));
     std::vector<ObjectRange> objects;
-    for (const auto& painted : chartview::paint_objects(app, painter, geo, book, index, sheet, tokens))
+    for (const auto& painted : chartview::paint_objects(app, ctx, painter, geo, book, index, sheet, tokens))
         objects.push_back({painted.first, painted.last, painted.rect.min.x, painted.rect.width()});
     painter.set_clip(rect);
     const gui::Rect& c = geo.cells;
