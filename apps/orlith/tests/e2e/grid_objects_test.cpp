@@ -51,6 +51,14 @@ struct Shot {
             }
         return false;
     }
+    // How far right of `x` the first clearly inked pixel of row `y` lies; -1 within `span` none.
+    int first_ink(double x, double y, int span) const {
+        for (int dx = 2; dx < span; ++dx) {
+            const Pixel p = at(x + dx, y);
+            if (std::ranges::any_of(p, [](int c) { return c < 0xC0; })) return dx;
+        }
+        return -1;
+    }
 };
 
 Shot screenshot(orlith_e2e::Agent& agent) {
@@ -168,6 +176,14 @@ TEST_F(OrlithGridObjects, ADocumentsObjectsShowFilterAndMoveRightToLeft) {
         return std::ranges::find(j, toggled) != j.end();
     });
     EXPECT_TRUE(std::ranges::find(journal, toggled) != journal.end()) << journal;
+    // The filter hides West's two rows above the picture.
+    const double filtered_y = picture_y - 2 * ROW;
+    for (int tries = 0; tries < 50 && shot.at(picture_x, filtered_y) != RED; ++tries) shot = screenshot(*agent);
+    ASSERT_EQ(shot.at(picture_x, filtered_y), RED) << "the picture below the hidden rows";
+    // What the chart shows first from its left edge, halfway down.
+    const double chart_left = gx + 3 * COL, chart_width = 240 * SCALE, chart_middle = gy + ROW + 75 * SCALE;
+    const int ink = shot.first_ink(chart_left, chart_middle, static_cast<int>(chart_width));
+    ASSERT_GT(ink, 0);
 
     // Right to left, the objects sit mirrored in the cell area, each whole.
     ASSERT_EQ(agent->ask("command", {{"command", "view.rightToLeft"}, {"params", {{"on", true}}}})["ok"], true);
@@ -175,9 +191,9 @@ TEST_F(OrlithGridObjects, ADocumentsObjectsShowFilterAndMoveRightToLeft) {
     ASSERT_TRUE(mirrored["grid"].is_array()) << mirrored;
     const double right = mirrored["grid"][0].get<double>() + mirrored["grid"][2].get<double>();
     const auto flip = [&](double x) { return right - (x - gx); };
-    // The filter hid West's two rows above the picture.
-    const double filtered_y = picture_y - 2 * ROW;
     for (int tries = 0; tries < 50 && shot.at(flip(picture_x), filtered_y) != RED; ++tries) shot = screenshot(*agent);
     EXPECT_EQ(shot.at(flip(picture_x), filtered_y), RED) << "the picture's centre";
     EXPECT_EQ(shot.at(flip(chart_x), chart_y), WHITE) << "inside the chart";
+    EXPECT_NEAR(shot.first_ink(flip(chart_left + chart_width), chart_middle, static_cast<int>(chart_width)), ink, 2)
+        << "the chart reads left to right, not flipped";
 }
