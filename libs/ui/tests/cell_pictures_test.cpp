@@ -105,6 +105,17 @@ TEST(CellPictures, ADeletedPictureLosesItsTextureOnTheNextFrame) {
     EXPECT_EQ(f.textures->live.size(), 1u);
 }
 
+TEST(CellPictures, TheLastPictureGoneLosesItsTextureThoughNothingIsDrawnAfter) {
+    Frames f;
+    orlith_ui::cell_pictures::forget_gone(f.ctx);  // no cache yet: nothing to do
+    std::optional<Picture> only = picture(png(4, 4));
+    f.paint(*only);
+    only.reset();
+    f.next();
+    orlith_ui::cell_pictures::forget_gone(f.ctx);
+    EXPECT_TRUE(f.textures->live.empty());
+}
+
 TEST(CellPictures, TheByteTotalNeverGoesBelowZero) {
     Cache cache;
     FakeTextures textures;

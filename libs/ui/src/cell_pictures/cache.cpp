@@ -48,6 +48,12 @@ void Cache::evict_gone(gui::Textures* textures) {
     }
 }
 
+void Cache::sweep(gui::Textures* textures, std::uint64_t frame) {
+    if (swept == frame) return;
+    evict_gone(textures);
+    swept = frame;
+}
+
 const Entry* Cache::texture(gui::Textures* textures, const Picture& picture, std::uint64_t frame) {
     return texture(textures, &picture.get(), picture, picture->data, frame);
 }
@@ -60,10 +66,7 @@ const Entry* Cache::texture(gui::Textures* textures, const FloatingBytes& bytes,
 const Entry* Cache::texture(gui::Textures* textures, const void* key, std::variant<Picture, FloatingBytes> owner,
                             std::span<const std::uint8_t> data, std::uint64_t frame) {
     // Once a frame, and before every miss, pictures deleted since go.
-    if (swept != frame) {
-        evict_gone(textures);
-        swept = frame;
-    }
+    sweep(textures, frame);
     if (const auto found = entries.find(key); found != entries.end()) {
         found->second.last_drawn = frame;
         return &found->second;

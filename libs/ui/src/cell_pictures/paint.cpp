@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/icons/icon.h"
@@ -26,8 +27,10 @@ gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
     return r;
 }
 
+constexpr std::string_view CACHE_ID = "orlith.cell_pictures";
+
 Guarded& guarded(gui::Context& ctx) {
-    auto& shared = ctx.memory.kept<std::shared_ptr<Guarded>>("orlith.cell_pictures");
+    auto& shared = ctx.memory.kept<std::shared_ptr<Guarded>>(CACHE_ID);
     if (!shared) shared = std::make_shared<Guarded>();
     return *shared;
 }
@@ -44,6 +47,13 @@ void paint_floating(gui::Context& ctx, gui::Painter& painter, gui::Rect rect, co
     }
     if (texture != 0) painter.image({.texture = texture, .rect = rect});
     else painter.rect(rect, FLOATING_PLACEHOLDER);
+}
+
+void forget_gone(gui::Context& ctx) {
+    const auto* shared = ctx.memory.find<std::shared_ptr<Guarded>>(CACHE_ID);
+    if (shared == nullptr || !*shared) return;
+    const std::lock_guard lock((*shared)->mutex);
+    (*shared)->cache.sweep(ctx.textures.get(), ctx.frame_number);
 }
 
 void paint_placeholder(gui::Painter& painter, gui::Rect cell) {

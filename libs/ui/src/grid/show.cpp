@@ -25,6 +25,7 @@
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
 #include "object_gestures.h"
+#include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/chartview/paint_objects.h"
 #include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
@@ -232,6 +233,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
                     std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
                     const theme::Tokens& tokens) {
     const gui::Rect& rect = *app.grid_rect;
+    cell_pictures::forget_gone(ctx);
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();

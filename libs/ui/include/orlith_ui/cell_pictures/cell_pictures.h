@@ -42,6 +42,8 @@ struct Cache {
 
     // Drops the entries of pictures no one else holds, releasing their textures.
     void evict_gone(gui::Textures* textures);
+    // evict_gone once in frame `frame`.
+    void sweep(gui::Textures* textures, std::uint64_t frame);
     // The entry for the picture at frame `frame`, made when missing and there is
     // room; none when every entry was drawn in this frame or the one before.
     const Entry* texture(gui::Textures* textures, const Picture& picture, std::uint64_t frame);
@@ -58,6 +60,10 @@ void paint(gui::Context& ctx, gui::Painter& painter, gui::Rect cell, const Pictu
 
 // Draws a floating picture stretched over its rectangle, or fills the rectangle #E6E6E6.
 void paint_floating(gui::Context& ctx, gui::Painter& painter, gui::Rect rect, const FloatingBytes& bytes);
+
+// Releases the textures of pictures gone since the last frame, even when no picture is drawn
+// in this one; nothing before the first picture was drawn.
+void forget_gone(gui::Context& ctx);
 
 // What stands for a picture that cannot be shown.
 void paint_placeholder(gui::Painter& painter, gui::Rect cell);
