@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
-#include <map>
 #include <memory>
 
 #include "orlith_ui/cell_pictures/cell_pictures.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -15,40 +14,6 @@ using orlith_ui::gui::Painter;
 using orlith_ui::gui::Rect;
 using orlith_ui::gui::Rgba;
 namespace shape = orlith_ui::gui::shape;
-
-// Textures counted instead of uploaded.
-struct FakeTextures : orlith_ui::gui::Textures {
-    std::map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> live;
-    std::uint64_t next = 1;
-    int created = 0;
-    std::uint64_t create(std::string_view, std::uint32_t w, std::uint32_t h, std::span<const std::uint8_t>) override {
-        ++created;
-        live[next] = {w, h};
-        return next++;
-    }
-    void release(std::uint64_t id) override { live.erase(id); }
-};
-
-void append(void* context, void* data, int size) {
-    auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
-    out.insert(out.end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-}
-
-std::vector<std::uint8_t> png(int width, int height) {
-    const std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4, 0x80);
-    std::vector<std::uint8_t> out;
-    stbi_write_png_to_func(append, &out, width, height, 4, pixels.data(), width * 4);
-    return out;
-}
-
-// Only the header: what the checks read before any decoding.
-std::vector<std::uint8_t> png_header(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (std::uint32_t v : {width, height})
-        for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
-    out.insert(out.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-    return out;
-}
 
 Picture picture(std::vector<std::uint8_t> data, std::string mime = "image/png") {
     CellPicture p;
@@ -140,6 +105,17 @@ TEST(CellPictures, ADeletedPictureLosesItsTextureOnTheNextFrame) {
     EXPECT_EQ(f.textures->live.size(), 1u);
 }
 
+TEST(CellPictures, TheLastPictureGoneLosesItsTextureThoughNothingIsDrawnAfter) {
+    Frames f;
+    orlith_ui::cell_pictures::forget_gone(f.ctx);  // no cache yet: nothing to do
+    std::optional<Picture> only = picture(png(4, 4));
+    f.paint(*only);
+    only.reset();
+    f.next();
+    orlith_ui::cell_pictures::forget_gone(f.ctx);
+    EXPECT_TRUE(f.textures->live.empty());
+}
+
 TEST(CellPictures, TheByteTotalNeverGoesBelowZero) {
     Cache cache;
     FakeTextures textures;
@@ -151,6 +127,23 @@ TEST(CellPictures, TheByteTotalNeverGoesBelowZero) {
     cache.evict_gone(&textures);
     EXPECT_EQ(cache.total, 0u);
     EXPECT_TRUE(cache.entries.empty());
+}
+
+TEST(CellPictures, FloatingPicturesAreKnownByTheirBuffersAndKeepTheirFailures) {
+    Cache cache;
+    FakeTextures textures;
+    using Bytes = orlith_ui::cell_pictures::FloatingBytes;
+    const Bytes one(png(4, 4)), same(png(4, 4)), cut(png_header(10, 10));
+    const auto* first = cache.texture(&textures, one, 1);
+    const auto* second = cache.texture(&textures, same, 1);
+    ASSERT_TRUE(first && second && first->texture && second->texture);
+    EXPECT_NE(*first->texture, *second->texture) << "equal bytes in two buffers are two pictures";
+    const auto* failed = cache.texture(&textures, cut, 1);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->texture);
+    EXPECT_EQ(cache.texture(&textures, cut, 2), failed) << "a failure is kept, not decoded again";
+    EXPECT_EQ(textures.created, 2);
+    EXPECT_EQ(cache.texture(&textures, Bytes{}, 2), nullptr);
 }
 
 TEST(CellPictures, AFullBudgetOfPicturesInViewLeavesTheNextAPlaceholder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "grid_frame_fixture.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/chartview/paint_objects.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
     std::vector<orlith_ui::chartview::PaintedObject> paint() {
         painter = gui::Painter(geo().cells);
         const auto& wb = *doc().wb;
-        return orlith_ui::chartview::paint_objects(app, painter, geo(), wb, 0, *wb.sheet(0), tokens);
+        return orlith_ui::chartview::paint_objects(app, ctx, painter, geo(), wb, 0, *wb.sheet(0), tokens);
     }
     gui::Rect rect_of(const Anchor& a) const { return orlith_ui::chartview::anchor_rect(geo(), a); }
 };
@@ -220,6 +222,44 @@ TEST_F(ObjectPaint, RightToLeftSheetsMoveChartsWithoutFlippingThem) {
             body.rect.max.x == axis - r.min.x)
             found = true;
     EXPECT_TRUE(found);
+}
+
+TEST_F(ObjectPaint, FloatingPicturesShareTheBoundedCacheByTheirBytes) {
+    auto textures = std::make_shared<FakeTextures>();
+    ctx.textures = textures;
+    const auto add = [&](std::uint32_t id, std::vector<std::uint8_t> bytes, float dx) {
+        orlith_model::features::Image picture;
+        picture.id = id;
+        picture.anchor = at(dx, 0, 40, 40);
+        picture.data = orlith_model::features::SharedBytes(std::move(bytes));
+        sheet().images.push_back(std::move(picture));
+    };
+    // Equal ids and lengths, different pictures (as from two workbooks); a file that does not decode;
+    // a strip too wide.
+    const auto dark = png(4, 4, 0x10), light = png(4, 4, 0xF0);
+    ASSERT_EQ(dark.size(), light.size());
+    add(1, dark, 0);
+    add(1, light, 50);
+    add(2, png_header(4, 4), 100);
+    add(3, png(9000, 10, 0x80), 150);
+    for (int frame = 0; frame < 2; ++frame) {
+        ++ctx.frame_number;
+        paint();
+        const auto images = shapes_of<gui::shape::Image>();
+        ASSERT_EQ(images.size(), 2u);
+        EXPECT_NE(images[0].texture, images[1].texture);
+        EXPECT_EQ(images[1].rect, rect_of(at(50, 0, 40, 40)));
+        std::size_t placeholders = 0;
+        for (const auto& r : shapes_of<gui::shape::Rectangle>()) placeholders += r.fill == Rgba::opaque(0xE6E6E6);
+        EXPECT_EQ(placeholders, 2u);
+        EXPECT_EQ(textures->created, 2) << "decoded once";
+    }
+    // One handle on the sheet: each call of sheet() may hand out a fresh copy.
+    auto& images = sheet().images;
+    images.erase(images.begin());
+    ++ctx.frame_number;
+    paint();
+    EXPECT_EQ(textures->live.size(), 1u) << "a deleted picture's texture goes";
 }
 
 }  // namespace

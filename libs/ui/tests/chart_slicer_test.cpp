@@ -87,7 +87,7 @@ protected:
     std::vector<gui::shape::Rectangle> buttons() {
         painter = gui::Painter(geo().cells);
         const auto& wb = *doc().wb;
-        orlith_ui::chartview::paint_objects(app, painter, geo(), wb, 0, *wb.sheet(0), tokens);
+        orlith_ui::chartview::paint_objects(app, ctx, painter, geo(), wb, 0, *wb.sheet(0), tokens);
         std::vector<gui::shape::Rectangle> found;
         for (const auto& r : shapes_of<gui::shape::Rectangle>())
             if (r.fill == tokens.accent || r.fill == tokens.hover) found.push_back(r);

@@ -342,4 +342,38 @@ TEST_F(GridPane, FilterButtonsShowTheFilterIconOnFilteredColumns) {
     EXPECT_NEAR(std::get<shape::Rectangle>(shapes[faces[1]].kind).rect.max.x, 2 * COL - 2 * SCALE, 1e-4);
 }
 
+TEST_F(GridPane, SparklinesDrawTheirSourceInsideTheirCellInsetByThree) {
+    for (std::uint32_t row = 0; row < 4; ++row) sheet().set_value(row, 0, Value::number(row % 3));
+    struct Case {
+        const char* what;
+        const char* cell;
+        Color color;
+        std::optional<Rgba> drawn;  // none: nothing of the sparkline shows
+    };
+    const Case cases[] = {
+        {"automatic", "B2", Color::Auto(), Rgba::opaque(0x2B7CD3)},
+        {"its own colour", "B2", Color::Rgb(0xC00000), Rgba::opaque(0xC00000)},
+        {"below the pane", "B12", Color::Auto(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        orlith_model::features::Sparkline line;
+        line.cell = *orlith_core::addr::CellRef::parse(c.cell);
+        line.source = "A1:A4";
+        line.color = c.color;
+        sheet().sparklines = {line};
+        const auto paths = all<shape::Path>(paint(0, 9, 0, 5));
+        ASSERT_EQ(paths.size(), c.drawn ? 1u : 0u) << c.what;
+        if (!c.drawn) continue;
+        EXPECT_EQ(paths[0].color, *c.drawn) << c.what;
+        ASSERT_EQ(paths[0].points.size(), 4u) << c.what;
+        const Rect inside{{COL + 3, ROW + 3}, {2 * COL - 3, 2 * ROW - 3}};
+        for (const Vec2 p : paths[0].points)
+            EXPECT_TRUE(p.x >= inside.min.x && p.x <= inside.max.x && p.y >= inside.min.y && p.y <= inside.max.y)
+                << c.what << ' ' << p.x << ',' << p.y;
+        // The line spans the area, less the renderer's own margin.
+        EXPECT_NEAR(paths[0].points[0].x, inside.min.x, 1.5) << c.what;
+        EXPECT_NEAR(paths[0].points[3].x, inside.max.x, 1.5) << c.what;
+    }
+}
+
 }  // namespace

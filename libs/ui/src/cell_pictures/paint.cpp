@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/icons/icon.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr gui::Rgba PLACEHOLDER = gui::Rgba::opaque(0x828282);
 constexpr float PLACEHOLDER_INSET = 2;
+constexpr gui::Rgba FLOATING_PLACEHOLDER = gui::Rgba::opaque(0xE6E6E6);
 
 struct Guarded {
     std::mutex mutex;
@@ -25,7 +27,34 @@ gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
     return r;
 }
 
+constexpr std::string_view CACHE_ID = "orlith.cell_pictures";
+
+Guarded& guarded(gui::Context& ctx) {
+    auto& shared = ctx.memory.kept<std::shared_ptr<Guarded>>(CACHE_ID);
+    if (!shared) shared = std::make_shared<Guarded>();
+    return *shared;
+}
+
 }  // namespace
+
+void paint_floating(gui::Context& ctx, gui::Painter& painter, gui::Rect rect, const FloatingBytes& bytes) {
+    std::uint64_t texture = 0;
+    {
+        Guarded& shared = guarded(ctx);
+        const std::lock_guard lock(shared.mutex);
+        if (const Entry* e = shared.cache.texture(ctx.textures.get(), bytes, ctx.frame_number); e && e->texture)
+            texture = *e->texture;
+    }
+    if (texture != 0) painter.image({.texture = texture, .rect = rect});
+    else painter.rect(rect, FLOATING_PLACEHOLDER);
+}
+
+void forget_gone(gui::Context& ctx) {
+    const auto* shared = ctx.memory.find<std::shared_ptr<Guarded>>(CACHE_ID);
+    if (shared == nullptr || !*shared) return;
+    const std::lock_guard lock((*shared)->mutex);
+    (*shared)->cache.sweep(ctx.textures.get(), ctx.frame_number);
+}
 
 void paint_placeholder(gui::Painter& painter, gui::Rect cell) {
     const float in = PLACEHOLDER_INSET;
@@ -37,8 +66,7 @@ void paint(gui::Context& ctx, gui::Painter& painter, gui::Rect cell, const Pictu
     const gui::Rect clip = painter.clip();
     if (!(cell.width() > 0) || !(cell.height() > 0)) return;
     if (cell.max.x < clip.min.x || clip.max.x < cell.min.x || cell.max.y < clip.min.y || clip.max.y < cell.min.y) return;
-    auto& shared = ctx.memory.kept<std::shared_ptr<Guarded>>("orlith.cell_pictures");
-    if (!shared) shared = std::make_shared<Guarded>();
+    Guarded* shared = &guarded(ctx);
     std::uint64_t texture = 0;
     float width = 0, height = 0;
     {

@@ -4,6 +4,7 @@
 
 #include "orlith_chart/chart.h"
 #include "orlith_chart/resolve.h"
+#include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/chartview/paint_prims.h"
 #include "orlith_ui/chartview/slicer_layout.h"
@@ -21,7 +22,6 @@ constexpr gui::Rgba HANDLE_RING = gui::Rgba::opaque(0x646464);
 constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
 constexpr gui::Rgba SHADOW{0, 0, 0, 0x12};
 constexpr gui::Rgba SOURCE = gui::Rgba::opaque(0x2E6FD8);
-constexpr gui::Rgba PLACEHOLDER = gui::Rgba::opaque(0xE6E6E6);
 constexpr float HANDLE_RADIUS = 4;
 
 gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
@@ -86,9 +86,10 @@ void selection_frame(gui::Painter& painter, gui::Rect r) {
     }
 }
 
-std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo,
-                                         const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
-                                         const Sheet& sheet, const theme::Tokens& tokens) {
+std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx, gui::Painter& painter,
+                                         const grid::Geo& geo, const orlith_model::workbook::Workbook& book,
+                                         std::uint32_t sheet_index, const Sheet& sheet,
+                                         const theme::Tokens& tokens) {
     std::vector<PaintedObject> out;
     const gui::Rect clip = painter.clip();
     const auto* doc = app.session.active_doc();
@@ -109,7 +110,7 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& pain
         const gui::Rect r = anchor_rect(geo, image.anchor);
         if (!overlaps(r, clip)) continue;
         painted(painter, out, r, [&] {
-            painter.rect(r, PLACEHOLDER);
+            cell_pictures::paint_floating(ctx, painter, r, image.data);
             if (selected(image.id)) selection_frame(painter, r);
         });
     }

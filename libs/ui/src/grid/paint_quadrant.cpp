@@ -12,6 +12,7 @@
 #include "filter_buttons.h"
 #include "orlith_ui/grid/border.h"
 #include "orlith_ui/grid/look.h"
+#include "sparklines.h"
 #include "visible_lines.h"
 
 namespace orlith_ui::grid {
@@ -238,7 +239,7 @@ void paint_quadrant(gui::Painter& painter, const Geo& geo, const orlith_model::w
     std::vector<Work> work = work_list(p);
     for (const Work& w : work) paint_content(p, w);
     for (const Work& w : work) paint_edges(p, w);
-    // Sparklines wait for the chart primitive painter.
+    paint_sparklines(painter, geo, book, sheet_index, sheet, row_first, row_last, col_first, col_last);
     paint_filter_buttons(painter, geo, sheet, row_first, row_last, col_first, col_last);
 }
 

@@ -26,6 +26,7 @@
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/grid/zoom_glide.h"
 #include "object_gestures.h"
+#include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/chartview/paint_objects.h"
 #include "orlith_ui/text_box/show.h"
 #include "orlith_ui/gui/response.h"
@@ -235,6 +236,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
                     std::uint32_t index, const Sheet& sheet, const orlith_engine::selection::Selection& sel,
                     const theme::Tokens& tokens, std::optional<gui::Vec2> pointer) {
     const gui::Rect& rect = *app.grid_rect;
+    cell_pictures::forget_gone(ctx);
     painter.set_clip(rect);
     painter.rect(rect, tokens.cell_bg);
     const std::size_t marker = painter.len();
@@ -257,7 +259,7 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
         paper_view::paint_headers_footers(app, painter, geo, book, index, sheet,
                                           pointer ? std::optional(mirrored(geo, *pointer)) : std::nullopt);
     std::vector<ObjectRange> objects;
-    for (const auto& painted : chartview::paint_objects(app, painter, geo, book, index, sheet, tokens))
+    for (const auto& painted : chartview::paint_objects(app, ctx, painter, geo, book, index, sheet, tokens))
         objects.push_back({painted.first, painted.last, painted.rect.min.x, painted.rect.width()});
     painter.set_clip(rect);
     const gui::Rect& c = geo.cells;

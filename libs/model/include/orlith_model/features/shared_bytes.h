@@ -23,6 +23,10 @@ public:
     }
     std::size_t size() const noexcept { return bytes_ ? bytes_->size() : 0; }
     bool empty() const noexcept { return size() == 0; }
+    // The buffer's identity and how many handles share it: a cache that holds the last
+    // handle knows the bytes are gone everywhere else.
+    const void* identity() const noexcept { return bytes_.get(); }
+    long use_count() const noexcept { return bytes_.use_count(); }
 
     friend bool operator==(const SharedBytes& a, const SharedBytes& b) noexcept {
         return a.bytes_ == b.bytes_ || std::ranges::equal(a.view(), b.view());

@@ -7,6 +7,7 @@
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_ui/grid/geo.h"
+#include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/theme/tokens.h"
 
@@ -27,9 +28,10 @@ struct PaintedObject {
 
 // Shapes, then pictures, then charts, then slicers, each in stored order; objects outside the
 // clip are skipped. Slicers get no record.
-std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Painter& painter, const grid::Geo& geo,
-                                         const orlith_model::workbook::Workbook& book, std::uint32_t sheet_index,
-                                         const orlith_model::sheet::Sheet& sheet, const theme::Tokens& tokens);
+std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx, gui::Painter& painter,
+                                         const grid::Geo& geo, const orlith_model::workbook::Workbook& book,
+                                         std::uint32_t sheet_index, const orlith_model::sheet::Sheet& sheet,
+                                         const theme::Tokens& tokens);
 
 // The selected object's outline just outside its edge and its eight handles.
 void selection_frame(gui::Painter& painter, gui::Rect rect);
