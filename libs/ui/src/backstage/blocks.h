@@ -28,10 +28,14 @@ struct Canvas {
     theme::Tokens tokens;
     i18n::Language language;
     float width = 0;  // the page body's, at most MAX_WIDTH
+    std::size_t noted = 0;  // items noted this frame; those after them are last frame's, kept for their room
 
     gui::Surface surface() { return {ctx, painter}; }
     std::string_view tr(std::string_view english) const noexcept { return language.tr(english); }
+    // Notes the next item, writing over last frame's in its place.
     void note(std::string_view role, std::string_view english, gui::Rect rect, bool on = false, bool enabled = true);
+    // Drops the items last frame noted beyond this frame's.
+    void end_notes() { items.erase(items.begin() + static_cast<std::ptrdiff_t>(noted), items.end()); }
 };
 
 

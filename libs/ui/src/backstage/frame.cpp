@@ -202,7 +202,6 @@ void show(SheetApp& app, gui::Context& ctx) {
          .max = NAV_WIDTH, .resizable = false});
 
     std::vector<dialogs::Item> items = std::move(state.items);
-    items.clear();
     Requests requests;
     gui::Painter& painter = state.painter;
     painter.restart(strip);
@@ -221,6 +220,7 @@ void show(SheetApp& app, gui::Context& ctx) {
     ImGui::PopStyleVar();
 
     if (escape_closes(app, ctx, had_text_focus)) requests.close = true;
+    c.end_notes();
     state.items = std::move(items);
     state.rect = whole;
     finish(app.backstage, std::move(state), requests);

@@ -41,7 +41,7 @@ void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options,
     const bool clicked = blocks::square_button(c, icons::Icon::Print, "Print").clicked;
     if (!enabled) {
         ImGui::EndDisabled();
-        c.items.back().enabled = false;
+        c.items[c.noted - 1].enabled = false;
     }
     if (!clicked || !enabled || !app.commit_edit()) return;
     if (auto submitted = app.submit_print(print_params(options)); !submitted) app.alert(submitted.error());
