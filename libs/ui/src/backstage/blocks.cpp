@@ -58,6 +58,15 @@ gui::Rgba scaled(gui::Rgba color, float factor) noexcept {
 
 void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
 
+const char* joined(std::initializer_list<std::string_view> parts) {
+    thread_local std::string text;
+    text.clear();
+    for (std::string_view part : parts) text.append(part);
+    return text.c_str();
+}
+
+const char* widget_label(const Canvas& c, std::string_view english) { return joined({c.tr(english), "##", english}); }
+
 widgets::Response nav_item(Canvas& c, icons::Icon icon, std::string_view english, bool selected, gui::Rgba text,
                            gui::Rgba highlight) {
     const gui::Rect rect = detail::reserve({NAV_WIDTH, NAV_HEIGHT});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,5 +61,10 @@ widgets::Response square_button(Canvas& c, icons::Icon icon, std::string_view en
 widgets::Response tile(Canvas& c, std::string_view english_caption, bool translate, std::optional<std::uint32_t> seed);
 // Empty room of this height.
 void space(float height);
+// The parts joined into one text ended by a NUL, for ImGui's labels; the buffer is
+// reused, so the text lasts until the next call.
+const char* joined(std::initializer_list<std::string_view> parts);
+// An ImGui label: the translated text shown, the English one its id; lasts as joined's.
+const char* widget_label(const Canvas& c, std::string_view english);
 
 }  // namespace orlith_ui::backstage::blocks

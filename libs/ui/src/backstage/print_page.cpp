@@ -25,10 +25,6 @@ gui::Rect last_item() {
     return {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y}, {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
 }
 
-std::string widget_label(blocks::Canvas& c, std::string_view english) {
-    return std::string(c.tr(english)) + "##" + std::string(english);
-}
-
 std::string text_of(const json& entry, const char* key) {
     const auto found = entry.is_object() ? entry.find(key) : entry.end();
     return entry.is_object() && found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -52,14 +48,14 @@ void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options,
 void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     blocks::space(16);
     ImGui::SetNextItemWidth(SCOPE_WIDTH);
-    const std::string face(c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS));
-    const bool open = ImGui::BeginCombo("##backstage_print_scope", face.c_str());
+    const std::string_view scope = c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS);
+    const bool open = ImGui::BeginCombo("##backstage_print_scope", blocks::joined({scope}));
     c.note("list", "Print scope", last_item());
     if (open) {
         for (const bool whole : {false, true}) {
             const std::string_view english = whole ? WHOLE_WORKBOOK : ACTIVE_SHEETS;
             const bool current = whole == options.whole_workbook;
-            if (ImGui::Selectable(widget_label(c, english).c_str(), current)) {
+            if (ImGui::Selectable(blocks::widget_label(c, english), current)) {
                 options.whole_workbook = whole;
                 options.page = 0;
             }
@@ -69,7 +65,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     }
     blocks::space(8);
     bool fit = options.fit_to_page;
-    if (ImGui::Checkbox(widget_label(c, "Fit Sheet on One Page").c_str(), &fit)) {
+    if (ImGui::Checkbox(blocks::widget_label(c, "Fit Sheet on One Page"), &fit)) {
         options.fit_to_page = fit;
         options.page = 0;
     }
@@ -77,9 +73,9 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     blocks::space(8);
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(IM_COL32(
                                              c.tokens.accent.r, c.tokens.accent.g, c.tokens.accent.b, c.tokens.accent.a)));
-    const std::string link = widget_label(c, "Page Setup…");
-    const ImVec2 size = ImGui::CalcTextSize(link.c_str(), nullptr, true);
-    const bool clicked = ImGui::Selectable(link.c_str(), false, 0, size);
+    const char* link = blocks::widget_label(c, "Page Setup…");
+    const ImVec2 size = ImGui::CalcTextSize(link, nullptr, true);
+    const bool clicked = ImGui::Selectable(link, false, 0, size);
     ImGui::PopStyleColor();
     if (clicked) app.open_dialog("pageSetup", json::object());
     c.note("button", "Page Setup…", last_item());
@@ -97,7 +93,7 @@ void left_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, Reques
 
 bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, bool enabled) {
     if (!enabled) ImGui::BeginDisabled();
-    const bool clicked = ImGui::Button((std::string(glyph) + "##" + std::string(english_tip)).c_str());
+    const bool clicked = ImGui::Button(blocks::joined({glyph, "##", english_tip}));
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", std::string(c.tr(english_tip)).c_str());
     if (!enabled) ImGui::EndDisabled();
     c.note("button", english_tip, last_item(), false, enabled);
@@ -117,7 +113,7 @@ void paper(blocks::Canvas& c, const SheetApp& app, const json& entry) {
     c.note("preview", "Page preview", box);
 }
 
-void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, const std::vector<json>& pages) {
+void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::span<const json> pages) {
     ImGui::BeginGroup();
     if (pages.empty()) {
         blocks::dim(c, c.tr("Nothing to print."));
@@ -156,7 +152,7 @@ namespace pages {
 
 void print(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& requests, const PreviewRunner& run) {
     PrintOptions& options = state.print;
-    const std::vector<json> pages = preview_pages(options, *app.session.active_doc(), run);
+    const std::span<const json> pages = preview_pages(options, *app.session.active_doc(), run);
     left_column(app, c, options, requests);
     ImGui::SameLine(0, COLUMN_GAP);
     right_column(app, c, options, pages);
