@@ -96,7 +96,7 @@ TEST(Painter, RestartedDrawingsReuseTheirBuffers) {
     p.restart(SCREEN);
     EXPECT_EQ(p.len(), 0u);
 
-    p.text({.pos = {0, 0}, .text = p.copy_text("/home/ann"), .font = {"", 13}, .color = INK});
+    p.text({.pos = {0, 0}, .text = p.copy_text("/home/ann/reports/2026"), .font = {"", 13}, .color = INK});
     std::vector<Vec2> square = p.spare_points();
     EXPECT_TRUE(square.empty());
     EXPECT_GE(square.capacity(), l_shape.size());
@@ -104,7 +104,7 @@ TEST(Painter, RestartedDrawingsReuseTheirBuffers) {
     p.polygon(std::move(square), INK);
     const auto& text = std::get<shape::Text>(p.shapes()[0].kind).text;
     const auto& polygon = std::get<shape::Polygon>(p.shapes()[1].kind);
-    EXPECT_EQ(text, "/home/ann");
+    EXPECT_EQ(text, "/home/ann/reports/2026");
     EXPECT_GE(text.capacity(), folder_path.size());
     EXPECT_EQ(polygon.points.size(), 4u);
     EXPECT_EQ(polygon.triangles.size(), 6u);

@@ -46,6 +46,9 @@ void Painter::text(shape::Text text) { add(std::move(text)); }
 void Painter::image(shape::Image image) { add(image); }
 
 void Painter::restart(Rect clip) {
+    texts_.begin_giving();
+    points_.begin_giving();
+    indices_.begin_giving();
     for (Shape& s : shapes_) {
         if (auto* text = std::get_if<shape::Text>(&s.kind)) {
             texts_.give(std::move(text->text));
@@ -56,14 +59,16 @@ void Painter::restart(Rect clip) {
             indices_.give(std::move(polygon->triangles));
         }
     }
-    texts_.settle();
-    points_.settle();
-    indices_.settle();
+    texts_.end_giving();
+    points_.end_giving();
+    indices_.end_giving();
     shapes_.clear();
     clip_ = clip;
 }
 
 std::string Painter::copy_text(std::string_view text) {
+    // A short text fits in the string itself and leaves the buffers to the long ones in their order.
+    if (text.size() <= std::string().capacity()) return std::string(text);
     std::string copy = texts_.take();
     copy.assign(text);
     return copy;

@@ -56,34 +56,38 @@ public:
     std::vector<Vec2> spare_points() { return points_.take(); }
 
 private:
-    // Buffers of restarted drawings, as many as one drawing ever gave back.
+    // Buffers of restarted drawings, handed out in the order the last drawing gave
+    // them back, so a drawing repeated frame after frame gets each buffer where it
+    // had it; as many are kept as one drawing ever gave back.
     template <typename Buffer>
     class Spares {
     public:
         Buffer take() {
-            if (free_.empty()) return {};
-            Buffer buffer = std::move(free_.back());
-            free_.pop_back();
+            if (next_ == free_.size()) return {};
+            Buffer buffer = std::move(free_[next_++]);
             buffer.clear();
             return buffer;
         }
+        // Drops the buffers taken since the last drawing's; those given next go before the rest.
+        void begin_giving() {
+            free_.erase(free_.begin(), free_.begin() + static_cast<std::ptrdiff_t>(next_));
+            next_ = 0;
+            kept_ = free_.size();
+        }
         // A buffer without room is not worth keeping.
         void give(Buffer&& buffer) {
-            if (buffer.capacity() <= Buffer().capacity()) return;
-            free_.push_back(std::move(buffer));
-            ++given_;
+            if (buffer.capacity() > Buffer().capacity()) free_.push_back(std::move(buffer));
         }
-        // Ends one drawing's giving back; the oldest unused buffers beyond the most given go.
-        void settle() {
-            most_ = std::max(most_, given_);
-            given_ = 0;
-            if (free_.size() > most_)
-                free_.erase(free_.begin(), free_.begin() + static_cast<std::ptrdiff_t>(free_.size() - most_));
+        void end_giving() {
+            const std::size_t given = free_.size() - kept_;
+            std::rotate(free_.begin(), free_.begin() + static_cast<std::ptrdiff_t>(kept_), free_.end());
+            most_ = std::max(most_, given);
+            if (free_.size() > most_) free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(most_), free_.end());
         }
 
     private:
         std::vector<Buffer> free_;
-        std::size_t given_ = 0, most_ = 0;
+        std::size_t next_ = 0, kept_ = 0, most_ = 0;
     };
 
     void add(ShapeKind kind) { shapes_.push_back(Shape{std::move(kind), clip_}); }
