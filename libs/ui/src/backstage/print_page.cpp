@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -125,15 +126,18 @@ void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::
     const json& entry = pages[options.page];
     paper(c, app, entry);
     blocks::space(4);
-    blocks::dim(c, fmt::format("{} · {}", text_of(entry, "sheet"), text_of(entry, "range")));
+    // Formatted in buffers on the stack: the page draws these every frame.
+    fmt::memory_buffer place;
+    fmt::format_to(std::back_inserter(place), "{} · {}", text_of(entry, "sheet"), text_of(entry, "range"));
+    blocks::dim(c, {place.data(), place.size()});
     blocks::space(8);
     if (arrow(c, "◀", "Previous page", options.page > 0)) --options.page;
     ImGui::SameLine(0, 8);
-    std::string counter(c.tr("Page {page} of {pages}"));
-    counter = fmt::format(fmt::runtime(std::string(counter)), fmt::arg("page", options.page + 1),
-                          fmt::arg("pages", pages.size()));
+    fmt::memory_buffer counter;
+    fmt::format_to(std::back_inserter(counter), fmt::runtime(c.tr("Page {page} of {pages}")),
+                   fmt::arg("page", options.page + 1), fmt::arg("pages", pages.size()));
     ImGui::AlignTextToFramePadding();
-    blocks::label(c, counter, {"ui", 13}, c.tokens.text);
+    blocks::label(c, {counter.data(), counter.size()}, {"ui", 13}, c.tokens.text);
     ImGui::SameLine(0, 8);
     if (arrow(c, "▶", "Next page", options.page < last)) ++options.page;
     ImGui::EndGroup();
