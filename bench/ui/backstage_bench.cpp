@@ -44,6 +44,8 @@ void file_view_frame(benchmark::State& state) {
     HeadlessImGui imgui;
     const Page page(static_cast<Page::Value>(state.range(0)));
     FileViewFrames frames(page);
+    // The first frame fills the caches and the second the painters' lists of spare buffers.
+    frames.frame();
     frames.frame();
     std::size_t allocations = 0;
     for (auto _ : state) {

@@ -43,7 +43,7 @@ TEST(PrintPaper, ParametersFollowTheOptions) {
 
 class PreviewCache : public Controller {
 protected:
-    std::vector<json> pages() {
+    std::span<const json> pages() {
         return backstage::preview_pages(options, doc(), [this](const json& params) {
             asked.push_back(params);
             return json{{"pageList", json::array({{{"sheet", "Sheet1"}, {"range", "A1:B2"}}})}};

@@ -21,7 +21,8 @@ TEST(Painter, ConcavePolygonsAreFilledExactly) {
     const std::vector<Vec2> l_shape{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
     std::vector<Vec2> clockwise(l_shape.rbegin(), l_shape.rend());
     for (const auto& points : {l_shape, clockwise}) {
-        auto triangles = triangulate(points);
+        std::vector<std::uint32_t> triangles;
+        triangulate(points, triangles);
         ASSERT_EQ(triangles.size(), 3 * (points.size() - 2));
         float area = 0;
         for (std::size_t i = 0; i < triangles.size(); i += 3)
@@ -40,7 +41,8 @@ TEST(Painter, PolygonsLargerThanTheStackRingAreFilledExactly) {
     comb.push_back({40, 0});
     std::vector<Vec2> clockwise(comb.rbegin(), comb.rend());
     for (const auto& points : {comb, clockwise}) {
-        auto triangles = triangulate(points);
+        std::vector<std::uint32_t> triangles;
+        triangulate(points, triangles);
         ASSERT_EQ(triangles.size(), 3 * (points.size() - 2));
         float area = 0;
         for (std::size_t i = 0; i < triangles.size(); i += 3)
@@ -79,6 +81,34 @@ TEST(Painter, RangesAreReplacedInPlace) {
     EXPECT_EQ(std::get<shape::Line>(p.shapes()[1].kind).from, (Vec2{9, 9}));
     p.replace(5, 9, {});
     EXPECT_EQ(p.len(), 2u);
+}
+
+// A drawing after restart() is given the room of the buffers the last one gave
+// back (a fresh buffer would have only its own), and each holds only what it is given now.
+TEST(Painter, RestartedDrawingsReuseTheirBuffers) {
+    const std::string folder_path = "a folder name longer than any small string";
+    const std::vector<Vec2> l_shape{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
+    Painter p(SCREEN);
+    p.text({.pos = {0, 0}, .text = p.copy_text(folder_path), .font = {"", 13}, .color = INK});
+    std::vector<Vec2> first = p.spare_points();
+    first.assign(l_shape.begin(), l_shape.end());
+    p.polygon(std::move(first), INK);
+    p.restart(SCREEN);
+    EXPECT_EQ(p.len(), 0u);
+
+    p.text({.pos = {0, 0}, .text = p.copy_text("/home/ann/reports/2026"), .font = {"", 13}, .color = INK});
+    std::vector<Vec2> square = p.spare_points();
+    EXPECT_TRUE(square.empty());
+    EXPECT_GE(square.capacity(), l_shape.size());
+    square.insert(square.end(), {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    p.polygon(std::move(square), INK);
+    const auto& text = std::get<shape::Text>(p.shapes()[0].kind).text;
+    const auto& polygon = std::get<shape::Polygon>(p.shapes()[1].kind);
+    EXPECT_EQ(text, "/home/ann/reports/2026");
+    EXPECT_GE(text.capacity(), folder_path.size());
+    EXPECT_EQ(polygon.points.size(), 4u);
+    EXPECT_EQ(polygon.triangles.size(), 6u);
+    EXPECT_GE(polygon.triangles.capacity(), 3 * (l_shape.size() - 2));
 }
 
 class PainterEmit : public ImGuiTest {

@@ -26,7 +26,7 @@ constexpr int GRID_ROWS = 7, GRID_COLUMNS = 4;
 // Draws a text with its left end at x, centred on y.
 void left_centred(Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color) {
     const float height = gui::TextLayout(font).size(text, 0).y;
-    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = std::string(text), .font = font, .color = color});
+    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = c.painter.copy_text(text), .font = font, .color = color});
 }
 
 std::uint32_t id_of(std::string_view role, std::string_view english) {
@@ -39,7 +39,13 @@ std::uint32_t id_of(std::string_view role, std::string_view english) {
 }  // namespace
 
 void Canvas::note(std::string_view role, std::string_view english, gui::Rect rect, bool on, bool enabled) {
-    items.push_back({std::string(role), std::string(english), rect, on, enabled});
+    if (noted == items.size()) items.emplace_back();
+    dialogs::Item& item = items[noted++];
+    item.role.assign(role);
+    item.label.assign(english);
+    item.rect = rect;
+    item.on = on;
+    item.enabled = enabled;
 }
 
 gui::Rgba scaled(gui::Rgba color, float factor) noexcept {
@@ -51,6 +57,15 @@ gui::Rgba scaled(gui::Rgba color, float factor) noexcept {
 }
 
 void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
+
+const char* joined(std::initializer_list<std::string_view> parts) {
+    thread_local std::string text;
+    text.clear();
+    for (std::string_view part : parts) text.append(part);
+    return text.c_str();
+}
+
+const char* widget_label(const Canvas& c, std::string_view english) { return joined({c.tr(english), "##", english}); }
 
 widgets::Response nav_item(Canvas& c, icons::Icon icon, std::string_view english, bool selected, gui::Rgba text,
                            gui::Rgba highlight) {
@@ -72,7 +87,7 @@ widgets::Response nav_item(Canvas& c, icons::Icon icon, std::string_view english
 void label(Canvas& c, std::string_view text, const gui::FontId& font, gui::Rgba color) {
     const gui::Vec2 size = gui::TextLayout(font).size(text, 0);
     const gui::Rect rect = detail::reserve(size);
-    c.painter.text({.pos = rect.min, .text = std::string(text), .font = font, .color = color});
+    c.painter.text({.pos = rect.min, .text = c.painter.copy_text(text), .font = font, .color = color});
     c.note("label", text, rect);
 }
 
@@ -108,7 +123,7 @@ widgets::Response square_button(Canvas& c, icons::Icon icon, std::string_view en
     icons::paint(c.painter, detail::square({centre_x, rect.min.y + 32}, 30), icon, t.text);
     if (!english.empty())
         c.painter.text({.pos = {rect.min.x + 4, rect.min.y + 56},
-                        .text = std::string(c.tr(english)),
+                        .text = c.painter.copy_text(c.tr(english)),
                         .font = {"ui", 12},
                         .color = t.text,
                         .wrap_width = SQUARE_WIDTH - 8,
@@ -150,7 +165,7 @@ widgets::Response tile(Canvas& c, std::string_view english_caption, bool transla
     const std::string_view caption = translate ? c.tr(english_caption) : english_caption;
     if (!caption.empty())
         c.painter.text({.pos = {rect.min.x, preview.max.y + 6},
-                        .text = std::string(caption),
+                        .text = c.painter.copy_text(caption),
                         .font = {"ui", 12.5f},
                         .color = t.text,
                         .wrap_width = TILE_WIDTH});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,14 @@ struct Canvas {
     theme::Tokens tokens;
     i18n::Language language;
     float width = 0;  // the page body's, at most MAX_WIDTH
+    std::size_t noted = 0;  // items noted this frame; those after them are last frame's, kept for their room
 
     gui::Surface surface() { return {ctx, painter}; }
     std::string_view tr(std::string_view english) const noexcept { return language.tr(english); }
+    // Notes the next item, writing over last frame's in its place.
     void note(std::string_view role, std::string_view english, gui::Rect rect, bool on = false, bool enabled = true);
+    // Drops the items last frame noted beyond this frame's.
+    void end_notes() { items.erase(items.begin() + static_cast<std::ptrdiff_t>(noted), items.end()); }
 };
 
 
@@ -56,5 +61,10 @@ widgets::Response square_button(Canvas& c, icons::Icon icon, std::string_view en
 widgets::Response tile(Canvas& c, std::string_view english_caption, bool translate, std::optional<std::uint32_t> seed);
 // Empty room of this height.
 void space(float height);
+// The parts joined into one text ended by a NUL, for ImGui's labels; the buffer is
+// reused, so the text lasts until the next call.
+const char* joined(std::initializer_list<std::string_view> parts);
+// An ImGui label: the translated text shown, the English one its id; lasts as joined's.
+const char* widget_label(const Canvas& c, std::string_view english);
 
 }  // namespace orlith_ui::backstage::blocks

@@ -202,25 +202,26 @@ void show(SheetApp& app, gui::Context& ctx) {
          .max = NAV_WIDTH, .resizable = false});
 
     std::vector<dialogs::Item> items = std::move(state.items);
-    items.clear();
     Requests requests;
-    gui::Painter& painter = state.painter;
-    painter.restart(strip);
-    Canvas c{ctx, painter, items, tokens, language};
+    state.nav_painter.restart(strip);
+    Canvas nav{ctx, state.nav_painter, items, tokens, language};
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::SetCursorScreenPos(ImVec2(strip.min.x, strip.min.y));
     ImGui::BeginChild("backstage_nav", ImVec2(strip.width(), strip.height()), false, STRIP_FLAGS);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
-    navigation(app, c, strip, state.page, requests);
+    navigation(app, nav, strip, state.page, requests);
     ImGui::PopStyleVar();
-    gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
+    gui::emit(state.nav_painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndChild();
 
-    painter.restart(remaining);
+    state.page_painter.restart(remaining);
+    Canvas c{ctx, state.page_painter, items, tokens, language};
+    c.noted = nav.noted;
     page_area(app, c, remaining, state, requests);
     ImGui::PopStyleVar();
 
     if (escape_closes(app, ctx, had_text_focus)) requests.close = true;
+    c.end_notes();
     state.items = std::move(items);
     state.rect = whole;
     finish(app.backstage, std::move(state), requests);

@@ -44,7 +44,7 @@ bool link(blocks::Canvas& c, std::string_view english) {
     const gui::Vec2 size = gui::TextLayout(font).size(text, 0);
     const bool clicked = ImGui::InvisibleButton(std::string(english).c_str(), ImVec2(size.x, size.y));
     const gui::Rect rect{{at.x, at.y}, {at.x + size.x, at.y + size.y}};
-    c.painter.text({.pos = rect.min, .text = std::string(text), .font = font, .color = c.tokens.accent});
+    c.painter.text({.pos = rect.min, .text = c.painter.copy_text(text), .font = font, .color = c.tokens.accent});
     c.painter.line({rect.min.x, rect.max.y}, rect.max, c.tokens.accent);
     c.note("link", english, rect);
     return clicked;

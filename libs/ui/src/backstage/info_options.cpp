@@ -97,25 +97,20 @@ float widest(blocks::Canvas& c, std::initializer_list<std::string_view> english)
     return width;
 }
 
-std::string widget_label(blocks::Canvas& c, std::string_view english) {
-    return std::string(c.tr(english)) + "##" + std::string(english);
-}
-
 bool check_box(blocks::Canvas& c, std::string_view english, bool on) {
     bool shown = on;
-    const bool changed = ImGui::Checkbox(widget_label(c, english).c_str(), &shown);
+    const bool changed = ImGui::Checkbox(blocks::widget_label(c, english), &shown);
     c.note("check", english, last_item_rect(), on);
     return changed;
 }
 
-// A drop-down list; the entry chosen this frame, if any.
+// A drop-down list under a hidden ImGui label ("##…"); the entry chosen this frame, if any.
 template <std::size_t N, typename Label>
-std::optional<std::size_t> drop_down(blocks::Canvas& c, std::string_view id, std::string_view english,
+std::optional<std::size_t> drop_down(blocks::Canvas& c, const char* id, std::string_view english,
                                      std::size_t current, Label label_of) {
     ImGui::SetNextItemWidth(LIST_WIDTH);
     std::optional<std::size_t> chosen;
-    const std::string face(label_of(current));
-    const bool open = ImGui::BeginCombo(("##" + std::string(id)).c_str(), face.c_str());
+    const bool open = ImGui::BeginCombo(id, blocks::joined({label_of(current)}));
     c.note("list", english, last_item_rect());
     if (!open) return chosen;
     for (std::size_t i = 0; i < N; ++i) {
@@ -252,12 +247,12 @@ void options(SheetApp& app, blocks::Canvas& c) {
     ImGui::PushID("backstage_options_general");
     Grid grid(c, widest(c, {"Display theme", "Interface language"}), 10);
     grid.row(c.tr("Display theme"), c.tokens.text);
-    const auto theme = drop_down<THEMES.size()>(c, "backstage_theme", "Display theme", theme_index(app.state),
+    const auto theme = drop_down<THEMES.size()>(c, "##backstage_theme", "Display theme", theme_index(app.state),
                                                 [&](std::size_t i) { return c.tr(THEMES[i].english); });
     if (theme) app.run_or_alert("view.theme", {{"mode", std::string(THEMES[*theme].id)}});
     grid.row(c.tr("Interface language"), c.tokens.text);
     const auto language =
-        drop_down<i18n::Language::COUNT>(c, "backstage_language", "Interface language", app.state.language,
+        drop_down<i18n::Language::COUNT>(c, "##backstage_language", "Interface language", app.state.language,
                                          [](std::size_t i) {
                                              return i18n::Language(static_cast<i18n::Language::Value>(i)).native_name();
                                          });
@@ -291,7 +286,7 @@ void options(SheetApp& app, blocks::Canvas& c) {
     const auto mode = static_cast<std::size_t>(calc.mode);
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < CALC_MODES.size(); ++i) {
-        if (ImGui::RadioButton(widget_label(c, CALC_MODES[i].english).c_str(), i == mode) && i != mode) chosen = i;
+        if (ImGui::RadioButton(blocks::widget_label(c, CALC_MODES[i].english), i == mode) && i != mode) chosen = i;
         c.note("radio", CALC_MODES[i].english, last_item_rect(), i == mode);
     }
     blocks::space(4);

@@ -83,14 +83,15 @@ json print_params(const PrintOptions& options) {
     return params;
 }
 
-std::vector<json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc, const PreviewRunner& run) {
+std::span<const json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
+                                    const PreviewRunner& run) {
     const PreviewKey key{doc.uid, doc.generation, &doc.wb.get(), options.whole_workbook, options.fit_to_page};
     if (!options.preview || options.preview->first != key) options.preview.emplace(key, run(print_params(options)));
     const json& value = options.preview->second;
     if (!value.is_object()) return {};
     const auto pages = value.find("pageList");
     if (pages == value.end() || !pages->is_array()) return {};
-    return pages->get<std::vector<json>>();
+    return pages->get_ref<const json::array_t&>();
 }
 
 void paint_page(gui::Painter& painter, gui::Rect box, const json& entry, const orlith_model::workbook::Workbook& book,

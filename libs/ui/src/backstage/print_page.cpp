@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -25,10 +26,6 @@ gui::Rect last_item() {
     return {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y}, {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
 }
 
-std::string widget_label(blocks::Canvas& c, std::string_view english) {
-    return std::string(c.tr(english)) + "##" + std::string(english);
-}
-
 std::string text_of(const json& entry, const char* key) {
     const auto found = entry.is_object() ? entry.find(key) : entry.end();
     return entry.is_object() && found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -41,7 +38,7 @@ void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options,
     const bool clicked = blocks::square_button(c, icons::Icon::Print, "Print").clicked;
     if (!enabled) {
         ImGui::EndDisabled();
-        c.items.back().enabled = false;
+        c.items[c.noted - 1].enabled = false;
     }
     if (!clicked || !enabled || !app.commit_edit()) return;
     if (auto submitted = app.submit_print(print_params(options)); !submitted) app.alert(submitted.error());
@@ -52,14 +49,14 @@ void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options,
 void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     blocks::space(16);
     ImGui::SetNextItemWidth(SCOPE_WIDTH);
-    const std::string face(c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS));
-    const bool open = ImGui::BeginCombo("##backstage_print_scope", face.c_str());
+    const std::string_view scope = c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS);
+    const bool open = ImGui::BeginCombo("##backstage_print_scope", blocks::joined({scope}));
     c.note("list", "Print scope", last_item());
     if (open) {
         for (const bool whole : {false, true}) {
             const std::string_view english = whole ? WHOLE_WORKBOOK : ACTIVE_SHEETS;
             const bool current = whole == options.whole_workbook;
-            if (ImGui::Selectable(widget_label(c, english).c_str(), current)) {
+            if (ImGui::Selectable(blocks::widget_label(c, english), current)) {
                 options.whole_workbook = whole;
                 options.page = 0;
             }
@@ -69,7 +66,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     }
     blocks::space(8);
     bool fit = options.fit_to_page;
-    if (ImGui::Checkbox(widget_label(c, "Fit Sheet on One Page").c_str(), &fit)) {
+    if (ImGui::Checkbox(blocks::widget_label(c, "Fit Sheet on One Page"), &fit)) {
         options.fit_to_page = fit;
         options.page = 0;
     }
@@ -77,9 +74,9 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     blocks::space(8);
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(IM_COL32(
                                              c.tokens.accent.r, c.tokens.accent.g, c.tokens.accent.b, c.tokens.accent.a)));
-    const std::string link = widget_label(c, "Page Setup…");
-    const ImVec2 size = ImGui::CalcTextSize(link.c_str(), nullptr, true);
-    const bool clicked = ImGui::Selectable(link.c_str(), false, 0, size);
+    const char* link = blocks::widget_label(c, "Page Setup…");
+    const ImVec2 size = ImGui::CalcTextSize(link, nullptr, true);
+    const bool clicked = ImGui::Selectable(link, false, 0, size);
     ImGui::PopStyleColor();
     if (clicked) app.open_dialog("pageSetup", json::object());
     c.note("button", "Page Setup…", last_item());
@@ -97,7 +94,7 @@ void left_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, Reques
 
 bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, bool enabled) {
     if (!enabled) ImGui::BeginDisabled();
-    const bool clicked = ImGui::Button((std::string(glyph) + "##" + std::string(english_tip)).c_str());
+    const bool clicked = ImGui::Button(blocks::joined({glyph, "##", english_tip}));
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", std::string(c.tr(english_tip)).c_str());
     if (!enabled) ImGui::EndDisabled();
     c.note("button", english_tip, last_item(), false, enabled);
@@ -117,7 +114,7 @@ void paper(blocks::Canvas& c, const SheetApp& app, const json& entry) {
     c.note("preview", "Page preview", box);
 }
 
-void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, const std::vector<json>& pages) {
+void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::span<const json> pages) {
     ImGui::BeginGroup();
     if (pages.empty()) {
         blocks::dim(c, c.tr("Nothing to print."));
@@ -129,15 +126,18 @@ void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, const
     const json& entry = pages[options.page];
     paper(c, app, entry);
     blocks::space(4);
-    blocks::dim(c, fmt::format("{} · {}", text_of(entry, "sheet"), text_of(entry, "range")));
+    // Formatted in buffers on the stack: the page draws these every frame.
+    fmt::memory_buffer place;
+    fmt::format_to(std::back_inserter(place), "{} · {}", text_of(entry, "sheet"), text_of(entry, "range"));
+    blocks::dim(c, {place.data(), place.size()});
     blocks::space(8);
     if (arrow(c, "◀", "Previous page", options.page > 0)) --options.page;
     ImGui::SameLine(0, 8);
-    std::string counter(c.tr("Page {page} of {pages}"));
-    counter = fmt::format(fmt::runtime(std::string(counter)), fmt::arg("page", options.page + 1),
-                          fmt::arg("pages", pages.size()));
+    fmt::memory_buffer counter;
+    fmt::format_to(std::back_inserter(counter), fmt::runtime(c.tr("Page {page} of {pages}")),
+                   fmt::arg("page", options.page + 1), fmt::arg("pages", pages.size()));
     ImGui::AlignTextToFramePadding();
-    blocks::label(c, counter, {"ui", 13}, c.tokens.text);
+    blocks::label(c, {counter.data(), counter.size()}, {"ui", 13}, c.tokens.text);
     ImGui::SameLine(0, 8);
     if (arrow(c, "▶", "Next page", options.page < last)) ++options.page;
     ImGui::EndGroup();
@@ -156,7 +156,7 @@ namespace pages {
 
 void print(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& requests, const PreviewRunner& run) {
     PrintOptions& options = state.print;
-    const std::vector<json> pages = preview_pages(options, *app.session.active_doc(), run);
+    const std::span<const json> pages = preview_pages(options, *app.session.active_doc(), run);
     left_column(app, c, options, requests);
     ImGui::SameLine(0, COLUMN_GAP);
     right_column(app, c, options, pages);

@@ -45,7 +45,7 @@ void start_worker(RecentFiles& recent, const std::vector<std::string>& paths, co
 
 void left_centred(blocks::Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color) {
     const float height = gui::TextLayout(font).size(text, 0).y;
-    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = std::string(text), .font = font, .color = color});
+    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = c.painter.copy_text(text), .font = font, .color = color});
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ bool save_workbook_as(SheetApp& app) {
 
 void save_type_list(blocks::Canvas& c, Backstage& state) {
     ImGui::SetNextItemWidth(TYPE_LIST_WIDTH);
-    const std::string face(c.tr(save_type_label(state.save_type)));
-    const bool open = ImGui::BeginCombo("##backstage_save_type", face.c_str());
+    const bool open =
+        ImGui::BeginCombo("##backstage_save_type", blocks::joined({c.tr(save_type_label(state.save_type))}));
     c.note("list", "Save as type", {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
                                     {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
     if (!open) return;

@@ -28,7 +28,8 @@ void Painter::path(std::vector<Vec2> points, bool closed, Rgba color, float widt
 }
 
 void Painter::polygon(std::vector<Vec2> points, Rgba color) {
-    auto triangles = triangulate(points);
+    std::vector<std::uint32_t> triangles = indices_.take();
+    triangulate(points, triangles);
     add(shape::Polygon{std::move(points), std::move(triangles), color});
 }
 
@@ -43,6 +44,35 @@ void Painter::mesh(shape::Mesh mesh) { add(std::move(mesh)); }
 void Painter::text(shape::Text text) { add(std::move(text)); }
 
 void Painter::image(shape::Image image) { add(image); }
+
+void Painter::restart(Rect clip) {
+    texts_.begin_giving();
+    points_.begin_giving();
+    indices_.begin_giving();
+    for (Shape& s : shapes_) {
+        if (auto* text = std::get_if<shape::Text>(&s.kind)) {
+            texts_.give(std::move(text->text));
+        } else if (auto* path = std::get_if<shape::Path>(&s.kind)) {
+            points_.give(std::move(path->points));
+        } else if (auto* polygon = std::get_if<shape::Polygon>(&s.kind)) {
+            points_.give(std::move(polygon->points));
+            indices_.give(std::move(polygon->triangles));
+        }
+    }
+    texts_.end_giving();
+    points_.end_giving();
+    indices_.end_giving();
+    shapes_.clear();
+    clip_ = clip;
+}
+
+std::string Painter::copy_text(std::string_view text) {
+    // A short text fits in the string itself and leaves the buffers to the long ones in their order.
+    if (text.size() <= std::string().capacity()) return std::string(text);
+    std::string copy = texts_.take();
+    copy.assign(text);
+    return copy;
+}
 
 void Painter::replace(std::size_t first, std::size_t last, std::vector<Shape> with) {
     last = std::min(last, shapes_.size());

@@ -23,9 +23,9 @@ bool inside(Vec2 p, Vec2 a, Vec2 b, Vec2 c) noexcept {
 
 }  // namespace
 
-std::vector<std::uint32_t> triangulate(std::span<const Vec2> points) {
-    std::vector<std::uint32_t> out;
-    if (points.size() < 3) return out;
+void triangulate(std::span<const Vec2> points, std::vector<std::uint32_t>& out) {
+    out.clear();
+    if (points.size() < 3) return;
     out.reserve(3 * (points.size() - 2));
     // The remaining polygon, turned counterclockwise so that ears have positive turns;
     // a small one stays on the stack.
@@ -55,7 +55,6 @@ std::vector<std::uint32_t> triangulate(std::span<const Vec2> points) {
         ring = ring.first(n - 1);
     }
     out.insert(out.end(), ring.begin(), ring.end());
-    return out;
 }
 
 }  // namespace orlith_ui::gui

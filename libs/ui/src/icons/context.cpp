@@ -30,7 +30,7 @@ void G::polyline(std::initializer_list<P> points, gui::Rgba color, float width_p
         painter_.line(at(points.begin()[0]), at(points.begin()[1]), color, width_points);
         return;
     }
-    std::vector<P> placed;
+    std::vector<P> placed = painter_.spare_points();
     placed.reserve(points.size());
     for (P p : points) placed.push_back(at(p));
     painter_.path(std::move(placed), false, color, width_points);
@@ -45,7 +45,7 @@ void G::stroke(std::initializer_list<P> points, gui::Rgba color) const {
 }
 
 void G::poly(std::span<const P> points, gui::Rgba color) const {
-    std::vector<P> placed;
+    std::vector<P> placed = painter_.spare_points();
     placed.reserve(points.size());
     for (P p : points) placed.push_back(at(p));
     painter_.polygon(std::move(placed), color);
@@ -68,7 +68,7 @@ void G::rect(std::optional<gui::Rgba> fill, std::optional<gui::Rgba> outline, fl
 void G::text(std::string_view text, gui::Rgba color, bool bold, bool italic, float x, float y, float size) const {
     const char* family = bold ? "cell-bold" : italic ? "cell-italic" : "cell";
     painter_.text({.pos = at({x, y}),
-                   .text = std::string(text),
+                   .text = painter_.copy_text(text),
                    .font = {family, size * s_},
                    .color = color,
                    .anchor = {0.5f, 0.5f}});

@@ -12,13 +12,12 @@ std::uint32_t char_count(std::string_view text) noexcept {
         std::min<std::size_t>(orlith_core::utf8::count_chars(text), std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::vector<LineSpan> line_spans(std::string_view text) {
-    std::vector<LineSpan> lines;
+void line_spans(std::string_view text, std::vector<LineSpan>& lines) {
+    lines.clear();
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
         lines.push_back({start, end});
     lines.push_back({start, text.size()});
-    return lines;
 }
 
 std::string typeable(std::string_view text, bool line_feeds) {

@@ -23,8 +23,8 @@ std::uint32_t char_count(std::string_view text) noexcept;
 struct LineSpan {
     std::size_t start = 0, end = 0;
 };
-// The lines at line feeds; an empty text is one empty line.
-std::vector<LineSpan> line_spans(std::string_view text);
+// The lines at line feeds into `lines` (emptied first); an empty text is one empty line.
+void line_spans(std::string_view text, std::vector<LineSpan>& lines);
 
 // What typing or pasting puts in: line breaks as line feeds (or spaces where
 // the field has one line), tabs kept, every other control character dropped.

@@ -39,6 +39,7 @@ struct FieldState {
     float scroll = 0;
     std::string seen;  // the text as the field left it, to tell the owner's changes apart
     std::vector<Snapshot> undo, redo;
+    std::vector<LineSpan> lines;  // the last layout's, kept for its room
 };
 
 // The key of a field's state; one buffer serves every frame's lookups.
@@ -318,7 +319,7 @@ void draw_text(gui::Painter& painter, const Layout& layout, const TextFieldOptio
                 std::min(line.end, in_run ? options.runs[run].end
                                           : (run < options.runs.size() ? options.runs[run].start : line.end));
             const std::string_view piece = layout.text.substr(at, until - at);
-            painter.text(gui::shape::Text{{x, y}, std::string(piece), options.font,
+            painter.text(gui::shape::Text{{x, y}, painter.copy_text(piece), options.font,
                                           in_run ? options.runs[run].color : options.color});
             x += layout.metrics->width(piece);
             at = until;
@@ -382,15 +383,16 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     Typing typing(text, s, options);
     // A masked field lays out one mark per character, so positions in characters hold for both.
     std::string mask;
-    const auto layout_now = [&] {
+    // Each layout fills the line list of the one before it.
+    const auto layout_now = [&](std::vector<LineSpan> lines) {
         if (options.masked) mask.assign(char_count(text), '*');
         const std::string_view shown = options.masked ? std::string_view(mask) : std::string_view(text);
-        std::vector<LineSpan> lines = detail::line_spans(shown);
+        detail::line_spans(shown, lines);
         if (options.wrap && !options.single_line) lines = wrap_lines(shown, lines, options.width, metrics);
         return Layout{shown, std::move(lines), {top_left.x - s.scroll, top_left.y}, &metrics, align_share(options.align),
                       options.width};
     };
-    Layout layout = layout_now();
+    Layout layout = layout_now(std::move(s.lines));
     const auto height_of = [&](const Layout& l) {
         const std::size_t rows = options.rows > 0 ? options.rows : options.single_line ? 1 : l.lines.size();
         return std::max(metrics.line_height() * static_cast<float>(rows), options.min_height);
@@ -427,7 +429,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
         }
         if (typing.edits() != edits) {
             edits = typing.edits();
-            layout = layout_now();
+            layout = layout_now(std::move(layout.lines));
         }
         if (!taken) kept.push_back(std::move(e));
     }
@@ -441,7 +443,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     if (focused) response.caret = s.caret;
 
     // Keep the caret in view across the width, the caret's own width included.
-    layout = layout_now();
+    layout = layout_now(std::move(layout.lines));
     const std::size_t caret_byte = byte_at(layout.text, s.caret);
     const std::size_t caret_line = layout.line_of(caret_byte);
     const float caret_x = layout.x_of(caret_line, caret_byte);
@@ -458,7 +460,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     painter.set_clip(intersect(outer, rect));
     if (s.caret != s.anchor) draw_selection(painter, layout, s, options);
     if (text.empty() && !options.hint.empty()) {
-        painter.text(gui::shape::Text{top_left, std::string(options.hint), options.font, options.hint_color});
+        painter.text(gui::shape::Text{top_left, painter.copy_text(options.hint), options.font, options.hint_color});
     } else {
         draw_text(painter, layout, options);
     }
@@ -473,6 +475,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     response.text_end = {layout.origin.x + layout.x_of(last, layout.lines[last].end),
                          layout.origin.y + static_cast<float>(last) * metrics.line_height()};
     response.rect = rect;
+    s.lines = std::move(layout.lines);
     ImGui::Dummy({rect.width(), rect.height()});
     return response;
 }

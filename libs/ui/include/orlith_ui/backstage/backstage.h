@@ -124,7 +124,9 @@ struct Backstage {
     // What the last frame drew, for agents.
     std::vector<dialogs::Item> items;
     gui::Rect rect;
-    gui::Painter painter{gui::Rect{}};  // its storage serves frame after frame
+    // The navigation column's and the page's, apart so that each draws the same
+    // shapes every frame and its storage serves frame after frame.
+    gui::Painter nav_painter{gui::Rect{}}, page_painter{gui::Rect{}};
 
     static Backstage make(Page page) {
         Backstage fresh;

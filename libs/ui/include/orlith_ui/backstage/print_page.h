@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,9 +45,10 @@ using PreviewRunner = std::function<nlohmann::json(const nlohmann::json& params)
 // The runner the page uses: the engine session, without the interface's handling.
 PreviewRunner session_preview(SheetApp& app);
 
-// The preview's pages, asking the runner only when the key moved since the last ask.
-std::vector<nlohmann::json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
-                                          const PreviewRunner& run);
+// The preview's pages, asking the runner only when the key moved since the last ask;
+// they live in `options` until the next ask.
+std::span<const nlohmann::json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
+                                              const PreviewRunner& run);
 
 // Paints the cell texts of one page entry into the paper drawn at `box`, whose
 // width stands for `paper_width` points.
