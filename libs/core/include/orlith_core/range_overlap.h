@@ -10,4 +10,9 @@ constexpr bool overlaps(const RangeRef& a, const RangeRef& b) noexcept {
            b.start.col <= a.end.col;
 }
 
+// Whether the cell at (row, col) lies in the range.
+constexpr bool contains(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
+    return range.start.row <= row && row <= range.end.row && range.start.col <= col && col <= range.end.col;
+}
+
 }  // namespace orlith_core::addr
