@@ -60,6 +60,25 @@ endif()
 # Each file sits in a namespace of its own in its batch (cmake/orlith_batch.cmake),
 # so files need not keep their helpers' names apart.
 set(ORLITH_UNITY_BATCH 8 CACHE STRING "Files in one batch of a test or benchmark executable's unity build")
+# Library files are compiled in batches too, by CMake's own unity build: a
+# batch shares one parse of the heavy headers its files reach. They are not
+# wrapped in namespaces, so a library file's file-local names must differ from
+# those of every other file of its library (docs/architecture.md, "Build time").
+set(ORLITH_LIBRARY_BATCH 8 CACHE STRING "Files in one batch of a library's unity build")
+
+# orlith_library_batches(<target>)
+# The library's files compiled in batches of ORLITH_LIBRARY_BATCH.
+function(orlith_library_batches target)
+  if(NOT ORLITH_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORLITH_LIBRARY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A class of one file may hold a member of that file's anonymous
+    # namespace: g++ warns of that in headers, which an included file seems to be.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
 
 # The headers that at least a quarter of `sources` (and at least two) include,
 # as target_precompile_headers takes them: <system.h>, "orlith_<lib>/header.h"
@@ -228,6 +247,7 @@ function(orlith_library short)
                                          PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${ORLITH_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  orlith_library_batches(${target})
   if(ORLITH_SANITIZE)
     orlith_precompile(${target} ${ARG_PCH})
   endif()

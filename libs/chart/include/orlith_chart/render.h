@@ -28,12 +28,17 @@ inline constexpr Rgba INCREASE_COLOR{62, 155, 95, 255};
 inline constexpr Rgba DECREASE_COLOR{214, 79, 69, 255};
 inline constexpr float LABEL_SIZE = 9;
 inline constexpr float LABEL_LINE = 12.6f;
+// A series of more points than this draws no data labels.
+inline constexpr std::size_t MAX_LABELLED = 200;
 
 // A rectangle in canvas units: top-left corner, width and height.
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Box&) const = default;
 };
+
+// Whether the plot the frame gave has room to draw in.
+inline bool drawable(Box plot) { return std::isfinite(plot.w) && std::isfinite(plot.h) && plot.w > 4 && plot.h > 4; }
 
 // The drawing context of one render: the list being built and the painter's measure.
 struct Ctx {

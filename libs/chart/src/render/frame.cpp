@@ -46,10 +46,6 @@ void line(Ctx& ctx, Point a, Point b, Rgba color) {
     ctx.prims.emplace_back(std::move(p));
 }
 
-bool drawable(const Box& plot) {
-    return std::isfinite(plot.w) && std::isfinite(plot.h) && plot.w > 4 && plot.h > 4;
-}
-
 void value_x_labels(Ctx& ctx, const Box& plot, const ValAxis& x) {
     Labels labels = x.labels();
     const float lw = widest(ctx, labels) + 6;

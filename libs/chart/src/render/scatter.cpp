@@ -18,9 +18,8 @@ using orlith_model::features::TrendlineKind;
 using XY = trend::XY;
 
 constexpr std::size_t MAX_MARKED_LINE = 500;
-constexpr std::size_t MAX_LABELLED = 200;
 constexpr std::size_t MAX_BUBBLES = 5000;
-constexpr float SERIES_WIDTH = 2;
+constexpr float SCATTER_LINE_WIDTH = 2;
 constexpr std::uint8_t BUBBLE_ALPHA = 192;
 constexpr Stroke BUBBLE_STROKE{{255, 255, 255, 255}, 0.75f};
 
@@ -124,7 +123,7 @@ void index_line(Ctx& ctx, const SeriesData& s, const Mapping m, const std::optio
             run->reserve(b - a);
             for (std::size_t k = a; k < b; ++k) run->push_back({m.x(static_cast<double>(k + 1)), m.y(*values[k])});
         }
-        draw_run(ctx, std::move(*run), s.color, bound, SERIES_WIDTH);
+        draw_run(ctx, std::move(*run), s.color, bound, SCATTER_LINE_WIDTH);
         a = b;
     }
 }
@@ -181,7 +180,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
         if (chart.kind == ChartKind::Bubble) {
             bubbles(ctx, s, canvas, radius);
         } else if (lines) {
-            draw_runs(ctx, canvas, s.color, bound, SERIES_WIDTH);
+            draw_runs(ctx, canvas, s.color, bound, SCATTER_LINE_WIDTH);
             if (canvas.size() <= MAX_MARKED_LINE) markers();
         } else {
             markers();

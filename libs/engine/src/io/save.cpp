@@ -14,25 +14,25 @@ namespace {
 
 using orlith_core::Result;
 using orlith_model::workbook::Workbook;
-using Bytes = std::vector<std::uint8_t>;
+using FileBytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+FileBytes bytes_of(const std::string& text) { return FileBytes(text.begin(), text.end()); }
 
-Result<Bytes> active_sheet_csv(const Workbook& wb, std::uint8_t delimiter) {
+Result<FileBytes> active_sheet_csv(const Workbook& wb, std::uint8_t delimiter) {
     const auto sheet = wb.active_sheet_index();
-    if (!sheet) return Bytes{};
+    if (!sheet) return FileBytes{};
     return csv(wb, *sheet, delimiter);
 }
 
-Result<Bytes> active_sheet_html(const Workbook& wb) {
+Result<FileBytes> active_sheet_html(const Workbook& wb) {
     const auto sheet = wb.active_sheet_index();
-    if (!sheet) return Bytes{};
+    if (!sheet) return FileBytes{};
     auto page = to_html(wb, *sheet);
     if (!page) return orlith_core::fail(page.error());
     return bytes_of(*page);
 }
 
-Result<Bytes> document(const Workbook& wb) {
+Result<FileBytes> document(const Workbook& wb) {
     std::string text;
     if (auto written = orlith_model::doc::write(wb, text); !written) return orlith_core::fail(written.error());
     return bytes_of(text);
@@ -40,7 +40,7 @@ Result<Bytes> document(const Workbook& wb) {
 
 }  // namespace
 
-Result<Bytes> save_bytes_as(const Workbook& wb, std::string_view path, FileKind kind) {
+Result<FileBytes> save_bytes_as(const Workbook& wb, std::string_view path, FileKind kind) {
     switch (kind) {
         case FileKind::Xlsx: {
             auto package = orlith_xlsx::write::write_xlsx(wb, orlith_xlsx::XlsxKind::from_path(path));
@@ -64,7 +64,7 @@ Result<Bytes> save_bytes_as(const Workbook& wb, std::string_view path, FileKind 
     return orlith_core::fail("unknown file kind");
 }
 
-Result<Bytes> save_bytes(const Workbook& wb, std::string_view path) {
+Result<FileBytes> save_bytes(const Workbook& wb, std::string_view path) {
     if (const auto kind = from_path(path)) return save_bytes_as(wb, path, *kind);
     const auto name = last_component(path);
     const std::string_view shown = name && is_valid_utf8(*name) ? *name : path;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engineering/rows.h"
@@ -16,7 +17,6 @@ constexpr double TWO_PI = 6.283185307179586;
 constexpr double TWO_OVER_PI = 0.6366197723675814;
 constexpr double FOUR_OVER_PI = 1.2732395447351628;
 constexpr double EULER_GAMMA = 0.5772156649015329;
-constexpr double LN_2 = 0.6931471805599453;
 constexpr double MAX_ORDER = 100'000;
 constexpr double MAX_TRAPEZOID_POINTS = 4'000'000;
 constexpr double MILLER_LIMIT = 25;
@@ -191,7 +191,7 @@ double k_integral(double x, double nu) {
     for (;;) {
         const double a = std::fabs(nu * t);
         const double cosh_t = std::cosh(t);
-        const double term = std::exp(a + std::log1p(std::exp(-2 * a)) - LN_2 - x * cosh_t);
+        const double term = std::exp(a + std::log1p(std::exp(-2 * a)) - std::numbers::ln2 - x * cosh_t);
         sum += term;
         const double next = t + STEP;
         if (next >= 800 || (term < sum * 1e-18 && x * cosh_t > 50)) break;

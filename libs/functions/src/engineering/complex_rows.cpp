@@ -1,4 +1,5 @@
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "engineering/rows.h"
@@ -9,7 +10,6 @@ namespace {
 using orlith_core::value::CellError;
 
 constexpr double LN_10 = 2.302585092994046;
-constexpr double LN_2 = 0.6931471805599453;
 constexpr double MAX_REPEATED_POWER = 64;
 
 bool is_zero(Cx z) { return z.re == 0 && z.im == 0; }
@@ -163,7 +163,7 @@ Value im_log2(std::span<const Arg> args, Ctx&) {
     return unary(args, [](Cx z) -> ErrorOr<Cx> {
         const ErrorOr<Cx> l = ln_of(z);
         if (!l) return l;
-        return Cx{l.value().re / LN_2, l.value().im / LN_2};
+        return Cx{l.value().re / std::numbers::ln2, l.value().im / std::numbers::ln2};
     });
 }
 Value im_sqrt(std::span<const Arg> args, Ctx&) {

@@ -20,7 +20,7 @@ struct Point {
 };
 
 // The IEEE total order's key for a double, as a signed integer.
-std::int64_t total_key(double x) {
+std::int64_t signed_total_key(double x) {
     const auto bits = std::bit_cast<std::int64_t>(x);
     return bits < 0 ? bits ^ INT64_MAX : bits;
 }
@@ -46,7 +46,7 @@ std::optional<double> aggregate(std::vector<double>& v, Aggregation rule) {
     case Aggregation::Max: return *std::max_element(v.begin(), v.end());
     case Aggregation::Min: return *std::min_element(v.begin(), v.end());
     case Aggregation::Median: {
-        std::stable_sort(v.begin(), v.end(), [](double a, double b) { return total_key(a) < total_key(b); });
+        std::stable_sort(v.begin(), v.end(), [](double a, double b) { return signed_total_key(a) < signed_total_key(b); });
         const std::size_t h = v.size() / 2;
         return v.size() % 2 ? v[h] : (v[h] + v[h - 1]) / 2;
     }
@@ -142,7 +142,7 @@ ErrorOr<Prepared> prepare(std::span<const Arg> args, Ctx& ctx, std::size_t value
     std::vector<Point> pts = std::move(found).value();
     if (pts.size() < 2) return CellError::Num;
     std::stable_sort(pts.begin(), pts.end(),
-                     [](const Point& a, const Point& b) { return total_key(a.time) < total_key(b.time); });
+                     [](const Point& a, const Point& b) { return signed_total_key(a.time) < signed_total_key(b.time); });
 
     std::vector<double> distinct;
     for (const Point& p : pts) {

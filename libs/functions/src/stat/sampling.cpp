@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "orlith_functions/special.h"
 #include "scalars.h"
@@ -12,7 +13,6 @@ namespace {
 using orlith_core::value::CellError;
 
 constexpr double PI = 3.141592653589793;
-constexpr double LN_2 = 0.6931471805599453;
 constexpr double CHI_MAX_DOF = 1e10;  // above it is refused
 constexpr double F_MAX_DOF = 1e10;    // at or above it is refused
 
@@ -28,7 +28,7 @@ double t_density(double x, double nu) {
 }
 
 double chi_density(double x, double nu) {
-    return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * LN_2 - special::ln_gamma(nu / 2));
+    return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * std::numbers::ln2 - special::ln_gamma(nu / 2));
 }
 
 double f_left(double x, double nu1, double nu2) {

@@ -7,6 +7,8 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
+#include "orlith_functions/text/helpers.h"
+
 namespace orlith_functions::text {
 namespace {
 
@@ -57,8 +59,6 @@ std::string perl_class(char letter, bool in_class) {
 
 bool is_perl_class(char c) { return std::string_view("dDwWsS").find(c) != std::string_view::npos; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The length of an escape that starts at p[i] == '\\': "\p{..}" and "\x{..}" whole.
 std::size_t escape_length(std::string_view p, std::size_t i) {
     if (i + 1 >= p.size()) return 1;
@@ -75,11 +75,11 @@ std::size_t escape_length(std::string_view p, std::size_t i) {
 std::size_t counted_length(std::string_view p, std::size_t i) {
     std::size_t j = i + 1;
     const std::size_t first = j;
-    while (j < p.size() && is_digit(p[j])) ++j;
+    while (j < p.size() && is_ascii_digit(p[j])) ++j;
     if (j == first) return 0;
     if (j < p.size() && p[j] == ',') {
         ++j;
-        while (j < p.size() && is_digit(p[j])) ++j;
+        while (j < p.size() && is_ascii_digit(p[j])) ++j;
     }
     return j < p.size() && p[j] == '}' ? j + 1 - i : 0;
 }

@@ -7,9 +7,8 @@
 namespace orlith_functions::text {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_name_char(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 // The group a reference names: an all-digit name is a number. Empty when there is no such group.
@@ -32,9 +31,9 @@ std::string rewrite_replacement(std::string_view replacement) {
     std::string out;
     out.reserve(replacement.size());
     for (std::size_t i = 0; i < replacement.size();) {
-        if (replacement[i] == '$' && i + 1 < replacement.size() && is_digit(replacement[i + 1])) {
+        if (replacement[i] == '$' && i + 1 < replacement.size() && is_ascii_digit(replacement[i + 1])) {
             std::size_t end = i + 1;
-            while (end < replacement.size() && is_digit(replacement[end])) ++end;
+            while (end < replacement.size() && is_ascii_digit(replacement[end])) ++end;
             out.append("${").append(replacement.substr(i + 1, end - i - 1)).append("}");
             i = end;
         } else {

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "orlith_core/range_overlap.h"
+
 namespace orlith_model::sheet {
 
 using orlith_core::value::CellError;
 
 namespace {
-
-bool contains(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
-    return range.start.row <= row && row <= range.end.row && range.start.col <= col && col <= range.end.col;
-}
 
 // The row of the range's first line, with the column inside the range's columns.
 bool on_first_row(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "orlith_core/range_overlap.h"
+
 namespace orlith_model::sheet {
 
 // Rows form a fixed binary tree: the block of level h numbered b holds rows
@@ -30,10 +32,6 @@ std::uint64_t block_key(std::uint32_t h, std::uint32_t row, std::uint32_t col) n
 
 std::uint64_t block_key(const RangeRef& range) noexcept {
     return block_key(level(range), range.start.row, range.start.col);
-}
-
-bool contains(const RangeRef& range, std::uint32_t row, std::uint32_t col) noexcept {
-    return range.start.row <= row && row <= range.end.row && range.start.col <= col && col <= range.end.col;
 }
 
 bool intersects(const RangeRef& a, const RangeRef& b) noexcept {

@@ -5,6 +5,7 @@
 
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/drawing/dml_color.h"
+#include "trendline_line.h"
 
 namespace orlith_xlsx::chart {
 namespace {
@@ -12,12 +13,6 @@ namespace {
 using orlith_model::features::LineDash;
 using orlith_model::features::Trendline;
 using orlith_model::features::TrendlineKind;
-
-constexpr double EMU_PER_POINT = 12700.0;
-
-// In LineDash's order.
-constexpr std::string_view DASH_NAMES[] = {"solid",     "dot",          "dash",    "lgDash", "dashDot",   "lgDashDot",
-                                           "lgDashDotDot", "sysDash", "sysDot", "sysDashDot", "sysDashDotDot"};
 
 std::optional<std::uint32_t> child_u32(const xml::El& parent, std::string_view name) noexcept {
     const auto* el = parent.child(name);

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "orlith_xlsx/xml/write.h"
+#include "trendline_line.h"
 #include "write_parts.h"
 
 namespace orlith_xlsx::chart {
@@ -11,11 +12,6 @@ namespace {
 using orlith_model::features::Trendline;
 using orlith_model::features::TrendlineKind;
 
-constexpr std::string_view DASH_NAMES[] = {"solid",   "dot",        "dash",       "lgDash",
-                                           "dashDot", "lgDashDot",  "lgDashDotDot", "sysDash",
-                                           "sysDot",  "sysDashDot", "sysDashDotDot"};
-
-constexpr double EMU_PER_POINT = 12700;
 constexpr double MAX_LINE_EMU = 20'116'800;
 
 std::string emu(float points) {

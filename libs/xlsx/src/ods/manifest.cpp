@@ -9,7 +9,7 @@ namespace orlith_xlsx::ods {
 namespace {
 
 constexpr std::string_view MANIFEST_NS = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
-constexpr std::size_t MAX_DEPTH = 256;
+constexpr std::size_t MAX_MANIFEST_DEPTH = 256;
 
 IoError fault(std::string_view what) { return IoError::xml("ODS: " + std::string(what)); }
 
@@ -43,7 +43,7 @@ orlith_core::Result<void, IoError> check_manifest(std::string_view manifest) {
                 }
                 if (ev.kind == xml::EventKind::Empty) {
                     ns.pop();
-                } else if (++depth > MAX_DEPTH) {
+                } else if (++depth > MAX_MANIFEST_DEPTH) {
                     return fault("manifest nested too deeply");
                 }
                 break;

@@ -14,7 +14,6 @@ using orlith_model::preserved::PreservedPart;
 using orlith_model::preserved::PreservedXml;
 
 constexpr std::uint64_t VML_LIMIT = 16'777'216;
-constexpr std::string_view VML_TYPE = "application/vnd.openxmlformats-officedocument.vmlDrawing";
 constexpr std::array<std::string_view, 2> TABLE_KINDS = {"tableSingleCells", "queryTable"};
 constexpr std::array<std::string_view, 6> ELEMENT_KINDS = {"oleObject", "ctrlProp", "control",
                                                            "image",     "package",  "printerSettings"};

@@ -11,7 +11,6 @@ namespace orlith_xlsx::passthrough {
 
 namespace {
 
-constexpr std::string_view VML_TYPE = "application/vnd.openxmlformats-officedocument.vmlDrawing";
 constexpr std::string_view SHAPE_ID = "_x0000_s";
 constexpr std::uint64_t SHAPES_PER_BLOCK = 1024;
 constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();

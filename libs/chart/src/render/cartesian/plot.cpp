@@ -19,7 +19,6 @@ using orlith_model::features::ChartKind;
 using orlith_model::features::TrendlineKind;
 
 constexpr std::size_t MAX_SLOTS = 20'000;
-constexpr std::size_t MAX_LABELLED = 200;
 constexpr std::size_t AREA_LIMIT = 4000;
 constexpr float SERIES_WIDTH = 2.25f;
 constexpr double MAX_FORWARD = 1e9;

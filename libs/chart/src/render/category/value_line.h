@@ -27,9 +27,6 @@ struct ValueLine {
     float y(double v) const { return plot.y + plot.h - frac(v, scale) * plot.h; }
 };
 
-// Whether the plot the frame gave has room to draw in.
-inline bool drawable(Box plot) { return std::isfinite(plot.w) && std::isfinite(plot.h) && plot.w > 4 && plot.h > 4; }
-
 // A straight line of two points.
 inline Prim line(Point a, Point b, Rgba color, float width) {
     return Prim::Polyline{{a, b}, color, width, false};

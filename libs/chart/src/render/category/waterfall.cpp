@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t MAX_BARS = 20'000;
 constexpr std::size_t MAX_CONNECTED = 500;
-constexpr std::size_t MAX_LABELLED = 200;
 constexpr double LIMIT = 1e300;
 constexpr Rgba CONNECTOR{0xBF, 0xBF, 0xBF, 255};
 

@@ -13,10 +13,9 @@ namespace {
 using orlith_model::features::ChartKind;
 
 constexpr std::size_t MAX_WEDGES = 20'000;
-constexpr std::size_t MAX_LABELLED = 200;
 constexpr float MIN_SWEEP = 0.0001f;
 constexpr float MIN_ARC = 9;
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
+constexpr float FULL_SWEEP = 2 * std::numbers::pi_v<float>;
 
 float hole_of(ChartKind kind) {
     if (kind == ChartKind::Doughnut) return 0.5f;
@@ -48,14 +47,14 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
     std::vector<Prim::Text> labels;
     float a = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float sweep = static_cast<float>(size_of(i) / total) * TWO_PI;
+        const float sweep = static_cast<float>(size_of(i) / total) * FULL_SWEEP;
         if (sweep <= MIN_SWEEP) {
             a += sweep;
             continue;
         }
         const Rgba color = position_color(data, i);
         ctx.prims.emplace_back(Prim::Wedge{Stroke{Rgba{255, 255, 255, 255}, 1.5f}, cx, cy, r, inner, a,
-                                           std::min(a + sweep, TWO_PI), color});
+                                           std::min(a + sweep, FULL_SWEEP), color});
         if (labelled) {
             std::string text = categories ? cat_label(data, i) : fmt.format(values[i].value_or(0), std::nullopt);
             const float arc = sweep * lr;

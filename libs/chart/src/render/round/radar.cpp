@@ -16,7 +16,7 @@ constexpr float LABEL_ROOM = 37.199997f;
 constexpr float MIN_RADIUS = 5;
 constexpr float RING_LABEL_SIZE = 8.099999f;
 constexpr float RING_LABEL_GAP = 11.7f;
-constexpr float SERIES_WIDTH = 2;
+constexpr float RADAR_LINE_WIDTH = 2;
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 
 Prim::Polyline grid_line(std::vector<Point> points) {
@@ -112,7 +112,7 @@ void radar(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData
             points.push_back(on_spoke(j, frac(v, scale) * R));
         }
         points.push_back(points.front());
-        ctx.prims.emplace_back(Prim::Polyline{std::move(points), s.color, SERIES_WIDTH});
+        ctx.prims.emplace_back(Prim::Polyline{std::move(points), s.color, RADAR_LINE_WIDTH});
     }
 }
 

@@ -10,7 +10,7 @@
 namespace orlith_chart::render {
 namespace {
 
-constexpr std::size_t MAX_ITEMS = 5'000;
+constexpr std::size_t MAX_TILES = 5'000;
 constexpr double FLOOR = 0.000001;
 constexpr float MIN_LABEL_W = 24;
 constexpr float MIN_LABEL_H = 14.400001f;
@@ -107,7 +107,7 @@ std::vector<Bx> squarify(std::span<const Item> items, Box area) {
 void treemap(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& data, Box area) {
     const SeriesData& s = data.series.front();
     std::vector<Item> items;
-    for (std::size_t i = 0; i < std::min(s.values.size(), MAX_ITEMS); ++i) {
+    for (std::size_t i = 0; i < std::min(s.values.size(), MAX_TILES); ++i) {
         if (s.values[i] && *s.values[i] > 0) items.push_back({i, *s.values[i]});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.value > b.value; });

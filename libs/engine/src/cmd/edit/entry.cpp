@@ -30,14 +30,10 @@ using orlith_core::value::Value;
 
 constexpr std::uint64_t SHEET_ROWS = 1'048'576;
 constexpr std::uint64_t SHEET_COLS = 16'384;
-constexpr std::uint64_t FILL_LIMIT = 2'000'000;
+constexpr std::uint64_t ENTRY_FILL_LIMIT = 2'000'000;
 constexpr std::uint64_t ARRAY_CLEAR_LIMIT = 1'000'000;
 
 EngineError no_such_sheet() { return EngineError::Message{"no such sheet"}; }
-
-std::uint64_t cell_count(const RangeRef& r) {
-    return (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
-}
 
 bool inside(const RangeRef& r, CellRef c) {
     return c.row >= r.start.row && c.row <= r.end.row && c.col >= r.start.col && c.col <= r.end.col;
@@ -202,7 +198,7 @@ orlith_core::Result<json, EngineError> range_fill(Session& session, const json& 
         const std::optional<orlith_formula::ast::Expr> tree =
             tmpl.formula ? tmpl.formula->expr() : std::optional<orlith_formula::ast::Expr>();
         for (const RangeRef& range : ranges.value()) {
-            if (cell_count(range) > FILL_LIMIT) return bad("range.fill", "range too large");
+            if (cell_count(range) > ENTRY_FILL_LIMIT) return bad("range.fill", "range too large");
             auto s = ctx.sheet_mut(sheet.value());
             if (!s) return no_such_sheet();
             for (std::uint32_t r = range.start.row; r <= range.end.row; ++r) {

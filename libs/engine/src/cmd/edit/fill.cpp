@@ -12,6 +12,7 @@
 #include "orlith_engine/cmd/fill/series.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_core/range_overlap.h"
 
 namespace orlith_engine::cmd::edit {
 namespace {
@@ -24,10 +25,6 @@ using orlith_core::addr::RangeRef;
 
 // The most cells one fill may read or write.
 constexpr std::uint64_t FILL_LIMIT = 5'000'000;
-
-std::uint64_t cell_count(const RangeRef& r) {
-    return (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
-}
 
 // The range the command works on: the first target range, else A1.
 orlith_core::Result<RangeRef, EngineError> first_range(const Session& session, const json& params) {

@@ -73,7 +73,7 @@ Result<std::optional<NewRange>, EngineError> range_param(const Workbook& wb, con
     if (!index) return index.error();
     const auto range = RangeRef::parse(split.rest);
     if (!range) return bad(SELECT_DATA, "not a range");
-    if (insert::cell_count(*range) > insert::MAX_CHART_CELLS) return insert::too_large_for_chart(SELECT_DATA);
+    if (orlith_core::addr::cell_count(*range) > insert::MAX_CHART_CELLS) return insert::too_large_for_chart(SELECT_DATA);
     const auto& sheet = *wb.sheet(*index);
     NewRange out;
     out.by_rows = bool_param(params, "byRows").value_or(insert::runs_by_rows(*range));

@@ -13,6 +13,7 @@
 
 #include "cmd/format/shown_styles.h"
 #include "cmd/format/style_memo.h"
+#include "orlith_core/range_overlap.h"
 
 namespace orlith_engine::cmd::extra {
 namespace {
@@ -29,10 +30,6 @@ using orlith_model::style::StyleId;
 // Cells one range may hold for either command: larger ones are refused by
 // "insert.checkbox" and cut short by "cell.toggleCheckbox".
 constexpr std::uint64_t RANGE_LIMIT = 100'000;
-
-std::uint64_t cell_count(const RangeRef& range) {
-    return (std::uint64_t{range.end.row} - range.start.row + 1) * (std::uint64_t{range.end.col} - range.start.col + 1);
-}
 
 void make_checkbox(Style& style) {
     style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(CHECKBOX_FORMAT));

@@ -159,7 +159,7 @@ void draw(Preset preset, const Place& at, const BorderLine& line, Borders& b) {
     }
 }
 
-struct Restyle {
+struct BorderRestyle {
     std::uint32_t row;
     std::uint32_t col;
     StyleId style;
@@ -170,13 +170,13 @@ struct Restyle {
 // store, the rest from the row's record, else the column's; the store is
 // written only after the walk.
 void draw_range(Sheet& sheet, StyleTable& styles, const RangeRef& range, Preset preset, const BorderLine& line) {
-    std::vector<Restyle> list;
+    std::vector<BorderRestyle> list;
     list.reserve(static_cast<std::size_t>(range.end.row - range.start.row + 1) * (range.end.col - range.start.col + 1));
     for_each_shown_style(sheet, range, [&](std::uint32_t row, std::uint32_t col, StyleId old) {
         const Place at{row == range.start.row, row == range.end.row, col == range.start.col, col == range.end.col};
         list.push_back({row, col, styles.derive(old, [&](Style& s) { draw(preset, at, line, s.borders); })});
     });
-    for (const Restyle& item : list) sheet.set_style(item.row, item.col, item.style);
+    for (const BorderRestyle& item : list) sheet.set_style(item.row, item.col, item.style);
 }
 
 // Resets one edge of a position outside the range, written only when it changes.

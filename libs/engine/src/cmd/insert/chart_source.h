@@ -16,16 +16,12 @@
 #include "orlith_engine/error.h"
 #include "orlith_model/features/series.h"
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_core/range_overlap.h"
 
 namespace orlith_engine::cmd::insert {
 
 // A chart's block holds at most this many cells.
 inline constexpr std::uint64_t MAX_CHART_CELLS = 1'000'000;
-
-// Rows times columns, in 64 bits.
-constexpr std::uint64_t cell_count(const orlith_core::addr::RangeRef& range) noexcept {
-    return (std::uint64_t{range.end.row} - range.start.row + 1) * (std::uint64_t{range.end.col} - range.start.col + 1);
-}
 
 // Series run along rows when the block has more columns than rows plus one.
 constexpr bool runs_by_rows(const orlith_core::addr::RangeRef& range) noexcept {

@@ -14,6 +14,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/links.h"
 #include "orlith_engine/session.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -33,8 +34,6 @@ using orlith_model::workbook::Workbook;
 constexpr std::string_view NO_LINK = "There's no hyperlink in this cell.";
 // The theme's hyperlink colour.
 constexpr std::uint8_t HYPERLINK_THEME_COLOR = 10;
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 // Derived from the style the position shows now, so a second link does not stack.
 StyleId link_look(Workbook& wb, const Sheet& sheet, const CellPos& at) {
@@ -65,9 +64,9 @@ orlith_core::Result<std::string, EngineError> link_text(const Session& session, 
     const auto at = target_cell(session, params);
     if (!at) return at.error();
     const Sheet* sheet = (*session.doc())->wb->sheet(at->sheet);
-    if (sheet == nullptr) return message(NO_LINK);
+    if (sheet == nullptr) return user_message(NO_LINK);
     const auto link = sheet->hyperlinks->find(at->cell);
-    if (link == sheet->hyperlinks->end()) return message(NO_LINK);
+    if (link == sheet->hyperlinks->end()) return user_message(NO_LINK);
     return link->second.target;
 }
 
@@ -102,7 +101,7 @@ CommandResult insert_link(Session& session, const json& params) {
 
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         const Sheet* before = ctx.wb.sheet(at->sheet);
-        if (before == nullptr) return message("no such sheet");
+        if (before == nullptr) return user_message("no such sheet");
         const StyleId look = link_look(ctx.wb, *before, *at);
         auto target_sheet = ctx.sheet_mut(at->sheet);
         if (!target_sheet) return target_sheet.error();
@@ -125,7 +124,7 @@ CommandResult open_link(Session& session, const json& params) {
     auto text = link_text(session, params);
     if (!text) return text.error();
     const links::LinkTarget kind = links::classify(*text);
-    if (const auto* refused = std::get_if<links::Refused>(&kind)) return message(refused->message);
+    if (const auto* refused = std::get_if<links::Refused>(&kind)) return user_message(refused->message);
     if (const auto* external = std::get_if<links::External>(&kind)) {
         session.requests.emplace_back(UiRequest::OpenLink{external->text});
         return json{{"opened", external->text}};

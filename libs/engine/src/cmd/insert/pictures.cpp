@@ -20,6 +20,7 @@
 #include "orlith_engine/io/image_size.h"
 #include "orlith_engine/io/read_file.h"
 #include "orlith_engine/session.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -32,7 +33,7 @@ using orlith_model::features::AnchorMode;
 using orlith_model::features::Image;
 using orlith_model::features::SharedBytes;
 using orlith_model::sheet::Sheet;
-using Bytes = std::vector<std::uint8_t>;
+using PictureData = std::vector<std::uint8_t>;
 
 constexpr std::string_view ID = "insert.picture";
 constexpr std::string_view CELL_TOO_LARGE = "cell pictures must be at most 16 MiB";
@@ -47,8 +48,6 @@ constexpr double FALLBACK_HEIGHT = 240.0;
 
 enum class Placement { Cell, OverCells };
 
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
-
 CommandResult open_dialog(Session& session, Placement placement) {
     const std::string_view name = placement == Placement::Cell ? "cell" : "overCells";
     session.requests.emplace_back(UiRequest::OpenDialog{"insertPicture", json{{"placement", std::string(name)}}});
@@ -56,7 +55,7 @@ CommandResult open_dialog(Session& session, Placement placement) {
 }
 
 // The size test comes before the read, so an oversized file costs nothing.
-orlith_core::Result<Bytes, EngineError> read_picture_file(std::string_view path, Placement placement) {
+orlith_core::Result<PictureData, EngineError> read_picture_file(std::string_view path, Placement placement) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
     if (!error) {
@@ -65,11 +64,11 @@ orlith_core::Result<Bytes, EngineError> read_picture_file(std::string_view path,
             return bad(ID, std::string(FLOATING_TOO_LARGE));
     }
     auto bytes = io::read_file(path);
-    if (!bytes) return message(bytes.error());
+    if (!bytes) return user_message(bytes.error());
     return std::move(bytes).value();
 }
 
-CommandResult into_cell(Session& session, const json& params, Bytes bytes) {
+CommandResult into_cell(Session& session, const json& params, PictureData bytes) {
     const auto checked = check_cell_picture(bytes);
     if (!checked) return bad(ID, checked.error());
     const std::string mime(*checked);
@@ -87,7 +86,7 @@ CommandResult into_cell(Session& session, const json& params, Bytes bytes) {
         if (const auto merged = sheet->merge_at(at.row, at.col)) at = merged->start;
         const bool locked = (*doc)->wb->styles.get(sheet->style_id(at.row, at.col)).protection.locked;
         if (sheet->protection && locked && locked_cell_error(*sheet, at, (*doc)->unlocked_ranges))
-            return message(LOCKED_CELL);
+            return user_message(LOCKED_CELL);
     }
 
     CellPicture picture{std::move(bytes), mime, std::string(str_param(params, "alt").value_or(""))};
@@ -100,7 +99,7 @@ CommandResult into_cell(Session& session, const json& params, Bytes bytes) {
     });
 }
 
-CommandResult over_cells(Session& session, const json& params, Bytes bytes) {
+CommandResult over_cells(Session& session, const json& params, PictureData bytes) {
     if (bytes.size() > MAX_FLOATING_PICTURE_BYTES) return bad(ID, std::string(FLOATING_TOO_LARGE));
     Image image;
     const auto given_mime = str_param(params, "mime");
@@ -145,7 +144,7 @@ CommandResult insert_picture(Session& session, const json& params) {
             return bad(ID, "placement must be cell or overCells");
     }
 
-    Bytes bytes;
+    PictureData bytes;
     if (const auto base64 = str_param(params, "base64")) {
         auto decoded = io::base64_decode(*base64);
         if (!decoded) return bad(ID, "invalid base64");

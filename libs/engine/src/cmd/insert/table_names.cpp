@@ -15,6 +15,7 @@
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 #include "orlith_model/scan/formula_rewrite.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -28,8 +29,6 @@ using orlith_model::features::Table;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::TablePos;
 using orlith_model::workbook::Workbook;
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 bool inside(const RangeRef& r, CellRef at) {
     return r.start.row <= at.row && at.row <= r.end.row && r.start.col <= at.col && at.col <= r.end.col;
@@ -146,7 +145,7 @@ CommandResult table_rename(Session& session, const json& params) {
     const auto given = str_param(params, "name");
     if (!given) return bad("table.rename", "missing `name`");
     const std::string new_name(*given);
-    if (!valid_table_name(new_name)) return message("The name that you entered is not valid.");
+    if (!valid_table_name(new_name)) return user_message("The name that you entered is not valid.");
     const auto doc = session.doc();
     if (!doc) return doc.error();
     const Workbook& wb = *(*doc)->wb;
@@ -154,10 +153,10 @@ CommandResult table_rename(Session& session, const json& params) {
     const auto other = wb.table(new_name);
     // A defined name would be read before the table by every formula naming it.
     if ((other && *other != *pos) || (!eq_ignore_ascii_case(new_name, old_name) && is_defined_name(wb, new_name)))
-        return message("The name entered already exists. Enter a unique name.");
+        return user_message("The name entered already exists. Enter a unique name.");
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         const Sheet* sheet = ctx.wb.sheet(pos->sheet);
-        if (sheet == nullptr) return message("no such sheet");
+        if (sheet == nullptr) return user_message("no such sheet");
         if (pos->table >= sheet->tables.size()) return json(nullptr);
         TableRefs refs;
         refs.structured = [&](const ast::StructRef& ref, FormulaPlace) -> std::optional<ast::Expr> {

@@ -14,6 +14,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_engine/tables/table_style.h"
 #include "orlith_model/features/table_area.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -29,8 +30,6 @@ using orlith_model::workbook::TablePos;
 
 constexpr std::string_view NO_ROOM = "There's no room below the table for the total row.";
 
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
-
 bool holds_content(const Sheet& sheet, std::uint32_t row, std::uint32_t c1, std::uint32_t c2) {
     for (std::uint32_t col = c1; col <= c2; ++col) {
         const auto* cell = sheet.cells.get(row, col);
@@ -44,13 +43,13 @@ bool holds_content(const Sheet& sheet, std::uint32_t row, std::uint32_t c1, std:
 orlith_core::Result<void, EngineError> show_totals(Ctx& ctx, TablePos pos) {
     const Sheet& shown = *ctx.wb.sheets[pos.sheet];
     const RangeRef range = shown.tables[pos.table].range;
-    if (range.end.row >= MAX_ROW) return message(NO_ROOM);
+    if (range.end.row >= MAX_ROW) return user_message(NO_ROOM);
     const std::uint32_t below = range.end.row + 1;
     if (holds_content(shown, below, range.start.col, range.end.col)) {
         const bool moves_a_table = std::ranges::any_of(shown.tables, [&](const Table& t) {
             return t.range.end.row >= below && t.range.start.col <= range.end.col && range.start.col <= t.range.end.col;
         });
-        if (moves_a_table) return message(sheet::TABLE_SHIFT_REFUSED);
+        if (moves_a_table) return user_message(sheet::TABLE_SHIFT_REFUSED);
         if (auto room = shift_down_in_cols(ctx, pos.sheet, below, range.start.col, range.end.col); !room)
             return room.error();
     }
@@ -147,7 +146,7 @@ TableRefs plain_refs(const orlith_model::workbook::Workbook& wb, TablePos pos) {
 orlith_core::Result<void, EngineError> table_flag(Ctx& ctx, TablePos pos, std::string_view option,
                                                   std::optional<bool> on) {
     const Sheet* shown = ctx.wb.sheet(pos.sheet);
-    if (shown == nullptr) return message("no such sheet");
+    if (shown == nullptr) return user_message("no such sheet");
     if (pos.table >= shown->tables.size()) return {};
     const Table& now = shown->tables[pos.table];
     bool Table::*flag = option_flag(option);
@@ -189,7 +188,7 @@ CommandResult table_style(Session& session, const json& params) {
     const std::string style(str_param(params, "style").value_or("TableStyleMedium2"));
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         auto target = ctx.sheet_mut(pos->sheet);
-        if (!target) return message("no such sheet");
+        if (!target) return user_message("no such sheet");
         if (pos->table < (*target)->tables.size()) (*target)->tables[pos->table].style = style;
         return json(nullptr);
     });
@@ -209,7 +208,7 @@ CommandResult convert_to_range(Session& session, const json& params) {
             for (std::uint32_t col = range.start.col; col <= range.end.col; ++col)
                 looks.push_back(tables::table_cell_style(ctx.wb, pos->sheet, table, row, col));
         auto target = ctx.sheet_mut(pos->sheet);
-        if (!target) return message("no such sheet");
+        if (!target) return user_message("no such sheet");
         std::size_t k = 0;
         for (std::uint32_t row = range.start.row; row <= range.end.row; ++row)
             for (std::uint32_t col = range.start.col; col <= range.end.col; ++col)

@@ -20,6 +20,7 @@
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/scan/store.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -38,8 +39,6 @@ using orlith_model::workbook::Workbook;
 
 constexpr std::uint64_t MAX_TABLE_CELLS = 50'000'000;
 constexpr std::string_view DEFAULT_STYLE = "TableStyleMedium2";
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) != 0; }
 
@@ -128,13 +127,13 @@ orlith_core::Result<Plan, EngineError> plan(const Session& session, const json& 
     if (!doc) return doc.error();
     const Workbook& wb = *(*doc)->wb;
     const Sheet* sheet = wb.sheet(plan.sheet);
-    if (sheet == nullptr) return message("no such sheet");
+    if (sheet == nullptr) return user_message("no such sheet");
     const RangeRef& r = plan.block;
 
     if (std::ranges::any_of(sheet->tables, [&](const Table& t) { return overlaps(t.range, r); }))
-        return message("A table can't overlap another table.");
+        return user_message("A table can't overlap another table.");
     if (orlith_model::scan::array_formula_overlaps(sheet->cells, r))
-        return message("Multi-cell array formulas aren't allowed in tables.");
+        return user_message("Multi-cell array formulas aren't allowed in tables.");
     const std::uint64_t cells =
         (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
     if (cells > MAX_TABLE_CELLS) return bad("insert.table", "range too large");
@@ -142,12 +141,12 @@ orlith_core::Result<Plan, EngineError> plan(const Session& session, const json& 
     plan.header = header ? *header : first_row_is_header(*sheet, r);
     const auto given = str_param(params, "name");
     plan.name = given ? std::string(*given) : default_table_name(wb);
-    if (!valid_table_name(plan.name)) return message("The name that you entered is not valid.");
-    if (name_taken(wb, plan.name)) return message("The name entered already exists. Enter a unique name.");
+    if (!valid_table_name(plan.name)) return user_message("The name that you entered is not valid.");
+    if (name_taken(wb, plan.name)) return user_message("The name entered already exists. Enter a unique name.");
     if (!plan.header && std::ranges::any_of(sheet->tables, [&](const Table& t) {
             return t.range.end.row >= r.start.row && columns_meet(t.range, r);
         }))
-        return message(sheet::TABLE_SHIFT_REFUSED);
+        return user_message(sheet::TABLE_SHIFT_REFUSED);
     plan.style = std::string(str_param(params, "style").value_or(DEFAULT_STYLE));
     plan.id = wb.next_object_id();
     return plan;

@@ -24,7 +24,7 @@ using orlith_model::features::ChartKind;
 using orlith_model::features::LegendPos;
 using orlith_model::workbook::Workbook;
 
-constexpr std::string_view COMMAND = "insert.pivotChart";
+constexpr std::string_view PIVOT_CHART_COMMAND = "insert.pivotChart";
 constexpr double MIN_SIZE = 10.0;
 constexpr double MAX_SIZE = 10'000.0;
 constexpr std::uint64_t LAST_COL = 16'383;
@@ -65,7 +65,7 @@ orlith_core::Result<PivotPos, EngineError> chosen_pivot(const Session& session, 
     for (std::size_t i = 0; i < pivots.size(); ++i) {
         if (covers(pivots[i], cell->second)) return PivotPos{cell->first, i};
     }
-    return bad(COMMAND, std::string(*text) + " is not in a PivotTable");
+    return bad(PIVOT_CHART_COMMAND, std::string(*text) + " is not in a PivotTable");
 }
 
 // Two columns right of the report, one empty column between.

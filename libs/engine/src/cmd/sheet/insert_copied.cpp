@@ -9,6 +9,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::sheet {
 namespace {
@@ -19,8 +20,6 @@ using orlith_core::addr::MAX_ROW;
 using orlith_core::addr::RangeRef;
 
 constexpr std::string_view ID = "home.insertCopiedCells";
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 bool whole_rows(const RangeRef& r) { return r.start.col == 0 && r.end.col == MAX_COL; }
 bool whole_cols(const RangeRef& r) { return r.start.row == 0 && r.end.row == MAX_ROW; }
@@ -89,7 +88,7 @@ orlith_core::Result<std::pair<RangeRef, nlohmann::json>, EngineError> insert_cop
     } else {
         const std::uint64_t last_row = std::uint64_t{at.row} + (r.end.row - r.start.row);
         const std::uint64_t last_col = std::uint64_t{at.col} + (r.end.col - r.start.col);
-        if (last_row > MAX_ROW || last_col > MAX_COL) return message("The copied cells don't fit on the sheet at this position.");
+        if (last_row > MAX_ROW || last_col > MAX_COL) return user_message("The copied cells don't fit on the sheet at this position.");
         area = RangeRef{at, CellRef{static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
         auto room =
             session.execute("home.insertCells", {{"range", area.a1()}, {"shift", std::string(shift)}, {"sheet", target}});
@@ -132,7 +131,7 @@ orlith_core::Result<std::pair<RangeRef, nlohmann::json>, EngineError> insert_cop
 }
 
 CommandResult insert_copied_cells(Session& session, const nlohmann::json& params) {
-    if (!session.clipboard) return message("Nothing to paste.");
+    if (!session.clipboard) return user_message("Nothing to paste.");
     const Clipboard clip = *session.clipboard;
     const auto index = target_sheet(session, params);
     if (!index) return index.error();
@@ -151,15 +150,15 @@ CommandResult insert_copied_cells(Session& session, const nlohmann::json& params
     const RangeRef& s = clip.first;
     const bool rows = whole_rows(s);
     const bool cols = whole_cols(s);
-    if (rows && cols) return message("The copy area is the whole sheet; there is no room to insert it.");
+    if (rows && cols) return user_message("The copy area is the whole sheet; there is no room to insert it.");
     const bool same_doc = (*doc)->uid == clip.uid;
     bool move = false;
     if (clip.cut && same_doc) {
         if (!rows && !cols)
-            return message("Insert Cut Cells works on whole rows or columns; cut whole rows or columns, or use Paste.");
+            return user_message("Insert Cut Cells works on whole rows or columns; cut whole rows or columns, or use Paste.");
         move = true;
         const bool inside = rows ? s.start.row < at.row && at.row <= s.end.row : s.start.col < at.col && at.col <= s.end.col;
-        if (clip.sheet == *index && inside) return message("The cut rows or columns can't be inserted inside themselves.");
+        if (clip.sheet == *index && inside) return user_message("The cut rows or columns can't be inserted inside themselves.");
     }
 
     const std::uint64_t uid = (*doc)->uid;

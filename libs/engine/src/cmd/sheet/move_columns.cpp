@@ -19,7 +19,7 @@ using orlith_core::addr::RangeRef;
 using orlith_model::sheet::Sheet;
 namespace adjust = orlith_formula::adjust;
 
-constexpr std::string_view ID = "sheet.moveColumns";
+constexpr std::string_view MOVE_COLUMNS_ID = "sheet.moveColumns";
 constexpr std::string_view COLUMNS_OFF_SHEET =
     "To prevent possible loss of data, columns cannot be shifted off of the worksheet.";
 
@@ -91,13 +91,13 @@ CommandResult move_columns(Session& session, const nlohmann::json& params) {
     const auto area = lines(session, params, Axis::Cols);
     if (!area) return area.error();
     const auto before = u32_param(params, "before");
-    if (!before) return bad(ID, "missing `before`");
+    if (!before) return bad(MOVE_COLUMNS_ID, "missing `before`");
     const std::uint64_t c = area->first;
     const std::uint64_t n = area->count;
     const std::uint64_t b = *before;
     const std::uint64_t limit = line_limit(Axis::Cols);
-    if (c + n > limit) return bad(ID, "source columns are outside the worksheet");
-    if (b >= limit || b + n > limit) return bad(ID, "destination columns are outside the worksheet");
+    if (c + n > limit) return bad(MOVE_COLUMNS_ID, "source columns are outside the worksheet");
+    if (b >= limit || b + n > limit) return bad(MOVE_COLUMNS_ID, "destination columns are outside the worksheet");
     if (c <= b && b <= c + n) return result_of(area->first, area->count);
 
     const auto index = target_sheet(session, params);
@@ -115,7 +115,7 @@ CommandResult move_columns(Session& session, const nlohmann::json& params) {
         return allowed.error();
     const std::uint64_t s = c < b ? c : c + n;
     const auto f = static_cast<std::uint32_t>(c < b ? b - n : b);
-    if (s + n > limit) return bad(ID, "the move is too close to the worksheet boundary");
+    if (s + n > limit) return bad(MOVE_COLUMNS_ID, "the move is too close to the worksheet boundary");
     const Move move{.block = static_cast<std::uint32_t>(s), .count = count, .before = *before};
     const std::uint32_t active_row = (*doc)->sel.active.row;
 

@@ -20,6 +20,7 @@
 #include "orlith_formula/printer.h"
 #include "orlith_model/scan/formula.h"
 #include "orlith_model/scan/formula_rewrite.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::sheet {
 namespace {
@@ -32,8 +33,6 @@ using orlith_model::workbook::DefinedName;
 using orlith_model::workbook::Workbook;
 
 constexpr std::size_t NAME_LIMIT = 31;
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 // A name's formula re-pointed from one sheet name to another, reprinted even
 // when nothing named the old sheet; a text that does not parse stays.
@@ -119,8 +118,8 @@ CommandResult rename_sheet(Session& session, const json& params) {
     if (!given) return bad("sheet.rename", "missing `name`");
     const std::string name(orlith_core::utf8::trim(*given));
     const Workbook& wb = *session.active_doc()->wb;
-    if (wb.protected_structure) return message(STRUCTURE_PROTECTED);
-    if (auto checked = wb.check_sheet_name(name, *index); !checked) return message(checked.error());
+    if (wb.protected_structure) return user_message(STRUCTURE_PROTECTED);
+    if (auto checked = wb.check_sheet_name(name, *index); !checked) return user_message(checked.error());
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         auto sheet = ctx.sheet_mut(*index);
         if (!sheet) return sheet.error();
@@ -141,7 +140,7 @@ CommandResult move_sheet(Session& session, const json& params) {
     const auto to = move_target(params);
     if (!to) return to.error();
     DocState& doc = *session.active_doc();
-    if (doc.wb->protected_structure) return message(STRUCTURE_PROTECTED);
+    if (doc.wb->protected_structure) return user_message(STRUCTURE_PROTECTED);
     const std::size_t s = *index;
     const std::size_t left = doc.wb->active_sheet;
     selection::Selection kept = doc.sel;

@@ -18,6 +18,7 @@
 #include "orlith_formula/printer.h"
 #include "orlith_model/scan/formula.h"
 #include "orlith_model/scan/formula_rewrite.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::sheet {
 namespace {
@@ -28,8 +29,6 @@ using nlohmann::json;
 using orlith_model::sheet::Sheet;
 using orlith_model::sheet::Visibility;
 using orlith_model::workbook::Workbook;
-
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
 
 std::size_t visible_count(const Workbook& wb) {
     return static_cast<std::size_t>(std::count_if(wb.sheets.begin(), wb.sheets.end(), [](const auto& sheet) {
@@ -76,10 +75,10 @@ CommandResult insert_sheet(Session& session, const json& params) {
     auto doc = session.doc_mut();
     if (!doc) return doc.error();
     const Workbook& wb = *(*doc)->wb;
-    if (wb.protected_structure) return message(STRUCTURE_PROTECTED);
+    if (wb.protected_structure) return user_message(STRUCTURE_PROTECTED);
     const auto given = str_param(params, "name");
     const std::string name = given ? std::string(*given) : wb.next_sheet_name();
-    if (auto checked = wb.check_sheet_name(name); !checked) return message(checked.error());
+    if (auto checked = wb.check_sheet_name(name); !checked) return user_message(checked.error());
     const std::size_t p = std::min<std::size_t>(u32_param(params, "before").value_or(wb.active_sheet + 1), wb.sheets.size());
     const std::size_t left = wb.active_sheet;
     selection::Selection kept = (*doc)->sel;
@@ -104,14 +103,14 @@ CommandResult delete_sheet(Session& session, const json& params) {
     if (!index) return index.error();
     const std::size_t i = *index;
     const Workbook& wb = *session.active_doc()->wb;
-    if (wb.protected_structure) return message(STRUCTURE_PROTECTED);
-    if (visible_count(wb) < 2) return message(LAST_VISIBLE_SHEET);
+    if (wb.protected_structure) return user_message(STRUCTURE_PROTECTED);
+    if (visible_count(wb) < 2) return user_message(LAST_VISIBLE_SHEET);
     std::vector<std::string> names;
     for (const auto& sheet : wb.sheets) names.push_back(sheet->name);
     const std::vector<std::string_view> before(names.begin(), names.end());
     auto done = commit(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         Workbook& book = ctx.wb;
-        if (i >= book.sheets.size()) return message("no such sheet");
+        if (i >= book.sheets.size()) return user_message("no such sheet");
         book.sheets.erase(book.sheets.begin() + static_cast<std::ptrdiff_t>(i));
         std::erase_if(book.names, [&](const auto& name) { return name.scope == i; });
         for (auto& name : book.names)
@@ -134,8 +133,8 @@ CommandResult hide_sheet(Session& session, const json& params) {
     const auto index = target_sheet(session, params);
     if (!index) return index.error();
     DocState& doc = *session.active_doc();
-    if (doc.wb->protected_structure) return message(STRUCTURE_PROTECTED);
-    if (visible_count(*doc.wb) < 2) return message(LAST_VISIBLE_SHEET);
+    if (doc.wb->protected_structure) return user_message(STRUCTURE_PROTECTED);
+    if (visible_count(*doc.wb) < 2) return user_message(LAST_VISIBLE_SHEET);
     const std::size_t left = doc.wb->active_sheet;
     selection::Selection kept = doc.sel;
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
@@ -163,14 +162,14 @@ CommandResult unhide_sheet(Session& session, const json& params) {
         json hidden = json::array();
         for (const auto& sheet : (*doc)->wb->sheets)
             if (sheet->visibility != Visibility::Visible) hidden.push_back(sheet->name);
-        if (hidden.empty()) return message("No sheets are hidden.");
+        if (hidden.empty()) return user_message("No sheets are hidden.");
         session.requests.emplace_back(UiRequest::OpenDialog{"unhideSheet", json{{"sheets", std::move(hidden)}}});
         return json();
     }
     const auto index = target_sheet(session, params);
     if (!index) return index.error();
     DocState& doc = *session.active_doc();
-    if (doc.wb->protected_structure) return message(STRUCTURE_PROTECTED);
+    if (doc.wb->protected_structure) return user_message(STRUCTURE_PROTECTED);
     const std::size_t left = doc.wb->active_sheet;
     selection::Selection kept = doc.sel;
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
@@ -189,7 +188,7 @@ CommandResult unhide_sheet(Session& session, const json& params) {
 CommandResult tab_color(Session& session, const json& params) {
     const auto index = target_sheet(session, params);
     if (!index) return index.error();
-    if (session.active_doc()->wb->protected_structure) return message(STRUCTURE_PROTECTED);
+    if (session.active_doc()->wb->protected_structure) return user_message(STRUCTURE_PROTECTED);
     const json* given = params.is_object() && params.contains("color") ? &params["color"] : nullptr;
     auto color = given ? format::color_param(*given) : std::nullopt;
     // A tab colour is never automatic.

@@ -12,6 +12,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_engine/session.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::slicer {
 namespace {
@@ -31,8 +32,6 @@ constexpr float PANEL_INSET = 4;
 
 using Selection = std::optional<std::vector<std::string>>;
 
-EngineError message(std::string_view text) { return EngineError(EngineError::Message{std::string(text)}); }
-
 const Sheet& sheet_of(const Session& session, std::size_t index) { return *(*session.doc())->wb->sheet(index); }
 
 const Slicer& slicer_at(const Session& session, const SlicerPos& pos) {
@@ -43,7 +42,7 @@ const Slicer& slicer_at(const Session& session, const SlicerPos& pos) {
 std::optional<EngineError> refuse_left_of_filter(const Session& session, const SlicerPos& pos) {
     const Sheet& sheet = sheet_of(session, pos.sheet);
     const auto col = slicer_column(sheet, sheet.slicers[pos.index]);
-    if (col && sheet.autofilter && *col < sheet.autofilter->range.start.col) return message(LEFT_OF_FILTER);
+    if (col && sheet.autofilter && *col < sheet.autofilter->range.start.col) return user_message(LEFT_OF_FILTER);
     return std::nullopt;
 }
 
@@ -91,7 +90,7 @@ orlith_core::Result<const Table*, EngineError> slicer_table(const Session& sessi
         const auto active = (*session.doc())->sel.active;
         table = sheet.table_at(active.row, active.col);
     }
-    if (table == nullptr) return message("Select a cell inside a table first, or pass `table`.");
+    if (table == nullptr) return user_message("Select a cell inside a table first, or pass `table`.");
     return table;
 }
 

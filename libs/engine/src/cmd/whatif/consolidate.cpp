@@ -32,7 +32,7 @@ using orlith_model::sheet::COL_COUNT;
 using orlith_model::sheet::ROW_COUNT;
 using orlith_model::workbook::Workbook;
 
-constexpr std::string_view ID = "data.consolidate";
+constexpr std::string_view CONSOLIDATE_ID = "data.consolidate";
 constexpr std::size_t MAX_SOURCES = 255;
 constexpr std::uint64_t MAX_SOURCE_CELLS = 5'000'000;
 
@@ -143,8 +143,8 @@ orlith_core::Result<std::vector<std::string_view>, EngineError> source_texts(con
             texts.push_back(rest);
         }
     }
-    if (texts.empty()) return bad(ID, "give at least one source range in `sources`");
-    if (texts.size() > MAX_SOURCES) return bad(ID, "too many sources (255 max)");
+    if (texts.empty()) return bad(CONSOLIDATE_ID, "give at least one source range in `sources`");
+    if (texts.size() > MAX_SOURCES) return bad(CONSOLIDATE_ID, "too many sources (255 max)");
     return texts;
 }
 
@@ -154,7 +154,7 @@ CommandResult consolidate(Session& session, const json& params) {
     Fn fn = Fn::Sum;
     if (const auto name = str_param(params, "function")) {
         const auto found = function_named(*name);
-        if (!found) return bad(ID, "unknown function `" + std::string(*name) + "`");
+        if (!found) return bad(CONSOLIDATE_ID, "unknown function `" + std::string(*name) + "`");
         fn = *found;
     }
     const bool top = bool_param(params, "topRow") == true;
@@ -166,7 +166,7 @@ CommandResult consolidate(Session& session, const json& params) {
     if (!sources) return sources.error();
     SheetRange destination{wb.active_sheet, RangeRef{doc.value()->sel.active, doc.value()->sel.active}};
     if (const auto text = str_param(params, "destination")) {
-        auto parsed = parse_range(wb, *text, ID);
+        auto parsed = parse_range(wb, *text, CONSOLIDATE_ID);
         if (!parsed) return parsed.error();
         destination = *parsed;
     }
@@ -176,11 +176,11 @@ CommandResult consolidate(Session& session, const json& params) {
     std::unordered_map<std::uint64_t, Agg> aggs;
     std::uint64_t total = 0;
     for (const std::string_view text : *sources) {
-        const auto source = parse_range(wb, text, ID);
+        const auto source = parse_range(wb, text, CONSOLIDATE_ID);
         if (!source) return source.error();
         const RangeRef& r = source->range;
         total += std::uint64_t{r.end.row - r.start.row + 1} * (r.end.col - r.start.col + 1);
-        if (total > MAX_SOURCE_CELLS) return bad(ID, "the sources are too large");
+        if (total > MAX_SOURCE_CELLS) return bad(CONSOLIDATE_ID, "the sources are too large");
         const auto* sheet = wb.sheet(source->sheet);
         const std::uint32_t first_row = r.start.row + (top ? 1 : 0);
         const std::uint32_t first_col = r.start.col + (left ? 1 : 0);

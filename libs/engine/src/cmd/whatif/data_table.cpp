@@ -22,7 +22,7 @@ using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_model::sheet::Sheet;
 
-constexpr std::string_view ID = "data.dataTable";
+constexpr std::string_view DATA_TABLE_ID = "data.dataTable";
 constexpr std::uint64_t MAX_BODY_CELLS = 100'000;
 
 // An input key counts only when it holds non-empty text.
@@ -30,7 +30,7 @@ orlith_core::Result<std::optional<SheetCellRef>, EngineError> input_arg(const Se
                                                                         std::string_view key) {
     const auto text = str_param(params, key);
     if (!text || text->empty()) return std::optional<SheetCellRef>();
-    auto cell = cell_arg(session, params, key, ID);
+    auto cell = cell_arg(session, params, key, DATA_TABLE_ID);
     if (!cell) return cell.error();
     return std::optional<SheetCellRef>(*cell);
 }
@@ -97,19 +97,19 @@ std::vector<Value> compute(Trial& trial, const Sheet* sheet, const SheetRange& t
 }  // namespace
 
 CommandResult data_table(Session& session, const json& params) {
-    const auto table = range_arg(session, params, "range", ID);
+    const auto table = range_arg(session, params, "range", DATA_TABLE_ID);
     if (!table) return table.error();
     const auto row_input = input_arg(session, params, "rowInput");
     if (!row_input) return row_input.error();
     const auto column_input = input_arg(session, params, "columnInput");
     if (!column_input) return column_input.error();
-    if (!*row_input && !*column_input) return bad(ID, "give `rowInput`, `columnInput` or both");
+    if (!*row_input && !*column_input) return bad(DATA_TABLE_ID, "give `rowInput`, `columnInput` or both");
     const RangeRef& r = table->range;
     const std::uint64_t rows = std::uint64_t{r.end.row} - r.start.row;
     const std::uint64_t cols = std::uint64_t{r.end.col} - r.start.col;
-    if (rows < 1 || cols < 1) return bad(ID, "the table needs at least two rows and two columns");
+    if (rows < 1 || cols < 1) return bad(DATA_TABLE_ID, "the table needs at least two rows and two columns");
     if (rows * cols > MAX_BODY_CELLS)
-        return bad(ID, "the table body is too large (" + std::to_string(MAX_BODY_CELLS) + " cells max)");
+        return bad(DATA_TABLE_ID, "the table body is too large (" + std::to_string(MAX_BODY_CELLS) + " cells max)");
     if (inside(*table, *row_input) || inside(*table, *column_input))
         return EngineError(EngineError::Message{"Input cell reference is not valid."});
     const auto doc = session.doc_mut();

@@ -20,7 +20,7 @@ using nlohmann::json;
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
 
-constexpr std::string_view ID = "data.goalSeek";
+constexpr std::string_view GOAL_SEEK_ID = "data.goalSeek";
 
 // A JSON number, or text read as typed (dates in the 1900 system); finite only.
 std::optional<double> target(const json& params) {
@@ -44,12 +44,12 @@ Value written(double x) {
 }  // namespace
 
 CommandResult goal_seek(Session& session, const json& params) {
-    const auto set = cell_arg(session, params, "set", ID);
+    const auto set = cell_arg(session, params, "set", GOAL_SEEK_ID);
     if (!set) return set.error();
-    const auto changing = cell_arg(session, params, "changing", ID);
+    const auto changing = cell_arg(session, params, "changing", GOAL_SEEK_ID);
     if (!changing) return changing.error();
     const std::optional<double> to = target(params);
-    if (!to) return bad(ID, "`to` must be a number");
+    if (!to) return bad(GOAL_SEEK_ID, "`to` must be a number");
     const auto doc = session.doc_mut();
     if (!doc) return doc.error();
     const auto& wb = *doc.value()->wb;

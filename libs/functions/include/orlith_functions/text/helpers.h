@@ -35,4 +35,7 @@ std::u32string decode_all(std::string_view text);
 // The characters as UTF-8.
 std::string encode_all(std::u32string_view chars);
 
+// An ASCII digit, whatever the locale.
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace orlith_functions::text

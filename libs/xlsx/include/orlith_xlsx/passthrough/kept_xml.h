@@ -11,6 +11,9 @@
 // Text tools over kept XML: every result is cut from the source bytes, never re-serialised.
 namespace orlith_xlsx::passthrough {
 
+// The content type of a legacy (VML) drawing part.
+inline constexpr std::string_view VML_TYPE = "application/vnd.openxmlformats-officedocument.vmlDrawing";
+
 // (prefix, namespace as written) of an "xmlns:" attribute of the worksheet root.
 using Declaration = std::pair<std::string, std::string>;
 
