@@ -74,8 +74,8 @@ function(orlith_library_batches target)
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORLITH_LIBRARY_BATCH})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # A class of one file may hold a member of that file's anonymous
-    # namespace: g++ warns of that in headers, which an included file seems to be.
+    # g++ takes every file a batch includes for a header, and warns when a class
+    # of a header holds a member of an anonymous namespace, as library files' classes may.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
