@@ -10,6 +10,7 @@
 #include "orlith_engine/display.h"
 #include "orlith_engine/doc_state.h"
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/backstage/print_page.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/theme/font_set.h"
@@ -48,11 +49,6 @@ const Sheet* sheet_named(const orlith_model::workbook::Workbook& book, std::stri
 }
 
 float margin(float inches, float fallback) { return std::clamp(std::isfinite(inches) ? inches : fallback, 0.0f, 3.0f); }
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) {
-    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-}
 
 bool empty(gui::Rect r) { return !(r.min.x < r.max.x) || !(r.min.y < r.max.y); }
 
@@ -125,7 +121,7 @@ void paint_page(gui::Painter& painter, gui::Rect box, const json& entry, const o
     }
 
     const gui::Rect saved_clip = painter.clip();
-    const gui::Rect page_clip = intersect(area, saved_clip);
+    const gui::Rect page_clip = gui::intersect(area, saved_clip);
     const std::uint32_t first_row = range->start.row;
     const std::uint32_t last_row = std::min<std::uint64_t>(std::uint64_t{first_row} + MAX_ROWS - 1, range->end.row);
     float y = area.min.y;
@@ -144,7 +140,7 @@ void paint_page(gui::Painter& painter, gui::Rect box, const json& entry, const o
                     if (!sheet->value(row, columns[next].col).is_empty()) break;
                     right += columns[next].width;
                 }
-            const gui::Rect clip = intersect({{column.left, y}, {right, y + height}}, page_clip);
+            const gui::Rect clip = gui::intersect({{column.left, y}, {right, y + height}}, page_clip);
             if (empty(clip)) continue;
             const gui::Vec2 size = layout.size(text, 0);
             const float left = number ? column.left + column.width - 1 - size.x : column.left + 1;

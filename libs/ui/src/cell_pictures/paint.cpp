@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/icons/icon.h"
 
@@ -18,14 +19,6 @@ struct Guarded {
     std::mutex mutex;
     Cache cache;
 };
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
 
 constexpr std::string_view CACHE_ID = "orlith.cell_pictures";
 
@@ -77,7 +70,7 @@ void paint(gui::Context& ctx, gui::Painter& painter, gui::Rect cell, const Pictu
             height = static_cast<float>(e->height);
         }
     }
-    painter.set_clip(intersect(clip, cell));
+    painter.set_clip(gui::intersect(clip, cell));
     if (texture != 0 && width > 0 && height > 0) {
         const float k = std::min(cell.width() / width, cell.height() / height);
         const float w = k * width, h = k * height;

@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/chartview/paint_objects.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ constexpr gui::Rgba SHADOW{0, 0, 0, 0x12};
 constexpr gui::Rgba SOURCE = gui::Rgba::opaque(0x2E6FD8);
 constexpr float HANDLE_RADIUS = 4;
 
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-}
-
 bool overlaps(gui::Rect a, gui::Rect b) noexcept {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
@@ -44,7 +40,7 @@ void source_outline(gui::Painter& painter, const grid::Geo& geo, const orlith_mo
         const gui::Rect first = geo.cell_rect(sheet, range.start.row, range.start.col);
         const gui::Rect last = geo.cell_rect(sheet, range.end.row, range.end.col);
         for (const gui::Rect& pane : geo.range_panes(range)) {
-            painter.set_clip(intersect(clip, pane));
+            painter.set_clip(gui::intersect(clip, pane));
             painter.rect({first.min, last.max}, std::nullopt, SOURCE, 1.5f);
         }
     }
@@ -59,7 +55,7 @@ void paint_chart_object(gui::Painter& painter, const grid::Geo& geo, const orlit
     const auto prims = orlith_chart::render::render(chart, data, ScreenMeasure(geo.scale), chart.anchor.width,
                                                     std::max(chart.anchor.height, 1.0f));
     const gui::Rect clip = painter.clip();
-    painter.set_clip(intersect(clip, r));
+    painter.set_clip(gui::intersect(clip, r));
     paint_prims(painter, prims, r.min, geo.scale);
     painter.set_clip(clip);
 }

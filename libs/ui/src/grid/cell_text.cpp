@@ -7,6 +7,7 @@
 #include "filter_buttons.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/theme/cell_family.h"
 #include "shown_text.h"
@@ -27,11 +28,6 @@ float text_width(const gui::FontId& font, std::string_view text) { return gui::T
 
 std::size_t count_fitting(float room, float each) noexcept {
     return std::min(orlith_core::num::saturating_cast<std::size_t>(std::floor(room / each)), MAX_MARKS);
-}
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
 }
 
 bool has_area(gui::Rect r) noexcept { return r.max.x > r.min.x && r.max.y > r.min.y; }
@@ -121,7 +117,7 @@ void decorate(gui::Painter& painter, const orlith_model::style::Font& font, Plac
 class ClipScope {
 public:
     ClipScope(gui::Painter& painter, gui::Rect clip) : painter_(painter), saved_(painter.clip()) {
-        painter.set_clip(intersect(saved_, clip));
+        painter.set_clip(gui::intersect(saved_, clip));
     }
     ~ClipScope() { painter_.set_clip(saved_); }
     ClipScope(const ClipScope&) = delete;

@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/grid/headings.h"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ using orlith_core::addr::RangeRef;
 
 constexpr gui::Rgba TRIANGLE = gui::Rgba::opaque(0xBEBEBE);
 constexpr gui::Rgba GRIP = gui::Rgba::opaque(0x969696);
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
 
 struct Touch {
     bool touched = false;
@@ -61,7 +54,7 @@ public:
 
     void columns(const Pane& pane) {
         const gui::Rect& c = geo_.cells;
-        painter_.set_clip(intersect({{pane.rect.min.x, o_.y}, {pane.rect.max.x, c.min.y}}, grid_clip_));
+        painter_.set_clip(gui::intersect({{pane.rect.min.x, o_.y}, {pane.rect.max.x, c.min.y}}, grid_clip_));
         const auto left = static_cast<std::int64_t>(pane.rect.min.x);
         for (std::uint32_t col = pane.first_col; col <= pane.last_col; ++col) {
             if (!col_keys_.insert({col, left}).second) continue;
@@ -81,7 +74,7 @@ public:
 
     void rows(const Pane& pane) {
         const gui::Rect& c = geo_.cells;
-        painter_.set_clip(intersect({{o_.x, pane.rect.min.y}, {c.min.x, pane.rect.max.y}}, grid_clip_));
+        painter_.set_clip(gui::intersect({{o_.x, pane.rect.min.y}, {c.min.x, pane.rect.max.y}}, grid_clip_));
         const auto top = static_cast<std::int64_t>(pane.rect.min.y);
         for (std::uint32_t row = pane.first_row; row <= pane.last_row; ++row) {
             if (!row_keys_.insert({row, top}).second) continue;

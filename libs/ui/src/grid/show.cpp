@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/grid/show.h"
 
 #include <imgui.h>
@@ -189,14 +190,6 @@ void reveal(const Geo& geo, const Sheet& sheet, CellRef target, float& x, float&
     y = std::max(y, 0.0f);
 }
 
-gui::Rect intersect(gui::Rect a, gui::Rect b) {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
-
 // Where the selection outline is drawn: the last range, else the active cell, sliding there.
 gui::Rect glide_rect(SheetApp& app, gui::Context& ctx, const Geo& geo, const Sheet& sheet, std::uint32_t index,
                      const orlith_engine::selection::Selection& sel) {
@@ -248,13 +241,13 @@ OverlayPopups paint(SheetApp& app, gui::Context& ctx, gui::Painter& painter, con
     const std::span<const Pane> quadrant_panes = geo.page ? std::span<const Pane>() : std::span<const Pane>(panes);
     orlith_engine::cf::CfCache cf_cache;
     for (const Pane& pane : quadrant_panes) {
-        painter.set_clip(intersect(pane.rect, rect));
+        painter.set_clip(gui::intersect(pane.rect, rect));
         paint_quadrant(painter, geo, book, index, sheet, pane.first_row, pane.last_row, pane.first_col,
                        pane.last_col, cf_cache, tokens, &ctx);
         paint_selection(painter, geo, sheet, sel, glide, tokens, app, pane.first_row, pane.last_row,
                         pane.first_col, pane.last_col);
     }
-    painter.set_clip(intersect(geo.cells, rect));
+    painter.set_clip(gui::intersect(geo.cells, rect));
     if (geo.page)
         paper_view::paint_headers_footers(app, painter, geo, book, index, sheet,
                                           pointer ? std::optional(mirrored(geo, *pointer)) : std::nullopt);

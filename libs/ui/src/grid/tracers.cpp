@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/grid/overlays.h"
 
 namespace orlith_ui::grid {
@@ -22,14 +23,6 @@ bool same_ascii_letters(std::string_view a, std::string_view b) noexcept {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
                return lower(x) == lower(y);
            });
-}
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
 }
 
 // The reference an element points at; none for anything else, silently.
@@ -79,7 +72,7 @@ void paint_tracers(gui::Painter& painter, const Geo& geo, const orlith_model::sh
         const gui::Vec2 m{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
         if (range->start != range->end) {
             for (const gui::Rect& pane : geo.range_panes(*range)) {
-                painter.set_clip(intersect(pane, clip));
+                painter.set_clip(gui::intersect(pane, clip));
                 painter.rect(box, std::nullopt, TRACER, STROKE);
             }
             painter.set_clip(clip);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/outline/outline.h"
 
 namespace orlith_ui::outline {
@@ -8,14 +9,6 @@ namespace {
 
 constexpr float BUTTON_RADIUS = 1;
 constexpr float MAX_LABEL_SIZE = 14;
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
 
 }  // namespace
 
@@ -37,8 +30,10 @@ void paint(gui::Painter& painter, const grid::Geo& geo, const orlith_model::shee
         painter.line({r.min.x, y}, {r.max.x, y}, tokens.header_line);
     }
     // Beside the cells only, so nothing runs into the level buttons' corner.
-    const gui::Rect row_stretch = intersect({{r.min.x, geo.cells.min.y}, {r.min.x + geo.row_gutter, r.max.y}}, clip);
-    const gui::Rect col_stretch = intersect({{geo.cells.min.x, r.min.y}, {r.max.x, r.min.y + geo.col_gutter}}, clip);
+    const gui::Rect row_stretch =
+        gui::intersect({{r.min.x, geo.cells.min.y}, {r.min.x + geo.row_gutter, r.max.y}}, clip);
+    const gui::Rect col_stretch =
+        gui::intersect({{geo.cells.min.x, r.min.y}, {r.max.x, r.min.y + geo.col_gutter}}, clip);
     const Layout laid = layout(geo, sheet);
     for (const Bracket& b : laid.brackets) {
         painter.set_clip(b.rows ? row_stretch : col_stretch);
@@ -49,7 +44,7 @@ void paint(gui::Painter& painter, const grid::Geo& geo, const orlith_model::shee
     const gui::Corners round{BUTTON_RADIUS, BUTTON_RADIUS, BUTTON_RADIUS, BUTTON_RADIUS};
     for (const Button& b : laid.buttons) {
         const auto* toggle = std::get_if<Toggle>(&b.action);
-        painter.set_clip(!toggle ? intersect(r, clip) : toggle->rows ? row_stretch : col_stretch);
+        painter.set_clip(!toggle ? gui::intersect(r, clip) : toggle->rows ? row_stretch : col_stretch);
         painter.rect(b.rect, tokens.surface, tokens.text_muted, 1, round);
         const gui::Vec2 centre{(b.rect.min.x + b.rect.max.x) / 2, (b.rect.min.y + b.rect.max.y) / 2};
         painter.text({.pos = centre,

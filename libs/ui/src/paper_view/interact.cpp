@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/paper_view/interact.h"
 
 #include <imgui.h>
@@ -31,14 +32,6 @@ constexpr gui::TextAlign ALIGNS[] = {gui::TextAlign::Left, gui::TextAlign::Cente
 
 bool page_layout(const orlith_model::sheet::Sheet& sheet) {
     return sheet.view == orlith_model::sheet::SheetViewMode::PageLayout;
-}
-
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
 }
 
 bool meets(gui::Rect a, gui::Rect b) noexcept {
@@ -92,7 +85,7 @@ void field(gui::Surface ui, HfEdit& edit, gui::Rect box, float size) {
     ImGui::BeginChild(HEADER_FOOTER_EDITOR_ID.data(), {area.width(), area.height()}, false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
     const gui::Rect outer = ui.painter.clip();
-    ui.painter.set_clip(intersect(outer, area));
+    ui.painter.set_clip(gui::intersect(outer, area));
     const widgets::TextFieldResponse r = widgets::text_field(ui, HEADER_FOOTER_EDITOR_ID, edit.texts[edit.section], options);
     ui.painter.set_clip(outer);
     ImGui::EndChild();
@@ -123,7 +116,7 @@ void section_editor(SheetApp& app, gui::Surface ui, const grid::Geo& geo) {
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         const gui::Rect box = on_screen(geo, boxes[i]);
         if (!meets(box, cells)) continue;
-        ui.painter.set_clip(intersect(outer, cells));
+        ui.painter.set_clip(gui::intersect(outer, cells));
         const bool current = i == edit.section;
         ui.painter.rect(box, PAPER, current ? tokens.selection_border : OTHER_OUTLINE, current ? CURRENT_WIDTH : 1);
         if (current) {

@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/paper_view/pages.h"
 
 #include <algorithm>
@@ -23,14 +24,6 @@ constexpr gui::Vec2 SHADOW_OFFSET{1.5f, 2.0f};
 constexpr gui::Rgba HINT_TEXT = gui::Rgba::opaque(0x969696);
 constexpr float SELECTION_BLEED = 3;
 
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
-
 bool empty(gui::Rect r) noexcept { return !(r.max.x > r.min.x && r.max.y > r.min.y); }
 
 gui::Rect grown(gui::Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
@@ -53,7 +46,7 @@ public:
                 const theme::Tokens& tokens)
         : app_(app), painter_(painter), geo_(geo), grid_(**geo.page), sheet_(sheet), book_(book),
           sheet_index_(sheet_index), selection_(selection), glide_rect_(glide_rect), tokens_(tokens),
-          clip_(intersect(painter.clip(), geo.cells)),
+          clip_(gui::intersect(painter.clip(), geo.cells)),
           across_(Axis::across(geo)),
           down_(Axis::down(geo)) {}
 
@@ -84,14 +77,14 @@ private:
         const double left = across_.page_start(c), top = down_.page_start(r);
         const gui::Rect paper{{across_.screen(left), down_.screen(top)},
                               {across_.screen(left + across_.paper), down_.screen(top + down_.paper)}};
-        if (empty(intersect(paper, clip_))) return;
+        if (empty(gui::intersect(paper, clip_))) return;
         painter_.rect({{paper.min.x + SHADOW_OFFSET.x, paper.min.y + SHADOW_OFFSET.y},
                        {paper.max.x + SHADOW_OFFSET.x, paper.max.y + SHADOW_OFFSET.y}},
                       tokens_.shadow);
         painter_.rect(paper, tokens_.cell_bg);
 
         const double cells_left = left + across_.margin_before, cells_top = top + down_.margin_before;
-        const gui::Rect area = intersect(
+        const gui::Rect area = gui::intersect(
             {{across_.screen(cells_left), down_.screen(cells_top)},
              {across_.screen(cells_left + across_.cells_extent()), down_.screen(cells_top + down_.cells_extent())}},
             clip_);
@@ -106,7 +99,7 @@ private:
         grid::paint_quadrant(painter_, geo_, book_, sheet_index_, sheet_, rows.first, rows.last, cols.first,
                              cols.last, cf_cache_, tokens_);
         if (!printed(grid_.print_row_bands, r) || !printed(grid_.print_col_bands, c)) add_data_hint(area);
-        painter_.set_clip(intersect(grown(area, SELECTION_BLEED), clip_));
+        painter_.set_clip(gui::intersect(grown(area, SELECTION_BLEED), clip_));
         grid::paint_selection(painter_, geo_, sheet_, selection_, glide_rect_, tokens_, app_, rows.first, rows.last,
                               cols.first, cols.last);
         painter_.set_clip(clip_);

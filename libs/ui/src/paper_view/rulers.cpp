@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/paper_view/rulers.h"
 
 #include <algorithm>
@@ -24,14 +25,6 @@ constexpr float WHOLE_TICK = 6, HALF_TICK = 4, QUARTER_TICK = 2.5f;
 constexpr float OVERRUN = 0.5f;
 constexpr float MARKER_HALF = 3.5f, MARKER_DEPTH = 6;
 
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    gui::Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-                {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
-    r.max.x = std::max(r.max.x, r.min.x);
-    r.max.y = std::max(r.max.y, r.min.y);
-    return r;
-}
-
 // Every premultiplied channel at 60 %.
 gui::Rgba faded(gui::Rgba c) noexcept {
     const auto scaled = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.6 + 0.5); };
@@ -45,7 +38,7 @@ public:
 
     void paint() {
         const gui::Rect outer = painter_.clip();
-        painter_.set_clip(intersect(s_.band, outer));
+        painter_.set_clip(gui::intersect(s_.band, outer));
         painter_.rect(across(s_.page_from, s_.page_to), tokens_.header_highlight);
         painter_.rect(across(s_.print_from, s_.print_to), tokens_.header_bg);
         if (scale_.unit >= MIN_UNIT) ticks();
@@ -167,7 +160,7 @@ void paint_rulers(gui::Painter& painter, gui::Rect grid_area, const grid::Geo& g
     const bool rtl = geo.rtl;
     const auto [top, side] = RulerBands::of(grid_area, rtl);
     const gui::Rect outer = painter.clip();
-    painter.set_clip(intersect(grid_area, outer));
+    painter.set_clip(gui::intersect(grid_area, outer));
     painter.rect(top, tokens.bg);
     painter.rect(side, tokens.bg);
 
@@ -187,7 +180,7 @@ void paint_rulers(gui::Painter& painter, gui::Rect grid_area, const grid::Geo& g
         paint_ruler_segment(painter, s, scale, tokens);
     }
     const auto [r0, r1] = down.visible(cells.height(), MAX_RULER_PAGES);
-    painter.set_clip(intersect(side_band, intersect(grid_area, outer)));
+    painter.set_clip(gui::intersect(side_band, gui::intersect(grid_area, outer)));
     for (std::size_t r = r0; r <= r1; ++r) {
         RulerSegment s = segment(down, r, side_band, false);
         s.towards_min = rtl;
@@ -195,7 +188,7 @@ void paint_rulers(gui::Painter& painter, gui::Rect grid_area, const grid::Geo& g
         paint_markers(painter, down, r, g.hf_margins, side, rtl, tokens.header_text);
     }
 
-    painter.set_clip(intersect(grid_area, outer));
+    painter.set_clip(gui::intersect(grid_area, outer));
     const float line_y = grid_area.min.y + BORDER_AT;
     const float line_x = rtl ? grid_area.max.x - BORDER_AT : grid_area.min.x + BORDER_AT;
     painter.line({grid_area.min.x, line_y}, {grid_area.max.x, line_y}, tokens.header_line);

@@ -1,3 +1,4 @@
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/widgets/text_field.h"
 
 #include <imgui.h>
@@ -345,11 +346,6 @@ float align_share(gui::TextAlign align) noexcept {
     return align == gui::TextAlign::Center ? 0.5f : align == gui::TextAlign::Right ? 1.0f : 0.0f;
 }
 
-gui::Rect intersect(gui::Rect a, gui::Rect b) noexcept {
-    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
-            {std::min(a.max.x, b.max.x), std::max(std::min(a.max.y, b.max.y), std::max(a.min.y, b.min.y))}};
-}
-
 }  // namespace
 
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
@@ -457,7 +453,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
         ctx.cursor = gui::Cursor::Text;
     gui::Painter& painter = ui.painter;
     const gui::Rect outer = painter.clip();
-    painter.set_clip(intersect(outer, rect));
+    painter.set_clip(gui::intersect(outer, rect));
     if (s.caret != s.anchor) draw_selection(painter, layout, s, options);
     if (text.empty() && !options.hint.empty()) {
         painter.text(gui::shape::Text{top_left, painter.copy_text(options.hint), options.font, options.hint_color});

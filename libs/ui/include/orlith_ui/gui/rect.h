@@ -18,4 +18,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The part of `a` inside `b`; when they do not meet, an empty rectangle at the
+// corner where they would.
+constexpr Rect intersect(Rect a, Rect b) noexcept {
+    const auto larger = [](float p, float q) { return p < q ? q : p; };
+    const auto smaller = [](float p, float q) { return q < p ? q : p; };
+    const Vec2 min{larger(a.min.x, b.min.x), larger(a.min.y, b.min.y)};
+    return {min, {larger(smaller(a.max.x, b.max.x), min.x), larger(smaller(a.max.y, b.max.y), min.y)}};
+}
+
 }  // namespace orlith_ui::gui
