@@ -57,16 +57,7 @@ public:
     }
 
     void paint() {
-        if (across_.pages == 0 || down_.pages == 0) return;
-        const double width = geo_.cells.width() / geo_.scale, height = geo_.cells.height() / geo_.scale;
-        const std::size_t c0 = across_.page_at(across_.scroll), c1 = across_.page_at(across_.scroll + width);
-        const std::size_t r0 = down_.page_at(down_.scroll), r1 = down_.page_at(down_.scroll + height);
-        std::size_t visited = 0;
-        for (std::size_t c = c0; c <= c1; ++c)
-            for (std::size_t r = r0; r <= r1; ++r) {
-                if (visited++ == MAX_VISITED_PAGES) return;
-                page(r, c);
-            }
+        visit_pages(geo_, across_, down_, MAX_VISITED_PAGES, [&](std::size_t r, std::size_t c) { page(r, c); });
     }
 
 private:

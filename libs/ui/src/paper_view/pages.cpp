@@ -1,4 +1,3 @@
-#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/paper_view/pages.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "orlith_engine/cf/cf_cache.h"
+#include "orlith_ui/gui/rect.h"
 #include "orlith_ui/grid/paint_quadrant.h"
 #include "orlith_ui/grid/paint_selection.h"
 #include "orlith_ui/i18n/language.h"
@@ -54,25 +54,12 @@ public:
         const gui::Rect outer = painter_.clip();
         painter_.set_clip(clip_);
         painter_.rect(geo_.cells, tokens_.shade);
-        if (across_.pages > 0 && down_.pages > 0) visit();
+        visit_pages(geo_, across_, down_, MAX_VISITED_PAGES, [&](std::size_t r, std::size_t c) { page(r, c); });
         painter_.set_clip(outer);
         return std::move(pieces_);
     }
 
 private:
-    void visit() {
-        const double width = geo_.cells.width() / geo_.scale;
-        const double height = geo_.cells.height() / geo_.scale;
-        const std::size_t c0 = across_.page_at(across_.scroll), c1 = across_.page_at(across_.scroll + width);
-        const std::size_t r0 = down_.page_at(down_.scroll), r1 = down_.page_at(down_.scroll + height);
-        std::size_t visited = 0;
-        for (std::size_t c = c0; c <= c1; ++c)
-            for (std::size_t r = r0; r <= r1; ++r) {
-                if (visited++ == MAX_VISITED_PAGES) return;
-                page(r, c);
-            }
-    }
-
     void page(std::size_t r, std::size_t c) {
         const double left = across_.page_start(c), top = down_.page_start(r);
         const gui::Rect paper{{across_.screen(left), down_.screen(top)},

@@ -53,4 +53,19 @@ struct Axis {
     double cells_extent() const noexcept { return std::max(paper - margin_before - margin_after, 1.0); }
 };
 
+// Calls visit(page row, page column) for each page on screen, column by column, at most `most` of them.
+template <typename Visit>
+void visit_pages(const grid::Geo& geo, const Axis& across, const Axis& down, std::size_t most, Visit visit) {
+    if (across.pages == 0 || down.pages == 0) return;
+    const double width = geo.cells.width() / geo.scale, height = geo.cells.height() / geo.scale;
+    const std::size_t c0 = across.page_at(across.scroll), c1 = across.page_at(across.scroll + width);
+    const std::size_t r0 = down.page_at(down.scroll), r1 = down.page_at(down.scroll + height);
+    std::size_t visited = 0;
+    for (std::size_t c = c0; c <= c1; ++c)
+        for (std::size_t r = r0; r <= r1; ++r) {
+            if (visited++ == most) return;
+            visit(r, c);
+        }
+}
+
 }  // namespace orlith_ui::paper_view
