@@ -205,14 +205,20 @@ function(orlith_batches target)
   endforeach()
 endfunction()
 
-# orlith_test_executable(<target> [REUSE_PCH <target>])
+# orlith_test_executable(<target> [BENCHMARK] [REUSE_PCH <target>])
 # Build rules of a test or benchmark executable whose sources are already
 # added: warnings, a unity build, and a precompiled header of GoogleTest and
 # the headers its files share, or the one of REUSE_PCH, a target compiled
-# with the same flags.
+# with the same flags. A test's own files compile at -Og: the code under test
+# is the libraries', optimised as shipped, and -Og compiles a test batch in
+# about two thirds of the time -O2 takes. Benchmarks (BENCHMARK) time their
+# own loops too, so they keep the libraries' level.
 function(orlith_test_executable target)
-  cmake_parse_arguments(ARG "" "REUSE_PCH" "" ${ARGN})
+  cmake_parse_arguments(ARG "BENCHMARK" "REUSE_PCH" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${ORLITH_WARNINGS})
+  if(NOT ARG_BENCHMARK AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(ORLITH_PCH AND ARG_REUSE_PCH)
     target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_PCH})

@@ -66,8 +66,11 @@ private:
     void follow_drag(double x, double y);
     WindowDrag drag_from(double x, double y) const;
     void show_cursor(gui::Cursor cursor);
-    void push(gui::Event e) {
-        pending_.push_back(std::move(e));
+    // Builds the event in place: moving a built event makes g++ 12 warn, falsely,
+    // of the screenshot alternative's buffer when the event is another kind.
+    template <typename E>
+    void push(E&& e) {
+        pending_.emplace_back(std::forward<E>(e));
         arrived_ = true;
     }
 

@@ -23,12 +23,6 @@ constexpr float TILE_WIDTH = 150, TILE_HEIGHT = 140, PREVIEW_HEIGHT = 104;
 constexpr float GRID_INSET = 10, GRID_ROW = 12, GRID_COLUMN = 32.5f;
 constexpr int GRID_ROWS = 7, GRID_COLUMNS = 4;
 
-// Draws a text with its left end at x, centred on y.
-void left_centred(Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color) {
-    const float height = gui::TextLayout(font).size(text, 0).y;
-    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = c.painter.copy_text(text), .font = font, .color = color});
-}
-
 std::uint32_t id_of(std::string_view role, std::string_view english) {
     ImGui::PushID(role.data(), role.data() + role.size());
     const std::uint32_t id = ImGui::GetID(english.data(), english.data() + english.size());
@@ -37,6 +31,11 @@ std::uint32_t id_of(std::string_view role, std::string_view english) {
 }
 
 }  // namespace
+
+void left_centred(Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color) {
+    const float height = gui::TextLayout(font).size(text, 0).y;
+    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = c.painter.copy_text(text), .font = font, .color = color});
+}
 
 void Canvas::note(std::string_view role, std::string_view english, gui::Rect rect, bool on, bool enabled) {
     if (noted == items.size()) items.emplace_back();

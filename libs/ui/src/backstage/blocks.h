@@ -52,6 +52,8 @@ void section(Canvas& c, std::string_view english);
 void dim(Canvas& c, std::string_view text);
 // A plain label in a font and colour.
 void label(Canvas& c, std::string_view text, const gui::FontId& font, gui::Rgba color);
+// A text with its left end at `at.x`, centred on `at.y`, drawn without taking layout space.
+void left_centred(Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color);
 // A full-width row of an icon, a title and a description.
 widgets::Response action_row(Canvas& c, icons::Icon icon, std::string_view english_title,
                              std::string_view english_description);

@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 using DocProps = orlith_model::workbook::DocProps;
 
-constexpr float FIELD_WIDTH = 360, LIST_WIDTH = 160, COLUMN_GAP = 18;
+constexpr float FIELD_WIDTH = 360, LIST_WIDTH = 160, INFO_COLUMN_GAP = 18;
 constexpr std::string_view PROPS_ID = "backstage_props";
 
 struct Property {
@@ -80,7 +80,7 @@ public:
         const float left = ImGui::GetCursorScreenPos().x;
         blocks::label(c_, label, {"ui", 13}, color);
         ImGui::SameLine(0, 0);
-        ImGui::SetCursorScreenPos(ImVec2(left + label_width_ + COLUMN_GAP, ImGui::GetCursorScreenPos().y));
+        ImGui::SetCursorScreenPos(ImVec2(left + label_width_ + INFO_COLUMN_GAP, ImGui::GetCursorScreenPos().y));
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "orlith_ui/backstage/print_page.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/theme/font_set.h"
+#include "json_text.h"
 
 namespace orlith_ui::backstage {
 
@@ -32,12 +33,6 @@ std::optional<float> finite_number(const json& entry, const char* key) {
     const double value = found->get<double>();
     if (!std::isfinite(value)) return std::nullopt;
     return static_cast<float>(value);
-}
-
-std::string text_of(const json& entry, const char* key) {
-    if (!entry.is_object()) return {};
-    const auto found = entry.find(key);
-    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 const Sheet* sheet_named(const orlith_model::workbook::Workbook& book, std::string_view name) {
@@ -92,9 +87,9 @@ std::span<const json> preview_pages(PrintOptions& options, const orlith_engine::
 
 void paint_page(gui::Painter& painter, gui::Rect box, const json& entry, const orlith_model::workbook::Workbook& book,
                 const theme::Tokens& tokens, float paper_width) {
-    const auto range = orlith_core::addr::RangeRef::parse(text_of(entry, "range"));
+    const auto range = orlith_core::addr::RangeRef::parse(text_member(entry, "range"));
     if (!range || !entry.is_object()) return;
-    const Sheet* sheet = sheet_named(book, text_of(entry, "sheet"));
+    const Sheet* sheet = sheet_named(book, text_member(entry, "sheet"));
     if (sheet == nullptr || !(paper_width > 0)) return;
 
     const float s = box.width() / paper_width;

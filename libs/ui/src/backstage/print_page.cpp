@@ -11,6 +11,8 @@
 #include "orlith_ui/printing/show.h"
 #include "orlith_ui/sheet_app.h"
 #include "widgets/button_parts.h"
+#include "gui/last_item.h"
+#include "json_text.h"
 
 namespace orlith_ui::backstage {
 
@@ -19,17 +21,8 @@ namespace {
 using nlohmann::json;
 namespace detail = widgets::detail;
 
-constexpr float LEFT_WIDTH = 250, COLUMN_GAP = 24, SCOPE_WIDTH = 230;
+constexpr float LEFT_WIDTH = 250, PRINT_COLUMN_GAP = 24, SCOPE_WIDTH = 230;
 constexpr std::string_view ACTIVE_SHEETS = "Print Active Zarara", WHOLE_WORKBOOK = "Print Entire Workbook";
-
-gui::Rect last_item() {
-    return {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y}, {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
-}
-
-std::string text_of(const json& entry, const char* key) {
-    const auto found = entry.is_object() ? entry.find(key) : entry.end();
-    return entry.is_object() && found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options, Requests& requests) {
     const bool has_jobs = static_cast<bool>(app.services.print_submit);
@@ -51,7 +44,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     ImGui::SetNextItemWidth(SCOPE_WIDTH);
     const std::string_view scope = c.tr(options.whole_workbook ? WHOLE_WORKBOOK : ACTIVE_SHEETS);
     const bool open = ImGui::BeginCombo("##backstage_print_scope", blocks::joined({scope}));
-    c.note("list", "Print scope", last_item());
+    c.note("list", "Print scope", gui::last_item_rect());
     if (open) {
         for (const bool whole : {false, true}) {
             const std::string_view english = whole ? WHOLE_WORKBOOK : ACTIVE_SHEETS;
@@ -60,7 +53,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
                 options.whole_workbook = whole;
                 options.page = 0;
             }
-            c.note("option", english, last_item(), current);
+            c.note("option", english, gui::last_item_rect(), current);
         }
         ImGui::EndCombo();
     }
@@ -70,7 +63,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
         options.fit_to_page = fit;
         options.page = 0;
     }
-    c.note("check", "Fit Sheet on One Page", last_item(), options.fit_to_page);
+    c.note("check", "Fit Sheet on One Page", gui::last_item_rect(), options.fit_to_page);
     blocks::space(8);
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(IM_COL32(
                                              c.tokens.accent.r, c.tokens.accent.g, c.tokens.accent.b, c.tokens.accent.a)));
@@ -79,7 +72,7 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
     const bool clicked = ImGui::Selectable(link, false, 0, size);
     ImGui::PopStyleColor();
     if (clicked) app.open_dialog("pageSetup", json::object());
-    c.note("button", "Page Setup…", last_item());
+    c.note("button", "Page Setup…", gui::last_item_rect());
 }
 
 void left_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, Requests& requests) {
@@ -97,7 +90,7 @@ bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, b
     const bool clicked = ImGui::Button(blocks::joined({glyph, "##", english_tip}));
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", std::string(c.tr(english_tip)).c_str());
     if (!enabled) ImGui::EndDisabled();
-    c.note("button", english_tip, last_item(), false, enabled);
+    c.note("button", english_tip, gui::last_item_rect(), false, enabled);
     return clicked && enabled;
 }
 
@@ -128,7 +121,7 @@ void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::
     blocks::space(4);
     // Formatted in buffers on the stack: the page draws these every frame.
     fmt::memory_buffer place;
-    fmt::format_to(std::back_inserter(place), "{} · {}", text_of(entry, "sheet"), text_of(entry, "range"));
+    fmt::format_to(std::back_inserter(place), "{} · {}", text_member(entry, "sheet"), text_member(entry, "range"));
     blocks::dim(c, {place.data(), place.size()});
     blocks::space(8);
     if (arrow(c, "◀", "Previous page", options.page > 0)) --options.page;
@@ -158,7 +151,7 @@ void print(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& request
     PrintOptions& options = state.print;
     const std::span<const json> pages = preview_pages(options, *app.session.active_doc(), run);
     left_column(app, c, options, requests);
-    ImGui::SameLine(0, COLUMN_GAP);
+    ImGui::SameLine(0, PRINT_COLUMN_GAP);
     right_column(app, c, options, pages);
 }
 

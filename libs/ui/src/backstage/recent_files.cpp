@@ -17,7 +17,7 @@ namespace orlith_ui::backstage {
 namespace {
 
 constexpr float ROW_HEIGHT = 44, HEADER_HEIGHT = 20, COLUMN_WIDTH = 150, MIN_WIDTH_FOR_COLUMN = 420;
-constexpr float COLUMN_GAP = 14;
+constexpr float RECENT_COLUMN_GAP = 14;
 
 // Lets the next worker start however this one ends.
 struct ReleaseAsking {
@@ -41,11 +41,6 @@ void start_worker(RecentFiles& recent, const std::vector<std::string>& paths, co
     } catch (const std::system_error&) {
         ASKING.store(false);  // the times stay unknown until the list changes
     }
-}
-
-void left_centred(blocks::Canvas& c, std::string_view text, gui::Vec2 at, const gui::FontId& font, gui::Rgba color) {
-    const float height = gui::TextLayout(font).size(text, 0).y;
-    c.painter.text({.pos = {at.x, at.y - height / 2}, .text = c.painter.copy_text(text), .font = font, .color = color});
 }
 
 }  // namespace
@@ -88,7 +83,7 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
     const auto& t = c.tokens;
     if (column) {
         const gui::Rect header = widgets::detail::reserve({width, HEADER_HEIGHT});
-        left_centred(c, c.tr("Modified"), {header.max.x - COLUMN_WIDTH, (header.min.y + header.max.y) / 2},
+        blocks::left_centred(c, c.tr("Modified"), {header.max.x - COLUMN_WIDTH, (header.min.y + header.max.y) / 2},
                      {"ui", 11.5f}, t.text_muted);
     }
     const double now = now_seconds();
@@ -111,12 +106,12 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
         const RecentRow& row = known->second;
         const gui::Rect outer_clip = c.painter.clip();
         gui::Rect clip = rect;
-        if (column) clip.max.x = rect.max.x - COLUMN_WIDTH - COLUMN_GAP;
+        if (column) clip.max.x = rect.max.x - COLUMN_WIDTH - RECENT_COLUMN_GAP;
         clip.min = {std::max(clip.min.x, outer_clip.min.x), std::max(clip.min.y, outer_clip.min.y)};
         clip.max = {std::min(clip.max.x, outer_clip.max.x), std::min(clip.max.y, outer_clip.max.y)};
         c.painter.set_clip(clip);
-        left_centred(c, row.name, {rect.min.x + 42, centre_y - 8}, {"ui", 13.5f}, t.text);
-        left_centred(c, row.folder, {rect.min.x + 42, centre_y + 9}, {"ui", 11.5f}, t.text_muted);
+        blocks::left_centred(c, row.name, {rect.min.x + 42, centre_y - 8}, {"ui", 13.5f}, t.text);
+        blocks::left_centred(c, row.folder, {rect.min.x + 42, centre_y + 9}, {"ui", 11.5f}, t.text_muted);
         c.painter.set_clip(outer_clip);
         if (column) {
             const auto found = times.find(path);
@@ -125,7 +120,7 @@ void recent_list(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& r
                 const std::string when = found->second.seconds
                                              ? relative_text(c.language, now - *found->second.seconds)
                                              : std::string(c.tr("Not available"));
-                left_centred(c, when, at, {"ui", 12}, found->second.seconds ? t.text_muted : t.text_faint);
+                blocks::left_centred(c, when, at, {"ui", 12}, found->second.seconds ? t.text_muted : t.text_faint);
                 c.note("label", when, {{at.x, rect.min.y}, {rect.max.x, rect.max.y}});
             }
         }

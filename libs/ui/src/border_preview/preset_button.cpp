@@ -49,7 +49,7 @@ Lines lines_of(std::string_view preset) {
 
 constexpr gui::Vec2 MIN_SIZE{254, 26};
 constexpr float ICON_LEFT = 6, ICON_RIGHT = 26, ICON_HALF_HEIGHT = 8, LABEL_X = 36, LABEL_PAD = 8;
-constexpr float GUIDE_STEP = 3, GUIDE_RADIUS = 0.45f;
+constexpr float ICON_GUIDE_STEP = 3, ICON_GUIDE_RADIUS = 0.45f;
 const gui::FontId FONT{"ui", 12.5f};
 
 }  // namespace
@@ -73,7 +73,7 @@ widgets::Response preset_button(gui::Surface ui, std::string_view label, std::st
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& [from, to] = segments[i];
         if (lines[i] == BorderStyle::None)
-            detail::guide(ui.painter, from, to, GUIDE_STEP, GUIDE_RADIUS, tokens.text_faint);
+            detail::guide(ui.painter, from, to, ICON_GUIDE_STEP, ICON_GUIDE_RADIUS, tokens.text_faint);
         else
             grid::paint_border(ui.painter, from, to, lines[i], tokens.text);
     }

@@ -17,7 +17,7 @@ using orlith_model::style::BorderStyle;
 constexpr gui::Vec2 SIZE{248, 104};
 constexpr float INSET_X = 30, INSET_Y = 20;
 constexpr float RADIUS = 4;
-constexpr float GUIDE_STEP = 4, GUIDE_RADIUS = 0.5f;
+constexpr float SAMPLE_GUIDE_STEP = 4, SAMPLE_GUIDE_RADIUS = 0.5f;
 constexpr gui::Rgba GUIDE = gui::Rgba::opaque(0xBEBEBE);
 
 // The line's colour as painted: automatic is black.
@@ -58,7 +58,7 @@ void sample(gui::Surface ui, const orlith_model::style::Borders& borders, const 
     // Guides only for the four edges: a missing diagonal is simply not there.
     for (int i = 0; i < 4; ++i)
         if (sides[i].line.style == BorderStyle::None)
-            detail::guide(ui.painter, sides[i].from, sides[i].to, GUIDE_STEP, GUIDE_RADIUS, GUIDE);
+            detail::guide(ui.painter, sides[i].from, sides[i].to, SAMPLE_GUIDE_STEP, SAMPLE_GUIDE_RADIUS, GUIDE);
     for (const Side& side : sides)
         if (side.line.style != BorderStyle::None)
             grid::paint_border(ui.painter, side.from, side.to, side.line.style, line_color(side.line, theme));

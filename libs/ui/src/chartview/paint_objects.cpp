@@ -20,14 +20,8 @@ using orlith_model::sheet::Sheet;
 
 constexpr gui::Rgba FRAME = gui::Rgba::opaque(0x787878);
 constexpr gui::Rgba HANDLE_RING = gui::Rgba::opaque(0x646464);
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
-constexpr gui::Rgba SHADOW{0, 0, 0, 0x12};
 constexpr gui::Rgba SOURCE = gui::Rgba::opaque(0x2E6FD8);
 constexpr float HANDLE_RADIUS = 4;
-
-bool overlaps(gui::Rect a, gui::Rect b) noexcept {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-}
 
 // The cells of each series on this sheet, outlined in every pane they show in.
 void source_outline(gui::Painter& painter, const grid::Geo& geo, const orlith_model::workbook::Workbook& book,
@@ -49,8 +43,8 @@ void source_outline(gui::Painter& painter, const grid::Geo& geo, const orlith_mo
 
 void paint_chart_object(gui::Painter& painter, const grid::Geo& geo, const orlith_model::workbook::Workbook& book,
                         std::uint32_t sheet_index, const orlith_model::features::Chart& chart, gui::Rect r) {
-    painter.rect({{r.min.x, r.min.y + 1.5f}, {r.max.x, r.max.y + 1.5f}}, SHADOW, std::nullopt, 1, {2, 2, 2, 2});
-    painter.rect(r, WHITE);
+    painter.rect({{r.min.x, r.min.y + 1.5f}, {r.max.x, r.max.y + 1.5f}}, OBJECT_SHADOW, std::nullopt, 1, {2, 2, 2, 2});
+    painter.rect(r, gui::WHITE);
     const auto data = orlith_chart::resolve::resolve(book, sheet_index, chart);
     const auto prims = orlith_chart::render::render(chart, data, ScreenMeasure(geo.scale), chart.anchor.width,
                                                     std::max(chart.anchor.height, 1.0f));
@@ -77,7 +71,7 @@ void selection_frame(gui::Painter& painter, gui::Rect r) {
     const float mx = (r.min.x + r.max.x) / 2, my = (r.min.y + r.max.y) / 2;
     for (const gui::Vec2 at : {r.min, gui::Vec2{mx, r.min.y}, gui::Vec2{r.max.x, r.min.y}, gui::Vec2{r.min.x, my},
                                gui::Vec2{r.max.x, my}, gui::Vec2{r.min.x, r.max.y}, gui::Vec2{mx, r.max.y}, r.max}) {
-        painter.circle(at, HANDLE_RADIUS, WHITE);
+        painter.circle(at, HANDLE_RADIUS, gui::WHITE);
         painter.ring(at, HANDLE_RADIUS, HANDLE_RING, 1);
     }
 }
@@ -95,7 +89,7 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx,
 
     for (const auto& shape : sheet.shapes) {
         const gui::Rect r = anchor_rect(geo, shape.anchor);
-        if (!overlaps(r, clip)) continue;
+        if (!gui::touch(r, clip)) continue;
         painted(painter, out, r, [&] {
             paint_shape(painter, book, shape, r, geo.scale, editing_here && edit->shape == shape.id);
             if (shape.kind == orlith_model::features::ShapeKind::TextBox && selected(shape.id))
@@ -104,7 +98,7 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx,
     }
     for (const auto& image : sheet.images) {
         const gui::Rect r = anchor_rect(geo, image.anchor);
-        if (!overlaps(r, clip)) continue;
+        if (!gui::touch(r, clip)) continue;
         painted(painter, out, r, [&] {
             cell_pictures::paint_floating(ctx, painter, r, image.data);
             if (selected(image.id)) selection_frame(painter, r);
@@ -112,7 +106,7 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx,
     }
     for (const auto& chart : sheet.charts) {
         const gui::Rect r = anchor_rect(geo, chart.anchor);
-        if (!overlaps(r, clip)) continue;
+        if (!gui::touch(r, clip)) continue;
         painted(painter, out, r, [&] {
             paint_chart_object(painter, geo, book, sheet_index, chart, r);
             if (!selected(chart.id)) return;
@@ -122,7 +116,7 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx,
     }
     for (const auto& slicer : sheet.slicers) {
         const gui::Rect r = anchor_rect(geo, slicer.anchor);
-        if (overlaps(r, clip)) paint_slicer(painter, book, sheet_index, slicer, r, geo.scale, selected(slicer.id), tokens);
+        if (gui::touch(r, clip)) paint_slicer(painter, book, sheet_index, slicer, r, geo.scale, selected(slicer.id), tokens);
     }
     return out;
 }

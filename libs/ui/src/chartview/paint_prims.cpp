@@ -17,7 +17,7 @@ namespace {
 using orlith_chart::Prim;
 
 constexpr float DASH = 4;
-constexpr float GAP = 3;
+constexpr float DASH_GAP = 3;
 constexpr double WEDGE_STEP = 0.05;
 constexpr std::uint32_t WEDGE_MAX = 400;
 
@@ -92,7 +92,7 @@ void paint(gui::Painter& painter, const Frame& f, const Prim::Rect& r) {
 void paint(gui::Painter& painter, const Frame& f, const Prim::Polyline& l) {
     if (l.points.size() < 2) return;
     std::optional<gui::Dash> dash;
-    if (l.dashed) dash = gui::Dash{DASH * f.s, GAP * f.s, 0};
+    if (l.dashed) dash = gui::Dash{DASH * f.s, DASH_GAP * f.s, 0};
     painter.path(screen_points(f, l.points), false, premultiplied(l.color), f.width(l.width), dash);
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_ui/grid/look.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -21,8 +22,6 @@ using orlith_model::features::ShapeKind;
 using orlith_model::style::Color;
 
 constexpr gui::Rgba AUTO_LINE = gui::Rgba::opaque(0x606060);
-constexpr gui::Rgba BLACK = gui::Rgba::opaque(0x000000);
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
 constexpr int ELLIPSE_POINTS = 64;
 constexpr float TEXT_INSET = 4;
 constexpr float HIGHLIGHTER_WIDTH = 8;
@@ -33,16 +32,9 @@ std::optional<gui::Rgba> explicit_color(const orlith_model::workbook::Workbook& 
     return grid::resolve_color(book, c);
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 std::optional<icons::Icon> icon_named(std::string_view name) {
     for (const icons::NamedIcon& entry : icons::named())
-        if (same_ignoring_case(entry.name, name)) return entry.icon;
+        if (orlith_core::utf8::eq_ignore_ascii_case(entry.name, name)) return entry.icon;
     return std::nullopt;
 }
 
@@ -102,7 +94,7 @@ void text(gui::Painter& painter, const orlith_model::workbook::Workbook& book, c
     using orlith_model::features::ShapeTextAnchor;
     const auto& f = shape.format;
     const bool box = shape.kind == ShapeKind::TextBox;
-    const gui::Rgba color = (f.text_color ? explicit_color(book, *f.text_color) : std::nullopt).value_or(box ? BLACK : WHITE);
+    const gui::Rgba color = (f.text_color ? explicit_color(book, *f.text_color) : std::nullopt).value_or(box ? gui::BLACK : gui::WHITE);
     const float size = std::clamp(f.font_size ? *f.font_size * 96 / 72 : 14.0f, 1.0f, 2000.0f) * s;
     const theme::CellFamily family = theme::cell_family(f.font.value_or(""), f.bold, f.italic);
     const gui::FontId font{std::string(family.name()), size};
@@ -172,7 +164,7 @@ void paint_shape(gui::Painter& painter, const orlith_model::workbook::Workbook& 
             if (shape.kind == ShapeKind::Arrow) arrow_head(painter, r, *line);
             break;
         case ShapeKind::Icon:
-            if (const auto icon = icon_named(shape.text)) icons::paint(painter, r, *icon, fill.value_or(BLACK));
+            if (const auto icon = icon_named(shape.text)) icons::paint(painter, r, *icon, fill.value_or(gui::BLACK));
             return;
         case ShapeKind::Ink: ink(painter, shape, r, s, explicit_color(book, shape.line).value_or(AUTO_LINE)); return;
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_ui/chartview/paint_objects.h"
 #include "orlith_ui/icons/icon.h"
@@ -13,17 +14,8 @@ namespace orlith_ui::chartview {
 
 namespace {
 
-constexpr float HEADER = 26, PAD = 6, GAP = 3, BUTTON = 22, CLEAR = 16;
+constexpr float HEADER = 26, PAD = 6, BUTTON_GAP = 3, BUTTON = 22, CLEAR = 16;
 constexpr std::size_t CACHE_LIMIT = 64;
-constexpr gui::Rgba SHADOW{0, 0, 0, 0x12};
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
-
-bool same_ignoring_case(std::string_view a, std::string_view b) noexcept {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // A column's distinct items, kept while the sheet version they were read from lives on: a
 // large table is read once, not at every frame. The handle held keeps the version's identity.
@@ -57,7 +49,7 @@ gui::Corners all(float r) noexcept { return {r, r, r, r}; }
 
 SlicerLayout slicer_layout(gui::Rect rect, std::size_t items, std::uint32_t columns, float s) {
     SlicerLayout out;
-    const float header = HEADER * s, g = PAD * s, f = GAP * s, bh = BUTTON * s, box = CLEAR * s;
+    const float header = HEADER * s, g = PAD * s, f = BUTTON_GAP * s, bh = BUTTON * s, box = CLEAR * s;
     out.header = {rect.min, {rect.max.x, rect.min.y + header}};
     out.clear = {{rect.max.x - g - box, rect.min.y + (header - box) / 2}, {}};
     out.clear.max = {out.clear.min.x + box, out.clear.min.y + box};
@@ -87,7 +79,7 @@ std::vector<std::pair<std::string, bool>> slicer_items(const orlith_model::workb
         bool on = !slicer.selected;
         if (slicer.selected)
             on = std::any_of(slicer.selected->begin(), slicer.selected->end(),
-                             [&](const std::string& picked) { return same_ignoring_case(picked, value); });
+                             [&](const std::string& picked) { return orlith_core::utf8::eq_ignore_ascii_case(picked, value); });
         out.emplace_back(value, on);
     }
     return out;
@@ -97,7 +89,7 @@ void paint_slicer(gui::Painter& painter, const orlith_model::workbook::Workbook&
                   const orlith_model::features::Slicer& slicer, gui::Rect r, float s, bool selected,
                   const theme::Tokens& tokens) {
     const float r4 = corner(s, 4), r3 = corner(s, 3);
-    painter.rect({{r.min.x, r.min.y + 1.5f}, {r.max.x, r.max.y + 1.5f}}, SHADOW, std::nullopt, 1, all(r4));
+    painter.rect({{r.min.x, r.min.y + 1.5f}, {r.max.x, r.max.y + 1.5f}}, OBJECT_SHADOW, std::nullopt, 1, all(r4));
     painter.rect(r, tokens.surface, std::nullopt, 1, all(r4));
     painter.rect({{r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}}, std::nullopt, tokens.separator,
                  1, all(r4));
@@ -122,7 +114,7 @@ void paint_slicer(gui::Painter& painter, const orlith_model::workbook::Workbook&
         painter.text({.pos = {b.min.x + 6 * s, (b.min.y + b.max.y) / 2},
                       .text = items[i].first,
                       .font = {"ui", 12 * s},
-                      .color = on ? WHITE : tokens.text_muted,
+                      .color = on ? gui::WHITE : tokens.text_muted,
                       .anchor = {0, 0.5f}});
         painter.set_clip(clip);
     }

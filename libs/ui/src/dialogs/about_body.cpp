@@ -11,7 +11,7 @@ namespace orlith_ui::dialogs::about {
 namespace {
 
 constexpr float HEADING_SCALE = 1.5f;
-constexpr float GAP = 4;
+constexpr float ABOUT_GAP = 4;
 
 void about_page(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
     {
@@ -19,7 +19,7 @@ void about_page(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
         credits::widgets::label(dialog.items, "Plenara Zarara");
     }
     credits::widgets::label(dialog.items, "Version 0.7.0");
-    ImGui::Dummy(ImVec2(0, GAP));
+    ImGui::Dummy(ImVec2(0, ABOUT_GAP));
     credits::widgets::label(dialog.items, DESCRIPTION);
     if (!data.site.empty()) credits::widgets::link(ui, dialog.items, credits::without_scheme(data.site), data.site);
     if (!data.support.empty()) credits::widgets::link(ui, dialog.items, "Get Plenara support", data.support);

@@ -9,7 +9,7 @@ namespace orlith_ui::dialogs::about {
 
 namespace {
 
-constexpr float GAP = 4;
+constexpr float AGENTS_GAP = 4;
 
 constexpr std::string_view COMMAND_LINES[] = {
     "orlith --control 7979        # JSON-lines control channel",
@@ -25,12 +25,12 @@ void agents_body(SheetApp&, gui::Surface, Dialog& dialog, Flags&, bool) {
                             "Plenara Zarara is fully drivable by agents. Every menu item, button and gesture is a "
                             "command:");
     ImGui::PopTextWrapPos();
-    ImGui::Dummy(ImVec2(0, GAP));
+    ImGui::Dummy(ImVec2(0, AGENTS_GAP));
     {
         const gui::FontScope mono(gui::FontId{"mono", ImGui::GetFontSize()});
         for (std::string_view line : COMMAND_LINES) credits::widgets::label(dialog.items, line);
     }
-    ImGui::Dummy(ImVec2(0, GAP));
+    ImGui::Dummy(ImVec2(0, AGENTS_GAP));
     ImGui::PushTextWrapPos(0);
     credits::widgets::label(dialog.items, commands_label());
     ImGui::PopTextWrapPos();

@@ -25,7 +25,6 @@ constexpr float ICON_INSET = 2;
 constexpr float GAP = 12;
 constexpr float PREVIEW_WIDTH = 360;
 constexpr float PREVIEW_HEIGHT = 216;
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
 
 void tab_row(Dialog& dialog) {
     for (std::string_view name : {RECOMMENDED_TAB, ALL_CHARTS_TAB}) {
@@ -88,7 +87,7 @@ void preview_column(SheetApp& app, gui::Surface ui, Dialog& dialog, const std::v
     ImGui::EndGroup();
     const gui::Rect box{{at.x, at.y}, {at.x + PREVIEW_WIDTH, at.y + PREVIEW_HEIGHT}};
     const gui::Rgba outline = theme::Tokens::get(ui.ctx).separator;
-    ui.painter.rect(box, WHITE, outline, 1, gui::Corners{2, 2, 2, 2});
+    ui.painter.rect(box, gui::WHITE, outline, 1, gui::Corners{2, 2, 2, 2});
     // A tab with nothing to choose previews nothing, whatever choice OK still holds.
     if (!chosen) return;
     if (const ChartPreview* preview = chart_preview(app, dialog))

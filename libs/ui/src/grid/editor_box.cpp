@@ -15,7 +15,7 @@ constexpr float LINE_HEIGHT = 1.3f;
 constexpr float VERTICAL_PADDING = 4;
 constexpr float POINTS_PER_PIXEL = 96.0f / 72.0f;
 // The outline colour is the same in both themes.
-constexpr gui::Rgba OUTLINE = theme::LIGHT.selection_border;
+constexpr gui::Rgba EDITOR_OUTLINE = theme::LIGHT.selection_border;
 
 // Each line break adds a line, a trailing one too.
 float line_count(std::string_view text) noexcept {
@@ -79,7 +79,7 @@ void paint_editor_box(gui::Painter& painter, const EditorBox& box) {
     painter.set_clip(box.clip);
     painter.rect(box.box, box.fill);
     const gui::Rect grown{{box.box.min.x - 1, box.box.min.y - 1}, {box.box.max.x + 1, box.box.max.y + 1}};
-    painter.rect(grown, std::nullopt, OUTLINE, 2);
+    painter.rect(grown, std::nullopt, EDITOR_OUTLINE, 2);
     painter.set_clip(outer);
 }
 

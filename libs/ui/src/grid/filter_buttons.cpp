@@ -10,7 +10,7 @@ namespace orlith_ui::grid {
 namespace {
 
 constexpr gui::Rgba FACE = gui::Rgba::opaque(0xFAFAFA);
-constexpr gui::Rgba OUTLINE = gui::Rgba::opaque(0xAAAAAA);
+constexpr gui::Rgba BUTTON_OUTLINE = gui::Rgba::opaque(0xAAAAAA);
 constexpr gui::Rgba GLYPH = gui::Rgba::opaque(0x464646);
 
 struct HeaderCell {
@@ -57,7 +57,7 @@ void paint_filter_buttons(gui::Painter& painter, const Geo& geo, const orlith_mo
         gui::Vec2 corner{r.max.x - 2 * s, r.max.y - 2 * s};
         gui::Rect button{{corner.x - b, corner.y - b}, corner};
         gui::Corners round{2, 2, 2, 2};
-        painter.rect(button, FACE, OUTLINE, 1, round);
+        painter.rect(button, FACE, BUTTON_OUTLINE, 1, round);
         icons::paint(painter, {{button.min.x + 1.5f, button.min.y + 1.5f}, {button.max.x - 1.5f, button.max.y - 1.5f}},
                      cell.filtered ? icons::Icon::Filter : icons::Icon::ChevronDown, GLYPH);
     }

@@ -130,6 +130,10 @@ gui::Rect Geo::cell_rect(const orlith_model::sheet::Sheet& sheet, std::uint32_t 
     return {top_left, {top_left.x + sheet.col_width(col) * scale, top_left.y + sheet.row_height(row) * scale}};
 }
 
+gui::Rect Geo::range_rect(const orlith_model::sheet::Sheet& sheet, const orlith_core::addr::RangeRef& range) const noexcept {
+    return {cell_rect(sheet, range.start.row, range.start.col).min, cell_rect(sheet, range.end.row, range.end.col).max};
+}
+
 std::vector<gui::Rect> Geo::range_panes(const orlith_core::addr::RangeRef& range) const {
     struct Span {
         float from, to;

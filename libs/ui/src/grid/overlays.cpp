@@ -31,10 +31,6 @@ bool contains(const orlith_core::addr::RangeRef& r, CellRef c) noexcept {
     return r.start.row <= c.row && c.row <= r.end.row && r.start.col <= c.col && c.col <= r.end.col;
 }
 
-bool touches(gui::Rect a, gui::Rect b) noexcept {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-}
-
 void paint_dropdown_button(gui::Painter& painter, const OverlayFacts& f) {
     const CellRef active = f.selection.active;
     const auto button = validation_arrow(f.sheet, f.geo, active.row, active.col);
@@ -87,7 +83,7 @@ std::vector<NotePopup> notes(gui::Painter& painter, const OverlayFacts& f) {
             const CellRef cell = it->first;
             if (!note_shown(f, cell, it->second)) continue;
             const gui::Rect r = f.geo.cell_rect(f.sheet, cell.row, cell.col);
-            if (!touches(r, clip) || under_frozen_panes(f.geo, cell, r)) continue;
+            if (!gui::touch(r, clip) || under_frozen_panes(f.geo, cell, r)) continue;
             const gui::Vec2 corner{r.max.x, r.min.y};
             painter.line(corner, {corner.x + CONNECTOR_REACH.x, corner.y + CONNECTOR_REACH.y}, CONNECTOR);
             shown.push_back({popup_place(f.geo, {r.max.x + NOTE_GAP, r.min.y}), cell, it->second});

@@ -22,14 +22,6 @@ constexpr gui::Dash PAGE_DASH{6, 3, 0};
 constexpr float LABEL_MIN = 14;
 constexpr float LABEL_MAX = 72;
 
-gui::Rect range_rect(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const RangeRef& r) {
-    return {geo.cell_rect(sheet, r.start.row, r.start.col).min, geo.cell_rect(sheet, r.end.row, r.end.col).max};
-}
-
-bool touches(gui::Rect a, gui::Rect b) noexcept {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-}
-
 }  // namespace
 
 PageList page_list(const nlohmann::json& result, std::string_view sheet_name) {
@@ -83,7 +75,7 @@ void paint_pages(gui::Painter& painter, const Geo& geo, const orlith_model::shee
         all.end.row = std::max(all.end.row, r.end.row);
         all.end.col = std::max(all.end.col, r.end.col);
     }
-    const gui::Rect a = range_rect(geo, sheet, all);
+    const gui::Rect a = geo.range_rect(sheet, all);
     const gui::Rect c = painter.clip();
     const auto dim = [&](gui::Rect band) {
         if (band.width() > 0 && band.height() > 0) painter.rect(band, DIM);
@@ -93,8 +85,8 @@ void paint_pages(gui::Painter& painter, const Geo& geo, const orlith_model::shee
     dim({{c.min.x, a.min.y}, {a.min.x, a.max.y}});
     dim({{a.max.x, a.min.y}, {c.max.x, a.max.y}});
     for (const auto& [r, number] : pages) {
-        const gui::Rect p = range_rect(geo, sheet, r);
-        if (!touches(p, c)) continue;
+        const gui::Rect p = geo.range_rect(sheet, r);
+        if (!gui::touch(p, c)) continue;
         painter.path({p.min, {p.max.x, p.min.y}, p.max, {p.min.x, p.max.y}, p.min}, false, BLUE, PAGE_LINE,
                      PAGE_DASH);
         const float size = std::clamp(std::min(p.width(), p.height()) / 6, LABEL_MIN, LABEL_MAX);

@@ -36,7 +36,7 @@ struct Work {
     std::optional<std::size_t> merge;  // into the pane's merges
 };
 
-struct Pane {
+struct PaneJob {
     gui::Painter& painter;
     const Geo& geo;
     const orlith_model::workbook::Workbook& book;
@@ -54,7 +54,7 @@ struct Pane {
 // Half-pixel positions, so a one-point line covers exactly one device pixel at scale 1.
 float pixel_line(float at) noexcept { return std::round(at) - 0.5f; }
 
-void paint_gridlines(const Pane& p) {
+void paint_gridlines(const PaneJob& p) {
     if (!p.sheet.show_gridlines) return;
     const gui::Rgba color = p.tokens.gridline;
     float x0 = p.geo.x(p.col_first), x1 = p.geo.x(p.col_last + 1);
@@ -73,10 +73,6 @@ void paint_gridlines(const Pane& p) {
     horizontal(p.row_last + 1);
 }
 
-gui::Rect merge_rect(const Pane& p, const RangeRef& m) {
-    return {p.geo.cell_rect(p.sheet, m.start.row, m.start.col).min, p.geo.cell_rect(p.sheet, m.end.row, m.end.col).max};
-}
-
 // The positions of the visible lines from `first` to `last` within `lines`.
 std::pair<std::size_t, std::size_t> span_of(const std::vector<std::uint32_t>& lines, std::uint32_t first,
                                             std::uint32_t last) {
@@ -92,7 +88,7 @@ std::pair<std::size_t, std::size_t> span_of(const std::vector<std::uint32_t>& li
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-std::vector<Work> work_list(const Pane& p) {
+std::vector<Work> work_list(const PaneJob& p) {
     const std::size_t across = p.cols.size();
     std::vector<std::int32_t> merge_at(p.rows.size() * across, -1);
     for (std::size_t i = 0; i < p.merges.size(); ++i) {
@@ -125,7 +121,7 @@ std::vector<Work> work_list(const Pane& p) {
                 if (anchored[i]) continue;
                 anchored[i] = true;  // the first visible cell stands for the whole area
                 w.anchor = p.merges[i].start;
-                w.rect = merge_rect(p, p.merges[i]);
+                w.rect = p.geo.range_rect(p.sheet, p.merges[i]);
                 w.merge = i;
             } else {
                 w.anchor = {p.rows[r], p.cols[c]};
@@ -150,7 +146,7 @@ std::vector<Work> work_list(const Pane& p) {
 #pragma GCC diagnostic pop
 #endif
 
-void paint_content(const Pane& p, const Work& w) {
+void paint_content(const PaneJob& p, const Work& w) {
     if (p.sheet.cell_pictures->contains(w.anchor)) {
         if (p.ctx) {
             cell_pictures::paint(*p.ctx, p.painter, w.rect, p.sheet.cell_pictures->at(w.anchor));
@@ -178,7 +174,7 @@ struct Segment {
 };
 
 // A merged area's edges take the looks of the cells along them.
-void merge_edges(const Pane& p, const Work& w, std::vector<Segment>& out) {
+void merge_edges(const PaneJob& p, const Work& w, std::vector<Segment>& out) {
     const RangeRef& m = p.merges[*w.merge];
     auto edge_look = [&](std::uint32_t row, std::uint32_t col) {
         return look(p.book, p.sheet_index, p.sheet, row, col, p.cf_cache).first.style.borders;
@@ -199,7 +195,7 @@ void merge_edges(const Pane& p, const Work& w, std::vector<Segment>& out) {
     }
 }
 
-void paint_edges(const Pane& p, const Work& w) {
+void paint_edges(const PaneJob& p, const Work& w) {
     const gui::Rect& r = w.rect;
     std::vector<Segment> segments;
     if (w.merge) {
@@ -228,7 +224,7 @@ void paint_quadrant(gui::Painter& painter, const Geo& geo, const orlith_model::w
                     std::uint32_t row_last, std::uint32_t col_first, std::uint32_t col_last,
                     orlith_engine::cf::CfCache& cf_cache, const theme::Tokens& tokens, gui::Context* ctx) {
     if (row_first > row_last || col_first > col_last) return;
-    Pane p{painter,    geo,      book,     sheet_index, sheet,
+    PaneJob p{painter,    geo,      book,     sheet_index, sheet,
            row_first,  row_last, col_first, col_last,   cf_cache,
            tokens,     visible_lines(*geo.rows, row_first, row_last),
            visible_lines(*geo.cols, col_first, col_last), {}, ctx};

@@ -21,7 +21,7 @@ constexpr gui::Rgba HANDLE_RING = gui::Rgba::opaque(0xFFFFFF);
 constexpr gui::Rgba FILL_PREVIEW = gui::Rgba::opaque(0x5A5A5A);
 constexpr gui::Rgba MOVE_PREVIEW = gui::Rgba::opaque(0x6E6E6E);
 
-struct Pane {
+struct PaneSpan {
     std::uint32_t row_first, row_last, col_first, col_last;
 
     bool reaches(const RangeRef& r) const noexcept {
@@ -35,16 +35,6 @@ bool finite(Rect r) noexcept {
 }
 
 bool has_area(Rect r) noexcept { return r.max.x > r.min.x && r.max.y > r.min.y; }
-
-bool meets(Rect a, Rect b) noexcept {
-    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y;
-}
-
-Rect grown(Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
-
-Rect range_rect(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const RangeRef& r) {
-    return {geo.cell_rect(sheet, r.start.row, r.start.col).min, geo.cell_rect(sheet, r.end.row, r.end.col).max};
-}
 
 std::vector<Vec2> outline(Rect r) { return {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}}; }
 
@@ -67,8 +57,8 @@ void shade_around(gui::Painter& painter, Rect r, Rect hole, gui::Rgba color) {
 
 // Four 2-point bands centred on the glide rectangle's edges, closing at the corners.
 void frame(gui::Painter& painter, Rect glide, gui::Rgba color) {
-    Rect g = grown(glide, 0.5f);
-    Rect clip = grown(painter.clip(), 4);
+    Rect g = gui::grown(glide, 0.5f);
+    Rect clip = gui::grown(painter.clip(), 4);
     const Rect bands[] = {
         {{g.min.x - 1, g.min.y - 1}, {g.min.x + 1, g.max.y + 1}},
         {{g.max.x - 1, g.min.y - 1}, {g.max.x + 1, g.max.y + 1}},
@@ -76,15 +66,15 @@ void frame(gui::Painter& painter, Rect glide, gui::Rgba color) {
         {{g.min.x - 1, g.max.y - 1}, {g.max.x + 1, g.max.y + 1}},
     };
     for (const Rect& band : bands)
-        if (meets(band, clip)) painter.rect(band, color);
+        if (gui::touch(band, clip)) painter.rect(band, color);
 }
 
 void gesture_preview(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
                      const orlith_engine::selection::Selection& selection, const theme::Tokens& tokens,
-                     const GridGesture& gesture, const Pane& pane) {
+                     const GridGesture& gesture, const PaneSpan& pane) {
     if (const auto* fill = std::get_if<GridGesture::Fill>(&gesture)) {
         if (fill->active && pane.reaches(fill->target))
-            painter.path(outline(range_rect(geo, sheet, fill->target)), true, FILL_PREVIEW, 1.5f, gui::Dash{4, 3, 0});
+            painter.path(outline(geo.range_rect(sheet, fill->target)), true, FILL_PREVIEW, 1.5f, gui::Dash{4, 3, 0});
     } else if (const auto* move = std::get_if<GridGesture::MoveCells>(&gesture)) {
         if (!move->active) return;
         RangeRef moved = selection.ranges.empty() ? RangeRef{selection.active, selection.active} : selection.ranges.back();
@@ -92,7 +82,7 @@ void gesture_preview(gui::Painter& painter, const Geo& geo, const orlith_model::
         RangeRef drop{{move->target_row, move->target_col},
                       {std::min(move->target_row + std::min(rows, orlith_core::addr::MAX_ROW), orlith_core::addr::MAX_ROW),
                        std::min(move->target_col + std::min(cols, orlith_core::addr::MAX_COL), orlith_core::addr::MAX_COL)}};
-        if (pane.reaches(drop)) painter.rect(range_rect(geo, sheet, drop), std::nullopt, MOVE_PREVIEW, 2);
+        if (pane.reaches(drop)) painter.rect(geo.range_rect(sheet, drop), std::nullopt, MOVE_PREVIEW, 2);
     } else if (const auto* columns = std::get_if<GridGesture::MoveColumns>(&gesture)) {
         if (!columns->valid) return;
         float x = geo.x(columns->target);
@@ -109,16 +99,16 @@ gui::Rgba scaled(gui::Rgba c, float by) noexcept {
 
 // The coloured boxes of the references of the formula being typed that lie on this sheet.
 void reference_boxes(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
-                     const SheetApp& app, const Pane& pane) {
+                     const SheetApp& app, const PaneSpan& pane) {
     if (!app.editor || !app.editor->is_formula()) return;
     for (const editor::RefSpan& ref : editor::formula_refs(app.editor->text)) {
         if (ref.sheet && !orlith_core::utf8::eq_ignore_ascii_case(*ref.sheet, sheet.name)) continue;
         const RangeRef range{{ref.first_row, ref.first_col}, {ref.last_row, ref.last_col}};
         if (!pane.reaches(range)) continue;
         const gui::Rgba color = editor::REF_COLORS[ref.color];
-        const Rect r = range_rect(geo, sheet, range);
+        const Rect r = geo.range_rect(sheet, range);
         painter.rect(r, scaled(color, 0.12f));
-        painter.rect(grown(r, -0.75f), std::nullopt, color, 1.5f);
+        painter.rect(gui::grown(r, -0.75f), std::nullopt, color, 1.5f);
         for (const Vec2 corner : {r.min, Vec2{r.max.x, r.min.y}, Vec2{r.min.x, r.max.y}, r.max})
             painter.rect({{corner.x - 2, corner.y - 2}, {corner.x + 2, corner.y + 2}}, color);
     }
@@ -126,14 +116,14 @@ void reference_boxes(gui::Painter& painter, const Geo& geo, const orlith_model::
 
 // Running dashes round the ranges copied from this sheet.
 void copy_marquee(gui::Painter& painter, const Geo& geo, const orlith_model::sheet::Sheet& sheet,
-                  const theme::Tokens& tokens, const SheetApp& app, const Pane& pane) {
+                  const theme::Tokens& tokens, const SheetApp& app, const PaneSpan& pane) {
     const auto& clip = app.session.clipboard;
     const auto* doc = app.session.active_doc();
     if (!clip || !doc || clip->uid != doc->uid || doc->wb->active_sheet_index() != clip->sheet) return;
     if (!pane.reaches(clip->range)) return;
     std::vector<RangeRef> ranges = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
     for (const RangeRef& r : ranges) {
-        Rect box = grown(range_rect(geo, sheet, r), -0.5f);
+        Rect box = gui::grown(geo.range_rect(sheet, r), -0.5f);
         std::vector<Vec2> points = outline(box);
         points.push_back(box.min);
         painter.path(std::move(points), false, tokens.selection_border, 2, gui::Dash{4, 4, app.copy_phase});
@@ -146,17 +136,17 @@ void paint_selection(gui::Painter& painter, const Geo& geo, const orlith_model::
                      const orlith_engine::selection::Selection& selection, gui::Rect glide_rect,
                      const theme::Tokens& tokens, const SheetApp& app, std::uint32_t row_first,
                      std::uint32_t row_last, std::uint32_t col_first, std::uint32_t col_last) {
-    const Pane pane{row_first, row_last, col_first, col_last};
+    const PaneSpan pane{row_first, row_last, col_first, col_last};
     const auto& ranges = selection.ranges;
     const RangeRef active_area = sheet.merge_at(selection.active.row, selection.active.col)
                                      .value_or(RangeRef{selection.active, selection.active});
-    const Rect active = range_rect(geo, sheet, active_area);
+    const Rect active = geo.range_rect(sheet, active_area);
 
     bool single_cell = ranges.size() == 1 && ranges[0].start == ranges[0].end;
     if (!single_cell)
         for (std::size_t i = 0; i < ranges.size(); ++i)
             if (pane.reaches(ranges[i]))
-                shade_around(painter, i + 1 == ranges.size() ? glide_rect : range_rect(geo, sheet, ranges[i]), active,
+                shade_around(painter, i + 1 == ranges.size() ? glide_rect : geo.range_rect(sheet, ranges[i]), active,
                              tokens.selection_fill);
 
     reference_boxes(painter, geo, sheet, app, pane);
@@ -165,7 +155,7 @@ void paint_selection(gui::Painter& painter, const Geo& geo, const orlith_model::
         frame(painter, glide_rect, tokens.selection_border);
 
     if (ranges.size() >= 2 && pane.reaches(active_area))
-        painter.rect(grown(active, -0.5f), std::nullopt, tokens.selection_border, 1);
+        painter.rect(gui::grown(active, -0.5f), std::nullopt, tokens.selection_border, 1);
 
     CellRef last = ranges.empty() ? selection.active : ranges.back().end;
     if (!app.editor && pane.holds(last)) {

@@ -15,10 +15,6 @@ namespace orlith_ui::grid {
 
 namespace {
 
-bool inside(const gui::Rect& r, gui::Vec2 p) noexcept {
-    return r.min.x <= p.x && p.x <= r.max.x && r.min.y <= p.y && p.y <= r.max.y;
-}
-
 bool any_modifier(const gui::Modifiers& m) noexcept { return m.shift || m.alt || m.ctrl || m.mac_cmd || m.command; }
 
 void set_selection(SheetApp& app, nlohmann::json params) { (void)app.session.run("selection.set", std::move(params)); }
@@ -79,7 +75,7 @@ void click_targets(SheetApp& app, const PressFacts& f, gui::Vec2 p, CellRef cell
 PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind kind) {
     CellRef cell = f.geo.cell_at(p);
     CellRef active = f.selection.active;
-    if (auto arrow = validation_arrow(f.sheet, f.geo, active.row, active.col); arrow && inside(*arrow, p)) {
+    if (auto arrow = validation_arrow(f.sheet, f.geo, active.row, active.col); arrow && gui::touch(*arrow, p)) {
         app.grid.list_picker = active;
         return PressEnd::Press;
     }

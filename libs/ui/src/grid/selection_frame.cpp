@@ -6,16 +6,8 @@ namespace orlith_ui::grid {
 
 namespace {
 
-bool inside(const gui::Rect& r, gui::Vec2 p) noexcept {
-    return r.min.x <= p.x && p.x <= r.max.x && r.min.y <= p.y && p.y <= r.max.y;
-}
-
-gui::Rect grown(const gui::Rect& r, float by) noexcept {
-    return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}};
-}
-
 bool in_any(const std::vector<gui::Rect>& panes, gui::Vec2 p) noexcept {
-    return std::ranges::any_of(panes, [&](const gui::Rect& r) { return inside(r, p); });
+    return std::ranges::any_of(panes, [&](const gui::Rect& r) { return gui::touch(r, p); });
 }
 
 }  // namespace
@@ -28,16 +20,16 @@ SelectionFrame SelectionFrame::make(const Geo& geo, const orlith_model::sheet::S
     gui::Rect last = geo.cell_rect(sheet, source.end.row, source.end.col);
     return {.source = source,
             .rect = {first.min, last.max},
-            .fill_box = grown({last.max, last.max}, 4.5f),
+            .fill_box = gui::grown({last.max, last.max}, 4.5f),
             .source_panes = geo.range_panes(source),
             .corner_panes = geo.range_panes({source.end, source.end})};
 }
 
-bool SelectionFrame::on_fill_handle(gui::Vec2 p) const noexcept { return inside(fill_box, p) && in_any(corner_panes, p); }
+bool SelectionFrame::on_fill_handle(gui::Vec2 p) const noexcept { return gui::touch(fill_box, p) && in_any(corner_panes, p); }
 
 bool SelectionFrame::on_border(gui::Vec2 p) const noexcept {
     // Exactly 3 points inside an edge counts as inside, off the band.
-    return inside(grown(rect, 3), p) && !inside(grown(rect, -3), p) && in_any(source_panes, p);
+    return gui::touch(gui::grown(rect, 3), p) && !gui::touch(gui::grown(rect, -3), p) && in_any(source_panes, p);
 }
 
 }  // namespace orlith_ui::grid

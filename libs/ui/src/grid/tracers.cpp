@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orlith_core/utf8.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/grid/overlays.h"
 
@@ -18,18 +19,11 @@ constexpr float DOT_RADIUS = 3;
 constexpr float HEAD_LENGTH = 9;
 constexpr float HEAD_HALF_WIDTH = 4;
 
-bool same_ascii_letters(std::string_view a, std::string_view b) noexcept {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
 // The reference an element points at; none for anything else, silently.
 std::optional<RangeRef> element_range(const nlohmann::json& e, std::string_view sheet_name) {
     if (!e.is_object()) return std::nullopt;
     if (const auto s = e.find("sheet"); s != e.end() && s->is_string() &&
-                                        !same_ascii_letters(s->get_ref<const std::string&>(), sheet_name))
+                                        !orlith_core::utf8::eq_ignore_ascii_case(s->get_ref<const std::string&>(), sheet_name))
         return std::nullopt;
     const nlohmann::json* text = nullptr;
     if (const auto r = e.find("range"); r != e.end() && r->is_string()) {

@@ -25,12 +25,6 @@ constexpr float LINE_SPACING = 1.2f;
 constexpr float DEFAULT_SIZE = 10;  // points on paper
 constexpr gui::Rgba HOVER_OUTLINE = gui::Rgba::opaque(0xB9B9B9);
 constexpr gui::Rgba HINT = gui::Rgba::opaque(0x787878);
-constexpr gui::Rgba INK = gui::Rgba::opaque(0x000000);
-
-bool meets(gui::Rect a, gui::Rect b) noexcept {
-    return std::max(a.min.x, b.min.x) < std::min(a.max.x, b.max.x) &&
-           std::max(a.min.y, b.min.y) < std::min(a.max.y, b.max.y);
-}
 
 bool any_text(const orlith_model::features::PrintSettings& p) {
     return !(p.header.empty() && p.footer.empty() && p.even_header.empty() && p.even_footer.empty() &&
@@ -65,7 +59,7 @@ private:
         const double left = across_.page_start(c), top = down_.page_start(r);
         const gui::Rect paper{{across_.screen(left), down_.screen(top)},
                               {across_.screen(left + across_.paper), down_.screen(top + down_.paper)}};
-        if (!meets(paper, painter_.clip())) return;
+        if (!gui::overlap(paper, painter_.clip())) return;
         const std::size_t number = page_number(r, c, data_);
         const std::uint32_t kind =
             page_kind(number, sheet_.print.different_first, sheet_.print.different_odd_even);
@@ -121,7 +115,7 @@ private:
                 painter_.text({.pos = {x, y},
                                .text = std::string(each),
                                .font = {section.bold ? "ui-bold" : "ui", size},
-                               .color = INK,
+                               .color = gui::BLACK,
                                .anchor = {anchor, 0}});
                 y += line;
             }

@@ -27,16 +27,10 @@ constexpr float FIELD_INSET_X = 3, FIELD_INSET_Y = 2;
 constexpr float CURRENT_WIDTH = 1.5f;
 constexpr gui::Rgba OTHER_OUTLINE = gui::Rgba::opaque(0xA0A0A0);
 constexpr gui::Rgba PAPER = gui::Rgba::opaque(0xFFFFFF);
-constexpr gui::Rgba INK = gui::Rgba::opaque(0x000000);
 constexpr gui::TextAlign ALIGNS[] = {gui::TextAlign::Left, gui::TextAlign::Center, gui::TextAlign::Right};
 
 bool page_layout(const orlith_model::sheet::Sheet& sheet) {
     return sheet.view == orlith_model::sheet::SheetViewMode::PageLayout;
-}
-
-bool meets(gui::Rect a, gui::Rect b) noexcept {
-    return std::max(a.min.x, b.min.x) < std::min(a.max.x, b.max.x) &&
-           std::max(a.min.y, b.min.y) < std::min(a.max.y, b.max.y);
 }
 
 bool within(gui::Rect inner, gui::Rect outer) noexcept {
@@ -77,7 +71,7 @@ void field(gui::Surface ui, HfEdit& edit, gui::Rect box, float size) {
     if (edit.pending_caret) widgets::place_caret(ui.ctx, HEADER_FOOTER_EDITOR_ID, *edit.pending_caret);
     widgets::TextFieldOptions options;
     options.font = {"ui", size};
-    options.color = INK;
+    options.color = gui::BLACK;
     options.width = area.width();
     options.min_height = area.height();
     options.align = ALIGNS[edit.section];
@@ -115,7 +109,7 @@ void section_editor(SheetApp& app, gui::Surface ui, const grid::Geo& geo) {
     std::optional<std::uint32_t> marked;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         const gui::Rect box = on_screen(geo, boxes[i]);
-        if (!meets(box, cells)) continue;
+        if (!gui::overlap(box, cells)) continue;
         ui.painter.set_clip(gui::intersect(outer, cells));
         const bool current = i == edit.section;
         ui.painter.rect(box, PAPER, current ? tokens.selection_border : OTHER_OUTLINE, current ? CURRENT_WIDTH : 1);
@@ -129,7 +123,7 @@ void section_editor(SheetApp& app, gui::Surface ui, const grid::Geo& geo) {
         ui.painter.text({.pos = {x, box.min.y + FIELD_INSET_Y},
                          .text = edit.texts[i],
                          .font = {"ui", size},
-                         .color = INK,
+                         .color = gui::BLACK,
                          .anchor = {i == 0 ? 0.0f : i == 1 ? 0.5f : 1.0f, 0}});
         const gui::Response r = gui::Response::sense(ui.ctx, "grid/hf_section/" + std::to_string(i), box);
         if (r.clicked == gui::PointerButton::Primary) marked = i;

@@ -26,8 +26,6 @@ constexpr float SELECTION_BLEED = 3;
 
 bool empty(gui::Rect r) noexcept { return !(r.max.x > r.min.x && r.max.y > r.min.y); }
 
-gui::Rect grown(gui::Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
-
 // The paper at 75 % opacity: every premultiplied channel scaled alike.
 gui::Rgba veil(gui::Rgba paper) noexcept {
     const auto scaled = [](std::uint8_t c) { return static_cast<std::uint8_t>(c * 0.75 + 0.5); };
@@ -86,7 +84,7 @@ private:
         grid::paint_quadrant(painter_, geo_, book_, sheet_index_, sheet_, rows.first, rows.last, cols.first,
                              cols.last, cf_cache_, tokens_);
         if (!printed(grid_.print_row_bands, r) || !printed(grid_.print_col_bands, c)) add_data_hint(area);
-        painter_.set_clip(gui::intersect(grown(area, SELECTION_BLEED), clip_));
+        painter_.set_clip(gui::intersect(gui::grown(area, SELECTION_BLEED), clip_));
         grid::paint_selection(painter_, geo_, sheet_, selection_, glide_rect_, tokens_, app_, rows.first, rows.last,
                               cols.first, cols.last);
         painter_.set_clip(clip_);

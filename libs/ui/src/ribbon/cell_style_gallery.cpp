@@ -21,8 +21,6 @@ using orlith_model::style::PatternType;
 
 constexpr gui::Vec2 TILE{82, 24};
 constexpr int TILES_PER_ROW = 6;
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
-constexpr gui::Rgba BLACK = gui::Rgba::opaque(0x000000);
 constexpr gui::Rgba OUTLINE = gui::Rgba::opaque(0xD2D2D2);
 constexpr gui::Rgba HOVER = gui::Rgba::opaque(0xE87D2B);
 
@@ -95,19 +93,19 @@ void tile(SheetApp& app, gui::Surface ui, const orlith_model::style::Theme& them
 void paint_style_tile(gui::Painter& painter, gui::Rect rect, const orlith_model::style::Style& style,
                       const orlith_model::style::Theme& theme, std::string_view name, bool hovered) {
     const bool filled = style.fill.pattern != PatternType::None && style.fill.fg.kind() != Color::Kind::Auto;
-    painter.rect(rect, filled ? preview_color(style.fill.fg, theme, WHITE) : WHITE);
+    painter.rect(rect, filled ? preview_color(style.fill.fg, theme, gui::WHITE) : gui::WHITE);
     painter.rect(rect, std::nullopt, OUTLINE, 1);
     const auto& bottom = style.borders.bottom;
     if (bottom.style != BorderStyle::None) {
         const float y = rect.max.y - 1.5f;
-        painter.line({rect.min.x, y}, {rect.max.x, y}, preview_color(bottom.color, theme, BLACK),
+        painter.line({rect.min.x, y}, {rect.max.x, y}, preview_color(bottom.color, theme, gui::BLACK),
                      bottom_line_width(bottom.style));
     }
     const auto family = theme::cell_family(style.font.name.view(), style.font.bold, style.font.italic);
     painter.text({.pos = {rect.min.x + 4, (rect.min.y + rect.max.y) / 2},
                   .text = std::string(name),
                   .font = {std::string(family.name()), std::clamp(style.font.size, 10.0f, 15.0f)},
-                  .color = preview_color(style.font.color, theme, BLACK),
+                  .color = preview_color(style.font.color, theme, gui::BLACK),
                   .anchor = {0, 0.5f}});
     if (hovered)
         painter.rect({{rect.min.x - 1.5f, rect.min.y - 1.5f}, {rect.max.x + 1.5f, rect.max.y + 1.5f}}, std::nullopt,

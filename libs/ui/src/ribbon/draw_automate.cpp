@@ -52,12 +52,6 @@ void outline(gui::Surface ui) {
                     {5, 5, 5, 5});
 }
 
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
 }  // namespace
 
 void draw(SheetApp& app, gui::Surface ui) {

@@ -50,12 +50,6 @@ const MenuItem CALCULATION_ITEMS[] = {
     {"Manual", "formulas.calculationOptions", {{"mode", "manual"}}},
 };
 
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
 // A button badged with its own key tip; true when clicked.
 bool badged(SheetApp& app, gui::Surface ui, const widgets::Response& r, std::string_view label,
             std::string_view target) {

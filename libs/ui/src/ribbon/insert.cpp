@@ -29,12 +29,6 @@ constexpr std::string_view SHAPE_TARGETS[] = {"insert.shape"};
 constexpr std::string_view ICON_TARGETS[] = {"insert.icons"};
 constexpr std::string_view SPARKLINE_TARGETS[] = {"dialog:sparkline"};
 
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
 void recommended_charts(SheetApp& app) {
     const RecommendedOutcome outcome = recommended_outcome(app.run_command("insert.recommendedCharts", json::object()));
     if (outcome.message)

@@ -12,6 +12,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::ribbon::insert_menus {
 
@@ -88,11 +89,6 @@ void chart_button(SheetApp& app, gui::Surface ui, const ChartMenu& menu) {
     });
 }
 
-gui::Rect item_rect() {
-    return {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-            {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
-}
-
 }  // namespace
 
 void pictures(SheetApp& app) {
@@ -115,7 +111,7 @@ void icon_gallery(SheetApp& app, gui::Surface ui) {
         if (i % TILES_PER_ROW != 0) ImGui::SameLine();
         const std::string name(named[i].name);
         const bool clicked = ImGui::InvisibleButton(name.c_str(), ImVec2(TILE, TILE));
-        const gui::Rect rect = item_rect();
+        const gui::Rect rect = gui::last_item_rect();
         log_control(name, rect);
         if (ImGui::IsItemHovered()) {
             ui.painter.rect(rect, tokens.hover, std::nullopt, 1, {4, 4, 4, 4});
@@ -145,7 +141,7 @@ void symbols(SheetApp& app) {
         const float width = ImGui::CalcTextSize(symbol.c_str()).x + 2 * style.FramePadding.x;
         if (i > 0 && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) ImGui::SameLine();
         const bool clicked = ImGui::Button(symbol.c_str());
-        log_control(symbol, item_rect());
+        log_control(symbol, gui::last_item_rect());
         if (!clicked) continue;
         app.run_or_alert("insert.symbol", {{"char", symbol}});
         ImGui::CloseCurrentPopup();

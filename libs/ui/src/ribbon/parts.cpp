@@ -34,6 +34,12 @@ void sep(gui::Surface ui) {
     ui.painter.line({x, at.y + SEP_INSET}, {x, at.y + SEP_HEIGHT - SEP_INSET}, theme::Tokens::get(ui.ctx).separator);
 }
 
+void between_groups(gui::Surface ui) {
+    ImGui::SameLine();
+    sep(ui);
+    ImGui::SameLine();
+}
+
 std::optional<std::string_view> keytip_text(bool active, std::string_view typed, std::string_view sequence) {
     if (!active || !sequence.starts_with(typed) || sequence.size() <= typed.size()) return std::nullopt;
     return sequence.substr(typed.size());

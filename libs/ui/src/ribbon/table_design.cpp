@@ -8,6 +8,7 @@
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/committed_text.h"
 #include "ribbon/drop_down.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
 
@@ -40,26 +41,15 @@ const StyleOption RIGHT_OPTIONS[] = {
     {"Banded Columns", [](const Table& t) { return t.banded_cols; }, "table.bandedColumns"},
 };
 
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
-gui::Rect last_item() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {{min.x, min.y}, {max.x, max.y}};
-}
-
 void name_column(SheetApp& app, gui::Surface ui, const std::string& name) {
     ImGui::BeginGroup();
     ImGui::TextUnformatted("Table Name:");
-    log_control("Table Name:", last_item());
+    log_control("Table Name:", gui::last_item_rect());
     // Each name keeps its own editing memory.
     const std::string id = "orlith.table_name" + name;
     if (const auto text = widgets::committed_text(ui, id, name, NAME_WIDTH); text && *text != name)
         app.run_or_alert("table.rename", {{"table", name}, {"name", *text}});
-    log_control("Table Name", last_item());
+    log_control("Table Name", gui::last_item_rect());
     ImGui::EndGroup();
 }
 
@@ -69,7 +59,7 @@ void options_column(SheetApp& app, const Table& table, std::span<const StyleOpti
         bool on = option.ticked(table);
         const bool was = on;
         ImGui::Checkbox(option.label, &on);
-        log_control(option.label, last_item());
+        log_control(option.label, gui::last_item_rect());
         if (on != was) app.run_or_alert(option.command, {{"table", table.name}, {"on", on}});
     }
     ImGui::EndGroup();

@@ -17,8 +17,6 @@ constexpr gui::Vec2 SWATCH{54, 38};
 constexpr int SWATCHES_PER_ROW = 7;
 constexpr int ROWS = 5;  // the header and four body rows
 constexpr float DASH = 10;
-constexpr gui::Rgba WHITE = gui::Rgba::opaque(0xFFFFFF);
-constexpr gui::Rgba BLACK = gui::Rgba::opaque(0x000000);
 constexpr gui::Rgba BODY_DASH = gui::Rgba::opaque(0x787878);
 constexpr gui::Rgba EDGE = gui::Rgba::opaque(0xD2D2D2);
 constexpr gui::Rgba HOVER = gui::Rgba::opaque(0xE87D2B);
@@ -31,7 +29,7 @@ const struct {
 // Absent and automatic colours leave no mark.
 std::optional<gui::Rgba> mark(const std::optional<Color>& color, const orlith_model::style::Theme& theme) {
     if (!color || color->kind() == Color::Kind::Auto) return std::nullopt;
-    return preview_color(*color, theme, WHITE);
+    return preview_color(*color, theme, gui::WHITE);
 }
 
 void swatch(SheetApp& app, gui::Surface ui, const orlith_model::style::Theme& theme, std::string_view command,
@@ -57,10 +55,10 @@ void swatch(SheetApp& app, gui::Surface ui, const orlith_model::style::Theme& th
 
 void paint_table_swatch(gui::Painter& painter, gui::Rect rect, const orlith_engine::tables::TableLook& look,
                         const orlith_model::style::Theme& theme) {
-    painter.rect(rect, WHITE);
+    painter.rect(rect, gui::WHITE);
     const float w = rect.width(), row_height = rect.height() / ROWS;
     const auto line = mark(look.line, theme);
-    const gui::Rgba header_text = preview_color(look.header_font, theme, BLACK);
+    const gui::Rgba header_text = preview_color(look.header_font, theme, gui::BLACK);
     for (int r = 0; r < ROWS; ++r) {
         const float top = rect.min.y + static_cast<float>(r) * row_height, bottom = top + row_height;
         const auto& fill = r == 0 ? look.header_fill : (r % 2 == 1 ? look.band1 : look.band2);

@@ -30,7 +30,7 @@ using icons::Icon;
 
 constexpr float STRIP_HEIGHT = 32;
 constexpr float TAB_HEIGHT = 30;
-constexpr float TEXT_POINTS = 13;
+constexpr float TAB_TEXT_POINTS = 13;
 constexpr const char* MENU_ID = "sheet_tab_menu";
 constexpr std::string_view RENAME_ID = "sheet_tab_rename";
 
@@ -46,7 +46,7 @@ gui::Rgba rgba(orlith_model::style::RgbTriple c) {
     return gui::Rgba::opaque((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
 }
 
-void log_item(SheetApp& app, std::string_view role, std::string_view label, gui::Rect rect) {
+void log_tab_item(SheetApp& app, std::string_view role, std::string_view label, gui::Rect rect) {
     app.tab_items.push_back({.role = std::string(role), .label = std::string(label), .rect = rect});
 }
 
@@ -54,7 +54,7 @@ void log_item(SheetApp& app, std::string_view role, std::string_view label, gui:
 bool menu_item(SheetApp& app, const char* label) {
     const bool chosen = ImGui::MenuItem(label);
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    log_item(app, "menuItem", label, {{min.x, min.y}, {max.x, max.y}});
+    log_tab_item(app, "menuItem", label, {{min.x, min.y}, {max.x, max.y}});
     return chosen;
 }
 
@@ -81,7 +81,7 @@ void rename_box(SheetApp& app, gui::Surface ui, const TabEntry& tab, gui::Rect r
     ImGui::SetCursorScreenPos(ImVec2(rect.min.x + 6, rect.min.y + 6));
     std::string text = app.tab_rename_text;
     widgets::TextFieldOptions options;
-    options.font = {"ui", TEXT_POINTS};
+    options.font = {"ui", TAB_TEXT_POINTS};
     options.color = theme::Tokens::get(ui.ctx).text;
     options.width = rect.width() - 12;
     options.single_line = true;
@@ -128,7 +128,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
     std::vector<float> widths, text_widths;
     float content = 0;
     for (const TabEntry& tab : entries) {
-        const gui::TextLayout layout({tab.active ? "ui-bold" : "ui", TEXT_POINTS});
+        const gui::TextLayout layout({tab.active ? "ui-bold" : "ui", TAB_TEXT_POINTS});
         const float t = layout.size(tab.name, 0).x;
         text_widths.push_back(t);
         widths.push_back(std::max(t + 32, 72.0f));
@@ -158,7 +158,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
         const gui::Rect sensed{{std::max(r.min.x, area.min.x), r.min.y}, {std::min(r.max.x, area.max.x), r.max.y}};
         if (sensed.width() <= 0) continue;
         const auto response = gui::Response::sense(ui.ctx, "sheet_tab/" + std::to_string(tab.index), sensed);
-        log_item(app, "tab", tab.name, sensed);
+        log_tab_item(app, "tab", tab.name, sensed);
         paint_tab(ui.painter, tokens, tab, r, text_widths[i], response.hovered);
         const bool renaming = app.tab_rename == tab.index;
         if (renaming) {
@@ -166,7 +166,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
         } else {
             ui.painter.text({.pos = {(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2},
                              .text = tab.name,
-                             .font = {tab.active ? "ui-bold" : "ui", TEXT_POINTS},
+                             .font = {tab.active ? "ui-bold" : "ui", TAB_TEXT_POINTS},
                              .color = tab.active ? tokens.accent : tokens.text,
                              .align = gui::TextAlign::Center,
                              .anchor = {0.5f, 0.5f}});
@@ -195,7 +195,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
     const auto* doc = app.session.active_doc();
     const bool color_open = ImGui::BeginMenu("Tab Color");
     const ImVec2 color_min = ImGui::GetItemRectMin(), color_max = ImGui::GetItemRectMax();
-    log_item(app, "menuItem", "Tab Color", {{color_min.x, color_min.y}, {color_max.x, color_max.y}});
+    log_tab_item(app, "menuItem", "Tab Color", {{color_min.x, color_min.y}, {color_max.x, color_max.y}});
     if (color_open) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
@@ -262,14 +262,14 @@ void sheet_tabs(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     ImGui::SetCursorScreenPos(ImVec2(strip.min.x + 8, centre_y - 12));
     if (widgets::icon_button(ui, Icon::ChevronLeft, tokens.text_muted, "Previous sheet", {24, 24}).clicked)
         app.run_or_alert("sheet.previous", json::object());
-    log_item(app, "button", "Previous sheet", last_rect());
+    log_tab_item(app, "button", "Previous sheet", last_rect());
     ImGui::SameLine();
     if (widgets::icon_button(ui, Icon::ChevronRight, tokens.text_muted, "Next sheet", {24, 24}).clicked)
         app.run_or_alert("sheet.next", json::object());
-    log_item(app, "button", "Next sheet", last_rect());
+    log_tab_item(app, "button", "Next sheet", last_rect());
     ImGui::SameLine();
     const auto all = widgets::icon_button(ui, Icon::AllSheets, tokens.text_muted, "All sheets", {24, 24});
-    log_item(app, "button", "All sheets", all.rect);
+    log_tab_item(app, "button", "All sheets", all.rect);
     navigator(app, ui, all);
 
     const auto* doc = app.session.active_doc();
@@ -281,7 +281,7 @@ void sheet_tabs(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
         ImGui::SetCursorScreenPos(ImVec2(area.max.x + 6, centre_y - 13));
         const auto plus = widgets::icon_button(ui, Icon::Plus, tokens.text_muted, "New sheet (\u21e7F11)", {26, 26});
         if (plus.clicked) app.run_or_alert("home.insertSheet", json::object());
-        log_item(app, "button", "New sheet", plus.rect);
+        log_tab_item(app, "button", "New sheet", plus.rect);
         float right = strip.max.x;
         if (app.grid_rect) right = std::min(right, app.grid_rect->max.x);
         const gui::Rect bar{{plus.rect.max.x + 8, centre_y - 7}, {right, centre_y + 7}};

@@ -30,7 +30,7 @@ using icons::Icon;
 
 constexpr float BAR_HEIGHT = 26;
 constexpr float MARGIN = 12;
-constexpr float TEXT_POINTS = 12.5f;
+constexpr float STATUS_TEXT_POINTS = 12.5f;
 constexpr float SLIDER_WIDTH = 100;
 
 // The statistics texts of the last selection scanned, kept so an unchanged frame scans nothing.
@@ -43,7 +43,7 @@ struct StatsCache {
     std::vector<std::string> texts;
 };
 
-void log_item(SheetApp& app, std::string_view role, std::string_view label, gui::Rect rect) {
+void log_status_item(SheetApp& app, std::string_view role, std::string_view label, gui::Rect rect) {
     app.status_items.push_back({.role = std::string(role), .label = std::string(label), .rect = rect});
 }
 
@@ -70,7 +70,7 @@ const std::vector<std::string>& statistics(gui::Context& ctx, const orlith_engin
 
 // A label whose left edge is at x; gives its width.
 float label(gui::Painter& painter, float x, float centre_y, std::string_view text, gui::Rgba color) {
-    const gui::FontId font{"ui", TEXT_POINTS};
+    const gui::FontId font{"ui", STATUS_TEXT_POINTS};
     const float width = gui::TextLayout(font).size(text, 0).x;
     painter.text({.pos = {x, centre_y}, .text = std::string(text), .font = font, .color = color, .anchor = {0, 0.5f}});
     return width;
@@ -93,7 +93,7 @@ void zoom_slider(SheetApp& app, gui::Context& ctx, float zoom, gui::Rect rect) {
     ImGui::SetNextItemWidth(rect.width());
     float value = zoom;
     const bool changed = ImGui::SliderFloat("##status_zoom", &value, 10, 400, "", ImGuiSliderFlags_AlwaysClamp);
-    log_item(app, "slider", "Zoom", rect);
+    log_status_item(app, "slider", "Zoom", rect);
     bool& stepped = ctx.memory.kept<bool>("status_bar/zoom_stepped");
     if (!ImGui::IsItemActive()) stepped = false;
     if (!changed) return;
@@ -121,25 +121,25 @@ void right_group(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const 
     float x = right;
 
     const std::string percent = std::to_string(zoom) + "%";
-    const float pw = gui::TextLayout({"ui", TEXT_POINTS}).size(percent, 0).x;
+    const float pw = gui::TextLayout({"ui", STATUS_TEXT_POINTS}).size(percent, 0).x;
     x -= pw;
     label(painter, x, centre_y, percent, tokens.text_muted);
     const gui::Rect percent_rect{{x, centre_y - BAR_HEIGHT / 2}, {x + pw, centre_y + BAR_HEIGHT / 2}};
-    log_item(app, "button", "Zoom", percent_rect);
+    log_status_item(app, "button", "Zoom", percent_rect);
     if (gui::Response::sense(ctx, "status_bar/zoom_percent", percent_rect).clicked == gui::PointerButton::Primary)
         app.open_dialog("zoom", json::object());
     x -= 4 + 18;
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - 9));
     if (widgets::icon_button(ui, Icon::Plus, tokens.text_muted, "Zoom In", {18, 18}).clicked)
         app.run_or_alert("view.zoom", {{"percent", zoom_in(zoom)}});
-    log_item(app, "button", "Zoom In", {{x, centre_y - 9}, {x + 18, centre_y + 9}});
+    log_status_item(app, "button", "Zoom In", {{x, centre_y - 9}, {x + 18, centre_y + 9}});
     x -= SLIDER_WIDTH;
     zoom_slider(app, ctx, static_cast<float>(zoom), {{x, centre_y - 9}, {x + SLIDER_WIDTH, centre_y + 9}});
     x -= 18;
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - 9));
     if (widgets::icon_button(ui, Icon::Minus, tokens.text_muted, "Zoom Out", {18, 18}).clicked)
         app.run_or_alert("view.zoom", {{"percent", zoom_out(zoom)}});
-    log_item(app, "button", "Zoom Out", {{x, centre_y - 9}, {x + 18, centre_y + 9}});
+    log_status_item(app, "button", "Zoom Out", {{x, centre_y - 9}, {x + 18, centre_y + 9}});
 
     const struct {
         Icon icon;
@@ -158,16 +158,16 @@ void right_group(SheetApp& app, gui::Context& ctx, gui::Painter& painter, const 
         ImGui::SetCursorScreenPos(ImVec2(r.min.x, r.min.y));
         if (widgets::icon_button(ui, views[i].icon, tokens.text_muted, views[i].tooltip, {26, 20}).clicked)
             app.run_or_alert(views[i].command, json::object());
-        log_item(app, views[i].mode == mode ? "current" : "button", views[i].tooltip, r);
+        log_status_item(app, views[i].mode == mode ? "current" : "button", views[i].tooltip, r);
     }
     x -= 16;
     const auto* doc = app.session.active_doc();
     if (doc == nullptr || doc->wb->sheet(doc->wb->active_sheet) == nullptr) return;
     for (const std::string& text : statistics(ctx, *doc)) {
-        const float w = gui::TextLayout({"ui", TEXT_POINTS}).size(text, 0).x;
+        const float w = gui::TextLayout({"ui", STATUS_TEXT_POINTS}).size(text, 0).x;
         x -= w;
         label(painter, x, centre_y, text, tokens.text_muted);
-        log_item(app, "text", text, {{x, centre_y - 8}, {x + w, centre_y + 8}});
+        log_status_item(app, "text", text, {{x, centre_y - 8}, {x + w, centre_y + 8}});
         x -= 10;
     }
 }

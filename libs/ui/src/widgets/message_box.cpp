@@ -13,7 +13,6 @@ namespace {
 constexpr float CONTENT_WIDTH = 380;
 constexpr float MARK = 36;
 constexpr gui::Rgba MARK_FILL{0xF2, 0xC3, 0x2E, 0xFF};
-constexpr gui::Rgba WHITE{0xFF, 0xFF, 0xFF, 0xFF};
 
 bool enter_or_escape_pressed(const gui::FrameInput& input) {
     return std::any_of(input.events.begin(), input.events.end(), [](const gui::Event& e) {
@@ -30,7 +29,7 @@ void warning_mark() {
     painter.circle(centre, 16, MARK_FILL);
     gui::FontId font{"ui-bold", 20};
     gui::Vec2 size = gui::TextLayout(font).size("!", 0);
-    painter.text(gui::shape::Text{{centre.x - size.x / 2, centre.y - size.y / 2}, "!", font, WHITE});
+    painter.text(gui::shape::Text{{centre.x - size.x / 2, centre.y - size.y / 2}, "!", font, gui::WHITE});
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 

@@ -8,6 +8,7 @@
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/messages.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::widgets {
 
@@ -18,11 +19,6 @@ constexpr float MARGIN = 12;
 constexpr float ICON = 16;
 constexpr float ICON_GAP = 6;
 constexpr float DISMISS = 20;
-
-gui::Rect item_rect() {
-    ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {{min.x, min.y}, {max.x, max.y}};
-}
 
 // Centres the next item of the given height in the bar.
 void centre_row(float height) { ImGui::SetCursorPosY((BAR_HEIGHT - height) / 2); }
@@ -50,7 +46,7 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
 
     centre_row(ICON);
     ImGui::Dummy(ImVec2(ICON, ICON));
-    icons::paint(painter, item_rect(), shown.warning ? icons::Icon::Lock : icons::Icon::Note, accent);
+    icons::paint(painter, gui::last_item_rect(), shown.warning ? icons::Icon::Lock : icons::Icon::Note, accent);
     ImGui::SameLine(0, ICON_GAP);
     std::optional<gui::FontScope> label_font(std::in_place, gui::FontId{"ui", 12.5});
     centre_row(ImGui::GetTextLineHeight());

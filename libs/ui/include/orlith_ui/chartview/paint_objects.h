@@ -18,6 +18,9 @@ struct SheetApp;
 // The sheet's floating objects painted over its cells.
 namespace orlith_ui::chartview {
 
+// The faint shadow a floating object casts 1.5 points below itself.
+inline constexpr gui::Rgba OBJECT_SHADOW{0, 0, 0, 0x12};
+
 // The painter's shapes [first, last) of one painted shape, picture or chart, and where it lies;
 // right-to-left sheets move each as a whole instead of flipping it.
 struct PaintedObject {

@@ -51,6 +51,8 @@ struct Geo {
     orlith_core::addr::CellRef cell_at(gui::Vec2 pos) const noexcept;
     // One cell, never a merged area.
     gui::Rect cell_rect(const orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col) const noexcept;
+    // From the top-left of the range's first cell to the bottom-right of its last.
+    gui::Rect range_rect(const orlith_model::sheet::Sheet& sheet, const orlith_core::addr::RangeRef& range) const noexcept;
     // The panes the range touches: top-left, top-right, bottom-left, bottom-right, as present.
     std::vector<gui::Rect> range_panes(const orlith_core::addr::RangeRef& range) const;
 };

@@ -27,4 +27,22 @@ constexpr Rect intersect(Rect a, Rect b) noexcept {
     return {min, {larger(smaller(a.max.x, b.max.x), min.x), larger(smaller(a.max.y, b.max.y), min.y)}};
 }
 
+// Whether `a` and `b` share some area; sharing an edge is not enough.
+constexpr bool overlap(Rect a, Rect b) noexcept {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Whether `a` and `b` meet, edges included.
+constexpr bool touch(Rect a, Rect b) noexcept {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+// Whether `p` lies in `r`, edges included.
+constexpr bool touch(Rect r, Vec2 p) noexcept {
+    return r.min.x <= p.x && p.x <= r.max.x && r.min.y <= p.y && p.y <= r.max.y;
+}
+
+// `r` moved out by `by` on every side.
+constexpr Rect grown(Rect r, float by) noexcept { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
+
 }  // namespace orlith_ui::gui

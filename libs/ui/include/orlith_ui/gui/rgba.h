@@ -17,6 +17,10 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
+// White and black that stay so in every theme: paper, chart areas, swatches.
+inline constexpr Rgba WHITE = Rgba::opaque(0xFFFFFF);
+inline constexpr Rgba BLACK = Rgba::opaque(0x000000);
+
 // The same colour with straight alpha, as ImGui reads it: each channel
 // becomes round(c × 255 ÷ a), at most 255; fully transparent gives all zero.
 Rgba straight(Rgba premultiplied) noexcept;

@@ -48,6 +48,8 @@ void file_menu(SheetApp& app, gui::Surface ui);
 
 // The line between two groups of a tab body; 13 × 72 of the row.
 void sep(gui::Surface ui);
+// That line between the group just drawn and the next, on the same row.
+void between_groups(gui::Surface ui);
 
 // The badge of a key-tip sequence centred on (x, y), showing what remains after
 // the typed letters; nothing outside key-tip mode or once the sequence is typed.

@@ -17,7 +17,7 @@ namespace orlith_ui::grid::menu_body {
 namespace {
 
 constexpr float WIDTH = 230;
-constexpr float LIST_HEIGHT = 220;
+constexpr float VALUES_HEIGHT = 220;
 constexpr std::string_view SEARCH_FIELD = "filter_menu_search";
 
 void search_box(gui::Context& ctx, FilterMenuState& state, bool first_frame) {
@@ -41,7 +41,7 @@ void check_list(FilterMenuState& state) {
     for (std::size_t i = 0; i < state.items.size(); ++i)
         if (visible(state, i)) shown.push_back(i);
     const float row = ImGui::GetFrameHeightWithSpacing();
-    ImGui::BeginChild("values", {WIDTH, std::min(LIST_HEIGHT, row * static_cast<float>(shown.size()))});
+    ImGui::BeginChild("values", {WIDTH, std::min(VALUES_HEIGHT, row * static_cast<float>(shown.size()))});
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(shown.size()), row);
     while (clipper.Step())

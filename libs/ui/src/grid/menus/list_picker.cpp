@@ -14,7 +14,7 @@ namespace menu_body {
 
 namespace {
 
-constexpr float LIST_HEIGHT = 200;
+constexpr float PICKER_HEIGHT = 200;
 constexpr float ROW_HEIGHT = 18;
 
 }  // namespace
@@ -23,7 +23,7 @@ void list(SheetApp& app, gui::Context&, gui::Rect cell_rect, const std::vector<s
           orlith_core::addr::CellRef cell, bool& close) {
     const float width = list_picker_width(cell_rect);
     const float row = ROW_HEIGHT + ImGui::GetStyle().ItemSpacing.y;
-    ImGui::BeginChild("values", {width, std::min(LIST_HEIGHT, row * static_cast<float>(items.size()))});
+    ImGui::BeginChild("values", {width, std::min(PICKER_HEIGHT, row * static_cast<float>(items.size()))});
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(items.size()), row);
     while (clipper.Step())

@@ -10,6 +10,7 @@
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 #include "ribbon/drop_down.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::paper_view {
 
@@ -54,17 +55,6 @@ Edited edited(const SheetApp& app, std::uint32_t sheet_index) {
     return e;
 }
 
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
-gui::Rect item_rect() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {{min.x, min.y}, {max.x, max.y}};
-}
-
 // The Header or Footer button and its menu of ready-made texts for the edited kind of page.
 void preset_menu(SheetApp& app, gui::Surface ui, const Edited& e, bool footer) {
     const char* id = footer ? FOOTER_MENU : HEADER_MENU;
@@ -84,7 +74,7 @@ void option_box(SheetApp& app, PageOption option, bool shown) {
     bool copy = shown;
     const std::string_view label = page_option_label(option);
     const bool changed = ImGui::Checkbox(std::string(i18n::current().tr(label)).c_str(), &copy);
-    ribbon::log_control(label, item_rect());
+    ribbon::log_control(label, gui::last_item_rect());
     if (changed && copy != shown) set_page_option(app, option, copy);
 }
 
@@ -98,7 +88,7 @@ void ribbon_tab(SheetApp& app, gui::Surface ui) {
     preset_menu(app, ui, e, false);
     ImGui::SameLine();
     preset_menu(app, ui, e, true);
-    between_groups(ui);
+    ribbon::between_groups(ui);
     for (const FieldButton& b : FIELD_BUTTONS) {
         if (ribbon::badged_button(app, ui, b.icon, b.label, b.tooltip, b.tooltip, "")) insert_field(app, b.field);
         ImGui::SameLine();
@@ -111,7 +101,7 @@ void ribbon_tab(SheetApp& app, gui::Surface ui) {
     ImGui::SameLine();
     if (ribbon::badged_button(app, ui, Icon::Footer, "Go to\nFooter", "Go to Footer", "Go to Footer", "") && !footer)
         go_to(app, true);
-    between_groups(ui);
+    ribbon::between_groups(ui);
     ImGui::BeginGroup();
     option_box(app, PageOption::DifferentFirst, e.different_first);
     option_box(app, PageOption::DifferentOddEven, e.different_odd_even);

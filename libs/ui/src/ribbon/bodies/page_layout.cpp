@@ -12,6 +12,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
 
@@ -68,17 +69,6 @@ SheetOptions sheet_options(const SheetApp& app) {
     if (sheet == nullptr) return {};
     return {sheet->show_gridlines, sheet->show_headings, sheet->print.gridlines, sheet->print.headings,
             sheet->right_to_left};
-}
-
-gui::Rect item_rect() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {{min.x, min.y}, {max.x, max.y}};
-}
-
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
 }
 
 // A row per built-in theme: its six accents, then its name, which applies it.
@@ -148,8 +138,8 @@ void option_box(SheetApp& app, gui::Surface ui, std::string_view label, std::str
     bool copy = shown;
     const std::string id = std::string(i18n::current().tr(label)) + "##" + std::string(command);
     const bool changed = ImGui::Checkbox(id.c_str(), &copy);
-    log_control(name, item_rect());
-    control_keytip(app, ui.ctx, command, item_rect());
+    log_control(name, gui::last_item_rect());
+    control_keytip(app, ui.ctx, command, gui::last_item_rect());
     if (changed && copy != shown) app.run_or_alert(command, {{"on", copy}});
 }
 

@@ -14,6 +14,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
 
@@ -55,17 +56,6 @@ SheetShows sheet_shows(const SheetApp& app) {
     return {sheet->show_gridlines, sheet->show_headings, sheet->view == SheetViewMode::PageLayout};
 }
 
-gui::Rect item_rect() {
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    return {{min.x, min.y}, {max.x, max.y}};
-}
-
-void between_groups(gui::Surface ui) {
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-}
-
 // A check box on a copy of `shown`; a changed copy runs `command` with the new value.
 void show_box(SheetApp& app, gui::Surface ui, std::string_view label, std::string_view command, bool shown,
               bool enabled = true) {
@@ -73,8 +63,8 @@ void show_box(SheetApp& app, gui::Surface ui, std::string_view label, std::strin
     ImGui::BeginDisabled(!enabled);
     const bool changed = ImGui::Checkbox(std::string(i18n::current().tr(label)).c_str(), &copy);
     ImGui::EndDisabled();
-    log_control(label, item_rect(), enabled);
-    control_keytip(app, ui.ctx, command, item_rect());
+    log_control(label, gui::last_item_rect(), enabled);
+    control_keytip(app, ui.ctx, command, gui::last_item_rect());
     if (changed && copy != shown) app.run_or_alert(command, {{"on", copy}});
 }
 
@@ -154,7 +144,7 @@ void zoom_group(SheetApp& app, gui::Surface ui) {
 // A combo entry logged by `name`; true when chosen, even when already selected.
 bool combo_entry(std::string_view shown, std::string_view name, bool selected) {
     const bool chosen = ImGui::Selectable(std::string(shown).c_str(), selected);
-    log_control(name, item_rect());
+    log_control(name, gui::last_item_rect());
     return chosen;
 }
 
@@ -162,8 +152,8 @@ bool combo_entry(std::string_view shown, std::string_view name, bool selected) {
 bool begin_combo(const char* id, float width, std::string_view preview) {
     ImGui::SetNextItemWidth(width);
     const bool open = ImGui::BeginCombo((std::string("##") + id).c_str(), std::string(preview).c_str());
-    log_control(id, item_rect());
-    log_control(std::string(id) + " shows " + std::string(preview), item_rect());
+    log_control(id, gui::last_item_rect());
+    log_control(std::string(id) + " shows " + std::string(preview), gui::last_item_rect());
     return open;
 }
 
@@ -183,7 +173,7 @@ void theme_column(SheetApp& app) {
     }
     bool animations = app.state.animations;
     const bool changed = ImGui::Checkbox(std::string(language.tr("Animations")).c_str(), &animations);
-    log_control("Animations", item_rect());
+    log_control("Animations", gui::last_item_rect());
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip(
             "%s",

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace orlith_ui::dialogs {
+namespace orlith_ui {
 
 // The object's member `key` when it is text, else "".
 inline std::string text_member(const nlohmann::json& object, const char* key) {
@@ -13,4 +13,4 @@ inline std::string text_member(const nlohmann::json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-}  // namespace orlith_ui::dialogs
+}  // namespace orlith_ui
