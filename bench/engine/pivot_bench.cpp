@@ -469,8 +469,6 @@ void rebind_ten_charts(benchmark::State& state) {
 BENCHMARK(rebind_ten_charts)->Unit(benchmark::kMillisecond);
 
 // The pivot commands end to end, on a session as the application holds one.
-namespace commands {
-
 namespace cmd = orlith_engine::cmd;
 
 // The sales rows with the report of compute_million_rows on a sheet of its own, written once.
@@ -705,15 +703,9 @@ void change_source_command_million_rows(benchmark::State& state) {
 }
 BENCHMARK(change_source_command_million_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace commands
-
-}  // namespace
-
 // Creating a pivot table and listing recommendations on 1,000,000 rows of
 // Region (100 labels), City (50), Date (four years of days), Units and Amount.
 // The same rows can be written as a CSV for timing whole processes.
-namespace creation {
-
 constexpr const char* HEADERS[] = {"Region", "City", "Date", "Units", "Amount"};
 
 struct SaleRow {
@@ -828,4 +820,4 @@ void write_csv(benchmark::State& state, std::string path) {
     return true;
 }();
 
-}  // namespace creation
+}  // namespace

@@ -8,8 +8,10 @@
 
 #include "orlith_chart/axis.h"
 
-namespace orlith_chart::axis {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::axis;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -76,4 +78,3 @@ TEST(Fmt, LabelsTicksAndPoints) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::axis

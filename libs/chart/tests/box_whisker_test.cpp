@@ -13,8 +13,11 @@
 #include "orlith_chart/category_plots.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using testing::all;
 using testing::CharMeasure;
@@ -167,4 +170,3 @@ TEST(BoxWhisker, AnEmptySeriesKeepsItsSlotAndName) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

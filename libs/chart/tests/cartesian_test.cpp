@@ -8,8 +8,11 @@
 #include "orlith_chart/cartesian.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
@@ -296,4 +299,3 @@ TEST(ValueRange, LinesGiveTopsOnly) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

@@ -9,8 +9,9 @@
 
 #include "orlith_chart/prim.h"
 
-namespace orlith_chart {
 namespace {
+
+using namespace orlith_chart;
 
 constexpr float W = 100;
 constexpr float H = 50;
@@ -123,4 +124,3 @@ TEST(Finalize, KeepsTheOrderOfWhatRemains) {
 }
 
 }  // namespace
-}  // namespace orlith_chart

@@ -7,8 +7,11 @@
 #include "orlith_chart/render.h"
 #include "orlith_core/utf8.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using testing::CharMeasure;
 
@@ -172,4 +175,3 @@ TEST(Frame, GoldenDisplayLists) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

@@ -7,8 +7,11 @@
 #include "orlith_chart/render.h"
 #include "orlith_chart/trend.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
@@ -118,4 +121,3 @@ TEST(DrawSwatch, GoldenSymbols) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

@@ -7,8 +7,11 @@
 #include "golden.h"
 #include "orlith_chart/lines.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::LineDash;
 using orlith_model::features::TrendlineKind;
@@ -259,4 +262,3 @@ TEST(DrawTrendlines, GoldenDisplayList) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

@@ -10,8 +10,13 @@
 #include "reference_charts.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+// The function, not its namespace of the same name.
+using orlith_chart::render::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
@@ -237,4 +242,3 @@ TEST(Render, GoldenReferenceCharts) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

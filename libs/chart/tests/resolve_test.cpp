@@ -8,8 +8,12 @@
 #include "orlith_core/cell_error.h"
 #include "orlith_model/style/color.h"
 
-namespace orlith_chart::resolve {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::resolve;
+// The function, not its namespace of the same name.
+using orlith_chart::resolve::resolve;
 
 using orlith_core::value::CellError;
 using orlith_model::features::Chart;
@@ -215,4 +219,3 @@ TEST(ParseRef, SheetNamesAndRanges) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::resolve

@@ -9,8 +9,11 @@
 #include "orlith_chart/scatter.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
@@ -199,4 +202,3 @@ TEST(Scatter, LabelsSixAboveEachPointUpToTwoHundred) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

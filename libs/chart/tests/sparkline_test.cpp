@@ -9,8 +9,11 @@
 #include "golden.h"
 #include "select.h"
 
-namespace orlith_chart::sparkline {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::sparkline;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::SparklineKind;
 using testing::all;
@@ -120,4 +123,3 @@ TEST(Sparkline, Golden) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::sparkline

@@ -9,8 +9,11 @@
 #include "orlith_chart/category_plots.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using testing::all;
 using testing::CharMeasure;
@@ -119,4 +122,3 @@ TEST(Stock, NothingWithoutADefinedValue) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

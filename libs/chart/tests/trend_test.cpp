@@ -9,8 +9,10 @@
 
 #include "orlith_chart/trend.h"
 
-namespace orlith_chart::trend {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::trend;
 
 using orlith_model::features::TrendlineKind;
 
@@ -181,4 +183,3 @@ TEST(TrendFit, MovingAverage) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::trend

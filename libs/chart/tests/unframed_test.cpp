@@ -12,8 +12,11 @@
 #include "orlith_chart/fills.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
@@ -314,4 +317,3 @@ TEST(Treemap, LabelsNeedRoom) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

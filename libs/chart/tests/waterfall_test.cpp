@@ -9,8 +9,11 @@
 #include "orlith_chart/category_plots.h"
 #include "select.h"
 
-namespace orlith_chart::render {
 namespace {
+
+using namespace orlith_chart;
+using namespace orlith_chart::render;
+namespace testing = orlith_chart::testing;
 
 using testing::all;
 using testing::CharMeasure;
@@ -150,4 +153,3 @@ TEST(Waterfall, NothingWithoutData) {
 }
 
 }  // namespace
-}  // namespace orlith_chart::render

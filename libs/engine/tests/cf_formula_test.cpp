@@ -13,8 +13,10 @@
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_engine/cf/rule_formula.h"
 
-namespace orlith_engine::testing {
 namespace {
+
+using namespace orlith_engine;
+using namespace orlith_engine::testing;
 
 TEST_F(CfFixture, ShiftedTreeMatchesRewrittenText) {
     put("A1", Value::number(3));
@@ -98,4 +100,3 @@ TEST_F(CfFixture, GatheredNumbersAreSorted) {
 }
 
 }  // namespace
-}  // namespace orlith_engine::testing

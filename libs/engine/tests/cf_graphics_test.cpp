@@ -8,8 +8,10 @@
 
 #include "cf_fixture.h"
 
-namespace orlith_engine::testing {
 namespace {
+
+using namespace orlith_engine;
+using namespace orlith_engine::testing;
 
 using orlith_model::features::CfRule;
 using orlith_model::features::CfValueKind;
@@ -178,4 +180,3 @@ TEST_F(CfFixture, GraphicsNeverStopTheRules) {
 }
 
 }  // namespace
-}  // namespace orlith_engine::testing

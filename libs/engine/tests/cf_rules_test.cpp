@@ -12,8 +12,10 @@
 #include "orlith_core/clock.h"
 #include "orlith_core/date.h"
 
-namespace orlith_engine::testing {
 namespace {
+
+using namespace orlith_engine;
+using namespace orlith_engine::testing;
 
 using orlith_model::features::CfOperator;
 using orlith_model::features::CfRule;
@@ -291,4 +293,3 @@ TEST_F(CfFixture, NoneWhereNoFormatCovers) {
 }
 
 }  // namespace
-}  // namespace orlith_engine::testing

@@ -17,8 +17,9 @@
 #include "orlith_engine/session.h"
 #include "orlith_xlsx/sniff/sniff.h"
 
-namespace orlith_engine {
 namespace {
+
+using namespace orlith_engine;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -387,4 +388,3 @@ TEST_F(FileCommands, OptionsReportsCalculationSettings) {
 }
 
 }  // namespace
-}  // namespace orlith_engine

@@ -11,8 +11,9 @@
 // Workbooks that other programs wrote (shared/ beside the checkout) open as a user opens
 // them: imported, then recalculated (RIGHT of no characters once read past its text there).
 
-namespace orlith_engine {
 namespace {
+
+using namespace orlith_engine;
 
 namespace fs = std::filesystem;
 
@@ -37,4 +38,3 @@ TEST(OpenOtherPrograms, OpenWithTheirSheetsAndRecalculate) {
 }
 
 }  // namespace
-}  // namespace orlith_engine

@@ -16,8 +16,9 @@
 #include "orlith_engine/sample.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine {
 namespace {
+
+using namespace orlith_engine;
 
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
@@ -278,4 +279,3 @@ TEST(SampleBooks, OneFailedCommandLogsItRunsTheRestAndMakesNoBook) {
 }
 
 }  // namespace
-}  // namespace orlith_engine

@@ -5,8 +5,10 @@
 
 #include <orlith_model/store/cell.h>
 
-namespace orlith_model::cell {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::cell;
 
 using orlith_core::value::Array;
 using orlith_core::value::CellError;
@@ -103,4 +105,3 @@ TEST(FormulaRef, MakeMutCopiesOnlyWhenShared) {
 }
 
 }  // namespace
-}  // namespace orlith_model::cell

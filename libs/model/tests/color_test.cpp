@@ -7,14 +7,9 @@
 
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/theme.h"
+#include "rgb_triple_print.h"
 
 using namespace orlith_model::style;
-
-namespace orlith_model::style {
-void PrintTo(RgbTriple c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
-}  // namespace orlith_model::style
 
 TEST(ApplyTint, MovesLightnessTowardsBlackOrWhite) {
     struct Case {

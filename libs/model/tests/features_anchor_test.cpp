@@ -8,8 +8,10 @@
 #include "orlith_model/features/anchor.h"
 #include "orlith_model/doc/anchor.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -108,4 +110,3 @@ TEST(AnchorJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

@@ -7,8 +7,10 @@
 #include "orlith_model/features/autofilter.h"
 #include "orlith_model/doc/autofilter.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -161,4 +163,3 @@ TEST(AutoFilterJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

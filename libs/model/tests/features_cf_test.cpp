@@ -12,8 +12,10 @@
 #include "orlith_core/json/value.h"
 #include "orlith_model/doc/cond_format.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -337,4 +339,3 @@ TEST(CondFormatJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

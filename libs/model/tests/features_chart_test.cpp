@@ -12,8 +12,10 @@
 #include "orlith_model/doc/chart.h"
 #include "orlith_model/features/series.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::text_of;
@@ -241,4 +243,3 @@ TEST(ChartDebugText, NamesTheVariant) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

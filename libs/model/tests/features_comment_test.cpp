@@ -7,8 +7,10 @@
 #include "orlith_model/doc/cellmap.h"
 #include "orlith_model/doc/comment.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_core::addr::CellRef;
@@ -143,4 +145,3 @@ TEST(CommentMapJson, KeysMustBeExactlyOneCell) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

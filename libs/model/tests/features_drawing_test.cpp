@@ -9,8 +9,10 @@
 #include "orlith_model/features/drawing.h"
 #include "orlith_model/doc/drawing.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using style::Color;
@@ -198,4 +200,3 @@ TEST(DrawingJson, ListsKeepTheirOrder) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

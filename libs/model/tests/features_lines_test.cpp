@@ -8,8 +8,10 @@
 #include "orlith_model/doc/lines.h"
 #include "orlith_model/features/lines.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -132,4 +134,3 @@ TEST(LineMapJson, ARepeatedKeyKeepsTheLaterRecord) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

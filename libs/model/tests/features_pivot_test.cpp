@@ -6,8 +6,10 @@
 #include "json_forms.h"
 #include "orlith_model/doc/pivot.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_core::addr::CellRef;
@@ -156,4 +158,3 @@ TEST(PivotJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

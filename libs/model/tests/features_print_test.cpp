@@ -8,8 +8,10 @@
 #include "orlith_core/json/value.h"
 #include "orlith_model/doc/print_settings.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_core::addr::CellRef;
@@ -162,4 +164,3 @@ TEST(PrintSettingsJson, InMemoryValueWidensTheMargins) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

@@ -7,8 +7,10 @@
 #include "json_forms.h"
 #include "orlith_model/doc/protection.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_core::addr::CellRef;
@@ -157,4 +159,3 @@ TEST(EditRangeJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

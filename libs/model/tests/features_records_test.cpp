@@ -25,8 +25,10 @@
 #include "orlith_model/features/table.h"
 #include "orlith_model/features/validation.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 TEST(LineInfoEquality, ComparesSizesAsFloats) {
     auto sized = [](float size) {
@@ -58,4 +60,3 @@ TEST(ImageBytes, CopiesShareTheBytesAndCompareByContent) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

@@ -8,8 +8,10 @@
 #include "orlith_model/features/slicer.h"
 #include "orlith_model/doc/slicer.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -92,4 +94,3 @@ TEST(SlicerJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

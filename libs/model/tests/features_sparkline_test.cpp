@@ -8,8 +8,10 @@
 #include "orlith_model/features/sparkline.h"
 #include "orlith_model/doc/sparkline.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -76,4 +78,3 @@ TEST(SparklineJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

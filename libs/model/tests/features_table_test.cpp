@@ -9,8 +9,10 @@
 #include "orlith_model/doc/table.h"
 #include "orlith_model/features/table.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -212,4 +214,3 @@ TEST(TableJson, ReadFailures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

@@ -10,8 +10,10 @@
 #include "orlith_core/json/value.h"
 #include "orlith_model/doc/validation.h"
 
-namespace orlith_model::features {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::features;
 
 namespace json = orlith_core::json;
 using orlith_model::testing::read_failure;
@@ -166,4 +168,3 @@ TEST(ValidationJson, EnumerationsAreTheirTagsInMemory) {
 }
 
 }  // namespace
-}  // namespace orlith_model::features

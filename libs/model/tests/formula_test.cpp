@@ -4,8 +4,10 @@
 
 #include <orlith_model/store/cell.h>
 
-namespace orlith_model::cell {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::cell;
 
 TEST(Formula, ParsableTextGetsATreeWithOrWithoutItsEquals) {
     Formula with = Formula::make("=1+2");
@@ -74,4 +76,3 @@ TEST(Formula, ReadAndBuiltFormulasDifferEvenWithEqualText) {
 }
 
 }  // namespace
-}  // namespace orlith_model::cell

@@ -7,8 +7,10 @@
 #include <orlith_model/sheet/geometry.h>
 #include <orlith_model/sheet/sheet.h>
 
-namespace orlith_model::sheet {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::sheet;
 
 using features::LineInfo;
 
@@ -149,4 +151,3 @@ TEST(Geometry, LineIndexIsASnapshot) {
 }
 
 }  // namespace
-}  // namespace orlith_model::sheet

@@ -6,8 +6,10 @@
 #include <orlith_formula/parser.h>
 #include <orlith_model/sheet/workbook.h>
 
-namespace orlith_model::workbook {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::workbook;
 
 using orlith_formula::ast::Expr;
 
@@ -140,4 +142,3 @@ TEST(DefinedNames, ApplyingCallCaseWithoutLambdaNamesCopiesNothing) {
 }
 
 }  // namespace
-}  // namespace orlith_model::workbook

@@ -11,10 +11,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 
 TEST(CutToUsed, KeepsThePartInsideTheUsedRange) {
     struct Case {
@@ -92,4 +94,3 @@ TEST_F(TickedCheckbox, OnlyTrueUnderTheCheckboxFormatCounts) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

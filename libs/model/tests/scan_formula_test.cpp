@@ -6,10 +6,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 
 std::vector<CellRef> positions_of(const std::vector<FormulaEntry>& entries) {
     std::vector<CellRef> out;
@@ -44,4 +46,3 @@ TEST(FormulaCells, EntriesShareTheFormulaAndOutliveItsReplacement) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

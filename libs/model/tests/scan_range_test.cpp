@@ -10,10 +10,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 using orlith_core::addr::MAX_COL;
 using orlith_core::addr::MAX_ROW;
 using orlith_core::value::CellError;
@@ -174,4 +176,3 @@ TEST(RangeScans, EmptyStoreGivesNothing) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

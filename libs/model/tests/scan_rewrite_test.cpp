@@ -11,10 +11,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 using orlith_formula::ast::Expr;
 
 std::string text_at(const CellStore& store, const char* a1) { return store.get(at(a1).row, at(a1).col)->formula->text; }
@@ -92,4 +94,3 @@ TEST(RewriteFormulas, ArrayRangesAreKeptOrMapped) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

@@ -7,10 +7,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 
 TEST(CellRows, OneEntryPerStoredCellInAscendingRows) {
     CellStore store = store_with({{"C200", value_cell(Value::number(1))},
@@ -65,4 +67,3 @@ TEST(StoreScans, EmptyStoreGivesNothing) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

@@ -10,10 +10,12 @@
 
 #include "scan_fixture.h"
 
-namespace orlith_model::scan {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::scan;
+
+using namespace orlith_model::scan::testing;
 
 // A workbook whose first sheet holds the cells, and display helpers that show
 // each position's text from a table and hide the formulas of chosen cells.
@@ -71,4 +73,3 @@ TEST_F(TextScan, InputTextsListEveryStoredCellAndBlankPictures) {
 }
 
 }  // namespace
-}  // namespace orlith_model::scan

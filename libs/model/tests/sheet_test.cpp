@@ -6,8 +6,10 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::sheet {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::sheet;
 
 using orlith_core::Shared;
 using orlith_core::value::CellError;
@@ -326,4 +328,3 @@ TEST(Sheet, CloneSharesCellsAndLargeMapsUntilWritten) {
 }
 
 }  // namespace
-}  // namespace orlith_model::sheet

@@ -10,8 +10,10 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::sheet {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::sheet;
 
 using orlith_core::Shared;
 using orlith_core::addr::MAX_COL;
@@ -167,4 +169,3 @@ TEST(SpillRanges, AnEditUnderASnapshotCopiesNoSpilledData) {
 }
 
 }  // namespace
-}  // namespace orlith_model::sheet

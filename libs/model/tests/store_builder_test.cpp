@@ -7,10 +7,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 using orlith_core::addr::MAX_COL;
 using orlith_core::addr::MAX_ROW;
 
@@ -110,4 +112,3 @@ TEST(CellStoreBuilder, FinishLeavesTheBuilderEmpty) {
 }
 
 }  // namespace
-}  // namespace orlith_model::store

@@ -7,10 +7,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 
 TEST(CellStoreUsedRange, CoversEveryStoredCell) {
     EXPECT_FALSE(CellStore().used_range().has_value());
@@ -98,4 +100,3 @@ TEST(CellStoreDiff, StyleAndFormulaCount) {
 }
 
 }  // namespace
-}  // namespace orlith_model::store

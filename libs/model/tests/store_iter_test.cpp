@@ -6,10 +6,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 
 static_assert(std::ranges::input_range<CellRange>);
 
@@ -86,4 +88,3 @@ TEST(CellStoreIterDeathTest, WritingDuringIterationIsCaught) {
 #endif
 
 }  // namespace
-}  // namespace orlith_model::store

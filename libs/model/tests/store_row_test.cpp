@@ -4,10 +4,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 
 // Columns and the numbers of their cells, in row order.
 std::vector<std::pair<std::uint32_t, double>> entries(const Row& row) {
@@ -98,4 +100,3 @@ TEST(Row, OneCellStaysInTheEntryUntilTheRowGrows) {
 }
 
 }  // namespace
-}  // namespace orlith_model::store

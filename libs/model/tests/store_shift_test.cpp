@@ -7,10 +7,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 
 constexpr std::uint32_t LAST_ROW = 1048575;
 constexpr std::uint32_t LAST_COL = 16383;
@@ -167,4 +169,3 @@ TEST(CellStoreShift, AgreesWithOneByOneMovesOnRandomStores) {
 }
 
 }  // namespace
-}  // namespace orlith_model::store

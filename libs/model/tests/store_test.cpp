@@ -4,10 +4,12 @@
 
 #include "store_fixture.h"
 
-namespace orlith_model::store {
 namespace {
 
-using namespace testing;
+using namespace orlith_model;
+using namespace orlith_model::store;
+
+using namespace orlith_model::store::testing;
 
 TEST(CellStore, BlankCellAtEmptyPositionChangesNothing) {
     CellStore store = store_of({{3, 3, 1}});
@@ -130,4 +132,3 @@ TEST(CellStore, FirstWriteCopiesBandWithExactCapacity) {
 }
 
 }  // namespace
-}  // namespace orlith_model::store

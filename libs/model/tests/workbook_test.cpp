@@ -5,8 +5,10 @@
 
 #include <orlith_model/sheet/workbook.h>
 
-namespace orlith_model::workbook {
 namespace {
+
+using namespace orlith_model;
+using namespace orlith_model::workbook;
 
 using orlith_core::value::Value;
 
@@ -161,4 +163,3 @@ TEST(Workbook, CopySharesSheetsAndPreservedContent) {
 }
 
 }  // namespace
-}  // namespace orlith_model::workbook

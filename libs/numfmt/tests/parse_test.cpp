@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "orlith_numfmt/parse.h"
+#include "tok_print.h"
 
 using namespace orlith_numfmt;
 using namespace orlith_numfmt::parse;
-
-namespace orlith_numfmt::parse {
-// Readable failure output: the kind and the literal text.
-void PrintTo(const Tok& t, std::ostream* os) { *os << "Tok(" << int(t.kind) << " '" << t.literal_text() << "' " << int(t.date.unit) << ")"; }
-}  // namespace orlith_numfmt::parse
 
 namespace {
 

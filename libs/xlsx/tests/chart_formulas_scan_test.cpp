@@ -13,8 +13,10 @@
 #include "orlith_xlsx/xml/raw_text.h"
 #include "orlith_xlsx/xml/tokenizer.h"
 
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
 
 namespace utf8 = orlith_core::utf8;
 
@@ -146,4 +148,3 @@ TEST(ChartFormulasScan, AgreesOnALargePart) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough

@@ -10,8 +10,11 @@
 #include "orlith_xlsx/passthrough/kept_xml.h"
 #include "orlith_xlsx/preserved.h"
 
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
+namespace testing = orlith_xlsx::testing;
 
 using testing::Part;
 using testing::rel;
@@ -353,4 +356,3 @@ TEST(KeptWorkbook, XlsxwriterChartSheetAndCustomProperties) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough

@@ -17,8 +17,11 @@
 #include "orlith_xlsx/xml/tokenizer.h"
 
 // Kept content put back by the package writer.
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
+namespace testing = orlith_xlsx::testing;
 
 using orlith_model::preserved::Preserved;
 using orlith_model::preserved::PreservedPart;
@@ -354,4 +357,3 @@ TEST(KeptSave, WorksheetElementsAndPrinterSettingsGetTheirNewIds) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough

@@ -9,8 +9,10 @@
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/preserved.h"
 
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
 
 using orlith_model::preserved::Preserved;
 using orlith_model::preserved::PreservedPart;
@@ -171,4 +173,3 @@ TEST(ChartSheets, UsableOnlyWhileItsNameIsFreeAndItsSheetsExist) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough

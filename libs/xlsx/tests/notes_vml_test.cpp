@@ -6,8 +6,10 @@
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/preserved.h"
 
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
 
 using orlith_model::preserved::Preserved;
 using orlith_model::preserved::PreservedPart;
@@ -108,4 +110,3 @@ TEST(NotesVml, AKeptDrawingWithoutNotesIsWrittenAlone) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough

@@ -6,8 +6,10 @@
 #include "orlith_xlsx/passthrough/rebase.h"
 #include "orlith_xlsx/preserved.h"
 
-namespace orlith_xlsx::passthrough {
 namespace {
+
+using namespace orlith_xlsx;
+using namespace orlith_xlsx::passthrough;
 
 using orlith_model::preserved::Preserved;
 using orlith_model::preserved::PreservedPart;
@@ -110,4 +112,3 @@ TEST(RebaseLinks, FoldersAreTakenApartAsText) {
 }
 
 }  // namespace
-}  // namespace orlith_xlsx::passthrough
