@@ -65,13 +65,13 @@ std::vector<json> suggestions(const orlith_model::workbook::Workbook& wb, const 
                        {"values", std::move(values)}});
     };
     const json none = json::array();
-    if (!c.empty() && !m.empty()) add("Sum of " + m[0] + " by " + c[0], {c[0]}, none, {sum_of(m[0])});
+    if (!c.empty() && !m.empty()) add("Sum of " + m[0] + " by " + c[0], {c[0]}, none, json::array({sum_of(m[0])}));
     if (c.size() >= 2 && !m.empty()) {
-        add("Sum of " + m[0] + " by " + c[0] + " and " + c[1], {c[0]}, {c[1]}, {sum_of(m[0])});
+        add("Sum of " + m[0] + " by " + c[0] + " and " + c[1], {c[0]}, {c[1]}, json::array({sum_of(m[0])}));
     }
     if (!d.empty() && !m.empty()) {
         add("Sum of " + m[0] + " by " + d[0] + " (quarters)", {{{"field", d[0]}, {"group", "quarters"}}}, none,
-            {sum_of(m[0])});
+            json::array({sum_of(m[0])}));
     }
     if (!c.empty() && m.size() >= 2) {
         add("Sum of " + m[0] + " and " + m[1] + " by " + c[0], {c[0]}, none, {sum_of(m[0]), sum_of(m[1])});
@@ -80,7 +80,7 @@ std::vector<json> suggestions(const orlith_model::workbook::Workbook& wb, const 
     if (c.size() >= 2 && !m.empty()) {
         add("Average of " + m[0] + " by " + c[1], {c[1]}, none, {{{"field", m[0]}, {"func", "average"}}});
     }
-    if (c.empty() && d.empty() && !m.empty()) add("Sum of " + m[0], none, none, {sum_of(m[0])});
+    if (c.empty() && d.empty() && !m.empty()) add("Sum of " + m[0], none, none, json::array({sum_of(m[0])}));
     return out;
 }
 
