@@ -64,7 +64,9 @@ set(ORLITH_UNITY_BATCH 8 CACHE STRING "Files in one batch of a test or benchmark
 # batch shares one parse of the heavy headers its files reach. They are not
 # wrapped in namespaces, so a library file's file-local names must differ from
 # those of every other file of its library (docs/architecture.md, "Build time").
-set(ORLITH_LIBRARY_BATCH 8 CACHE STRING "Files in one batch of a library's unity build")
+# 16 files parse the shared headers half as often as 8; an edited file then
+# recompiles with 15 others.
+set(ORLITH_LIBRARY_BATCH 16 CACHE STRING "Files in one batch of a library's unity build")
 
 # orlith_library_batches(<target>)
 # The library's files compiled in batches of ORLITH_LIBRARY_BATCH.

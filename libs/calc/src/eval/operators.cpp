@@ -58,21 +58,21 @@ bool comparison(BinOp op, Ordering c) {
 }
 
 // Rows and columns of a broadcast result, or none above the cell limit.
-struct Shape {
+struct BroadcastShape {
     std::size_t rows = 1;
     std::size_t cols = 1;
 };
 
 std::size_t stretch(std::size_t a, std::size_t b) { return a == 1 ? b : b == 1 ? a : std::max(a, b); }
 
-std::optional<Shape> broadcast(Shape a, Shape b) {
-    const Shape s{stretch(a.rows, b.rows), stretch(a.cols, b.cols)};
+std::optional<BroadcastShape> broadcast(BroadcastShape a, BroadcastShape b) {
+    const BroadcastShape s{stretch(a.rows, b.rows), stretch(a.cols, b.cols)};
     const auto cells = orlith_core::num::checked_mul<std::uint64_t>(s.rows, s.cols);
     if (!cells || *cells > MAX_RESULT_CELLS) return std::nullopt;
     return s;
 }
 
-Shape shape_of(const Value& v) {
+BroadcastShape array_shape(const Value& v) {
     if (!v.is_array()) return {};
     return {v.as_array().rows, v.as_array().cols};
 }
@@ -89,7 +89,7 @@ const Value& element_of(const Array& a, std::size_t r, std::size_t c) {
 }
 
 template <typename F>
-Value build(Shape s, F&& f) {
+Value build(BroadcastShape s, F&& f) {
     std::vector<Value> out;
     out.reserve(s.rows * s.cols);
     for (std::size_t r = 0; r < s.rows; ++r)
@@ -140,7 +140,7 @@ Value binary_scalar(BinOp op, const Value& left, const Value& right, DateSystem 
 
 Value binary_values(BinOp op, const Value& left, const Value& right, DateSystem system) {
     if (!left.is_array() && !right.is_array()) return binary_scalar(op, left, right, system);
-    const auto shape = broadcast(shape_of(left), shape_of(right));
+    const auto shape = broadcast(array_shape(left), array_shape(right));
     if (!shape) return Value::error(CellError::Num);
     if (left.is_array() && right.is_array()) {
         // Arrays of one shape pair up element by element, without position arithmetic.
@@ -180,14 +180,14 @@ Value map_unary(const Value& value, UnaryOp op, bool keep_text, DateSystem syste
 }
 
 Value zip2(const Value& a, const Value& b, Elementwise2 f) {
-    const auto shape = broadcast(shape_of(a), shape_of(b));
+    const auto shape = broadcast(array_shape(a), array_shape(b));
     if (!shape) return Value::error(CellError::Num);
     return build(*shape, [&](std::size_t r, std::size_t c) { return f(broadcast_at(a, r, c), broadcast_at(b, r, c)); });
 }
 
 Value zip3(const Array& cond, const Value& a, const Value& b, Elementwise3 f) {
-    const auto first = broadcast({cond.rows, cond.cols}, shape_of(a));
-    const auto shape = first ? broadcast(*first, shape_of(b)) : std::nullopt;
+    const auto first = broadcast({cond.rows, cond.cols}, array_shape(a));
+    const auto shape = first ? broadcast(*first, array_shape(b)) : std::nullopt;
     if (!shape) return Value::error(CellError::Num);
     return build(*shape, [&](std::size_t r, std::size_t c) {
         return f(element_of(cond, r, c), broadcast_at(a, r, c), broadcast_at(b, r, c));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "orlith_model/style/color.h"
 
 namespace orlith_chart {
+
+// The most series a chart resolves and draws, and the most trendlines of one series.
+inline constexpr std::size_t MAX_SERIES = 255;
+inline constexpr std::size_t MAX_TRENDLINES = 16;
 
 // A model trendline with its colour resolved.
 struct TrendlineData {
@@ -38,7 +43,7 @@ struct SeriesData {
     bool secondary = false;
     bool smooth = false;
     std::string number_format = "General";
-    std::vector<TrendlineData> trendlines;  // at most 16
+    std::vector<TrendlineData> trendlines;  // at most MAX_TRENDLINES
 
     bool operator==(const SeriesData&) const = default;
 };

@@ -28,6 +28,10 @@ inline constexpr Rgba INCREASE_COLOR{62, 155, 95, 255};
 inline constexpr Rgba DECREASE_COLOR{214, 79, 69, 255};
 inline constexpr float LABEL_SIZE = 9;
 inline constexpr float LABEL_LINE = 12.6f;
+// Values beyond ±this are clamped to it, so sums and scales stay finite.
+inline constexpr double MAX_MAGNITUDE = 1e300;
+// Only this many labels are measured when sizing for the widest.
+inline constexpr std::size_t MAX_MEASURED = 2000;
 // A series of more points than this draws no data labels.
 inline constexpr std::size_t MAX_LABELLED = 200;
 

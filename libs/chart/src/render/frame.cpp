@@ -11,7 +11,6 @@ namespace {
 
 using Labels = std::vector<std::pair<double, std::string>>;
 
-constexpr std::size_t MAX_MEASURED = 2000;
 constexpr float LABEL_GAP = 4;
 constexpr float BELOW_PLOT = 3;
 

@@ -14,8 +14,6 @@ namespace {
 using orlith_model::features::ChartKind;
 
 constexpr std::size_t MAX_POINT_ENTRIES = 20'000;
-constexpr std::size_t MAX_SERIES = 255;
-constexpr std::size_t MAX_TRENDLINES = 16;
 
 bool colours_each_point(ChartKind k) {
     return k == ChartKind::Pie || k == ChartKind::Doughnut || k == ChartKind::Treemap || k == ChartKind::Sunburst;

@@ -21,7 +21,7 @@ std::size_t floor_count(float v) {
     return std::max<std::size_t>(1, orlith_core::num::saturating_cast<std::size_t>(std::floor(double(v))));
 }
 
-struct Item {
+struct LegendItem {
     const LegendEntry* entry;
     float width;
 };
@@ -34,7 +34,7 @@ void draw_item(Ctx& ctx, const LegendEntry& e, float x, float yc, float room) {
 
 void rows(Ctx& ctx, const std::vector<LegendEntry>& entries, Layout& box, bool bottom) {
     const std::size_t max_rows = floor_count(0.3f * box.h / ROW);
-    std::vector<std::vector<Item>> placed;
+    std::vector<std::vector<LegendItem>> placed;
     std::vector<float> widths;
     for (const LegendEntry& e : entries) {
         const float w = std::min(ctx.width(e.text, TEXT_SIZE) + allowance(e.swatch), box.w);
@@ -52,7 +52,7 @@ void rows(Ctx& ctx, const std::vector<LegendEntry>& entries, Layout& box, bool b
     for (std::size_t k = 0; k < placed.size(); ++k) {
         float x = box.left + std::max(box.w - widths[k], 0.0f) * 0.5f;
         const float yc = y0 + static_cast<float>(k) * ROW + MIDDLE;
-        for (const Item& item : placed[k]) {
+        for (const LegendItem& item : placed[k]) {
             draw_item(ctx, *item.entry, x, yc, item.width);
             x += item.width + GAP;
         }

@@ -2,14 +2,12 @@
 #include <cmath>
 
 #include "orlith_chart/chart.h"
+#include "orlith_chart/render.h"
 
 namespace orlith_chart::render {
 namespace {
 
 constexpr std::size_t MAX_ITEMS = 100'000;
-constexpr std::size_t MAX_SERIES = 255;
-constexpr std::size_t MAX_TRENDLINES = 16;
-constexpr double LIMIT = 1e300;
 
 template <typename T>
 std::vector<T> first(const std::vector<T>& list, std::size_t n) {
@@ -19,9 +17,9 @@ std::vector<T> first(const std::vector<T>& list, std::size_t n) {
 std::vector<std::optional<double>> numbers(const std::vector<std::optional<double>>& list) {
     std::vector<std::optional<double>> out = first(list, MAX_ITEMS);
     for (auto& v : out) {
-        if (!v || (*v >= -LIMIT && *v <= LIMIT)) continue;
+        if (!v || (*v >= -MAX_MAGNITUDE && *v <= MAX_MAGNITUDE)) continue;
         if (std::isfinite(*v)) {
-            *v = std::clamp(*v, -LIMIT, LIMIT);
+            *v = std::clamp(*v, -MAX_MAGNITUDE, MAX_MAGNITUDE);
         } else {
             v.reset();
         }
@@ -38,7 +36,7 @@ std::optional<std::vector<std::optional<double>>> numbers(
 bool numbers_within(const std::vector<std::optional<double>>& list) {
     if (list.size() > MAX_ITEMS) return false;
     for (const auto& v : list) {
-        if (v && !(*v >= -LIMIT && *v <= LIMIT)) return false;
+        if (v && !(*v >= -MAX_MAGNITUDE && *v <= MAX_MAGNITUDE)) return false;
     }
     return true;
 }

@@ -13,7 +13,6 @@ using orlith_model::features::TrendlineKind;
 using Unit = std::pair<double, double>;
 using Sample = std::optional<Unit>;
 
-constexpr std::size_t MAX_TRENDLINES = 16;
 constexpr int SAMPLE_STEPS = 200;
 constexpr double COORD_LIMIT = 1e9;
 constexpr std::size_t RUN_LIMIT = 2000;

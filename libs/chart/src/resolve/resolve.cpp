@@ -14,8 +14,6 @@ namespace {
 using orlith_model::features::ChartKind;
 using orlith_model::features::Series;
 
-constexpr std::size_t MAX_SERIES = 255;
-constexpr std::size_t MAX_TRENDLINES = 16;
 constexpr std::size_t MAX_NAME_TEXTS = 8;
 constexpr std::size_t MAX_POINT_COLORS = 36;
 

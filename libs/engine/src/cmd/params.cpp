@@ -41,8 +41,6 @@ std::optional<std::string_view> reference_text(const json& params) {
     return str_param(params, "cell");
 }
 
-std::string backquoted(std::string_view text) { return "`" + std::string(text) + "`"; }
-
 const std::pair<std::string_view, AnchorMode> ANCHOR_MODES[] = {
     {"moveandsize", AnchorMode::MoveAndSize},
     {"twocell", AnchorMode::MoveAndSize},
@@ -58,6 +56,8 @@ const std::pair<std::string_view, AnchorMode> ANCHOR_MODES[] = {
 };
 
 }  // namespace
+
+std::string backquoted(std::string_view text) { return "`" + std::string(text) + "`"; }
 
 const json* param_value(const json& params, std::string_view key) { return member(params, key); }
 

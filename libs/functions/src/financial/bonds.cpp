@@ -13,7 +13,7 @@ using orlith_core::value::CellError;
 namespace {
 
 constexpr int DOUBLINGS = 60;
-constexpr int HALVINGS = 200;
+constexpr int YIELD_HALVINGS = 200;
 constexpr double LOWEST_YIELD = -0.999999;  // per period, so 1 + yield / frequency stays positive
 
 // PRICE's and YIELD's arguments: the third to fifth are read as given.
@@ -82,7 +82,7 @@ ErrorOr<double> bisect_yield(RateFn price, double pr, double frequency) {
     double hi = 1;
     for (int i = 0; i < DOUBLINGS && price(hi) > pr; ++i) hi *= 2;
     if (price(lo) < pr || price(hi) > pr) return CellError::Num;
-    for (int i = 0; i < HALVINGS; ++i) {
+    for (int i = 0; i < YIELD_HALVINGS; ++i) {
         const double mid = (lo + hi) / 2;
         if (price(mid) > pr)
             lo = mid;

@@ -15,7 +15,7 @@ namespace {
 constexpr double STARTS[] = {0.0 /* the guess */, 0.1, 0.01, 0.5, -0.5, 1, 0.001, 5, -0.9, 10};
 constexpr double GRID[] = {-0.999999, -0.99, -0.9, -0.5, -0.2, 0, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 100, 1000};
 constexpr int NEWTON_STEPS = 200;
-constexpr int HALVINGS = 200;
+constexpr int RATE_HALVINGS = 200;
 
 // Newton's iteration from one start: the root, or none when the start is abandoned.
 std::optional<double> newton(const RateFn& f, double r, double bound) {
@@ -55,7 +55,7 @@ ErrorOr<double> solve_rate(RateFn f, double guess) {
         const double flo = f(lo), fhi = f(hi);
         if (!std::isfinite(flo) || !std::isfinite(fhi) || flo * fhi > 0) continue;
         const bool lo_negative = flo < 0;
-        for (int k = 0; k < HALVINGS; ++k) {
+        for (int k = 0; k < RATE_HALVINGS; ++k) {
             const double mid = (lo + hi) / 2;
             if ((f(mid) < 0) == lo_negative)
                 lo = mid;

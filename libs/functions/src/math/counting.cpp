@@ -16,7 +16,6 @@ using orlith_core::value::CellError;
 using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
-constexpr double TWO_53 = 9007199254740992.0;
 constexpr double MAX_FACT = 170;
 constexpr double MAX_FACTDOUBLE = 300;
 // Above this many factors the binomial goes through ln Γ instead.

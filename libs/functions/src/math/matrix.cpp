@@ -18,7 +18,7 @@ using orlith_core::value::Value;
 constexpr std::size_t MAX_MULTIPLY_ADDS = 2'000'000'000;
 constexpr double MAX_UNIT = 3163;  // the first size whose square is over the array-cell limit
 
-ErrorOr<Value> product(const Value& first, const Value& second) {
+ErrorOr<Value> matrix_product(const Value& first, const Value& second) {
     const ErrorOr<Matrix> a = matrix(first);
     if (!a) return a.error();
     const ErrorOr<Matrix> b = matrix(second);
@@ -85,7 +85,7 @@ ErrorOr<Value> to_value_array(std::size_t rows, std::size_t cols, std::span<cons
     return util::array_val(rows, cols, std::move(cells));
 }
 
-Value mmult(std::span<const Arg> args, Ctx&) { return util::finish(product(arg_value(args, 0), arg_value(args, 1))); }
+Value mmult(std::span<const Arg> args, Ctx&) { return util::finish(matrix_product(arg_value(args, 0), arg_value(args, 1))); }
 
 Value munit(std::span<const Arg> args, Ctx&) { return util::finish(unit(args)); }
 

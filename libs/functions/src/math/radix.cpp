@@ -15,7 +15,6 @@ using orlith_core::value::CellError;
 using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
-constexpr double TWO_53 = 9007199254740992.0;
 constexpr double MIN_RADIX = 2;
 constexpr double MAX_RADIX = 36;
 constexpr double MAX_LENGTH = 255;

@@ -12,6 +12,9 @@
 // What the maths rows share beyond util.
 namespace orlith_functions::math {
 
+// 2^53: from here on a double no longer holds every whole number.
+inline constexpr double TWO_53 = 9007199254740992.0;
+
 // Argument i's value, a blank when it is absent.
 inline const orlith_core::value::Value& arg_value(std::span<const Arg> args, std::size_t i) noexcept {
     static const orlith_core::value::Value blank;

@@ -19,9 +19,9 @@ namespace orlith_ui::dialogs {
 
 namespace {
 
-constexpr float BOX_WIDTH = 420;
-constexpr float LIST_HEIGHT = 160;
-constexpr float GAP = 6;
+constexpr float RANGE_BOX_WIDTH = 420;
+constexpr float SERIES_LIST_HEIGHT = 160;
+constexpr float SECTION_GAP = 6;
 
 // The label over a one-line box on the value `key`.
 void range_field(gui::Surface ui, Dialog& dialog, const char* key, const char* label) {
@@ -30,7 +30,7 @@ void range_field(gui::Surface ui, Dialog& dialog, const char* key, const char* l
     std::string text = text_member(dialog.values, key);
     const std::string id = std::string("dialog/selectData/") + key;
     // The window is narrower than the box would be: the box stops at its edge.
-    const float width = std::min(BOX_WIDTH, ImGui::GetContentRegionAvail().x);
+    const float width = std::min(RANGE_BOX_WIDTH, ImGui::GetContentRegionAvail().x);
     const BoxLook look{.width = width, .masked = false, .rows = 0, .hint = {}};
     if (framed_box(ui, id, text, look, dialog.items, "text", label).changed) dialog.set_value(key, std::move(text));
 }
@@ -49,7 +49,7 @@ void series_list(gui::Surface ui, Dialog& dialog) {
     const std::vector<SeriesRow> rows = series_rows(dialog.values);
     const float row = ImGui::GetFrameHeightWithSpacing();
     const float wanted = row * static_cast<float>(rows.size()) + ImGui::GetStyle().WindowPadding.y * 2;
-    ImGui::BeginChild("series", ImVec2(0, std::min(wanted, LIST_HEIGHT)));
+    ImGui::BeginChild("series", ImVec2(0, std::min(wanted, SERIES_LIST_HEIGHT)));
     const float buttons_x = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize("Remove").x -
                             ImGui::GetStyle().FramePadding.x * 2;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -86,14 +86,14 @@ void series_list(gui::Surface ui, Dialog& dialog) {
 
 void select_data(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
     range_field(ui, dialog, "range", "Chart data range:");
-    ImGui::Dummy(ImVec2(0, GAP));
+    ImGui::Dummy(ImVec2(0, SECTION_GAP));
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
         ImGui::TextUnformatted("Legend Entries (Series)");
     }
     note_item(dialog.items, "label", "Legend Entries (Series)");
     series_list(ui, dialog);
-    ImGui::Dummy(ImVec2(0, GAP));
+    ImGui::Dummy(ImVec2(0, SECTION_GAP));
     range_field(ui, dialog, "categories", "Horizontal (Category) Axis Labels:");
     ok_cancel(ui, flags, enter, dialog.items);
     fit_height();

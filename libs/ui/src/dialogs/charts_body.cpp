@@ -18,11 +18,11 @@ namespace orlith_ui::dialogs {
 
 namespace {
 
-constexpr float LIST_WIDTH = 190;
-constexpr float LIST_HEIGHT = 300;
+constexpr float CHOICE_LIST_WIDTH = 190;
+constexpr float CHOICE_LIST_HEIGHT = 300;
 constexpr float ROW_HEIGHT = 22;
 constexpr float ICON_INSET = 2;
-constexpr float GAP = 12;
+constexpr float PREVIEW_GAP = 12;
 constexpr float PREVIEW_WIDTH = 360;
 constexpr float PREVIEW_HEIGHT = 216;
 
@@ -44,7 +44,7 @@ void tab_row(Dialog& dialog) {
 void choice_list(gui::Surface ui, Dialog& dialog, const std::vector<ChartChoice>& choices, Flags& flags) {
     const float row = ROW_HEIGHT + ImGui::GetStyle().ItemSpacing.y;
     const float wanted = row * static_cast<float>(choices.size()) + ImGui::GetStyle().WindowPadding.y * 2;
-    ImGui::BeginChild("chart_choices", ImVec2(LIST_WIDTH, std::min(wanted, LIST_HEIGHT)));
+    ImGui::BeginChild("chart_choices", ImVec2(CHOICE_LIST_WIDTH, std::min(wanted, CHOICE_LIST_HEIGHT)));
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter icons({{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}});
     const gui::Rgba color = theme::Tokens::get(ui.ctx).text;
@@ -102,7 +102,7 @@ void recommended_charts(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& f
     // A click on a tab changes the list this frame.
     const std::vector<ChartChoice> choices = chart_choices(dialog);
     choice_list(ui, dialog, choices, flags);
-    ImGui::SameLine(0, GAP);
+    ImGui::SameLine(0, PREVIEW_GAP);
     preview_column(app, ui, dialog, choices);
     ok_cancel(ui, flags, enter, dialog.items);
     fit_height();

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float BOX_WIDTH = 320;
+constexpr float FIELD_BOX_WIDTH = 320;
 constexpr float COMBO_WIDTH = 300;
 constexpr std::uint32_t NOTE_ROWS = 4;
 
@@ -38,7 +38,7 @@ void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text)
     ImGui::TextUnformatted(box.label.data(), box.label.data() + box.label.size());
     const std::string id = "dialog/" + dialog.kind + "/" + std::string(box.key);
     // Single-line, so Enter presses OK, even in the note's rows.
-    const BoxLook look{.width = BOX_WIDTH, .masked = box.masked, .rows = box.key == "text" ? NOTE_ROWS : 0, .hint = {}};
+    const BoxLook look{.width = FIELD_BOX_WIDTH, .masked = box.masked, .rows = box.key == "text" ? NOTE_ROWS : 0, .hint = {}};
     const auto field = framed_box(ui, id, text, look, dialog.items, box.masked ? "password" : "text", box.label);
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }

@@ -11,7 +11,7 @@ namespace orlith_ui::dialogs {
 
 namespace {
 
-constexpr float BOX_WIDTH = 200;
+constexpr float GOAL_SEEK_BOX_WIDTH = 200;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void goal_seek_rows(gui::Surface ui, std::string& set, std::string& to, std::str
         ImGui::TextUnformatted(label.data(), label.data() + label.size());
         ImGui::TableNextColumn();
         const std::string id = "dialog/goalSeek/" + std::string(label);
-        const BoxLook look{.width = BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
+        const BoxLook look{.width = GOAL_SEEK_BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
         (void)framed_box(ui, id, *text, look, items, "text", label);
     }
     ImGui::EndTable();

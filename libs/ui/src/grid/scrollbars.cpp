@@ -15,7 +15,7 @@ using orlith_model::sheet::COL_COUNT;
 using orlith_model::sheet::ROW_COUNT;
 
 constexpr float MIN_THUMB = 24;
-constexpr float INSET = 3;
+constexpr float THUMB_INSET = 3;
 constexpr float RADIUS = 4;
 constexpr std::uint32_t MARGIN_LINES = 10;
 constexpr std::uint32_t MIN_ROWS = 100;
@@ -67,7 +67,8 @@ void vertical_scrollbar(SheetApp& app, gui::Context& ctx, gui::Painter& painter,
 
     painter.rect(track, tokens.scroll_track);
     const float thumb_top = top + d;
-    painter.rect({{left + INSET, thumb_top}, {left + INSET + std::max(track.width() - 2 * INSET, 0.0f), thumb_top + length}},
+    painter.rect({{left + THUMB_INSET, thumb_top},
+                  {left + THUMB_INSET + std::max(track.width() - 2 * THUMB_INSET, 0.0f), thumb_top + length}},
                  thumb_color(response, tokens), std::nullopt, 1, {RADIUS, RADIUS, RADIUS, RADIUS});
 
     float next = y;
@@ -109,7 +110,8 @@ void horizontal_scrollbar(SheetApp& app, gui::Context& ctx, gui::Painter& painte
     const float thumb_left = geo.rtl ? rect.max.x - offset - thumb : rect.min.x + offset;
 
     painter.rect(rect, tokens.scroll_track);
-    painter.rect({{thumb_left, rect.min.y + INSET}, {thumb_left + thumb, rect.min.y + INSET + std::max(rect.height() - 2 * INSET, 0.0f)}},
+    painter.rect({{thumb_left, rect.min.y + THUMB_INSET},
+                  {thumb_left + thumb, rect.min.y + THUMB_INSET + std::max(rect.height() - 2 * THUMB_INSET, 0.0f)}},
                  thumb_color(response, tokens), std::nullopt, 1, {RADIUS, RADIUS, RADIUS, RADIUS});
 
     float next = x;

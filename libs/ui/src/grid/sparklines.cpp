@@ -15,7 +15,7 @@ namespace {
 using orlith_core::value::Value;
 
 constexpr orlith_chart::Rgba AUTOMATIC{0x2B, 0x7C, 0xD3, 255};
-constexpr float INSET = 3;
+constexpr float SPARKLINE_INSET = 3;
 constexpr std::size_t MAX_POINTS = 100'000;  // the renderer reads no more
 
 std::optional<double> number(const Value& v) {
@@ -41,7 +41,7 @@ void paint_sparklines(gui::Painter& painter, const Geo& geo, const orlith_model:
         const auto at = line.cell;
         if (at.row < row_first || at.row > row_last || at.col < col_first || at.col > col_last) continue;
         const gui::Rect cell = geo.cell_rect(sheet, at.row, at.col);
-        const float width = cell.width() - 2 * INSET, height = cell.height() - 2 * INSET;
+        const float width = cell.width() - 2 * SPARKLINE_INSET, height = cell.height() - 2 * SPARKLINE_INSET;
         if (!(width > 0) || !(height > 0)) continue;
         const auto values = points(
             orlith_calc::recalc::evaluate(book, static_cast<std::uint32_t>(sheet_index), at.row, at.col, line.source));
@@ -49,7 +49,7 @@ void paint_sparklines(gui::Painter& painter, const Geo& geo, const orlith_model:
         const orlith_chart::Rgba color = rgb ? orlith_chart::Rgba{rgb->r, rgb->g, rgb->b, 255} : AUTOMATIC;
         // The primitives come in interface points already, so they are painted at scale 1.
         const auto prims = orlith_chart::sparkline::render_sparkline(line.kind, values, color, line.markers, width, height);
-        chartview::paint_prims(painter, prims, {cell.min.x + INSET, cell.min.y + INSET}, 1);
+        chartview::paint_prims(painter, prims, {cell.min.x + SPARKLINE_INSET, cell.min.y + SPARKLINE_INSET}, 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "json_text.h"
 #include "orlith_formula/printer.h"
 
 namespace orlith_ui::panes {
@@ -30,11 +31,6 @@ std::vector<Thread> comment_threads(const orlith_model::sheet::Sheet& sheet) {
 
 namespace {
 
-std::string text_at(const json& row, const char* key) {
-    const auto found = row.find(key);
-    return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 std::uint32_t id_at(const json& row) {
     const auto found = row.find("id");
     if (found == row.end() || !found->is_number_unsigned()) return 0;
@@ -52,7 +48,7 @@ std::vector<ObjectRow> selection_rows(const json& listing) {
             rows.push_back({});
             continue;
         }
-        rows.push_back({text_at(*it, "kind"), id_at(*it), text_at(*it, "name")});
+        rows.push_back({text_member(*it, "kind"), id_at(*it), text_member(*it, "name")});
     }
     return rows;
 }

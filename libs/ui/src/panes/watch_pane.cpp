@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "json_text.h"
 #include "listing.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/panes/rows.h"
@@ -20,11 +21,6 @@ void add_active_cell(PaneDraw draw) {
     const auto* sheet = doc != nullptr ? doc->wb->sheet(doc->wb->active_sheet) : nullptr;
     if (sheet == nullptr) return;
     change_listing(draw.app, draw.ui.ctx, WATCH, {{"add", watch_reference(sheet->name, doc->sel.active)}});
-}
-
-std::string text_at(const nlohmann::json& row, const char* key) {
-    const auto found = row.is_object() ? row.find(key) : row.end();
-    return row.is_object() && found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -48,10 +44,10 @@ void watch_pane(PaneDraw draw) {
     if (rows.is_array()) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const nlohmann::json& row = rows[i];
-            const std::string cell = text_at(row, "cell");
+            const std::string cell = text_member(row, "cell");
             for (const char* key : {"cell", "value", "formula"}) {
                 ImGui::TableNextColumn();
-                const std::string text = text_at(row, key);
+                const std::string text = text_member(row, key);
                 ImGui::TextUnformatted(text.c_str());
                 dialogs::note_item(draw.items, key, text);
             }

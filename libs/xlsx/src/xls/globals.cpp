@@ -13,10 +13,10 @@ namespace orlith_xlsx::xls {
 
 namespace {
 
+using records::BOF;
 using records::Cursor;
+using records::EOF_;
 
-constexpr std::uint16_t BOF = 0x0809;
-constexpr std::uint16_t EOF_ = 0x000A;
 constexpr std::uint16_t BIFF8 = 0x0600;
 constexpr std::uint16_t BIFF5 = 0x0500;
 constexpr std::uint16_t GLOBALS = 0x0005;

@@ -21,10 +21,10 @@ using orlith_core::value::Value;
 using orlith_model::cell::Cell;
 using orlith_model::features::LineInfo;
 using orlith_model::workbook::CalcMode;
+using records::BOF;
 using records::Cursor;
+using records::EOF_;
 
-constexpr std::uint16_t BOF = 0x0809;
-constexpr std::uint16_t EOF_ = 0x000A;
 constexpr std::uint16_t STRING = 0x0207;
 constexpr std::uint16_t ARRAY = 0x0221;
 constexpr std::uint16_t TABLE = 0x0236;

@@ -12,7 +12,6 @@ using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
 
 constexpr std::size_t FAMILIES = 7;
-constexpr double LIMIT = 1e300;
 
 // Positive and negative running sums of one (side, family) stack group.
 struct Stack {
@@ -60,7 +59,7 @@ std::vector<SeriesPoints> build_points(const Chart& chart, const ChartData& data
             case Fam::StackedArea: {
                 double& acc = stack.pos[k];
                 const double next = acc + v.value_or(0);
-                const double kept = std::isfinite(next) ? std::clamp(next, -LIMIT, LIMIT) : 0.0;
+                const double kept = std::isfinite(next) ? std::clamp(next, -MAX_MAGNITUDE, MAX_MAGNITUDE) : 0.0;
                 sp.points[k] = Span{acc, kept};
                 acc = kept;
                 break;

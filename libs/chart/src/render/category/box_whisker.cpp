@@ -12,7 +12,7 @@ namespace orlith_chart::render {
 namespace {
 
 constexpr float MAX_BOX = 80;
-constexpr float STROKE = 1.25f;
+constexpr float WHISKER_WIDTH = 1.25f;
 constexpr float MEDIAN_WIDTH = 1.5f;
 constexpr float CROSS = 3;
 constexpr float OUTLIER_RADIUS = 2.5f;
@@ -24,16 +24,16 @@ void draw_box(Ctx& ctx, const BoxStats& s, const ValueLine& at, float cx, float 
     const float q1 = at.y(s.q1);
     const float q3 = at.y(s.q3);
     const float cap = bw / 4;
-    ctx.prims.push_back(line({cx, high}, {cx, q3}, color, STROKE));
-    ctx.prims.push_back(line({cx, q1}, {cx, low}, color, STROKE));
-    ctx.prims.push_back(line({cx - cap, high}, {cx + cap, high}, color, STROKE));
-    ctx.prims.push_back(line({cx - cap, low}, {cx + cap, low}, color, STROKE));
+    ctx.prims.push_back(line({cx, high}, {cx, q3}, color, WHISKER_WIDTH));
+    ctx.prims.push_back(line({cx, q1}, {cx, low}, color, WHISKER_WIDTH));
+    ctx.prims.push_back(line({cx - cap, high}, {cx + cap, high}, color, WHISKER_WIDTH));
+    ctx.prims.push_back(line({cx - cap, low}, {cx + cap, low}, color, WHISKER_WIDTH));
     ctx.prims.emplace_back(Prim::Rect{std::nullopt, cx - bw / 2, q3, bw, std::max(q1 - q3, 0.5f), 0, color});
     const float median = at.y(s.median);
     ctx.prims.push_back(line({cx - bw / 2, median}, {cx + bw / 2, median}, WHITE, MEDIAN_WIDTH));
     const float mean = at.y(s.mean);
-    ctx.prims.push_back(line({cx - CROSS, mean - CROSS}, {cx + CROSS, mean + CROSS}, WHITE, STROKE));
-    ctx.prims.push_back(line({cx - CROSS, mean + CROSS}, {cx + CROSS, mean - CROSS}, WHITE, STROKE));
+    ctx.prims.push_back(line({cx - CROSS, mean - CROSS}, {cx + CROSS, mean + CROSS}, WHITE, WHISKER_WIDTH));
+    ctx.prims.push_back(line({cx - CROSS, mean + CROSS}, {cx + CROSS, mean - CROSS}, WHITE, WHISKER_WIDTH));
     for (double v : s.outliers) {
         ctx.prims.emplace_back(Prim::Circle{Stroke{color, 1.0f}, cx, at.y(v), OUTLIER_RADIUS, std::nullopt});
     }

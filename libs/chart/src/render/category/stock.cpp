@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t MAX_CATEGORIES = 20'000;
 constexpr Rgba INK{0x40, 0x40, 0x40, 255};
 constexpr Rgba RISING{255, 255, 255, 255};
-constexpr float STROKE = 1.25f;
+constexpr float HIGH_LOW_WIDTH = 1.25f;
 constexpr float DOT_RADIUS = 2.5f;
 
 // Which series holds each price; none when the series count gives that role to no series.
@@ -75,7 +75,7 @@ void stock(Ctx& ctx, bool gridlines, const ChartData& data, Box area) {
         const auto& low = at(r.low, i);
         const auto& open = at(r.open, i);
         const auto& close = at(r.close, i);
-        if (high && low) ctx.prims.push_back(line({cx, line_at.y(*high)}, {cx, line_at.y(*low)}, INK, STROKE));
+        if (high && low) ctx.prims.push_back(line({cx, line_at.y(*high)}, {cx, line_at.y(*low)}, INK, HIGH_LOW_WIDTH));
         if (open) {
             if (!close) continue;
             const float yo = line_at.y(*open);
@@ -86,7 +86,7 @@ void stock(Ctx& ctx, bool gridlines, const ChartData& data, Box area) {
         } else if (close) {
             const float yc = line_at.y(*close);
             if (r.high) {
-                ctx.prims.push_back(line({cx, yc}, {cx + tick, yc}, INK, STROKE));
+                ctx.prims.push_back(line({cx, yc}, {cx + tick, yc}, INK, HIGH_LOW_WIDTH));
             } else {
                 ctx.prims.emplace_back(Prim::Circle{std::nullopt, cx, yc, DOT_RADIUS, INK});
             }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t MAX_BARS = 20'000;
 constexpr std::size_t MAX_CONNECTED = 500;
-constexpr double LIMIT = 1e300;
 constexpr Rgba CONNECTOR{0xBF, 0xBF, 0xBF, 255};
 
 enum class BarKind { Total, Increase, Decrease };
@@ -42,7 +41,7 @@ std::vector<Bar> bars_of(std::span<const double> values, bool own_total) {
         } else {
             const double sum = r + v;
             b.start = r;
-            b.end = std::isfinite(sum) ? std::clamp(sum, -LIMIT, LIMIT) : 0.0;
+            b.end = std::isfinite(sum) ? std::clamp(sum, -MAX_MAGNITUDE, MAX_MAGNITUDE) : 0.0;
             b.kind = v < 0 ? BarKind::Decrease : BarKind::Increase;
         }
         r = b.end;

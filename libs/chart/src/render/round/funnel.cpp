@@ -9,7 +9,6 @@ namespace orlith_chart::render {
 namespace {
 
 constexpr std::size_t MAX_BARS = 20'000;
-constexpr std::size_t MAX_MEASURED = 2'000;
 constexpr float MIN_LABELLED_BAND = 8.099999f;
 
 }  // namespace

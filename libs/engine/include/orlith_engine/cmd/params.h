@@ -26,6 +26,8 @@ namespace orlith_engine::cmd {
 // InvalidParams: `name` is the command's identifier, or "sheet", "range" or
 // "cell" when a shared reader fails.
 EngineError bad(std::string_view name, std::string message);
+// `text` between backquotes, as messages quote keys and names.
+std::string backquoted(std::string_view text);
 
 // The value under `key` as it was given, for readers of their own; none when absent.
 const nlohmann::json* param_value(const nlohmann::json& params, std::string_view key);

@@ -31,7 +31,7 @@ constexpr std::uint64_t TILING_LIMIT = 4'000'000;
 constexpr std::uint64_t POSITION_LIMIT = 5'000'000;
 
 // How the block lands: where, transposed or not, and how often it repeats.
-struct Layout {
+struct PasteLayout {
     CellRef anchor;
     std::uint32_t height = 1;  // the block as copied
     std::uint32_t width = 1;
@@ -54,8 +54,8 @@ struct Layout {
 };
 
 // `block` is ordered and lies on the sheet, so neither side is 0.
-Layout lay_out(const RangeRef& block, bool transpose, const RangeRef& selected, std::optional<CellRef> at) {
-    Layout layout{at.value_or(selected.start), block.end.row - block.start.row + 1,
+PasteLayout lay_out(const RangeRef& block, bool transpose, const RangeRef& selected, std::optional<CellRef> at) {
+    PasteLayout layout{at.value_or(selected.start), block.end.row - block.start.row + 1,
                   block.end.col - block.start.col + 1, transpose};
     const std::uint64_t sel_rows = std::uint64_t{selected.end.row} - selected.start.row + 1;
     const std::uint64_t sel_cols = std::uint64_t{selected.end.col} - selected.start.col + 1;
@@ -126,7 +126,7 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
     if (!at) return at.error();
 
     const RangeRef block = ordered(clip.range);
-    const Layout layout = lay_out(block, transpose, selected, *at);
+    const PasteLayout layout = lay_out(block, transpose, selected, *at);
     if (layout.positions() > POSITION_LIMIT) return bad(COMMAND, "range too large");
     const auto found = session.doc_mut();
     if (!found) return found.error();

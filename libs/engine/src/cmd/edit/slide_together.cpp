@@ -30,7 +30,7 @@ bool meet(const RangeRef& a, const RangeRef& b) noexcept { return common(a, b).h
 
 // How the ranges lie: side by side in the same rows, or else one above the
 // other in the same columns.
-struct Layout {
+struct RangesLayout {
     bool side_by_side;
 
     std::uint32_t first(const RangeRef& r) const noexcept { return side_by_side ? r.start.col : r.start.row; }
@@ -44,7 +44,7 @@ struct Layout {
     }
 };
 
-std::optional<Layout> layout_of(std::span<const RangeRef> ranges) {
+std::optional<RangesLayout> layout_of(std::span<const RangeRef> ranges) {
     const RangeRef& lead = ranges.front();
     const auto same_rows = [&](const RangeRef& r) {
         return r.start.row == lead.start.row && r.end.row == lead.end.row;
@@ -52,8 +52,8 @@ std::optional<Layout> layout_of(std::span<const RangeRef> ranges) {
     const auto same_cols = [&](const RangeRef& r) {
         return r.start.col == lead.start.col && r.end.col == lead.end.col;
     };
-    if (std::ranges::all_of(ranges, same_rows)) return Layout{true};
-    if (std::ranges::all_of(ranges, same_cols)) return Layout{false};
+    if (std::ranges::all_of(ranges, same_rows)) return RangesLayout{true};
+    if (std::ranges::all_of(ranges, same_cols)) return RangesLayout{false};
     return std::nullopt;
 }
 
@@ -66,7 +66,7 @@ void erase_lines(orlith_core::Shared<LineMap>& lines, std::uint32_t first, std::
 
 // Empties the block of everything the ranges bring in. A spill cannot lose
 // part of its array, so every spill reaching into the block goes whole.
-void clear_block(Sheet& sheet, const RangeRef& block, const Layout& layout) {
+void clear_block(Sheet& sheet, const RangeRef& block, const RangesLayout& layout) {
     sheet.take_cells(block);
     std::vector<CellRef> anchors;
     for (const auto& [anchor, range] : *sheet.spill_ranges)
@@ -86,7 +86,7 @@ void clear_block(Sheet& sheet, const RangeRef& block, const Layout& layout) {
 
 // Brings one range of the source sheet to `next` along the layout. The block
 // lies on the sheet, so every moved position does too.
-void bring(const Sheet& source, Sheet& out, const RangeRef& range, std::uint32_t next, const Layout& layout) {
+void bring(const Sheet& source, Sheet& out, const RangeRef& range, std::uint32_t next, const RangesLayout& layout) {
     const auto to = [&](CellRef at) { return layout.moved(at, range, next); };
     for (const auto [at, cell] : source.cells.iter_range(range)) {
         const CellRef dest = to(at);
@@ -125,7 +125,7 @@ void bring(const Sheet& source, Sheet& out, const RangeRef& range, std::uint32_t
 std::optional<std::pair<Workbook, RangeRef>> slide_together(const Workbook& book, std::size_t sheet,
                                                             std::span<const RangeRef> ranges) {
     if (ranges.empty()) return std::nullopt;
-    const std::optional<Layout> layout = layout_of(ranges);
+    const std::optional<RangesLayout> layout = layout_of(ranges);
     if (!layout) return std::nullopt;
     std::vector<RangeRef> sorted(ranges.begin(), ranges.end());
     std::ranges::stable_sort(sorted, {}, [&](const RangeRef& r) { return layout->first(r); });

@@ -33,8 +33,8 @@ using orlith_model::features::Series;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
-constexpr float DEFAULT_WIDTH = 480.0f;
-constexpr float DEFAULT_HEIGHT = 288.0f;
+constexpr float DEFAULT_CHART_WIDTH = 480.0f;
+constexpr float DEFAULT_CHART_HEIGHT = 288.0f;
 
 // The first row whose type and subtype match; a row without a subtype takes any.
 struct KindRow {
@@ -244,8 +244,8 @@ orlith_core::Result<std::pair<std::size_t, Chart>, EngineError> build_chart(cons
         chart.title = std::string(*title);
     else
         chart.title = default_title(wb, source->sheet, chart.anchor.cell, chart.series);
-    chart.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_WIDTH)));
-    chart.anchor.set_height(saturating_float(f64_param(params, "height").value_or(DEFAULT_HEIGHT)));
+    chart.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_CHART_WIDTH)));
+    chart.anchor.set_height(saturating_float(f64_param(params, "height").value_or(DEFAULT_CHART_HEIGHT)));
     chart.anchor.mode = anchor_mode_param(params).value_or(orlith_model::features::AnchorMode::MoveAndSize);
     const bool round = chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut;
     chart.legend = round ? LegendPos::Right : LegendPos::Bottom;

@@ -45,8 +45,8 @@ constexpr struct {
     {"textBox", ShapeKind::TextBox},
 };
 
-constexpr double DEFAULT_WIDTH = 144.0;
-constexpr double DEFAULT_HEIGHT = 96.0;
+constexpr double DEFAULT_SHAPE_WIDTH = 144.0;
+constexpr double DEFAULT_SHAPE_HEIGHT = 96.0;
 // Accent 1, its line a quarter darker (tints are held in thousandths).
 constexpr Color SHAPE_FILL = Color::Theme(4, 0);
 constexpr Color SHAPE_LINE = Color::Theme(4, -250);
@@ -113,8 +113,8 @@ CommandResult insert_shape(Session& session, const json& params) {
     shape.anchor.cell = place->cell;
     shape.fill = color_or(params, "fill", text_box ? TEXT_BOX_FILL : SHAPE_FILL);
     shape.line = color_or(params, "line", text_box ? TEXT_BOX_LINE : SHAPE_LINE);
-    const double height = kind_name == "line" ? 0.0 : DEFAULT_HEIGHT;
-    shape.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_WIDTH)));
+    const double height = kind_name == "line" ? 0.0 : DEFAULT_SHAPE_HEIGHT;
+    shape.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_SHAPE_WIDTH)));
     shape.anchor.set_height(saturating_float(f64_param(params, "height").value_or(height)));
     shape.anchor.mode = anchor_mode_param(params).value_or(AnchorMode::MoveAndSize);
     shape.text = std::string(str_param(params, "text").value_or(""));

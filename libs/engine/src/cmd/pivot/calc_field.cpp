@@ -20,7 +20,7 @@ using orlith_engine::pivot_calc::MAX_CALC_FIELDS;
 using orlith_model::features::PivotCalcField;
 using orlith_model::features::PivotValue;
 
-constexpr std::string_view COMMAND = "pivot.calculatedField";
+constexpr std::string_view CALC_FIELD_COMMAND = "pivot.calculatedField";
 constexpr std::size_t MAX_NAME_CHARS = 255;
 
 // What the command changes, read before the pivot table is looked up.
@@ -69,15 +69,15 @@ orlith_core::Result<void, EngineError> check(const PivotTable& def, const pv::So
     const auto index = set.index(name);
     if (!index) return other("There's no such calculated field.");
     const auto& compiled = set.compiled()[*index];
-    if (!compiled) return bad(COMMAND, compiled.error());
-    if (set.is_cyclic(*index)) return bad(COMMAND, "`" + name + "` refers to itself through its formula");
+    if (!compiled) return bad(CALC_FIELD_COMMAND, compiled.error());
+    if (set.is_cyclic(*index)) return bad(CALC_FIELD_COMMAND, "`" + name + "` refers to itself through its formula");
     return {};
 }
 
 Reply change(PivotTable& def, const pv::Source& source, const Request& r) {
     const auto found = calc_index(def, r.name);
     if (r.remove) {
-        if (!found) return bad(COMMAND, "no calculated field `" + r.name + "`");
+        if (!found) return bad(CALC_FIELD_COMMAND, "no calculated field `" + r.name + "`");
         return remove(def, *found);
     }
     const bool clash = std::any_of(source.names.begin(), source.names.end(),
@@ -95,7 +95,8 @@ Reply change(PivotTable& def, const pv::Source& source, const Request& r) {
     }
     if (auto checked = check(def, source, name); !checked) return checked.error();
     if (!found && r.values && !shown_in_values(def, name)) {
-        auto added = add_to_area(COMMAND, def, source, name, "values", std::nullopt, std::nullopt, std::nullopt);
+        auto added = add_to_area(CALC_FIELD_COMMAND, def, source, name, "values", std::nullopt, std::nullopt,
+                                 std::nullopt);
         if (!added) return added.error();
     }
     nlohmann::json all = nlohmann::json::array();
@@ -132,12 +133,12 @@ Reply calculated_field(Session& session, const nlohmann::json& params) {
     Request r;
     r.name = std::string(orlith_core::utf8::trim(*given));
     const std::size_t chars = orlith_core::utf8::count_chars(r.name);
-    if (chars < 1 || chars > MAX_NAME_CHARS) return bad(COMMAND, "`name` must be 1 to 255 characters");
+    if (chars < 1 || chars > MAX_NAME_CHARS) return bad(CALC_FIELD_COMMAND, "`name` must be 1 to 255 characters");
     r.remove = flag(params, "delete", false);
     const auto formula = str_param(params, "formula");
     if (formula) r.formula = stored_formula(*formula);
     r.values = flag(params, "values", true);
-    if (!r.remove && !formula) return bad(COMMAND, "missing `formula`");
+    if (!r.remove && !formula) return bad(CALC_FIELD_COMMAND, "missing `formula`");
     auto found = find_pivot(session, params);
     if (!found) return found.error();
     return update(session, found->sheet, found->index, replace_param(params),

@@ -25,7 +25,7 @@ using orlith_model::workbook::SheetHandle;
 constexpr std::string_view INSERT = "insert.pivotTable";
 constexpr std::string_view SUMMARIZE = "table.summarizePivot";
 constexpr CellRef NEW_SHEET_ANCHOR{2, 0};
-constexpr const char* AREAS[] = {"rows", "columns", "values", "filters"};
+constexpr const char* AREA_PARAMS[] = {"rows", "columns", "values", "filters"};
 
 // Where the report goes: an existing sheet and cell, or (no sheet) a new sheet.
 struct Destination {
@@ -126,8 +126,8 @@ Reply insert_pivot(Session& session, const json& params) {
     auto destination = resolve_destination(wb, where);
     if (!destination) return destination.error();
     const bool replace = replace_param(params);
-    std::array<std::vector<json>, std::size(AREAS)> lists;
-    for (std::size_t a = 0; a < lists.size(); ++a) lists[a] = field_list(param_value(params, AREAS[a]));
+    std::array<std::vector<json>, std::size(AREA_PARAMS)> lists;
+    for (std::size_t a = 0; a < lists.size(); ++a) lists[a] = field_list(param_value(params, AREA_PARAMS[a]));
 
     const std::size_t left = wb.active_sheet;
     selection::Selection kept = (*doc)->sel;
@@ -148,7 +148,7 @@ Reply insert_pivot(Session& session, const json& params) {
         }
         for (std::size_t a = 0; a < lists.size(); ++a) {
             for (const json& entry : lists[a]) {
-                if (auto applied = apply_entry(def, *source, AREAS[a], entry); !applied) return applied.error();
+                if (auto applied = apply_entry(def, *source, AREA_PARAMS[a], entry); !applied) return applied.error();
             }
         }
         // Only the names are needed from here; the report reads the source again itself.

@@ -28,7 +28,7 @@ std::optional<T> look_up(const std::pair<std::string_view, T> (&words)[N], std::
     return std::nullopt;
 }
 
-constexpr std::pair<std::string_view, std::string_view> AREAS[] = {
+constexpr std::pair<std::string_view, std::string_view> AREA_WORDS[] = {
     {"row", "rows"},     {"rows", "rows"},     {"cols", "columns"},  {"column", "columns"}, {"columns", "columns"},
     {"data", "values"},  {"value", "values"},  {"values", "values"}, {"filter", "filters"}, {"filters", "filters"},
 };
@@ -90,7 +90,7 @@ RangeRef default_range(const orlith_model::sheet::Sheet& sheet, const selection:
 orlith_core::Result<std::string, EngineError> area_param(std::string_view command,
                                                          std::optional<std::string_view> text) {
     if (!text) return bad(command, "missing `area` (rows|columns|values|filters)");
-    if (auto area = look_up(AREAS, text)) return std::string(*area);
+    if (auto area = look_up(AREA_WORDS, text)) return std::string(*area);
     return bad(command, "unknown area `" + ascii_lowercase(*text) + "` (rows|columns|values|filters)");
 }
 

@@ -15,7 +15,7 @@ using orlith_core::utf8::eq_ignore_ascii_case;
 using orlith_model::features::PivotShowAs;
 using orlith_model::features::PivotValue;
 
-constexpr std::string_view COMMAND = "pivot.valueSettings";
+constexpr std::string_view VALUE_SETTINGS_COMMAND = "pivot.valueSettings";
 constexpr std::size_t MAX_FORMAT_BYTES = 255;
 
 constexpr std::pair<std::string_view, PivotShowAs> SHOW_AS[] = {
@@ -48,7 +48,7 @@ struct Settings {
 
 orlith_core::Result<std::size_t, EngineError> chosen(const PivotTable& def, const Settings& s) {
     if (s.index) {
-        if (*s.index >= def.values.size()) return bad(COMMAND, "no value field at that index");
+        if (*s.index >= def.values.size()) return bad(VALUE_SETTINGS_COMMAND, "no value field at that index");
         return *s.index;
     }
     if (s.field) {
@@ -58,11 +58,11 @@ orlith_core::Result<std::size_t, EngineError> chosen(const PivotTable& def, cons
         };
         auto it = matching(&PivotValue::name);
         if (it == def.values.end()) it = matching(&PivotValue::source_col);
-        if (it == def.values.end()) return bad(COMMAND, "`" + *s.field + "` isn't in the values area");
+        if (it == def.values.end()) return bad(VALUE_SETTINGS_COMMAND, "`" + *s.field + "` isn't in the values area");
         return static_cast<std::size_t>(it - def.values.begin());
     }
     if (def.values.size() == 1) return std::size_t{0};
-    return bad(COMMAND, "pass `field` or `index`");
+    return bad(VALUE_SETTINGS_COMMAND, "pass `field` or `index`");
 }
 
 // "Sum of Sales" in any case, or "Sum of Sales" exactly followed by digits.
@@ -95,7 +95,7 @@ orlith_core::Result<void, EngineError> set_format(PivotValue& value, const nlohm
         value.number_format = code.get<std::string>();
         return {};
     }
-    return bad(COMMAND, "`numberFormat` is a format code or null");
+    return bad(VALUE_SETTINGS_COMMAND, "`numberFormat` is a format code or null");
 }
 
 Reply change(PivotTable& def, const pv::Source& source, const Settings& s) {
@@ -126,11 +126,11 @@ Reply value_settings(Session& session, const nlohmann::json& params) {
     if (auto index = u32_param(params, "index")) s.index = *index;
     if (auto text = str_param(params, "func")) {
         s.func = func_param(text);
-        if (!s.func) return bad(COMMAND, "unknown function `" + std::string(*text) + "`");
+        if (!s.func) return bad(VALUE_SETTINGS_COMMAND, "unknown function `" + std::string(*text) + "`");
     }
     if (auto text = str_param(params, "showAs")) {
         s.show_as = show_as_word(*text);
-        if (!s.show_as) return bad(COMMAND, "unknown showAs `" + std::string(*text) + "`");
+        if (!s.show_as) return bad(VALUE_SETTINGS_COMMAND, "unknown showAs `" + std::string(*text) + "`");
     }
     if (auto name = str_param(params, "name")) s.name.emplace(*name);
     s.number_format = param_value(params, "numberFormat");

@@ -32,8 +32,6 @@ using Ranges = std::vector<EditRange>;
 
 EngineError invalid(std::string message) { return bad(COMMAND, std::move(message)); }
 
-std::string backquoted(std::string_view text) { return "`" + std::string(text) + "`"; }
-
 // A parameter text trimmed; empty or not a text reads as absent.
 std::optional<std::string> trimmed_param(const json& params, std::string_view key) {
     const auto text = str_param(params, key);

@@ -29,7 +29,7 @@ using orlith_core::addr::MAX_ROW;
 using orlith_core::addr::RangeRef;
 using orlith_model::workbook::Workbook;
 
-constexpr std::string_view ID = "data.advancedFilter";
+constexpr std::string_view ADVANCED_FILTER_ID = "data.advancedFilter";
 constexpr std::uint64_t MAX_LIST_CELLS = 50'000'000;
 constexpr std::uint32_t MAX_CRITERIA_COLS = 1'024;
 constexpr std::uint32_t MAX_CRITERIA_ROWS = 10'000;
@@ -47,7 +47,7 @@ RangeRef area_from(CellRef start, std::uint64_t rows, std::uint64_t cols) {
 // "range" when given as text, else the current region around the active cell.
 orlith_core::Result<SheetRange, EngineError> list_arg(const DocState& doc, const json& params) {
     const Workbook& wb = *doc.wb;
-    if (const auto text = str_param(params, "range")) return parse_range(wb, *text, ID);
+    if (const auto text = str_param(params, "range")) return parse_range(wb, *text, ADVANCED_FILTER_ID);
     const CellRef at = doc.sel.active;
     const auto* sheet = wb.sheet(wb.active_sheet);
     return SheetRange{wb.active_sheet, sheet ? selection::current_region(*sheet, at.row, at.col) : RangeRef{at, at}};
@@ -157,15 +157,15 @@ CommandResult advanced_filter(Session& session, const json& params) {
     const Workbook& wb = *book;
     const auto list = list_arg(*doc.value(), params);
     if (!list) return list.error();
-    const auto criteria_range = range_arg(session, params, "criteria", ID);
+    const auto criteria_range = range_arg(session, params, "criteria", ADVANCED_FILTER_ID);
     if (!criteria_range) return criteria_range.error();
     if (std::uint64_t{height(list->range)} * width(list->range) > MAX_LIST_CELLS)
-        return bad(ID, "the list range is too large");
+        return bad(ADVANCED_FILTER_ID, "the list range is too large");
     if (width(criteria_range->range) > MAX_CRITERIA_COLS || height(criteria_range->range) > MAX_CRITERIA_ROWS)
-        return bad(ID, "the criteria range is too large");
+        return bad(ADVANCED_FILTER_ID, "the criteria range is too large");
     std::optional<SheetRange> copy_to;
     if (const auto text = str_param(params, "copyTo")) {
-        auto parsed = parse_range(wb, *text, ID);
+        auto parsed = parse_range(wb, *text, ADVANCED_FILTER_ID);
         if (!parsed) return parsed.error();
         copy_to = *parsed;
     }

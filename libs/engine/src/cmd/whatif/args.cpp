@@ -23,8 +23,6 @@ using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_model::workbook::Workbook;
 
-std::string backquoted(std::string_view text) { return "`" + std::string(text) + "`"; }
-
 orlith_core::Result<std::string_view, EngineError> text_under(const json& params, std::string_view key,
                                                               std::string_view command) {
     if (const auto text = str_param(params, key)) return *text;

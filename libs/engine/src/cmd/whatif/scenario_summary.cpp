@@ -29,7 +29,7 @@ using orlith_model::style::NumFmt;
 using orlith_model::style::StyleId;
 using orlith_model::workbook::Workbook;
 
-constexpr std::string_view ID = "data.scenarioSummary";
+constexpr std::string_view SCENARIO_SUMMARY_ID = "data.scenarioSummary";
 constexpr std::size_t MAX_RESULT_CELLS = 255;
 constexpr std::string_view TITLE = "Scenario Summary";
 constexpr std::string_view NOTE =
@@ -79,7 +79,7 @@ orlith_core::Result<std::vector<std::vector<TrialInput>>, EngineError> changing_
     std::map<CellRef, std::size_t> line_of;
     std::vector<std::vector<TrialInput>> inputs(scenarios.size());
     for (std::size_t s = 0; s < scenarios.size(); ++s) {
-        const auto cells = cell_list(wb, scenarios[s].changing, ID, MAX_CHANGING_CELLS);
+        const auto cells = cell_list(wb, scenarios[s].changing, SCENARIO_SUMMARY_ID, MAX_CHANGING_CELLS);
         if (!cells) return cells.error();
         const std::size_t count = std::min(cells->cells.size(), scenarios[s].values.size());
         for (std::size_t k = 0; k < count; ++k) {
@@ -168,9 +168,9 @@ CommandResult scenario_summary(Session& session, const json& params) {
     std::vector<TrialOutput> outputs;
     const auto result_text = str_param(params, "resultCells");
     if (result_text && !orlith_core::utf8::trim(*result_text).empty()) {
-        const auto cells = cell_list(wb, *result_text, ID, MAX_RESULT_CELLS);
+        const auto cells = cell_list(wb, *result_text, SCENARIO_SUMMARY_ID, MAX_RESULT_CELLS);
         if (!cells) return cells.error();
-        if (cells->sheet != active) return bad(ID, "result cells must be on the scenarios' sheet");
+        if (cells->sheet != active) return bad(SCENARIO_SUMMARY_ID, "result cells must be on the scenarios' sheet");
         for (const CellRef cell : cells->cells) {
             outputs.push_back(TrialOutput{active, cell});
             report.results.push_back(Line{cell, sheet->value(cell.row, cell.col), {}});

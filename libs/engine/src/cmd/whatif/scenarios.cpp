@@ -28,8 +28,6 @@ constexpr std::size_t MAX_NAME_CHARS = 255;
 // the whole list unreadable.
 constexpr std::size_t MAX_VALUE_NESTING = 100;
 
-std::string backquoted(std::string_view text) { return "`" + std::string(text) + "`"; }
-
 std::string_view active_sheet_name(const Workbook& wb) {
     const auto* sheet = wb.sheet(wb.active_sheet);
     return sheet ? std::string_view(sheet->name) : std::string_view();

@@ -14,6 +14,9 @@ namespace orlith_xlsx::xls::records {
 using Bytes = std::span<const std::uint8_t>;
 
 inline constexpr std::uint16_t CONTINUE = 0x003C;
+// The records that open and close each substream (the globals, every sheet).
+inline constexpr std::uint16_t BOF = 0x0809;
+inline constexpr std::uint16_t EOF_ = 0x000A;
 inline constexpr std::size_t MAX_PIECES = 65'536;
 
 // One record without joining. The body borrows the stream.
