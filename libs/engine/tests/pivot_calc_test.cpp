@@ -326,7 +326,7 @@ TEST(PivotCalcSet, LiteralsStandForValues) {
         {error(CellError::Div0), "#DIV/0!"},
         {Value::from(*Array::make(1, 2, {Value::from("x"), num(1)})), "\"x\""},
         {nested, "2"},
-        {Value::from(*Array::make(0, 0, {})), "0"},
+        {Value::from(Array{0, 0, {}}), "0"},  // no data, as a document may hold
     };
     for (const auto& c : cases) EXPECT_EQ(orlith_formula::printer::print(calc::literal(c.value)), c.expect) << c.expect;
 }
