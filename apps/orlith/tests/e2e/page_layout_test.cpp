@@ -40,33 +40,53 @@ std::array<Pixel, 2> colours_at(orlith_e2e::Agent& agent, std::array<std::array<
 
 }  // namespace
 
-class OrlithPageLayout : public orlith_e2e::OrlithTest {};
+class OrlithPageLayout : public orlith_e2e::OrlithTest {
+protected:
+    json command(const std::string& name, const json& params) {
+        return agent->ask("command", {{"command", name}, {"params", params}});
+    }
+
+    // Saves the workbook, opens the copy `name` of it in page layout view without headings (another
+    // file: opening the saved one again would only bring its window forward), and gives the grid's
+    // top-left corner once a frame shows the copy.
+    void open_in_page_layout(const TempDir& dir, const std::string& name, double& ox, double& oy) {
+        const std::string path = (dir.path() / "saved.json").string();
+        ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
+        json doc = json::parse(read_file(path));
+        doc["sheets"][0]["view"] = "pageLayout";
+        doc["sheets"][0]["show_headings"] = false;
+        const std::string layout = (dir.path() / name).string();
+        std::ofstream(layout) << doc.dump();
+        const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
+        const json opened = command("file.open", {{"path", layout}});
+        ASSERT_EQ(opened["ok"], true) << opened;
+        const json seen =
+            agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
+        ASSERT_TRUE(seen["grid"].is_array()) << seen;
+        ox = seen["grid"][0].get<double>();
+        oy = seen["grid"][1].get<double>();
+    }
+
+    // The journal's runs of one command.
+    json journaled(const std::string& name) {
+        const json journal = agent->ask("engine.journal")["result"];
+        json found = json::array();
+        for (const json& e : journal)
+            if (e["command"] == name) found.push_back(e);
+        return found;
+    }
+};
 
 // A document saved in page layout view opens on its pages: grey canvas, white paper, and a
 // click where A1 prints selects A1.
 TEST_F(OrlithPageLayout, ADocumentInPageLayoutViewOpensOnItsPages) {
     TempDir dir;
-    auto command = [&](const std::string& name, const json& params) {
-        return agent->ask("command", {{"command", name}, {"params", params}});
-    };
     for (const char* cell : {"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"})
         ASSERT_EQ(command("cell.set", {{"cell", cell}, {"input", "7"}})["ok"], true);
-    const std::string path = (dir.path() / "pages.json").string();
-    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
-    json doc = json::parse(read_file(path));
-    doc["sheets"][0]["view"] = "pageLayout";
-    doc["sheets"][0]["show_headings"] = false;
-    // Another file: opening the saved one again would only bring its window forward.
-    const std::string layout = (dir.path() / "layout.json").string();
-    std::ofstream(layout) << doc.dump();
-    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
-    const json opened = command("file.open", {{"path", layout}});
-    ASSERT_EQ(opened["ok"], true) << opened;
+    double ox = 0, oy = 0;
+    ASSERT_NO_FATAL_FAILURE(open_in_page_layout(dir, "layout.json", ox, oy));
     ASSERT_EQ(command("selection.set", {{"range", "C3"}})["ok"], true);
 
-    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
-    ASSERT_TRUE(seen["grid"].is_array()) << seen;
-    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
     std::array<Pixel, 2> colours{};
     for (int tries = 0; tries < 50; ++tries) {
         colours = colours_at(*agent, {{{ox + 5, oy + 5}, {ox + 30, oy + 30}}});
@@ -82,28 +102,9 @@ TEST_F(OrlithPageLayout, ADocumentInPageLayoutViewOpensOnItsPages) {
 // Dragging the left margin on the ruler saves it once; a press and release on the line saves nothing.
 TEST_F(OrlithPageLayout, DraggingTheLeftMarginOnTheRulerSavesItOnce) {
     TempDir dir;
-    auto command = [&](const std::string& name, const json& params) {
-        return agent->ask("command", {{"command", name}, {"params", params}});
-    };
-    const std::string path = (dir.path() / "plain.json").string();
-    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
-    json doc = json::parse(read_file(path));
-    doc["sheets"][0]["view"] = "pageLayout";
-    doc["sheets"][0]["show_headings"] = false;
-    const std::string layout = (dir.path() / "margins.json").string();
-    std::ofstream(layout) << doc.dump();
-    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
-    ASSERT_EQ(command("file.open", {{"path", layout}})["ok"], true);
-    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
-    ASSERT_TRUE(seen["grid"].is_array()) << seen;
-    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
-    const auto setups = [&] {
-        const json journal = agent->ask("engine.journal")["result"];
-        json found = json::array();
-        for (const json& e : journal)
-            if (e["command"] == "pageLayout.pageSetup") found.push_back(e);
-        return found;
-    };
+    double ox = 0, oy = 0;
+    ASSERT_NO_FATAL_FAILURE(open_in_page_layout(dir, "margins.json", ox, oy));
+    const auto setups = [&] { return journaled("pageLayout.pageSetup"); };
 
     ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 64.96}, {"y", oy - 9}})["ok"], true);
     ASSERT_EQ(agent->ask("ui.drag", {{"x", ox + 64.96}, {"y", oy - 9}, {"toX", ox + 88}, {"toY", oy - 9}})["ok"], true);
@@ -118,31 +119,12 @@ TEST_F(OrlithPageLayout, DraggingTheLeftMarginOnTheRulerSavesItOnce) {
 // saved by a click on the cells, and dropped by Escape.
 TEST_F(OrlithPageLayout, TypingAHeaderInPlaceSavesItOnAClickElsewhere) {
     TempDir dir;
-    auto command = [&](const std::string& name, const json& params) {
-        return agent->ask("command", {{"command", name}, {"params", params}});
-    };
-    const std::string path = (dir.path() / "plain.json").string();
-    ASSERT_EQ(command("file.saveAs", {{"path", path}})["ok"], true);
-    json doc = json::parse(read_file(path));
-    doc["sheets"][0]["view"] = "pageLayout";
-    doc["sheets"][0]["show_headings"] = false;
-    const std::string layout = (dir.path() / "header.json").string();
-    std::ofstream(layout) << doc.dump();
-    const json before = agent->inspect_until([](const json& s) { return s["grid"].is_array(); })["grid"];
-    ASSERT_EQ(command("file.open", {{"path", layout}})["ok"], true);
-    const json seen = agent->inspect_until([&](const json& s) { return s["grid"].is_array() && s["grid"] != before; });
-    ASSERT_TRUE(seen["grid"].is_array()) << seen;
-    const double ox = seen["grid"][0].get<double>(), oy = seen["grid"][1].get<double>();
+    double ox = 0, oy = 0;
+    ASSERT_NO_FATAL_FAILURE(open_in_page_layout(dir, "header.json", ox, oy));
     const auto tab_is = [&](const char* tab) {
         return agent->inspect_until([&](const json& s) { return s["ui"]["ribbonTab"] == tab; })["ui"]["ribbonTab"];
     };
-    const auto headers = [&] {
-        const json journal = agent->ask("engine.journal")["result"];
-        json found = json::array();
-        for (const json& e : journal)
-            if (e["command"] == "pageLayout.headerFooter") found.push_back(e);
-        return found;
-    };
+    const auto headers = [&] { return journaled("pageLayout.headerFooter"); };
 
     ASSERT_EQ(agent->ask("ui.click", {{"x", ox + 337.6}, {"y", oy + 40}})["ok"], true);
     ASSERT_EQ(tab_is("Header & Footer"), "Header & Footer");
