@@ -4,10 +4,11 @@
 #include <string>
 
 #include <orlith_engine/cf/cf_cache.h>
-#include <orlith_engine/cmd/print/block.h>
-#include <orlith_engine/cmd/print/look.h>
-#include <orlith_engine/cmd/print/paint_cells.h>
-#include <orlith_engine/cmd/print/wrap.h>
+#include <orlith_engine/shown_cells.h>
+#include <orlith_pages/block.h>
+#include <orlith_pages/look.h>
+#include <orlith_pages/paint_cells.h>
+#include <orlith_pages/wrap.h>
 #include <orlith_model/sheet/workbook.h>
 
 namespace {
@@ -19,7 +20,7 @@ using orlith_model::style::Color;
 using orlith_model::style::PatternType;
 using orlith_model::style::Style;
 using orlith_model::workbook::Workbook;
-namespace print = orlith_engine::cmd::print;
+namespace pages = orlith_pages;
 
 orlith_model::style::StyleId filled(Workbook& book, std::uint32_t rgb) {
     return book.styles.derive(0, [&](Style& s) {
@@ -28,10 +29,10 @@ orlith_model::style::StyleId filled(Workbook& book, std::uint32_t rgb) {
 }
 
 void draw(benchmark::State& state, const Workbook& book, std::uint32_t rows, std::uint32_t cols) {
-    const auto block = print::Block::make(book, 0, {0, rows - 1}, {0, cols - 1}, 36, 36, 1.0f);
+    const auto block = pages::Block::make(book, 0, {0, rows - 1}, {0, cols - 1}, 36, 36, 1.0f, orlith_engine::shown_cells());
     for (auto _ : state) {
         orlith_pdf::Page page;
-        print::draw_block(page, *block, true, nullptr);
+        pages::draw_block(page, *block, true, nullptr);
         benchmark::DoNotOptimize(page.content.data());
     }
 }
@@ -79,7 +80,7 @@ void print_cell_look_plain(benchmark::State& state) {
     Workbook book = Workbook::make();
     book.sheet_mut(0)->set_value(4, 2, Value::number(7));
     const auto& sheet = *book.sheet(0);
-    for (auto _ : state) benchmark::DoNotOptimize(print::cell_look(book, 0, sheet, 4, 2, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::cell_look(orlith_engine::shown_cells(), book, 0, sheet, 4, 2, nullptr));
 }
 BENCHMARK(print_cell_look_plain);
 
@@ -96,8 +97,8 @@ void print_cell_look_conditional(benchmark::State& state) {
                                                 {orlith_core::Shared<Style>(bold)}},
          1, false});
     orlith_engine::cf::CfCache cache;
-    benchmark::DoNotOptimize(print::cell_look(book, 0, *book.sheet(0), 0, 0, &cache));
-    for (auto _ : state) benchmark::DoNotOptimize(print::cell_look(book, 0, *book.sheet(0), 300, 0, &cache));
+    benchmark::DoNotOptimize(pages::cell_look(orlith_engine::shown_cells(), book, 0, *book.sheet(0), 0, 0, &cache));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::cell_look(orlith_engine::shown_cells(), book, 0, *book.sheet(0), 300, 0, &cache));
 }
 BENCHMARK(print_cell_look_conditional);
 
@@ -116,7 +117,7 @@ BENCHMARK(print_block_dense_texts)->Unit(benchmark::kMillisecond);
 // A 100,000-character word in a column 5 points wide: cut off after 2,000 lines.
 void print_wrap_long_word(benchmark::State& state) {
     const std::string word(100'000, 'x');
-    for (auto _ : state) benchmark::DoNotOptimize(print::wrap_lines(word, orlith_pdf::Font(), 11, 5));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::wrap_lines(word, orlith_pdf::Font(), 11, 5));
 }
 BENCHMARK(print_wrap_long_word)->Unit(benchmark::kMicrosecond);
 

@@ -10,18 +10,18 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/cmd/print.h"
-#include "orlith_engine/cmd/print/header_footer.h"
-#include "orlith_engine/cmd/print/layout.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/header_footer.h"
+#include "orlith_pages/layout.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace {
 
 using orlith_core::value::Value;
-using orlith_engine::cmd::print::layout_sheet;
-using orlith_engine::cmd::print::split_bands;
-using orlith_engine::paper::PageGrid;
+using orlith_pages::layout_sheet;
+using orlith_pages::split_bands;
+using orlith_pages::PageGrid;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
@@ -124,9 +124,9 @@ void expand_long_header(benchmark::State& state) {
     std::string codes;
     while (orlith_core::utf8::count_chars(codes) + orlith_core::utf8::count_chars(piece) <= 10'000) codes += piece;
     codes.append(10'000 - orlith_core::utf8::count_chars(codes), 'x');
-    const orlith_engine::cmd::print::HfContext context{"Sheet1", "Book1.xlsx", "/home/ann/Book1.xlsx",
+    const orlith_pages::HfContext context{"Sheet1", "Book1.xlsx", "/home/ann/Book1.xlsx",
                                                        "3/5/2024", "3:04 PM", 3, 7};
-    for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::cmd::print::expand_header_footer(codes, context));
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_pages::expand_header_footer(codes, context));
 }
 BENCHMARK(expand_long_header)->Unit(benchmark::kMicrosecond);
 

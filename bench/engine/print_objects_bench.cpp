@@ -9,9 +9,10 @@
 
 #include <stb_image_write.h>
 
-#include <orlith_engine/cmd/print/block.h>
-#include <orlith_engine/cmd/print/draw_prims.h>
-#include <orlith_engine/cmd/print/objects.h>
+#include <orlith_engine/shown_cells.h>
+#include <orlith_pages/block.h>
+#include <orlith_pages/draw_prims.h>
+#include <orlith_pages/objects.h>
 #include <orlith_model/sheet/workbook.h>
 
 #include "resident.h"
@@ -21,7 +22,7 @@ namespace {
 using orlith_core::value::Value;
 using orlith_model::features::Anchor;
 using orlith_model::workbook::Workbook;
-namespace print = orlith_engine::cmd::print;
+namespace pages = orlith_pages;
 
 void append_to(void* context, void* data, int size) {
     auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
@@ -45,12 +46,12 @@ std::vector<std::uint8_t> photo(int width, int height, bool png = false) {
 }
 
 void draw_page(benchmark::State& state, const Workbook& book) {
-    const auto body = print::Block::make(book, 0, {0, 199}, {0, 25}, 36, 36, 1.0f);
+    const auto body = pages::Block::make(book, 0, {0, 199}, {0, 25}, 36, 36, 1.0f, orlith_engine::shown_cells());
     std::size_t content = 0;
     for (auto _ : state) {
         orlith_pdf::Page page;
         page.height = 10'000;
-        print::draw_objects(page, *body);
+        pages::draw_objects(page, *body);
         benchmark::DoNotOptimize(page.content.data());
         content = page.content.size();
     }
@@ -94,7 +95,7 @@ void print_draw_prims_100k(benchmark::State& state) {
     }
     for (auto _ : state) {
         orlith_pdf::Page page;
-        print::draw_prims(page, prims, {36, 36, 0.75f});
+        pages::draw_prims(page, prims, {36, 36, 0.75f});
         benchmark::DoNotOptimize(page.content.data());
     }
 }

@@ -1,14 +1,14 @@
 // The page layout view's headers and footers over many visible pages.
 #include <benchmark/benchmark.h>
 
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/paper_view/headers_footers.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace {
 
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 using orlith_ui::gui::Rect;
 
 const Rect WINDOW{{0, 0}, {1440, 900}};

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "million_cells.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/gui/frame_input.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 using orlith_ui::gui::Rect;
 
 const Rect WINDOW{{0, 0}, {1440, 900}};

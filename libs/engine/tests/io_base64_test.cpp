@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "orlith_engine/io/base64.h"
-#include "orlith_engine/io/image_size.h"
+#include "orlith_pages/image/image_size.h"
 
 namespace {
 
@@ -73,19 +73,19 @@ const Bytes SOF0{0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80};  // 640 
 const Bytes SOF2{0xFF, 0xC2, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x20};  // 32 × 16
 
 TEST(ImageSizeTest, ReadsPngAndJpegHeaders) {
-    using Size = std::optional<io::ImageSize>;
+    using Size = std::optional<orlith_pages::image::ImageSize>;
     const std::vector<std::pair<Bytes, Size>> cases = {
         {png(23), std::nullopt},
-        {png(24), io::ImageSize{258, 65539}},
-        {jpeg({APP0, APP1, SOF0}, 8), io::ImageSize{640, 480}},
-        {jpeg({DHT, SOF2}, 8), io::ImageSize{32, 16}},
+        {png(24), orlith_pages::image::ImageSize{258, 65539}},
+        {jpeg({APP0, APP1, SOF0}, 8), orlith_pages::image::ImageSize{640, 480}},
+        {jpeg({DHT, SOF2}, 8), orlith_pages::image::ImageSize{32, 16}},
         {jpeg({APP0, SOF0}, 0), std::nullopt},  // the frame's marker lies within the last nine bytes
         {jpeg({DHT}, 20), std::nullopt},
         {jpeg({{0xFF, 0xE0, 0xFF, 0xFF}}, 20), std::nullopt},  // a segment running past the end
         {Bytes{0xFF}, std::nullopt},
         {bytes_of("GIF89a"), std::nullopt},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(io::image_size(cases[i].first), cases[i].second) << i;
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(orlith_pages::image::image_size(cases[i].first), cases[i].second) << i;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace orlith_engine::cmd::print;
+using namespace orlith_pages;
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
@@ -101,9 +101,9 @@ TEST_F(PrintCells, BlockEdgesAndRectangles) {
     EXPECT_FLOAT_EQ(half.rect(area("D5")).x, 34);
     EXPECT_FLOAT_EQ(half.rect(area("D5")).w, 37.5f);
 
-    EXPECT_FALSE(Block::make(book, 1, {0, 5}, {0, 5}, 0, 0, 1));
-    EXPECT_FALSE(Block::make(book, 0, {5, 4}, {0, 5}, 0, 0, 1));
-    EXPECT_FALSE(Block::make(book, 0, {0, 5}, {0, orlith_model::sheet::COL_COUNT}, 0, 0, 1));
+    EXPECT_FALSE(Block::make(book, 1, {0, 5}, {0, 5}, 0, 0, 1, orlith_engine::shown_cells()));
+    EXPECT_FALSE(Block::make(book, 0, {5, 4}, {0, 5}, 0, 0, 1, orlith_engine::shown_cells()));
+    EXPECT_FALSE(Block::make(book, 0, {0, 5}, {0, orlith_model::sheet::COL_COUNT}, 0, 0, 1, orlith_engine::shown_cells()));
 }
 
 TEST_F(PrintCells, FillsAsOneFlatColour) {
@@ -205,7 +205,7 @@ TEST_F(PrintCells, DataBarsInsideTheCell) {
     for (const Case& c : cases) {
         orlith_pdf::Page page;
         page.height = PAGE_HEIGHT;
-        draw_data_bar(page, Block::Rect{0, 0, 48, 15}, cf::DataBarLook{c.length, {0, 0, 255}, false}, 0.75f);
+        draw_data_bar(page, Block::Rect{0, 0, 48, 15}, orlith_pages::DataBarLook{c.length, {0, 0, 255}, false}, 0.75f);
         EXPECT_EQ(page.content, c.expected) << c.length;
     }
 

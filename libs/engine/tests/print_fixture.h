@@ -7,9 +7,10 @@
 
 #include "cf_fixture.h"
 #include "orlith_core/addr.h"
-#include "orlith_engine/cmd/print/block.h"
-#include "orlith_engine/cmd/print/look.h"
-#include "orlith_engine/cmd/print/paint_cells.h"
+#include "orlith_pages/block.h"
+#include "orlith_pages/look.h"
+#include "orlith_pages/paint_cells.h"
+#include "orlith_engine/shown_cells.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::testing::printing {
@@ -40,24 +41,25 @@ protected:
     void row_style(std::uint32_t row, orlith_model::style::StyleId id) { sheet().rows.make_mut()[row].style = id; }
     void col_style(std::uint32_t col, orlith_model::style::StyleId id) { sheet().cols.make_mut()[col].style = id; }
 
-    cmd::print::Block block(std::string_view cells, float scale = 1, float x0 = 0, float y0 = 0) {
+    orlith_pages::Block block(std::string_view cells, float scale = 1, float x0 = 0, float y0 = 0) {
         const auto r = area(cells);
-        return *cmd::print::Block::make(book, 0, {r.start.row, r.end.row}, {r.start.col, r.end.col}, x0, y0, scale);
+        return *orlith_pages::Block::make(book, 0, {r.start.row, r.end.row}, {r.start.col, r.end.col}, x0, y0, scale,
+                                       shown_cells());
     }
 
     std::string draw(std::string_view cells, bool gridlines = false,
-                     std::uint64_t dense_limit = cmd::print::DENSE_CELL_LIMIT, float scale = 1) {
+                     std::uint64_t dense_limit = orlith_pages::DENSE_CELL_LIMIT, float scale = 1) {
         orlith_pdf::Page page;
         page.height = PAGE_HEIGHT;
         cf::CfCache cache;
-        cmd::print::draw_block(page, block(cells, scale), gridlines, sheet().cond_formats.empty() ? nullptr : &cache,
+        orlith_pages::draw_block(page, block(cells, scale), gridlines, sheet().cond_formats.empty() ? nullptr : &cache,
                                dense_limit);
         return page.content;
     }
 
-    cmd::print::Look cell(std::string_view a1) {
+    orlith_pages::Look cell(std::string_view a1) {
         cf::CfCache cache;
-        return cmd::print::cell_look(book, 0, sheet(), at(a1).row, at(a1).col,
+        return orlith_pages::cell_look(shown_cells(), book, 0, sheet(), at(a1).row, at(a1).col,
                                      sheet().cond_formats.empty() ? nullptr : &cache);
     }
 };

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "orlith_engine/cmd/print/objects.h"
+#include "orlith_pages/objects.h"
 #include "orlith_pdf/doc.h"
 #include "orlith_pdf/text.h"
 #include "picture_files.h"
@@ -24,8 +24,8 @@
 namespace {
 
 using namespace orlith_engine::testing::printing;
-using orlith_engine::testing::jpeg_file;
-using orlith_engine::testing::png_file;
+using orlith_testing::jpeg_file;
+using orlith_testing::png_file;
 using orlith_model::features::Anchor;
 using orlith_model::features::Image;
 using orlith_model::features::SharedBytes;
@@ -95,13 +95,13 @@ protected:
     std::string objects(std::string_view cells, float scale = 1, float x0 = 0, float y0 = 0) {
         page = {};
         page.height = PAGE_HEIGHT;
-        orlith_engine::cmd::print::draw_objects(page, block(cells, scale, x0, y0));
+        orlith_pages::draw_objects(page, block(cells, scale, x0, y0));
         return page.content;
     }
     std::string cells(std::string_view range) {
         page = {};
         page.height = PAGE_HEIGHT;
-        orlith_engine::cmd::print::draw_block(page, block(range), false, nullptr);
+        orlith_pages::draw_block(page, block(range), false, nullptr);
         return page.content;
     }
 };
@@ -283,7 +283,7 @@ TEST_F(PrintObjects, PdfimagesSeesTheRaster) {
     picture(anchor("A1", 200, 150), jpeg_file(4000, 3000));
     orlith_pdf::PdfDoc doc;
     orlith_pdf::Page& out = doc.add_page(612, 792);
-    orlith_engine::cmd::print::draw_objects(out, block("A1:J30", 1, 36, 36));
+    orlith_pages::draw_objects(out, block("A1:J30", 1, 36, 36));
     const Bytes bytes = std::move(doc).finish();
     const auto path = std::filesystem::temp_directory_path() / ("print_objects_" + std::to_string(getpid()) + ".pdf");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

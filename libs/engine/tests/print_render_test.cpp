@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "orlith_engine/cmd/print/layout.h"
-#include "orlith_engine/cmd/print/render.h"
+#include "orlith_pages/layout.h"
+#include "orlith_pages/render.h"
 #include "print_fixture.h"
 #include "orlith_pdf/text.h"
 #include "printed_ops.h"
@@ -19,8 +19,8 @@ namespace {
 
 using namespace orlith_engine::testing::printing;
 using orlith_core::value::Value;
-using orlith_engine::cmd::print::Band;
-using orlith_engine::cmd::print::SheetLayout;
+using orlith_pages::Band;
+using orlith_pages::SheetLayout;
 using Texts = std::vector<std::string>;
 using TextRun = orlith_engine::testing::printing::Run;  // gtest has a Run of its own
 
@@ -69,7 +69,7 @@ protected:
 
     // The sheet as the page layout cuts it.
     SheetLayout laid_out(std::size_t sheet_index = 0) {
-        return *orlith_engine::cmd::print::layout_sheet(book, sheet_index, {}, std::nullopt);
+        return *orlith_pages::layout_sheet(book, sheet_index, {}, std::nullopt);
     }
 
     // One page of the given bands, with the sheet's own setup.
@@ -82,7 +82,8 @@ protected:
     }
 
     orlith_pdf::PdfDoc document(const std::vector<SheetLayout>& layouts, std::string_view title = "Book1") {
-        return orlith_engine::cmd::print::render_document(book, layouts, title, "/tmp/Book1.xlsx");
+        return orlith_pages::render_document(book, layouts, title, "/tmp/Book1.xlsx",
+                                             orlith_engine::shown_cells());
     }
 
     std::vector<Printed> pages(const std::vector<SheetLayout>& layouts) {

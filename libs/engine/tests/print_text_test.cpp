@@ -41,7 +41,7 @@ protected:
     void col_width(std::uint32_t col, float pixels) { sheet().cols.make_mut()[col].size = pixels; }
     void row_height(std::uint32_t row, float pixels) { sheet().rows.make_mut()[row].size = pixels; }
     Printed print(std::string_view cells, float scale = 1) {
-        return read(draw(cells, false, orlith_engine::cmd::print::DENSE_CELL_LIMIT, scale));
+        return read(draw(cells, false, orlith_pages::DENSE_CELL_LIMIT, scale));
     }
     void reset() { book = orlith_model::workbook::Workbook::make(); }
 };
@@ -444,10 +444,10 @@ TEST(PrintTextOracle, PdftotextFindsTextAtTheMarginAndPad) {
     auto book = orlith_model::workbook::Workbook::make();
     book.sheet_mut(0)->set_value(0, 0, Value::from("Hello"));
     book.sheet_mut(0)->set_value(1, 1, Value::number(42));
-    const auto block = orlith_engine::cmd::print::Block::make(book, 0, {0, 4}, {0, 4}, 72, 72, 1);
+    const auto block = orlith_pages::Block::make(book, 0, {0, 4}, {0, 4}, 72, 72, 1, orlith_engine::shown_cells());
     orlith_pdf::PdfDoc doc;
     orlith_pdf::Page& page = doc.add_page(612, 792);
-    orlith_engine::cmd::print::draw_block(page, *block, false, nullptr);
+    orlith_pages::draw_block(page, *block, false, nullptr);
     const std::vector<std::uint8_t> bytes = std::move(doc).finish();
 
     const auto folder = std::filesystem::temp_directory_path();

@@ -199,7 +199,7 @@ TEST(Background, ClearingRemovesOnlyPicturesMarkedAsTheBackground) {
 }
 
 TEST(Background, SettingAddsAPictureAtA1EveryTime) {
-    const std::string png = orlith_engine::io::base64_encode(png_file(4, 3));
+    const std::string png = orlith_engine::io::base64_encode(orlith_testing::png_file(4, 3));
     const json cases[] = {
         {{"base64", png}, {"at", "C5"}, {"alt", "x"}},
         {{"base64", png}, {"clear", "yes"}},

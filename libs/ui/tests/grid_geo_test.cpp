@@ -203,7 +203,7 @@ namespace {
 TEST(GridGeo, PageLayoutUsesThePrintScaleAndFreezesNothing) {
     Sheet s = sheet_with();
     s.freeze = {{2, 3}};
-    using orlith_engine::paper::PageGrid;
+    using orlith_pages::PageGrid;
     using orlith_model::sheet::LineIndex;
     auto grid = orlith_core::Shared<PageGrid>::make(PageGrid{
         .row_bands = {{0, 29}},

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "grid_frame_fixture.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_ui/grid/geo.h"
 
 // Whole grid frames of a sheet in page layout view, laid out by the real page builder.
@@ -20,7 +20,7 @@ protected:
     }
 
     const orlith_ui::grid::Geo& geo() const { return *app.last_geo; }
-    const orlith_engine::paper::PageGrid& pages() const { return **geo().page; }
+    const orlith_pages::PageGrid& pages() const { return **geo().page; }
 
     void click(float x, float y) {
         pointer_at(x, y);

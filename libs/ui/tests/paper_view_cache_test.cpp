@@ -13,7 +13,7 @@
 
 namespace {
 
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 namespace paper_view = orlith_ui::paper_view;
 
 // A page builder that counts its calls and reaches exactly what it is asked for,

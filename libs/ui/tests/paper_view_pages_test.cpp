@@ -15,7 +15,7 @@ namespace {
 
 namespace gui = orlith_ui::gui;
 namespace paper_view = orlith_ui::paper_view;
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 
 constexpr gui::Rect CELLS{{0, 0}, {800, 600}};
 constexpr gui::Rgba VEIL{191, 191, 191, 191};

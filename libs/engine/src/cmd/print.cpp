@@ -11,10 +11,11 @@
 
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/params.h"
-#include "orlith_engine/cmd/print/layout.h"
+#include "orlith_pages/layout.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_engine/io/write_file.h"
 #include "orlith_engine/session.h"
+#include "orlith_engine/shown_cells.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::print {
@@ -22,6 +23,9 @@ namespace orlith_engine::cmd::print {
 namespace {
 
 using nlohmann::json;
+using orlith_pages::Band;
+using orlith_pages::RenderedPdf;
+using orlith_pages::SheetLayout;
 using orlith_core::addr::CellRef;
 using orlith_core::addr::col_to_letters;
 
@@ -103,15 +107,16 @@ std::vector<CommandSpec> specs() {
     };
 }
 
-orlith_core::Result<RenderedPdf, EngineError> build_pdf(const Session& session, const json& params,
+orlith_core::Result<orlith_pages::RenderedPdf, EngineError> build_pdf(const Session& session, const json& params,
                                                         std::string_view command) {
-    auto options = PrintOptions::from_params(params, command);
+    auto options = print_options(params, command);
     if (!options) return options.error();
     auto found = session.doc();
     if (!found) return found.error();
     const DocState& doc = **found;
     const std::string path = doc.path ? doc.path->string() : std::string();
-    return render_pdf(*doc.wb, layouts(*doc.wb, *options), doc.display_title(), path);
+    return orlith_pages::render_pdf(*doc.wb, orlith_pages::layouts(*doc.wb, *options), doc.display_title(), path,
+                                    shown_cells());
 }
 
 orlith_core::Result<json, EngineError> export_pdf(Session& session, const json& params) {
@@ -137,7 +142,7 @@ orlith_core::Result<json, EngineError> print(Session& session, const json& param
 
 orlith_core::Result<json, EngineError> print_preview(Session& session, const json& params) {
     constexpr std::string_view id = "file.printPreview";
-    auto options = PrintOptions::from_params(params, id);
+    auto options = print_options(params, id);
     if (!options) return options.error();
     auto found = session.doc();
     if (!found) return found.error();
@@ -145,7 +150,7 @@ orlith_core::Result<json, EngineError> print_preview(Session& session, const jso
 
     json entries = json::array();
     std::size_t count = 0;
-    for (const SheetLayout& layout : layouts(book, *options)) {
+    for (const SheetLayout& layout : orlith_pages::layouts(book, *options)) {
         const auto* sheet = book.sheet(layout.sheet);
         for (const auto& [row_band, col_band] : layout.pages) {
             ++count;

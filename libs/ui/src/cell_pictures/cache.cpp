@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "orlith_engine/io/decode_image.h"
-#include "orlith_engine/io/image_size.h"
+#include "orlith_pages/image/decode_image.h"
+#include "orlith_pages/image/image_size.h"
 #include "orlith_ui/cell_pictures/cell_pictures.h"
 
 namespace orlith_ui::cell_pictures {
@@ -9,9 +9,9 @@ namespace orlith_ui::cell_pictures {
 namespace {
 
 // The decoded size a picture will take, when it may be decoded at all.
-std::optional<orlith_engine::io::ImageSize> showable(std::span<const std::uint8_t> data) {
+std::optional<orlith_pages::image::ImageSize> showable(std::span<const std::uint8_t> data) {
     if (data.size() > MAX_FILE_BYTES) return std::nullopt;
-    const auto size = orlith_engine::io::image_size(data);  // PNG and JPEG only
+    const auto size = orlith_pages::image::image_size(data);  // PNG and JPEG only
     if (!size || size->width < 1 || size->height < 1 || size->width > MAX_SIDE || size->height > MAX_SIDE)
         return std::nullopt;
     if (std::uint64_t{size->width} * size->height > MAX_PIXELS) return std::nullopt;
@@ -78,8 +78,8 @@ const Entry* Cache::texture(gui::Textures* textures, const void* key, std::varia
         if (!evict_oldest(*this, frame, textures)) return nullptr;
     Entry entry{std::nullopt, 0, 0, std::move(owner), 0, frame};
     if (size && textures) {
-        const orlith_engine::io::Limits limits{MAX_SIDE, MAX_PIXELS, MAX_BYTES};
-        if (const auto image = orlith_engine::io::decode_image(data, limits))
+        const orlith_pages::image::Limits limits{MAX_SIDE, MAX_PIXELS, MAX_BYTES};
+        if (const auto image = orlith_pages::image::decode_image(data, limits))
             if (const std::uint64_t id = textures->create("cell picture", image->width, image->height, image->pixels)) {
                 entry.texture = id;
                 entry.width = image->width;

@@ -89,7 +89,7 @@ Geo Geo::make(const orlith_model::sheet::Sheet& sheet, gui::Rect rect, float scr
 }
 
 Geo Geo::paged(const orlith_model::sheet::Sheet& sheet, gui::Rect rect,
-                orlith_core::Shared<orlith_engine::paper::PageGrid> page_grid, float scroll_x, float scroll_y) {
+                orlith_core::Shared<orlith_pages::PageGrid> page_grid, float scroll_x, float scroll_y) {
     Geo g = make(sheet, rect, scroll_x, scroll_y);
     g.scale = paged_scale(sheet, page_grid->scale);
     g.page = std::move(page_grid);

@@ -1,6 +1,6 @@
 #include "orlith_ui/grid/look.h"
 
-#include "orlith_engine/cmd/print/look.h"
+#include "orlith_pages/look.h"
 #include "orlith_engine/tables/table_style.h"
 
 namespace orlith_ui::grid {
@@ -18,7 +18,7 @@ RgbTriple resolve_or(const orlith_model::workbook::Workbook& book, Color color, 
 
 std::optional<gui::Rgba> fill_color(const orlith_model::workbook::Workbook& book,
                                     const orlith_model::style::Fill& fill) noexcept {
-    const auto flat = orlith_engine::cmd::print::flat_fill(book, fill);
+    const auto flat = orlith_pages::flat_fill(book, fill);
     if (!flat) return std::nullopt;
     return opaque(*flat);
 }
@@ -38,7 +38,7 @@ std::pair<Look, std::optional<orlith_engine::cf::CfLook>> look(const orlith_mode
     if (const auto* table = sheet.table_at(row, col))
         result.style = orlith_engine::tables::table_cell_style(book, sheet_index, *table, row, col);
     auto cf = cf_cache.look(book, static_cast<std::uint32_t>(sheet_index), row, col);
-    if (cf && cf->style) orlith_engine::cmd::print::merge_differential(result.style, *cf->style);
+    if (cf && cf->style) orlith_pages::merge_differential(result.style, *cf->style);
     result.fill = fill_color(book, result.style.fill);
     if (cf && cf->fill) result.fill = opaque(*cf->fill);
     result.font_color = resolve_color(book, result.style.font.color);

@@ -96,9 +96,9 @@ Geo make_geo(SheetApp& app, const Workbook& book, std::uint32_t index, const Lay
     const gui::Rect rulers = ruler_rect(layout, sheet.right_to_left);
     const Geo plain = Geo::make(sheet, rulers, x, y);
     auto page = paper_view::grid_for(app, book, index, plain.cells.width(), plain.cells.height(), x, y,
-                                     orlith_engine::paper::PageGrid::build);
+                                     orlith_pages::PageGrid::build);
     if (!page) return Geo::make(sheet, layout.grid_rect, x, y);
-    const auto build = orlith_engine::paper::PageGrid::build;
+    const auto build = orlith_pages::PageGrid::build;
     return Geo::paged(sheet, rulers, paper_view::with_dragged_margin(app, book, index, std::move(*page), build), x, y);
 }
 
@@ -106,7 +106,7 @@ Geo make_geo(SheetApp& app, const Workbook& book, std::uint32_t index, const Lay
 // geometry grows as the view moves, so the axis has no limit yet.
 ScrollLimits paged_limits(const Geo& geo) {
     if (!geo.page) return {UNCOVERED_LIMIT, UNCOVERED_LIMIT};
-    const orlith_engine::paper::PageGrid& g = **geo.page;
+    const orlith_pages::PageGrid& g = **geo.page;
     const auto limit = [&](bool to_end, double paper, std::size_t pages, float extent) {
         if (!to_end) return UNCOVERED_LIMIT;
         const double end = (paper + g.gap) * static_cast<double>(pages) + g.gap - extent / geo.scale;
@@ -333,7 +333,7 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
         const CellRef target = reveal_target(app, sel);
         if (page_layout(sheet)) {
             paper_view::ensure_covers(app, *book, index, target.row, target.col,
-                                      orlith_engine::paper::PageGrid::build);
+                                      orlith_pages::PageGrid::build);
             geo = make_geo(app, *book, index, layout, x, y);
         }
         reveal(geo, sheet, target, x, y);

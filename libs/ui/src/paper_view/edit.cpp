@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "orlith_core/utf8.h"
-#include "orlith_engine/cmd/print/header_footer.h"
+#include "orlith_pages/header_footer.h"
 #include "orlith_ui/paper_view/header_footer.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -59,7 +59,7 @@ void begin(SheetApp& app, std::uint32_t sheet_index, const orlith_model::sheet::
     if (app.editor && !app.commit_edit()) return;
 
     const std::uint32_t kind = kind_of(app, sheet_index, sheet, page_row, page_col);
-    const auto codes = orlith_engine::cmd::print::split_header_footer(band_text(sheet.print, kind, footer));
+    const auto codes = orlith_pages::split_header_footer(band_text(sheet.print, kind, footer));
     const Sections texts = sections_to_fields({codes[0], codes[1], codes[2]});
     const std::uint32_t caret = section < texts.size() ? chars(texts[section]) : 0;
     app.hf_edit = HfEdit{.pending_caret = caret,
@@ -86,7 +86,7 @@ void commit(SheetApp& app) {
     restore_tab(app, edit);
     if (edit.texts == edit.start) return;
     const Sections codes = sections_to_codes(edit.texts);
-    const std::string joined = orlith_engine::cmd::print::join_header_footer({codes[0], codes[1], codes[2]});
+    const std::string joined = orlith_pages::join_header_footer({codes[0], codes[1], codes[2]});
     app.run_or_alert("pageLayout.headerFooter",
                      {{"sheet", edit.sheet}, {section_key({edit.kind, edit.footer}), joined}});
 }

@@ -13,7 +13,7 @@ namespace orlith_ui::paper_view {
 
 namespace {
 
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 using GridHandle = orlith_core::Shared<PageGrid>;
 
 // Coverage grows in steps, so that scrolling does not lay the pages out every frame.

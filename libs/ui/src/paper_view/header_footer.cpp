@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "orlith_engine/cmd/print/header_footer.h"
+#include "orlith_pages/header_footer.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/paper_view/edit.h"
 #include "orlith_ui/sheet_app.h"
@@ -70,11 +70,11 @@ std::string_view page_option_name(PageOption option) noexcept {
 void set_page_option(SheetApp& app, PageOption option, bool value) { set_option(app, page_option_name(option), value); }
 
 Sections sections_to_fields(const Sections& codes) {
-    return convert(codes, [](const std::string& s) { return orlith_engine::cmd::print::codes_to_fields(s); });
+    return convert(codes, [](const std::string& s) { return orlith_pages::codes_to_fields(s); });
 }
 
 Sections sections_to_codes(const Sections& fields) {
-    return convert(fields, [](const std::string& s) { return orlith_engine::cmd::print::fields_to_codes(s); });
+    return convert(fields, [](const std::string& s) { return orlith_pages::fields_to_codes(s); });
 }
 
 std::optional<gui::Vec2> interaction_position() {

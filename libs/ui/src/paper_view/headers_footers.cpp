@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "orlith_core/utf8.h"
-#include "orlith_engine/cmd/print/header_footer.h"
+#include "orlith_pages/header_footer.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/paper_view/axis.h"
@@ -18,7 +18,7 @@ namespace orlith_ui::paper_view {
 
 namespace {
 
-namespace print = orlith_engine::cmd::print;
+namespace pages = orlith_pages;
 
 constexpr float BOX_INSET = 3;  // points above and below the section boxes
 constexpr float LINE_SPACING = 1.2f;
@@ -40,7 +40,7 @@ public:
           across_(Axis::across(geo)), down_(Axis::down(geo)), data_(DataPages::of(**geo.page)),
           hover_(pointer ? band_at(geo, *pointer) : std::nullopt) {
         if (!any_text(sheet.print)) return;
-        const auto [date, time] = print::hf_date_time(book);
+        const auto [date, time] = pages::hf_date_time(book);
         const auto* doc = app.session.active_doc();
         context_ = {.sheet = sheet.name,
                     .file = doc != nullptr ? doc->display_title() : std::string(),
@@ -91,10 +91,10 @@ private:
     void sections(const std::string& text, std::size_t number, bool footer, const std::array<gui::Rect, 3>& boxes,
                   gui::Rect paper) {
         context_.page = number;
-        const print::HfSections expanded = print::expand_header_footer(text, context_);
+        const pages::HfSections expanded = pages::expand_header_footer(text, context_);
         const auto [header_margin, footer_margin] = (*geo_.page)->hf_margins;
         for (std::size_t i = 0; i < expanded.size(); ++i) {
-            const print::HfSection& section = expanded[i];
+            const pages::HfSection& section = expanded[i];
             if (orlith_core::utf8::trim(section.text).empty()) continue;
             const float points = std::clamp(section.size.value_or(DEFAULT_SIZE), 1.0f, 72.0f);
             const float size = std::clamp(points * 96 / 72 * geo_.scale, 4.0f, 120.0f);
@@ -130,7 +130,7 @@ private:
     Axis across_, down_;
     DataPages data_;
     std::optional<BandAt> hover_;
-    print::HfContext context_;
+    pages::HfContext context_;
 };
 
 }  // namespace

@@ -57,20 +57,20 @@ std::string margin_tip(bool metric, float inches, i18n::Language language, Edge 
     return fmt::format("{}: {:.2f} {}", language.tr(edge.label()), value, metric ? "cm" : "in");
 }
 
-orlith_core::Shared<orlith_engine::paper::PageGrid> with_dragged_margin(
+orlith_core::Shared<orlith_pages::PageGrid> with_dragged_margin(
     SheetApp& app, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
-    orlith_core::Shared<orlith_engine::paper::PageGrid> grid, const PageBuilder& build) {
+    orlith_core::Shared<orlith_pages::PageGrid> grid, const PageBuilder& build) {
     if (!app.ruler_drag || app.ruler_drag->sheet != sheet_index || book.sheet(sheet_index) == nullptr) return grid;
     RulerDrag& drag = *app.ruler_drag;
     if (drag.preview && std::fabs(drag.preview->value - drag.current) < SAME_VALUE) return drag.preview->grid;
     orlith_model::workbook::Workbook copy = book;
     copy.sheet_mut(sheet_index)->print.margins[drag.edge] = drag.current;
-    const auto last = [](const std::vector<orlith_engine::paper::PageGrid::Band>& bands) {
+    const auto last = [](const std::vector<orlith_pages::PageGrid::Band>& bands) {
         return bands.empty() ? 0u : bands.back().second;
     };
     auto built = build(copy, sheet_index, last(grid->row_bands), last(grid->col_bands));
     if (!built) return grid;
-    drag.preview = RulerDrag::Preview{drag.current, orlith_core::Shared<orlith_engine::paper::PageGrid>(std::move(*built))};
+    drag.preview = RulerDrag::Preview{drag.current, orlith_core::Shared<orlith_pages::PageGrid>(std::move(*built))};
     return drag.preview->grid;
 }
 

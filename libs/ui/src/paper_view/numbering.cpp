@@ -6,7 +6,7 @@
 
 namespace orlith_ui::paper_view {
 
-DataPages DataPages::of(const orlith_engine::paper::PageGrid& grid) noexcept {
+DataPages DataPages::of(const orlith_pages::PageGrid& grid) noexcept {
     const auto [top, bottom] = grid.print_row_bands;
     const auto [left, right] = grid.print_col_bands;
     return {top, std::max(bottom, top) - top + 1, left, std::max(right, left) - left + 1};

@@ -18,7 +18,7 @@ namespace orlith_ui::paper_view {
 
 namespace {
 
-using orlith_engine::paper::PageGrid;
+using orlith_pages::PageGrid;
 
 constexpr gui::Vec2 SHADOW_OFFSET{1.5f, 2.0f};
 constexpr gui::Rgba HINT_TEXT = gui::Rgba::opaque(0x969696);

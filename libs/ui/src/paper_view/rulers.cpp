@@ -156,7 +156,7 @@ bool ruler_in_inches() noexcept { return i18n::current() == i18n::Language::Engl
 
 void paint_rulers(gui::Painter& painter, gui::Rect grid_area, const grid::Geo& geo, const theme::Tokens& tokens) {
     if (!rulers_shown(grid_area, geo)) return;
-    const orlith_engine::paper::PageGrid& g = **geo.page;
+    const orlith_pages::PageGrid& g = **geo.page;
     const bool rtl = geo.rtl;
     const auto [top, side] = RulerBands::of(grid_area, rtl);
     const gui::Rect outer = painter.clip();

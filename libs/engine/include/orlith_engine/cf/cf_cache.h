@@ -14,6 +14,7 @@
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/style.h"
+#include "orlith_pages/cond_look.h"
 
 namespace orlith_engine::cf {
 
@@ -27,33 +28,18 @@ struct RuleStats {
     double deviation = 0.0;  // population standard deviation
 };
 
-struct DataBarLook {
-    float length = 0.0f;  // fraction of the cell, 0 to 1
-    orlith_model::style::RgbTriple color;
-    bool gradient = false;
-};
-
-struct IconLook {
-    std::string set;
-    std::uint32_t index = 0;  // 0 is the set's first icon
-};
-
-// The conditional look of one cell, for the painter to lay over the cell's own.
-struct CfLook {
-    std::optional<orlith_model::style::Style> style;
-    std::optional<IconLook> icon;
-    std::optional<DataBarLook> bar;
-    std::optional<orlith_model::style::RgbTriple> fill;
-    bool hide_value = false;
-};
+// The looks are the page painter's records, so printing and the grid paint them alike.
+using orlith_pages::CfLook;
+using orlith_pages::DataBarLook;
+using orlith_pages::IconLook;
 
 // Statistics of one sheet's conditional formats, keyed by the format's position in
 // its list. They stay as first gathered: a caller wanting fresh ones makes a new cache.
-class CfCache {
+class CfCache final : public orlith_pages::CondLooks {
 public:
     // None when the sheet is missing, has no formats or no rule added anything.
     std::optional<CfLook> look(const orlith_model::workbook::Workbook& book, std::uint32_t sheet, std::uint32_t row,
-                               std::uint32_t col);
+                               std::uint32_t col) override;
 
     // Rule formulas parsed once per format; none where the text does not parse.
     struct Formulas {

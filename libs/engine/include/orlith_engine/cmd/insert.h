@@ -16,7 +16,6 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
-#include "orlith_engine/io/decode_image.h"
 #include "orlith_formula/ast.h"
 #include "orlith_model/features/chart.h"
 #include "orlith_model/sheet/workbook.h"
@@ -217,8 +216,6 @@ CommandResult insert_sparkline(Session& session, const nlohmann::json& params);
 // A cell picture holds at most this many bytes; a floating one at most 64 MiB.
 inline constexpr std::size_t MAX_CELL_PICTURE_BYTES = std::size_t{16} << 20;
 inline constexpr std::size_t MAX_FLOATING_PICTURE_BYTES = std::size_t{64} << 20;
-// A cell picture's side, pixel count and decoding memory, checked on insertion and again when drawn.
-inline constexpr io::Limits CELL_PICTURE_LIMITS{8192, 16'000'000, std::size_t{64} << 20};
 
 // Picture formats told apart by their leading bytes.
 enum class PictureFormat : std::uint8_t { Png, Jpeg, Gif, Bmp, Tiff, WebP };

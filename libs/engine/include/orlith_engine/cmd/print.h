@@ -7,8 +7,9 @@
 
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
-#include "orlith_engine/cmd/print/render.h"
 #include "orlith_engine/error.h"
+#include "orlith_pages/layout.h"
+#include "orlith_pages/render.h"
 
 namespace orlith_engine {
 struct Session;
@@ -19,9 +20,13 @@ namespace orlith_engine::cmd::print {
 // The rows of the print and PDF commands, in table order.
 std::vector<CommandSpec> specs();
 
+// "sheets", "range" and "fitToPage"; an invalid value fails for `command`.
+orlith_core::Result<orlith_pages::PrintOptions, EngineError> print_options(const nlohmann::json& params,
+                                                                           std::string_view command);
+
 // The PDF of the active document's sheets chosen by `params`; a parameter
 // error names `command`.
-orlith_core::Result<RenderedPdf, EngineError> build_pdf(const Session& session, const nlohmann::json& params,
+orlith_core::Result<orlith_pages::RenderedPdf, EngineError> build_pdf(const Session& session, const nlohmann::json& params,
                                                         std::string_view command);
 
 // The active document's sheets as a PDF, written to "path" or returned as base64.

@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "orlith_engine/cmd/insert.h"
-#include "orlith_engine/io/decode_image.h"
-#include "orlith_engine/io/image_size.h"
+#include "orlith_pages/cell_picture.h"
+#include "orlith_pages/image/decode_image.h"
+#include "orlith_pages/image/image_size.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -45,7 +46,7 @@ bool holds_at(Bytes bytes, std::size_t at, std::string_view magic) {
 // The IHDR bit depth: a 16-bit PNG passes through buffers twice as wide.
 constexpr std::size_t PNG_BIT_DEPTH_AT = 24;
 
-std::uint64_t decode_cost(Bytes bytes, PictureFormat format, io::ImageSize size) {
+std::uint64_t decode_cost(Bytes bytes, PictureFormat format, orlith_pages::image::ImageSize size) {
     std::uint64_t cost = std::uint64_t{size.width} * size.height * 4;
     if (format == PictureFormat::Png && bytes.size() > PNG_BIT_DEPTH_AT && bytes[PNG_BIT_DEPTH_AT] == 16) cost *= 2;
     return cost;
@@ -83,15 +84,15 @@ orlith_core::Result<std::string_view> check_cell_picture(Bytes bytes) {
     if (!format) return orlith_core::fail("choose a valid PNG or JPEG picture");
     if (*format != PictureFormat::Png && *format != PictureFormat::Jpeg)
         return orlith_core::fail("cell pictures support PNG and JPEG");
-    const auto size = io::image_size(bytes);
+    const auto size = orlith_pages::image::image_size(bytes);
     if (!size) return orlith_core::fail("invalid image dimensions");
-    const io::Limits& limits = CELL_PICTURE_LIMITS;
+    const orlith_pages::image::Limits& limits = orlith_pages::CELL_PICTURE_LIMITS;
     if (size->width == 0 || size->height == 0 || size->width > limits.side || size->height > limits.side ||
         std::uint64_t{size->width} * size->height > limits.pixels)
         return orlith_core::fail("cell pictures are limited to 8192 pixels per side and 16 million pixels");
     const std::string decode_failed = "picture cannot be decoded within the 64 MiB limit";
     if (decode_cost(bytes, *format, *size) > limits.memory) return orlith_core::fail(decode_failed);
-    if (!io::decode_image(bytes, limits)) return orlith_core::fail(decode_failed);
+    if (!orlith_pages::image::decode_image(bytes, limits)) return orlith_core::fail(decode_failed);
     return media_type(*format);
 }
 

@@ -17,7 +17,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/io/base64.h"
-#include "orlith_engine/io/image_size.h"
+#include "orlith_pages/image/image_size.h"
 #include "orlith_engine/io/read_file.h"
 #include "orlith_engine/session.h"
 #include "cmd/user_message.h"
@@ -104,7 +104,7 @@ CommandResult over_cells(Session& session, const json& params, PictureData bytes
     Image image;
     const auto given_mime = str_param(params, "mime");
     image.mime = std::string(given_mime ? *given_mime : floating_media_type(bytes));
-    const auto header = io::image_size(bytes);
+    const auto header = orlith_pages::image::image_size(bytes);
     const double w = header ? header->width : FALLBACK_WIDTH;
     const double h = header ? header->height : FALLBACK_HEIGHT;
 

@@ -4,13 +4,13 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
-#include "orlith_engine/cmd/print/layout.h"
+#include "orlith_engine/cmd/print.h"
 
 namespace orlith_engine::cmd::print {
 
-orlith_core::Result<PrintOptions, EngineError> PrintOptions::from_params(const nlohmann::json& params,
-                                                                         std::string_view command) {
-    PrintOptions options;
+orlith_core::Result<orlith_pages::PrintOptions, EngineError> print_options(const nlohmann::json& params,
+                                                                           std::string_view command) {
+    orlith_pages::PrintOptions options;
     if (const auto sheets = str_param(params, "sheets")) {
         if (*sheets == "all" || *sheets == "workbook")
             options.all_sheets = true;

@@ -14,7 +14,7 @@
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/print.h"
-#include "orlith_engine/cmd/print/layout.h"
+#include "orlith_pages/layout.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/doc/print_settings.h"
 
@@ -90,7 +90,7 @@ Checked read_paper(const json& params, Change& change) {
     const auto text = str_param(params, "paper");
     if (!text) return {};
     const std::string_view name = orlith_core::utf8::trim(*text);
-    if (!known_paper(name)) return bad(ID, "unknown paper size `" + std::string(*text) + "`");
+    if (!orlith_pages::known_paper(name)) return bad(ID, "unknown paper size `" + std::string(*text) + "`");
     change.paper = std::string(name);
     return {};
 }

@@ -13,7 +13,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
-#include "orlith_engine/cmd/print/header_footer.h"
+#include "orlith_pages/header_footer.h"
 #include "orlith_engine/cmd/view.h"
 #include "orlith_engine/session.h"
 
@@ -162,7 +162,7 @@ orlith_core::Result<std::optional<SectionEdit>, EngineError> read_section_edit(c
         edit.text = 4 + footer;
     else
         return bad(HEADER_FOOTER, "`page` must be odd, even or first, not `" + std::string(page) + "`");
-    edit.codes = print::fields_to_codes(str_param(params, "text").value_or(""));
+    edit.codes = orlith_pages::fields_to_codes(str_param(params, "text").value_or(""));
     return std::optional<SectionEdit>(std::move(edit));
 }
 
@@ -175,9 +175,9 @@ void apply_whole_texts(const json& params, HeaderFooter& values) {
 
 void apply_section(const SectionEdit& edit, HeaderFooter& values) {
     std::string& target = values.texts[edit.text];
-    print::HfTexts sections = print::split_header_footer(target);
+    orlith_pages::HfTexts sections = orlith_pages::split_header_footer(target);
     sections[edit.section] = edit.codes;
-    target = first_hf_chars(print::join_header_footer(sections));
+    target = first_hf_chars(orlith_pages::join_header_footer(sections));
 }
 
 }  // namespace

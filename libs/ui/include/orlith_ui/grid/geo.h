@@ -6,7 +6,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_core/shared.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_model/sheet/geometry.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_ui/grid/axis_cache.h"
@@ -25,7 +25,7 @@ struct Geo {
     gui::Rect cells;  // from the cell origin to rect's bottom-right
     float scroll_x = 0;  // sheet units past the first unfrozen column
     float scroll_y = 0;
-    std::optional<orlith_core::Shared<orlith_engine::paper::PageGrid>> page;  // the page layout view only
+    std::optional<orlith_core::Shared<orlith_pages::PageGrid>> page;  // the page layout view only
     float scale = 0.8f;
     float row_header_width = 0;
     float col_header_height = 0;
@@ -40,7 +40,7 @@ struct Geo {
     static Geo make(const orlith_model::sheet::Sheet& sheet, gui::Rect rect, float scroll_x, float scroll_y);
     // The page layout view: the print scale applies and nothing is frozen.
     static Geo paged(const orlith_model::sheet::Sheet& sheet, gui::Rect rect,
-                     orlith_core::Shared<orlith_engine::paper::PageGrid> page_grid, float scroll_x, float scroll_y);
+                     orlith_core::Shared<orlith_pages::PageGrid> page_grid, float scroll_x, float scroll_y);
 
     // Left edge of a column and top edge of a row; the count itself gives the far edge.
     float x(std::uint32_t col) const noexcept;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "orlith_core/num.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_ui/grid/geo.h"
 
 namespace orlith_ui::paper_view {
@@ -24,12 +24,12 @@ struct Axis {
 
     // The pages across (columns) and down (rows) of the frame's geometry, which must carry pages.
     static Axis across(const grid::Geo& geo) noexcept {
-        const orlith_engine::paper::PageGrid& g = **geo.page;
+        const orlith_pages::PageGrid& g = **geo.page;
         return {g.paper.first, g.gap, g.margins_lr.first, g.margins_lr.second,
                 g.col_bands.size(), geo.scroll_x, geo.cells.min.x, geo.scale};
     }
     static Axis down(const grid::Geo& geo) noexcept {
-        const orlith_engine::paper::PageGrid& g = **geo.page;
+        const orlith_pages::PageGrid& g = **geo.page;
         return {g.paper.second, g.gap, g.margins_tb.first, g.margins_tb.second,
                 g.row_bands.size(), geo.scroll_y, geo.cells.min.y, geo.scale};
     }

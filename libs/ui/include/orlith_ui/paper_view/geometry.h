@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "orlith_core/shared.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_ui {
@@ -17,7 +17,7 @@ namespace orlith_ui::paper_view {
 
 // Lays a sheet out in pages reaching at least a row and a column; `PageGrid::build`
 // in the program. Costly, so the cache calls it only on a new key or more coverage.
-using PageBuilder = std::function<std::optional<orlith_engine::paper::PageGrid>(
+using PageBuilder = std::function<std::optional<orlith_pages::PageGrid>(
     const orlith_model::workbook::Workbook&, std::size_t, std::uint32_t, std::uint32_t)>;
 
 // The page geometry for one frame of the active document's sheet, from the cache
@@ -25,7 +25,7 @@ using PageBuilder = std::function<std::optional<orlith_engine::paper::PageGrid>(
 // scroll offsets in sheet units) shows rows or columns it does not cover. None
 // without an active document, for a sheet index past the end or when a build fails;
 // the grid then lays the sheet out as in normal view.
-std::optional<orlith_core::Shared<orlith_engine::paper::PageGrid>> grid_for(
+std::optional<orlith_core::Shared<orlith_pages::PageGrid>> grid_for(
     SheetApp& app, const orlith_model::workbook::Workbook& book, std::size_t sheet_index, float width, float height,
     float scroll_x, float scroll_y, const PageBuilder& build);
 

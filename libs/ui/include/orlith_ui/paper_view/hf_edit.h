@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_model/features/print_settings.h"
 #include "orlith_ui/paper_view/axis.h"
 
@@ -34,7 +34,7 @@ struct DataPages {
     std::size_t first_row = 0, rows = 1;
     std::size_t first_col = 0, cols = 1;
 
-    static DataPages of(const orlith_engine::paper::PageGrid& grid) noexcept;
+    static DataPages of(const orlith_pages::PageGrid& grid) noexcept;
     bool holds(std::size_t row, std::size_t col) const noexcept {
         return row >= first_row && row - first_row < rows && col >= first_col && col - first_col < cols;
     }

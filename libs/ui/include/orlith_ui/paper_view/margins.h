@@ -6,7 +6,7 @@
 #include <string>
 
 #include "orlith_core/shared.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_ui/grid/geo.h"
@@ -35,9 +35,9 @@ std::string margin_tip(bool metric, float inches, i18n::Language language, Edge 
 
 // The page layout of a margin drag on this sheet, else `grid`; laid out again only when the
 // dragged value moves, on a copy of the workbook.
-orlith_core::Shared<orlith_engine::paper::PageGrid> with_dragged_margin(
+orlith_core::Shared<orlith_pages::PageGrid> with_dragged_margin(
     SheetApp& app, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
-    orlith_core::Shared<orlith_engine::paper::PageGrid> grid, const PageBuilder& build);
+    orlith_core::Shared<orlith_pages::PageGrid> grid, const PageBuilder& build);
 
 // What the margin handles showed this frame: the tooltip's text, and the resize cursor while
 // a handle is hovered or dragged, which the grid's own hovering must not replace.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "orlith_core/shared.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_ui::paper_view {
@@ -18,7 +18,7 @@ struct PageCache {
     std::uint64_t generation = 0;
     std::size_t sheet = 0;
     orlith_model::workbook::SheetHandle sheet_handle;
-    orlith_core::Shared<orlith_engine::paper::PageGrid> grid;
+    orlith_core::Shared<orlith_pages::PageGrid> grid;
 };
 
 }  // namespace orlith_ui::paper_view

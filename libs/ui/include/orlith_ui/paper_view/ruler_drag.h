@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "orlith_core/shared.h"
-#include "orlith_engine/paper/page_grid.h"
+#include "orlith_pages/page_grid.h"
 
 namespace orlith_ui::paper_view {
 
@@ -34,7 +34,7 @@ private:
 struct RulerDrag {
     struct Preview {
         float value = 0;
-        orlith_core::Shared<orlith_engine::paper::PageGrid> grid;
+        orlith_core::Shared<orlith_pages::PageGrid> grid;
     };
 
     std::uint32_t sheet = 0;
