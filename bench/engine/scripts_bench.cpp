@@ -5,7 +5,7 @@
 
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/execute.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/session.h"
 
 namespace {
@@ -14,7 +14,7 @@ using nlohmann::json;
 using orlith_engine::EngineError;
 using orlith_engine::Session;
 namespace cmd = orlith_engine::cmd;
-namespace extra = orlith_engine::cmd::extra;
+namespace automate = orlith_engine::cmd::automate;
 
 orlith_core::Result<json, EngineError> trivial(Session&, const json&) { return json(); }
 
@@ -28,9 +28,9 @@ void stash_get_one_mebibyte(benchmark::State& state) {
     auto book = orlith_model::workbook::Workbook::make();
     json list = json::array();
     for (int i = 0; i < 16'384; ++i) list.push_back(std::string(28, 'x') + "\"" + std::to_string(1'000'000 + i) + std::string(23, 'y'));
-    extra::stash_set(book, "_vq_scripts", list);
+    automate::stash_set(book, "_vq_scripts", list);
     state.counters["bytes"] = static_cast<double>(book.names.back().formula.size());
-    for (auto _ : state) benchmark::DoNotOptimize(extra::stash_get(book.names, "_vq_scripts"));
+    for (auto _ : state) benchmark::DoNotOptimize(automate::stash_get(book.names, "_vq_scripts"));
 }
 BENCHMARK(stash_get_one_mebibyte)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chart_fixture.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "sheet_fixture.h"
 #include "structure_fixture.h"
 

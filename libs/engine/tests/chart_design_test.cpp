@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "structure_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_engine/io/save.h"
 #include "sheet_fixture.h"
@@ -162,7 +162,7 @@ TEST(ToggleCheckbox, WalksTheSelectionAndTogglesOverlapsTwice) {
     EXPECT_EQ(look(session, "A1"), "FALSE checkbox");
     for (std::string_view a1 : {"A2", "B1", "B2"}) EXPECT_EQ(look(session, a1), "TRUE checkbox") << a1;
     EXPECT_EQ(look(session, "D2"), "none checkbox");
-    EXPECT_TRUE(orlith_engine::cmd::extra::is_checkbox_cell(*session.active_doc()->wb, 0, 1, 3));
+    EXPECT_TRUE(orlith_engine::cmd::format::is_checkbox_cell(*session.active_doc()->wb, 0, 1, 3));
 }
 
 TEST(ToggleCheckbox, StopsAfterTheFirstCellsOfARange) {
@@ -227,7 +227,7 @@ TEST(Checkbox, SurvivesAnXlsxRoundTrip) {
     const auto opened = orlith_engine::io::open_plain("boxes.xlsx", *bytes);
     ASSERT_TRUE(opened.ok()) << opened.error();
     const Workbook& back = opened->workbook;
-    for (std::uint32_t row : {0u, 1u}) EXPECT_TRUE(orlith_engine::cmd::extra::is_checkbox_cell(back, 0, row, 0)) << row;
+    for (std::uint32_t row : {0u, 1u}) EXPECT_TRUE(orlith_engine::cmd::format::is_checkbox_cell(back, 0, row, 0)) << row;
     EXPECT_EQ(back.sheet(0)->value(0, 0), Value::boolean(false));
     EXPECT_EQ(back.sheet(0)->value(1, 0), Value::boolean(true));
 }

@@ -6,7 +6,7 @@
 
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/execute.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "edit_fixture.h"
@@ -216,7 +216,7 @@ TEST(IsCheckboxCell, ReadsTheEffectiveStyle) {
     };
     const Case cases[] = {{0, "A1", true}, {0, "B1", false}, {0, "C7", true}, {0, "D1", false}, {1, "A1", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(cmd::extra::is_checkbox_cell(book, c.sheet, cell(c.at).row, cell(c.at).col), c.checkbox) << c.at;
+        EXPECT_EQ(cmd::format::is_checkbox_cell(book, c.sheet, cell(c.at).row, cell(c.at).col), c.checkbox) << c.at;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_engine/cmd/edit.h"
-#include "orlith_engine/cmd/extra.h"
 #include "orlith_engine/cmd/file.h"
 #include "orlith_engine/cmd/forecast.h"
 #include "orlith_engine/cmd/analysis.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/formulas.h"
 #include "orlith_engine/cmd/insert.h"
@@ -54,7 +54,14 @@ const struct {
     {"review", cmd::review::specs, 11},
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},
-    {"extra", cmd::extra::specs, 57},
+    {"insert: chart design and arrange", cmd::insert::chart_and_arrange_specs, 15},
+    {"view: windows", cmd::view::window_specs, 12},
+    {"data: tables and imports", cmd::data::table_import_specs, 6},
+    {"automate", cmd::automate::specs, 5},
+    {"format: checkboxes", cmd::format::checkbox_specs, 2},
+    {"view: theme parts", cmd::view::theme_specs, 4},
+    {"format: borders and styles", cmd::format::border_style_specs, 2},
+    {"formulas: function library", cmd::formulas::function_library_specs, 11},
     {"draw", cmd::draw::specs, 5},
     {"spelling", cmd::spelling::specs, 4},
     {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},

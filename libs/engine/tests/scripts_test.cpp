@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "command_table_fixture.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 #include "structure_fixture.h"
 
 namespace {
 
-namespace extra = orlith_engine::cmd::extra;
+namespace automate = orlith_engine::cmd::automate;
 using nlohmann::json;
 using orlith_engine::Session;
 using orlith_engine::testing::book_of;
@@ -25,7 +25,7 @@ using orlith_engine::testing::sheet_at;
 Session one_sheet() { return session_with(book_of({"Sheet1"})); }
 
 json stored_scripts(const Session& session) {
-    return extra::stash_get(session.active_doc()->wb->names, "_vq_scripts");
+    return automate::stash_get(session.active_doc()->wb->names, "_vq_scripts");
 }
 
 std::string undo_label(const Session& session) {
@@ -175,15 +175,15 @@ TEST(Scripts, ReplayLooksAtNoMoreStepsThanTheLimit) {
 // The availability test refuses these first; called directly, each handler still refuses.
 TEST(Scripts, HandlersRefuseWithoutADocument) {
     const struct {
-        extra::CommandResult (*handler)(Session&, const json&);
+        automate::CommandResult (*handler)(Session&, const json&);
         json params;
     } cases[] = {
-        {extra::record, json::object()},
-        {extra::new_script, {{"name", "A"}}},
-        {extra::all_scripts, json::object()},
-        {extra::run_script, {{"name", "A"}}},
-        {extra::delete_script, {{"name", "A"}}},
-        {extra::watch_window, {{"add", "A1"}}},
+        {automate::record, json::object()},
+        {automate::new_script, {{"name", "A"}}},
+        {automate::all_scripts, json::object()},
+        {automate::run_script, {{"name", "A"}}},
+        {automate::delete_script, {{"name", "A"}}},
+        {automate::watch_window, {{"add", "A1"}}},
     };
     for (const auto& c : cases) {
         Session session;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/json_text.h"
 #include "structure_fixture.h"
 
@@ -92,7 +92,7 @@ Session arranged() {
 }
 
 void store_views(Session& session, const json& views) {
-    orlith_engine::cmd::extra::stash_set(session.docs[0].wb.make_mut(), "_vq_custom_views", views);
+    orlith_engine::cmd::automate::stash_set(session.docs[0].wb.make_mut(), "_vq_custom_views", views);
 }
 
 TEST(CustomViews, SaveCapturesTheWindowAndShowBringsItBack) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_formula/parser.h"
 #include "structure_fixture.h"
 
 namespace {
 
-namespace extra = orlith_engine::cmd::extra;
+namespace automate = orlith_engine::cmd::automate;
 using nlohmann::json;
 using orlith_engine::testing::book_of;
 using orlith_engine::testing::exec;
@@ -40,15 +40,15 @@ TEST(Stash, WritesOneHiddenWorkbookNameHoldingAQuotedLiteral) {
         book.names.push_back(named("_vq_scripts", "1"));
         book.names.push_back(named("Other", "2"));
         book.names.push_back(DefinedName{.name = "_vq_scripts", .scope = 0, .formula = "3", .comment = {}, .hidden = false});
-        extra::stash_set(book, "_vq_scripts", c.value);
+        automate::stash_set(book, "_vq_scripts", c.value);
         ASSERT_EQ(book.names.size(), 2u) << c.value;
         EXPECT_EQ(book.names[0].name, "Other");
         EXPECT_EQ(book.names[1], (DefinedName{.name = "_vq_scripts", .scope = std::nullopt, .formula = c.formula,
                                               .comment = "", .hidden = true}));
-        EXPECT_EQ(extra::stash_get(book.names, "_vq_scripts"), c.value);
+        EXPECT_EQ(automate::stash_get(book.names, "_vq_scripts"), c.value);
     }
     Workbook book = book_of({"Sheet1"});
-    extra::stash_set(book, "_vq_watch", json::array({"B\xff"}));
+    automate::stash_set(book, "_vq_watch", json::array({"B\xff"}));
     EXPECT_EQ(book.names.back().formula, "\"[\"\"B\uFFFD\"\"]\"");
 }
 
@@ -75,7 +75,7 @@ TEST(Stash, ReadsTheFirstExactNameAndAnythingUnreadableAsEmpty) {
         {{named("_vq_scripts", R"("7")")}, 7},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(extra::stash_get(c.names, "_vq_scripts"), c.read)
+        EXPECT_EQ(automate::stash_get(c.names, "_vq_scripts"), c.read)
             << (c.names.empty() ? "" : c.names.front().formula.substr(0, 40));
     }
 }
@@ -103,7 +103,7 @@ TEST(Stash, EntrySurvivesRowInsertionUnchanged) {
     };
     for (const json& value : values) {
         Workbook book = book_of({"Sheet1"});
-        extra::stash_set(book, "_vq_scripts", value);
+        automate::stash_set(book, "_vq_scripts", value);
         const std::string formula = book.names.back().formula;
         ASSERT_TRUE(orlith_formula::parser::parse_syntax(formula)) << "the row insertion would skip it";
         auto session = session_with(std::move(book));
@@ -111,7 +111,7 @@ TEST(Stash, EntrySurvivesRowInsertionUnchanged) {
         const auto& names = session.active_doc()->wb->names;
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(names[0].formula, formula);
-        EXPECT_EQ(extra::stash_get(names, "_vq_scripts"), value);
+        EXPECT_EQ(automate::stash_get(names, "_vq_scripts"), value);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/view.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_model/style/theme.h"
@@ -148,19 +148,19 @@ TEST(ThemeEffects, AnswersNullJournaledWithoutAnUndoEntry) {
 }
 
 TEST(ThemeTranslators, WithoutADocumentFailOrPassTheNameOn) {
-    namespace extra = orlith_engine::cmd::extra;
+    namespace cmd = orlith_engine::cmd;
     const struct {
-        extra::CommandResult (*run)(Session&, const json&);
+        cmd::view::CommandResult (*run)(Session&, const json&);
         json params;
         const char* want;
     } cases[] = {
-        {extra::theme_colors, json::object(), "no workbook open"},
-        {extra::theme_colors, {{"name", "Slate"}},
+        {cmd::view::theme_colors, json::object(), "no workbook open"},
+        {cmd::view::theme_colors, {{"name", "Slate"}},
          "command `pageLayout.theme` is not available right now: no workbook open"},
-        {extra::theme_fonts, {{"major", "Georgia"}}, "no workbook open"},
-        {extra::background, {{"clear", true}}, "no workbook open"},
-        {extra::new_cell_style, {{"name", "Mine"}}, "no workbook open"},
-        {extra::new_cell_style, json::object(), "invalid parameters for `home.newCellStyle`: missing `name`"},
+        {cmd::view::theme_fonts, {{"major", "Georgia"}}, "no workbook open"},
+        {cmd::view::background, {{"clear", true}}, "no workbook open"},
+        {cmd::format::new_cell_style, {{"name", "Mine"}}, "no workbook open"},
+        {cmd::format::new_cell_style, json::object(), "invalid parameters for `home.newCellStyle`: missing `name`"},
     };
     for (const auto& c : cases) {
         Session session;

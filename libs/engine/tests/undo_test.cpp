@@ -8,7 +8,7 @@
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/execute.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "sheet_fixture.h"
@@ -196,7 +196,7 @@ TEST(Undo, KeepingAnEqualWatchListCopiesNothing) {
     const WorkbookHandle earlier(book);
     WorkbookHandle restored(std::move(book));
     const WorkbookHandle held = restored;
-    cmd::extra::keep_watch_list(earlier, restored);
+    cmd::automate::keep_watch_list(earlier, restored);
     EXPECT_TRUE(restored.ptr_eq(held));
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "structure_fixture.h"
 
 namespace {
 
-namespace extra = orlith_engine::cmd::extra;
+namespace automate = orlith_engine::cmd::automate;
 using nlohmann::json;
 using orlith_engine::Session;
 using orlith_engine::testing::book_of;
@@ -72,7 +72,7 @@ TEST(WatchWindow, AddsRemovesAndReadsEachAddress) {
 
 TEST(WatchWindow, StoredNonArrayReadsEmptyAndOneAddReplacesIt) {
     auto book = book_of({"Sheet1"});
-    extra::stash_set(book, "_vq_watch", {{"a", 1}});
+    automate::stash_set(book, "_vq_watch", {{"a", 1}});
     Session session = session_with(std::move(book));
     EXPECT_EQ(exec(session, "formulas.watchWindow"), "[]");
     EXPECT_EQ(exec(session, "formulas.watchWindow", {{"add", "A1"}}), json::parse("[" + row("A1", nullptr, "") + "]").dump());

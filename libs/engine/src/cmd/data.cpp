@@ -97,4 +97,36 @@ std::vector<CommandSpec> specs() {
     };
 }
 
+namespace {
+
+CommandResult table_remove_duplicates(Session& session, const nlohmann::json& params) {
+    return session.execute("data.removeDuplicates", params);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> table_import_specs() {
+    return {
+        {.id = "table.resize", .label = "Resize Table", .menu = {"Table Design", "Properties"},
+         .params = "{table?, range: \"A1:F20\"}", .enabled = has_doc, .run = table_resize, .journaled = true,
+         .undoable = true},
+        {.id = "table.removeDuplicates", .label = "Remove Duplicates", .menu = {"Table Design", "Tools"},
+         .params = "{table?, columns?}", .enabled = has_doc, .run = table_remove_duplicates, .journaled = true,
+         .undoable = true},
+        {.id = "data.fromTextCsv", .label = "From Text/CSV", .menu = {"Data", "Get & Transform Data"},
+         .params = "{path | text, delimiter?: \",\", sheet?: new sheet name} \u2192 imports into a new sheet as a "
+                   "table",
+         .enabled = has_doc, .run = from_csv, .journaled = true, .undoable = true},
+        {.id = "data.getData", .label = "Get Data", .menu = {"Data", "Get & Transform Data"},
+         .params = "{path | text} (CSV/TSV/JSON array of objects) \u2192 new sheet table", .enabled = has_doc,
+         .run = from_csv, .journaled = true, .undoable = true},
+        {.id = "data.fromTableRange", .label = "From Table/Range", .menu = {"Data", "Get & Transform Data"},
+         .params = "{range?} \u2192 copies the table/range to a new sheet as a table", .enabled = has_doc,
+         .run = from_table_range, .journaled = true, .undoable = true},
+        {.id = "data.queriesConnections", .label = "Queries & Connections", .menu = {"Data", "Queries & Connections"},
+         .params = "{} \u2192 imported tables", .enabled = has_doc, .run = queries},
+    };
+}
+
 }  // namespace orlith_engine::cmd::data

@@ -213,4 +213,28 @@ std::vector<CommandSpec> specs() {
     };
 }
 
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> checkbox_specs() {
+    return {
+        {.id = "insert.checkbox", .label = "Checkbox", .menu = {"Insert", "Cell Controls"},
+         .params = "{range?} (TRUE/FALSE and empty cells draw as checkboxes, empty ones become FALSE, other values "
+                   "show as they are; click or Space toggles; Delete unchecks, then removes; Clear Formats removes "
+                   "and keeps the values)",
+         .enabled = has_doc, .run = checkbox, .journaled = true, .undoable = true},
+        {.id = "cell.toggleCheckbox", .label = "Toggle Checkbox", .shortcut = "Space", .params = "{cell?}",
+         .enabled = has_doc, .run = toggle_checkbox, .journaled = true, .undoable = true},
+    };
+}
+
+std::vector<CommandSpec> border_style_specs() {
+    return {
+        {.id = "home.drawBorder", .label = "Draw Border", .menu = {"Home", "Font"},
+         .params = "{range, edge: top|bottom|left|right|grid, style?, color?}", .enabled = has_doc,
+         .run = draw_border, .journaled = true, .undoable = true},
+        {.id = "home.newCellStyle", .label = "New Cell Style\u2026", .menu = {"Home", "Styles"},
+         .params = "{name, fromCell?: \"A1\" (default: active cell)}", .enabled = has_doc, .run = new_cell_style,
+         .journaled = true, .undoable = true},
+    };
+}
+
 }  // namespace orlith_engine::cmd::format

@@ -1,5 +1,6 @@
 #include "orlith_engine/cmd/formulas.h"
 
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/availability.h"
 
 namespace orlith_engine::cmd::formulas {
@@ -65,6 +66,49 @@ std::vector<CommandSpec> specs() {
                    "maxIterations?: 1\u201332767 (100), maxChange?: number (0.001)} \u2192 the settings. File \u203a "
                    "Options \u203a Formulas \u203a Calculation options; stored in the workbook.",
          .enabled = has_doc, .run = calc_options, .journaled = true, .undoable = true},
+    };
+}
+
+namespace {
+
+CommandResult financial(Session& session, const nlohmann::json&) { return functions_in(session, "Financial"); }
+CommandResult logical(Session& session, const nlohmann::json&) { return functions_in(session, "Logical"); }
+CommandResult text(Session& session, const nlohmann::json&) { return functions_in(session, "Text"); }
+CommandResult date_time(Session& session, const nlohmann::json&) { return functions_in(session, "DateTime"); }
+CommandResult lookup_reference(Session& session, const nlohmann::json&) { return functions_in(session, "Lookup"); }
+CommandResult math_trig(Session& session, const nlohmann::json&) { return functions_in(session, "MathTrig"); }
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> function_library_specs() {
+    return {
+        {.id = "home.addIns", .label = "Add-ins", .menu = {"Home", "Add-ins"},
+         .params = "{} \u2192 Plenara Zarara extends through MCP and scripts instead of add-ins", .enabled = always,
+         .run = add_ins},
+        {.id = "formulas.recentlyUsed", .label = "Recently Used", .menu = {"Formulas", "Function Library"},
+         .params = "{} \u2192 recently used functions in this workbook", .enabled = has_doc, .run = recently_used},
+        {.id = "formulas.financial", .label = "Financial", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = financial},
+        {.id = "formulas.logical", .label = "Logical", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = logical},
+        {.id = "formulas.text", .label = "Text", .menu = {"Formulas", "Function Library"}, .params = "{}",
+         .enabled = always, .run = text},
+        {.id = "formulas.dateTime", .label = "Date & Time", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = date_time},
+        {.id = "formulas.lookupReference", .label = "Lookup & Reference", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = lookup_reference},
+        {.id = "formulas.mathTrig", .label = "Math & Trig", .menu = {"Formulas", "Function Library"},
+         .params = "{}", .enabled = always, .run = math_trig},
+        {.id = "formulas.moreFunctions", .label = "More Functions", .menu = {"Formulas", "Function Library"},
+         .params = "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}",
+         .enabled = always, .run = more_functions},
+        {.id = "formulas.useInFormula", .label = "Use in Formula", .menu = {"Formulas", "Defined Names"},
+         .params = "{name} (inserts the name into the cell being edited)", .enabled = has_doc,
+         .run = use_in_formula, .journaled = true, .undoable = true},
+        {.id = "formulas.watchWindow", .label = "Watch Window", .menu = {"Formulas", "Formula Auditing"},
+         .params = "{add?: \"Sheet1!B5\", remove?: \"\u2026\"} \u2192 watched cells with current values",
+         .enabled = has_doc, .run = automate::watch_window},
     };
 }
 

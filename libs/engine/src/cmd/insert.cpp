@@ -1,6 +1,7 @@
 #include "orlith_engine/cmd/insert.h"
 
 #include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/session.h"
 
 namespace orlith_engine::cmd::insert {
 
@@ -120,6 +121,74 @@ std::vector<CommandSpec> specs() {
         {.id = "home.manageRules", .label = "Manage Rules…", .menu = {"Home", "Styles", "Conditional Formatting"},
          .params = "{delete?: index, moveUp?: index, moveDown?: index}", .enabled = has_doc, .run = manage_cf,
          .journaled = true, .undoable = true},
+    };
+}
+
+namespace {
+
+// The kind change is "chart.set"'s, run as its own command.
+CommandResult change_type(Session& session, const nlohmann::json& params) { return session.execute("chart.set", params); }
+
+CommandResult bring_forward(Session& session, const nlohmann::json& params) {
+    return arrange(session, params, Direction::Forward);
+}
+CommandResult send_backward(Session& session, const nlohmann::json& params) {
+    return arrange(session, params, Direction::Backward);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> chart_and_arrange_specs() {
+    return {
+        {.id = "chart.addElement", .label = "Add Chart Element", .menu = {"Chart Design", "Chart Layouts"},
+         .params = "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, "
+                   "position?: bottom|top|left|right; trendline: series?: index (default all), type?: "
+                   "linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: 2..6, "
+                   "period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}",
+         .enabled = has_doc, .run = add_element, .journaled = true, .undoable = true},
+        {.id = "chart.quickLayout", .label = "Quick Layout", .menu = {"Chart Design", "Chart Layouts"},
+         .params = "{chart?, layout: 1..6}", .enabled = has_doc, .run = quick_layout, .journaled = true,
+         .undoable = true},
+        {.id = "chart.changeColors", .label = "Change Colors", .menu = {"Chart Design", "Chart Styles"},
+         .params = "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex\u2026]}", .enabled = has_doc,
+         .run = change_colors, .journaled = true, .undoable = true},
+        {.id = "chart.selectData", .label = "Select Data\u2026", .menu = {"Chart Design", "Data"},
+         .params = "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" (Horizontal "
+                   "(Category) Axis Labels for every series; \"\" clears), removeSeries?: [index\u2026]}",
+         .enabled = has_doc, .run = select_data, .journaled = true, .undoable = true},
+        {.id = "chart.changeType", .label = "Change Chart Type\u2026", .menu = {"Chart Design", "Type"},
+         .params = "{chart?, type, subtype?}", .enabled = has_doc, .run = change_type, .journaled = true,
+         .undoable = true},
+        {.id = "chart.move", .label = "Move Chart\u2026", .menu = {"Chart Design", "Location"},
+         .params = "{chart?, sheet?: name (moves to that sheet), at?: \"B2\"}", .enabled = has_doc,
+         .run = move_chart, .journaled = true, .undoable = true},
+        {.id = "chart.formatSelection", .label = "Format Selection", .menu = {"Format", "Current Selection"},
+         .params = "{chart?, series?: index, color?: hex}", .enabled = has_doc, .run = format_series,
+         .journaled = true, .undoable = true},
+        {.id = "chart.shapeFill", .label = "Shape Fill", .menu = {"Format", "Shape Styles"},
+         .params = "{chart? | kind: shape, id?, series?, color: hex}", .enabled = has_doc, .run = shape_fill,
+         .journaled = true, .undoable = true},
+        {.id = "chart.shapeOutline", .label = "Shape Outline", .menu = {"Format", "Shape Styles"},
+         .params = "{kind: shape, id?, color: hex}", .enabled = has_doc, .run = shape_outline, .journaled = true,
+         .undoable = true},
+        {.id = "arrange.bringForward", .label = "Bring Forward", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, id, toFront?: bool}", .enabled = has_doc, .run = bring_forward,
+         .journaled = true, .undoable = true},
+        {.id = "arrange.sendBackward", .label = "Send Backward", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, id, toBack?: bool}", .enabled = has_doc, .run = send_backward,
+         .journaled = true, .undoable = true},
+        {.id = "arrange.selectionPane", .label = "Selection Pane", .menu = {"Page Layout", "Arrange"},
+         .params = "{} \u2192 objects on the sheet in stacking order", .enabled = has_doc, .run = selection_pane},
+        {.id = "arrange.align", .label = "Align", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: chart|image|shape, ids: [..], align: left|center|right|top|middle|bottom}",
+         .enabled = has_doc, .run = align, .journaled = true, .undoable = true},
+        {.id = "arrange.group", .label = "Group", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind, ids} (moves objects together: aligns their anchors to the first)", .enabled = has_doc,
+         .run = group, .journaled = true, .undoable = true},
+        {.id = "arrange.rotate", .label = "Rotate", .menu = {"Page Layout", "Arrange"},
+         .params = "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90\u00b0 turns)",
+         .enabled = has_doc, .run = rotate, .journaled = true, .undoable = true},
     };
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "orlith_engine/cmd/analysis.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/availability.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_engine/cmd/edit.h"
-#include "orlith_engine/cmd/extra.h"
 #include "orlith_engine/cmd/file.h"
 #include "orlith_engine/cmd/forecast.h"
 #include "orlith_engine/cmd/format.h"
@@ -74,7 +74,14 @@ std::vector<CommandSpec> build_table() {
     append(table, review::specs());
     append(table, view::specs());
     append(table, inspect::specs());
-    append(table, extra::specs());
+    append(table, insert::chart_and_arrange_specs());
+    append(table, view::window_specs());
+    append(table, data::table_import_specs());
+    append(table, automate::specs());
+    append(table, format::checkbox_specs());
+    append(table, view::theme_specs());
+    append(table, format::border_style_specs());
+    append(table, formulas::function_library_specs());
     append(table, draw::specs());
     append(table, spelling::specs());
     append_solver(table);

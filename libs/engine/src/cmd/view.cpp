@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/availability.h"
 
 namespace orlith_engine::cmd::view {
@@ -99,6 +100,79 @@ std::vector<CommandSpec> specs() {
         {.id = "pageLayout.theme", .label = "Themes", .menu = {"Page Layout", "Themes"},
          .params = "{name: Kestro|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], majorFont?, minorFont?}",
          .enabled = has_doc, .run = theme, .journaled = true, .undoable = true},
+    };
+}
+
+namespace {
+
+using orlith_model::sheet::SheetViewMode;
+
+// Changes nothing and answers null, so no undo entry follows.
+CommandResult no_op(Session&, const nlohmann::json&) { return nlohmann::json(); }
+
+CommandResult view_normal(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::Normal);
+}
+CommandResult view_page_layout(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::PageLayout);
+}
+CommandResult view_page_break_preview(Session& session, const nlohmann::json& params) {
+    return set_view(session, params, SheetViewMode::PageBreakPreview);
+}
+
+}  // namespace
+
+// Rows land with their handlers; the table's order is kept as they come.
+std::vector<CommandSpec> window_specs() {
+    return {
+        {.id = "view.normal", .label = "Normal", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view} (per sheet, saved with the file)", .enabled = has_doc, .run = view_normal,
+         .journaled = true},
+        {.id = "view.pageLayout", .label = "Page Layout", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view}: pages on paper with rulers; headers and footers are edited in place (per "
+                   "sheet, saved with the file)",
+         .enabled = has_doc, .run = view_page_layout, .journaled = true},
+        {.id = "view.pageBreakPreview", .label = "Page Break Preview", .menu = {"View", "Workbook Views"},
+         .params = "{sheet?} \u2192 {view} (per sheet, saved with the file)", .enabled = has_doc,
+         .run = view_page_break_preview, .journaled = true},
+        {.id = "view.customViews", .label = "Custom Views\u2026", .menu = {"View", "Workbook Views"},
+         .params = "{save?: name, show?: name, delete?: name} \u2192 list", .enabled = has_doc, .run = custom_views,
+         .journaled = true},
+        {.id = "view.split", .label = "Split", .menu = {"View", "Window"},
+         .params = "{} (toggles a split at the active cell; shown as frozen panes in this version)",
+         .enabled = has_doc, .run = split, .journaled = true},
+        {.id = "view.newWindow", .label = "New Window", .menu = {"View", "Window"},
+         .params = "{} opens a second window on the same workbook (a linked copy)", .enabled = has_doc,
+         .run = new_window, .journaled = true},
+        {.id = "view.arrangeAll", .label = "Arrange All", .menu = {"View", "Window"}, .params = "{}",
+         .enabled = has_doc, .run = no_op, .journaled = true},
+        {.id = "view.hideWindow", .label = "Hide", .menu = {"View", "Window"}, .params = "{}", .enabled = has_doc,
+         .run = hide_window, .journaled = true},
+        {.id = "view.unhideWindow", .label = "Unhide\u2026", .menu = {"View", "Window"}, .params = "{index?}",
+         .enabled = has_doc, .run = unhide_window, .journaled = true},
+        {.id = "view.switchWindows", .label = "Switch Windows", .menu = {"View", "Window"},
+         .params = "{} \u2192 open windows", .enabled = always, .run = switch_windows},
+        {.id = "view.ruler", .label = "Ruler", .menu = {"View", "Show"},
+         .params = "{on?} \u2192 {on}: rulers in Page Layout view (an application option)", .enabled = has_doc,
+         .run = ruler, .journaled = true},
+        {.id = "view.macros", .label = "Macros", .menu = {"View", "Macros"}, .params = "{} \u2192 scripts",
+         .enabled = has_doc, .run = automate::all_scripts},
+    };
+}
+
+std::vector<CommandSpec> theme_specs() {
+    return {
+        {.id = "pageLayout.themeColors", .label = "Colors", .menu = {"Page Layout", "Themes"},
+         .params = "{name: theme name | colors: [12 hex]}", .enabled = has_doc, .run = theme_colors,
+         .journaled = true, .undoable = true},
+        {.id = "pageLayout.themeFonts", .label = "Fonts", .menu = {"Page Layout", "Themes"},
+         .params = "{major, minor}", .enabled = has_doc, .run = theme_fonts, .journaled = true, .undoable = true},
+        {.id = "pageLayout.themeEffects", .label = "Effects", .menu = {"Page Layout", "Themes"},
+         .params = "{name} (chart effects preset; stored with the theme name)", .enabled = has_doc, .run = no_op,
+         .journaled = true, .undoable = true},
+        {.id = "pageLayout.background", .label = "Background", .menu = {"Page Layout", "Page Setup"},
+         .params = "{path? | clear?: bool} (sheet background picture)", .enabled = has_doc, .run = background,
+         .journaled = true, .undoable = true},
     };
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/links.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -14,7 +14,7 @@ bool is_checkbox(const orlith_model::sheet::Sheet& sheet, const SheetApp& app) {
     if (doc == nullptr) return false;
     auto at = doc->sel.active;
     return doc->wb->styles.get(sheet.style_id(at.row, at.col)).num_fmt.code() ==
-           orlith_engine::cmd::extra::CHECKBOX_FORMAT;
+           orlith_engine::cmd::format::CHECKBOX_FORMAT;
 }
 
 void follow_link(SheetApp& app, std::string_view target) {

@@ -234,4 +234,19 @@ std::string formula_at(std::string_view text, std::uint32_t anchor_row, std::uin
 std::string move_rule_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                               std::uint32_t to_row, std::uint32_t to_col);
 
+// The rows of the table resize, table duplicate and import commands, in table order.
+std::vector<CommandSpec> table_import_specs();
+
+// --- Tables and imports (src/cmd/data/table_resize.cpp, import.cpp) ---
+
+// A table's new range on the active sheet, its columns rebuilt from the new header row.
+CommandResult table_resize(Session& session, const nlohmann::json& params);
+// CSV, tab-separated text or a JSON array of objects ("text", else "path") into a
+// new sheet as a table; without either, asks for the open dialog and answers null.
+CommandResult from_csv(Session& session, const nlohmann::json& params);
+// A range of the active sheet (a single cell grown to its region) imported as its shown text.
+CommandResult from_table_range(Session& session, const nlohmann::json& params);
+// Every table of the workbook, sheets in order.
+CommandResult queries(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::data

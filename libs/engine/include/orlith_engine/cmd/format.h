@@ -20,6 +20,9 @@
 namespace orlith_engine {
 struct Session;
 }
+namespace orlith_model::workbook {
+class Workbook;
+}
 
 namespace orlith_engine::cmd::format {
 
@@ -177,5 +180,33 @@ nlohmann::json merge_json(nlohmann::json base, const nlohmann::json& patch);
 // every target gets the parts of the partial style in "style" and keeps the
 // rest; a patch that does not make a style of the active cell's is refused.
 CommandResult format_cells(Session& session, const nlohmann::json& params);
+
+// The rows of the checkbox commands, in table order.
+std::vector<CommandSpec> checkbox_specs();
+// The rows of the drawn border and new cell style commands, in table order.
+std::vector<CommandSpec> border_style_specs();
+
+// --- Checkboxes (src/cmd/format/checkbox.cpp) ---
+
+// Gives every cell of the target ranges the checkbox format, centred; empty cells become FALSE.
+CommandResult checkbox(Session& session, const nlohmann::json& params);
+// Flips the stored checkbox cells without a formula of "cell", else of the selection; empty ones tick.
+CommandResult toggle_checkbox(Session& session, const nlohmann::json& params);
+
+// The number-format code that shows a logical value as a checkbox.
+inline constexpr std::string_view CHECKBOX_FORMAT = "checkbox";
+
+// Whether the position shows a checkbox: its effective style (the cell's own,
+// else its row's, else its column's) has exactly that code. No past the sheets.
+bool is_checkbox_cell(const orlith_model::workbook::Workbook& book, std::size_t sheet, std::uint32_t row,
+                      std::uint32_t col);
+
+// --- Drawn borders and new cell styles (src/cmd/format/borders_styles.cpp) ---
+
+// "home.borders" with the preset "edge" names.
+CommandResult draw_border(Session& session, const nlohmann::json& params);
+// Stores the effective style of "fromCell" (else the active cell) in the
+// workbook's cell styles under "name", replacing any of that name in any case.
+CommandResult new_cell_style(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::format

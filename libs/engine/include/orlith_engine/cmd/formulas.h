@@ -58,4 +58,19 @@ CommandResult error_checking(Session& session, const nlohmann::json& params);
 CommandResult evaluate_formula(Session& session, const nlohmann::json& params);
 CommandResult evaluate(Session& session, const nlohmann::json& params);
 
+// The rows of the function library, add-in and watch window commands, in table order.
+std::vector<CommandSpec> function_library_specs();
+
+// --- Function library (src/cmd/formulas/function_library.cpp) ---
+
+// "formulas.functions" of the category, its answer unchanged.
+CommandResult functions_in(Session& session, std::string_view category);
+// "category" when it is text, else the statistical functions.
+CommandResult more_functions(Session& session, const nlohmann::json& params);
+// Functions called by recent cell entries of the journal, newest first.
+CommandResult recently_used(Session& session, const nlohmann::json& params);
+// Asks the interface to begin editing the active cell with "=" and "name".
+CommandResult use_in_formula(Session& session, const nlohmann::json& params);
+CommandResult add_ins(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::formulas

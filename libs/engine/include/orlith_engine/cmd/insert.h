@@ -287,4 +287,77 @@ CommandResult clear_cf(Session& session, const nlohmann::json& params);
 // "home.manageRules": lists the sheet's rules, or deletes and moves one.
 CommandResult manage_cf(Session& session, const nlohmann::json& params);
 
+// The rows of the chart design, chart format and arrange commands, in table order.
+std::vector<CommandSpec> chart_and_arrange_specs();
+
+// --- Chart design and chart data (src/cmd/insert/chart_design.cpp, chart_data.cpp) ---
+
+// A chart of the active sheet and its index in the sheet's `charts`.
+struct ChartAt {
+    std::size_t sheet = 0;
+    std::size_t chart = 0;
+};
+// "chart" as a whole-number id, else the sheet's last chart; "no chart on this sheet" when none matches.
+orlith_core::Result<ChartAt, EngineError> find_chart_at(const Session& session, const nlohmann::json& params);
+
+using ChartChange = std::function<orlith_core::Result<void, EngineError>(orlith_model::features::Chart&)>;
+// Runs the change on the chart in one edit transaction; answers {"chart": id}.
+CommandResult with_chart(Session& session, ChartAt at, const ChartChange& change);
+
+// The trendline "chart.addElement" adds, from "type", "order", "period", "forward", "backward" and the displays.
+orlith_core::Result<orlith_model::features::Trendline, EngineError> trendline_param(const nlohmann::json& params);
+
+CommandResult add_element(Session& session, const nlohmann::json& params);
+CommandResult quick_layout(Session& session, const nlohmann::json& params);
+CommandResult change_colors(Session& session, const nlohmann::json& params);
+CommandResult format_series(Session& session, const nlohmann::json& params);
+CommandResult select_data(Session& session, const nlohmann::json& params);
+CommandResult move_chart(Session& session, const nlohmann::json& params);
+
+// --- Shapes and object arrangement (src/cmd/insert/shape_styles.cpp, arrange.cpp) ---
+
+using ShapeChange = std::function<void(orlith_model::features::Shape&)>;
+// Runs the change on the shape with the id (none: the sheet's front-most shape)
+// in one edit transaction; "no such shape" when there is none. Answers null.
+CommandResult with_shape(Session& session, std::size_t sheet, std::optional<std::uint32_t> id,
+                         const ShapeChange& change);
+// With "kind" exactly "shape", the shape's fill; otherwise a chart series' colour.
+CommandResult shape_fill(Session& session, const nlohmann::json& params);
+CommandResult shape_outline(Session& session, const nlohmann::json& params);
+// A quarter turn: the anchor's width and height change places.
+CommandResult rotate(Session& session, const nlohmann::json& params);
+
+// Toward the front (the end of a sheet's object list) or the back (its start).
+enum class Direction { Forward, Backward };
+
+// Moves the element at `index` one place in the direction, or to that end of
+// the list when `all_the_way`; at the end already, it stays.
+template <typename T>
+void reorder(std::vector<T>& list, std::size_t index, Direction direction, bool all_the_way) {
+    if (index >= list.size()) return;
+    const std::size_t last = list.size() - 1;
+    const auto at = [&list](std::size_t i) { return list.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (direction == Direction::Forward) {
+        const std::size_t to = all_the_way || index == last ? last : index + 1;
+        std::rotate(at(index), at(index + 1), at(to + 1));
+    } else {
+        const std::size_t to = all_the_way || index == 0 ? 0 : index - 1;
+        std::rotate(at(to), at(index), at(index + 1));
+    }
+}
+
+// "arrange.bringForward" and "arrange.sendBackward".
+CommandResult arrange(Session& session, const nlohmann::json& params, Direction direction);
+
+// Every object of the kind's list ("chart", "image", any other text shapes) as
+// (id, anchor) in list order, the anchors open for writing.
+std::vector<std::pair<std::uint32_t, orlith_model::features::Anchor*>> anchors_of(orlith_model::sheet::Sheet& sheet,
+                                                                                 std::string_view kind);
+// Lines up the listed objects of one kind by an edge or a middle.
+CommandResult align(Session& session, const nlohmann::json& params);
+// "arrange.align" with "align" forced to "left".
+CommandResult group(Session& session, const nlohmann::json& params);
+// The sheet's shapes, pictures and charts, each back to front.
+CommandResult selection_pane(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::insert

@@ -17,6 +17,9 @@
 namespace orlith_engine {
 struct Session;
 }
+namespace orlith_model::sheet {
+enum class SheetViewMode : std::uint8_t;
+}
 
 namespace orlith_engine::cmd::view {
 
@@ -83,5 +86,43 @@ std::span<const BuiltinTheme> themes() noexcept;
 // A built-in theme by "name" (ASCII case ignored; default "Kestro") or twelve
 // "colors" under any name; fonts change only when given as text. Replies null.
 orlith_core::Result<nlohmann::json, EngineError> theme(Session& session, const nlohmann::json& params);
+
+// The rows of the view mode, custom view, window, ruler and macro commands, in table order.
+std::vector<CommandSpec> window_specs();
+// The rows of the theme part and sheet background commands, in table order.
+std::vector<CommandSpec> theme_specs();
+
+using CommandResult = orlith_core::Result<nlohmann::json, EngineError>;
+
+// --- View modes, custom views, split and rulers (src/cmd/view/views.cpp) ---
+
+// Sets the target sheet's view mode in place: no transaction, no undo entry,
+// and a saved document stays saved.
+CommandResult set_view(Session& session, const nlohmann::json& params, orlith_model::sheet::SheetViewMode mode);
+// Saves, shows or deletes one named view, then answers every stored view.
+CommandResult custom_views(Session& session, const nlohmann::json& params);
+// Unfreezes frozen panes, else freezes at the active cell.
+CommandResult split(Session& session, const nlohmann::json& params);
+CommandResult ruler(Session& session, const nlohmann::json& params);
+
+// --- Windows (src/cmd/view/windows.cpp) ---
+
+// An unedited copy of the active document, appended and made active.
+CommandResult new_window(Session& session, const nlohmann::json& params);
+// Marks the active document hidden and brings the first unhidden one to the front.
+CommandResult hide_window(Session& session, const nlohmann::json& params);
+// "index", else the window hidden last, loses its marks and comes to the front.
+CommandResult unhide_window(Session& session, const nlohmann::json& params);
+CommandResult switch_windows(Session& session, const nlohmann::json& params);
+
+// --- Theme parts and the sheet background (src/cmd/view/theme_parts.cpp, background.cpp) ---
+
+// "pageLayout.theme" with the parameters, under the current theme's name unless they name one.
+CommandResult theme_colors(Session& session, const nlohmann::json& params);
+// "pageLayout.theme" with the current name and colours and "major"/"minor" as the fonts.
+CommandResult theme_fonts(Session& session, const nlohmann::json& params);
+// "clear": true removes the active sheet's background pictures; anything else
+// adds one at A1 through "insert.picture".
+CommandResult background(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::view

@@ -8,7 +8,7 @@
 
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/scan/clear.h"
@@ -39,7 +39,7 @@ bool rewrites_cells(ClearKind kind) {
 void clear_contents_of(Sheet& sheet, orlith_model::style::StyleTable& styles, const RangeRef& area, bool ticked) {
     for (orlith_model::scan::CellCopy& copy : orlith_model::scan::cell_copies(sheet.cells, area)) {
         orlith_model::cell::Cell& cell = copy.cell;
-        const bool checkbox = styles.get(cell.style).num_fmt.code() == extra::CHECKBOX_FORMAT;
+        const bool checkbox = styles.get(cell.style).num_fmt.code() == format::CHECKBOX_FORMAT;
         cell.formula = {};
         cell.value = checkbox && ticked ? Value::boolean(false) : Value();
         if (checkbox && !ticked)
@@ -115,7 +115,7 @@ orlith_core::Result<json, EngineError> clear(Session& session, const json& param
     if (kind == ClearKind::Contents) {
         const DocState* doc = session.active_doc();
         if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
-        ticked = orlith_model::scan::has_ticked_checkbox(*doc->wb, *sheet, *ranges, extra::is_checkbox_cell);
+        ticked = orlith_model::scan::has_ticked_checkbox(*doc->wb, *sheet, *ranges, format::is_checkbox_cell);
     }
     return edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<json, EngineError> {
         for (const RangeRef& range : *ranges)

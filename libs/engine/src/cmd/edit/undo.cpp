@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
@@ -38,7 +38,7 @@ orlith_core::Result<json, EngineError> take_steps(Session& session, const json& 
         const HistoryEntry& oldest = from[from.size() - steps];
         label = oldest.label;
         WorkbookHandle restored = oldest.wb;
-        extra::keep_watch_list(doc->wb, restored);
+        automate::keep_watch_list(doc->wb, restored);
         to.reserve(to.size() + steps);
         for (std::size_t i = 0; i < steps; ++i) {
             HistoryEntry& entry = from.back();

@@ -4,12 +4,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/view.h"
 #include "orlith_engine/session.h"
 
-#include "cmd/extra/params_copy.h"
+#include "cmd/params_copy.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::view {
 namespace {
 
 using nlohmann::json;
@@ -46,4 +46,4 @@ CommandResult theme_fonts(Session& session, const json& params) {
     return session.execute("pageLayout.theme", std::move(given));
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::view

@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::insert {
 namespace {
 
 using nlohmann::json;
@@ -94,7 +94,7 @@ void line_up(Measured& m, const Bounds& b, std::string_view edge) {
         m.y = (b.top + b.bottom) * 0.5 - m.height * 0.5;
 }
 
-std::size_t active_sheet(const DocState& doc) { return static_cast<std::size_t>(doc.wb->active_sheet); }
+std::size_t arranged_sheet(const DocState& doc) { return static_cast<std::size_t>(doc.wb->active_sheet); }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ CommandResult arrange(Session& session, const json& params, Direction direction)
     if (!all_the_way) all_the_way = bool_param(params, "toBack");
     const auto doc = session.doc();
     if (!doc) return doc.error();
-    const std::size_t sheet_index = active_sheet(**doc);
+    const std::size_t sheet_index = arranged_sheet(**doc);
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         auto target = ctx.sheet_mut(sheet_index);
         if (!target) return target.error();
@@ -134,7 +134,7 @@ CommandResult align(Session& session, const json& params) {
     const std::string edge(str_param(params, "align").value_or("left"));
     const auto doc = session.doc();
     if (!doc) return doc.error();
-    const std::size_t sheet_index = active_sheet(**doc);
+    const std::size_t sheet_index = arranged_sheet(**doc);
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         auto target = ctx.sheet_mut(sheet_index);
         if (!target) return target.error();
@@ -163,7 +163,7 @@ CommandResult group(Session& session, const json& params) {
 CommandResult selection_pane(Session& session, const json&) {
     const auto doc = session.doc();
     if (!doc) return doc.error();
-    const Sheet* sheet = (*doc)->wb->sheet(active_sheet(**doc));
+    const Sheet* sheet = (*doc)->wb->sheet(arranged_sheet(**doc));
     if (sheet == nullptr) return EngineError(EngineError::NoWorkbook{});
     json list = json::array();
     const auto entry = [&list](std::string_view kind, std::uint32_t id, std::string name, const Anchor& anchor) {
@@ -185,4 +185,4 @@ CommandResult selection_pane(Session& session, const json&) {
     return list;
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::insert

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cmd/extra/import_rows.h"
+#include "cmd/data/import_rows.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/display.h"
 #include "orlith_engine/io/read_file.h"
@@ -19,7 +19,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_xlsx/csv/read_csv.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::data {
 namespace {
 
 using nlohmann::json;
@@ -117,4 +117,4 @@ CommandResult queries(Session& session, const json&) {
     return list;
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::data

@@ -9,7 +9,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/error.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::data {
 
 // What an import writes: the header row first, then one row per record.
 struct ImportRows {
@@ -24,4 +24,4 @@ struct ImportRows {
 orlith_core::Result<ImportRows, EngineError> import_rows(std::span<const std::uint8_t> bytes,
                                                          const nlohmann::json& params);
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::data

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::insert {
 namespace {
 
 using nlohmann::json;
@@ -62,4 +62,4 @@ CommandResult rotate(Session& session, const json& params) {
                            [](Shape& shape) { std::swap(shape.anchor.width, shape.anchor.height); });
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::insert

@@ -11,13 +11,13 @@
 #include "cmd/insert/chart_source.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 #include "orlith_formula/printer.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::insert {
 namespace {
 
 using nlohmann::json;
@@ -39,7 +39,7 @@ struct NewRange {
 // What "categories" asks for: none leaves them, an empty text clears them.
 using NewCategories = std::optional<std::optional<std::string>>;
 
-std::string_view without_equals(std::string_view text) {
+std::string_view chart_text_without_equals(std::string_view text) {
     return text.substr(std::min(text.find_first_not_of('='), text.size()));
 }
 
@@ -61,14 +61,14 @@ Result<std::size_t, EngineError> sheet_named(const Workbook& wb, const std::opti
     return EngineError(EngineError::NoWorkbook{});
 }
 
-std::string absolute(CellRef at) {
+std::string absolute_a1(CellRef at) {
     return "$" + orlith_core::addr::col_to_letters(at.col) + "$" + std::to_string(std::uint64_t{at.row} + 1);
 }
 
 Result<std::optional<NewRange>, EngineError> range_param(const Workbook& wb, const json& params) {
     const auto text = str_param(params, "range");
     if (!text) return std::optional<NewRange>();
-    const SheetSplit split = split_sheet(without_equals(*text));
+    const SheetSplit split = split_sheet(chart_text_without_equals(*text));
     const auto index = sheet_named(wb, split.sheet, SELECT_DATA);
     if (!index) return index.error();
     const auto range = RangeRef::parse(split.rest);
@@ -85,15 +85,15 @@ Result<std::optional<NewRange>, EngineError> range_param(const Workbook& wb, con
 Result<NewCategories, EngineError> categories_param(const Workbook& wb, const json& params) {
     const auto text = str_param(params, "categories");
     if (!text) return NewCategories();
-    const std::string_view rest = without_equals(trimmed(*text));
+    const std::string_view rest = chart_text_without_equals(trimmed(*text));
     if (rest.empty()) return NewCategories(std::optional<std::string>());
     const SheetSplit split = split_sheet(rest);
     const auto index = sheet_named(wb, split.sheet, SELECT_DATA);
     if (!index) return index.error();
     const auto range = RangeRef::parse(split.rest);
     if (!range) return bad(SELECT_DATA, "`categories` is not a range");
-    return NewCategories(orlith_formula::printer::quote_sheet(wb.sheet(*index)->name) + "!" + absolute(range->start) +
-                         ":" + absolute(range->end));
+    return NewCategories(orlith_formula::printer::quote_sheet(wb.sheet(*index)->name) + "!" + absolute_a1(range->start) +
+                         ":" + absolute_a1(range->end));
 }
 
 // Whole numbers written without fraction or exponent, ascending and once each. A
@@ -140,7 +140,7 @@ CommandResult select_data(Session& session, const json& params) {
     const std::vector<std::uint64_t> removed = removed_series(params);
     if (!*range && !*categories && removed.empty())
         return bad(SELECT_DATA, "missing `range`, `categories` or `removeSeries`");
-    const auto at = find_chart(session, params);
+    const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
         apply_data(chart, *range, *categories, removed);
@@ -149,7 +149,7 @@ CommandResult select_data(Session& session, const json& params) {
 }
 
 CommandResult move_chart(Session& session, const json& params) {
-    const auto from = find_chart(session, params);
+    const auto from = find_chart_at(session, params);
     if (!from) return from.error();
     std::size_t target = from->sheet;
     if (const auto name = str_param(params, "sheet")) {
@@ -175,4 +175,4 @@ CommandResult move_chart(Session& session, const json& params) {
     });
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::insert

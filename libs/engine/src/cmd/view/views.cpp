@@ -6,12 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/view.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::view {
 namespace {
 
 using nlohmann::json;
@@ -33,13 +34,13 @@ std::string_view mode_name(SheetViewMode mode) {
 
 // A stored value that is not an object holds no views.
 json stored_views(const Workbook& book) {
-    json views = stash_get(book.names, VIEWS_KEY);
+    json views = automate::stash_get(book.names, VIEWS_KEY);
     return views.is_object() ? views : json::object();
 }
 
 orlith_core::Result<void, EngineError> write_views(Session& session, const json& views) {
     return edit_txn(session, [&views](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
-        stash_set(ctx.wb, VIEWS_KEY, views);
+        automate::stash_set(ctx.wb, VIEWS_KEY, views);
         return {};
     });
 }
@@ -161,4 +162,4 @@ CommandResult ruler(Session& session, const json& params) {
     return json{{"on", !session.ruler_hidden}};
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::view

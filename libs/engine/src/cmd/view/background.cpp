@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/view.h"
 #include "orlith_engine/session.h"
 
-#include "cmd/extra/params_copy.h"
+#include "cmd/params_copy.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::view {
 namespace {
 
 using nlohmann::json;
@@ -41,4 +41,4 @@ CommandResult background(Session& session, const json& params) {
     return session.execute("insert.picture", std::move(given));
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::view

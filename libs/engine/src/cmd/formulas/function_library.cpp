@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/formulas.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 #include "orlith_formula/parser.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::formulas {
 namespace {
 
 using nlohmann::json;
@@ -58,4 +58,4 @@ CommandResult add_ins(Session&, const json&) {
     return json{{"addIns", json::array()}, {"hint", "Use orlith-cli mcp or Automate \u203a scripts"}};
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::formulas

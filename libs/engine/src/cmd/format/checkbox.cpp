@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
@@ -15,7 +15,7 @@
 #include "cmd/format/style_memo.h"
 #include "orlith_core/range_overlap.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::format {
 namespace {
 
 using nlohmann::json;
@@ -42,7 +42,7 @@ void drop_repeats(std::vector<std::pair<std::size_t, CellRef>>& changed) {
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
 }
 
-struct Restyle {
+struct CheckboxRestyle {
     CellRef at;
     StyleId style;
 };
@@ -50,12 +50,12 @@ struct Restyle {
 // Every position of the range gets its checkbox style and a stored cell; one
 // without a value or formula becomes FALSE.
 void write_checkboxes(Ctx& ctx, std::size_t index, Sheet& sheet, const RangeRef& range, format::StyleMemo& memo) {
-    std::vector<Restyle> list;
+    std::vector<CheckboxRestyle> list;
     list.reserve(static_cast<std::size_t>(cell_count(range)));
     format::for_each_shown_style(sheet, range, [&](std::uint32_t row, std::uint32_t col, StyleId shown) {
         list.push_back({CellRef{row, col}, memo(shown)});
     });
-    for (const Restyle& item : list) {
+    for (const CheckboxRestyle& item : list) {
         const Cell* stored = sheet.cells.get(item.at.row, item.at.col);
         // A cell with content only changes style, so a picture in it stays.
         if (stored && stored->has_content())
@@ -137,4 +137,4 @@ CommandResult toggle_checkbox(Session& session, const json& params) {
     });
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::format

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::insert {
 namespace {
 
 using nlohmann::json;
@@ -36,7 +36,7 @@ LegendPos legend_at(std::optional<std::string_view> position) {
     return LegendPos::Bottom;
 }
 
-void default_title(std::optional<std::string>& title, const char* text) {
+void set_default_title(std::optional<std::string>& title, const char* text) {
     if (!title || title->empty()) title = text;
 }
 
@@ -103,7 +103,7 @@ Result<void, EngineError> add_to(Chart& chart, const json& params) {
     const bool on = bool_param(params, "on").value_or(true);
     if (element == "title") {
         if (on)
-            default_title(chart.title, DEFAULT_TITLE);
+            set_default_title(chart.title, DEFAULT_TITLE);
         else
             chart.title = std::string();
     } else if (element == "legend") {
@@ -185,7 +185,7 @@ std::optional<Color> palette_color(std::string_view palette, std::size_t i) {
 
 }  // namespace
 
-Result<ChartAt, EngineError> find_chart(const Session& session, const json& params) {
+Result<ChartAt, EngineError> find_chart_at(const Session& session, const json& params) {
     const auto doc = session.doc();
     if (!doc) return doc.error();
     const auto& wb = *(*doc)->wb;
@@ -242,7 +242,7 @@ Result<Trendline, EngineError> trendline_param(const json& params) {
 }
 
 CommandResult add_element(Session& session, const json& params) {
-    const auto at = find_chart(session, params);
+    const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) { return add_to(chart, params); });
 }
@@ -251,7 +251,7 @@ CommandResult quick_layout(Session& session, const json& params) {
     std::uint32_t number = u32_param(params, "layout").value_or(1);
     if (number == 0 || number > std::size(LAYOUTS)) number = 1;
     const Layout& layout = LAYOUTS[number - 1];
-    const auto at = find_chart(session, params);
+    const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
         chart.legend = layout.legend;
@@ -270,7 +270,7 @@ CommandResult quick_layout(Session& session, const json& params) {
 CommandResult change_colors(Session& session, const json& params) {
     const std::vector<Color> listed = listed_colors(params);
     const std::string palette(str_param(params, "palette").value_or("colorful"));
-    const auto at = find_chart(session, params);
+    const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
         for (std::size_t i = 0; i < chart.series.size(); ++i)
@@ -283,7 +283,7 @@ CommandResult format_series(Session& session, const json& params) {
     const std::uint32_t index = u32_param(params, "series").value_or(0);
     const auto text = str_param(params, "color");
     const std::optional<Color> color = text ? Color::from_hex(*text) : std::nullopt;
-    const auto at = find_chart(session, params);
+    const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
         if (index < chart.series.size()) chart.series[index].color = color;
@@ -291,4 +291,4 @@ CommandResult format_series(Session& session, const json& params) {
     });
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::insert

@@ -8,11 +8,11 @@
 
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/execute.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::automate {
 namespace {
 
 using nlohmann::json;
@@ -126,4 +126,4 @@ CommandResult delete_script(Session& session, const json& params) {
     return json();
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::automate

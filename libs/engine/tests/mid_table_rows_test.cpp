@@ -9,7 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/availability.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
+#include "orlith_engine/cmd/data.h"
+#include "orlith_engine/cmd/format.h"
+#include "orlith_engine/cmd/formulas.h"
+#include "orlith_engine/cmd/insert.h"
+#include "orlith_engine/cmd/view.h"
 #include "row_table.h"
 
 namespace {
@@ -32,8 +37,9 @@ struct Row {
 const std::vector<std::string_view> LAYOUTS = {"Chart Design", "Chart Layouts"};
 constexpr std::nullopt_t NONE = std::nullopt;
 
-// The chart design, arrange, window, script and function-library family in table order;
-// the rows land with their handlers.
+// The rows between the inspect and draw families, in table order: chart design
+// and arrange, windows, table and import, scripts, checkboxes, theme parts,
+// borders and styles, and the function library, each landed with its handlers.
 const Row EXPECTED[] = {
     {"chart.addElement", "Add Chart Element", LAYOUTS, NONE, has_doc, true, true,
      "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, position?: "
@@ -155,8 +161,14 @@ const Row EXPECTED[] = {
 };
 static_assert(std::size(EXPECTED) == 57);
 
-TEST(ExtraRows, EveryLandedRowMatchesItsEntryInOrder) {
-    const std::vector<cmd::CommandSpec> rows = cmd::extra::specs();
+TEST(MidTableRows, EveryLandedRowMatchesItsEntryInOrder) {
+    std::vector<cmd::CommandSpec> rows;
+    for (const auto specs : {cmd::insert::chart_and_arrange_specs, cmd::view::window_specs, cmd::data::table_import_specs,
+                             cmd::automate::specs, cmd::format::checkbox_specs, cmd::view::theme_specs,
+                             cmd::format::border_style_specs, cmd::formulas::function_library_specs}) {
+        const std::vector<cmd::CommandSpec> part = specs();
+        rows.insert(rows.end(), part.begin(), part.end());
+    }
     orlith_engine::testing::expect_rows_in_order(
         rows, std::span<const Row>(EXPECTED), [](const cmd::CommandSpec& row, const Row& want) {
             EXPECT_EQ(row.shortcut, want.shortcut) << row.id;

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/view.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::view {
 namespace {
 
 using nlohmann::json;
@@ -72,4 +72,4 @@ CommandResult switch_windows(Session& session, const json&) {
     return windows;
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::view

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/addr.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::automate {
 namespace {
 
 using nlohmann::json;
@@ -92,4 +92,4 @@ void keep_watch_list(const WorkbookHandle& earlier, WorkbookHandle& restored) {
     if (entry) names.push_back(std::move(*entry));
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::automate

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/request_line.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::automate {
 namespace {
 
 using nlohmann::json;
@@ -70,4 +70,4 @@ void stash_set(orlith_model::workbook::Workbook& book, std::string_view key, con
         .hidden = true});
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::automate

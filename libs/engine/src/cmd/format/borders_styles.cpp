@@ -9,13 +9,13 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-#include "cmd/extra/params_copy.h"
+#include "cmd/params_copy.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::format {
 namespace {
 
 using nlohmann::json;
@@ -70,4 +70,4 @@ CommandResult new_cell_style(Session& session, const json& params) {
     });
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::format

@@ -1,4 +1,4 @@
-#include "cmd/extra/import_rows.h"
+#include "cmd/data/import_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "cmd/extra/value_text.h"
+#include "cmd/data/value_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/io/open.h"
@@ -16,7 +16,7 @@
 #include "orlith_xlsx/csv/read_csv.h"
 #include "orlith_xlsx/xml/raw_text.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::data {
 namespace {
 
 using nlohmann::json;
@@ -165,4 +165,4 @@ Result<ImportRows, EngineError> import_rows(std::span<const std::uint8_t> bytes,
     return delimited_rows(bytes, params);
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::data

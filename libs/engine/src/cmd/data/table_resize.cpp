@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cmd/extra/value_text.h"
+#include "cmd/data/value_text.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/edit_txn.h"
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::data {
 namespace {
 
 using nlohmann::json;
@@ -99,4 +99,4 @@ CommandResult table_resize(Session& session, const json& params) {
     return json(nullptr);
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::data

@@ -4,7 +4,7 @@
 
 #include "orlith_core/value.h"
 
-namespace orlith_engine::cmd::extra {
+namespace orlith_engine::cmd::data {
 
 // A cell value as text: errors as their literal ("#N/A"), arrays by their first element.
 inline std::string value_text(const orlith_core::value::Value& value) {
@@ -12,4 +12,4 @@ inline std::string value_text(const orlith_core::value::Value& value) {
     return text ? std::move(text).value() : orlith_core::value::Value::error(text.error()).display();
 }
 
-}  // namespace orlith_engine::cmd::extra
+}  // namespace orlith_engine::cmd::data
