@@ -48,7 +48,9 @@ protected:
         })["dialog"];
     }
 
-    void click(const json& dialog, const std::string& label) {
+    // Clicks where the item is once the window stops fitting itself to what it shows.
+    void click(const std::string& label) {
+        const json dialog = orlith_e2e::settled_dialog(*agent);
         const json at = orlith_e2e::centre_of(dialog, label);
         ASSERT_FALSE(at.is_null()) << label << dialog;
         agent->ask("ui.click", at);
@@ -56,8 +58,8 @@ protected:
 
     // Types a folder into the chooser's path field, as a user replaces what it shows.
     void look_in(const fs::path& folder) {
-        click(orlith_e2e::settled_dialog(*agent), "path");
-        agent->ask("ui.key", {{"key", "A"}, {"ctrl", true}});
+        click("path");
+        agent->ask("ui.key", {{"key", "A"}, {"ctrl", true}, {"cmd", true}});
         agent->ask("ui.text", {{"text", folder.string()}});
         agent->ask("ui.key", {{"key", "Enter"}});
     }
@@ -86,8 +88,9 @@ TEST_F(OrlithFileChooser, CtrlOListsTheWorkbooksOfATypedFolderAndOpensTheClicked
     std::ofstream(dir.path() / ".hidden.csv") << "a,b\n";
     fs::create_directory(dir.path() / "older");
 
-    agent->ask("ui.key", {{"key", "O"}, {"ctrl", true}});
-    ASSERT_FALSE(orlith_e2e::dialog_shown(*agent, "fileChooser").is_null()) << "Ctrl+O shows the chooser";
+    agent->ask("ui.key", {{"key", "O"}, {"ctrl", true}, {"cmd", true}});
+    ASSERT_FALSE(orlith_e2e::dialog_shown(*agent, "fileChooser").is_null())
+        << "Ctrl+O shows the chooser";
     look_in(dir.path());
     listing(dir.path());
     const json chooser = chooser_showing("file", "sales.csv");
@@ -95,15 +98,15 @@ TEST_F(OrlithFileChooser, CtrlOListsTheWorkbooksOfATypedFolderAndOpensTheClicked
     EXPECT_TRUE(orlith_e2e::centre_of(chooser, ".hidden.csv").is_null()) << "hidden files stay hidden";
     EXPECT_FALSE(orlith_e2e::centre_of(chooser, "older").is_null()) << "folders are listed";
 
-    click(chooser, "sales.csv");
-    click(chooser, "OK");
+    click("sales.csv");
+    click("OK");
     EXPECT_TRUE(orlith_e2e::dialog_closed(*agent));
     EXPECT_EQ(active_document()["title"], "sales.csv");
     EXPECT_EQ(agent->value_until("B1", 42.0), 42.0);
 }
 
 TEST_F(OrlithFileChooser, ATypedPathThatIsNotThereIsSaidInTheDialog) {
-    agent->ask("ui.key", {{"key", "O"}, {"ctrl", true}});
+    agent->ask("ui.key", {{"key", "O"}, {"ctrl", true}, {"cmd", true}});
     ASSERT_FALSE(orlith_e2e::dialog_shown(*agent, "fileChooser").is_null());
     const fs::path missing = dir.path() / "gone";
     look_in(missing);
@@ -112,7 +115,7 @@ TEST_F(OrlithFileChooser, ATypedPathThatIsNotThereIsSaidInTheDialog) {
 }
 
 TEST_F(OrlithFileChooser, CtrlSOnANewBookSavesInTheChosenFolderAndAsksBeforeReplacing) {
-    agent->ask("ui.key", {{"key", "S"}, {"ctrl", true}});
+    agent->ask("ui.key", {{"key", "S"}, {"ctrl", true}, {"cmd", true}});
     const json shown = orlith_e2e::dialog_shown(*agent, "fileChooser");
     ASSERT_FALSE(shown.is_null()) << "Ctrl+S on Book1 shows the chooser";
     EXPECT_EQ(shown["values"]["mode"], "save");
@@ -126,12 +129,12 @@ TEST_F(OrlithFileChooser, CtrlSOnANewBookSavesInTheChosenFolderAndAsksBeforeRepl
     EXPECT_EQ(active_document()["title"], "Book1.xlsx");
 
     std::ofstream(saved, std::ios::trunc) << "old";
-    agent->ask("ui.key", {{"key", "S"}, {"ctrl", true}, {"shift", true}});
+    agent->ask("ui.key", {{"key", "S"}, {"ctrl", true}, {"cmd", true}, {"shift", true}});
     ASSERT_FALSE(listing(dir.path()).is_null()) << "a saved workbook's chooser starts in its folder";
     agent->ask("ui.key", {{"key", "Enter"}});
-    const json asked = chooser_showing("button", "Replace");
+    chooser_showing("button", "Replace");
     EXPECT_EQ(read_file(saved), "old") << "nothing is written before the user agrees";
-    click(asked, "Replace");
+    click("Replace");
     EXPECT_TRUE(orlith_e2e::dialog_closed(*agent));
     EXPECT_EQ(read_file(saved).substr(0, 2), "PK");
 }
