@@ -99,7 +99,11 @@ TEST_F(OrlithFileChooser, CtrlOListsTheWorkbooksOfATypedFolderAndOpensTheClicked
     EXPECT_FALSE(orlith_e2e::centre_of(chooser, "older").is_null()) << "folders are listed";
 
     click("sales.csv");
-    click("OK");
+    const json picked = agent->inspect_until([](const json& seen) {
+        return !seen["dialog"].is_null() && seen["dialog"]["values"]["name"] == "sales.csv";
+    });
+    ASSERT_EQ(picked["dialog"]["values"]["name"], "sales.csv") << "the clicked file is the chosen name";
+    agent->ask("ui.key", {{"key", "Enter"}});
     EXPECT_TRUE(orlith_e2e::dialog_closed(*agent));
     EXPECT_EQ(active_document()["title"], "sales.csv");
     EXPECT_EQ(agent->value_until("B1", 42.0), 42.0);
