@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using orlith_ui::backstage::export_as;
 using orlith_core::value::Value;
 
-constexpr std::string_view NO_PICKER = "Exporting needs a file picker, which this window doesn't have.";
-
 // A controller whose save dialog answers from a queue and remembers what it offered.
 class ExportAs : public Controller {
 protected:
@@ -129,13 +127,17 @@ TEST_F(ExportAs, ADownloadGetsTheBytesUnderTheirName) {
     EXPECT_TRUE(ran.empty()) << "the bytes come from the session alone";
 }
 
-TEST_F(ExportAs, UnknownKindsAndMissingServicesRefuse) {
+TEST_F(ExportAs, UnknownKindsRefuseAndMissingServicesOpenTheWindowsOwnChooser) {
     EXPECT_FALSE(export_as(app, "xlsx"));
     EXPECT_FALSE(app.message) << "an unknown kind is not the user's doing";
-    EXPECT_FALSE(export_as(app, "csv"));
-    ASSERT_TRUE(app.message);
-    EXPECT_EQ(app.message->first, "Plenara Zarara");
-    EXPECT_EQ(app.message->second, NO_PICKER);
+    EXPECT_FALSE(app.dialog);
+    EXPECT_TRUE(export_as(app, "csv"));
+    EXPECT_FALSE(app.message);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "fileChooser");
+    EXPECT_EQ(app.dialog->values["then"], "file.exportCsv");
+    EXPECT_EQ(app.dialog->values["name"], "Book1.csv");
+    EXPECT_EQ(app.dialog->values["extension"], "csv");
 }
 
 using SaveAsPage = BackstageFrames;

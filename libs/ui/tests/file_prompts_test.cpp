@@ -263,11 +263,15 @@ TEST_F(FilePrompts, SaveACopyRunsTheFormatsCommandOnTheTypedPath) {
     }
 }
 
-TEST_F(FilePrompts, SaveACopyWithNowhereToSaveOnlyCloses) {
+TEST_F(FilePrompts, SaveACopyWithoutASaveDialogAsksInTheWindowsOwnChooser) {
     open("saveCopy", {{"format", "csv"}});
     click("OK");
-    EXPECT_FALSE(app.dialog);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "fileChooser");
+    EXPECT_EQ(app.dialog->values["then"], "file.exportCsv");
+    EXPECT_EQ(app.dialog->values["name"], "Copy.csv");
     EXPECT_EQ(commands(), json::array());
+    app.dialog.reset();
 
     app.services.pick_save_path = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
     open("saveCopy", {{"format", "csv"}});
@@ -322,7 +326,8 @@ TEST_F(FilePrompts, StartPageOpensRecentWorkbooksAndTheOpenDialog) {
 
     open("start");
     click("Open\u2026");
-    EXPECT_FALSE(app.dialog);
+    ASSERT_TRUE(app.dialog) << "no system chooser here: the window's own shows";
+    EXPECT_EQ(app.dialog->kind, "fileChooser");
     EXPECT_EQ(routes, json::array({json::array({"open_dialog", "open", json::object()})}));
 }
 

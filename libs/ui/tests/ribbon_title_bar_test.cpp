@@ -81,7 +81,16 @@ TEST_F(TitleBar, ControlsRunTheirCommands) {
         {"More commands", "New Workbook", {"run_command", "file.new", json::object()}},
         {"More commands", "Sort A to Z", {"run_command", "data.sortAscending", json::object()}},
         {"More commands", "Calculate Now", {"run_command", "formulas.calculateNow", json::object()}},
-        {"Share", "Export as PDF…", {"run_command", "file.exportPdf", json::object()}},
+        // No save dialog or download on this host: the window's own chooser asks where.
+        {"Share",
+         "Export as PDF…",
+         {"open_dialog",
+          "fileChooser",
+          {{"extension", "pdf"},
+           {"mode", "save"},
+           {"params", json::object()},
+           {"suggested", "Book2.pdf"},
+           {"then", "file.exportPdf"}}}},
         {"Share", "Export as CSV…", {"open_dialog", "saveCopy", {{"format", "csv"}}}},
         {"Share", "Save a Copy as Excel Workbook (.xlsx)…", {"open_dialog", "saveCopy", {{"format", "xlsx"}}}},
     };

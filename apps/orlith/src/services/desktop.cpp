@@ -44,7 +44,7 @@ orlith_ui::Services desktop(const Programs& programs, std::shared_ptr<ClipboardC
         add_pickers(services, programs.zenity);
     } else {
         orlith_core::log::emit(orlith_core::log::Level::Warn, "orlith::services",
-                               [] { return std::string("zenity not found; file dialogs are unavailable"); });
+                               [] { return std::string("zenity not found; the window's own file chooser serves instead"); });
     }
     services.open_link = [opener = programs.opener](const std::string& link) { (void)open_link(opener, link); };
     const orlith_print::Tools spooler{programs.lp, programs.lpstat};

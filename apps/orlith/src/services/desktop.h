@@ -17,7 +17,8 @@ struct Programs {
 };
 
 // The Linux desktop's services: the X11 clipboard (none without `clipboard`),
-// zenity's file pickers (none when zenity is not on PATH), links and the print spooler.
+// zenity's file pickers (none when zenity is not on PATH: the window then uses
+// its own chooser), links and the print spooler.
 orlith_ui::Services desktop(const Programs& programs, std::shared_ptr<ClipboardCell> clipboard);
 
 }  // namespace orlith::services

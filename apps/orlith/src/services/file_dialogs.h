@@ -5,23 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "orlith_ui/dialogs/file_filters.h"
+
 namespace orlith::services {
 
-// A named file filter of a picker, extensions without the dot.
-struct FileFilter {
-    std::string name;
-    std::vector<std::string> extensions;
-};
-
-// The file name the save picker proposes and its filters, the chosen kind first.
-struct SaveProposal {
-    std::string file_name;
-    std::vector<FileFilter> filters;
-};
-SaveProposal save_proposal(std::string_view suggested);
-
-const std::vector<FileFilter>& workbook_filters();
-const std::vector<FileFilter>& picture_filters();
+// The filters are the interface's, so zenity and the window's own chooser offer the same kinds.
+using orlith_ui::dialogs::FileFilter;
+using orlith_ui::dialogs::picture_filters;
+using orlith_ui::dialogs::save_proposal;
+using orlith_ui::dialogs::SaveProposal;
+using orlith_ui::dialogs::workbook_filters;
 
 // zenity's arguments for an open picker and for a save picker.
 std::vector<std::string> zenity_open_args(const std::vector<FileFilter>& filters);

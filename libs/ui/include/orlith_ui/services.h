@@ -21,7 +21,8 @@ struct IncomingFiles {
 };
 
 // The host's clipboard, file dialog and link callbacks. An empty member is a
-// service this host does not offer.
+// service this host does not offer; without file dialogs the window asks with
+// its own file chooser.
 struct Services {
     std::function<std::optional<std::string>()> pick_workbook;
     std::function<std::optional<std::string>()> pick_picture;

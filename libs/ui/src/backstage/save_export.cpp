@@ -22,7 +22,6 @@ using nlohmann::json;
 using icons::Icon;
 
 constexpr std::string_view APP_TITLE = "Plenara Zarara";
-constexpr std::string_view NO_PICKER = "Exporting needs a file picker, which this window doesn't have.";
 constexpr float TYPE_LIST_WIDTH = 280;
 
 struct SaveType {
@@ -155,8 +154,11 @@ bool export_as(SheetApp& app, std::string_view kind) {
     const std::string stem = export_stem(app.session.active_doc());
     if (app.services.pick_save_path) return to_chosen_path(app, kind, *command, stem);
     if (app.services.save_file) return to_download(app, kind, stem);
-    show_failure(app, NO_PICKER);
-    return false;
+    app.open_dialog("fileChooser", {{"mode", "save"},
+                                    {"then", *command},
+                                    {"suggested", fmt::format("{}.{}", stem, kind)},
+                                    {"extension", kind}});
+    return true;
 }
 
 namespace pages {

@@ -5,6 +5,7 @@
 #include "orlith_core/json/writer.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/dialogs/file_chooser.h"
 #include "orlith_ui/i18n/language_command.h"
 #include "orlith_ui/printing/settings.h"
 
@@ -104,6 +105,7 @@ Answer run_interface_command(SheetApp& app, std::string_view id, const json& par
         return json{{"dialog", app.dialog ? json(app.dialog->kind) : json(nullptr)}};
     }
     if (id == "ui.backstage") return backstage_command(app, params);
+    if (id == dialogs::file_chooser::CHOOSE_COMMAND) return dialogs::file_chooser::choose(app, params);
     if (id == "ui.notice") return notice_value(app);
     if (id == "ui.notice.dismiss") {
         app.notice.reset();

@@ -24,7 +24,11 @@ void save_as(SheetApp& app) {
         app.run_or_alert("file.save", {{"path", *path}});
         return;
     }
-    if (!app.services.save_file) return;
+    if (!app.services.save_file) {
+        app.dialog = dialogs::Dialog::open(app, "fileChooser",
+                                           {{"mode", "save"}, {"then", "file.save"}, {"suggested", suggested}});
+        return;
+    }
     // Failures on this road have nowhere to show but the host's own save.
     auto saved = app.run_command("file.saveBytes", {{"format", "xlsx"}});
     if (!saved || !saved.value().is_object()) return;
@@ -60,6 +64,8 @@ void SheetApp::open_dialog(std::string_view id, const json& argument) {
             services.request_open();
         } else if (services.pick_workbook) {
             if (auto path = services.pick_workbook()) open_path(*path);
+        } else {
+            dialog = dialogs::Dialog::open(*this, "fileChooser", {{"mode", "open"}, {"then", "open"}});
         }
     } else if (id == "saveAs") {
         save_as(*this);

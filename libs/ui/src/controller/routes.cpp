@@ -118,6 +118,14 @@ void SheetApp::run_or_alert(std::string_view id, json params) {
         if (auto result = run_command(id, std::move(params)); !result) alert(result.error());
         return;
     }
+    if (id == "file.exportPdf" && !services.save_file && !has_path_text(params)) {
+        if (!commit_edit()) return;
+        json request = {
+            {"mode", "save"}, {"then", id}, {"suggested", pdf_stem(session) + ".pdf"}, {"extension", "pdf"}};
+        if (params.is_object()) request["params"] = std::move(params);
+        open_dialog("fileChooser", request);
+        return;
+    }
     if (auto result = run(id, std::move(params)); !result) alert(result.error());
 }
 

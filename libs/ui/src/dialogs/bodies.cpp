@@ -21,6 +21,7 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"dataValidation", validation::body},
     {"errorChecking", files_reports::report_body},
     {"evaluateFormula", files_reports::report_body},
+    {"fileChooser", file_chooser::body},
     {"find", find::body},
     {"formatCells", format_cells},
     {"goTo", go_to::body},

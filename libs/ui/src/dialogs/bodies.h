@@ -57,6 +57,9 @@ void journal_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, 
 void report_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void pick_list_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }  // namespace files_reports
+namespace file_chooser {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 namespace forms_data {
 void insert_picture_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }

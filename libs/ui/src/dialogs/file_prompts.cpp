@@ -50,7 +50,11 @@ void save_copy(SheetApp& app, const json& values) {
     const std::string format = copy_format(values);
     std::string path = text_or(values, "path", "");
     if (path.empty()) {
-        if (!app.services.pick_save_path) return;
+        if (!app.services.pick_save_path) {
+            app.open_dialog("fileChooser",
+                            {{"mode", "save"}, {"then", save_copy_command(format)}, {"suggested", copy_name(format)}});
+            return;
+        }
         auto chosen = app.services.pick_save_path(copy_name(format));
         if (!chosen || chosen->empty()) return;
         path = std::move(*chosen);

@@ -1,5 +1,6 @@
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/dialogs/file_chooser.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs {
@@ -31,6 +32,11 @@ void failed(SheetApp& app, Dialog& dialog, const std::string& error) {
     // The tool asks before overwriting instead of reporting the clash.
     if (dialog.kind == "analysisToolPak" && error.find("already holds data") != std::string::npos) {
         dialog.set_value("askOverwrite", true);
+        return;
+    }
+    // The chooser asks in its own window before replacing a file.
+    if (dialog.kind == "fileChooser" && error.ends_with(file_chooser::ASK_REPLACE)) {
+        dialog.set_value("askReplace", error);
         return;
     }
     if (dialog.kind == "openPassword") dialog.set_value("password", "");

@@ -7,6 +7,7 @@
 #include "kinds.h"
 #include "orlith_ui/dialogs/about.h"
 #include "orlith_ui/dialogs/charts.h"
+#include "orlith_ui/dialogs/file_chooser.h"
 #include "orlith_ui/dialogs/command_search.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/dialogs/find.h"
@@ -58,6 +59,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"deleteCells", forms_cells::delete_cells},
     {"errorChecking", files_reports::open_error_checking},
     {"evaluateFormula", files_reports::open_evaluate_formula},
+    {"fileChooser", file_chooser::open},
     {"find", find::open},
     {"forecastSheet", forms_data::forecast_sheet},
     {"formatCells", open_format_cells},

@@ -23,7 +23,7 @@ constexpr std::string_view FOCUS_PREFIX = "dialog/";
 
 float default_width(std::string_view kind) {
     if (kind == "about") return 660;
-    if (kind == "recommendedCharts") return 600;
+    if (kind == "recommendedCharts" || kind == "fileChooser") return 600;
     if (kind == "formatCells") return 560;
     for (std::string_view wide : {"agents", "macros", "journal", "nameManager", "manageRules", "commandSearch",
                                   "insertFunction"})

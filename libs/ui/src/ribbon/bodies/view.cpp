@@ -183,7 +183,7 @@ void theme_column(SheetApp& app) {
     ImGui::EndGroup();
 }
 
-void caption(gui::Surface ui, std::string_view text) {
+void setting_caption(gui::Surface ui, std::string_view text) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const std::string shown(i18n::current().tr(text));
     ImGui::Dummy(ImVec2(SETTING_BOX_WIDTH, ImGui::GetTextLineHeight()));
@@ -197,7 +197,7 @@ std::string scale_text(std::uint16_t scale) {
 
 void size_column(SheetApp& app, gui::Surface ui) {
     ImGui::BeginGroup();
-    caption(ui, "Interface size");
+    setting_caption(ui, "Interface size");
     const std::uint16_t current = app.state.interface_scale;
     if (begin_combo("ui_interface_size", SETTING_BOX_WIDTH, scale_text(current))) {
         for (const std::uint16_t scale : SCALES) {
@@ -212,7 +212,7 @@ void size_column(SheetApp& app, gui::Surface ui) {
 
 void language_column(SheetApp& app, gui::Surface ui) {
     ImGui::BeginGroup();
-    caption(ui, "Interface language");
+    setting_caption(ui, "Interface language");
     const i18n::Language current = app.state.language;
     if (begin_combo("ui_language", SETTING_BOX_WIDTH, current.native_name())) {
         for (std::size_t i = 0; i < i18n::Language::COUNT; ++i) {

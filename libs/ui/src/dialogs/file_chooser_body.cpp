@@ -1,0 +1,231 @@
+#include <imgui.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bodies.h"
+#include "body_cache.h"
+#include "framed_box.h"
+#include "item_record.h"
+#include "orlith_ui/control/params.h"
+#include "orlith_ui/dialogs/file_chooser.h"
+#include "orlith_ui/dialogs/show.h"
+#include "orlith_ui/gui/rgba.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/sheet_app.h"
+#include "orlith_ui/theme/tokens.h"
+
+namespace orlith_ui::dialogs::file_chooser {
+
+namespace {
+
+using nlohmann::json;
+
+// An agent may set any value: only `true` is on.
+bool flag_value(const json& values, std::string_view key) { return control::flag_param(values, key).value_or(false); }
+
+constexpr std::string_view PATH_BOX = "dialog/fileChooser/path";
+constexpr std::string_view NAME_BOX = "dialog/fileChooser/name";
+constexpr float PATH_WIDTH = 500;
+constexpr float LIST_HEIGHT = 220;
+constexpr float RECENT_WIDTH = 170;
+constexpr float FOLDER_WIDTH = 190;
+
+// The listing read once per folder, filter and hidden choice, not every frame.
+struct ListingCache {
+    std::string folder, filter;
+    bool hidden = false;
+    bool read = false;
+    Listing listing;
+};
+
+const Listing& listing_of(Dialog& dialog, const FileFilter& filter) {
+    ListingCache& cache = body_cache<ListingCache>(dialog);
+    const std::string folder = value_text(dialog.values, "folder");
+    const bool hidden = flag_value(dialog.values, "hidden");
+    if (!cache.read || cache.folder != folder || cache.filter != filter.name || cache.hidden != hidden) {
+        cache = ListingCache{folder, filter.name, hidden, true, list_folder(folder, filter, hidden)};
+    }
+    return cache.listing;
+}
+
+void look_in_folder(Dialog& dialog, const std::string& folder) {
+    dialog.values["folder"] = folder;
+    dialog.values["path"] = folder;
+    dialog.values.erase("problem");
+}
+
+void chooser_label(Dialog& dialog, std::string_view english) {
+    const std::string_view shown = i18n::current().tr(english);
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    note_item(dialog.items, "label", english);
+}
+
+void problem_line(gui::Surface ui, Dialog& dialog, const std::string& problem) {
+    if (problem.empty()) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(theme::Tokens::get(ui.ctx).red));
+    ImGui::TextWrapped("%s", problem.c_str());
+    ImGui::PopStyleColor();
+    note_item(dialog.items, "note", problem);
+}
+
+bool chooser_entry(Dialog& dialog, std::string_view role, const std::string& shown, std::string_view name, bool on) {
+    const bool clicked = ImGui::Selectable(shown.c_str(), on, ImGuiSelectableFlags_AllowDoubleClick);
+    note_item(dialog.items, role, name, on);
+    return clicked;
+}
+
+void recent_folder_list(SheetApp& app, Dialog& dialog) {
+    ImGui::BeginChild("recent", ImVec2(RECENT_WIDTH, LIST_HEIGHT), true);
+    chooser_label(dialog, "Recent folders");
+    ImGui::Separator();
+    std::vector<std::string> folders = recent_folders(app.state.recent);
+    if (const char* home = std::getenv("HOME"); home != nullptr) folders.emplace_back(home);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string last = std::filesystem::path(folders[i]).filename().string();
+        const std::string shown = (last.empty() ? folders[i] : last) + "##recent";
+        if (chooser_entry(dialog, "recent", shown, folders[i], false)) look_in_folder(dialog, folders[i]);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folders[i].c_str());
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
+void folder_list(Dialog& dialog, const Listing& listing) {
+    ImGui::BeginChild("folders", ImVec2(FOLDER_WIDTH, LIST_HEIGHT), true);
+    chooser_label(dialog, "Folders");
+    ImGui::Separator();
+    const std::filesystem::path folder(value_text(dialog.values, "folder"));
+    if (folder.has_relative_path() && chooser_entry(dialog, "folder", "..", "..", false))
+        look_in_folder(dialog, folder.parent_path().string());
+    for (std::size_t i = 0; i < listing.folders.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string& name = listing.folders[i];
+        if (chooser_entry(dialog, "folder", name + "/", name, false)) look_in_folder(dialog, (folder / name).string());
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
+void file_list(Dialog& dialog, Flags& flags, const Listing& listing) {
+    ImGui::BeginChild("files", ImVec2(0, LIST_HEIGHT), true);
+    chooser_label(dialog, "Files");
+    ImGui::Separator();
+    const std::string chosen = value_text(dialog.values, "name");
+    for (std::size_t i = 0; i < listing.files.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const std::string& name = listing.files[i];
+        if (chooser_entry(dialog, "file", name, name, name == chosen)) {
+            dialog.set_value("name", name);
+            dialog.values.erase("askReplace");
+            dialog.values.erase("replace");
+            if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) flags.close = true;
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
+// Choosing another kind in a save gives the name that kind's extension.
+void filter_combo(Dialog& dialog, const FileFilter& current) {
+    const i18n::Language language = i18n::current();
+    const std::string face(language.tr(current.name));
+    ImGui::SetNextItemWidth(PATH_WIDTH - 120);
+    if (ImGui::BeginCombo("##filter", face.c_str())) {
+        for (const FileFilter& filter : filters_of(dialog.values)) {
+            const std::string shown(language.tr(filter.name));
+            if (!ImGui::Selectable(shown.c_str(), filter.name == current.name)) continue;
+            dialog.set_value("filter", filter.name);
+            if (value_text(dialog.values, "mode") != "save") continue;
+            std::filesystem::path name(value_text(dialog.values, "name"));
+            if (!name.empty()) dialog.set_value("name", name.replace_extension(filter.extensions.front()).string());
+        }
+        ImGui::EndCombo();
+    }
+    note_item(dialog.items, "combo", "File type");
+}
+
+void replace_question(Dialog& dialog, Flags& flags) {
+    const std::string asked = value_text(dialog.values, "askReplace");
+    if (!asked.ends_with(ASK_REPLACE)) return;
+    const i18n::Language language = i18n::current();
+    const std::string question =
+        asked.substr(0, asked.size() - ASK_REPLACE.size()) + std::string(language.tr(ASK_REPLACE));
+    ImGui::TextWrapped("%s", question.c_str());
+    note_item(dialog.items, "note", question);
+    if (ImGui::Button(std::string(language.tr("Replace")).c_str())) {
+        dialog.values.erase("askReplace");
+        dialog.set_value("replace", true);
+        flags.close = true;
+    }
+    note_item(dialog.items, "button", "Replace");
+    ImGui::SameLine();
+    if (ImGui::Button(std::string(language.tr("No")).c_str())) dialog.values.erase("askReplace");
+    note_item(dialog.items, "button", "No");
+}
+
+// OK with a name that is a folder opens that folder; a path typed but not yet taken is taken first.
+void confirm_choice(Dialog& dialog, Flags& flags) {
+    const std::string folder = value_text(dialog.values, "folder");
+    if (resolve(value_text(dialog.values, "path"), folder) != folder) {
+        flags.close = take_typed_path(dialog.values);
+        return;
+    }
+    const std::string named = resolve(value_text(dialog.values, "name"), folder);
+    std::error_code error;
+    if (!value_text(dialog.values, "name").empty() && std::filesystem::is_directory(named, error)) {
+        look_in_folder(dialog, named);
+        dialog.set_value("name", "");
+        return;
+    }
+    flags.close = true;
+}
+
+}  // namespace
+
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
+    const FileFilter& filter = chosen_filter(dialog.values);
+    const Listing& listing = listing_of(dialog, filter);
+
+    chooser_label(dialog, "Look in");
+    std::string path = value_text(dialog.values, "path");
+    const BoxLook wide{.width = PATH_WIDTH, .masked = false, .rows = 0, .hint = {}};
+    const auto typed = framed_box(ui, PATH_BOX, path, wide, dialog.items, "text", "path");
+    if (typed.changed) dialog.set_value("path", path);
+    const bool path_entered = typed.ended == gui::Key::Enter;
+    if (path_entered) flags.close = take_typed_path(dialog.values);
+
+    recent_folder_list(app, dialog);
+    ImGui::SameLine();
+    folder_list(dialog, listing);
+    ImGui::SameLine();
+    file_list(dialog, flags, listing);
+    problem_line(ui, dialog, listing.problem);
+    problem_line(ui, dialog, value_text(dialog.values, "problem"));
+
+    chooser_label(dialog, "File name");
+    std::string name = value_text(dialog.values, "name");
+    if (framed_box(ui, NAME_BOX, name, wide, dialog.items, "text", "name").changed) {
+        dialog.set_value("name", name);
+        dialog.values.erase("askReplace");
+        dialog.values.erase("replace");
+    }
+    chooser_label(dialog, "File type");
+    filter_combo(dialog, filter);
+    bool hidden = flag_value(dialog.values, "hidden");
+    if (ImGui::Checkbox(std::string(i18n::current().tr("Show hidden files")).c_str(), &hidden))
+        dialog.set_value("hidden", hidden);
+    note_item(dialog.items, "check", "Show hidden files", hidden);
+
+    replace_question(dialog, flags);
+    Flags pressed;
+    ok_cancel(ui, pressed, enter && !path_entered && !flags.close, dialog.items);
+    if (!pressed.open) flags.open = false;
+    if (pressed.close && !flags.close) confirm_choice(dialog, flags);
+    fit_height();
+}
+
+}  // namespace orlith_ui::dialogs::file_chooser
