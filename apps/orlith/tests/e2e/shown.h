@@ -41,12 +41,13 @@ inline nlohmann::json entry_of(const nlohmann::json& menu, const std::string& la
     return nullptr;
 }
 
-// The tooltip shown once the pointer rests at (x, y); empty when none shows within a few frames.
+// The tooltip shown once the pointer rests at (x, y); empty when none shows. Each request
+// lets a frame run; the first two answers may still tell of the frames before the move.
 inline std::string tooltip_at(Agent& agent, double x, double y) {
     agent.ask("ui.move", {{"x", x}, {"y", y}});
     for (int i = 0; i < 6; ++i) {
         const nlohmann::json seen = agent.ask("ui.inspect")["result"];
-        if (seen["views"].contains("tooltip")) return seen["views"]["tooltip"].get<std::string>();
+        if (i >= 2 && seen["views"].contains("tooltip")) return seen["views"]["tooltip"].get<std::string>();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return {};

@@ -25,6 +25,16 @@ std::vector<std::string> labels_of(const json& dialog, const std::string& role) 
     return labels;
 }
 
+// The centre of the dialog's text box of that label.
+json centre_of_text_box(const json& dialog, const std::string& label) {
+    for (const auto& item : dialog["items"])
+        if (item["role"] == "text" && item["label"] == label) {
+            const json& r = item["rect"];
+            return {{"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}};
+        }
+    return nullptr;
+}
+
 }  // namespace
 
 // A list headed Region and Sales, the active cell inside it.
@@ -48,7 +58,7 @@ protected:
 
     // Opens Sort and types `name` over its first column box.
     void type_column(const std::string& name) {
-        agent->ask("ui.click", centre_of(open_sort(), "Sort by"));
+        agent->ask("ui.click", centre_of_text_box(open_sort(), "Sort by"));
         agent->ask("ui.key", {{"key", "A"}, {"ctrl", true}});
         agent->ask("ui.text", {{"text", name}});
     }
@@ -62,8 +72,13 @@ protected:
 
 TEST_F(OrlithSortByHeader, TheColumnListNamesTheHeaders) {
     agent->ask("ui.click", centre_of(open_sort(), "Column list"));
-    const json listed = agent->inspect_until([](const json& seen) {
-        return !labels_of(seen["dialog"], "option").empty();
+    // The list measures itself on its first frame: its entries stand still after.
+    json last;
+    const json listed = agent->inspect_until([&](const json& seen) {
+        const json sales = seen["dialog"].is_object() ? centre_of(seen["dialog"], "Sales") : json();
+        const bool still = !sales.is_null() && sales == last;
+        last = sales;
+        return still;
     })["dialog"];
     EXPECT_EQ(labels_of(listed, "option"), (std::vector<std::string>{"Region", "Sales"})) << listed["items"];
     agent->ask("ui.click", centre_of(listed, "Sales"));

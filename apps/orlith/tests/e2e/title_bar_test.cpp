@@ -58,11 +58,12 @@ TEST_F(OrlithTitleBar, TooltipsAndTheCommandSearchWriteShortcutsWithCtrl) {
     EXPECT_GT(orlith_e2e::title_bar_button(*agent, "Save (Ctrl+S)", width), 0) << "no Save button hinting Ctrl+S";
 
     ASSERT_EQ(agent->ask("ui.click", {{"x", width - 22}, {"y", BAR_Y}})["ok"], true);
-    orlith_e2e::dialog_shown(*agent, "commandSearch");
+    orlith_e2e::settled_dialog(*agent);  // its search box holds the keyboard
     ASSERT_EQ(agent->ask("ui.text", {{"text", "bold"}})["ok"], true);
     const json dialog = agent->inspect_until([](const json& now) {
         const json& items = now["dialog"]["items"];
-        return items.is_array() && std::ranges::any_of(items, [](const json& i) { return i["role"] == "shortcut"; });
+        return items.is_array() &&
+               std::ranges::any_of(items, [](const json& i) { return i["label"].get<std::string>().starts_with("Bold"); });
     })["dialog"];
     std::vector<std::string> shortcuts;
     for (const auto& item : dialog["items"])

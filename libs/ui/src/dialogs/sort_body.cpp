@@ -1,8 +1,11 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bodies.h"
 #include "body_cache.h"
@@ -52,19 +55,27 @@ struct ColumnBoxes {
 bool sort_column_list(Dialog& dialog, const sort_levels::Columns& columns, bool header, json& level) {
     bool picked = false;
     if (ImGui::BeginCombo("##columns", nullptr, ImGuiComboFlags_NoPreview)) {
+        std::vector<std::pair<std::string, std::string>> names;  // (letters, name)
+        float width = COLUMN_WIDTH;
         for (std::size_t c = 0; c < columns.headers.size(); ++c) {
-            const std::string letters = orlith_core::addr::col_to_letters(columns.first + static_cast<std::uint32_t>(c));
-            const std::string name = sort_levels::column_name(columns, letters, header);
+            std::string letters = orlith_core::addr::col_to_letters(columns.first + static_cast<std::uint32_t>(c));
+            std::string name = sort_levels::column_name(columns, letters, header);
+            width = std::max(width, ImGui::CalcTextSize(name.c_str()).x);
+            names.emplace_back(std::move(letters), std::move(name));
+        }
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            const auto& [letters, name] = names[c];
+            const bool current = sort_levels::column(level) == letters;
             ImGui::PushID(static_cast<int>(c));
             // The name is drawn apart from the id: a header may hold the toolkit's "##".
-            if (ImGui::Selectable("##name", sort_levels::column(level) == letters)) {
+            if (ImGui::Selectable("##name", current, 0, ImVec2(width, 0))) {
                 level["column"] = letters;
                 picked = true;
             }
-            ImGui::SameLine(0, 0);
-            ImGui::TextUnformatted(name.c_str());
+            ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), ImGui::GetColorU32(ImGuiCol_Text),
+                                                name.c_str());
             ImGui::PopID();
-            note_item(dialog.items, "option", name, sort_levels::column(level) == letters);
+            note_item(dialog.items, "option", name, current);
         }
         ImGui::EndCombo();
     }
