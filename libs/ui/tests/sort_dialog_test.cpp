@@ -196,6 +196,9 @@ TEST_F(SortWindow, TypedColumnsAreUpperCasedAndNamesThatPickNoneAreKept) {
     app.dialog->values["levels"][0]["column"] = "";
     dialog_frame();
     click("Sort by", "text");
+    orlith_ui::gui::event::KeyEvent select_all = std::get<orlith_ui::gui::event::KeyEvent>(press(Key::A));
+    select_all.modifiers.ctrl = true;
+    dialog_frame({select_all});
     dialog_frame({orlith_ui::gui::event::Text{"c"}});
     dialog_frame();
     EXPECT_EQ(values()["levels"][0]["column"], "C");

@@ -17,6 +17,7 @@
 #include "orlith_ui/grid/overlays.h"
 #include "orlith_ui/gui/popup_corner.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 
 namespace orlith_ui::grid {
 
@@ -60,7 +61,8 @@ gui::Rect menu_window_bounds() {
 template <typename Body>
 gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, gui::Rect anchor, Body body) {
     const gui::Rect* last = ctx.memory.find<gui::Rect>(area_id(id));
-    const gui::Vec2 size{last ? last->width() : 0, last ? last->height() : 0};
+    const gui::Vec2 size = ImGui::GetCurrentContext() != nullptr ? widgets::next_window_size(id)
+                                                                 : gui::Vec2{last ? last->width() : 0, last ? last->height() : 0};
     const gui::Vec2 wanted{place.opens_left ? place.corner.x - size.x : place.corner.x, place.corner.y};
     const gui::Vec2 corner = gui::popup_corner(wanted, anchor, size, menu_window_bounds());
     gui::Rect area{corner, {corner.x + size.x, corner.y + size.y}};

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <map>
+#include <string>
 
 #include "orlith_ui/gui/popup_corner.h"
 
@@ -23,12 +24,11 @@ gui::Rect popup_anchor_of(ImGuiID popup) {
     return {};
 }
 
-// The pop-up's size when it was last drawn; none before its first frame.
-gui::Vec2 popup_last_size(ImGuiID popup) {
+// The toolkit's name of the pop-up's window.
+std::string popup_window_name(ImGuiID popup) {
     char name[20];
     ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", popup);
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    return window != nullptr ? gui::Vec2{window->Size.x, window->Size.y} : gui::Vec2{};
+    return name;
 }
 
 }  // namespace
@@ -45,14 +45,23 @@ void open_popup_menu(const char* id) {
 
 bool begin_popup_menu(const char* id) {
     const ImGuiID popup = ImGui::GetID(id);
-    if (!ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None)) return false;
+    // The toolkit's own answer for a closed one, which also drops what was set for the next window.
+    if (!ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None)) return ImGui::BeginPopup(id);
     const gui::Rect anchor = popup_anchor_of(popup);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const gui::Rect bounds{{viewport->WorkPos.x, viewport->WorkPos.y},
                            {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}};
-    const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, popup_last_size(popup), bounds);
+    const gui::Vec2 size = next_window_size(popup_window_name(popup).c_str());
+    const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, size, bounds);
     ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
     return ImGui::BeginPopup(id);
+}
+
+gui::Vec2 next_window_size(const char* name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (window == nullptr) return {};
+    const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(window);
+    return {size.x, size.y};
 }
 
 gui::Rect current_window_rect() {

@@ -15,9 +15,13 @@ void open_popup_menu(const char* id, gui::Rect anchor);
 void open_popup_menu(const char* id);
 
 // Begins the pop-up `id` when it is open, placed by `gui::popup_corner` under its
-// anchor (where the toolkit opened it, for one opened without `open_popup_menu`), with the
-// size it had last frame. End it with ImGui::EndPopup when it returns true.
+// anchor (where the toolkit opened it, for one opened without `open_popup_menu`), at the
+// size it takes this frame. End it with ImGui::EndPopup when it returns true.
 bool begin_popup_menu(const char* id);
+
+// The size the toolkit's window of that name takes this frame when it fits its contents
+// (as measured last frame); none before its first frame.
+gui::Vec2 next_window_size(const char* name);
 
 // The window being drawn, as a rectangle.
 gui::Rect current_window_rect();
