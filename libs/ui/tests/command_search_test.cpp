@@ -38,7 +38,7 @@ TEST_F(CommandSearchModel, EnabledCommandsByLabelOrIdentifierInTableOrder) {
     EXPECT_EQ(std::ranges::count(ids(palette::results(app.session.commands(), "undo")), "edit.undo"), 1);
 }
 
-TEST_F(CommandSearchModel, RowsCarryTheLabelAndTheJoinedPath) {
+TEST_F(CommandSearchModel, RowsCarryTheLabelTheJoinedPathAndTheShortcut) {
     static constexpr std::string_view MENU[] = {"View", "Zoom"};
     const std::vector<CommandInfo> infos = {
         {.id = "a.off", .label = "Hidden", .menu = {}, .shortcut = {}, .params = "", .enabled = false,
@@ -47,9 +47,13 @@ TEST_F(CommandSearchModel, RowsCarryTheLabelAndTheJoinedPath) {
          .disabled_reason = {}},
         {.id = "view.Hidden", .label = "Other", .menu = {}, .shortcut = {}, .params = "", .enabled = true,
          .disabled_reason = {}},
+        {.id = "home.bold", .label = "Bold", .menu = {}, .shortcut = "Cmd+B", .params = "", .enabled = true,
+         .disabled_reason = {}},
     };
-    EXPECT_EQ(palette::results(infos, ""),
-              (std::vector<palette::Row>{{"view.zoom100", "100%", "View \u203A Zoom"}, {"view.Hidden", "Other", ""}}));
+    EXPECT_EQ(palette::results(infos, ""), (std::vector<palette::Row>{{"view.zoom100", "100%", "View \u203A Zoom", ""},
+                                                                      {"view.Hidden", "Other", "", ""},
+                                                                      {"home.bold", "Bold", "", "Ctrl+B"}}))
+        << "shortcuts in this platform's notation";
     EXPECT_EQ(ids(palette::results(infos, "hidden")), std::vector<std::string>{"view.Hidden"})
         << "a disabled label never matches; an identifier does";
 }

@@ -87,7 +87,7 @@ TEST_F(HomeTab, KeyTipsOpenThePasteMenuAnchoredToTheButton) {
     click("Paste", PointerButton::Secondary);
     frame();
     ASSERT_TRUE(drawn("Paste Values")) << "a secondary click opens it at the pointer";
-    EXPECT_FALSE(*ctx.memory.find<bool>("ribbon.paste.keytip_anchor"));
+    EXPECT_NEAR(rect("Paste").min.y - (paste.min.y + paste.max.y) / 2, 0, 20) << "at the pointer, not under the button";
 }
 
 TEST_F(HomeTab, PasteMenuEntries) {

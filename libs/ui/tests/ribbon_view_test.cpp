@@ -57,6 +57,8 @@ TEST_F(ViewTab, ControlsRunTheirCommands) {
          {{"run_command", "view.zoomToSelection", {{"viewWidth", 1000}, {"viewHeight", 600}}}}},
         {"Freeze Panes", "Unfreeze Panes", {{"run_command", "view.unfreezePanes", json::object()}}},
         {"Freeze Panes", "Freeze Top Row", {{"run_command", "view.freezeTopRow", json::object()}}},
+        {"New Window", "", {{"run_command", "view.newWindow", json::object()}}},
+        {"Arrange All", "", {{"run_command", "view.arrangeAll", json::object()}}},
         {"Animations", "", {{"run_command", "view.animations", {{"on", false}}}}},
         {"display_theme", "Dark", {{"run_command", "view.theme", {{"mode", "dark"}}}}},
         {"ui_interface_size", "150%", {{"run_command", "view.interfaceScale", {{"percent", 150}}}}},
@@ -183,7 +185,8 @@ TEST_F(ViewTab, BadgesAfterW) {
         {"Normal", {"L"}},      {"Page Break Preview", {"I"}}, {"Page Layout", {"P"}},
         {"Gridlines", {"VG"}},  {"Formula Bar", {"VF"}},       {"Headings", {"VH"}},
         {"Zoom", {"Q"}},        {"100%", {"J"}},               {"Zoom to Selection", {"G"}},
-        {"Freeze Panes", {"F"}}, {"Ruler", {}},
+        {"Freeze Panes", {"F"}}, {"Ruler", {}},         {"New Window", {"N"}},
+        {"Arrange All", {"A"}},  {"Switch Windows", {"W"}},
     };
     for (const auto& c : cases) EXPECT_EQ(badges_under(c.control), c.badges) << c.control;
 }

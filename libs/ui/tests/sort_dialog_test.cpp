@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,35 @@ TEST(SortLevels, TheLastLevelStaysAndNewOnesNameColumnB) {
     levels::remove(list, 0);
     levels::remove(list, 1);
     EXPECT_EQ(list, json::array({{{"column", "B"}, {"order", "asc"}}}));
+}
+
+TEST(SortColumns, BoxesNameColumnsByHeaderAndTypedNamesPickThem) {
+    // A list in B:D headed Region, an empty header and Qty.
+    const levels::Columns columns{1, {"Region", "", "Qty"}};
+    const struct {
+        const char* letters;
+        bool header;
+        const char* name;
+    } names[] = {
+        {"B", true, "Region"}, {"C", true, "Column C"}, {"D", true, "Qty"},
+        {"B", false, "Column B"}, {"Z", true, "Column Z"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(levels::column_name(columns, n.letters, n.header), n.name) << n.letters << " " << n.header;
+
+    const struct {
+        const char* typed;
+        bool header;
+        std::optional<std::string> picks;
+    } typed[] = {
+        {"Region", true, "B"},      {"  qTY ", true, "D"},        {"Column C", true, "C"},
+        {"column d", false, "D"},   {"c", true, "C"},             {"Region", false, std::nullopt},
+        {"Prce", true, std::nullopt}, {"A", true, std::nullopt},  {"Column Z", true, std::nullopt},
+        {"", true, std::nullopt},   {"C7", true, std::nullopt},
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(levels::column_from_name(columns, t.typed, t.header), t.picks) << t.typed << " " << t.header;
+    EXPECT_EQ(levels::column_from_name({}, "xfd", true), "XFD") << "without a known range any column goes";
 }
 
 class SortWindow : public DialogWindow {
@@ -159,14 +189,22 @@ TEST_F(SortWindow, WhatToCompareIsPickedFromTheCombo) {
     EXPECT_EQ(labels("combo"), std::vector<std::string>{"Font Color"});
 }
 
-TEST_F(SortWindow, TypedColumnsAreUpperCased) {
+TEST_F(SortWindow, TypedColumnsAreUpperCasedAndNamesThatPickNoneAreKept) {
+    set_cells({{"A1", "h"}, {"A2", "3"}, {"B1", "k"}, {"C1", "n"}});
+    ASSERT_TRUE(app.session.run("selection.set", {{"range", "A1:C2"}}).ok());
     open();
     app.dialog->values["levels"][0]["column"] = "";
     dialog_frame();
     click("Sort by", "text");
-    dialog_frame({orlith_ui::gui::event::Text{"ab\u00e9"}});
+    orlith_ui::gui::event::KeyEvent select_all = std::get<orlith_ui::gui::event::KeyEvent>(press(Key::A));
+    select_all.modifiers.ctrl = true;
+    dialog_frame({select_all});
+    dialog_frame({orlith_ui::gui::event::Text{"c"}});
     dialog_frame();
-    EXPECT_EQ(values()["levels"][0]["column"], "AB\u00e9") << "only a to z change";
+    EXPECT_EQ(values()["levels"][0]["column"], "C");
+    dialog_frame({orlith_ui::gui::event::Text{"\u00e9"}});
+    dialog_frame();
+    EXPECT_EQ(values()["levels"][0]["column"], "C") << "c\u00e9 names no column: the last one it named stays";
 }
 
 TEST_F(SortWindow, AgentsValuesShowOnTheNextFrameWellTyped) {

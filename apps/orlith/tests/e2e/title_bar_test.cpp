@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "agent.h"
+#include "dialog_probe.h"
 #include "orlith_test.h"
+#include "shown.h"
 
 using nlohmann::json;
 
@@ -47,4 +51,23 @@ TEST_F(OrlithTitleBar, ADoubleClickOnTheBarLeavesTheWindowUsable) {
     ASSERT_EQ(agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"input", "7"}}}})["ok"], true);
     EXPECT_EQ(agent->value_until("A1", 7.0), 7.0);
     EXPECT_TRUE(agent->ask("ui.inspect")["result"]["window"].is_array());
+}
+
+TEST_F(OrlithTitleBar, TooltipsAndTheCommandSearchWriteShortcutsWithCtrl) {
+    EXPECT_EQ(orlith_e2e::tooltip_at(*agent, width - 22, BAR_Y), "Search commands (Ctrl+Shift+Space)");
+    EXPECT_GT(orlith_e2e::title_bar_button(*agent, "Save (Ctrl+S)", width), 0) << "no Save button hinting Ctrl+S";
+
+    ASSERT_EQ(agent->ask("ui.click", {{"x", width - 22}, {"y", BAR_Y}})["ok"], true);
+    orlith_e2e::settled_dialog(*agent);  // its search box holds the keyboard
+    ASSERT_EQ(agent->ask("ui.text", {{"text", "bold"}})["ok"], true);
+    const json dialog = agent->inspect_until([](const json& now) {
+        const json& items = now["dialog"]["items"];
+        return items.is_array() &&
+               std::ranges::any_of(items, [](const json& i) { return i["label"].get<std::string>().starts_with("Bold"); });
+    })["dialog"];
+    std::vector<std::string> shortcuts;
+    for (const auto& item : dialog["items"])
+        if (item["role"] == "shortcut") shortcuts.push_back(item["label"]);
+    EXPECT_NE(std::ranges::find(shortcuts, "Ctrl+B"), shortcuts.end()) << dialog["items"];
+    for (const auto& shortcut : shortcuts) EXPECT_EQ(shortcut.find("\u2318"), std::string::npos) << shortcut;
 }

@@ -61,9 +61,23 @@ json dialog_object(const SheetApp& app) {
             {"items", std::move(items)}};
 }
 
+// The pop-up menus the last frame showed, each with its entries.
+json menus_value(const std::vector<gui::ShownMenu>& menus) {
+    json list = json::array();
+    for (const gui::ShownMenu& menu : menus) {
+        json entries = json::array();
+        for (const gui::ShownEntry& entry : menu.entries)
+            entries.push_back({{"label", entry.label}, {"on", entry.on}, {"rect", rect_value(entry.rect)}});
+        list.push_back({{"name", menu.name}, {"rect", rect_value(menu.rect)}, {"items", std::move(entries)}});
+    }
+    return list;
+}
+
 // The views drawn in the last frame, each with its items and rectangle.
-json views_object(const SheetApp& app) {
+json views_object(const SheetApp& app, const gui::Context& ctx) {
     json views = json::object();
+    if (!ctx.last_shown.menus.empty()) views["menus"] = menus_value(ctx.last_shown.menus);
+    if (!ctx.last_shown.tooltip.empty()) views["tooltip"] = ctx.last_shown.tooltip;
     if (app.backstage && app.backstage->rect.width() > 0)
         views["fileView"] = {{"items", items_value(app.backstage->items)}, {"rect", rect_value(app.backstage->rect)}};
     if (!app.backstage && app.tab_strip_rect.width() > 0)
@@ -88,7 +102,7 @@ json documents(const SheetApp& app) {
 
 }  // namespace
 
-json inspect(const SheetApp& app, const gui::Context&) {
+json inspect(const SheetApp& app, const gui::Context& ctx) {
     const SheetView view = app.view();
     json result = json::object();
     result["ui"] = ui_state_value(app.state);
@@ -103,7 +117,7 @@ json inspect(const SheetApp& app, const gui::Context&) {
     result["mode"] = std::string(orlith_engine::MODE_NAMES[static_cast<std::size_t>(app.session.mode)]);
     result["documents"] = documents(app);
     result["activeDocument"] = app.session.active;
-    result["views"] = views_object(app);
+    result["views"] = views_object(app, ctx);
     result["perf"] = {{"frameMs", number(app.draw_time_ms)}, {"gridMs", number(app.grid_time_ms)}, {"fps", number(app.fps)}};
     return result;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orlith_engine/io/base64.h"
 #include "orlith_ui/clean_error.h"
@@ -108,6 +109,8 @@ void SheetApp::raw_input_hook(gui::Context&, gui::FrameInput& input) {
 }
 
 void SheetApp::logic(gui::Context& ctx) {
+    // The last frame's menus and tooltip stay for the control channel; this frame notes its own.
+    ctx.last_shown = std::exchange(ctx.shown, {});
     state.keytip_focus.reset();
     fonts_step(*this, ctx);
     theme_step(*this, ctx);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "orlith_ui/widgets/shortcut_text.h"
+
 namespace orlith_ui::dialogs::command_search {
 
 using nlohmann::json;
@@ -40,7 +42,8 @@ std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos,
         if (rows.size() == MAX_ROWS) break;
         if (!info.enabled) continue;
         if (!wanted.empty() && !holds(info.label, wanted) && !holds(info.id, wanted)) continue;
-        rows.push_back(Row{std::string(info.id), std::string(info.label), joined_path(info.menu)});
+        rows.push_back(Row{std::string(info.id), std::string(info.label), joined_path(info.menu),
+                           info.shortcut ? widgets::shortcut_text(*info.shortcut) : std::string()});
     }
     return rows;
 }

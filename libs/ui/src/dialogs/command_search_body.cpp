@@ -34,6 +34,15 @@ Arrows arrows_of(const gui::FrameInput& input) {
     return arrows;
 }
 
+// The row's shortcut at its right end, in the muted text colour.
+void shortcut_hint(Dialog& dialog, const std::string& shortcut) {
+    const ImVec2 size = ImGui::CalcTextSize(shortcut.c_str());
+    const ImVec2 max = ImGui::GetItemRectMax(), min = ImGui::GetItemRectMin();
+    const ImVec2 at{max.x - size.x - ImGui::GetStyle().FramePadding.x, min.y + (max.y - min.y - size.y) / 2};
+    ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), shortcut.c_str());
+    dialog.items.push_back(Item{"shortcut", shortcut, {{at.x, at.y}, {at.x + size.x, at.y + size.y}}});
+}
+
 // One button a row; a click highlights the row and chooses it. A row the arrows reach scrolls into view.
 void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows, bool moved) {
     const float row = std::max(ROW_HEIGHT, ImGui::GetTextLineHeight()) + ImGui::GetStyle().ItemSpacing.y;
@@ -46,6 +55,7 @@ void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows, bool moved
         const bool clicked = ImGui::Selectable(caption.c_str(), on, 0, ImVec2(ROW_WIDTH, ROW_HEIGHT));
         ImGui::PopID();
         note_item(dialog.items, "button", caption, on);
+        if (!rows[i].shortcut.empty()) shortcut_hint(dialog, rows[i].shortcut);
         if (on && moved) ImGui::SetScrollHereY();
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", rows[i].id.c_str());
         if (clicked) {

@@ -24,11 +24,12 @@ constexpr std::string_view FOCUS_PREFIX = "dialog/";
 float default_width(std::string_view kind) {
     if (kind == "about") return 660;
     if (kind == "recommendedCharts" || kind == "fileChooser") return 600;
-    if (kind == "formatCells") return 560;
+    // Sort's rows name their columns by header, with the list beside.
+    if (kind == "formatCells" || kind == "sort") return 560;
     for (std::string_view wide : {"agents", "macros", "journal", "nameManager", "manageRules", "commandSearch",
                                   "insertFunction"})
         if (kind == wide) return 520;
-    if (kind == "solver" || kind == "sort") return 460;
+    if (kind == "solver") return 460;
     if (kind == "analysisToolPak") return 420;
     return 380;
 }

@@ -1,5 +1,12 @@
 #include "orlith_ui/dialogs/sort.h"
 
+#include <fmt/format.h>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/case_map.h"
+#include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/data.h"
+#include "orlith_engine/display.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::sort_levels {
@@ -64,5 +71,58 @@ void remove(json& levels, std::size_t index) {
 void add(json& levels) { levels.push_back({{"column", "B"}, {"order", "asc"}}); }
 
 json params(bool header, const json& levels) { return {{"header", header}, {"keys", levels}}; }
+
+Columns sorted_columns(const SheetApp& app) {
+    const auto range = orlith_engine::cmd::data::data_range(app.session, json::object());
+    const auto* doc = app.session.active_doc();
+    const auto* sheet = doc != nullptr ? doc->wb->sheet(doc->wb->active_sheet) : nullptr;
+    if (!range || sheet == nullptr) return {};
+    Columns columns{range->start.col, {}};
+    for (std::uint32_t col = range->start.col; col <= range->end.col; ++col)
+        columns.headers.push_back(orlith_engine::display::cell_text(*doc->wb, *sheet, range->start.row, col));
+    return columns;
+}
+
+namespace {
+
+// The header text of the sheet column `col`, null when it lies outside the range.
+const std::string* sort_header_of(const Columns& columns, std::uint32_t col) {
+    if (col < columns.first || col - columns.first >= columns.headers.size()) return nullptr;
+    return &columns.headers[col - columns.first];
+}
+
+// Letters for a column of the range; any column when the range is not known.
+std::optional<std::string> sort_range_column(const Columns& columns, std::string_view letters) {
+    const auto col = orlith_core::addr::parse_col_letters(letters);
+    if (!col || (!columns.headers.empty() && sort_header_of(columns, *col) == nullptr)) return std::nullopt;
+    return orlith_core::addr::col_to_letters(*col);
+}
+
+constexpr std::string_view SORT_COLUMN_PREFIX = "Column ";
+
+}  // namespace
+
+std::string column_name(const Columns& columns, std::string_view letters, bool header) {
+    const auto col = orlith_core::addr::parse_col_letters(letters);
+    const std::string* text = col && header ? sort_header_of(columns, *col) : nullptr;
+    if (text != nullptr && !orlith_core::utf8::trim(*text).empty()) return *text;
+    return fmt::format("{}{}", SORT_COLUMN_PREFIX, letters);
+}
+
+std::optional<std::string> column_from_name(const Columns& columns, std::string_view name, bool header) {
+    const std::string_view typed = orlith_core::utf8::trim(name);
+    if (typed.empty()) return std::nullopt;
+    if (header) {
+        const std::string wanted = orlith_core::case_map::lower(typed);
+        for (std::size_t i = 0; i < columns.headers.size(); ++i)
+            if (orlith_core::case_map::lower(orlith_core::utf8::trim(columns.headers[i])) == wanted)
+                return orlith_core::addr::col_to_letters(columns.first + static_cast<std::uint32_t>(i));
+    }
+    std::string_view letters = typed;
+    if (letters.size() > SORT_COLUMN_PREFIX.size() &&
+        orlith_core::utf8::eq_ignore_ascii_case(letters.substr(0, SORT_COLUMN_PREFIX.size()), SORT_COLUMN_PREFIX))
+        letters = orlith_core::utf8::trim(letters.substr(SORT_COLUMN_PREFIX.size()));
+    return sort_range_column(columns, letters);
+}
 
 }  // namespace orlith_ui::dialogs::sort_levels

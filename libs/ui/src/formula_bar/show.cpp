@@ -17,6 +17,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui::formula_bar {
@@ -103,10 +104,9 @@ void name_box(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tokens&
     place(drop.min);
     if (ImGui::InvisibleButton(NAME_BOX_DROP.data(), {drop.width(), drop.height()})) {
         if (ImGui::IsPopupOpen(NAME_BOX_DROP.data())) ImGui::CloseCurrentPopup();
-        else ImGui::OpenPopup(NAME_BOX_DROP.data());
+        else widgets::open_popup_menu(NAME_BOX_DROP.data(), box);
     }
-    ImGui::SetNextWindowPos({box.min.x, box.max.y});
-    if (ImGui::BeginPopup(NAME_BOX_DROP.data())) {
+    if (widgets::begin_popup_menu(NAME_BOX_DROP.data())) {
         editor::names_dropdown(app, visible_names(app));
         ImGui::EndPopup();
     }

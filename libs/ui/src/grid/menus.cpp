@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "orlith_engine/cmd/data.h"
+#include "orlith_ui/grid/click_targets.h"
 #include "orlith_ui/grid/filter_menu_state.h"
 #include "orlith_ui/grid/menu_bodies.h"
 #include "orlith_ui/grid/overlays.h"
+#include "orlith_ui/gui/popup_corner.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 
 namespace orlith_ui::grid {
 
@@ -42,26 +45,49 @@ bool inside(gui::Rect r, float x, float y) noexcept {
 
 std::string area_id(std::string_view menu) { return fmt::format("menu_rect:{}", menu); }
 
-// The menu's window at its place, in front of everything; its rectangle, kept
-// in the widget memory while it is shown. Without the toolkit the body is not
-// drawn and the menu keeps its last size at its place, at first none.
+// The window's area; without the toolkit nothing bounds a menu.
+gui::Rect menu_window_bounds() {
+    constexpr float FAR = 1e9f;
+    if (ImGui::GetCurrentContext() == nullptr) return {{-FAR, -FAR}, {FAR, FAR}};
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    return {{viewport->WorkPos.x, viewport->WorkPos.y},
+            {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}};
+}
+
+// The menu's window at its place, kept inside the window, in front of everything;
+// its rectangle, kept in the widget memory while it is shown. `anchor` is what it
+// hangs from. Without the toolkit the body is not drawn and the menu keeps its
+// last size at its place, at first none.
 template <typename Body>
-gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, Body body) {
+gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, gui::Rect anchor, Body body) {
     const gui::Rect* last = ctx.memory.find<gui::Rect>(area_id(id));
-    const float w = last ? last->width() : 0, h = last ? last->height() : 0;
-    const float left = place.opens_left ? place.corner.x - w : place.corner.x;
-    gui::Rect area{{left, place.corner.y}, {left + w, place.corner.y + h}};
+    const gui::Vec2 size = ImGui::GetCurrentContext() != nullptr ? widgets::next_window_size(id)
+                                                                 : gui::Vec2{last ? last->width() : 0, last ? last->height() : 0};
+    const gui::Vec2 wanted{place.opens_left ? place.corner.x - size.x : place.corner.x, place.corner.y};
+    const gui::Vec2 corner = gui::popup_corner(wanted, anchor, size, menu_window_bounds());
+    gui::Rect area{corner, {corner.x + size.x, corner.y + size.y}};
     if (ImGui::GetCurrentContext() != nullptr) {
-        ImGui::SetNextWindowPos({place.corner.x, place.corner.y}, ImGuiCond_Always,
-                                {place.opens_left ? 1.0f : 0.0f, 0});
+        gui::MenuRecording recording(ctx.shown, id);
+        ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
         if (ImGui::Begin(id, nullptr, MENU_FLAGS)) body();
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        const ImVec2 pos = ImGui::GetWindowPos(), shown = ImGui::GetWindowSize();
         ImGui::End();
-        area = {{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
+        area = {{pos.x, pos.y}, {pos.x + shown.x, pos.y + shown.y}};
+        recording.set_rect(area);
     }
     ctx.memory.temp<gui::Rect>(area_id(id)) = area;
     return area;
+}
+
+gui::Rect menu_point_rect(gui::Vec2 p) noexcept { return {p, p}; }
+
+// The filter button the menu hangs from, where the screen shows it.
+gui::Rect filter_button_shown(const Geo& geo, const orlith_model::sheet::Sheet& sheet, const FilterMenuRequest& req) {
+    const gui::Rect r = filter_button_rect(geo, sheet, req.header_row, req.col);
+    if (!geo.rtl) return r;
+    const float s = geo.rect.min.x + geo.rect.max.x;
+    return {{s - r.max.x, r.min.y}, {s - r.min.x, r.max.y}};
 }
 
 // The three rules every menu but the context menu closes by.
@@ -100,7 +126,7 @@ const std::vector<std::pair<std::string, bool>>& listed_values(gui::WidgetMemory
     return listed.values;
 }
 
-void filter_menu(SheetApp& app, gui::Context& ctx, std::uint32_t index, const OpenMenus& before) {
+void filter_menu(SheetApp& app, gui::Context& ctx, const Geo& geo, std::uint32_t index, const OpenMenus& before) {
     const FilterMenuRequest req = *app.grid.filter_menu;
     const bool is_new = !before.filter || !same(*before.filter, req);
     give_table_autofilter(app, index, req.header_row, req.col);
@@ -110,9 +136,12 @@ void filter_menu(SheetApp& app, gui::Context& ctx, std::uint32_t index, const Op
     touch_filter_state(ctx.memory, req.col, values);
     bool close = false;
     const std::string selection_id = filter_selection_id(req.col), search_id = filter_search_id(req.col);
-    const gui::Rect area = menu_window(ctx, "filter_menu", {filter_menu_corner(req.anchor), false}, [&] {
-        menu_body::filter(app, ctx, {req.col, selection_id, search_id, values, !is_new}, close);
-    });
+    const auto* sheet = doc->wb->sheet(index);
+    const gui::Rect button = sheet != nullptr ? filter_button_shown(geo, *sheet, req) : menu_point_rect(req.anchor);
+    const gui::Rect area =
+        menu_window(ctx, "filter_menu", {filter_menu_corner(req.anchor), false}, button, [&] {
+            menu_body::filter(app, ctx, {req.col, selection_id, search_id, values, !is_new}, close);
+        });
     if (!closes(ctx.input, close, is_new, area)) return;
     forget_filter_state(ctx.memory, req.col);
     app.grid.filter_menu.reset();
@@ -135,7 +164,8 @@ void list_picker(SheetApp& app, gui::Context& ctx, const Geo& geo, std::uint32_t
     }
     const PopupPlace place = geo.rtl ? PopupPlace{{r.max.x, r.max.y}, true} : PopupPlace{{r.min.x, r.max.y}, false};
     bool close = false;
-    const gui::Rect area = menu_window(ctx, "dv_list", place, [&] { menu_body::list(app, ctx, r, items, cell, close); });
+    const gui::Rect area =
+        menu_window(ctx, "dv_list", place, r, [&] { menu_body::list(app, ctx, r, items, cell, close); });
     if (closes(ctx.input, close, before.list != cell, area)) app.grid.list_picker.reset();
 }
 
@@ -144,7 +174,8 @@ void header_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
     const bool is_new = !before.header || !same(*before.header, req);
     bool close = false;
     const gui::Rect area =
-        menu_window(ctx, "header_menu", {req.anchor, false}, [&] { menu_body::header(app, ctx, req.kind, close); });
+        menu_window(ctx, "header_menu", {req.anchor, false}, menu_point_rect(req.anchor),
+                    [&] { menu_body::header(app, ctx, req.kind, close); });
     if (closes(ctx.input, close, is_new, area)) app.grid.header_menu.reset();
 }
 
@@ -154,7 +185,8 @@ void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
     const bool is_new = before.context != anchor;
     bool close = false;
     const gui::Rect area =
-        menu_window(ctx, "cell_context", {anchor, false}, [&] { menu_body::context(app, ctx, close); });
+        menu_window(ctx, "cell_context", {anchor, false}, menu_point_rect(anchor),
+                    [&] { menu_body::context(app, ctx, close); });
     if (close || escape_pressed(ctx.input) || (!is_new && pressed_outside(ctx.input, area)))
         app.grid.context_menu.reset();
 }
@@ -223,7 +255,7 @@ void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenu
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
     const auto index = static_cast<std::uint32_t>(doc->wb->active_sheet);
-    if (app.grid.filter_menu) filter_menu(app, ctx, index, before);
+    if (app.grid.filter_menu) filter_menu(app, ctx, geo, index, before);
     if (app.grid.list_picker) list_picker(app, ctx, geo, index, before);
     if (app.grid.header_menu) header_menu(app, ctx, before);
     if (app.grid.context_menu) context_menu(app, ctx, before);

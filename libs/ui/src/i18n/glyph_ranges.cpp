@@ -33,8 +33,9 @@ constexpr std::uint16_t COMMON[] = {
     0x2264, 0x2265,
     0x2303, 0x2303,  // ⌃
     0x2318, 0x2318,  // ⌘
-    0x2605, 0x2605,  // ★ ✓ of the Symbol menu
+    0x2605, 0x2605,  // ★ ✓ of the Symbol menu, ✕ of the buttons that remove a row
     0x2713, 0x2713,
+    0x2715, 0x2715,
 };
 constexpr std::uint16_t CYRILLIC[] = {0x0400, 0x045F};
 

@@ -359,7 +359,8 @@ constexpr std::array<Row, 364> ROWS = {{
     {"WVH", Kind::Command, "view.headings"},
     {"WVN", Kind::CommandIfRegistered, "view.navigation"},
     {"WVR", Kind::Command, "view.ruler"},
-    {"WW", Kind::Command, "view.switchWindows"},
+    // The command only lists the windows: the keys open the Switch Windows menu that shows them.
+    {"WW", Kind::Focus, "view.switchWindows"},
     {"JAM", Kind::Command, "chart.formatSelection"},
     {"JCA", Kind::Command, "chart.addElement"},
     {"JCC", Kind::Command, "chart.changeType"},

@@ -12,6 +12,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/color_palette.h"
 #include "orlith_ui/widgets/committed_text.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "pane_parts.h"
 
 namespace orlith_ui::panes {
@@ -125,8 +126,8 @@ void elements_section(const Pane& p) {
 
 void fill_menu(const Pane& p, std::size_t series) {
     const bool open_menu = button(p.draw, "Fill\u2026");
-    if (open_menu) ImGui::OpenPopup("fill");
-    if (!ImGui::BeginPopup("fill")) return;
+    if (open_menu) widgets::open_popup_menu("fill");
+    if (!widgets::begin_popup_menu("fill")) return;
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
     const auto colors = widgets::palette_colors(p.wb->theme);

@@ -12,6 +12,7 @@
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "panes/listing.h"
 
 namespace orlith_ui::pivot_pane {
@@ -116,9 +117,9 @@ void entry_buttons(const Pane& p, const char* area, const std::vector<std::strin
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string face = entries[i] + " \u25BE";
-        if (ImGui::Button(face.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, 20))) ImGui::OpenPopup("field_menu");
+        if (ImGui::Button(face.c_str(), ImVec2(ImGui::GetContentRegionAvail().x, 20))) widgets::open_popup_menu("field_menu");
         dialogs::note_item(p.items, "button", face);
-        if (ImGui::BeginPopup("field_menu")) {
+        if (widgets::begin_popup_menu("field_menu")) {
             menu(p, area, entries[i]);
             ImGui::EndPopup();
         }

@@ -10,6 +10,7 @@
 #include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/ribbon/control_log.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui::ribbon {
@@ -111,12 +112,11 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
     // A press on the box while the drop-down is open closes it, as the toolkit closes
     // menus, and its release then finds nothing open: a click toggles.
     if (open || box.clicked) {
-        ImGui::OpenPopup(popup.c_str());
-        ImGui::SetNextWindowPos(ImVec2(box.rect.min.x, box.rect.max.y));
+        widgets::open_popup_menu(popup.c_str(), box.rect);
     }
 
     std::optional<ComboChoice> result;
-    if (ImGui::BeginPopup(popup.c_str())) {
+    if (widgets::begin_popup_menu(popup.c_str())) {
         const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
         gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
         const gui::Surface menu{ui.ctx, painter};

@@ -1,5 +1,7 @@
 #include "orlith_ui/ribbon/control_log.h"
 
+#include "orlith_ui/gui/shown.h"
+
 namespace orlith_ui::ribbon {
 
 namespace {
@@ -19,6 +21,7 @@ const LoggedControl* ControlLog::find(std::string_view name) const {
 
 void log_control(std::string_view name, gui::Rect rect, bool enabled) {
     if (installed != nullptr) installed->controls.push_back({std::string(name), rect, enabled});
+    gui::note_entry(name, rect);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -16,9 +16,7 @@ constexpr float MAIN_PART_WIDTH = 25;  // of a split button
 }  // namespace
 
 void toggle_on_arrow(const char* id, const widgets::Response& arrow) {
-    if (!arrow.clicked) return;
-    ImGui::OpenPopup(id);
-    ImGui::SetNextWindowPos(ImVec2(arrow.rect.min.x, arrow.rect.max.y), ImGuiCond_Appearing);
+    if (arrow.clicked) widgets::open_popup_menu(id, arrow.rect);
 }
 
 widgets::SplitResponse split(gui::Surface ui, icons::Icon icon, std::optional<gui::Rgba> swatch,
@@ -61,8 +59,7 @@ void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const 
         return;
     }
     app.state.keytip_focus.reset();
-    ImGui::OpenPopup(id);
-    ImGui::SetNextWindowPos(ImVec2(r.rect.min.x, r.rect.max.y), ImGuiCond_Appearing);
+    widgets::open_popup_menu(id, r.rect);
 }
 
 }  // namespace orlith_ui::ribbon

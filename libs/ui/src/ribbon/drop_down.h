@@ -12,6 +12,7 @@
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/popup_menu.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -22,12 +23,11 @@ namespace orlith_ui::ribbon {
 // Runs `content` in the popup while it is open, painting through the popup's own painter.
 template <typename Content>
 void in_popup(const char* id, gui::Context& ctx, Content content) {
-    if (!ImGui::BeginPopup(id)) return;
-    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
-    content(gui::Surface{ctx, painter});
-    gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
-    ImGui::EndPopup();
+    widgets::popup_menu(ctx, id, [&] {
+        gui::Painter painter(widgets::current_window_rect());
+        content(gui::Surface{ctx, painter});
+        gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
+    });
 }
 
 // Opens the drop-down `id` under a split button's arrow when the arrow was clicked.

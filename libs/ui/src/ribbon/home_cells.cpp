@@ -7,6 +7,7 @@
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "ribbon/drop_down.h"
 #include "ribbon/typed.h"
 
@@ -70,10 +71,8 @@ void cells_group(SheetApp& app, gui::Surface ui) {
     menu_button(app, ui, format, "Format Cells", FORMAT_MENU, FORMAT_ITEMS);
     // Typed key tips open it as a click would.
     const std::string_view typed = typed_letters(app);
-    if ((typed == "HO" || typed == "OC") && !ImGui::IsPopupOpen(FORMAT_MENU)) {
-        ImGui::OpenPopup(FORMAT_MENU);
-        ImGui::SetNextWindowPos(ImVec2(format.rect.min.x, format.rect.max.y));
-    }
+    if ((typed == "HO" || typed == "OC") && !ImGui::IsPopupOpen(FORMAT_MENU))
+        widgets::open_popup_menu(FORMAT_MENU, format.rect);
     in_popup(FORMAT_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, FORMAT_ITEMS); });
     ImGui::EndGroup();
 }

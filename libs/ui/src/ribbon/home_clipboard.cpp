@@ -9,6 +9,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "ribbon/drop_down.h"
 #include "ribbon/typed.h"
 
@@ -24,14 +25,10 @@ constexpr std::string_view PASTE_TARGETS[] = {"edit.paste", "edit.pasteSpecial",
 void paste_menu(SheetApp& app, gui::Surface ui, const widgets::Response& paste) {
     const std::string_view typed = typed_letters(app);
     const bool by_keytip = typed == "HV" || typed == "E";
-    bool& anchored = ui.ctx.memory.temp<bool>("ribbon.paste.keytip_anchor");
-    if (by_keytip)
-        anchored = true;
-    else if (paste.secondary_clicked)
-        anchored = false;
     constexpr const char* MENU = "ribbon.paste_menu";
-    if (paste.secondary_clicked || (by_keytip && !ImGui::IsPopupOpen(MENU))) ImGui::OpenPopup(MENU);
-    if (anchored) ImGui::SetNextWindowPos(ImVec2(paste.rect.min.x, paste.rect.max.y));
+    // A secondary click opens it at the pointer, a key tip under the button.
+    if (paste.secondary_clicked) widgets::open_popup_menu(MENU);
+    if (by_keytip && !ImGui::IsPopupOpen(MENU)) widgets::open_popup_menu(MENU, paste.rect);
     const std::array<MenuItem, 8> items = {{
         {"Paste", "edit.paste", json::object()},
         {"Paste Values", "edit.pasteSpecial", {{"what", "values"}}},

@@ -11,6 +11,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/window_list.h"
 
 namespace orlith_ui::ribbon {
 
@@ -91,10 +92,13 @@ void undo_history(SheetApp& app) {
     }
 }
 
+// The frequent commands, then the open documents to switch between.
 void more_commands(SheetApp& app) {
     plain_entries(app, MORE_COMMANDS);
-    if (!text_entry("Print…")) return;
-    if (auto printed = app.submit_print(json::object()); !printed) app.alert(printed.error());
+    if (text_entry("Print…"))
+        if (auto printed = app.submit_print(json::object()); !printed) app.alert(printed.error());
+    ImGui::Separator();
+    window_list(app);
 }
 
 void autosave_switch(SheetApp& app, gui::Surface ui, float x, float centre_y) {
@@ -187,7 +191,7 @@ void right_group(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     const widgets::Response dark =
         icon_at(ui, x, centre_y, Icon::DarkMode, tokens.text_muted, "Dark Mode", {RIGHT_ICON_WIDTH, 26});
     if (dark.clicked) app.run_or_alert("view.darkMode", json::object());
-    if (dark.secondary_clicked) ImGui::OpenPopup(THEME_MENU);
+    if (dark.secondary_clicked) widgets::open_popup_menu(THEME_MENU, dark.rect);
     in_popup(THEME_MENU, ui.ctx, [&](gui::Surface menu) { theme_choices(app, menu); });
 }
 

@@ -19,6 +19,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/color_palette.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui::tabs {
@@ -178,7 +179,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
                 app.run_or_alert("sheet.move", {{"sheet", tab.index}, {"to", *to}});
         if (response.clicked == gui::PointerButton::Secondary) {
             ui.ctx.memory.kept<MenuTarget>("sheet_tab_menu") = {tab.index, tab.name};
-            ImGui::OpenPopup(MENU_ID);
+            widgets::open_popup_menu(MENU_ID);
         }
     }
     ui.painter.set_clip(old_clip);
@@ -220,7 +221,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
 
 void context_menu(SheetApp& app, gui::Context& ctx) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(180, 0), ImVec2(FLT_MAX, FLT_MAX));
-    if (!ImGui::BeginPopup(MENU_ID)) return;
+    if (!widgets::begin_popup_menu(MENU_ID)) return;
     const MenuTarget target = ctx.memory.kept<MenuTarget>("sheet_tab_menu");
     menu_entries(app, ctx, target);
     ImGui::EndPopup();

@@ -58,7 +58,7 @@ Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, s
         const float right = centre_x + sizes.back().x / 2;
         icons::paint(ui.painter, detail::square({right - 5, y + 1}, 10), icons::Icon::ChevronDown, tokens.text_muted);
     }
-    detail::tooltip(tooltip);
+    detail::tooltip(ui.ctx, tooltip);
     return response;
 }
 

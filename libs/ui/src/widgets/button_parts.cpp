@@ -5,6 +5,7 @@
 
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/shortcut_text.h"
 
 namespace orlith_ui::widgets::detail {
 
@@ -36,11 +37,11 @@ std::uint32_t button_id(int icon, std::string_view tooltip) {
     return id;
 }
 
-void tooltip(std::string_view english) {
+void tooltip(gui::Context& ctx, std::string_view english) {
     if (english.empty() || !ImGui::IsItemHovered()) return;
-    const std::string_view text = translated(english);
+    ctx.shown.tooltip = shortcut_text(translated(english));
     ImGui::BeginTooltip();
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::TextUnformatted(ctx.shown.tooltip.c_str());
     ImGui::EndTooltip();
 }
 

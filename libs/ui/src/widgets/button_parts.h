@@ -21,8 +21,9 @@ Response sense(gui::Rect rect, std::uint32_t id);
 // The id of a button from its icon number and English tooltip, under the window's id stack.
 std::uint32_t button_id(int icon, std::string_view tooltip);
 
-// Shows the translated tooltip while the pointer rests on the last item.
-void tooltip(std::string_view english);
+// Shows the translated tooltip, its shortcut hints in the platform's notation, while the
+// pointer rests on the last item.
+void tooltip(gui::Context& ctx, std::string_view english);
 
 // `pressed` while held, else `hover` while hovered, else nothing.
 void paint_background(gui::Surface ui, const Response& response, float radius);

@@ -9,7 +9,7 @@ Response icon_button(gui::Surface ui, icons::Icon icon, gui::Rgba color, std::st
     detail::paint_background(ui, response, 4);
     icons::paint(ui.painter, detail::square(detail::centre(rect), 16), icon,
                  color);
-    detail::tooltip(tooltip);
+    detail::tooltip(ui.ctx, tooltip);
     return response;
 }
 

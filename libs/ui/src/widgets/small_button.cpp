@@ -33,7 +33,7 @@ Response small_button(gui::Surface ui, icons::Icon icon, std::string_view label,
     if (arrow)
         icons::paint(ui.painter, detail::square({rect.max.x - 7, centre_y + 1}, 10), icons::Icon::ChevronDown,
                      tokens.text_muted);
-    detail::tooltip(tooltip);
+    detail::tooltip(ui.ctx, tooltip);
     return response;
 }
 

@@ -20,7 +20,7 @@ SplitResponse split_button(gui::Surface ui, icons::Icon icon, std::optional<gui:
 
     ImGui::PushID(tooltip.data(), tooltip.data() + tooltip.size());
     const Response main = detail::sense({rect.min, {divide, rect.max.y}}, ImGui::GetID("main"));
-    detail::tooltip(tooltip);
+    detail::tooltip(ui.ctx, tooltip);
     const Response arrow = detail::sense({{divide, rect.min.y}, rect.max}, ImGui::GetID("arrow"));
     ImGui::PopID();
 

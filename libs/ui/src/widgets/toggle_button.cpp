@@ -18,7 +18,7 @@ Response toggle_button(gui::Surface ui, icons::Icon icon, bool on, std::string_v
     }
     icons::paint(ui.painter, detail::square(detail::centre(rect), 16), icon,
                  tokens.text);
-    detail::tooltip(tooltip);
+    detail::tooltip(ui.ctx, tooltip);
     return response;
 }
 

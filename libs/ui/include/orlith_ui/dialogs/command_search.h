@@ -24,6 +24,7 @@ inline constexpr std::size_t MAX_ROWS = 40;
 
 struct Row {
     std::string id, label, path;  // the menu path joined by " › "
+    std::string shortcut;         // in the platform's notation; empty for none
     bool operator==(const Row&) const = default;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,23 @@ void remove(nlohmann::json& levels, std::size_t index);
 void add(nlohmann::json& levels);
 // What OK sends: {"header", "keys"}, with no range, so the selection is sorted.
 nlohmann::json params(bool header, const nlohmann::json& levels);
+
+// The columns of the range the dialog sorts, as its column boxes name them.
+struct Columns {
+    std::uint32_t first = 0;           // the range's first column
+    std::vector<std::string> headers;  // the texts of its first row, one a column
+};
+
+// The columns of the range "data.sort" takes for the selection; none when it finds no range.
+Columns sorted_columns(const SheetApp& app);
+
+// A column's name in its box: its header text when the list has headers and
+// the text is not blank, else "Column " and its letters.
+std::string column_name(const Columns& columns, std::string_view letters, bool header);
+// The column letters a typed name picks: a header text (when the list has
+// headers; case and surrounding blanks do not matter), else "Column X" or "X"
+// for a column of the range. None when the name matches nothing.
+std::optional<std::string> column_from_name(const Columns& columns, std::string_view name, bool header);
 
 }  // namespace sort_levels
 

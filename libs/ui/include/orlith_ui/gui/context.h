@@ -11,6 +11,7 @@
 #include "orlith_ui/gui/cursor.h"
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/gui/repaint.h"
+#include "orlith_ui/gui/shown.h"
 #include "orlith_ui/gui/style.h"
 #include "orlith_ui/gui/textures.h"
 #include "orlith_ui/gui/viewport_command.h"
@@ -61,6 +62,9 @@ struct Context {
     std::vector<ViewportCommand> viewport_commands;
     // Out of line: g++ 12 takes the inlined variant's inactive members for uninitialized.
     void send_viewport_cmd(const ViewportCommand& command);
+    // The pop-up menus and tooltip of the frame being drawn, and of the last one, kept as
+    // the next frame starts for the control channel to report.
+    Shown shown, last_shown;
     // Web links that widgets asked to open this frame, in order, for their owner to hand over.
     std::vector<std::string> link_requests;
 

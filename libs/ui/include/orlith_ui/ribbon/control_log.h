@@ -31,7 +31,7 @@ public:
     std::vector<LoggedControl> controls;
 };
 
-// Appends to the installed log, if any.
+// Appends to the installed log, if any, and to the entries of the pop-up menu being drawn.
 void log_control(std::string_view name, gui::Rect rect, bool enabled = true);
 
 }  // namespace orlith_ui::ribbon

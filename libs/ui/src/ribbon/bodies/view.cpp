@@ -14,6 +14,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/window_list.h"
 #include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
@@ -25,6 +26,7 @@ using nlohmann::json;
 using orlith_model::sheet::SheetViewMode;
 
 constexpr const char* FREEZE_MENU = "ribbon.freeze_menu";
+constexpr const char* SWITCH_MENU = "ribbon.switch_windows_menu";
 constexpr float THEME_BOX_WIDTH = 88, SETTING_BOX_WIDTH = 120, SHOW_COLUMN_GAP = 6;
 constexpr float UNDRAWN_GRID_WIDTH = 1200, UNDRAWN_GRID_HEIGHT = 700;
 constexpr std::uint16_t SCALES[] = {100, 75, 90, 110, 125, 150, 175, 200};
@@ -141,6 +143,21 @@ void zoom_group(SheetApp& app, gui::Surface ui) {
         zoom_to_selection(app);
 }
 
+// New Window, Arrange All and Switch Windows, whose menu lists the open documents.
+void window_group(SheetApp& app, gui::Surface ui) {
+    if (badged_button(app, ui, Icon::Plus, "New\nWindow", "New Window", "view.newWindow"))
+        app.run_or_alert("view.newWindow", json::object());
+    ImGui::SameLine();
+    if (badged_button(app, ui, Icon::Grid, "Arrange\nAll", "Arrange All", "view.arrangeAll"))
+        app.run_or_alert("view.arrangeAll", json::object());
+    ImGui::SameLine();
+    const widgets::Response r = widgets::big_button(ui, Icon::NormalView, "Switch\nWindows", "Switch Windows", true);
+    log_control("Switch Windows", r.rect);
+    control_keytip(app, ui.ctx, "view.switchWindows", r.rect);
+    toggle_or_claim(app, "view.switchWindows", SWITCH_MENU, r);
+    in_popup(SWITCH_MENU, ui.ctx, [&](gui::Surface) { window_list(app); });
+}
+
 // A combo entry logged by `name`; true when chosen, even when already selected.
 bool combo_entry(std::string_view shown, std::string_view name, bool selected) {
     const bool chosen = ImGui::Selectable(std::string(shown).c_str(), selected);
@@ -238,6 +255,8 @@ void view(SheetApp& app, gui::Surface ui) {
                 "Freeze Panes", FREEZE_MENU, std::span(FREEZE_ITEMS).first(3));
     in_popup(FREEZE_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, FREEZE_ITEMS); });
     ImGui::SameLine();
+    window_group(app, ui);
+    between_groups(ui);
     theme_column(app);
     between_groups(ui);
     size_column(app, ui);

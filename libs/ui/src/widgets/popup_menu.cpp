@@ -1,0 +1,72 @@
+#include "orlith_ui/widgets/popup_menu.h"
+
+#include <imgui_internal.h>
+
+#include <map>
+#include <string>
+
+#include "orlith_ui/gui/popup_corner.h"
+
+namespace orlith_ui::widgets {
+
+namespace {
+
+// The controls the open pop-ups hang from, by the toolkit's pop-up id; interface thread only.
+std::map<ImGuiID, gui::Rect>& popup_anchors() {
+    static std::map<ImGuiID, gui::Rect> anchors;
+    return anchors;
+}
+
+gui::Rect popup_anchor_of(ImGuiID popup) {
+    if (const auto found = popup_anchors().find(popup); found != popup_anchors().end()) return found->second;
+    for (const ImGuiPopupData& data : GImGui->OpenPopupStack)
+        if (data.PopupId == popup) return {{data.OpenPopupPos.x, data.OpenPopupPos.y}, {data.OpenPopupPos.x, data.OpenPopupPos.y}};
+    return {};
+}
+
+// The toolkit's name of the pop-up's window.
+std::string popup_window_name(ImGuiID popup) {
+    char name[20];
+    ImFormatString(name, IM_ARRAYSIZE(name), "##Popup_%08x", popup);
+    return name;
+}
+
+}  // namespace
+
+void open_popup_menu(const char* id, gui::Rect anchor) {
+    ImGui::OpenPopup(id);
+    popup_anchors()[ImGui::GetID(id)] = anchor;
+}
+
+void open_popup_menu(const char* id) {
+    const ImVec2 pointer = ImGui::GetMousePos();
+    open_popup_menu(id, {{pointer.x, pointer.y}, {pointer.x, pointer.y}});
+}
+
+bool begin_popup_menu(const char* id) {
+    const ImGuiID popup = ImGui::GetID(id);
+    // The toolkit's own answer for a closed one, which also drops what was set for the next window.
+    if (!ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None)) return ImGui::BeginPopup(id);
+    const gui::Rect anchor = popup_anchor_of(popup);
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const gui::Rect bounds{{viewport->WorkPos.x, viewport->WorkPos.y},
+                           {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}};
+    const gui::Vec2 size = next_window_size(popup_window_name(popup).c_str());
+    const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, size, bounds);
+    ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
+    return ImGui::BeginPopup(id);
+}
+
+gui::Vec2 next_window_size(const char* name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (window == nullptr) return {};
+    const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(window);
+    return {size.x, size.y};
+}
+
+gui::Rect current_window_rect() {
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    return {{at.x, at.y}, {at.x + size.x, at.y + size.y}};
+}
+
+}  // namespace orlith_ui::widgets
