@@ -108,12 +108,16 @@ orlith_core::Result<TokenFile> TokenFile::write(const std::filesystem::path& fil
         ::unlinkat(folder.fd, name.c_str(), 0);
         return token_failure(file, error);
     }
-    return TokenFile(file, written.st_dev, written.st_ino);
+    return TokenFile(file, std::string(token), written.st_dev, written.st_ino);
 }
 
-void TokenFile::remove() const noexcept {
+void TokenFile::remove() const {
+    const OwnedFd in(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
-    if (::lstat(path_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_) ::unlink(path_.c_str());
+    if (in.fd < 0 || ::fstat(in.fd, &now) != 0 || now.st_dev != device_ || now.st_ino != inode_) return;
+    std::string held(token_.size() + 1, '\0');
+    const ssize_t got = ::read(in.fd, held.data(), held.size());
+    if (got == ssize_t(token_.size()) && held.compare(0, token_.size(), token_) == 0) ::unlink(path_.c_str());
 }
 
 }  // namespace orlith

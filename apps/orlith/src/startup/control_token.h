@@ -36,14 +36,16 @@ public:
     static orlith_core::Result<TokenFile> write(const std::filesystem::path& file, std::string_view token);
 
     const std::filesystem::path& path() const noexcept { return path_; }
-    // Removes the file when it is still the one written.
-    void remove() const noexcept;
+    // Removes the file when it is still the one written: the same inode (which
+    // a later file may reuse) holding the same token.
+    void remove() const;
 
 private:
-    TokenFile(std::filesystem::path path, dev_t device, ino_t inode)
-        : path_(std::move(path)), device_(device), inode_(inode) {}
+    TokenFile(std::filesystem::path path, std::string token, dev_t device, ino_t inode)
+        : path_(std::move(path)), token_(std::move(token)), device_(device), inode_(inode) {}
 
     std::filesystem::path path_;
+    std::string token_;
     dev_t device_;
     ino_t inode_;
 };
