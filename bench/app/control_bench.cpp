@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +18,8 @@ namespace {
 using nlohmann::json;
 using orlith_ui::control::ControlRequest;
 
+const std::string TOKEN(64, '7');
+
 // A server on the product's limits whose interface answers every request with
 // {"ok":true,"result":null} from its own thread.
 struct AnsweringServer {
@@ -25,7 +28,7 @@ struct AnsweringServer {
 
     AnsweringServer() {
         auto inbox = orlith::control_server::start(
-            port, orlith_ui::gui::RepaintHandle(std::make_shared<orlith_ui::gui::Repaint>()));
+            port, orlith_ui::gui::RepaintHandle(std::make_shared<orlith_ui::gui::Repaint>()), TOKEN);
         if (!inbox) throw std::runtime_error(inbox.error());
         ui = std::jthread([inbox = std::move(inbox).value()](std::stop_token stop) mutable {
             while (!stop.stop_requested())
@@ -33,6 +36,9 @@ struct AnsweringServer {
                     request->reply.send(json{{"ok", true}, {"result", nullptr}});
         });
     }
+
+    // A connection past its "auth" request.
+    std::optional<LineClient> client() const { return orlith_e2e::authenticated_client(port, TOKEN); }
 };
 
 // The process's peak resident memory in kB since the last reset.
@@ -49,7 +55,7 @@ void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // limit of it. `peak_growth_MB` is the process's peak over its resident memory before.
 void BM_EndlessLine(benchmark::State& state) {
     AnsweringServer server;
-    auto client = LineClient::connect(server.port);
+    auto client = server.client();
     const std::string chunk(1 << 20, 'x');
     long growth_kb = 0;
     for (auto _ : state) {
@@ -68,7 +74,7 @@ BENCHMARK(BM_EndlessLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A request line of exactly the 64 MiB limit, sent, parsed and answered.
 void BM_LargestRequestLine(benchmark::State& state) {
     AnsweringServer server;
-    auto client = LineClient::connect(server.port);
+    auto client = server.client();
     const std::string frame = R"({"id":1,"method":"m","params":{"text":""}})";
     const std::string line =
         R"({"id":1,"method":"m","params":{"text":")" + std::string(67'108'864 - frame.size(), 'p') + "\"}}\n";
@@ -79,10 +85,10 @@ void BM_LargestRequestLine(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestRequestLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Sequential round trips of small requests over one connection, transport only.
+// Sequential round trips of small requests over one authenticated connection, transport only.
 void BM_ThousandRoundTrips(benchmark::State& state) {
     AnsweringServer server;
-    auto client = LineClient::connect(server.port);
+    auto client = server.client();
     const std::string request = "{\"id\":1,\"method\":\"cell.get\",\"params\":{\"cell\":\"A1\"}}\n";
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
@@ -92,6 +98,24 @@ void BM_ThousandRoundTrips(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandRoundTrips)->Unit(benchmark::kMillisecond);
+
+// A hundred connections, each authenticated and asked one request, one after the other.
+void BM_HundredAuthenticatedConnections(benchmark::State& state) {
+    AnsweringServer server;
+    const std::string request = "{\"id\":1,\"method\":\"cell.get\",\"params\":{\"cell\":\"A1\"}}\n";
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            auto client = server.client();
+            if (!client) {
+                state.SkipWithError("not authenticated");
+                return;
+            }
+            client->send(request);
+            benchmark::DoNotOptimize(client->read_line());
+        }
+    }
+}
+BENCHMARK(BM_HundredAuthenticatedConnections)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool has_display(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");

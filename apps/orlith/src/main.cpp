@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     std::optional<orlith_ui::SheetApp> prepared =
         orlith::start(options, logger, [](const char* name) { return std::getenv(name); }, clipboard);
 
+    // Set once the channel runs; removed when the process ends through the window.
+    std::optional<orlith::TokenFile> token_file;
     const orlith::host::WindowDescription window{
         .title = orlith::APP_TITLE,
         .width = 1440,
@@ -64,12 +66,16 @@ int main(int argc, char** argv) {
             orlith_ui::i18n::set_current(controller.state.language);
             ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
             orlith_ui::theme::apply(ctx, controller.state.dark);
-            if (auto control = orlith::start_control(options.control_port, ctx.repaint_handle()))
-                controller.control = std::move(control);
+            if (auto control = orlith::start_control(options.control_port, ctx.repaint_handle(),
+                                                     [](const char* name) { return std::getenv(name); })) {
+                controller.control = std::move(control->inbox);
+                token_file = std::move(control->token_file);
+            }
             events->connect(ctx);
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
-                std::make_unique<orlith::App>(std::move(controller), [clipboard] {
+                std::make_unique<orlith::App>(std::move(controller), [clipboard, &token_file] {
+                    if (token_file) token_file->remove();
                     if (clipboard) clipboard->hand_over();
                     _exit(0);
                 }, orlith::AppSystem{.events = events}));

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +26,9 @@ using orlith_ui::gui::Repaint;
 using orlith_ui::gui::RepaintHandle;
 
 constexpr std::size_t LIMIT = 2048;
+const std::string TOKEN = "0123456789abcdef0123456789abcdef";
+const std::string AUTH = R"({"id":0,"method":"auth","params":{"token":")" + TOKEN + "\"}}\n";
+const std::string AUTHENTICATED = R"({"id":0,"ok":true,"result":{"version":"0.7.0"}})" "\n";
 
 // Answers as the interface would, with what it was asked: {"method", "params"}.
 // "hold" is kept unanswered until `release`, "drop" is dropped unanswered and
@@ -37,6 +43,11 @@ public:
               }
           }) {}
 
+    // Requests that reached the interface at all.
+    std::size_t seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
     std::size_t held() {
         std::lock_guard lock(mutex_);
         return held_.size();
@@ -48,6 +59,10 @@ public:
 
 private:
     void answer(ControlRequest request) {
+        {
+            std::lock_guard lock(mutex_);
+            ++seen_;
+        }
         if (request.method == "hold") {
             std::lock_guard lock(mutex_);
             held_.push_back(std::move(request));
@@ -59,6 +74,7 @@ private:
     }
 
     std::mutex mutex_;
+    std::size_t seen_ = 0;
     std::vector<ControlRequest> held_;
     std::jthread thread_;
 };
@@ -71,7 +87,7 @@ struct Server {
     explicit Server(Limits limits) : inbox(started(port, RepaintHandle(repaint), limits)) {}
 
     static Receiver<ControlRequest> started(std::uint16_t port, RepaintHandle repaint, Limits limits) {
-        auto inbox = orlith::control_server::start(port, std::move(repaint), limits);
+        auto inbox = orlith::control_server::start(port, std::move(repaint), TOKEN, limits);
         if (!inbox) throw std::runtime_error(inbox.error());
         return std::move(inbox).value();
     }
@@ -82,14 +98,20 @@ protected:
     Server server{Limits{.max_line = LIMIT, .reply_wait = std::chrono::seconds(10)}};
     FakeInterface ui{std::move(server.inbox)};
 
-    LineClient client() {
+    LineClient unauthenticated() {
         auto connected = LineClient::connect(server.port);
         if (!connected) throw std::runtime_error("no connection");
         return std::move(*connected);
     }
+    LineClient client() {
+        auto connection = unauthenticated();
+        connection.send(AUTH);
+        if (connection.read_line() != AUTHENTICATED) throw std::runtime_error("not authenticated");
+        return connection;
+    }
     // What the server answers to these bytes before it closes the connection.
-    std::string replies_to(const std::string& bytes) {
-        auto connection = client();
+    std::string replies_to(const std::string& bytes, bool authenticated = true) {
+        auto connection = authenticated ? client() : unauthenticated();
         connection.send(bytes);
         connection.finish_sending();
         return connection.read_all();
@@ -175,11 +197,120 @@ TEST_F(ControlChannel, ServesConnectionsSideBySide) {
               timed_out("1"));
 }
 
+TEST_F(ControlChannel, RunsNothingBeforeAuthentication) {
+    const std::string set_a1 = R"({"id":1,"method":"cell.set","params":{"cell":"A1","input":"x"}})" "\n";
+    const auto auth_with = [&](const std::string& params) {
+        return R"({"id":2,"method":"auth","params":)" + params + "}\n" + set_a1;
+    };
+    const std::string wrong_token = R"({"error":"wrong token","id":2,"ok":false})" "\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string replies;  // then the connection is closed
+    };
+    const Case cases[] = {
+        {"a request before auth", set_a1 + AUTH, R"({"error":"authentication required","id":1,"ok":false})" "\n"},
+        {"a wrong token", auth_with(R"({"token":"fedcba9876543210fedcba9876543210"})"), wrong_token},
+        {"the token's first half", auth_with(R"({"token":")" + TOKEN.substr(0, 16) + "\"}"), wrong_token},
+        {"the token and more", auth_with(R"({"token":")" + TOKEN + "0\"}"), wrong_token},
+        {"a token that is no text", auth_with(R"({"token":5})"), wrong_token},
+        {"no token", auth_with("null"), wrong_token},
+        {"an HTTP POST whose body holds requests",
+         "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 200\r\n\r\n" + AUTH +
+             set_a1,
+         ""},
+        {"a first line that is JSON but no object", "[" + AUTH.substr(0, AUTH.size() - 1) + "]\n" + AUTH + set_a1, ""},
+        {"a first line that is no JSON", "{\"method\":\n" + AUTH + set_a1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(replies_to(c.sent, false), c.replies) << c.name;
+    EXPECT_EQ(ui.seen(), 0u) << "no request reached the interface";
+}
+
+// Threads of this process.
+std::size_t thread_count() {
+    return std::size_t(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                     std::filesystem::directory_iterator()));
+}
+
+TEST_F(ControlChannel, TurnsAwayConnectionsOverTheLimitWithoutAThreadEach) {
+    const std::size_t idle = thread_count();
+    std::vector<LineClient> open;
+    for (std::size_t i = 0; i < orlith::control_server::MAX_CONNECTIONS; ++i) open.push_back(client());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(replies_to("", false), R"({"error":"too many connections","ok":false})" "\n") << i;
+    EXPECT_LE(thread_count(), idle + orlith::control_server::MAX_CONNECTIONS);
+    for (LineClient& connection : open) {
+        connection.send(R"({"method":"a"})" "\n");
+        EXPECT_EQ(connection.read_line(), R"({"id":null,"ok":true,"result":{"method":"a","params":{}}})" "\n");
+    }
+
+    open.pop_back();
+    std::optional<LineClient> again;
+    for (int i = 0; i < 500 && !again; ++i) {
+        auto connection = unauthenticated();
+        connection.send(AUTH);
+        if (connection.read_line() == AUTHENTICATED) again.emplace(std::move(connection));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(again) << "a closed connection gives its place back";
+}
+
+TEST(ControlChannelAuthWait, ClosesAConnectionThatDoesNotAuthenticateInTime) {
+    Server server(Limits{.max_line = LIMIT, .reply_wait = std::chrono::seconds(10),
+                         .auth_wait = std::chrono::milliseconds(200)});
+    FakeInterface ui{std::move(server.inbox)};
+    auto early = LineClient::connect(server.port);
+    early->send(AUTH);
+    ASSERT_EQ(early->read_line(), AUTHENTICATED);
+    for (const std::string& sent : {std::string(), std::string(R"({"method":"auth","params":{"tok)")}) {
+        auto slow = LineClient::connect(server.port);
+        slow->send(sent);
+        EXPECT_EQ(slow->read_all(), R"({"error":"authentication required","ok":false})" "\n") << sent;
+    }
+    early->send(R"({"method":"a"})" "\n");
+    EXPECT_EQ(early->read_line(), R"({"id":null,"ok":true,"result":{"method":"a","params":{}}})" "\n")
+        << "an authenticated connection has no deadline";
+}
+
+TEST(ControlChannelMemory, RefusesALineThatWouldPassTheSharedCapAndClosesItsConnection) {
+    Server server(Limits{.max_line = LIMIT, .reply_wait = std::chrono::seconds(10),
+                         .max_pending_bytes = LIMIT + LIMIT / 2});
+    FakeInterface ui{std::move(server.inbox)};
+    const auto authenticated = [&] {
+        auto connection = LineClient::connect(server.port);
+        connection->send(AUTH);
+        if (connection->read_line() != AUTHENTICATED) throw std::runtime_error("not authenticated");
+        return std::move(*connection);
+    };
+    const std::string line = request_of_size(LIMIT - 64) + "\n";
+    const std::string start = line.substr(0, line.size() - 10), rest = line.substr(start.size());
+    std::vector<LineClient> holding;
+    holding.push_back(authenticated());
+    holding.push_back(authenticated());
+    for (LineClient& connection : holding) connection.send(start);
+    // Both partial lines do not fit together, whichever the server read first.
+    std::optional<std::size_t> refused;
+    for (int i = 0; i < 1000 && !refused; ++i)
+        for (std::size_t k = 0; k < holding.size() && !refused; ++k)
+            if (holding[k].readable(5)) refused = k;
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(holding[*refused].read_all(), "{\"error\":\"request too large\",\"ok\":false}\n");
+    LineClient& kept = holding[1 - *refused];
+    kept.send(rest);
+    EXPECT_EQ(kept.read_line(), echoed(LIMIT - 64));
+
+    auto later = authenticated();
+    later.send(line);
+    EXPECT_EQ(later.read_line(), echoed(LIMIT - 64)) << "the memory of finished and refused lines comes back";
+}
+
 TEST(ControlChannelWait, AnswersATimeOutAndLeavesTheRequestQueued) {
     Server server(Limits{.max_line = LIMIT, .reply_wait = std::chrono::milliseconds(100)});
     EXPECT_EQ(
         [&] {
             auto client = LineClient::connect(server.port);
+            client->send(AUTH);
+            client->read_line();
             client->send(R"({"id":"late","method":"cell.set"})" "\n");
             return client->read_line();
         }(),
@@ -195,7 +326,7 @@ TEST(ControlChannelStart, ListensOnLoopbackOnlyAndFailsOnAPortInUse) {
     EXPECT_TRUE(LineClient::connect(server.port, "127.0.0.1"));
     EXPECT_FALSE(LineClient::connect(server.port, "127.0.0.2")) << "bound to 127.0.0.1, not to every address";
 
-    const auto again = orlith::control_server::start(server.port, RepaintHandle(std::make_shared<Repaint>()));
+    const auto again = orlith::control_server::start(server.port, RepaintHandle(std::make_shared<Repaint>()), TOKEN);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error(), "Address already in use");
 }

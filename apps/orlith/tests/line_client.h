@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -44,6 +45,13 @@ public:
             bytes.remove_prefix(std::size_t(sent));
         }
         return true;
+    }
+
+    // Whether reply bytes (or the end of the connection) wait to be read, within `timeout_ms`.
+    bool readable(int timeout_ms) const {
+        if (!pending_.empty()) return true;
+        pollfd ready{.fd = fd_, .events = POLLIN, .revents = 0};
+        return ::poll(&ready, 1, timeout_ms) > 0;
     }
 
     // Tells the server that no more requests come.

@@ -56,7 +56,8 @@ TEST(SaveImage, AnswersInlineOrWithAFileAndRefusesWhatItCannotWrite) {
     EXPECT_EQ(decoded_pixels(file_bytes(path)), two_pixels().rgba);
 
     const std::string nowhere = (dir / "missing" / "shot.png").string();
-    EXPECT_EQ(save_image(two_pixels(), nowhere), json({{"ok", false}, {"error", "No such file or directory"}}));
+    EXPECT_EQ(save_image(two_pixels(), nowhere),
+              json({{"ok", false}, {"error", "the folder `" + (dir / "missing").string() + "` does not exist"}}));
     EXPECT_FALSE(fs::exists(dir / "missing"));
     fs::remove_all(dir);
 
@@ -65,6 +66,23 @@ TEST(SaveImage, AnswersInlineOrWithAFileAndRefusesWhatItCannotWrite) {
     EXPECT_EQ(save_image(short_image, std::nullopt), json({{"ok", false}, {"error", "bad image"}}));
     EXPECT_EQ(save_image({0x80000000u, 0x80000000u, {}}, std::nullopt), json({{"ok", false}, {"error", "bad image"}}))
         << "a size that overflows is too short, not a crash";
+}
+
+TEST(SaveImage, NeverWritesThroughASymbolicLink) {
+    const fs::path dir = fs::temp_directory_path() / ("orlith_shot_link_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "target.txt") << "kept";
+    fs::create_symlink(dir / "target.txt", dir / "shot.png");
+    fs::create_symlink(dir / "nowhere.txt", dir / "dangling.png");
+    for (const char* name : {"shot.png", "dangling.png"}) {
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(save_image(two_pixels(), path), json({{"ok", false}, {"error", "`" + path + "` is a symbolic link"}}));
+        EXPECT_TRUE(fs::is_symlink(path)) << name;
+    }
+    EXPECT_EQ(file_bytes(dir / "target.txt"), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
+    EXPECT_FALSE(fs::exists(dir / "nowhere.txt")) << "a dangling link creates no file";
+    fs::remove_all(dir);
 }
 
 struct Waiting {

@@ -170,7 +170,7 @@ TEST_F(ControlUi, KeyNamesFindTheirKeys) {
 }
 
 TEST_F(ControlUi, InputMethodsQueueTheirBatches) {
-    const gui::Modifiers ctrl{false, true, false, false, false};
+    const gui::Modifiers ctrl{false, true, false, false, true};
     const gui::Modifiers cmd{false, false, false, true, true};
     using Batches = std::deque<std::vector<gui::Event>>;
     const auto press = [](float x, float y, gui::PointerButton b, bool down, gui::Modifiers m = {}) {
@@ -192,8 +192,8 @@ TEST_F(ControlUi, InputMethodsQueueTheirBatches) {
         {"ui.text", {{"text", "hé"}}, {{event::Text{"hé"}}}},
         {"ui.move", {{"x", 3.5}}, {{moved(3.5f, 0)}}},
         {"ui.click", {{"x", 1}, {"y", 2}, {"count", 2}},
-         {{moved(1, 2)}, {press(1, 2, primary, true), press(1, 2, primary, false), press(1, 2, primary, true),
-                          press(1, 2, primary, false)}}},
+         {{moved(1, 2)}, {press(1, 2, primary, true), press(1, 2, primary, false)},
+          {press(1, 2, primary, true), press(1, 2, primary, false)}}},
         {"ui.click", {{"button", "Right"}, {"count", 0}},
          {{moved(0, 0)}, {press(0, 0, primary, true), press(0, 0, primary, false)}}},
         {"ui.click", {{"button", "right"}},
@@ -214,8 +214,8 @@ TEST_F(ControlUi, InputMethodsQueueTheirBatches) {
 
 TEST_F(ControlUi, CountsAndStepsAreHeldToTheirCaps) {
     ask("ui.click", {{"count", 4000000000u}});
-    ASSERT_EQ(app.pending_input.size(), 2u);
-    EXPECT_EQ(app.pending_input.back().size(), 20u);
+    ASSERT_EQ(app.pending_input.size(), 11u);
+    EXPECT_EQ(app.pending_input.back().size(), 2u);
     app.pending_input.clear();
     ask("ui.drag", {{"steps", 1u << 30}});
     EXPECT_EQ(app.pending_input.size(), 1003u);

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <utility>
+
 #include "control_server/limits.h"
+#include "control_server/memory_budget.h"
 #include "control_server/socket.h"
 #include "orlith_core/channel.h"
 #include "orlith_ui/control/control_request.h"
@@ -8,9 +15,22 @@
 
 namespace orlith::control_server {
 
-// Serves one connection until it ends: each request line goes to the
+// What every connection of one server shares; it lives as long as any of them.
+struct ServerState {
+    ServerState(orlith_ui::gui::RepaintHandle repaint, std::string token, Limits limits)
+        : repaint(std::move(repaint)), token(std::move(token)), limits(limits), budget(limits.max_pending_bytes) {}
+
+    const orlith_ui::gui::RepaintHandle repaint;
+    const std::string token;
+    const Limits limits;
+    MemoryBudget budget;  // partial request lines of all connections
+    std::atomic<std::size_t> open{0};  // connections being served
+};
+
+// Serves one connection until it ends: its first line must authenticate it
+// within the limit's time from `accepted`; then each request line goes to the
 // interface thread and its answer comes back, one at a time, in order.
-void serve(Socket connection, orlith_core::Sender<orlith_ui::control::ControlRequest> requests,
-           const orlith_ui::gui::RepaintHandle& repaint, const Limits& limits);
+void serve(Socket connection, orlith_core::Sender<orlith_ui::control::ControlRequest> requests, ServerState& server,
+           std::chrono::steady_clock::time_point accepted);
 
 }  // namespace orlith::control_server

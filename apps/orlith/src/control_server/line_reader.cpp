@@ -1,39 +1,62 @@
 #include "control_server/line_reader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
 namespace orlith::control_server {
 
-bool LineReader::fill() {
+LineReader::Fill LineReader::fill() {
     for (;;) {
+        if (deadline_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now()).count();
+            if (left <= 0) return Fill::TimedOut;
+            pollfd readable{.fd = fd_, .events = POLLIN, .revents = 0};
+            const int ready = ::poll(&readable, 1, int(std::min<long long>(left, INT_MAX)));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) return Fill::TimedOut;
+        }
         const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got <= 0) return Fill::Ended;
         pos_ = 0;
         end_ = static_cast<std::size_t>(got);
-        return true;
+        return Fill::Read;
     }
 }
 
-void LineReader::take(std::string_view piece) {
+void LineReader::release() noexcept {
+    current_ = std::string();
+    budget_.give_back(std::exchange(held_, 0));
+}
+
+bool LineReader::take(std::string_view piece) {
     started_ = true;
     check_.feed(piece);
-    if (over_) return;
+    if (over_) return true;
     // One byte past the limit is kept: a carriage return there may still be the line's ending.
     const std::size_t room = max_line_ + 1 - current_.size();
     if (piece.size() > room) {
         over_ = true;
-        current_ = std::string();  // the line is refused whole: its memory goes back now
-        return;
+        release();  // the line is refused whole: its memory goes back now
+        return true;
     }
-    if (current_.size() + piece.size() > current_.capacity())
-        current_.reserve(std::min(max_line_ + 1, std::max(current_.capacity() * 2, current_.size() + piece.size())));
+    const std::size_t needed = current_.size() + piece.size();
+    if (needed > current_.capacity()) {
+        const std::size_t wanted = std::min(max_line_ + 1, std::max(current_.capacity() * 2, needed));
+        if (wanted > held_) {
+            if (!budget_.take(wanted - held_)) return false;
+            held_ = wanted;
+        }
+        current_.reserve(wanted);
+    }
     current_.append(piece);
+    return true;
 }
 
 std::optional<LineReader::Kind> LineReader::finish(bool line_feed, std::string& line) {
@@ -41,6 +64,7 @@ std::optional<LineReader::Kind> LineReader::finish(bool line_feed, std::string& 
     check_ = LineCheck();
     started_ = over_ = false;
     std::string text = std::exchange(current_, std::string());
+    budget_.give_back(std::exchange(held_, 0));
     if (!valid) return Kind::End;
     if (blank) return std::nullopt;
     if (line_feed && text.ends_with('\r')) text.pop_back();
@@ -51,15 +75,22 @@ std::optional<LineReader::Kind> LineReader::finish(bool line_feed, std::string& 
 
 LineReader::Kind LineReader::next(std::string& line) {
     for (;;) {
-        if (pos_ == end_ && !fill()) {
-            if (!started_) return Kind::End;
-            // The last line may end without a line feed.
-            return finish(false, line).value_or(Kind::End);
+        if (pos_ == end_) {
+            const Fill filled = fill();
+            if (filled == Fill::TimedOut) return Kind::TimedOut;
+            if (filled == Fill::Ended) {
+                if (!started_) return Kind::End;
+                // The last line may end without a line feed.
+                return finish(false, line).value_or(Kind::End);
+            }
         }
         const char* start = buffer_.data() + pos_;
         const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
         const std::size_t length = feed != nullptr ? std::size_t(feed - start) : end_ - pos_;
-        take(std::string_view(start, length));
+        if (!take(std::string_view(start, length))) {
+            release();
+            return Kind::OverBudget;
+        }
         pos_ += length;
         if (feed == nullptr) continue;
         ++pos_;

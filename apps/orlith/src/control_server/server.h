@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "control_server/limits.h"
+#include "control_server/socket.h"
 #include "orlith_core/channel.h"
 #include "orlith_core/result.h"
 #include "orlith_ui/control/control_request.h"
@@ -10,11 +12,18 @@
 
 namespace orlith::control_server {
 
-// Listens on 127.0.0.1:`port` and serves every connection on its own thread;
-// the interface thread drains the requests from the receiver. Fails with the
-// system's text when the port cannot be bound or the thread cannot start.
-// The server is never stopped.
-orlith_core::Result<orlith_core::Receiver<orlith_ui::control::ControlRequest>> start(
-    std::uint16_t port, orlith_ui::gui::RepaintHandle repaint, Limits limits = {});
+using Inbox = orlith_core::Receiver<orlith_ui::control::ControlRequest>;
+
+// Serves every connection of `listener`, bound to 127.0.0.1:`port`, on its own
+// thread, at most `limits.max_connections` at once; a connection must first
+// authenticate with `token`. The interface thread drains the requests from the
+// receiver. Fails with the system's text when the thread cannot start. The
+// server is never stopped.
+orlith_core::Result<Inbox> start_on(Socket listener, std::uint16_t port, orlith_ui::gui::RepaintHandle repaint,
+                                    std::string token, Limits limits = {});
+
+// The same on a listener of its own; fails with the system's text when the port cannot be bound.
+orlith_core::Result<Inbox> start(std::uint16_t port, orlith_ui::gui::RepaintHandle repaint, std::string token,
+                                 Limits limits = {});
 
 }  // namespace orlith::control_server

@@ -17,4 +17,8 @@ json too_large() { return {{"ok", false}, {"error", "request too large"}}; }
 
 json timed_out() { return {{"ok", false}, {"error", "timed out waiting for the UI (is the window minimised?)"}}; }
 
+json authentication_required() { return {{"ok", false}, {"error", "authentication required"}}; }
+
+json too_many_connections() { return {{"ok", false}, {"error", "too many connections"}}; }
+
 }  // namespace orlith::control_server

@@ -15,5 +15,9 @@ std::string reply_line(nlohmann::json reply, const nlohmann::json& id);
 nlohmann::json too_large();
 // The reply when the interface did not answer in time or dropped the request.
 nlohmann::json timed_out();
+// The reply to a request before "auth", or to no request in time.
+nlohmann::json authentication_required();
+// The reply to a connection over the limit of open ones.
+nlohmann::json too_many_connections();
 
 }  // namespace orlith::control_server

@@ -104,9 +104,8 @@ std::optional<HostKey> host_key(int glfw_key, const char* name) {
 }
 
 orlith_ui::gui::Modifiers modifiers_from_glfw(int mods) {
-    const bool ctrl = (mods & GLFW_MOD_CONTROL) != 0;
-    return {.alt = (mods & GLFW_MOD_ALT) != 0, .ctrl = ctrl, .shift = (mods & GLFW_MOD_SHIFT) != 0,
-            .mac_cmd = false, .command = ctrl};
+    return orlith_ui::gui::held_modifiers((mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_CONTROL) != 0,
+                                          (mods & GLFW_MOD_SHIFT) != 0, false);
 }
 
 }  // namespace orlith::host

@@ -15,6 +15,7 @@
 #include "host/draw_hash.h"
 #include "host/font_atlas.h"
 #include "host/gl_textures.h"
+#include "host/clipboard_keys.h"
 #include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
@@ -130,17 +131,8 @@ void Host::install_callbacks() {
             host.arrived_ = true;
             return;
         }
-        const gui::Key key = read->key;
-        const bool pressed = action != GLFW_RELEASE;
-        host.push(gui::event::KeyEvent{key, pressed, action == GLFW_REPEAT, host.modifiers_, read->physical});
-        // AltGr arrives as Ctrl+Alt and types characters: it is no shortcut.
-        if (!pressed || !host.modifiers_.ctrl || host.modifiers_.alt) return;
-        if (key == gui::Key::C) host.push(gui::event::Copy{});
-        if (key == gui::Key::X) host.push(gui::event::Cut{});
-        if (key == gui::Key::V) {
-            const char* text = host.clipboard_text();
-            host.push(gui::event::Paste{text != nullptr ? text : ""});
-        }
+        host.push(gui::event::KeyEvent{read->key, action != GLFW_RELEASE, action == GLFW_REPEAT, host.modifiers_,
+                                       read->physical});
     });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
         std::string text;
@@ -255,6 +247,11 @@ void Host::run_frame() {
     if (input.close_requested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     app->raw_input_hook(ctx, input);
+    // After the hook, so that synthetic keys copy and paste as real ones do.
+    add_clipboard_events(input.events, [this] {
+        const char* text = clipboard_text();
+        return std::string(text != nullptr ? text : "");
+    });
 
     ImGuiIO& io = ImGui::GetIO();
     trickling_ = feeder_.feed(io, input);

@@ -2,18 +2,24 @@
 #include <netinet/in.h>
 #include <stb_image.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "agent.h"
 #include "controlled.h"
 #include "display.h"
 #include "orlith_engine/io/base64.h"
 
 using namespace std::chrono_literals;
+using orlith_e2e::Agent;
 using orlith_e2e::Controlled;
 using orlith_e2e::Launched;
 
@@ -48,6 +54,12 @@ TEST(OrlithControl, APortInUseIsLoggedAndTheWindowOpensWithoutTheChannel) {
 namespace {
 
 std::string line_for(const std::string& json_text) { return json_text + "\n"; }
+
+unsigned mode_of(const std::filesystem::path& path) {
+    struct stat seen {};
+    ::lstat(path.c_str(), &seen);
+    return seen.st_mode & 07777;
+}
 
 }  // namespace
 
@@ -116,4 +128,96 @@ TEST(OrlithControl, QuitAnswersThenExitsWithTheStateFilesWritten) {
     EXPECT_EQ(client->read_line(), line_for(R"({"id":"bye","ok":true,"result":null})"));
     EXPECT_EQ(orlith.process().wait_exit(20s), 0);
     EXPECT_TRUE(std::filesystem::exists(orlith.process().config() / "ui.json"));
+}
+
+TEST(OrlithControl, WritesAPrivateTokenFileAndRemovesItAtExit) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    const auto file = orlith_e2e::token_file(orlith.process(), orlith.port());
+    EXPECT_EQ(mode_of(file.parent_path()), 0700u);
+    EXPECT_EQ(mode_of(file), 0600u);
+    EXPECT_EQ(orlith.token().size(), 64u);
+    EXPECT_EQ(orlith.process().stderr_text().find(orlith.token()), std::string::npos) << "the token is never logged";
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    client->send(line_for(R"({"id":"bye","method":"app.quit"})"));
+    EXPECT_EQ(client->read_line(), line_for(R"({"id":"bye","ok":true,"result":null})"));
+    EXPECT_EQ(orlith.process().wait_exit(20s), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(OrlithControl, RunsNothingForAClientWithoutTheToken) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    const std::string set_a1 = R"({"id":1,"method":"cell.set","params":{"cell":"A1","input":"x"}})";
+    // What curl -X POST --data-binary $'\n<set_a1>\n' http://127.0.0.1:PORT/ sends.
+    const std::string body = "\n" + set_a1 + "\n";
+    const std::string post = "POST / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(orlith.port()) +
+                             "\r\nUser-Agent: curl/7.88.1\r\nAccept: */*\r\nContent-Length: " +
+                             std::to_string(body.size()) +
+                             "\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + body;
+    struct Case {
+        const char* name;
+        std::string sent;
+        std::string replies;  // then the connection is closed
+    };
+    const Case cases[] = {
+        {"an HTTP POST", post, ""},
+        {"a request without auth", line_for(set_a1), line_for(R"({"error":"authentication required","id":1,"ok":false})")},
+        {"a wrong token", line_for(R"({"id":2,"method":"auth","params":{"token":")" + std::string(64, '0') + "\"}}") +
+                              line_for(set_a1),
+         line_for(R"({"error":"wrong token","id":2,"ok":false})")},
+    };
+    for (const Case& c : cases) {
+        auto raw = LineClient::connect(orlith.port());
+        ASSERT_TRUE(raw);
+        raw->send(c.sent);
+        EXPECT_EQ(raw->read_all(), c.replies) << c.name;
+    }
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    client->send(line_for(R"({"id":3,"method":"cell.get","params":{"cell":"A1"}})"));
+    const auto got = nlohmann::json::parse(client->read_line().value_or("null"));
+    EXPECT_TRUE(got["result"]["value"].is_null()) << got;
+}
+
+TEST(OrlithControl, AShortTokenInTheEnvironmentIsAStartUpErrorThatSaysSo) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith({}, {}, {{"ORLITH_CONTROL_TOKEN", "tooshort"}});
+    EXPECT_FALSE(orlith.listening());
+    const std::string err = orlith.process().stderr_text();
+    EXPECT_NE(err.find("ERROR [main] orlith: control channel on port " + std::to_string(orlith.port()) +
+                       ": ORLITH_CONTROL_TOKEN must be at least 16 characters\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("tooshort"), std::string::npos) << "the token is never logged";
+}
+
+TEST(OrlithControl, AScreenshotNeverGoesThroughASymbolicLinkOrToAMissingFolder) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    const auto home = orlith.process().home();
+    std::ofstream(home / "private.txt") << "kept";
+    std::filesystem::create_symlink(home / "private.txt", home / "shot.png");
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    struct Case {
+        std::filesystem::path path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {home / "shot.png", "`" + (home / "shot.png").string() + "` is a symbolic link"},
+        {home / "missing" / "shot.png", "the folder `" + (home / "missing").string() + "` does not exist"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(agent.ask("ui.screenshot", {{"path", c.path.string()}}),
+                  nlohmann::json({{"error", c.error}, {"id", 1 + (&c - cases)}, {"ok", false}}));
+    std::ifstream kept(home / "private.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(home / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(home / "missing"));
 }

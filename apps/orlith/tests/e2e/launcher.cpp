@@ -42,7 +42,9 @@ std::filesystem::path orlith_binary() { return ORLITH_BINARY; }
 Launched::Launched(const std::filesystem::path& binary, const std::vector<std::string>& args,
                    const std::map<std::string, const char*>& env,
                    const std::map<std::string, std::string>& home_files)
-    : dir_(fresh_dir()), home_(dir_ / "home") {
+    : dir_(fresh_dir()), home_(dir_ / "home"), runtime_(dir_ / "runtime") {
+    std::filesystem::create_directory(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
     for (const auto& [path, text] : home_files) {
         std::filesystem::create_directories((home_ / path).parent_path());
         std::ofstream(home_ / path, std::ios::binary) << text;
@@ -55,6 +57,7 @@ Launched::Launched(const std::filesystem::path& binary, const std::vector<std::s
     }
     vars.erase("XDG_CONFIG_HOME");
     vars["HOME"] = home_.string();
+    vars["XDG_RUNTIME_DIR"] = runtime_.string();
     vars["LIBGL_ALWAYS_SOFTWARE"] = "1";
     for (const auto& [name, value] : env) {
         if (value == nullptr) vars.erase(name);

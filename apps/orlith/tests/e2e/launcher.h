@@ -16,8 +16,8 @@ namespace orlith_e2e {
 // The built orlith executable.
 std::filesystem::path orlith_binary();
 
-// One started orlith process with a fresh HOME and software OpenGL, its
-// standard error in a file. Only this child is ever signalled.
+// One started orlith process with a fresh HOME and XDG_RUNTIME_DIR and
+// software OpenGL, its standard error in a file. Only this child is ever signalled.
 class Launched {
 public:
     // `env` is added to this process's environment; a null value removes a
@@ -31,6 +31,7 @@ public:
 
     pid_t pid() const { return pid_; }
     const std::filesystem::path& home() const { return home_; }
+    const std::filesystem::path& runtime() const { return runtime_; }
     std::filesystem::path config() const { return home_ / ".config/Plenara Zarara"; }
     std::string stderr_text() const;
     std::string stdout_text() const;
@@ -41,7 +42,7 @@ public:
     double cpu_seconds() const;
 
 private:
-    std::filesystem::path dir_, home_;
+    std::filesystem::path dir_, home_, runtime_;
     pid_t pid_ = -1;
     bool reaped_ = false;
 };

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +115,51 @@ TEST_F(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
     ASSERT_EQ(agent->ask("ui.key", {{"key", "Delete"}})["ok"], true);
     const json cleared = agent->value_until("B3", nullptr);
     EXPECT_TRUE(cleared.is_null()) << cleared;
+}
+
+TEST_F(OrlithUiControl, SyntheticKeysAndClicksActAsRealOnes) {
+    focus_grid();
+    struct Step {
+        const char* method;
+        json params;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::function<bool(orlith_e2e::Agent&)> done;
+    };
+    const auto cell_is = [](std::string cell, json value) {
+        return [cell, value](orlith_e2e::Agent& a) { return a.value_until(cell, value) == value; };
+    };
+    const auto seen = [](std::function<bool(const json&)> shows) {
+        return [shows](orlith_e2e::Agent& a) { return shows(a.inspect_until(shows)); };
+    };
+    const auto set = [](const char* cell, const char* input) {
+        return Step{"cell.set", {{"cell", cell}, {"input", input}}};
+    };
+    const Step escape{"ui.key", {{"key", "Escape"}}};
+    const Case cases[] = {
+        {"Ctrl+Z undoes the last edit",
+         {set("A1", "1"), set("A1", "2"), {"ui.cell.click", {{"cell", "A1"}}}, {"ui.key", {{"key", "Z"}, {"ctrl", true}}}},
+         cell_is("A1", 1.0)},
+        {"Ctrl+C, then Ctrl+V on another cell, pastes the copied cell",
+         {set("B1", "copied"), {"ui.cell.click", {{"cell", "B1"}}}, {"ui.key", {{"key", "C"}, {"ctrl", true}}},
+          {"ui.cell.click", {{"cell", "B3"}}}, {"ui.key", {{"key", "V"}, {"ctrl", true}}}, escape},
+         cell_is("B3", "copied")},
+        {"Ctrl+1 opens Format Cells",
+         {{"ui.cell.click", {{"cell", "A1"}}}, {"ui.key", {{"key", "1"}, {"ctrl", true}}}},
+         seen([](const json& s) { return s["dialog"].is_object() && s["dialog"]["name"] == "formatCells"; })},
+        {"Ctrl+H opens Find on its Replace page",
+         {{"ui.dialog.cancel", json::object()}, {"ui.key", {{"key", "H"}, {"ctrl", true}}}},
+         seen([](const json& s) { return s["dialog"].is_object() && s["dialog"]["name"] == "find"; })},
+        {"a double click opens the cell's editor",
+         {{"ui.dialog.cancel", json::object()}, {"ui.cell.click", {{"cell", "C5"}, {"count", 2}}}},
+         seen([](const json& s) { return s["editor"].is_object() && s["editor"]["cell"] == "C5"; })},
+    };
+    for (const Case& c : cases) {
+        for (const Step& step : c.steps) ASSERT_EQ(agent->ask(step.method, step.params)["ok"], true) << c.name << " " << step.method;
+        EXPECT_TRUE(c.done(*agent)) << c.name;
+    }
 }
 
 }  // namespace

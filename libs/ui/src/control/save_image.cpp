@@ -1,15 +1,14 @@
-#include <fcntl.h>
 #include <stb_image_write.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
-#include "orlith_core/fd_write.h"
 #include "orlith_core/num.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_engine/io/write_file.h"
 #include "orlith_ui/control/reply.h"
 #include "orlith_ui/control/screenshots.h"
 
@@ -22,13 +21,16 @@ void append_bytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// An error text of the system, or none when the file was written whole.
-std::optional<std::string> write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::strerror(errno);
-    int error = orlith_core::fd::write_all(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) return std::strerror(error);
+// Why the picture may not go to `path`, or none. The sink replaces the file
+// through a temporary and a rename, which never follows a link; a link named
+// outright is refused rather than silently replaced by a file.
+std::optional<std::string> refused_path(const std::string& path) {
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode)) return "`" + path + "` is a symbolic link";
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return "the folder `" + folder.string() + "` does not exist";
     return std::nullopt;
 }
 
@@ -48,7 +50,8 @@ nlohmann::json save_image(const gui::Image& image, const std::optional<std::stri
                                int(*row)) == 0)
         return err("the image could not be encoded as PNG");
     if (path) {
-        if (const auto failure = write_file(*path, png)) return err(*failure);
+        if (const auto refusal = refused_path(*path)) return err(*refusal);
+        if (auto written = orlith_engine::io::write_file(*path, png); !written) return err(written.error());
         return ok({{"height", image.height}, {"path", *path}, {"width", image.width}});
     }
     return ok({{"base64", orlith_engine::io::base64_encode(png)}, {"height", image.height}, {"width", image.width}});

@@ -72,19 +72,17 @@ json ui_cell_drag(SheetApp& app, const json& params) {
 }  // namespace
 
 gui::Modifiers modifiers(const json& params) {
-    const bool cmd = flag_on(params, "cmd");
-    return {flag_on(params, "alt"), flag_on(params, "ctrl"), flag_on(params, "shift"), cmd, cmd};
+    return gui::held_modifiers(flag_on(params, "alt"), flag_on(params, "ctrl"), flag_on(params, "shift"),
+                               flag_on(params, "cmd"));
 }
 
 void push_click(SheetApp& app, bool secondary, std::uint32_t count, gui::Modifiers mods, float x, float y) {
     const auto button = secondary ? gui::PointerButton::Secondary : gui::PointerButton::Primary;
     app.pending_input.push_back({event::PointerMoved{x, y}});
-    std::vector<gui::Event> presses;
-    for (std::uint32_t i = 0; i < std::max(count, 1u); ++i) {
-        presses.emplace_back(event::Button{x, y, button, true, mods});
-        presses.emplace_back(event::Button{x, y, button, false, mods});
-    }
-    app.pending_input.push_back(std::move(presses));
+    // A click a frame, as a hand clicks: the grid opens its editor on the second
+    // press of a double click, and it looks at one press a frame.
+    for (std::uint32_t i = 0; i < std::max(count, 1u); ++i)
+        app.pending_input.push_back({event::Button{x, y, button, true, mods}, event::Button{x, y, button, false, mods}});
 }
 
 void push_drag(SheetApp& app, std::uint64_t steps, gui::Modifiers mods, float x, float y, float to_x, float to_y) {

@@ -22,10 +22,12 @@ inline constexpr std::uint64_t MAX_DRAG_STEPS = 1000;
 // A key by its own name or another spelling, exactly as given, else by an
 // alias in any ASCII letter case.
 std::optional<gui::Key> key_from(std::string_view name);
-// The flags "alt", "ctrl", "shift" and "cmd"; "cmd" is both Command flags.
+// The flags "alt", "ctrl", "shift" and "cmd", held as real keys are: "ctrl"
+// is also the command modifier here, "cmd" a Mac keyboard's Command key.
 gui::Modifiers modifiers(const nlohmann::json& params);
 
-// Each queues batches for the following frames, one batch a frame.
+// Each queues batches for the following frames, one batch a frame. Each of
+// `count` clicks has a frame of its own, so 2 is a double click.
 void push_click(SheetApp& app, bool secondary, std::uint32_t count, gui::Modifiers mods, float x, float y);
 void push_drag(SheetApp& app, std::uint64_t steps, gui::Modifiers mods, float x, float y, float to_x, float to_y);
 

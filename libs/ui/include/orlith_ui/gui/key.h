@@ -29,4 +29,10 @@ struct Modifiers {
     bool operator==(const Modifiers&) const = default;
 };
 
+// The state of the modifier keys held, real or synthetic: Ctrl is this
+// platform's command modifier, and so is a Mac keyboard's Command key.
+constexpr Modifiers held_modifiers(bool alt, bool ctrl, bool shift, bool mac_cmd) noexcept {
+    return {.alt = alt, .ctrl = ctrl, .shift = shift, .mac_cmd = mac_cmd, .command = ctrl || mac_cmd};
+}
+
 }  // namespace orlith_ui::gui

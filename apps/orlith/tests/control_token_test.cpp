@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "line_client.h"
+#include "startup/control.h"
+#include "startup/control_token.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orlith::TokenFile;
+
+unsigned mode_of(const fs::path& path) {
+    struct stat seen {};
+    ::lstat(path.c_str(), &seen);
+    return seen.st_mode & 07777;
+}
+
+TEST(ControlToken, ComesFromTheEnvironmentWhenLongEnoughElseIsRandom) {
+    const auto made = orlith::control_token(nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made.value().size(), 64u);
+    EXPECT_EQ(made.value().find_first_not_of("0123456789abcdef"), std::string::npos) << made.value();
+    EXPECT_NE(orlith::control_token(nullptr).value(), made.value());
+
+    struct Case {
+        std::string given;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"0123456789abcdef", true},
+        {"0123456789abcde", false},
+        {"", false},
+        {"éééééééééééééééé", true},  // sixteen characters in 32 bytes
+        {"ééééééééééééééé", false},
+    };
+    for (const Case& c : cases) {
+        const auto token = orlith::control_token(c.given.c_str());
+        if (c.taken) {
+            EXPECT_EQ(token.value(), c.given);
+        } else {
+            ASSERT_FALSE(token) << c.given;
+            EXPECT_EQ(token.error(), "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+        }
+    }
+}
+
+TEST(ControlToken, FileLivesInTheRuntimeFolderElseTheConfigurationFolder) {
+    const fs::path config = "/home/u/.config/Plenara Zarara";
+    struct Case {
+        const char* runtime;
+        std::optional<fs::path> config;
+        std::optional<fs::path> file;
+    };
+    const Case cases[] = {
+        {"/run/user/1000", config, "/run/user/1000/plenara-zarara/control-7979.token"},
+        {nullptr, config, config / "plenara-zarara/control-7979.token"},
+        {"", config, config / "plenara-zarara/control-7979.token"},
+        {"run", config, config / "plenara-zarara/control-7979.token"},
+        {"/run/user/1000", std::nullopt, "/run/user/1000/plenara-zarara/control-7979.token"},
+        {nullptr, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orlith::token_file_path(7979, c.runtime, c.config), c.file) << (c.runtime ? c.runtime : "unset");
+}
+
+class ControlTokenFile : public testing::Test {
+protected:
+    TempDir dir;
+    fs::path folder = dir.path() / "plenara-zarara";
+    fs::path file = folder / "control-7979.token";
+};
+
+TEST_F(ControlTokenFile, IsPrivateAndGoesAtExit) {
+    const auto written = TokenFile::write(file, "secret-secret-secret");
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(file), 0600u);
+    EXPECT_EQ(read_file(file), "secret-secret-secret");
+    written.value().remove();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(folder));
+}
+
+TEST_F(ControlTokenFile, ReplacesWhatACrashedRunLeftAndClosesItsFolder) {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::all);
+    const auto written = TokenFile::write(file, "new");
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(read_file(file), "new");
+    EXPECT_EQ(mode_of(file), 0600u);
+    EXPECT_EQ(mode_of(folder), 0700u);
+}
+
+TEST_F(ControlTokenFile, NeverWritesThroughASymbolicLink) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    std::ofstream(elsewhere / "kept") << "kept";
+
+    fs::create_directory_symlink(elsewhere, folder);
+    auto written = TokenFile::write(file, "token");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), folder.string() + " is not a folder of this user");
+    EXPECT_FALSE(fs::exists(elsewhere / file.filename()));
+    fs::remove(folder);
+
+    fs::create_directory(folder);
+    fs::create_symlink(elsewhere / "kept", file);
+    written = TokenFile::write(file, "token");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), file.string() + " exists and is not a token file of this user");
+    EXPECT_EQ(read_file(elsewhere / "kept"), "kept");
+    EXPECT_TRUE(fs::is_symlink(file));
+}
+
+TEST_F(ControlTokenFile, RemovesOnlyTheFileItWrote) {
+    const auto written = TokenFile::write(file, "token");
+    ASSERT_TRUE(written);
+    fs::remove(file);
+    std::ofstream(file) << "another run's";
+    written.value().remove();
+    EXPECT_EQ(read_file(file), "another run's");
+}
+
+// The channel as start-up opens it, with the environment given here.
+struct Opened {
+    TempDir dir;
+    std::uint16_t port = free_port();
+    std::map<std::string, std::string> env;
+
+    orlith_core::Result<orlith::ControlChannel> open() {
+        const orlith::GetEnv getenv = [this](const char* name) -> const char* {
+            const auto it = env.find(name);
+            return it != env.end() ? it->second.c_str() : nullptr;
+        };
+        return orlith::open_control(port, orlith_ui::gui::RepaintHandle(std::make_shared<orlith_ui::gui::Repaint>()),
+                                    getenv);
+    }
+    // What "auth" with the token gets.
+    std::optional<std::string> auth_reply(const std::string& token) const {
+        auto client = LineClient::connect(port);
+        if (!client) return std::nullopt;
+        client->send(R"({"method":"auth","params":{"token":")" + token + "\"}}\n");
+        return client->read_line();
+    }
+};
+
+const std::string WELCOME = R"({"id":null,"ok":true,"result":{"version":"0.7.0"}})" "\n";
+
+TEST(ControlOpen, WritesAGeneratedTokenForClientsToRead) {
+    Opened opened;
+    opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
+    const auto channel = opened.open();
+    ASSERT_TRUE(channel) << channel.error();
+    const fs::path file = opened.dir.path() / "plenara-zarara" / ("control-" + std::to_string(opened.port) + ".token");
+    ASSERT_TRUE(channel.value().token_file);
+    EXPECT_EQ(channel.value().token_file->path(), file);
+    EXPECT_EQ(opened.auth_reply(read_file(file)), WELCOME);
+}
+
+TEST(ControlOpen, TakesTheEnvironmentsTokenAndWritesNoFile) {
+    Opened opened;
+    opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
+    opened.env["ORLITH_CONTROL_TOKEN"] = "a token chosen by the user";
+    const auto channel = opened.open();
+    ASSERT_TRUE(channel) << channel.error();
+    EXPECT_FALSE(channel.value().token_file);
+    EXPECT_FALSE(fs::exists(opened.dir.path() / "plenara-zarara"));
+    EXPECT_EQ(opened.auth_reply("a token chosen by the user"), WELCOME);
+}
+
+TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAShortTokenOrAPortInUse) {
+    Opened opened;
+    opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
+    opened.env["ORLITH_CONTROL_TOKEN"] = "short";
+    auto channel = opened.open();
+    ASSERT_FALSE(channel);
+    EXPECT_EQ(channel.error(), "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+    EXPECT_FALSE(opened.auth_reply("short")) << "nothing listens";
+
+    opened.env.erase("ORLITH_CONTROL_TOKEN");
+    const auto first = opened.open();
+    ASSERT_TRUE(first);
+    const std::string token = read_file(first.value().token_file->path());
+    channel = opened.open();
+    ASSERT_FALSE(channel);
+    EXPECT_EQ(channel.error(), "Address already in use");
+    EXPECT_EQ(read_file(first.value().token_file->path()), token) << "the running channel's token file stays";
+}
+
+}  // namespace
