@@ -188,6 +188,36 @@ TEST(BuildChart, PlaceSizeModeAndTheSheetComeFromTheParameters) {
     }
 }
 
+TEST(BuildChart, ANewChartBesideTheBlockGoesBelowTheChartsItWouldCover) {
+    // Rows are 20 pixels high: a default chart from F1 ends 8 pixels into row 15.
+    const struct {
+        const char* name;
+        std::vector<json> before;  // charts inserted first, on the same block unless placed
+        json params;
+        const char* at;
+    } cases[] = {
+        {"one chart beside the block", {{}}, {}, "F16"},
+        {"two stacked charts", {{}, {}}, {}, "F31"},
+        {"a chart ending on a row's edge", {{{"height", 300}}}, {}, "F16"},
+        {"a chart that only touches the new one's edge", {{{"at", "N1"}}}, {}, "F1"},
+        {"a chart elsewhere on the sheet", {{{"at", "F20"}}}, {}, "F1"},
+        {"a chart under the new one's first rows", {{{"at", "H10"}}}, {}, "F25"},
+        {"a place given by the caller", {{}}, {{"at", "F2"}}, "F2"},
+    };
+    for (const auto& c : cases) {
+        Session session = sales_session("Sales");
+        for (json params : c.before) {
+            params["range"] = "A1:D13";
+            ASSERT_TRUE(session.run("insert.chart", params)) << c.name;
+        }
+        json params = c.params;
+        params["range"] = "A1:D13";
+        const auto built = insert::build_chart(session, params);
+        ASSERT_TRUE(built) << c.name << ": " << built.error().message();
+        EXPECT_EQ(built->second.anchor.cell.a1(), std::string(c.at)) << c.name;
+    }
+}
+
 TEST(InsertChart, RefusalsChangeNothing) {
     const struct {
         json params;

@@ -94,6 +94,26 @@ TEST(InsertChartModel, OpeningSelectsTheFirstEntryAndOkSendsItsValues) {
     }
 }
 
+TEST(InsertChartModel, OpeningOnATypeChoosesItsFirstEntry) {
+    const json two = json::parse(R"([{"type": "column", "label": "A"}, {"type": "line", "label": "B"}])");
+    const struct {
+        json argument, data;
+        std::uint32_t selected;
+        json values;
+    } cases[] = {
+        {{{"tab", "All Charts"}, {"type", "pie"}}, json::array(), 9, {{"subtype", ""}, {"type", "pie"}}},
+        {{{"tab", "All Charts"}, {"type", "scatter"}}, json::array(), 13, {{"subtype", ""}, {"type", "scatter"}}},
+        {{{"tab", "All Charts"}, {"type", "bubble"}}, json::array(), 0, {{"subtype", ""}, {"type", "column"}}},
+        {{{"type", "line"}}, two, 1, {{"subtype", ""}, {"type", "line"}}},
+        {{{"type", 3}}, two, 0, {{"subtype", ""}, {"type", "column"}}},
+    };
+    for (const auto& c : cases) {
+        const Dialog dialog = insert_dialog(c.data, c.argument);
+        EXPECT_EQ(dialog.selected, c.selected) << c.argument;
+        EXPECT_EQ(dialog.values, c.values) << c.argument;
+    }
+}
+
 TEST(InsertChartModel, TabsAndRowsChangeTheChoiceOnlyWithinTheList) {
     Dialog dialog = insert_dialog(json::parse(R"([{"type": "pie", "label": "Pie"}])"), json::object());
     dialogs::choose_tab(dialog, "All Charts");
@@ -145,8 +165,13 @@ TEST(InsertChartModel, InsertionSelectsTheChartItsResultNames) {
         {json::parse(R"({"chart": -1})"), {std::nullopt, std::nullopt}},
         {json{{"chart", 4294967296u}}, {std::nullopt, std::nullopt}},
         {json::object(), {std::nullopt, std::nullopt}},
+        {json{{"chart", 7u}}, {7, std::nullopt}},
+        {json{{"chart", "7"}}, {std::nullopt, std::nullopt}},
+        {json(nullptr), {std::nullopt, std::nullopt}},
+        {json::array({7}), {std::nullopt, std::nullopt}},
         {orlith_core::fail("command `insert.chart` failed: Select data for the chart first."),
          {std::nullopt, "Select data for the chart first."}},
+        {orlith_core::fail("unknown command `insert.chart`"), {std::nullopt, "unknown command `insert.chart`"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dialogs::chart_inserted(c.outcome), c.inserted)

@@ -8,6 +8,7 @@
 #include "controller_fixture.h"
 #include "dialog_frames.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_ui/dialogs/cf_rules.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/dialogs/forms_data.h"
 
@@ -33,6 +34,31 @@ std::vector<std::string> keys_of(const Dialog& dialog) {
             },
             f);
     return keys;
+}
+
+TEST(NewFormattingRule, TheFieldsFollowTheRuleTypeAndComparison) {
+    using Keys = std::vector<std::string>;
+    const struct {
+        const char* type;
+        const char* op;
+        Keys fields;
+    } cases[] = {
+        {"cellIs", "greater", {"type", "operator", "value", "preset"}},
+        {"cellIs", "between", {"type", "operator", "value", "value2", "preset"}},
+        {"cellIs", "notBetween", {"type", "operator", "value", "value2", "preset"}},
+        {"containsText", "between", {"type", "text", "preset"}},
+        {"timePeriod", "", {"type", "period", "preset"}},
+        {"aboveAverage", "", {"type", "below", "preset"}},
+        {"duplicate", "", {"type", "preset"}},
+        {"unique", "", {"type", "preset"}},
+        {"expression", "", {"type", "formula", "preset"}},
+        {"", "", {"type", "formula", "preset"}},
+    };
+    for (const auto& c : cases) {
+        Dialog dialog = Dialog::custom("newFormattingRule", "", json::object());
+        dialog.fields = orlith_ui::dialogs::cf_rules::new_rule_fields(c.type, c.op);
+        EXPECT_EQ(keys_of(dialog), c.fields) << c.type << " " << c.op;
+    }
 }
 
 class DataForms : public Controller {
@@ -125,6 +151,11 @@ TEST_F(DataForms, EachKindFillsItsFieldsAndSendsWhatItsCommandReads) {
          {{"rule",
            {{"operator", nullptr}, {"period", "today"}, {"preset", "lightRedFillDarkRedText"},
             {"type", "expression"}}}}},
+        {"newFormattingRule", json::object(), {{"value", "5"}}, "New Formatting Rule", "home.conditionalFormat",
+         Keys{"type", "operator", "value", "preset"},
+         {{"rule",
+           {{"operator", "greater"}, {"period", "today"}, {"preset", "lightRedFillDarkRedText"}, {"type", "cellIs"},
+            {"value", "5"}}}}},
         {"insertLink", json::object(), json::object(), "Insert Hyperlink", "insert.link",
          Keys{"text", "target", "tooltip"}, {{"target", "https://"}}},
         {"openLink", {{"url", "https://example.org"}}, json::object(), "Open Hyperlink", "link.open", Keys{"note"},
@@ -325,7 +356,8 @@ TEST_F(DataFormsRun, CommandsTakeWhatTheFormsSend) {
     EXPECT_EQ(confirm("cfQuick", {{"type", "containsText"}}, {{"text", "x"}}), "");
     EXPECT_EQ(confirm("cfQuick", {{"type", "timePeriod"}}), "");
     EXPECT_EQ(confirm("cfQuick", {{"type", "expression"}}, {{"formula", "=A1>1"}}), "");
-    EXPECT_EQ(inspect_sheet("Sheet1")["conditionalFormats"], 4);
+    EXPECT_EQ(confirm("newFormattingRule", json::object(), {{"type", "aboveAverage"}, {"below", true}}), "");
+    EXPECT_EQ(inspect_sheet("Sheet1")["conditionalFormats"], 5);
 
     select("C1", "C1");
     EXPECT_EQ(confirm("insertLink", json::object(), {{"target", "https://example.org"}, {"text", "site"}}), "");

@@ -23,7 +23,7 @@ TEST_F(DialogWindow, ZoomChoosesAPresetAndOkRunsIt) {
     std::vector<std::string> labels;
     for (const auto& item : app.dialog->items) labels.push_back(item.role + " " + item.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"radio 200%", "radio 100%", "radio 75%", "radio 50%", "radio 25%",
-                                                "number Custom (%):", "button OK", "button Cancel"}));
+                                                "number Custom (%):", "figure 100", "button OK", "button Cancel"}));
     const auto& window = *app.dialog->window;
     EXPECT_NEAR((window.min.x + window.max.x) / 2, 400, 1);
     EXPECT_NEAR((window.min.y + window.max.y) / 2, 260, 1) << "centred 40 points up";
@@ -116,7 +116,7 @@ TEST_F(DialogWindow, ValuesOfAnotherTypeShowEmptyAndStayUntilEdited) {
     ASSERT_TRUE(app.dialog);
     std::vector<std::string> shown;
     for (const auto& item : app.dialog->items) shown.push_back(item.label + (item.on ? " on" : ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"Number", "A", "B", "Check", "A note", "OK", "Cancel"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Number", "0", "A", "B", "Check", "A note", "OK", "Cancel"}));
     EXPECT_EQ(app.dialog->values, values);
     click("Check");
     EXPECT_EQ(app.dialog->values["k"], true);

@@ -20,7 +20,7 @@ TEST(KeyTipTable, RowsAreUniqueAndEveryGroupLeadsOn) {
         if (row.kind == Kind::Group) EXPECT_TRUE(table::has_deeper(row.sequence)) << row.sequence;
         else EXPECT_FALSE(row.target.empty()) << row.sequence;
     }
-    const std::map<Kind, int> expected = {{Kind::Command, 224}, {Kind::Dialog, 39},
+    const std::map<Kind, int> expected = {{Kind::Command, 223}, {Kind::Dialog, 40},
                                           {Kind::CommandIfRegistered, 36}, {Kind::Group, 33},
                                           {Kind::Focus, 22}, {Kind::Tab, 10}};
     EXPECT_EQ(kinds, expected);

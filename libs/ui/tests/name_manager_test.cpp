@@ -12,7 +12,7 @@ using nlohmann::json;
 using orlith_ui::gui::Key;
 namespace name_manager = orlith_ui::dialogs::name_manager;
 
-TEST(NameManagerRows, ValueColumnIsTheJsonTextCutAfterThirtyCharacters) {
+TEST(NameManagerRows, ValueColumnWritesConstantsAsAFormulaDoesCutAfterThirtyCharacters) {
     json twenty = json::array();
     for (int i = 1; i <= 20; ++i) twenty.push_back(i);
     const std::string accents = std::string(28, 'a') + "\u00e9\u00e9";
@@ -22,7 +22,17 @@ TEST(NameManagerRows, ValueColumnIsTheJsonTextCutAfterThirtyCharacters) {
     };
     const std::vector<Case> cases = {
         {{{"value", "abc"}}, "\"abc\""},
+        {{{"value", "say \"hi\""}}, "\"say \"\"hi\"\"\""},
         {{{"value", 2.5}}, "2.5"},
+        {{{"value", 7.0}}, "7"},
+        {{{"value", 1e20}}, "1E+20"},
+        {{{"value", true}}, "TRUE"},
+        {{{"value", {{"error", "#REF!"}}}}, "#REF!"},
+        {{{"value", json::array({json::array({120.0}), json::array({90.0})})}}, "{120;90}"},
+        {{{"value", json::parse(R"([[1, "a"], [true, {"error": "#N/A"}]])")}}, "{1,\"a\";TRUE,#N/A}"},
+        // Not the listing's value form: its JSON text.
+        {{{"value", json::parse(R"([[1], [2, 3]])")}}, "[[1],[2,3]]"},
+        {{{"value", {{"error", "#OOPS"}}}}, "{\"error\":\"#OOPS\"}"},
         {{{"value", nullptr}}, "null"},
         {{{"value", twenty}}, "[1,2,3,4,5,6,7,8,9,10,11,12,13"},
         // The opening quote is the first character: the first "é" is the thirtieth and stays whole.

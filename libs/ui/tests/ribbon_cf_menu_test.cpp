@@ -99,7 +99,7 @@ TEST_F(CfMenu, EntriesRunTheirRuleOrOpenTheirDialog) {
         {"Color Scales", "White - Red", rule({{"type", "colorScale"}, {"colors", {"#FCFCFF", "#F8696B"}}})},
         {"Icon Sets", "3 Traffic Lights", rule({{"type", "iconSet"}, {"set", "3TrafficLights1"}})},
         {"Icon Sets", "4 Ratings", rule({{"type", "iconSet"}, {"set", "4Rating"}})},
-        {nullptr, "New Rule…", {"open_dialog", "cfQuick", {{"type", "expression"}, {"title", "New Formatting Rule"}}}},
+        {nullptr, "New Rule…", {"open_dialog", "newFormattingRule", json::object()}},
         {"Clear Rules", "Clear Rules from Selected Cells", {"run_command", "home.clearRules", json::object()}},
         {"Clear Rules", "Clear Rules from Entire Sheet", {"run_command", "home.clearRules", {{"sheet", true}}}},
         {nullptr, "Manage Rules…", {"open_dialog", "manageRules", json::object()}},

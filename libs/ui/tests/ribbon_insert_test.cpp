@@ -14,7 +14,6 @@
 #include "ribbon_frames.h"
 
 using nlohmann::json;
-using orlith_ui::ribbon::RecommendedOutcome;
 
 class InsertTab : public RibbonFrames {
 protected:
@@ -47,6 +46,18 @@ TEST_F(InsertTab, ButtonsAndMenuEntriesRunTheirCommandsAndDialogs) {
         {"Scatter or Bubble", "Scatter with Lines", {"run_command", "insert.chart", {{"type", "scatter"}, {"subtype", "lines"}}}},
         {"Column or Bar", "Clustered Column", {"run_command", "insert.chart", {{"type", "column"}, {"subtype", ""}}}},
         {"Hierarchy & more", "Combo", {"run_command", "insert.chart", {{"type", "combo"}, {"subtype", ""}}}},
+        {"Column or Bar", "More Column Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "column"}}}},
+        {"Line or Area", "More Line Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "line"}}}},
+        {"Pie or Doughnut", "More Pie Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "pie"}}}},
+        {"Scatter or Bubble", "More Scatter Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "scatter"}}}},
+        {"Statistic", "More Statistical Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "histogram"}}}},
+        {"Hierarchy & more", "More Hierarchy Charts\u2026",
+         {"open_dialog", "recommendedCharts", {{"tab", "All Charts"}, {"type", "waterfall"}}}},
         {"Pictures", "Place in Cell", {"open_dialog", "insertPicture", {{"placement", "cell"}}}},
         {"Pictures", "Place over Cells", {"open_dialog", "insertPicture", {{"placement", "overCells"}}}},
         {"Shapes", "Oval", {"run_command", "insert.shape", {{"kind", "ellipse"}}}},
@@ -80,41 +91,18 @@ TEST_F(InsertTab, ButtonsAndMenuEntriesRunTheirCommandsAndDialogs) {
     EXPECT_EQ(kinds, (std::vector{ChartKind::ScatterLines, ChartKind::ColumnClustered, ChartKind::Combo}));
 }
 
-TEST_F(InsertTab, RecommendedChartsSelectsTheChartItsResultNames) {
-    const struct {
-        orlith_core::Result<json> result;
-        RecommendedOutcome outcome;
-    } cases[] = {
-        {json{{"chart", 7}}, {7, std::nullopt}},
-        {json{{"chart", 7u}}, {7, std::nullopt}},
-        {json::parse(R"({"chart": 7})"), {7, std::nullopt}},
-        {json{{"chart", 4294967295u}}, {4294967295u, std::nullopt}},
-        {json{{"chart", -1}}, {std::nullopt, std::nullopt}},
-        {json{{"chart", 4294967296u}}, {std::nullopt, std::nullopt}},
-        {json{{"chart", 7.5}}, {std::nullopt, std::nullopt}},
-        {json{{"chart", "7"}}, {std::nullopt, std::nullopt}},
-        {json(nullptr), {std::nullopt, std::nullopt}},
-        {json::array({7}), {std::nullopt, std::nullopt}},
-        {orlith_core::fail("unknown command `insert.recommendedCharts`"),
-         {std::nullopt, "unknown command `insert.recommendedCharts`"}},
-        {orlith_core::fail("command `insert.recommendedCharts` failed: select a range of numbers"),
-         {std::nullopt, "select a range of numbers"}},
-    };
-    for (const auto& c : cases) {
-        const std::string shown = c.result ? c.result.value().dump() : c.result.error();
-        EXPECT_EQ(orlith_ui::ribbon::recommended_outcome(c.result), c.outcome) << shown;
-    }
-
+TEST_F(InsertTab, RecommendedChartsOpensTheInsertChartDialog) {
     // No numbers around the active cell: the message box tells, and the selection stays.
     app.selected_object = 5;
     click("Recommended Charts");
-    EXPECT_EQ(routes, (std::vector<Route>{{"run_command", "insert.recommendedCharts", json::object()}}));
+    EXPECT_EQ(routes, (std::vector<Route>{{"open_dialog", "recommendedCharts", json::object()}}));
     ASSERT_TRUE(app.message);
-    EXPECT_EQ(*app.message, orlith_ui::Message("Plenara Zarara", "Select data for the chart first."));
+    EXPECT_EQ(*app.message, orlith_ui::Message("Insert Chart", "Select data for the chart first."));
+    EXPECT_FALSE(app.dialog);
     EXPECT_EQ(app.selected_object, 5u);
-    EXPECT_TRUE(doc().wb->sheet(0)->charts.empty());
 
-    // Two numeric columns under headings: the best type, a scatter chart, is inserted and selected.
+    // Two numeric columns under headings: the dialog opens on its recommendations, the best one
+    // chosen, and nothing is inserted until OK.
     settle();
     using orlith_core::value::Value;
     sheet().set_value(0, 0, Value::from("x"));
@@ -125,10 +113,11 @@ TEST_F(InsertTab, RecommendedChartsSelectsTheChartItsResultNames) {
     }
     click("Recommended Charts");
     EXPECT_FALSE(app.message);
-    const auto& charts = doc().wb->sheet(0)->charts;
-    ASSERT_EQ(charts.size(), 1u);
-    EXPECT_EQ(charts[0].kind, orlith_model::features::ChartKind::Scatter);
-    EXPECT_EQ(app.selected_object, charts[0].id);
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "recommendedCharts");
+    EXPECT_EQ(app.dialog->tab, "Recommended Charts");
+    EXPECT_EQ(app.dialog->values["type"], "scatter");
+    EXPECT_TRUE(doc().wb->sheet(0)->charts.empty());
 }
 
 TEST_F(InsertTab, AFocusRequestOpensAChartMenuAndIsTaken) {

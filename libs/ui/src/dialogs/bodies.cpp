@@ -31,6 +31,7 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"macros", list_dialogs::macros_body},
     {"manageRules", list_dialogs::manage_rules_body},
     {"nameManager", name_manager::body},
+    {"newFormattingRule", cf_rules::new_rule_body},
     {"pickList", files_reports::pick_list_body},
     {"recommendedCharts", recommended_charts},
     {"saveChanges", files_reports::save_changes_body},

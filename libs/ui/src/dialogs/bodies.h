@@ -33,6 +33,9 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
 namespace validation {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }
+namespace cf_rules {
+void new_rule_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+}
 namespace list_dialogs {
 void macros_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void insert_function_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);

@@ -42,7 +42,7 @@ json build_params(const Dialog& dialog) {
     if (dialog.kind == "subtotal" || dialog.kind == "removeDuplicates") column_list(params);
     if (dialog.kind == "textToColumns") forms_data::text_to_columns_params(params);
     if (dialog.kind == "defineName") forms_data::define_name_params(params);
-    if (dialog.kind == "cfQuick") forms_data::cf_quick_params(params);
+    if (dialog.kind == "cfQuick" || dialog.kind == "newFormattingRule") forms_data::cf_quick_params(params);
     return params;
 }
 

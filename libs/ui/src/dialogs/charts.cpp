@@ -1,5 +1,6 @@
 #include "orlith_ui/dialogs/charts.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -107,7 +108,10 @@ Dialog insert_chart_dialog(json recommendations, const json& argument) {
     const bool all = tab != argument.end() && tab->is_string() && tab->get_ref<const std::string&>() == ALL_CHARTS_TAB;
     dialog.tab = all ? ALL_CHARTS_TAB : RECOMMENDED_TAB;
     dialog.data = std::move(recommendations);
-    select_chart(dialog, 0);
+    const std::string wanted = text_member(argument, "type");
+    const std::vector<ChartChoice> list = chart_choices(dialog);
+    const auto first = wanted.empty() ? list.end() : std::ranges::find(list, wanted, &ChartChoice::type);
+    select_chart(dialog, first != list.end() ? static_cast<std::size_t>(first - list.begin()) : 0);
     return dialog;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framed_box.h"
+#include "orlith_core/number_text.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/show.h"
 
@@ -49,8 +50,13 @@ void number_box(Dialog& dialog, const field::Number& number) {
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
     const std::string id = "##" + std::string(number.key);
-    const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f);
+    // Shown as a cell shows a general number ("0.7", not "0.700000"); the text has no '%'.
+    const std::string figure = orlith_core::value::number_to_text(shown);
+    const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f, nullptr, nullptr,
+                                           figure.c_str(), ImGuiSliderFlags_NoRoundToFormat);
     note_item(dialog.items, "number", number.label);
+    // What the box shows, for agents, right after the box it belongs to.
+    note_item(dialog.items, "figure", figure);
     if (changed) dialog.values[std::string(number.key)] = std::isfinite(shown) ? json(shown) : json(nullptr);
 }
 

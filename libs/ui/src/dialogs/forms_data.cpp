@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orlith_engine/io/base64.h"
+#include "orlith_ui/dialogs/cf_rules.h"
 #include "orlith_ui/dialogs/defaults.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/sheet_app.h"
@@ -30,44 +31,6 @@ std::optional<std::string> text_member(const json& argument, const char* key) {
 
 std::vector<Field> text_fields(std::initializer_list<field::Text> texts) {
     return {texts.begin(), texts.end()};
-}
-
-const std::vector<field::Option> PRESETS = {
-    {"lightRedFillDarkRedText", "Light Red Fill with Dark Red Text"},
-    {"yellowFillDarkYellowText", "Yellow Fill with Dark Yellow Text"},
-    {"greenFillDarkGreenText", "Green Fill with Dark Green Text"},
-    {"lightRedFill", "Light Red Fill"},
-    {"redText", "Red Text"},
-    {"redBorder", "Red Border"},
-};
-
-const std::vector<field::Option> PERIODS = {
-    {"yesterday", "Yesterday"},
-    {"today", "Today"},
-    {"tomorrow", "Tomorrow"},
-    {"last7Days", "In the last 7 days"},
-    {"lastWeek", "Last week"},
-    {"thisWeek", "This week"},
-    {"nextWeek", "Next week"},
-    {"lastMonth", "Last month"},
-    {"thisMonth", "This month"},
-    {"nextMonth", "Next month"},
-};
-
-std::vector<Field> rule_fields(const std::string& type, const json& op) {
-    std::vector<Field> fields;
-    if (type == "cellIs") {
-        fields.emplace_back(field::Text{"value", "Format cells that are (value):"});
-        if (op == "between") fields.emplace_back(field::Text{"value2", "and:"});
-    } else if (type == "containsText") {
-        fields.emplace_back(field::Text{"text", "Format cells that contain the text:"});
-    } else if (type == "timePeriod") {
-        fields.emplace_back(field::Choice{PERIODS, "period", "Format cells that contain a date occurring:"});
-    } else {
-        fields.emplace_back(field::Text{"formula", "Format values where this formula is true:"});
-    }
-    fields.emplace_back(field::Choice{PRESETS, "preset", "with"});
-    return fields;
 }
 
 bool ticked(const json& params, const char* key) {
@@ -177,7 +140,8 @@ std::optional<Dialog> cf_quick(SheetApp&, const json& argument) {
     const std::string type = text_member(argument, "type").value_or("cellIs");
     const json op = member(argument, "operator");
     const std::string title = text_member(argument, "title").value_or("Conditional Formatting");
-    return Dialog::form("cfQuick", title, "home.conditionalFormat", rule_fields(type, op),
+    return Dialog::form("cfQuick", title, "home.conditionalFormat",
+                        cf_rules::rule_fields(type, op.is_string() ? op.get_ref<const std::string&>() : ""),
                         {{"operator", op}, {"period", "today"}, {"preset", "lightRedFillDarkRedText"}, {"type", type}});
 }
 

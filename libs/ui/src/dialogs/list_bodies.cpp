@@ -158,6 +158,9 @@ const std::vector<std::string>& rule_rows(SheetApp& app, Dialog& dialog) {
 }
 
 void manage_rules_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags&, bool) {
+    const bool new_rule = ImGui::Button("New Rule\u2026");
+    note_item(dialog.items, "button", "New Rule\u2026");
+    if (new_rule) app.open_dialog("newFormattingRule", nlohmann::json::object());
     const std::vector<std::string>& rows = rule_rows(app, dialog);
     if (rows.empty()) {
         label(dialog.items, "There are no conditional formatting rules on this sheet.");

@@ -1,10 +1,16 @@
 #include "orlith_ui/dialogs/name_manager.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "body_cache.h"
+#include "orlith_core/cell_error.h"
 #include "orlith_core/utf8.h"
+#include "orlith_formula/ast.h"
+#include "orlith_formula/printer.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::name_manager {
@@ -19,6 +25,42 @@ std::string text_of(const json& element, const char* key) {
     if (!element.is_object()) return {};
     const auto found = element.find(key);
     return found != element.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+using orlith_formula::ast::Expr;
+
+// A scalar of the listing's value form as a formula constant; none for any other JSON.
+std::optional<Expr> listed_scalar(const json& value) {
+    if (value.is_number()) return Expr::number(value.get<double>());
+    if (value.is_boolean()) return Expr::boolean(value.get<bool>());
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (!orlith_core::utf8::valid(text)) return std::nullopt;
+        return Expr::text(orlith_core::SharedStr(text));
+    }
+    const auto literal = value.is_object() && value.size() == 1 ? value.find("error") : value.end();
+    if (literal == value.end() || !literal->is_string()) return std::nullopt;
+    const auto error = orlith_core::value::CellError::parse(literal->get_ref<const std::string&>());
+    if (!error) return std::nullopt;
+    return Expr::error(*error);
+}
+
+// The listing's value form, a scalar or a list of equal rows of scalars, as a formula constant.
+std::optional<Expr> listed_constant(const json& value) {
+    if (!value.is_array()) return listed_scalar(value);
+    if (value.empty() || !value.front().is_array() || value.front().empty()) return std::nullopt;
+    const std::size_t cols = value.front().size();
+    std::vector<Expr> elements;
+    elements.reserve(value.size() * cols);
+    for (const json& row : value) {
+        if (!row.is_array() || row.size() != cols) return std::nullopt;
+        for (const json& element : row) {
+            auto scalar = listed_scalar(element);
+            if (!scalar) return std::nullopt;
+            elements.push_back(std::move(*scalar));
+        }
+    }
+    return Expr::array(std::move(elements), static_cast<std::uint32_t>(cols));
 }
 
 // The listing and the workbook it was made from. Holding the workbook's handle
@@ -59,7 +101,10 @@ const Listing& listing(SheetApp& app, Dialog& dialog) {
 
 std::string value_text(const json& element) {
     if (!element.is_object() || !element.contains("value")) return {};
-    const std::string text = element["value"].dump(-1, ' ', false, json::error_handler_t::replace);
+    const json& value = element["value"];
+    const auto constant = listed_constant(value);
+    const std::string text = constant ? orlith_formula::printer::print(*constant)
+                                      : value.dump(-1, ' ', false, json::error_handler_t::replace);
     return std::string(orlith_core::utf8::first_chars(text, VALUE_CHARS));
 }
 

@@ -6,6 +6,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/about.h"
+#include "orlith_ui/dialogs/cf_rules.h"
 #include "orlith_ui/dialogs/charts.h"
 #include "orlith_ui/dialogs/file_chooser.h"
 #include "orlith_ui/dialogs/command_search.h"
@@ -77,6 +78,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"manageRules", list_dialogs::open_manage_rules},
     {"moveSheet", forms_cells::move_sheet},
     {"nameManager", name_manager::open},
+    {"newFormattingRule", cf_rules::open_new_rule},
     {"openLink", forms_data::open_link},
     {"openPassword", forms_review::open_password},
     {"pageSetup", forms_review::page_setup},

@@ -180,7 +180,7 @@ constexpr std::array<Row, 364> ROWS = {{
     {"NPI", Kind::Command, "insert.picture"},
     {"NPO", Kind::Command, "insert.picture"},
     {"NQ", Kind::Focus, "insert.chart.pie"},
-    {"NR", Kind::Command, "insert.recommendedCharts"},
+    {"NR", Kind::Dialog, "recommendedCharts"},
     {"NSA", Kind::Focus, "insert.chart.statistic"},
     {"NSC", Kind::CommandIfRegistered, "insert.screenshot"},
     {"NSD", Kind::Command, "insert.chart"},

@@ -133,8 +133,7 @@ void cf_menu(SheetApp& app, gui::Surface ui) {
         ImGui::EndMenu();
     }
     ImGui::Separator();
-    if (text_entry("New Rule…"))
-        app.open_dialog("cfQuick", {{"type", "expression"}, {"title", "New Formatting Rule"}});
+    if (text_entry("New Rule…")) app.open_dialog("newFormattingRule", json::object());
     if (submenu("Clear Rules")) {
         clear_rules(app, ui);
         ImGui::EndMenu();

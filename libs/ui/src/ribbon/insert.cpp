@@ -2,8 +2,6 @@
 
 #include <imgui.h>
 
-#include "orlith_ui/chart_result.h"
-#include "orlith_ui/clean_error.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -28,14 +26,6 @@ constexpr std::string_view PICTURE_TARGETS[] = {"insert.picture"};
 constexpr std::string_view SHAPE_TARGETS[] = {"insert.shape"};
 constexpr std::string_view ICON_TARGETS[] = {"insert.icons"};
 constexpr std::string_view SPARKLINE_TARGETS[] = {"dialog:sparkline"};
-
-void recommended_charts(SheetApp& app) {
-    const RecommendedOutcome outcome = recommended_outcome(app.run_command("insert.recommendedCharts", json::object()));
-    if (outcome.message)
-        app.message = Message{"Plenara Zarara", *outcome.message};
-    else
-        app.selected_object = outcome.selected;
-}
 
 // Header editing starts in the page layout view, which the request reaches on its next frame.
 void header_footer(SheetApp& app) {
@@ -73,8 +63,8 @@ void illustrations_group(SheetApp& app, gui::Surface ui) {
 
 void charts_group(SheetApp& app, gui::Surface ui) {
     if (badged_button(app, ui, Icon::Chart, "Recommended\nCharts", "Recommended Charts", "Recommended Charts",
-                      "insert.recommendedCharts"))
-        recommended_charts(app);
+                      "dialog:recommendedCharts"))
+        app.open_dialog("recommendedCharts", json::object());
     ImGui::SameLine();
     insert_menus::chart_types(app, ui);
 }
@@ -96,11 +86,6 @@ void text_group(SheetApp& app, gui::Surface ui) {
 }
 
 }  // namespace
-
-RecommendedOutcome recommended_outcome(const orlith_core::Result<json>& result) {
-    if (!result) return {.selected = std::nullopt, .message = clean_error(result.error())};
-    return {.selected = chart_of(result.value()), .message = std::nullopt};
-}
 
 void insert(SheetApp& app, gui::Surface ui) {
     tables_group(app, ui);

@@ -43,6 +43,9 @@ struct ChartMenu {
     Icon icon;
     const char* key;  // the key tip's focus target, also the popup's id
     std::span<const ChartKind> kinds;
+    // The last entry, which opens the Insert Chart dialog's full list on `more_type`.
+    std::string_view more;
+    std::string_view more_type;
 };
 
 constexpr ChartKind COLUMN_KINDS[] = {
@@ -66,12 +69,15 @@ constexpr ChartKind HIERARCHY_KINDS[] = {
 
 // Three buttons to a row.
 constexpr ChartMenu CHART_MENUS[] = {
-    {"Column or Bar", Icon::ColumnChart, "insert.chart.column", COLUMN_KINDS},
-    {"Line or Area", Icon::LineChart, "insert.chart.line", LINE_KINDS},
-    {"Pie or Doughnut", Icon::PieChart, "insert.chart.pie", PIE_KINDS},
-    {"Scatter or Bubble", Icon::ScatterChart, "insert.chart.scatter", SCATTER_KINDS},
-    {"Statistic", Icon::Chart, "insert.chart.statistic", STATISTIC_KINDS},
-    {"Hierarchy & more", Icon::Theme, "insert.chart.hierarchy", HIERARCHY_KINDS},
+    {"Column or Bar", Icon::ColumnChart, "insert.chart.column", COLUMN_KINDS, "More Column Charts\u2026", "column"},
+    {"Line or Area", Icon::LineChart, "insert.chart.line", LINE_KINDS, "More Line Charts\u2026", "line"},
+    {"Pie or Doughnut", Icon::PieChart, "insert.chart.pie", PIE_KINDS, "More Pie Charts\u2026", "pie"},
+    {"Scatter or Bubble", Icon::ScatterChart, "insert.chart.scatter", SCATTER_KINDS, "More Scatter Charts\u2026",
+     "scatter"},
+    {"Statistic", Icon::Chart, "insert.chart.statistic", STATISTIC_KINDS, "More Statistical Charts\u2026",
+     "histogram"},
+    {"Hierarchy & more", Icon::Theme, "insert.chart.hierarchy", HIERARCHY_KINDS, "More Hierarchy Charts\u2026",
+     "waterfall"},
 };
 
 constexpr float TILE = 36, TILE_INSET = 6, TILE_GAP = 4;
@@ -86,6 +92,8 @@ void chart_button(SheetApp& app, gui::Surface ui, const ChartMenu& menu) {
         for (const ChartKind& kind : menu.kinds)
             if (text_entry(kind.label))
                 app.run_or_alert("insert.chart", {{"type", kind.type}, {"subtype", kind.subtype}});
+        ImGui::Separator();
+        if (text_entry(menu.more)) app.open_dialog("recommendedCharts", {{"tab", "All Charts"}, {"type", menu.more_type}});
     });
 }
 

@@ -13,8 +13,10 @@
 #include "orlith_core/num.h"
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
 #include "orlith_formula/printer.h"
+#include "orlith_model/sheet/geometry.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -149,6 +151,31 @@ bool has_gridlines(ChartKind kind) {
            kind != ChartKind::Treemap && kind != ChartKind::Sunburst;
 }
 
+// Whether the two drawings' rectangles share any area.
+bool drawings_overlap(const Sheet& sheet, const orlith_model::features::Anchor& a,
+                      const orlith_model::features::Anchor& b) {
+    const auto far_a = cmd::sheet::anchor_corner(sheet, a), far_b = cmd::sheet::anchor_corner(sheet, b);
+    const double a_left = sheet.col_left(a.cell.col) + a.dx, a_top = sheet.row_top(a.cell.row) + a.dy;
+    const double b_left = sheet.col_left(b.cell.col) + b.dx, b_top = sheet.row_top(b.cell.row) + b.dy;
+    const double a_right = sheet.col_left(far_a.col) + far_a.dx, a_bottom = sheet.row_top(far_a.row) + far_a.dy;
+    const double b_right = sheet.col_left(far_b.col) + far_b.dx, b_bottom = sheet.row_top(far_b.row) + far_b.dy;
+    return a_left < b_right && b_left < a_right && a_top < b_bottom && b_top < a_bottom;
+}
+
+// Moves a new chart down, in its column, to the first row below every chart it would cover.
+void below_charts(const Sheet& sheet, orlith_model::features::Anchor& anchor) {
+    // Each pass clears one chart for good, so there are at most as many passes as charts.
+    for (std::size_t pass = 0; pass < sheet.charts.size(); ++pass) {
+        const auto covered = std::ranges::find_if(
+            sheet.charts, [&](const Chart& chart) { return drawings_overlap(sheet, anchor, chart.anchor); });
+        if (covered == sheet.charts.end()) return;
+        const auto far = cmd::sheet::anchor_corner(sheet, covered->anchor);
+        const std::uint32_t next = far.dy > 0 ? far.row + 1 : far.row;
+        if (next <= anchor.cell.row || next >= orlith_model::sheet::ROW_COUNT) return;
+        anchor.cell.row = next;
+    }
+}
+
 }  // namespace
 
 EngineError too_large_for_chart(std::string_view command) { return bad(command, "range too large for a chart"); }
@@ -237,15 +264,20 @@ orlith_core::Result<std::pair<std::size_t, Chart>, EngineError> build_chart(cons
     // Above every object of the workbook, pivot tables included.
     chart.id = wb.next_pivot_id();
     const RangeRef& r = source->block;
-    // One empty column between block and chart, the sheet's last column at most.
-    const auto beside = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{r.end.col} + 2, MAX_COL));
-    chart.anchor.cell = at->value_or(CellRef{r.start.row, beside});
+    chart.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_CHART_WIDTH)));
+    chart.anchor.set_height(saturating_float(f64_param(params, "height").value_or(DEFAULT_CHART_HEIGHT)));
+    if (*at) {
+        chart.anchor.cell = **at;
+    } else {
+        // One empty column between block and chart, the sheet's last column at most.
+        const auto beside = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{r.end.col} + 2, MAX_COL));
+        chart.anchor.cell = CellRef{r.start.row, beside};
+        below_charts(*wb.sheet(source->sheet), chart.anchor);
+    }
     if (const auto title = str_param(params, "title"))
         chart.title = std::string(*title);
     else
         chart.title = default_title(wb, source->sheet, chart.anchor.cell, chart.series);
-    chart.anchor.set_width(saturating_float(f64_param(params, "width").value_or(DEFAULT_CHART_WIDTH)));
-    chart.anchor.set_height(saturating_float(f64_param(params, "height").value_or(DEFAULT_CHART_HEIGHT)));
     chart.anchor.mode = anchor_mode_param(params).value_or(orlith_model::features::AnchorMode::MoveAndSize);
     const bool round = chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut;
     chart.legend = round ? LegendPos::Right : LegendPos::Bottom;

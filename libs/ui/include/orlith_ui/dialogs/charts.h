@@ -47,7 +47,8 @@ icons::Icon chart_icon(std::string_view type);
 // {"subtype", "type"} from the values, each null when absent: the preview's and OK's parameters.
 nlohmann::json insert_params(const nlohmann::json& values);
 
-// The dialog over "insert.chartRecommendations"'s result, on the argument's "tab".
+// The dialog over "insert.chartRecommendations"'s result, on the argument's "tab",
+// with the first entry of the argument's "type" chosen (else the first entry).
 Dialog insert_chart_dialog(nlohmann::json recommendations, const nlohmann::json& argument);
 // None, with the recommendations' failure in the message box, when they fail.
 std::optional<Dialog> open_insert_chart(SheetApp& app, const nlohmann::json& argument);

@@ -32,7 +32,8 @@ struct Listing {
 };
 const Listing& listing(SheetApp& app, Dialog& dialog);
 
-// The value column: the element's "value" as JSON text, cut after 30 characters.
+// The value column: the element's "value" as a formula writes the constant ("{120;90}",
+// "\"abc\"", "#REF!"), any other JSON as JSON text; cut after 30 characters.
 std::string value_text(const nlohmann::json& element);
 Row row_of(const nlohmann::json& element);
 

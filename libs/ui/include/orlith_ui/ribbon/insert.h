@@ -1,13 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "orlith_core/result.h"
 
 namespace orlith_ui::ribbon {
 
@@ -19,17 +12,5 @@ inline constexpr std::string_view SYMBOLS[] = {
 
 // The content width of the Icons and Symbol menus.
 inline constexpr float INSERT_MENU_WIDTH = 260;
-
-// What a Recommended Charts click leaves: after a failure the message box's
-// text, and the selection untouched; after a success the chart to select, none
-// clearing the selection.
-struct RecommendedOutcome {
-    std::optional<std::uint32_t> selected;
-    std::optional<std::string> message;
-
-    bool operator==(const RecommendedOutcome&) const = default;
-};
-
-RecommendedOutcome recommended_outcome(const orlith_core::Result<nlohmann::json>& result);
 
 }  // namespace orlith_ui::ribbon
