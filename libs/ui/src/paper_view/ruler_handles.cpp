@@ -19,7 +19,6 @@ namespace {
 
 constexpr float GRAB_DISTANCE = 4;
 constexpr std::size_t MAX_HANDLE_PAGES = 26;
-constexpr float SAME_VALUE = 1.1920929e-07f;
 
 struct Handle {
     Edge edge;
@@ -124,7 +123,7 @@ std::optional<std::string> drag(SheetApp& app, gui::Context& ctx, const grid::Ge
     const RulerDrag ended = std::move(d);
     app.ruler_drag.reset();
     ctx.request_repaint();
-    if (std::fabs(ended.current - ended.start) > SAME_VALUE)
+    if (std::fabs(ended.current - ended.start) > SAME_MARGIN)
         app.run_or_alert("pageLayout.pageSetup",
                          {{"sheet", ended.sheet}, {"margins", {{std::string(ended.edge.key()), margin_json(ended.current)}}}});
     return std::nullopt;
