@@ -92,7 +92,7 @@ TEST_F(DialogWindow, TextBoxesTypeIntoTheValuesAndEnterSubmits) {
     click("Other");
     EXPECT_TRUE(app.dialog->items[1].on) << "the box took the focus";
     dialog_frame({event::Text{"7"}});
-    EXPECT_EQ(app.dialog->values["Text"], "1.57") << "shown as text, stored as text once edited";
+    EXPECT_EQ(app.dialog->values["Text"], "7") << "the click selected what it showed; stored as text once edited";
 
     click("Show password");
     EXPECT_TRUE(app.dialog->show_password) << "one flag for both boxes";
@@ -116,7 +116,8 @@ TEST_F(DialogWindow, ValuesOfAnotherTypeShowEmptyAndStayUntilEdited) {
     ASSERT_TRUE(app.dialog);
     std::vector<std::string> shown;
     for (const auto& item : app.dialog->items) shown.push_back(item.label + (item.on ? " on" : ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"Number", "0", "A", "B", "Check", "A note", "OK", "Cancel"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Number on", "0", "A", "B", "Check", "A note", "OK", "Cancel"}))
+        << "the first field holds the keyboard";
     EXPECT_EQ(app.dialog->values, values);
     click("Check");
     EXPECT_EQ(app.dialog->values["k"], true);

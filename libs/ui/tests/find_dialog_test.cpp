@@ -72,17 +72,20 @@ TEST_F(FindModel, OutcomesBecomeToastsMessagesAndTheList) {
                                          : std::nullopt);
     }
 
+    Dialog dialog = *find::open(app, json::object());
     app.message.reset();
     app.grid.reveal_active = false;
-    find::found_next(app, Outcome(json::object()));
+    find::found_next(app, dialog, Outcome(json::object()));
     EXPECT_FALSE(app.message);
     EXPECT_TRUE(app.grid.reveal_active);
     app.grid.reveal_active = false;
-    find::found_next(app, Outcome(orlith_core::fail("We couldn't find what you were looking for: x")));
-    EXPECT_EQ(app.message, orlith_ui::Message("Find and Replace", "We couldn't find what you were looking for: x"));
+    find::found_next(app, dialog, Outcome(orlith_core::fail("We couldn't find what you were looking for: x")));
+    EXPECT_FALSE(app.message) << "no match is said in the dialog";
+    EXPECT_EQ(find::status(dialog), "No cells match.");
     EXPECT_TRUE(app.grid.reveal_active) << "either way";
+    find::found_next(app, dialog, Outcome(orlith_core::fail("no workbook is open")));
+    EXPECT_EQ(app.message, orlith_ui::Message("Find and Replace", "no workbook is open")) << "other failures stay messages";
 
-    Dialog dialog = *find::open(app, json::object());
     const json two = {{"count", 2}, {"results", json::array({json::object(), json::object()})}};
     find::found_all(dialog, Outcome(two));
     ASSERT_NE(find::matches(dialog), nullptr);
@@ -127,7 +130,8 @@ TEST_F(FindModel, ReplaceAllChangesTheCellsAndCountsThem) {
     for (const char* cell : {"A1", "B2", "C3"}) (void)app.run_command("cell.set", {{"cell", cell}, {"input", "ax"}});
     (void)app.run_command("cell.set", {{"cell", "D4"}, {"input", "\xF0\x9F\x98\x80x"}});
     json values = {{"what", "x"}, {"wholeCell", false}};
-    find::replace_all(app, find::request(values), "\xF0\x9F\x98\x80");
+    Dialog dialog = *find::open(app, json::object());
+    find::replace_all(app, dialog, find::request(values), "\xF0\x9F\x98\x80");
     ASSERT_TRUE(app.toast);
     EXPECT_EQ(app.toast->text, "All done. We made 4 replacements.");
     EXPECT_EQ(app.run_command("cell.get", {{"cell", "B2"}}).value()["value"], "a\xF0\x9F\x98\x80");
@@ -215,12 +219,13 @@ TEST_F(FindWindow, FindAllListsTheMatchesAndARowSelectsItsCell) {
     EXPECT_FALSE(app.message) << "and shows nothing";
 }
 
-TEST_F(FindWindow, FindNextWithoutAMatchShowsTheMessageAndStays) {
+TEST_F(FindWindow, FindNextWithoutAMatchSaysSoInTheDialogAndStays) {
     open(json::object());
     type_what("q");
     click("Find Next");
     ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.message, orlith_ui::Message("Find and Replace", "We couldn't find what you were looking for: q"));
+    EXPECT_FALSE(app.message);
+    EXPECT_EQ(labels("status"), std::vector<std::string>{"No cells match."});
 }
 
 TEST_F(FindWindow, ReplaceAllAndReplaceRunThroughTheEngine) {

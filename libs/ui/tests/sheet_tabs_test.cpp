@@ -70,7 +70,7 @@ TEST_F(SheetTabs, DoubleClickRenamesInPlace) {
 
 TEST_F(SheetTabs, RenameRunsWhenAnotherWidgetTakesTheKeyboard) {
     double_click("C");
-    frame({orlith_ui::gui::event::Text{"2"}});
+    frame({orlith_ui::gui::event::Text{"C2"}});
     routes.clear();
     ctx.focus = "grid";  // a click on the grid after the strip was drawn
     frame();

@@ -164,6 +164,46 @@ TEST_F(TextField, PressPlacesTheCaretAndDragSelects) {
     EXPECT_EQ(text, "aXd") << "the pointer moves after the release select nothing";
 }
 
+TEST_F(TextField, SelectOnFocusSelectsTheWholeTextWhenTheFocusArrives) {
+    options.single_line = options.select_on_focus = true;
+    const auto primary = [](float x, float y, bool down) {
+        return event::Button{x, y, orlith_ui::gui::PointerButton::Primary, down, {}};
+    };
+    ctx.request_focus("grid");
+    text = "Sheet1";
+    const TextFieldResponse first = run();
+    const float x = first.rect.min.x, y = first.rect.min.y + 5;
+
+    // A press that takes the focus selects everything; typing replaces it.
+    run({primary(x + GLYPH + 1, y, true), primary(x + GLYPH + 1, y, false), typed("Data")});
+    EXPECT_EQ(text, "Data");
+    // A press in the focused field places the caret as always.
+    run({primary(x + GLYPH + 1, y, true), primary(x + GLYPH + 1, y, false), typed("X")});
+    EXPECT_EQ(text, "DXata");
+
+    // A focus request from the owner selects everything too, from the field's next frame.
+    ctx.request_focus("grid");
+    run();
+    ctx.request_focus(ID);
+    run({typed("B3")});
+    EXPECT_EQ(text, "B3");
+
+    // A caret the owner placed wins.
+    ctx.request_focus("grid");
+    run();
+    ctx.request_focus(ID);
+    orlith_ui::widgets::place_caret(ctx, ID, 1);
+    run({typed("4")});
+    EXPECT_EQ(text, "B43");
+
+    // Without the flag, a press places the caret.
+    options.select_on_focus = false;
+    ctx.request_focus("grid");
+    run();
+    run({primary(x + GLYPH + 1, y, true), primary(x + GLYPH + 1, y, false), typed("Y")});
+    EXPECT_EQ(text, "BY43");
+}
+
 TEST_F(TextField, ColourRunsSplitTheLine) {
     text = "=A1+B2";
     const orlith_ui::widgets::ColorRun runs[] = {{1, 3, orlith_ui::gui::Rgba::opaque(0x2E6FD8)},

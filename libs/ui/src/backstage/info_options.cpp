@@ -172,6 +172,7 @@ void property_row(SheetApp& app, blocks::Canvas& c, std::string& buffer, std::si
     options.color = c.tokens.text;
     options.width = FIELD_WIDTH;
     options.single_line = true;
+    options.select_on_focus = true;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const widgets::TextFieldResponse field = widgets::text_field(c.surface(), id, buffer, options);
     c.painter.rect({{at.x - 3, at.y - 2}, {field.rect.max.x + 3, field.rect.max.y + 2}}, std::nullopt,

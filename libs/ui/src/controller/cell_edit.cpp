@@ -91,17 +91,4 @@ bool SheetApp::commit_edit(std::int32_t dr, std::int32_t dc, bool array, bool fi
     return true;
 }
 
-void SheetApp::move_after_enter(std::int32_t dr, std::int32_t dc) {
-    const auto* doc = session.active_doc();
-    const bool in_selection =
-        doc && (doc->sel.ranges.size() > 1 || (doc->sel.ranges.size() == 1 && doc->sel.ranges[0].start != doc->sel.ranges[0].end));
-    // Moves run straight on the session; a move that cannot happen is no failure to show.
-    if (in_selection) {
-        (void)session.run("selection.next", {{"forward", dr > 0 || dc > 0}, {"byRow", dc != 0}});
-    } else {
-        (void)session.run("selection.move", {{"dr", dr}, {"dc", dc}});
-    }
-    grid.reveal_active = true;
-}
-
 }  // namespace orlith_ui

@@ -1,5 +1,6 @@
 #include "orlith_ui/dialogs/find.h"
 
+#include "orlith_engine/cmd/edit/find.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
@@ -11,6 +12,20 @@ using nlohmann::json;
 namespace {
 
 constexpr std::string_view TITLE = "Find and Replace";
+constexpr std::string_view NO_WHAT = "Type what to find.";
+constexpr std::string_view NO_MATCH = "No cells match.";
+
+void set_status(Dialog& dialog, std::string_view text) { dialog.memo["status"] = text; }
+
+// Clears the status line for a new search; false, with the dialog asking for
+// the text, when there is nothing to search for.
+bool ready_to_search(Dialog& dialog, const json& request) {
+    const bool has_what = !request.value("what", std::string()).empty();
+    set_status(dialog, has_what ? std::string_view() : NO_WHAT);
+    return has_what;
+}
+
+bool no_match(const std::string& error) { return error.starts_with(orlith_engine::cmd::edit::NO_MATCH); }
 
 std::string text_of(const json& values, std::string_view key) {
     const auto found = values.find(key);
@@ -51,21 +66,27 @@ json request(json& values) {
     return {{"matchCase", match_case}, {"what", what}, {"wholeCell", whole_cell}, {"within", within}};
 }
 
-void replace_all(SheetApp& app, json request, const std::string& with) {
+void replace_all(SheetApp& app, Dialog& dialog, json request, const std::string& with) {
+    if (!ready_to_search(dialog, request)) return;
     replaced_all(app, app.run_command("edit.replace", with_members(std::move(request), with, true)));
 }
 
-void replace_one(SheetApp& app, const json& request, const std::string& with) {
+void replace_one(SheetApp& app, Dialog& dialog, const json& request, const std::string& with) {
+    if (!ready_to_search(dialog, request)) return;
     (void)app.run_command("edit.replace", with_members(request, with, false));
     (void)app.run("edit.find", request);
 }
 
 void find_all(SheetApp& app, Dialog& dialog, json request) {
+    if (!ready_to_search(dialog, request)) return;
     request["all"] = true;
     found_all(dialog, app.run("edit.find", std::move(request)));
 }
 
-void find_next(SheetApp& app, const json& request) { found_next(app, app.run("edit.find", request)); }
+void find_next(SheetApp& app, Dialog& dialog, const json& request) {
+    if (!ready_to_search(dialog, request)) return;
+    found_next(app, dialog, app.run("edit.find", request));
+}
 
 void replaced_all(SheetApp& app, const orlith_core::Result<json>& outcome) {
     if (!outcome) {
@@ -83,12 +104,22 @@ void found_all(Dialog& dialog, orlith_core::Result<json> outcome) {
         dialog.data = std::move(outcome.value());
     } else {
         dialog.data.reset();
+        if (no_match(outcome.error())) set_status(dialog, NO_MATCH);
     }
 }
 
-void found_next(SheetApp& app, const orlith_core::Result<json>& outcome) {
-    if (!outcome) app.message = Message{std::string(TITLE), clean_error(outcome.error())};
+void found_next(SheetApp& app, Dialog& dialog, const orlith_core::Result<json>& outcome) {
+    if (!outcome && no_match(outcome.error())) {
+        set_status(dialog, NO_MATCH);
+    } else if (!outcome) {
+        app.message = Message{std::string(TITLE), clean_error(outcome.error())};
+    }
     app.grid.reveal_active = true;
+}
+
+std::string status(const Dialog& dialog) {
+    const auto found = dialog.memo.find("status");
+    return found != dialog.memo.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 const json* matches(const Dialog& dialog) {

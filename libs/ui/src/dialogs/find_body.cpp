@@ -7,6 +7,7 @@
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/find.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::find {
@@ -84,15 +85,23 @@ void options_row(Dialog& dialog) {
 void buttons_row(SheetApp& app, Dialog& dialog, const json& search, bool enter) {
     const std::string with = dialog.values["with"].get<std::string>();
     if (dialog.tab == "Replace") {
-        if (button(dialog, "Replace All")) replace_all(app, search, with);
+        if (button(dialog, "Replace All")) replace_all(app, dialog, search, with);
         next_in_row(button_width("Replace"));
-        if (button(dialog, "Replace")) replace_one(app, search, with);
+        if (button(dialog, "Replace")) replace_one(app, dialog, search, with);
         next_in_row(button_width("Find All"));
     }
     if (button(dialog, "Find All")) find_all(app, dialog, search);
     next_in_row(button_width("Find Next"));
     // Enter is Find Next too, but not a second time in the frame of a click.
-    if (button(dialog, "Find Next") || enter) find_next(app, search);
+    if (button(dialog, "Find Next") || enter) find_next(app, dialog, search);
+}
+
+void status_line(Dialog& dialog) {
+    const std::string text = status(dialog);
+    if (text.empty()) return;
+    const std::string_view shown = i18n::current().tr(text);
+    ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+    note_item(dialog.items, "status", shown);
 }
 
 void match_list(SheetApp& app, Dialog& dialog, const json& list) {
@@ -130,6 +139,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&, bool enter) {
     options_row(dialog);
     const json search = request(dialog.values);
     buttons_row(app, dialog, search, enter);
+    status_line(dialog);
     if (const json* list = matches(dialog)) match_list(app, dialog, *list);
     fit_height();
 }

@@ -73,6 +73,8 @@ void finish(SheetApp& app, Dialog dialog, Flags flags, const orlith_core::Result
             app.dialog = std::move(dialog);
         } else if (dialog.parent) {
             app.dialog = std::move(*dialog.parent);
+            // Back on top: its first field takes the keyboard again.
+            app.dialog->keyboard_given = false;
         }
         return;
     }

@@ -1,10 +1,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bodies.h"
+#include "dialogs/text_box.h"
 #include "orlith_ui/dialogs/show.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/response.h"
@@ -19,7 +21,6 @@ constexpr float LIFT = 40;
 constexpr float PICTURE_HEIGHT = 240;
 constexpr ImGuiWindowFlags WINDOW_FLAGS = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                           ImGuiWindowFlags_NoMove;
-constexpr std::string_view FOCUS_PREFIX = "dialog/";
 
 float default_width(std::string_view kind) {
     if (kind == "about") return 660;
@@ -132,7 +133,7 @@ void before_frame(SheetApp& app, gui::Context& ctx) {
 void show(SheetApp& app, gui::Context& ctx) {
     if (!app.dialog) {
         // Closed from outside the window (an agent's cancel): its boxes keep no hold on the keyboard.
-        if (ctx.focus.starts_with(FOCUS_PREFIX)) ctx.focus.clear();
+        if (ctx.focus.starts_with(FIELD_FOCUS_PREFIX)) ctx.focus.clear();
         return;
     }
     Dialog dialog = std::move(*app.dialog);
@@ -153,7 +154,12 @@ void show(SheetApp& app, gui::Context& ctx) {
     // Format Cells changes height with its page.
     const ImGuiWindowFlags window_flags =
         WINDOW_FLAGS | (dialog.kind == "formatCells" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
-    if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) contents(app, ctx, dialog, flags, keys.enter);
+    if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) {
+        std::optional<FirstFieldFocus> first;
+        if (!dialog.keyboard_given) first.emplace(ctx, dialog.kind);
+        contents(app, ctx, dialog, flags, keys.enter);
+        dialog.keyboard_given = true;
+    }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const gui::Rect window{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
     // A new window fits itself to its contents over its first frames: draw again until it stands.
@@ -175,7 +181,7 @@ void show(SheetApp& app, gui::Context& ctx) {
         finish(app, std::move(dialog), flags, nullptr);
     }
     // A box of a dialog that went keeps no hold on the keyboard.
-    if ((!app.dialog || app.dialog->kind != kind) && ctx.focus.starts_with(FOCUS_PREFIX)) ctx.focus.clear();
+    if ((!app.dialog || app.dialog->kind != kind) && ctx.focus.starts_with(FIELD_FOCUS_PREFIX)) ctx.focus.clear();
 }
 
 }  // namespace orlith_ui::dialogs

@@ -85,6 +85,7 @@ void name_box(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tokens&
     options.width = 96;
     options.min_height = 18;
     options.single_line = true;
+    options.select_on_focus = true;
     place({at.x + 6, at.y + 3});
     const widgets::TextFieldResponse field = widgets::text_field(ui, NAME_BOX_ID, text, options);
     if (field.gained_focus && !app.name_box_edit) app.name_box_edit = app.name_box_text();

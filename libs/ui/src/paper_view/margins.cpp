@@ -13,7 +13,6 @@ namespace {
 
 constexpr double POINTS_PER_INCH = 72;
 constexpr double MIN_BETWEEN = 36;  // half an inch between a margin and its opposite
-constexpr float SAME_VALUE = 1.1920929e-07f;
 
 constexpr std::string_view KEYS[] = {"left", "right", "top", "bottom", "header", "footer"};
 constexpr std::string_view LABELS[] = {"Left Margin",   "Right Margin",  "Top Margin",
@@ -62,7 +61,7 @@ orlith_core::Shared<orlith_pages::PageGrid> with_dragged_margin(
     orlith_core::Shared<orlith_pages::PageGrid> grid, const PageBuilder& build) {
     if (!app.ruler_drag || app.ruler_drag->sheet != sheet_index || book.sheet(sheet_index) == nullptr) return grid;
     RulerDrag& drag = *app.ruler_drag;
-    if (drag.preview && std::fabs(drag.preview->value - drag.current) < SAME_VALUE) return drag.preview->grid;
+    if (drag.preview && std::fabs(drag.preview->value - drag.current) < SAME_MARGIN) return drag.preview->grid;
     orlith_model::workbook::Workbook copy = book;
     copy.sheet_mut(sheet_index)->print.margins[drag.edge] = drag.current;
     const auto last = [](const std::vector<orlith_pages::PageGrid::Band>& bands) {

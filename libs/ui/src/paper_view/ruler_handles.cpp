@@ -19,7 +19,6 @@ namespace {
 
 constexpr float GRAB_DISTANCE = 4;
 constexpr std::size_t MAX_HANDLE_PAGES = 26;
-constexpr float HANDLE_SAME_VALUE = 1.1920929e-07f;
 
 struct Handle {
     Edge edge;
@@ -38,7 +37,7 @@ float along(const grid::Geo& geo, bool across, gui::Vec2 at) noexcept {
 
 // The nearest margin line within reach; on a tie the first one found.
 std::optional<Handle> handle_at(const grid::Geo& geo, bool across, gui::Vec2 pointer) {
-    const orlith_pages::PageGrid& g = **geo.page;
+    const orlith_engine::paper::PageGrid& g = **geo.page;
     const Axis axis = across ? Axis::across(geo) : Axis::down(geo);
     const float at = along(geo, across, pointer);
     const auto [first, last] =
@@ -107,7 +106,7 @@ std::optional<std::string> drag(SheetApp& app, gui::Context& ctx, const grid::Ge
         return std::nullopt;
     }
     ctx.cursor = cursor_for(d.edge);
-    const orlith_pages::PageGrid& g = **geo.page;
+    const orlith_engine::paper::PageGrid& g = **geo.page;
     const bool across = d.edge.across();
     const Axis axis = across ? Axis::across(geo) : Axis::down(geo);
     const double points_per_unit = across ? g.paper_points.first / g.paper.first : g.paper_points.second / g.paper.second;
@@ -124,7 +123,7 @@ std::optional<std::string> drag(SheetApp& app, gui::Context& ctx, const grid::Ge
     const RulerDrag ended = std::move(d);
     app.ruler_drag.reset();
     ctx.request_repaint();
-    if (std::fabs(ended.current - ended.start) > HANDLE_SAME_VALUE)
+    if (std::fabs(ended.current - ended.start) > SAME_MARGIN)
         app.run_or_alert("pageLayout.pageSetup",
                          {{"sheet", ended.sheet}, {"margins", {{std::string(ended.edge.key()), margin_json(ended.current)}}}});
     return std::nullopt;

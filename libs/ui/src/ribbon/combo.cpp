@@ -126,6 +126,7 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
         options.font = {"ui", 12.5f};
         options.width = FIELD_WIDTH;
         options.single_line = true;
+        options.select_on_focus = true;
         options.hint = "Type to filter…";
         widgets::text_field(menu, text_id, state.filter, options);
         if (open_now && !ui.ctx.has_focus(text_id)) {

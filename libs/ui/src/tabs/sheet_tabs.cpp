@@ -86,6 +86,7 @@ void rename_box(SheetApp& app, gui::Surface ui, const TabEntry& tab, gui::Rect r
     options.color = theme::Tokens::get(ui.ctx).text;
     options.width = rect.width() - 12;
     options.single_line = true;
+    options.select_on_focus = true;
     const auto field = widgets::text_field(ui, RENAME_ID, text, options);
     app.tab_rename_text = text;
     const bool lost = field.ended.has_value() || taken || (had_focus && !ui.ctx.has_focus(RENAME_ID));

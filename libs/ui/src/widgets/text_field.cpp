@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct Snapshot {
 struct FieldState {
     std::uint32_t caret = 0, anchor = 0;
     bool placed = false;  // a field whose caret was never placed starts at the end
+    bool owner_placed = false;  // `place_caret` since the field's last frame
     bool selecting = false;  // a primary press that began in the field is held
     bool had_focus = false;
     float scroll = 0;
@@ -351,7 +353,7 @@ float align_share(gui::TextAlign align) noexcept {
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
     FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
     s.caret = s.anchor = caret;
-    s.placed = true;
+    s.placed = s.owner_placed = true;
     // The owner took the text over: a new entry may begin with the same text as the last.
     s.undo.clear();
     s.redo.clear();
@@ -361,9 +363,10 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     gui::Context& ctx = ui.ctx;
     FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
     if (text != s.seen) {
-        // The owner changed the text: the field's history no longer applies to it.
+        // The owner changed the text: the field's history and selection no longer apply to it.
         s.undo.clear();
         s.redo.clear();
+        s.anchor = s.caret;
         s.seen = text;
     }
     const std::uint32_t length = char_count(text);
@@ -371,6 +374,13 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     s.placed = true;
     s.caret = std::min(s.caret, length);
     s.anchor = std::min(s.anchor, length);
+    // Selects the whole text when the focus arrives, unless the owner placed the caret.
+    const bool owner_placed = std::exchange(s.owner_placed, false);
+    const bool select_on_focus = options.select_on_focus && !owner_placed;
+    if (select_on_focus && ctx.has_focus(id) && !s.had_focus) {
+        s.anchor = 0;
+        s.caret = length;
+    }
 
     const Metrics metrics(options.font);
     const ImVec2 cursor = ImGui::GetCursorScreenPos();
@@ -404,11 +414,15 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
         const bool focused = !ended && ctx.has_focus(id);
         if (const auto* b = std::get_if<gui::event::Button>(&e); b && b->button == gui::PointerButton::Primary) {
             if (b->pressed && gui::contains(rect, {b->x, b->y})) {
-                ctx.request_focus(id);
                 response.pressed = true;
-                s.selecting = true;
-                typing.move_to(chars_to(layout.text, layout.byte_at_point({b->x, b->y})), b->modifiers.shift);
                 taken = true;
+                if (select_on_focus && !focused) {
+                    typing.select_all();
+                } else {
+                    s.selecting = true;
+                    typing.move_to(chars_to(layout.text, layout.byte_at_point({b->x, b->y})), b->modifiers.shift);
+                }
+                ctx.request_focus(id);
             } else if (!b->pressed) {
                 s.selecting = false;
             }

@@ -105,7 +105,7 @@ orlith_core::Result<json, EngineError> find(Session& session, const json& params
     const bool by_columns = bool_param(params, "byColumns").value_or(false);
     const std::vector<Match> matches = find_matches(*(*doc)->wb, params, what.value(), by_columns);
     if (matches.empty()) {
-        return EngineError{EngineError::Message{"We couldn't find what you were looking for: " + std::string(what.value())}};
+        return EngineError{EngineError::Message{std::string(NO_MATCH) + std::string(what.value())}};
     }
 
     if (bool_param(params, "all").value_or(false)) {

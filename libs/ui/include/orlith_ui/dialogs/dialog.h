@@ -82,6 +82,7 @@ struct Dialog {
     nlohmann::json memo = nlohmann::json::object();  // a body's own state, never sent
     std::shared_ptr<void> cache;                     // a body's derived data that JSON cannot hold
     std::optional<gui::Rect> window;                 // last frame's
+    bool keyboard_given = false;                     // its first field took the keyboard when it first drew
     std::vector<Item> items;                         // last frame's
 
     static Dialog form(std::string_view kind, std::string_view title, std::string_view command,

@@ -22,16 +22,22 @@ std::optional<Dialog> open(SheetApp& app, const nlohmann::json& argument);
 // wrong type read as their defaults and are written back well typed, "with" too.
 nlohmann::json request(nlohmann::json& values);
 
-// The buttons' commands, with their outcomes shown.
-void replace_all(SheetApp& app, nlohmann::json request, const std::string& with);
-void replace_one(SheetApp& app, const nlohmann::json& request, const std::string& with);
+// The buttons' commands, with their outcomes shown. With an empty "what" they
+// run nothing and the dialog asks for it.
+void replace_all(SheetApp& app, Dialog& dialog, nlohmann::json request, const std::string& with);
+void replace_one(SheetApp& app, Dialog& dialog, const nlohmann::json& request, const std::string& with);
 void find_all(SheetApp& app, Dialog& dialog, nlohmann::json request);
-void find_next(SheetApp& app, const nlohmann::json& request);
+void find_next(SheetApp& app, Dialog& dialog, const nlohmann::json& request);
 
-// The outcomes, apart so that tests feed them.
+// The outcomes, apart so that tests feed them. A search without a match says
+// so in the dialog's status line; other failures show a message.
 void replaced_all(SheetApp& app, const orlith_core::Result<nlohmann::json>& outcome);
 void found_all(Dialog& dialog, orlith_core::Result<nlohmann::json> outcome);
-void found_next(SheetApp& app, const orlith_core::Result<nlohmann::json>& outcome);
+void found_next(SheetApp& app, Dialog& dialog, const orlith_core::Result<nlohmann::json>& outcome);
+
+// The line under the buttons ("No cells match.", "Type what to find."), in
+// English; empty when there is nothing to say.
+std::string status(const Dialog& dialog);
 
 // The listed matches: `data`'s "results" when it is an array, else none.
 const nlohmann::json* matches(const Dialog& dialog);

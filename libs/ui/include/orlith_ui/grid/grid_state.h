@@ -106,6 +106,14 @@ struct HeaderMenuRequest {
     gui::Vec2 anchor;
 };
 
+// A run of Tab moves: Enter after it goes to the next row in the column where it began.
+struct TabRun {
+    std::uint64_t document = 0;  // uid
+    std::uint64_t sheet = 0;
+    std::uint32_t column = 0;        // where the run began
+    orlith_core::addr::CellRef at;  // where the last Tab left the active cell
+};
+
 // The grid's state kept by the controller between frames.
 struct GridState {
     std::optional<LastClick> last_click;  // for double-clicks
@@ -120,6 +128,8 @@ struct GridState {
     // One-shot: bring the active cell (with reveal_extend, the moving corner) into view.
     bool reveal_active = false;
     bool reveal_extend = false;
+    // Ends with any move but a Tab; a selection moved elsewhere in between does not continue it.
+    std::optional<TabRun> tab_run;
 
     bool autosave = false;
     double last_autosave_ms = 0;

@@ -30,6 +30,9 @@ private:
     Value value_;
 };
 
+// Two margins in points closer than this are the same margin.
+inline constexpr float SAME_MARGIN = 1.1920929e-07f;
+
 // A margin being dragged on a ruler, with the page layout it previews.
 struct RulerDrag {
     struct Preview {

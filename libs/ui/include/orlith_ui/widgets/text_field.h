@@ -29,6 +29,9 @@ struct TextFieldOptions {
     std::optional<std::uint32_t> max_chars;         // typing and pasting past it are cut short
     // One line scrolled to the caret; Enter, Tab and Escape end the typing and give up the focus.
     bool single_line = false;
+    // Taking the focus (a click, a focus request) selects the whole text, so typing replaces
+    // it; a caret the owner placed with `place_caret` wins.
+    bool select_on_focus = false;
     std::string_view hint;  // shown while the text is empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
     std::uint32_t rows = 0;  // a fixed height in lines; 0: one line when single-line, else every line

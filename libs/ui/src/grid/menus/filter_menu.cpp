@@ -27,6 +27,7 @@ void search_box(gui::Context& ctx, FilterMenuState& state, bool first_frame) {
     options.font = {"ui", 12.5f};
     options.width = WIDTH;
     options.single_line = true;
+    options.select_on_focus = true;
     options.hint = "Search";
     std::string search = state.search;
     if (widgets::text_field(gui::Surface{ctx, painter}, SEARCH_FIELD, search, options).changed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "orlith_core/result.h"
@@ -16,6 +18,9 @@ namespace orlith_engine::cmd::edit {
 using orlith_core::text::matches;
 using orlith_core::text::replace_ci;
 using orlith_core::text::wildcard;
+
+// A search without a match fails with this text followed by "what".
+inline constexpr std::string_view NO_MATCH = "We couldn't find what you were looking for: ";
 
 // Finds "what" in the stored cells of the active sheet or the workbook: every
 // match with "all" ({"count", "results"}), else the next match after the
