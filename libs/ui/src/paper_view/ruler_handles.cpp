@@ -37,7 +37,7 @@ float along(const grid::Geo& geo, bool across, gui::Vec2 at) noexcept {
 
 // The nearest margin line within reach; on a tie the first one found.
 std::optional<Handle> handle_at(const grid::Geo& geo, bool across, gui::Vec2 pointer) {
-    const orlith_engine::paper::PageGrid& g = **geo.page;
+    const orlith_pages::PageGrid& g = **geo.page;
     const Axis axis = across ? Axis::across(geo) : Axis::down(geo);
     const float at = along(geo, across, pointer);
     const auto [first, last] =
@@ -106,7 +106,7 @@ std::optional<std::string> drag(SheetApp& app, gui::Context& ctx, const grid::Ge
         return std::nullopt;
     }
     ctx.cursor = cursor_for(d.edge);
-    const orlith_engine::paper::PageGrid& g = **geo.page;
+    const orlith_pages::PageGrid& g = **geo.page;
     const bool across = d.edge.across();
     const Axis axis = across ? Axis::across(geo) : Axis::down(geo);
     const double points_per_unit = across ? g.paper_points.first / g.paper.first : g.paper_points.second / g.paper.second;

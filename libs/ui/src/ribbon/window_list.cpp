@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "orlith_engine/cmd/extra.h"
+#include "orlith_engine/cmd/view.h"
 #include "orlith_ui/gui/shown.h"
 #include "orlith_ui/sheet_app.h"
 #include "gui/last_item.h"
@@ -12,7 +12,7 @@
 namespace orlith_ui::ribbon {
 
 void window_list(SheetApp& app) {
-    const auto windows = orlith_engine::cmd::extra::switch_windows(app.session, nlohmann::json::object());
+    const auto windows = orlith_engine::cmd::view::switch_windows(app.session, nlohmann::json::object());
     if (!windows) return;
     for (const nlohmann::json& window : *windows) {
         if (window["hidden"] == true) continue;
