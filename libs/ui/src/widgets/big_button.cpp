@@ -10,7 +10,7 @@ namespace orlith_ui::widgets {
 
 namespace {
 
-constexpr float HEIGHT = 72, MIN_WIDTH = 44, PADDING = 12, ARROW_ROOM = 14;
+constexpr float BIG_BUTTON_HEIGHT = 72, MIN_WIDTH = 44, PADDING = 12, ARROW_ROOM = 14;
 constexpr float FIRST_LINE = 46, LINE_STEP = 13;  // line centres below the top
 
 // A label's lines at its line feeds; a trailing line feed gives an empty last line.
@@ -39,7 +39,7 @@ Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, s
     float widest = 0;
     for (gui::Vec2 size : sizes) widest = std::max(widest, size.x);
 
-    const gui::Rect rect = detail::reserve({std::max(widest + PADDING, MIN_WIDTH), HEIGHT});
+    const gui::Rect rect = detail::reserve({std::max(widest + PADDING, MIN_WIDTH), BIG_BUTTON_HEIGHT});
     const Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
     detail::paint_background(ui, response, 5);
 

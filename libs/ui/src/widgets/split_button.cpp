@@ -8,14 +8,14 @@ namespace orlith_ui::widgets {
 
 namespace {
 
-constexpr float WIDTH = 38, HEIGHT = 24, MAIN_WIDTH = 25;
+constexpr float SPLIT_BUTTON_WIDTH = 38, SPLIT_BUTTON_HEIGHT = 24, MAIN_WIDTH = 25;
 
 }  // namespace
 
 SplitResponse split_button(gui::Surface ui, icons::Icon icon, std::optional<gui::Rgba> color,
                            std::string_view tooltip) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
-    const gui::Rect rect = detail::reserve({WIDTH, HEIGHT});
+    const gui::Rect rect = detail::reserve({SPLIT_BUTTON_WIDTH, SPLIT_BUTTON_HEIGHT});
     const float divide = rect.min.x + MAIN_WIDTH;
 
     ImGui::PushID(tooltip.data(), tooltip.data() + tooltip.size());
