@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/text_box.h"
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/show.h"
@@ -44,16 +43,14 @@ void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text)
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }
 
-void number_box(gui::Context& ctx, Dialog& dialog, const field::Number& number) {
+void number_box(Dialog& dialog, const field::Number& number) {
     const json& value = value_of(dialog, number.key);
     double shown = value.is_number() ? value.get<double>() : 0.0;
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
     const std::string id = "##" + std::string(number.key);
-    // The toolkit's focus turns the drag box into a text box with its number selected.
-    if (takes_first_focus(ctx)) ImGui::SetKeyboardFocusHere();
     const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f);
-    note_item(dialog.items, "number", number.label, ImGui::IsItemActive());
+    note_item(dialog.items, "number", number.label);
     if (changed) dialog.values[std::string(number.key)] = std::isfinite(shown) ? json(shown) : json(nullptr);
 }
 
@@ -100,7 +97,7 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field) {
         ImGui::Checkbox("Show password", &dialog.show_password);
         note_item(dialog.items, "check", "Show password", dialog.show_password);
     } else if (const auto* number = std::get_if<field::Number>(&field)) {
-        number_box(ui.ctx, dialog, *number);
+        number_box(dialog, *number);
     } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
         const json& value = value_of(dialog, choice->key);
         const std::string current = value.is_string() ? value.get<std::string>() : std::string();
