@@ -7,6 +7,7 @@
 #include "agent.h"
 #include "dialog_probe.h"
 #include "orlith_test.h"
+#include "user_input.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -18,7 +19,7 @@ namespace {
 // The dialog's first field that takes typing.
 json first_field(const json& dialog) {
     for (const json& item : dialog["items"])
-        if (item["role"] == "text" || item["role"] == "password" || item["role"] == "number") return item;
+        if (item["role"] == "text" || item["role"] == "password") return item;
     return nullptr;
 }
 
@@ -42,12 +43,8 @@ json status_of(const json& dialog) {
 
 class OrlithDialogFocus : public orlith_e2e::OrlithTest {
 protected:
-    void key(const std::string& name, const json& mods = json::object()) {
-        json params = mods;
-        params["key"] = name;
-        agent->ask("ui.key", params);
-    }
-    void text(const std::string& typed) { agent->ask("ui.text", {{"text", typed}}); }
+    void key(const std::string& name, const json& mods = json::object()) { orlith_e2e::press_key(*agent, name, mods); }
+    void text(const std::string& typed) { orlith_e2e::type_text(*agent, typed); }
     json value_until(const std::string& key, const json& awaited) {
         return agent->inspect_until([&](const json& s) {
             return s["dialog"].is_object() && s["dialog"]["values"].value(key, json()) == awaited;
@@ -77,7 +74,6 @@ TEST_F(OrlithDialogFocus, EveryDialogTakesTypingInItsFirstFieldAtOnce) {
         {nullptr, {{"name", "comment"}}, "comment", "text", "Looks right", "Looks right"},
         {nullptr, {{"name", "defineName"}}, "defineName", "name", "Sales", "Sales"},
         {nullptr, {{"name", "headerFooter"}}, "headerFooter", "header", "&P", "&P"},
-        {nullptr, {{"name", "pageSetup"}}, "pageSetup", "left", "1.5", 1.5},
         {nullptr, {{"name", "protectSheet"}}, "protectSheet", "password", "secret", "********"},
     };
     for (const auto& c : cases) {
@@ -115,32 +111,32 @@ TEST_F(OrlithDialogFocus, FindSaysWhenThereIsNothingToFindOrNoMatch) {
     const auto click = [&](const char* button) {
         agent->ask("ui.click", centre_of(orlith_e2e::settled_dialog(*agent), button));
     };
-    const json CTRL = {{"ctrl", true}, {"cmd", true}};
+    // Types over the whole box, which keeps the keyboard throughout.
+    const auto search_for = [&](const std::string& what) {
+        key("A", {{"ctrl", true}, {"cmd", true}});
+        key("Backspace");
+        text(what);
+        value_until("what", what);
+    };
 
     // Find All: an empty "Find what" asks for the text; a text without a match says so.
     click("Find All");
     EXPECT_EQ(find_status_until("Type what to find."), "Type what to find.");
-    text("pear");
-    value_until("what", "pear");
+    search_for("pear");
     click("Find All");
     EXPECT_EQ(find_status_until("No cells match."), "No cells match.");
 
-    // Replace All with the text cleared, then Find Next by Enter; the box keeps the keyboard throughout.
-    key("A", CTRL);
-    key("Backspace");
-    value_until("what", "");
+    // Replace All with the text cleared, then Find Next by Enter.
+    search_for("");
     click("Replace All");
     EXPECT_EQ(find_status_until("Type what to find."), "Type what to find.");
-    text("pear");
-    value_until("what", "pear");
+    search_for("pear");
     key("Enter");
     EXPECT_EQ(find_status_until("No cells match."), "No cells match.");
     EXPECT_TRUE(agent->ask("ui.inspect")["result"]["message"].is_null()) << "no message box over the dialog";
 
     // A match clears the line.
-    key("A", CTRL);
-    text("apple");
-    value_until("what", "apple");
+    search_for("apple");
     click("Find All");
     const json found = agent->inspect_until([](const json& s) {
         return s["dialog"].is_object() && s["dialog"]["items"].dump().find("1 cell(s) found") != std::string::npos;

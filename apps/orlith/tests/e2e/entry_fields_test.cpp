@@ -7,6 +7,7 @@
 
 #include "agent.h"
 #include "orlith_test.h"
+#include "user_input.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -18,12 +19,8 @@ constexpr double NAME_BOX_X = 67, NAME_BOX_ABOVE_GRID = 36;
 
 class OrlithEntryFields : public orlith_e2e::OrlithTest {
 protected:
-    void key(const std::string& name, const json& mods = json::object()) {
-        json params = mods;
-        params["key"] = name;
-        agent->ask("ui.key", params);
-    }
-    void text(const std::string& typed) { agent->ask("ui.text", {{"text", typed}}); }
+    void key(const std::string& name, const json& mods = json::object()) { orlith_e2e::press_key(*agent, name, mods); }
+    void text(const std::string& typed) { orlith_e2e::type_text(*agent, typed); }
     void select(const std::string& cell) {
         agent->ask("ui.cell.click", {{"cell", cell}});
         agent->active_cell_until(cell);

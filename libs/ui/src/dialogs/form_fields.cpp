@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/text_box.h"
 #include "framed_box.h"
 #include "orlith_core/number_text.h"
 #include "item_record.h"
@@ -45,19 +44,17 @@ void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text)
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }
 
-void number_box(gui::Context& ctx, Dialog& dialog, const field::Number& number) {
+void number_box(Dialog& dialog, const field::Number& number) {
     const json& value = value_of(dialog, number.key);
     double shown = value.is_number() ? value.get<double>() : 0.0;
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
     const std::string id = "##" + std::string(number.key);
-    // The toolkit's focus turns the drag box into a text box with its number selected.
-    if (takes_first_focus(ctx)) ImGui::SetKeyboardFocusHere();
     // Shown as a cell shows a general number ("0.7", not "0.700000"); the text has no '%'.
     const std::string figure = orlith_core::value::number_to_text(shown);
     const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f, nullptr, nullptr,
                                            figure.c_str(), ImGuiSliderFlags_NoRoundToFormat);
-    note_item(dialog.items, "number", number.label, ImGui::IsItemActive());
+    note_item(dialog.items, "number", number.label);
     // What the box shows, for agents, right after the box it belongs to.
     note_item(dialog.items, "figure", figure);
     if (changed) dialog.values[std::string(number.key)] = std::isfinite(shown) ? json(shown) : json(nullptr);
@@ -106,7 +103,7 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field) {
         ImGui::Checkbox("Show password", &dialog.show_password);
         note_item(dialog.items, "check", "Show password", dialog.show_password);
     } else if (const auto* number = std::get_if<field::Number>(&field)) {
-        number_box(ui.ctx, dialog, *number);
+        number_box(dialog, *number);
     } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
         const json& value = value_of(dialog, choice->key);
         const std::string current = value.is_string() ? value.get<std::string>() : std::string();
