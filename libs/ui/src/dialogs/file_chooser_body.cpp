@@ -7,6 +7,7 @@
 
 #include "bodies.h"
 #include "body_cache.h"
+#include "dialogs/text_box.h"
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/control/params.h"
@@ -190,6 +191,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     const FileFilter& filter = chosen_filter(dialog.values);
     const Listing& listing = listing_of(dialog, filter);
 
+    // Saving starts at the name, as save dialogs do; opening at where to look.
+    if (value_text(dialog.values, "mode") == "save" && takes_first_focus(ui.ctx)) ui.ctx.request_focus(NAME_BOX);
     chooser_label(dialog, "Look in");
     std::string path = value_text(dialog.values, "path");
     const BoxLook wide{.width = PATH_WIDTH, .masked = false, .rows = 0, .hint = {}};
@@ -197,6 +200,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     if (typed.changed) dialog.set_value("path", path);
     const bool path_entered = typed.ended == gui::Key::Enter;
     if (path_entered) flags.close = take_typed_path(dialog.values);
+    // A folder taken from the path sends the typing on to the name, where Enter confirms.
+    if (path_entered && !flags.close) ui.ctx.request_focus(NAME_BOX);
 
     recent_folder_list(app, dialog);
     ImGui::SameLine();
