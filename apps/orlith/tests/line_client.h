@@ -14,15 +14,14 @@
 #include <utility>
 
 // A raw client of the control channel: bytes out, reply bytes in. Reads give
-// up after ten seconds, so a server that never answers fails the test instead
-// of hanging it.
+// up after ten seconds unless told otherwise, so a server that never answers
+// fails the test instead of hanging it.
 class LineClient {
 public:
     static std::optional<LineClient> connect(std::uint16_t port, const char* address = "127.0.0.1") {
         LineClient client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (client.fd_ < 0) return std::nullopt;
-        const timeval timeout{10, 0};
-        (void)::setsockopt(client.fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        client.wait_up_to(10);
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
@@ -36,6 +35,12 @@ public:
     LineClient& operator=(LineClient&&) = delete;
     ~LineClient() {
         if (fd_ >= 0) ::close(fd_);
+    }
+
+    // How long a read waits for the server; a reply that takes long work to make needs more.
+    void wait_up_to(long seconds) {
+        const timeval timeout{seconds, 0};
+        (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     }
 
     bool send(std::string_view bytes) {

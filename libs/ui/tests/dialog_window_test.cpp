@@ -104,7 +104,7 @@ TEST_F(DialogWindow, TextBoxesTypeIntoTheValuesAndEnterSubmits) {
     EXPECT_EQ(routes.size(), 1u);
 }
 
-TEST_F(DialogWindow, ValuesOfAnotherTypeShowEmptyAndStayUntilEdited) {
+TEST_F(DialogWindow, ValuesOfAnotherTypeStayUntilEdited) {
     std::vector<orlith_ui::dialogs::Field> fields;
     fields.emplace_back(field::Number{"n", "Number"});
     fields.emplace_back(field::Choice{{{"a", "A"}, {"b", "B"}}, "c", "Choice"});
@@ -116,10 +116,41 @@ TEST_F(DialogWindow, ValuesOfAnotherTypeShowEmptyAndStayUntilEdited) {
     ASSERT_TRUE(app.dialog);
     std::vector<std::string> shown;
     for (const auto& item : app.dialog->items) shown.push_back(item.label + (item.on ? " on" : ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"Number", "0", "A", "B", "Check", "A note", "OK", "Cancel"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Number on", "5", "A", "B", "Check", "A note", "OK", "Cancel"}));
     EXPECT_EQ(app.dialog->values, values);
     click("Check");
     EXPECT_EQ(app.dialog->values["k"], true);
+}
+
+TEST_F(DialogWindow, NumberBoxesKeepTheTypingAndOkRefusesWhatIsNoNumber) {
+    std::vector<orlith_ui::dialogs::Field> fields;
+    fields.emplace_back(field::Number{"n", "Left margin (in):"});
+    app.dialog = Dialog::form("test", "Test", "cell.set", std::move(fields), {{"n", 0.7}});
+    settle();
+    const auto figure = [&] { return labels("figure"); };
+    EXPECT_EQ(figure(), std::vector<std::string>{"0.7"});
+
+    click("Left margin (in):", "number");
+    dialog_frame({event::Text{"0."}});
+    EXPECT_EQ(app.dialog->values["n"], 0.0);
+    EXPECT_EQ(figure(), std::vector<std::string>{"0."}) << "the point stays while typing";
+    dialog_frame({event::Text{"5"}});
+    EXPECT_EQ(app.dialog->values["n"], 0.5);
+
+    app.dialog->values["n"] = 2.0;
+    dialog_frame();
+    EXPECT_EQ(figure(), std::vector<std::string>{"2"}) << "a value set from outside shows over the typing";
+
+    const Event select_all = event::KeyEvent{
+        .key = Key::A, .pressed = true, .repeat = false, .modifiers = {.ctrl = true, .command = true}, .physical = {}};
+    dialog_frame({select_all, event::Text{"wide"}});
+    EXPECT_EQ(app.dialog->values["n"], "wide");
+    routes = json::array();
+    dialog_frame({press(Key::Enter)});
+    ASSERT_TRUE(app.dialog);
+    EXPECT_TRUE(routes.empty()) << routes;
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->second, "Type a number for \"Left margin (in)\".");
 }
 
 TEST_F(DialogWindow, CopiesInTheWindowGoToTheClipboardService) {

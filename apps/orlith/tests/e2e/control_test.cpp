@@ -110,6 +110,8 @@ TEST(OrlithControl, ParsesALineOfExactly64MiBAndRefusesOneByteMore) {
     const std::string frame = R"({"id":1,"method":"cell.get","params":{"cell":"A1","pad":""}})";
     const std::string padded = R"({"id":1,"method":"cell.get","params":{"cell":"A1","pad":")" +
                                std::string(67'108'864 - frame.size(), ' ') + "\"}}";
+    // Parsing 64 MiB on a loaded machine, under the sanitizers, can take longer than the usual wait.
+    client->wait_up_to(120);
     client->send(padded + "\n");
     const auto answered = client->read_line();
     ASSERT_TRUE(answered);

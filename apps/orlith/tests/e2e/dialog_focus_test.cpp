@@ -19,7 +19,7 @@ namespace {
 // The dialog's first field that takes typing.
 json first_field(const json& dialog) {
     for (const json& item : dialog["items"])
-        if (item["role"] == "text" || item["role"] == "password") return item;
+        if (item["role"] == "text" || item["role"] == "password" || item["role"] == "number") return item;
     return nullptr;
 }
 
@@ -45,10 +45,14 @@ class OrlithDialogFocus : public orlith_e2e::OrlithTest {
 protected:
     void key(const std::string& name, const json& mods = json::object()) { orlith_e2e::press_key(*agent, name, mods); }
     void text(const std::string& typed) { orlith_e2e::type_text(*agent, typed); }
-    json value_until(const std::string& key, const json& awaited) {
-        return agent->inspect_until([&](const json& s) {
-            return s["dialog"].is_object() && s["dialog"]["values"].value(key, json()) == awaited;
-        })["dialog"]["values"][key];
+    // The dialog's value at `pointer` once it is `awaited`.
+    json value_until(const std::string& pointer, const json& awaited) {
+        const json::json_pointer at(pointer);
+        const auto value = [&](const json& s) {
+            const json& values = s["dialog"].is_object() ? s["dialog"]["values"] : json();
+            return values.is_object() && values.contains(at) ? values[at] : json();
+        };
+        return value(agent->inspect_until([&](const json& s) { return value(s) == awaited; }));
     }
     // The Find dialog once its status line says `said`.
     json find_status_until(const json& said) {
@@ -62,19 +66,24 @@ protected:
 
 TEST_F(OrlithDialogFocus, EveryDialogTakesTypingInItsFirstFieldAtOnce) {
     focus_grid();
+    // Sort names its columns from the data around the active cell.
+    agent->ask("cell.set", {{"cell", "A1"}, {"input", "3"}});
+    agent->ask("cell.set", {{"cell", "B1"}, {"input", "4"}});
     const struct {
         json key;     // the keys that open it, or null
         json dialog;  // else what "ui.dialog" opens
-        std::string kind, value_key, typed;
+        std::string kind, value_at, typed;
         json value;
     } cases[] = {
-        {{{"key", "F5"}}, nullptr, "goTo", "reference", "C3", "C3"},
-        {{{"key", "F5"}, {"shift", true}}, nullptr, "find", "what", "apple", "apple"},
-        {{{"key", "F2"}, {"shift", true}}, nullptr, "note", "text", "remember", "remember"},
-        {nullptr, {{"name", "comment"}}, "comment", "text", "Looks right", "Looks right"},
-        {nullptr, {{"name", "defineName"}}, "defineName", "name", "Sales", "Sales"},
-        {nullptr, {{"name", "headerFooter"}}, "headerFooter", "header", "&P", "&P"},
-        {nullptr, {{"name", "protectSheet"}}, "protectSheet", "password", "secret", "********"},
+        {{{"key", "F5"}}, nullptr, "goTo", "/reference", "C3", "C3"},
+        {{{"key", "F5"}, {"shift", true}}, nullptr, "find", "/what", "apple", "apple"},
+        {{{"key", "F2"}, {"shift", true}}, nullptr, "note", "/text", "remember", "remember"},
+        {nullptr, {{"name", "comment"}}, "comment", "/text", "Looks right", "Looks right"},
+        {nullptr, {{"name", "defineName"}}, "defineName", "/name", "Sales", "Sales"},
+        {nullptr, {{"name", "headerFooter"}}, "headerFooter", "/header", "&P", "&P"},
+        {nullptr, {{"name", "protectSheet"}}, "protectSheet", "/password", "secret", "********"},
+        {nullptr, {{"name", "pageSetup"}}, "pageSetup", "/left", "1.25", 1.25},
+        {nullptr, {{"name", "sort"}}, "sort", "/levels/0/column", "Column B", "B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -85,7 +94,7 @@ TEST_F(OrlithDialogFocus, EveryDialogTakesTypingInItsFirstFieldAtOnce) {
         }
         ASSERT_TRUE(focused_dialog(*agent, c.kind).is_object()) << agent->ask("ui.inspect")["result"]["dialog"];
         text(c.typed);
-        EXPECT_EQ(value_until(c.value_key, c.value), c.value);
+        EXPECT_EQ(value_until(c.value_at, c.value), c.value);
         key("Escape");
         ASSERT_TRUE(dialog_closed(*agent));
     }
@@ -96,7 +105,7 @@ TEST_F(OrlithDialogFocus, EveryDialogTakesTypingInItsFirstFieldAtOnce) {
     key("F2", {{"shift", true}});
     focused_dialog(*agent, "note");
     text("remember");
-    value_until("text", "remember");
+    value_until("/text", "remember");
     key("Enter");
     const json b2 = agent->ask_until("cell.get", {{"cell", "B2"}}, [](const json& got) { return got["comment"].is_object(); });
     EXPECT_EQ(b2["comment"]["text"], "remember");
@@ -116,7 +125,7 @@ TEST_F(OrlithDialogFocus, FindSaysWhenThereIsNothingToFindOrNoMatch) {
         key("A", {{"ctrl", true}, {"cmd", true}});
         key("Backspace");
         text(what);
-        value_until("what", what);
+        value_until("/what", what);
     };
 
     // Find All: an empty "Find what" asks for the text; a text without a match says so.

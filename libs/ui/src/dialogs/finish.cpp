@@ -1,3 +1,6 @@
+#include <string>
+#include <variant>
+
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/dialogs/file_chooser.h"
@@ -43,6 +46,22 @@ void failed(SheetApp& app, Dialog& dialog, const std::string& error) {
     app.message = Message{dialog.title, clean_error(error)};
 }
 
+// The label of the first number box whose typing reads as no number.
+std::optional<std::string_view> unreadable_number(const Dialog& dialog) {
+    for (const Field& f : dialog.fields) {
+        const auto* number = std::get_if<field::Number>(&f);
+        if (number == nullptr) continue;
+        const auto value = dialog.values.find(number->key);
+        if (value != dialog.values.end() && value->is_string()) return number->label;
+    }
+    return std::nullopt;
+}
+
+std::string_view without_colon(std::string_view label) {
+    if (label.ends_with(':')) label.remove_suffix(1);
+    return label;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string_view, json>> to_run(SheetApp& app, const Dialog& dialog, Flags& flags) {
@@ -51,6 +70,11 @@ std::optional<std::pair<std::string_view, json>> to_run(SheetApp& app, const Dia
         app.message = Message{dialog.title,
                               "Return to the original worksheet to insert this picture, or cancel and choose "
                               "another cell."};
+        flags.close = false;
+        return std::nullopt;
+    }
+    if (const auto label = unreadable_number(dialog)) {
+        app.message = Message{dialog.title, "Type a number for \"" + std::string(without_colon(*label)) + "\"."};
         flags.close = false;
         return std::nullopt;
     }

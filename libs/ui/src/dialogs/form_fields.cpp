@@ -16,6 +16,8 @@ using nlohmann::json;
 
 constexpr float FIELD_BOX_WIDTH = 320;
 constexpr float COMBO_WIDTH = 300;
+constexpr float NUMBER_BOX_WIDTH = 110;
+constexpr std::string_view NUMBER_DRAFTS_KEY = "numberDrafts";
 constexpr std::uint32_t NOTE_ROWS = 4;
 
 const json& value_of(const Dialog& dialog, std::string_view key) {
@@ -44,20 +46,44 @@ void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text)
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }
 
-void number_box(Dialog& dialog, const field::Number& number) {
+// What a number box shows for its value: a general number ("0.7", not "0.700000"),
+// or the text a refused typing left there.
+std::string number_text(const json& value) {
+    if (value.is_number()) return orlith_core::value::number_to_text(value.get<double>());
+    return shown_text(value);
+}
+
+// While the box holds the keyboard it shows what was typed ("0." reads as 0), as long
+// as the value is still the one that typing made: a value set from outside shows as it is.
+std::string number_box_text(gui::Context& ctx, const Dialog& dialog, const std::string& id, const json& value) {
+    if (!ctx.has_focus(id)) return number_text(value);
+    const auto draft = dialog.memo.find(NUMBER_DRAFTS_KEY);
+    if (draft == dialog.memo.end() || !draft->contains(id)) return number_text(value);
+    const json& typed = (*draft)[id];
+    return typed["value"] == value ? typed["text"].get<std::string>() : number_text(value);
+}
+
+// Typing that reads as no number stays as text, which OK refuses.
+json typed_number(const std::string& text) {
+    if (text.empty()) return nullptr;
+    const auto number = number_from_text(text);
+    return number && std::isfinite(*number) ? json(*number) : json(text);
+}
+
+void number_box(gui::Surface ui, Dialog& dialog, const field::Number& number) {
     const json& value = value_of(dialog, number.key);
-    double shown = value.is_number() ? value.get<double>() : 0.0;
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
-    const std::string id = "##" + std::string(number.key);
-    // Shown as a cell shows a general number ("0.7", not "0.700000"); the text has no '%'.
-    const std::string figure = orlith_core::value::number_to_text(shown);
-    const bool changed = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown, 0.5f, nullptr, nullptr,
-                                           figure.c_str(), ImGuiSliderFlags_NoRoundToFormat);
-    note_item(dialog.items, "number", number.label);
+    const std::string id = "dialog/" + dialog.kind + "/" + std::string(number.key);
+    std::string text = number_box_text(ui.ctx, dialog, id, value);
+    const BoxLook look{.width = NUMBER_BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
+    const auto field = framed_box(ui, id, text, look, dialog.items, "number", number.label);
     // What the box shows, for agents, right after the box it belongs to.
-    note_item(dialog.items, "figure", figure);
-    if (changed) dialog.values[std::string(number.key)] = std::isfinite(shown) ? json(shown) : json(nullptr);
+    note_item(dialog.items, "figure", text);
+    if (!field.changed) return;
+    json typed = typed_number(text);
+    dialog.memo[NUMBER_DRAFTS_KEY][id] = {{"text", text}, {"value", typed}};
+    dialog.values[std::string(number.key)] = std::move(typed);
 }
 
 void choice_combo(Dialog& dialog, const field::Choice& choice, const std::string& current) {
@@ -103,7 +129,7 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field) {
         ImGui::Checkbox("Show password", &dialog.show_password);
         note_item(dialog.items, "check", "Show password", dialog.show_password);
     } else if (const auto* number = std::get_if<field::Number>(&field)) {
-        number_box(dialog, *number);
+        number_box(ui, dialog, *number);
     } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
         const json& value = value_of(dialog, choice->key);
         const std::string current = value.is_string() ? value.get<std::string>() : std::string();
