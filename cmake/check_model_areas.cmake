@@ -1,4 +1,4 @@
-# The include rules of libs/model's areas (docs/architecture.md): an area
+# The include rules of libs/model's areas (docs/model.md): an area
 # includes only itself and the areas below it, doc/ may include every area, and
 # nothing outside doc/ reaches the JSON engine or nlohmann, directly or through
 # another library's header.
