@@ -102,6 +102,17 @@ TEST_F(ControlUi, DialogMethodsSetConfirmAndCancel) {
     EXPECT_TRUE(app.backstage);
 }
 
+// Confirming sends what OK sends: the quick rule's values go as the command's "rule".
+TEST_F(ControlUi, ConfirmSendsTheParametersOkSends) {
+    ask("command", {{"command", "selection.set"}, {"params", {{"range", "A1:A3"}}}});
+    ask("ui.dialog", {{"name", "cfQuick"}, {"type", "cellIs"}, {"operator", "greater"}});
+    ask("ui.dialog.set", {{"field", "value"}, {"value", "5"}});
+    const json confirmed = ask("ui.dialog.confirm");
+    EXPECT_EQ(confirmed["ok"], true) << confirmed;
+    EXPECT_FALSE(app.dialog);
+    EXPECT_EQ(ask("document.inspect")["result"]["sheets"][0]["conditionalFormats"], 1);
+}
+
 // A password typed into a masked box never reaches an agent, yet OK still sends it.
 TEST_F(ControlUi, TypedPasswordsAreMaskedForAgentsAndSentOnOk) {
     ASSERT_EQ(ask("command", {{"command", "review.protectSheet"}, {"params", {{"password", "s3cret"}}}})["ok"], true);

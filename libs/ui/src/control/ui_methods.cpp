@@ -9,6 +9,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_ui/control/params.h"
 #include "orlith_ui/control/reply.h"
+#include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/ui_state_json.h"
@@ -83,7 +84,8 @@ json ui_dialog_confirm(SheetApp& app) {
         app.dialog = std::move(dialog);
         return err("this dialog has no OK command; drive it with its own commands");
     }
-    auto result = app.run(*dialog.command, dialog.values);
+    // What OK would send: the values with the dialog kind's fix-ups.
+    auto result = app.run(*dialog.command, dialogs::build_params(dialog));
     if (!result) {
         // The agent's values stay for another try, over any dialog the command opened.
         app.dialog = std::move(dialog);
