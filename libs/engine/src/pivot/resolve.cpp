@@ -3,6 +3,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/pivot/source.h"
+#include "orlith_formula/input.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::pivot {
@@ -17,9 +18,7 @@ constexpr const char* INVALID = "The reference isn't valid.";
 constexpr int MAX_DEPTH = 4;
 
 std::string_view strip_equals(std::string_view text) {
-    text = orlith_core::utf8::trim(text);
-    while (text.starts_with('=')) text.remove_prefix(1);
-    return orlith_core::utf8::trim(text);
+    return orlith_core::utf8::trim(orlith_formula::input::without_equals(orlith_core::utf8::trim(text)));
 }
 
 Result<SourceRange> table_range(const Workbook& wb, const orlith_model::workbook::TablePos& at) {

@@ -25,6 +25,12 @@ struct FormulaLocale {
     friend constexpr bool operator==(FormulaLocale a, FormulaLocale b) = default;
 };
 
+// The formula text after any leading "=" signs, as stored rules and names keep it.
+constexpr std::string_view without_equals(std::string_view text) noexcept {
+    while (text.starts_with('=')) text.remove_prefix(1);
+    return text;
+}
+
 // TRUE for "verdadero", FALSE for "falso" (any ASCII letter case), else nothing.
 std::optional<bool> boolean_alias(std::string_view word) noexcept;
 

@@ -11,6 +11,7 @@
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_formula/input.h"
 
 namespace orlith_engine::cmd::data {
 namespace {
@@ -46,8 +47,7 @@ ErrorStyle error_style_of(std::optional<std::string_view> given) {
 
 // A rule formula is stored without its leading "=" signs.
 std::string formula_param(std::string_view text) {
-    while (text.starts_with('=')) text.remove_prefix(1);
-    return std::string(text);
+    return std::string(orlith_formula::input::without_equals(text));
 }
 
 std::string text_param(const json& params, std::string_view key) {

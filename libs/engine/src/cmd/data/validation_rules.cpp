@@ -6,6 +6,7 @@
 
 #include "orlith_engine/cmd/data.h"
 #include "orlith_formula/adjust.h"
+#include "orlith_formula/input.h"
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 
@@ -13,11 +14,6 @@ namespace orlith_engine::cmd::data {
 namespace {
 
 using orlith_core::addr::RangeRef;
-
-std::string_view without_equals(std::string_view text) {
-    while (text.starts_with('=')) text.remove_prefix(1);
-    return text;
-}
 
 }  // namespace
 
@@ -62,7 +58,7 @@ void remove_validation_cells(std::vector<orlith_model::features::Validation>& ru
 std::string formula_at(std::string_view text, std::uint32_t anchor_row, std::uint32_t anchor_col,
                        std::uint32_t row, std::uint32_t col) {
     if (anchor_row == row && anchor_col == col) return std::string(text);
-    auto parsed = orlith_formula::parser::parse_syntax(without_equals(text));
+    auto parsed = orlith_formula::parser::parse_syntax(orlith_formula::input::without_equals(text));
     if (!parsed) return std::string(text);
     const std::int64_t dr = std::int64_t{row} - std::int64_t{anchor_row};
     const std::int64_t dc = std::int64_t{col} - std::int64_t{anchor_col};
@@ -72,7 +68,7 @@ std::string formula_at(std::string_view text, std::uint32_t anchor_row, std::uin
 std::string move_rule_formula(std::string_view text, std::uint32_t from_row, std::uint32_t from_col,
                               std::uint32_t to_row, std::uint32_t to_col) {
     if (from_row == to_row && from_col == to_col) return std::string(text);
-    auto parsed = orlith_formula::parser::parse_syntax(without_equals(text));
+    auto parsed = orlith_formula::parser::parse_syntax(orlith_formula::input::without_equals(text));
     if (!parsed) return std::string(text);
     std::string moved = formula_at(text, from_row, from_col, to_row, to_col);
     if (moved == orlith_formula::printer::print(parsed.value())) return std::string(text);

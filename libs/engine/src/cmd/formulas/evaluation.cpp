@@ -11,6 +11,7 @@
 #include "orlith_engine/cmd/inspect.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_formula/input.h"
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 
@@ -63,9 +64,7 @@ CommandResult evaluate_formula(Session& session, const json& params) {
 
     std::string text;
     if (const auto given = str_param(params, "formula")) {
-        std::string_view rest = *given;
-        while (rest.starts_with('=')) rest.remove_prefix(1);
-        text = rest;
+        text = orlith_formula::input::without_equals(*given);
     } else {
         const auto* sheet = context->doc->wb->sheet(context->sheet);
         const auto* cell = sheet ? sheet->cells.get(context->at.row, context->at.col) : nullptr;

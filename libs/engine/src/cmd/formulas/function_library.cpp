@@ -8,6 +8,7 @@
 #include "orlith_engine/cmd/formulas.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_formula/input.h"
 #include "orlith_formula/parser.h"
 
 namespace orlith_engine::cmd::formulas {
@@ -19,8 +20,7 @@ constexpr std::size_t RECENT_ENOUGH = 10;
 
 // The function names one cell entry called, in visiting order; none when it does not parse.
 void add_calls(std::string_view input, std::vector<std::string>& names) {
-    while (input.starts_with('=')) input.remove_prefix(1);
-    const auto tree = orlith_formula::parser::parse_syntax(input);
+    const auto tree = orlith_formula::parser::parse_syntax(orlith_formula::input::without_equals(input));
     if (!tree) return;
     for (const std::string_view name : tree->functions())
         if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);

@@ -17,6 +17,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
 #include "orlith_formula/adjust.h"
+#include "orlith_formula/input.h"
 #include "orlith_formula/parser.h"
 #include "orlith_formula/printer.h"
 
@@ -45,7 +46,7 @@ orlith_core::Result<std::optional<std::size_t>, EngineError> scope_named(const W
 // The formula a name stores for "refersTo": relative references are kept
 // relative to A1, so they are moved back from the active cell.
 std::string stored_formula(std::string_view refers_to, orlith_core::addr::CellRef active) {
-    while (refers_to.starts_with('=')) refers_to.remove_prefix(1);
+    refers_to = orlith_formula::input::without_equals(refers_to);
     auto parsed = orlith_formula::parser::parse_syntax(refers_to);
     if (!parsed || !orlith_formula::adjust::has_relative_refs(*parsed)) return std::string(refers_to);
     const auto shifted = orlith_formula::adjust::shift_relative_wrapping(

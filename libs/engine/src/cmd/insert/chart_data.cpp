@@ -15,6 +15,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_formula/input.h"
 #include "orlith_formula/printer.h"
 
 namespace orlith_engine::cmd::insert {
@@ -38,10 +39,6 @@ struct NewRange {
 
 // What "categories" asks for: none leaves them, an empty text clears them.
 using NewCategories = std::optional<std::optional<std::string>>;
-
-std::string_view chart_text_without_equals(std::string_view text) {
-    return text.substr(std::min(text.find_first_not_of('='), text.size()));
-}
 
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view SPACE = " \t\r\n\f\v";
@@ -68,7 +65,7 @@ std::string absolute_a1(CellRef at) {
 Result<std::optional<NewRange>, EngineError> range_param(const Workbook& wb, const json& params) {
     const auto text = str_param(params, "range");
     if (!text) return std::optional<NewRange>();
-    const SheetSplit split = split_sheet(chart_text_without_equals(*text));
+    const SheetSplit split = split_sheet(orlith_formula::input::without_equals(*text));
     const auto index = sheet_named(wb, split.sheet, SELECT_DATA);
     if (!index) return index.error();
     const auto range = RangeRef::parse(split.rest);
@@ -85,7 +82,7 @@ Result<std::optional<NewRange>, EngineError> range_param(const Workbook& wb, con
 Result<NewCategories, EngineError> categories_param(const Workbook& wb, const json& params) {
     const auto text = str_param(params, "categories");
     if (!text) return NewCategories();
-    const std::string_view rest = chart_text_without_equals(trimmed(*text));
+    const std::string_view rest = orlith_formula::input::without_equals(trimmed(*text));
     if (rest.empty()) return NewCategories(std::optional<std::string>());
     const SheetSplit split = split_sheet(rest);
     const auto index = sheet_named(wb, split.sheet, SELECT_DATA);

@@ -23,6 +23,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_formula/input.h"
 #include "orlith_model/doc/cond_format.h"
 #include "orlith_model/doc/style_merge.h"
 
@@ -94,12 +95,6 @@ orlith_core::Result<RuleStyle, EngineError> rule_format(const json& rule) {
 
 // --- The rule's own fields ---
 
-
-std::string_view without_equals(std::string_view text) {
-    const std::size_t at = text.find_first_not_of('=');
-    return at == std::string_view::npos ? std::string_view() : text.substr(at);
-}
-
 std::string quoted_literal(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -122,7 +117,7 @@ std::string operand(const json* value, orlith_core::date::DateSystem dates) {
         const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), number->number);
         return std::string(digits.data(), written.ptr);
     }
-    if (input.starts_with('=')) return std::string(without_equals(input));
+    if (input.starts_with('=')) return std::string(orlith_formula::input::without_equals(input));
     return quoted_literal(input);
 }
 
@@ -191,8 +186,10 @@ orlith_core::Result<CfRule, EngineError> build_rule(const json& rule, RuleStyle 
         return std::string(str_param(rule, key).value_or(fallback));
     };
     if (type == "cellIs") return cell_is(rule, std::move(style), dates);
-    if (type == "expression")
-        return CfRule(CfRule::Expression{std::string(without_equals(text("formula", ""))), style});
+    if (type == "expression") {
+        const std::string formula = text("formula", "");
+        return CfRule(CfRule::Expression{std::string(orlith_formula::input::without_equals(formula)), style});
+    }
     if (type == "containsText") return CfRule(CfRule::ContainsText{text("text", ""), style});
     if (type == "notContainsText") return CfRule(CfRule::NotContainsText{text("text", ""), style});
     if (type == "beginsWith") return CfRule(CfRule::BeginsWith{text("text", ""), style});
