@@ -6,12 +6,11 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "orlith_core/addr.h"
-#include "orlith_xlsx/package/zip_out.h"
 #include "orlith_xlsx/read/read_xlsx.h"
+#include "one_sheet_book.h"
 #include "workbooks.h"
 
 namespace {
@@ -22,14 +21,10 @@ double peak_rss_mib() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-std::span<const std::uint8_t> bytes_of(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 void read_book(benchmark::State& state, const std::string& bytes) {
     std::uint64_t cells = 0;
     for (auto _ : state) {
-        auto read = orlith_xlsx::read::read_xlsx(bytes_of(bytes));
+        auto read = orlith_xlsx::read::read_xlsx(orlith_bench::bytes_of(bytes));
         if (!read) {
             state.SkipWithError(read.error().display().c_str());
             break;
@@ -48,20 +43,6 @@ void BM_ReadFormulas400k(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFormulas400k)->Unit(benchmark::kMillisecond);
 
-// A package of one sheet part whose sheetData holds `rows`.
-std::string book_of(const std::string& rows) {
-    auto zip = orlith_xlsx::package::ZipOut::make();
-    (void)zip.add("_rels/.rels",
-                  R"(<Relationships><Relationship Id="r1" Type="urn:t/officeDocument" Target="xl/workbook.xml"/></Relationships>)");
-    (void)zip.add("xl/workbook.xml", R"(<workbook><sheets><sheet name="S" r:id="rS"/></sheets></workbook>)");
-    (void)zip.add("xl/_rels/workbook.xml.rels",
-                  R"(<Relationships><Relationship Id="rS" Type="urn:t/worksheet" Target="s.xml"/></Relationships>)");
-    const std::string part = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";  // borrowed until finish
-    (void)zip.add("xl/s.xml", part);
-    auto bytes = std::move(zip).finish();
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
 void BM_RowsRightToLeft(benchmark::State& state) {
     std::string rows;
     for (std::uint32_t r = 1; r <= 1'000; ++r) {
@@ -71,7 +52,7 @@ void BM_RowsRightToLeft(benchmark::State& state) {
         }
         rows += "</row>";
     }
-    read_book(state, book_of(rows));
+    read_book(state, orlith_bench::one_sheet_book(rows));
 }
 BENCHMARK(BM_RowsRightToLeft)->Unit(benchmark::kMillisecond);
 
@@ -86,7 +67,7 @@ void BM_ArrayFormulas100k(benchmark::State& state) {
         for (int c = 1; c < 10; ++c) rows += "<c><v>2</v></c>";
         rows += "</row>";
     }
-    read_book(state, book_of(rows));
+    read_book(state, orlith_bench::one_sheet_book(rows));
 }
 BENCHMARK(BM_ArrayFormulas100k)->Unit(benchmark::kMillisecond);
 

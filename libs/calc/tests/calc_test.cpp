@@ -280,4 +280,31 @@ TEST(Calc, FilledDownChainComputesBottomUp) {
     EXPECT_TRUE(d.calc.circular.empty());
 }
 
+// Cells of one shared group hold one tree, each moved to its cell: values, readers
+// and edits of the cells they read follow each cell's own position.
+TEST(Calc, FormulasSharingATreeReadTheirOwnCells) {
+    Doc d;
+    const orlith_model::cell::Formula group = orlith_model::cell::Formula::make("A1*$C$1+SUM(A1:A2)");
+    auto* sheet = d.book.sheet_mut(0);
+    d.put("C1", "10");
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        sheet->set_value(r, 0, num(r + 1));
+        orlith_model::cell::Cell cell;
+        cell.formula = orlith_model::cell::FormulaRef(
+            orlith_model::cell::Formula::moved(*group.cached_expr, {static_cast<std::int32_t>(r), 0}));
+        sheet->set_cell(r, 1, std::move(cell));
+    }
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("B1"), num(1 * 10 + 3));
+    EXPECT_EQ(d.value("B3"), num(3 * 10 + 7));
+    EXPECT_EQ(d.value("B4"), num(4 * 10 + 4));
+    d.edit("A3", "5");
+    EXPECT_EQ(d.value("B2"), num(2 * 10 + 7));
+    EXPECT_EQ(d.value("B3"), num(5 * 10 + 9));
+    EXPECT_EQ(d.value("B4"), num(4 * 10 + 4));
+    EXPECT_EQ(d.calc.last_eval_count, 2u);
+    d.edit("C1", "1");
+    EXPECT_EQ(d.value("B4"), num(4 + 4));
+}
+
 }  // namespace

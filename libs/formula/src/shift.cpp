@@ -111,4 +111,19 @@ bool has_relative_refs(const Expr& tree) {
     return false;
 }
 
+bool reads_same_moved(const Expr& tree) {
+    bool fixed = false;
+    tree.walk([&](const Expr& e) {
+        fixed = fixed || e.is(Expr::Kind::Name) || e.is(Expr::Kind::Struct) || e.is(Expr::Kind::Invoke) ||
+                (e.is(Expr::Kind::Call) && e.call_name() == "INDIRECT");
+    });
+    return !fixed;
+}
+
+bool stays_on_sheet(const Expr& tree, ast::RefShift shift) {
+    for (const Reference* ref : tree.references())
+        if (!ref->kind.can_move(shift)) return false;
+    return true;
+}
+
 }  // namespace orlith_formula::adjust

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include <orlith_model/store/cell.h>
 
@@ -73,6 +74,40 @@ TEST(Formula, ReadAndBuiltFormulasDifferEvenWithEqualText) {
     Formula built = Formula::make("A1");
     EXPECT_NE(built, (Formula{built.text, {}, {}}));
     EXPECT_EQ(built, Formula::make("=A1"));
+}
+
+// A shared group's formula holds the group's tree when it reads the same moved, and
+// gives the moved text and tree either way.
+TEST(Formula, MovedSharesTheGroupsTreeWhereItReadsTheSame) {
+    const struct {
+        std::string_view group;
+        orlith_formula::ast::RefShift shift;
+        std::string_view text;
+        bool shares;
+    } cases[] = {
+        {"A1+$B$1", {2, 0}, "A3+$B$1", true},
+        {"A1+$B$1", {0, 0}, "A1+$B$1", true},
+        {"SUM(B2:C3)*$A2", {-1, 3}, "SUM(E1:F2)*$A1", true},
+        {"A1*2", {-1, 0}, "#REF!*2", false},
+        {"Rate*A1", {1, 0}, "Rate*A2", false},
+        {"INDIRECT(\"A1\")+A1", {1, 0}, "INDIRECT(\"A1\")+A2", false},
+    };
+    for (const auto& c : cases) {
+        const Formula base = Formula::make(c.group);
+        const Formula moved = Formula::moved(*base.cached_expr, c.shift);
+        EXPECT_EQ(moved.text, c.text) << c.group;
+        ASSERT_TRUE(moved.cached_expr.has_value()) << c.group;
+        EXPECT_EQ(moved.cached_expr->ptr_eq(*base.cached_expr), c.shares) << c.group;
+        EXPECT_EQ(*moved.expr(), **Formula::make(c.text).cached_expr) << c.group;
+        EXPECT_EQ(**moved.expr_arc(), **Formula::make(c.text).cached_expr) << c.group;
+        EXPECT_EQ(moved, Formula::make(c.text)) << c.group;
+    }
+}
+
+TEST(Formula, MovedFormulasOfOneGroupDifferByTheirShift) {
+    const Formula base = Formula::make("A1+1");
+    EXPECT_NE(Formula::moved(*base.cached_expr, {1, 0}), Formula::moved(*base.cached_expr, {2, 0}));
+    EXPECT_EQ(Formula::moved(*base.cached_expr, {1, 0}), Formula::moved(*base.cached_expr, {1, 0}));
 }
 
 }  // namespace

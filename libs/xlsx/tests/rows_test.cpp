@@ -10,6 +10,7 @@
 
 #include "book_fixtures.h"
 #include "orlith_core/addr.h"
+#include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
 #include "orlith_xlsx/sheet_read/read_sheet.h"
@@ -18,6 +19,7 @@
 using namespace orlith_xlsx;
 using namespace orlith_xlsx::testing;
 using orlith_core::addr::CellRef;
+namespace fmla = orlith_xlsx::fmla;
 using orlith_model::sheet::Sheet;
 
 namespace {
@@ -341,6 +343,33 @@ TEST(RowReader, Formulas) {
         const SheetRead read = read_rows(c.rows);
         EXPECT_EQ(show_cells(read.sheet), c.cells) << c.rows;
         EXPECT_EQ(joined(read.warnings), c.warning) << c.rows;
+    }
+}
+
+// A group's dependents hold its master's parsed tree, moved to their cells, unless
+// moved it would read otherwise.
+TEST(RowReader, SharedFormulaDependentsHoldTheMastersTree) {
+    const struct {
+        std::string_view master;
+        std::string_view dependent;  // the text read at C4
+        bool shares;
+    } cases[] = {
+        {"A1+$B$1", "A4+$B$1", true},
+        {"SUM(A1:B1)*2", "SUM(A4:B4)*2", true},
+        {"Rate*A1", "Rate*A4", false},
+        {"INDIRECT(\"A1\")", "INDIRECT(\"A1\")", false},
+    };
+    for (const auto& c : cases) {
+        const SheetRead read = read_rows(R"(<row r="1"><c r="C1"><f t="shared" si="0" ref="C1:C4">)" +
+                                         std::string(c.master) +
+                                         R"(</f></c></row><row r="4"><c r="C4"><f t="shared" si="0"/></c></row>)");
+        const auto* master = read.sheet.cells.get(0, 2);
+        const auto* dependent = read.sheet.cells.get(3, 2);
+        ASSERT_TRUE(master && master->formula && dependent && dependent->formula) << c.master;
+        EXPECT_EQ(dependent->formula->text, c.dependent);
+        ASSERT_TRUE(master->formula->cached_expr && dependent->formula->cached_expr) << c.master;
+        EXPECT_EQ(dependent->formula->cached_expr->ptr_eq(*master->formula->cached_expr), c.shares) << c.master;
+        EXPECT_EQ(fmla::to_file(*dependent->formula), c.dependent) << c.master;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "orlith_calc/eval/precedents.h"
+#include "orlith_formula/adjust.h"
 #include "profile.h"
 
 namespace orlith_calc::recalc {
@@ -21,18 +22,6 @@ namespace {
 
 // How far up and left of an edited cell a formula showing #SPILL! is retried.
 constexpr std::uint32_t SPILL_WINDOW = 64;
-
-// Whether a tree reads the same moved: it evaluates nothing written elsewhere
-// (defined names, text read as a reference), whose references must stay put.
-bool movable(const orlith_formula::ast::Expr& tree) {
-    using orlith_formula::ast::Expr;
-    bool fixed = false;
-    tree.walk([&](const Expr& e) {
-        fixed = fixed || e.is(Expr::Kind::Name) || e.is(Expr::Kind::Struct) || e.is(Expr::Kind::Invoke) ||
-                (e.is(Expr::Kind::Call) && e.call_name() == "INDIRECT");
-    });
-    return !fixed;
-}
 
 bool shows_spill(const Value& v) noexcept { return v.is_error() && v.as_error() == CellError::Spill; }
 
@@ -54,7 +43,7 @@ Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orl
     const auto& formula = *cell.formula;
     if (formula.cached_expr) {
         if (entry.formula) entry = {};
-        return PlacedTree{&formula.cached_expr->get(), {}};
+        return PlacedTree{&formula.cached_expr->get(), formula.shift};
     }
     entry.formula = cell.formula;
     entry.shift = {};
@@ -75,7 +64,7 @@ void Calc::read_filled(const CellKey& key, const orlith_model::cell::Formula& fo
     if (fill && fill->row + 1 == row && !fill->skip_next) {
         const RefShift shift{fill->shift.rows + 1, fill->shift.cols};
         if (!fill->text && !fill->fixed) {
-            fill->fixed = !movable(fill->tree.get());
+            fill->fixed = !orlith_formula::adjust::reads_same_moved(fill->tree.get());
             if (!fill->fixed) fill->text.emplace(fill->tree.get());
         }
         if (fill->text && fill->text->matches(formula.text, shift)) {

@@ -87,4 +87,13 @@ ast::Expr shift_relative_wrapping(ast::Expr tree, std::int32_t rows, std::int32_
 // Whether any reference has a coordinate without "$".
 bool has_relative_refs(const ast::Expr& tree);
 
+// Whether the tree reads the same when evaluated moved by a shift, as formulas filled
+// or shared from one cell are: it evaluates nothing written elsewhere (defined names,
+// table references, invoked lambdas, INDIRECT text), whose references must stay put.
+bool reads_same_moved(const ast::Expr& tree);
+
+// Whether every relative anchor of the tree moved by the shift stays on the sheet, so
+// the moved tree needs no #REF!.
+bool stays_on_sheet(const ast::Expr& tree, ast::RefShift shift);
+
 }  // namespace orlith_formula::adjust

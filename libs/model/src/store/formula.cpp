@@ -1,5 +1,6 @@
 #include "orlith_model/store/cell.h"
 
+#include <orlith_formula/adjust.h>
 #include <orlith_formula/parser.h>
 #include <orlith_formula/printer.h>
 
@@ -35,13 +36,28 @@ Formula Formula::from_expr(Expr tree) {
     return formula;
 }
 
+Formula Formula::moved(const orlith_core::Shared<Expr>& tree, orlith_formula::ast::RefShift shift) {
+    namespace adjust = orlith_formula::adjust;
+    const bool shares = adjust::reads_same_moved(*tree) && adjust::stays_on_sheet(*tree, shift);
+    if (!shift.none() && !shares) {
+        return from_expr(adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
+    }
+    Formula formula;
+    formula.text = orlith_formula::printer::print(adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
+    formula.cached_expr = tree;
+    formula.shift = shift;
+    return formula;
+}
+
 std::optional<Expr> Formula::expr() const {
-    if (cached_expr) return (*cached_expr)->clone();
+    if (cached_expr && shift.none()) return (*cached_expr)->clone();
+    if (cached_expr) return orlith_formula::adjust::shift_relative((*cached_expr)->clone(), shift.rows, shift.cols);
     return parse_canonical(text);
 }
 
 std::optional<orlith_core::Shared<Expr>> Formula::expr_arc() const {
-    if (cached_expr) return cached_expr;
+    if (cached_expr && shift.none()) return cached_expr;
+    if (cached_expr) return orlith_core::Shared<Expr>(*expr());
     auto tree = parse_canonical(text);
     if (!tree) return std::nullopt;
     return orlith_core::Shared<Expr>(std::move(*tree));
@@ -50,7 +66,9 @@ std::optional<orlith_core::Shared<Expr>> Formula::expr_arc() const {
 bool operator==(const Formula& a, const Formula& b) {
     if (a.text != b.text || a.array != b.array || a.cached_expr.has_value() != b.cached_expr.has_value()) return false;
     if (!a.cached_expr) return true;
-    return a.cached_expr->ptr_eq(*b.cached_expr) || **a.cached_expr == **b.cached_expr;
+    const bool same_tree = a.cached_expr->ptr_eq(*b.cached_expr) || **a.cached_expr == **b.cached_expr;
+    if (a.shift == b.shift && same_tree) return true;
+    return !(a.shift.none() && b.shift.none()) && *a.expr() == *b.expr();
 }
 
 }  // namespace orlith_model::cell

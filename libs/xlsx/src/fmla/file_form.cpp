@@ -105,7 +105,8 @@ Expr expr_to_file(const Expr& tree) {
 }
 
 std::string to_file(const orlith_model::cell::Formula& formula) {
-    if (formula.cached_expr) return tree_to_file(**formula.cached_expr);
+    if (formula.cached_expr && formula.shift.none()) return tree_to_file(**formula.cached_expr);
+    if (formula.cached_expr) return tree_to_file(*formula.expr());
     const auto parsed = orlith_formula::parser::parse_syntax(formula.text);
     return parsed ? tree_to_file(*parsed) : formula.text;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
 #include "orlith_model/features/lines.h"
 #include "orlith_model/features/table.h"
@@ -22,10 +23,10 @@
 namespace orlith_xlsx::sheet_read {
 
 // A shared formula's master cell: its program-form text and tree (none when the text
-// does not parse), which every dependent copies and shifts.
+// does not parse), which every dependent's formula holds, moved to its cell.
 struct Shared {
     std::string text;
-    std::optional<orlith_formula::ast::Expr> tree;
+    std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> tree;
     std::uint32_t row = 0;
     std::uint32_t col = 0;
 };

@@ -15,7 +15,6 @@
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_core/value.h"
-#include "orlith_formula/adjust.h"
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
@@ -178,8 +177,10 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         if (!si) return {};
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
-            Formula formula = program_formula(tree ? std::make_optional(tree->clone()) : std::nullopt, text);
-            pass.rows.shared.insert_or_assign(*si, Shared{formula.text, std::move(tree), row, col});
+            std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> shared;
+            if (tree) shared.emplace(std::move(*tree));
+            Formula formula = shared ? Formula::moved(*shared, {}) : program_formula(std::nullopt, text);
+            pass.rows.shared.insert_or_assign(*si, Shared{formula.text, std::move(shared), row, col});
             return FormulaRef(std::move(formula));
         }
         const auto master = pass.rows.shared.find(*si);
@@ -189,8 +190,10 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         }
         const Shared& m = master->second;
         if (!m.tree) return FormulaRef(Formula::make(m.text));
-        return FormulaRef(Formula::from_expr(orlith_formula::adjust::shift_relative(
-            m.tree->clone(), std::int64_t(row) - std::int64_t(m.row), std::int64_t(col) - std::int64_t(m.col))));
+        // Rows and columns are below 2^31, so their differences fit.
+        const orlith_formula::ast::RefShift shift{static_cast<std::int32_t>(std::int64_t(row) - std::int64_t(m.row)),
+                                                  static_cast<std::int32_t>(std::int64_t(col) - std::int64_t(m.col))};
+        return FormulaRef(Formula::moved(*m.tree, shift));
     }
     if (text.empty()) return {};
     Formula formula = program_formula(fmla::from_file_tree(text), text);

@@ -21,17 +21,26 @@ namespace orlith_model::cell {
 struct Formula {
     std::string text;
     // Never filled in after construction: a formula without one parses per use.
+    // Formulas of one shared group hold the same tree, read for the group's first
+    // cell; `shift` is how far this one stands from it.
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> cached_expr;
     std::optional<orlith_core::addr::RangeRef> array;
+    orlith_formula::ast::RefShift shift{};
 
     // From formula text in canonical syntax, with or without its "=". Text that
     // does not parse is kept as given, without a tree; this never fails.
     static Formula make(std::string_view text);
     // Printed canonical text, with the tree taken over as the cached one.
     static Formula from_expr(orlith_formula::ast::Expr tree);
-    // A deep copy of the tree, or a fresh parse; none when the text does not parse.
+    // The formula of a group's tree moved by the shift, holding the group's tree
+    // when the moved tree reads the same; otherwise with a moved copy of its own
+    // (a reference moved off the sheet becomes #REF!).
+    static Formula moved(const orlith_core::Shared<orlith_formula::ast::Expr>& tree,
+                         orlith_formula::ast::RefShift shift);
+    // A deep copy of the tree (moved by the shift), or a fresh parse; none when the
+    // text does not parse.
     std::optional<orlith_formula::ast::Expr> expr() const;
-    // The cached tree shared, or a fresh parse that is not kept.
+    // The cached tree shared when it needs no shift, or a fresh tree that is not kept.
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> expr_arc() const;
 
     // Equal texts and arrays, and both without a tree or both with equal trees.
