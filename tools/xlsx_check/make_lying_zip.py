@@ -2,7 +2,7 @@
 """Writes a workbook package whose one entry claims a small size but inflates far
 past the part cap, to measure what reading it costs:
 
-    tools/xlsx_check/make_lying_zip.py OUT [--claims 1000] [--inflates 2147483648]
+    tools/xlsx_check/make_lying_zip.py OUT [--claims 1000] [--inflates 2147483648] [--name xl/workbook.xml]
     /usr/bin/time -v build/tools/xlsx_check/xlsx_check --stats OUT
 """
 import argparse
@@ -27,9 +27,10 @@ def main():
     args.add_argument("out")
     args.add_argument("--claims", type=int, default=1000)
     args.add_argument("--inflates", type=int, default=2 << 30)
+    args.add_argument("--name", default="xl/workbook.xml")
     a = args.parse_args()
 
-    name = b"[Content_Types].xml"
+    name = a.name.encode()
     data = deflated(a.inflates)
     # The CRC is of nothing that arrives: the reader must stop at its cap first.
     common = struct.pack("<HHHHHIII", 20, 0, 8, 0, 0, 0, len(data), a.claims)
