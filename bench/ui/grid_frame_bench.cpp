@@ -1,6 +1,8 @@
 // The grid's frame without a window: scrolling, geometry and everything it paints so far.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/sheet_app.h"
 #include "million_cells.h"
@@ -20,8 +22,8 @@ orlith_ui::SheetApp million_cells() {
     return app;
 }
 
-void BM_GridFrameMillionCells(benchmark::State& state) {
-    auto app = million_cells();
+// Whole grid frames of the app, one an iteration.
+void time_frames(orlith_ui::SheetApp& app, benchmark::State& state) {
     orlith_ui::gui::Context ctx;
     for (auto _ : state) {
         orlith_ui::gui::Painter painter(WINDOW);
@@ -29,6 +31,11 @@ void BM_GridFrameMillionCells(benchmark::State& state) {
         ctx.memory.end_frame();
         benchmark::DoNotOptimize(painter.len());
     }
+}
+
+void BM_GridFrameMillionCells(benchmark::State& state) {
+    auto app = million_cells();
+    time_frames(app, state);
 }
 BENCHMARK(BM_GridFrameMillionCells)->Unit(benchmark::kMicrosecond);
 
@@ -49,5 +56,25 @@ void BM_GridFrameScrollPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridFrameScrollPage)->Unit(benchmark::kMicrosecond);
+
+// A frame with one cell of long text in view (the argument: its bytes), plain,
+// right-aligned and wrapped: the frame's time should not follow the length.
+void BM_GridFrameLongCellText(benchmark::State& state) {
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    auto& book = app.session.active_doc()->wb.make_mut();
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+    auto& sheet = *book.sheet_mut(0);
+    for (std::uint32_t row : {1u, 3u, 5u}) sheet.set_value(row, 1, Value::from(text));
+    orlith_model::style::Style right;
+    right.align.h = orlith_model::style::HAlign::Right;
+    sheet.set_style(3, 1, book.styles.intern(right));
+    orlith_model::style::Style wrapped;
+    wrapped.align.wrap = true;
+    sheet.set_style(5, 1, book.styles.intern(wrapped));
+    app.session.active_doc()->saved = app.session.active_doc()->wb;
+    time_frames(app, state);
+}
+BENCHMARK(BM_GridFrameLongCellText)->Arg(32'767)->Arg(40 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "orlith_core/fd_write.h"
@@ -23,6 +26,32 @@ void sync_folder_of(const std::filesystem::path& path) {
     ::close(fd);
 }
 
+// The file a save to `path` replaces: through any symbolic links, so the link
+// stays and its target gets the new content. A link whose target is missing
+// creates it; a loop leaves `path` itself, where the save then fails.
+std::filesystem::path link_target_of(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return at;
+        std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path;
+}
+
+// The process's umask, read without setting it: umask(2) would change it for
+// every thread for a moment.
+mode_t process_umask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    return 022;
+}
+
 }  // namespace
 
 void DescriptorSink::write(std::string_view bytes) {
@@ -34,23 +63,30 @@ Result<void> DescriptorSink::status() const {
     return {};
 }
 
-ReplacingFileSink::ReplacingFileSink(std::filesystem::path path) : path_(std::move(path)) {
-    temp_ = path_;
-    temp_ += ".vqtmp";
-    // A leftover temporary is removed, and the new one is created afresh without
-    // following links, so one planted as a link cannot redirect the save.
-    ::unlink(temp_.c_str());
-    // A replaced file keeps its permissions: saving must not open up a private file.
-    struct stat old {};
-    const bool replaces = ::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const mode_t mode = replaces ? old.st_mode & 07777 : 0666;
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+ReplacingFileSink::ReplacingFileSink(std::filesystem::path path)
+    : path_(std::move(path)), target_(link_target_of(path_)) {
+    // A fresh name beside the target, created exclusively: nothing already there
+    // is removed, and a link planted under a guessable name cannot redirect the save.
+    std::string pattern = target_.string() + ".vqtmp.XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
         error_ = errno;
         return;
     }
-    // The umask narrowed the mode given to open; the old file's bits are restored exactly.
-    if (replaces) ::fchmod(fd_, mode);
+    temp_ = pattern;
+    // A replaced file keeps its permissions, owner and group: saving must not open
+    // up a private file. A new one gets what the umask leaves of 0666.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Only root may give a file away; a user keeps at least the group when a member of it.
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && errno == EPERM &&
+            ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member either: the new file is the user's own.
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+    } else {
+        ::fchmod(fd_, 0666 & ~process_umask());
+    }
 }
 
 ReplacingFileSink::~ReplacingFileSink() { remove_temp(); }
@@ -71,9 +107,9 @@ Result<void> ReplacingFileSink::commit() {
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
     if (error_ == 0) {
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
+        if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
         if (error_ == 0) {
-            sync_folder_of(path_);
+            sync_folder_of(target_);
             return {};
         }
         ::unlink(temp_.c_str());

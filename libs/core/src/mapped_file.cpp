@@ -1,40 +1,23 @@
 #include "orlith_core/mapped_file.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include "orlith_core/regular_file.h"
 #include "system_failure.h"
 
 namespace orlith_core {
-namespace {
-
-// Closes the descriptor once the file is mapped (or given up on).
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-}  // namespace
 
 Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
-    // Non-blocking, so that naming a pipe fails below rather than waiting for a writer.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) return system_failure(path.string(), errno);
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return system_failure(path.string(), errno);
-    if (S_ISDIR(info.st_mode)) return system_failure(path.string(), EISDIR);
-    if (!S_ISREG(info.st_mode)) return fail(path.string() + ": not a regular file");
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const auto file = RegularFile::open(path);
+    if (!file) return fail(file.error());
+    const auto size = static_cast<std::size_t>(file->size());
     if (size == 0) return MappedFile(nullptr, 0);
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file->descriptor(), 0);
     if (data == MAP_FAILED) return system_failure(path.string(), errno);
     // Documents are read front to back: read ahead eagerly.
     ::madvise(data, size, MADV_SEQUENTIAL);

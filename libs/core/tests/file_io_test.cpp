@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "orlith_core/file_sink.h"
@@ -43,6 +44,12 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    static std::set<std::string> names_in(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        return names;
+    }
+
     fs::path dir_;
 };
 
@@ -72,19 +79,21 @@ TEST_F(FileIo, MappedFileReadsTheWholeFileEvenAfterLettingPagesGo) {
 }
 
 TEST_F(FileIo, MappedFileFailuresNameTheFile) {
+    // A pipe with no writer must be refused at once, not wait for one.
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     const struct {
         fs::path path;
-        std::string reason;
+        std::string message;
     } cases[] = {
-        {dir_ / "missing.json", "No such file or directory"},
-        {dir_, "Is a directory"},
-        {dir_ / "pipe", "not a regular file"},
+        {dir_ / "missing.json", (dir_ / "missing.json").string() + ": No such file or directory"},
+        {dir_, dir_.string() + " is not a regular file."},
+        {dir_ / "pipe", (dir_ / "pipe").string() + " is not a regular file."},
+        {"/dev/zero", "/dev/zero is not a regular file."},
     };
     for (const auto& c : cases) {
         const auto file = MappedFile::open(c.path);
         ASSERT_FALSE(file);
-        EXPECT_EQ(file.error(), c.path.string() + ": " + c.reason);
+        EXPECT_EQ(file.error(), c.message);
     }
 }
 
@@ -102,7 +111,9 @@ TEST_F(FileIo, ReplacingSinkSwapsInTheWholeFileAndKeepsItsPermissions) {
     }
     EXPECT_EQ(get(target), "new text");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-    EXPECT_FALSE(fs::exists(dir_ / "book.json.vqtmp"));
+    // A file that merely has the temporary's name is someone's file, left alone.
+    EXPECT_EQ(get(dir_ / "book.json.vqtmp"), "left over from a crash, and longer than what replaces it");
+    EXPECT_EQ(names_in(dir_), (std::set<std::string>{"book.json", "book.json.vqtmp"}));
 
     ReplacingFileSink fresh(dir_ / "fresh.json");
     fresh.write("{}");
@@ -132,7 +143,6 @@ private:
 
 TEST_F(FileIo, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     const fs::path target = dir_ / "book.json";
-    const fs::path temp = dir_ / "book.json.vqtmp";
     put(target, "old");
 
     {  // the disk fills up halfway
@@ -147,14 +157,14 @@ TEST_F(FileIo, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(saved.error(), target.string() + ": File too large");
     }
     EXPECT_EQ(get(target), "old");
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(names_in(dir_), std::set<std::string>{"book.json"});
 
     {  // dropped before its commit
         ReplacingFileSink sink(target);
         sink.write("new");
     }
     EXPECT_EQ(get(target), "old");
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(names_in(dir_), std::set<std::string>{"book.json"});
 
     const fs::path missing_folder = dir_ / "gone" / "book.json";
     ReplacingFileSink nowhere(missing_folder);
@@ -173,7 +183,46 @@ TEST_F(FileIo, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     ASSERT_FALSE(renamed);
     EXPECT_EQ(renamed.error(), (dir_ / "folder").string() + ": Is a directory");
     EXPECT_EQ(get(dir_ / "folder" / "inside"), "kept");
-    EXPECT_FALSE(fs::exists(dir_ / "folder.vqtmp"));
+    EXPECT_EQ(names_in(dir_), (std::set<std::string>{"book.json", "folder"}));
+}
+
+// Saving a book opened through a link must update the book the link leads to,
+// not turn the link into a copy and leave the real book stale.
+TEST_F(FileIo, ReplacingSinkWritesThroughSymbolicLinksAndKeepsOwnerGroupAndMode) {
+    fs::create_directory(dir_ / "real");
+    const fs::path book = dir_ / "real" / "book.xlsx";
+    put(book, "old");
+    ASSERT_EQ(::chmod(book.c_str(), 0604), 0);
+    // Only root may hand a file to another owner; anyone else checks their own ids are kept.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 4321 : ::geteuid();
+    const gid_t group = root ? 4322 : ::getegid();
+    ASSERT_EQ(::chown(book.c_str(), owner, group), 0);
+    fs::create_symlink("real/book.xlsx", dir_ / "link.xlsx");           // relative to the link's folder
+    fs::create_symlink(dir_ / "link.xlsx", dir_ / "link_to_link.xlsx");  // a chain of links
+
+    for (const char* name : {"link.xlsx", "link_to_link.xlsx"}) {
+        SCOPED_TRACE(name);
+        ReplacingFileSink sink(dir_ / name);
+        sink.write(name);
+        ASSERT_TRUE(sink.commit());
+        EXPECT_TRUE(fs::is_symlink(dir_ / name));
+        EXPECT_EQ(get(book), name);
+        struct stat info {};
+        ASSERT_EQ(::stat(book.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u);
+        EXPECT_EQ(info.st_uid, owner);
+        EXPECT_EQ(info.st_gid, group);
+        EXPECT_EQ(names_in(dir_ / "real"), std::set<std::string>{"book.xlsx"});
+    }
+
+    // A link to a book not there yet makes it.
+    fs::create_symlink("real/new.xlsx", dir_ / "dangling.xlsx");
+    ReplacingFileSink fresh(dir_ / "dangling.xlsx");
+    fresh.write("made");
+    ASSERT_TRUE(fresh.commit());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.xlsx"));
+    EXPECT_EQ(get(dir_ / "real" / "new.xlsx"), "made");
 }
 
 TEST_F(FileIo, DescriptorSinkWritesEverythingOrKeepsTheFirstFailure) {

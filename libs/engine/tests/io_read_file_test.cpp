@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "orlith_engine/io/read_file.h"
 
@@ -71,26 +70,16 @@ TEST_F(ReadFileTest, MissingFileGivesTheSystemText) {
     EXPECT_EQ(read.error(), path + ": No such file or directory");
 }
 
-// A pipe states no size; what arrives past the limit must still fail.
-TEST_F(ReadFileTest, StopsAPipeThatSendsMoreThanTheLimit) {
-    const std::string path = (dir_ / "fifo").string();
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    for (const std::size_t sent : {std::size_t{100}, std::size_t{101}}) {
-        std::thread writer([&] {
-            const int fd = ::open(path.c_str(), O_WRONLY);
-            const std::string data(sent, 'x');  // below the pipe's atomic size: written whole before any read
-            EXPECT_EQ(::write(fd, data.data(), data.size()), ssize_t(data.size()));
-            ::close(fd);
-        });
-        const auto read = io::read_file(path, 100);
-        writer.join();
-        if (sent == 100) {
-            ASSERT_TRUE(read) << read.error();
-            EXPECT_EQ(read->size(), 100u);
-        } else {
-            ASSERT_FALSE(read);
-            EXPECT_EQ(read.error(), TOO_LARGE);
-        }
+// A pipe with no writer or a device that never ends must be refused before any
+// read, neither blocking nor filling memory.
+TEST_F(ReadFileTest, RefusesWhatIsNotARegularFileAtOnce) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir_.string()}) {
+        SCOPED_TRACE(path);
+        const auto read = io::read_file(path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), path + " is not a regular file.");
     }
 }
 

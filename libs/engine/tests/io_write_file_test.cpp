@@ -43,6 +43,13 @@ protected:
         return io::write_file(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     static fs::perms mode(const fs::path& path) { return fs::status(path).permissions(); }
+    // Temporaries of saves still in the folder.
+    int temporaries() const {
+        int found = 0;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().find(".vqtmp.") != std::string::npos) ++found;
+        return found;
+    }
 
     fs::path dir_;
 };
@@ -62,7 +69,7 @@ TEST_F(WriteFileTest, FailuresNameTheTargetAndLeaveNoTemporary) {
     ASSERT_FALSE(onto_folder);
     EXPECT_EQ(onto_folder.error(), folder.string() + ": Is a directory");
     EXPECT_EQ(get(folder / "inside"), "kept");
-    EXPECT_FALSE(fs::exists(dir_ / "book.csv.vqtmp"));
+    EXPECT_EQ(temporaries(), 0);
 
     // A writer that fails halfway leaves the old bytes.
     const fs::path target = dir_ / "old.json";
@@ -74,10 +81,10 @@ TEST_F(WriteFileTest, FailuresNameTheTargetAndLeaveNoTemporary) {
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error(), "the writer broke");
     EXPECT_EQ(get(target), "old");
-    EXPECT_FALSE(fs::exists(dir_ / "old.json.vqtmp"));
+    EXPECT_EQ(temporaries(), 0);
 }
 
-TEST_F(WriteFileTest, ALeftoverTemporaryLinkIsReplacedNotWrittenThrough) {
+TEST_F(WriteFileTest, AFileNamedLikeATemporaryIsNeitherWrittenThroughNorRemoved) {
     const fs::path victim = dir_ / "victim";
     const fs::path target = dir_ / "book.xlsx";
     put(victim, "untouched");
@@ -86,7 +93,13 @@ TEST_F(WriteFileTest, ALeftoverTemporaryLinkIsReplacedNotWrittenThrough) {
     ASSERT_TRUE(write(target, "new"));
     EXPECT_EQ(get(target), "new");
     EXPECT_EQ(get(victim), "untouched");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "book.xlsx.vqtmp")));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "book.xlsx.vqtmp"));
+
+    put(dir_ / "TARGET.vqtmp", "someone's file");
+    put(dir_ / "TARGET", "old");
+    ASSERT_TRUE(write(dir_ / "TARGET", "new"));
+    EXPECT_EQ(get(dir_ / "TARGET"), "new");
+    EXPECT_EQ(get(dir_ / "TARGET.vqtmp"), "someone's file");
 }
 
 TEST_F(WriteFileTest, KeepsTheTargetsPermissionsAndGivesNewFilesTheUmasksOwn) {

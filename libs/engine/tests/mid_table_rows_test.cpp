@@ -117,7 +117,7 @@ const Row EXPECTED[] = {
     {"automate.allScripts", "All Scripts", {"Automate", "Scripting Tools"}, NONE, has_doc, false, false,
      "{} \u2192 saved scripts"},
     {"automate.runScript", "Run Script", {}, NONE, has_doc, true, true,
-     "{name}"},
+     "{name, trusted?: bool}"},
     {"automate.deleteScript", "Delete Script", {}, NONE, has_doc, true, true,
      "{name}"},
     {"insert.checkbox", "Checkbox", {"Insert", "Cell Controls"}, NONE, has_doc, true, true,

@@ -8,7 +8,9 @@
 
 #include "command_table_fixture.h"
 #include "orlith_engine/cmd/automate.h"
+#include "orlith_engine/io/base64.h"
 #include "orlith_engine/io/open.h"
+#include "orlith_engine/ui_request.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 #include "structure_fixture.h"
 
@@ -205,6 +207,52 @@ TEST(Scripts, MacrosListTheVbaProjectOfAMacroEnabledFile) {
     ASSERT_EQ(exec(session, "automate.newScript", {{"name", "B"}}), R"({"name":"B"})");
     EXPECT_EQ(exec(session, "view.macros"),
               R"~([{"name":"B","steps":0},{"executed":false,"kind":"vba","name":"(VBA)","size":1234,"steps":0}])~");
+}
+
+// A script that came with an opened file can open links and write files: it asks
+// first, once for the document, and its links get the question a click gets.
+TEST(Scripts, StoredScriptsAskOnceBeforeRunning) {
+    Session maker = one_sheet();
+    const json steps = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 7}}}},
+                                    {{"command", "link.open"}, {"params", {{"url", "https://example.com/"}}}}});
+    ASSERT_EQ(exec(maker, "automate.newScript", {{"name", "Stored"}, {"commands", steps}}), R"({"name":"Stored"})");
+    const auto bytes = orlith_xlsx::write::write_xlsx(*maker.active_doc()->wb, orlith_xlsx::XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    const json open = {{"base64", orlith_engine::io::base64_encode(*bytes)}, {"name", "book.xlsx"}};
+
+    Session session;
+    ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
+    session.requests.clear();
+    const std::string question = "error: This workbook's scripts can open links and read and write files. Run them?";
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), question);
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}, {"trusted", false}}), question);
+    EXPECT_EQ(a1_text(session), "");
+    ASSERT_EQ(session.requests.size(), 2u);
+    const auto& asked = std::get<orlith_engine::UiRequest::OpenDialog>(session.requests[0]);
+    EXPECT_EQ(asked.kind, "runScripts");
+    EXPECT_EQ(asked.params, json({{"name", "Stored"}}));
+    session.requests.clear();
+
+    for (const json& params : {json{{"name", "Stored"}, {"trusted", true}}, json{{"name", "Stored"}}}) {
+        EXPECT_EQ(exec(session, "automate.runScript", params), R"({"ran":2})") << params;
+        EXPECT_EQ(a1_text(session), "7");
+        ASSERT_EQ(session.requests.size(), 1u);
+        const auto& link = std::get<orlith_engine::UiRequest::OpenDialog>(session.requests[0]);
+        EXPECT_EQ(link.kind, "openLink");
+        EXPECT_EQ(link.params, json({{"url", "https://example.com/"}}));
+        session.requests.clear();
+    }
+    // Outside a script the link opens as before.
+    EXPECT_EQ(exec(session, "link.open", {{"url", "https://example.com/"}}), R"({"opened":"https://example.com/"})");
+
+    // Opened again it asks again, but not for scripts saved in this session.
+    ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "Mine"}, {"commands", json::array({steps[0]})}}),
+              R"({"name":"Mine"})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Mine"}}), R"({"ran":1})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), question);
+    ASSERT_EQ(exec(session, "automate.newScript", {{"name", "Stored"}, {"commands", steps}}), R"({"name":"Stored"})");
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), R"({"ran":2})");
 }
 
 }  // namespace

@@ -149,6 +149,41 @@ TEST_F(CellText, PlainTextRunsIntoEmptyNeighbours) {
     }
 }
 
+// A frame must not format and lay out megabytes no one can see: only the part of a
+// long text that can show reaches the painter, taken from where the alignment shows it.
+TEST_F(CellText, ALongTextPaintsOnlyThePartThatCanShow) {
+    std::string middle;
+    for (int i = 0; i < 200'000; ++i) middle += "\xC3\xA9" "abcdefgh";  // a two-byte character first, so cuts meet one
+    const std::string long_text = "HEAD" + middle + "TAIL";
+    Style wrapped;
+    wrapped.align.wrap = true;
+    const struct {
+        const char* name;
+        Style style;
+        bool head, tail;  // which end of the text shows
+    } cases[] = {
+        {"left: the start", aligned(HAlign::Left), true, false},
+        {"general: the start", Style{}, true, false},
+        {"right: the end", aligned(HAlign::Right), false, true},
+        {"centred: the middle", aligned(HAlign::Center), false, false},
+        {"wrapped: the first lines", wrapped, true, false},
+    };
+    for (const auto& c : cases) {
+        book = orlith_model::workbook::Workbook::make();
+        sheet().show_headings = false;
+        sheet().set_value(0, 1, Value::from(long_text));
+        style(0, 1, c.style);
+        auto [text, clip] = only_text(paint(0, 3, 0, 5));
+        EXPECT_LT(text.text.size(), 256u * 1024) << c.name;
+        EXPECT_GT(text.text.size(), 1024u) << c.name << ": the view is still covered";
+        EXPECT_EQ(text.text.starts_with("HEAD"), c.head) << c.name;
+        EXPECT_EQ(text.text.ends_with("TAIL"), c.tail) << c.name;
+        EXPECT_NE(long_text.find(text.text), std::string::npos) << c.name << ": a piece of the text, cut between characters";
+        EXPECT_NE(static_cast<unsigned char>(text.text.front()) & 0xC0, 0x80) << c.name;
+        EXPECT_NE(static_cast<unsigned char>(text.text.back()), 0xC3) << c.name;
+    }
+}
+
 TEST_F(CellText, OverflowCoversTheGridlinesItCrosses) {
     sheet().set_value(0, 0, Value::from("a long piece of text here"));
     auto shapes = paint(0, 0, 0, 5);

@@ -129,3 +129,30 @@ TEST(PackageLimits, EntryCount) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().display(), "the file is too large: 200001 zip entries");
 }
+
+// A part larger than the reserve outgrows its first buffer and is read in pieces
+// that are joined at the end; every byte must come back in order.
+TEST(PackageLimits, APartPastItsFirstBufferComesBackWhole) {
+    std::string text(10'000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+    const struct {
+        std::string what;
+        std::uint64_t reserve;
+    } cases[] = {
+        {"many pieces after a tiny first buffer", 10},
+        {"pieces smaller than a probe", 100},
+        {"one piece after the first buffer", 6000},
+        {"within the reserve", 1 << 20},
+    };
+    for (const auto& c : cases) {
+        const auto zip = forge_zip({{.name = "p.xml", .data = text}});
+        auto package = Package::open(zip, {.reserve = c.reserve});
+        ASSERT_TRUE(package) << package.error().display();
+        const auto as_text = package->read_limited("p.xml", MAX_PART);
+        ASSERT_TRUE(as_text && *as_text) << c.what;
+        EXPECT_EQ(**as_text, text) << c.what;
+        const auto as_bytes = package->read_bytes("p.xml", MAX_PART);
+        ASSERT_TRUE(as_bytes && *as_bytes) << c.what;
+        EXPECT_EQ(std::string((*as_bytes)->begin(), (*as_bytes)->end()), text) << c.what;
+    }
+}

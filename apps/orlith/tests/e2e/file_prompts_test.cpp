@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -91,6 +92,40 @@ TEST_F(OrlithFilePrompts, PickFromListEntersTheClickedText) {
     ASSERT_FALSE(list.is_null());
     click(list, "a");
     EXPECT_EQ(agent->value_until("A4", "a"), "a");
+}
+
+// A workbook whose script writes a cell, exports a file and opens a link: run from
+// the file it asks first; Cancel runs nothing, Run runs it and the link asks again.
+TEST_F(OrlithFilePrompts, AWorkbooksStoredScriptAsksBeforeItRuns) {
+    TempDir dir;
+    const std::string pdf = (dir.path() / "out.pdf").string();
+    const json steps = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"input", "ran"}}}},
+                                    {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}},
+                                    {{"command", "link.open"}, {"params", {{"url", "https://example.com/"}}}}});
+    focus_grid();
+    ASSERT_EQ(command("automate.newScript", {{"name", "Stored"}, {"commands", steps}})["ok"], true);
+    ASSERT_EQ(command("file.saveAs", {{"path", (dir.path() / "maker.xlsx").string()}})["ok"], true);
+    std::filesystem::copy_file(dir.path() / "maker.xlsx", dir.path() / "stored.xlsx");
+    ASSERT_EQ(command("file.open", {{"path", (dir.path() / "stored.xlsx").string()}})["ok"], true);
+
+    const json refused = command("automate.runScript", {{"name", "Stored"}});
+    EXPECT_EQ(refused["ok"], false) << refused;
+    EXPECT_EQ(refused["error"], "This workbook's scripts can open links and read and write files. Run them?");
+    click(settled(*agent, "runScripts"), "Cancel");
+    ASSERT_TRUE(agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null());
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], nullptr);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    ASSERT_EQ(command("automate.runScript", {{"name", "Stored"}})["ok"], false);
+    click(settled(*agent, "runScripts"), "Run");
+    ASSERT_FALSE(settled(*agent, "openLink").is_null());
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], "ran");
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+
+    // Allowed once, the workbook's scripts run without asking for the rest of the session.
+    agent->ask("ui.key", {{"key", "Escape"}});
+    ASSERT_TRUE(agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null());
+    EXPECT_EQ(command("automate.runScript", {{"name", "Stored"}})["ok"], true);
 }
 
 }  // namespace

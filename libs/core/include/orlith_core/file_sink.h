@@ -24,10 +24,13 @@ private:
     int error_ = 0;
 };
 
-// Replaces the file at `path` whole. The bytes go to "<path>.vqtmp" beside it,
-// which commit() puts on disk and renames over the target, so until then, and
-// after any failure, the target keeps its old content. A sink dropped without a
-// successful commit removes the temporary.
+// Replaces the file at `path` whole; when `path` is a symbolic link, the file it
+// leads to, and the link stays. The bytes go to a new "<file>.vqtmp.XXXXXX" beside
+// that file, which commit() puts on disk and renames over it, so until then, and
+// after any failure, the file keeps its old content, and nothing else in its folder
+// is touched. The new file keeps the old one's mode and, where the process may set
+// them, its owner and group. A sink dropped without a successful commit removes
+// the temporary.
 class ReplacingFileSink final : public ByteSink {
 public:
     explicit ReplacingFileSink(std::filesystem::path path);
@@ -43,7 +46,8 @@ public:
 private:
     void remove_temp();
 
-    std::filesystem::path path_;
+    std::filesystem::path path_;    // as the user named it, for messages
+    std::filesystem::path target_;  // the file replaced
     std::filesystem::path temp_;
     int fd_ = -1;
     int error_ = 0;

@@ -17,7 +17,7 @@ std::vector<CommandSpec> specs() {
          .journaled = true, .undoable = true},
         {.id = "automate.allScripts", .label = "All Scripts", .menu = {"Automate", "Scripting Tools"},
          .params = "{} \u2192 saved scripts", .enabled = has_doc, .run = all_scripts},
-        {.id = "automate.runScript", .label = "Run Script", .params = "{name}", .enabled = has_doc,
+        {.id = "automate.runScript", .label = "Run Script", .params = "{name, trusted?: bool}", .enabled = has_doc,
          .run = run_script, .journaled = true, .undoable = true},
         {.id = "automate.deleteScript", .label = "Delete Script", .params = "{name}", .enabled = has_doc,
          .run = delete_script, .journaled = true, .undoable = true},

@@ -1,13 +1,14 @@
 #include "orlith_engine/io/read_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "orlith_core/regular_file.h"
 
 namespace orlith_engine::io {
 namespace {
@@ -19,29 +20,12 @@ orlith_core::Failure system_failure(std::string_view path, int error) {
     return orlith_core::fail(std::string(path) + ": " + std::error_code(error, std::system_category()).message());
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) noexcept : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 orlith_core::Result<std::vector<std::uint8_t>> read_file(std::string_view path, std::uint64_t limit) {
-    const std::string name(path);
-    const Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return system_failure(path, errno);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return system_failure(path, errno);
-    const auto stated = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    const auto file = orlith_core::RegularFile::open(std::filesystem::path(std::string(path)));
+    if (!file) return orlith_core::fail(file.error());
+    const std::uint64_t stated = file->size();
     if (stated > limit) return orlith_core::fail(std::string(TOO_LARGE));
 
     // One byte past the limit is room enough to tell that more arrived than may.
@@ -54,7 +38,7 @@ orlith_core::Result<std::vector<std::uint8_t>> read_file(std::string_view path, 
             const std::uint64_t wanted = used == 0 && stated > 0 ? stated + 1 : std::max<std::uint64_t>(2 * used, CHUNK);
             bytes.resize(static_cast<std::size_t>(std::min(wanted, most)));
         }
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t n = ::read(file->descriptor(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             return system_failure(path, errno);

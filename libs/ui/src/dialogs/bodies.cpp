@@ -34,6 +34,7 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"newFormattingRule", cf_rules::new_rule_body},
     {"pickList", files_reports::pick_list_body},
     {"recommendedCharts", recommended_charts},
+    {"runScripts", files_reports::run_scripts_body},
     {"saveChanges", files_reports::save_changes_body},
     {"saveCopy", files_reports::save_copy_body},
     {"selectData", select_data},

@@ -55,6 +55,7 @@ namespace files_reports {
 void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void run_scripts_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void journal_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 // "statistics", "evaluateFormula", "errorChecking" and "accessibility": the result taken at opening.
 void report_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);

@@ -102,6 +102,14 @@ std::optional<Dialog> open_save_changes(SheetApp& app, const json& argument) {
     return dialog;
 }
 
+std::optional<Dialog> open_run_scripts(SheetApp& app, const json& argument) {
+    Dialog dialog = Dialog::custom("runScripts", "Run Scripts", {{"name", member(argument, "name")}});
+    // The answer is for the workbook asked about, whichever is active when it comes.
+    if (const auto* doc = app.session.active_doc())
+        dialog.origin = {doc->uid, static_cast<std::uint32_t>(doc->wb->active_sheet_index().value_or(0))};
+    return dialog;
+}
+
 std::optional<Dialog> open_journal(SheetApp&, const json&) {
     return Dialog::custom("journal", "Action Journal", json::object());
 }

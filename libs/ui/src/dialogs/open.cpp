@@ -91,6 +91,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"removeDuplicates", forms_data::remove_duplicates},
     {"renameSheet", forms_cells::rename_sheet},
     {"rowHeight", forms_cells::row_height},
+    {"runScripts", files_reports::open_run_scripts},
     {"saveChanges", files_reports::open_save_changes},
     {"saveCopy", files_reports::open_save_copy},
     {"selectData", open_select_data},

@@ -14,6 +14,8 @@ namespace orlith_ui::dialogs::files_reports {
 namespace {
 
 constexpr std::string_view PATH_BOX = "dialog/saveCopy/path";
+constexpr std::string_view RUN_SCRIPTS_QUESTION =
+    "This workbook's scripts can open links and read and write files. Run them?";
 
 bool button(Dialog& dialog, const char* caption) {
     const bool clicked = ImGui::Button(caption);
@@ -51,6 +53,22 @@ void save_changes_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags
     if (button(dialog, "Cancel")) flags.open = false;
     ImGui::SameLine();
     if (button(dialog, "Save") && save_and_close(app, dialog)) flags.open = false;
+    fit_height();
+}
+
+void run_scripts_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
+    const std::string question(RUN_SCRIPTS_QUESTION);
+    ImGui::TextWrapped("%s", question.c_str());
+    note_item(dialog.items, "note", question);
+    ImGui::Dummy(ImVec2(0, 8));
+    if (button(dialog, "Cancel")) flags.open = false;
+    ImGui::SameLine();
+    if (button(dialog, "Run")) {
+        flags.open = false;
+        const auto* doc = app.session.active_doc();
+        if (doc != nullptr && dialog.origin && doc->uid == dialog.origin->first)
+            app.run_or_alert("automate.runScript", {{"name", dialog.values["name"]}, {"trusted", true}});
+    }
     fit_height();
 }
 

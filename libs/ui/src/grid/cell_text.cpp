@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "filter_buttons.h"
@@ -31,6 +32,41 @@ std::size_t count_fitting(float room, float each) noexcept {
 }
 
 bool has_area(gui::Rect r) noexcept { return r.max.x > r.min.x && r.max.y > r.min.y; }
+
+bool within_utf8_character(char byte) noexcept { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// A text value of more than `max_bytes` bytes cut to the part of it that can
+// show, so a frame's work does not grow with the text: its start, its end for
+// right-aligned text, its middle for centred text. Cuts fall between
+// characters. None when the value is no text or is short enough already.
+std::optional<orlith_core::value::Value> text_part_in_view(const orlith_core::value::Value& value,
+                                                      orlith_model::style::HAlign h, bool wrapped,
+                                                      std::size_t max_bytes) {
+    if (!value.is_text()) return std::nullopt;
+    const std::string_view text = value.as_text().view();
+    if (text.size() <= max_bytes) return std::nullopt;
+    // Wrapped text taller than its cell shows its first lines, whatever its alignment.
+    std::size_t start = 0;
+    if (!wrapped && h == HAlign::Right) {
+        start = text.size() - max_bytes;
+    } else if (!wrapped && (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)) {
+        start = (text.size() - max_bytes) / 2;
+    }
+    std::size_t end = start + max_bytes;
+    while (start < end && within_utf8_character(text[start])) ++start;
+    while (end > start && end < text.size() && within_utf8_character(text[end])) --end;
+    return orlith_core::value::Value::from(text.substr(start, end - start));
+}
+
+// The most bytes of a cell's text that can show: no character is narrower than a
+// quarter of a digit, one line reaches at most across the pane and the cell, and
+// wrapped text has as many lines as the cell is tall; four bytes a character at most.
+std::size_t text_bytes_in_view(gui::Rect clip, gui::Rect cell, float digit, float line_height, bool wrapped) {
+    const float narrowest = std::max(0.25f * digit, 0.25f);
+    const float across = (std::max(clip.width(), 0.0f) + std::max(clip.height(), 0.0f) + cell.width()) / narrowest;
+    const float lines = wrapped ? cell.height() / std::max(line_height, 1.0f) + 2 : 1;
+    return 4 * orlith_core::num::saturating_cast<std::size_t>((across + 1) * lines + 1);
+}
 
 HAlign effective_halign(HAlign h, const orlith_core::value::Value& value, const ShownText& shown) noexcept {
     if (h != HAlign::General) return h;
@@ -145,15 +181,21 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
                      style.font.size * 96 / 72 * s};
     const float digit = std::max(1.0f, text_width(font, "0"));
     const float general_room = room / std::max(s, 0.1f) * s - 4;
-    ShownText shown = shown_text({pane.book, pane.sheet_index, pane.sheet, cell.anchor, cell.value, style},
+    const std::int16_t rotation = style.align.rotation;
+    const bool turned = rotation != 0 && rotation != 255;
+    const bool wrapped = !turned && (style.align.wrap || style.align.h == HAlign::Justify);
+    // Only the part of a long text that can show is formatted and laid out.
+    const std::optional<orlith_core::value::Value> in_view = text_part_in_view(
+        cell.value, style.align.h, wrapped,
+        text_bytes_in_view(pane.painter.clip(), rect, digit, font.size, wrapped || (turned && style.align.wrap)));
+    const orlith_core::value::Value& value = in_view ? *in_view : cell.value;
+    ShownText shown = shown_text({pane.book, pane.sheet_index, pane.sheet, cell.anchor, value, style},
                                  std::max<std::size_t>(1, count_fitting(general_room, digit)));
     if (shown.text.empty()) return;
     const gui::Rgba color = shown.color.value_or(cell.look.font_color);
     const HAlign h = effective_halign(style.align.h, cell.value, shown);
     const bool number = (cell.value.is_number() && !shown.formula) || shown.numeric;
     const VAlign v = style.align.v;
-    const std::int16_t rotation = style.align.rotation;
-    const bool turned = rotation != 0 && rotation != 255;
 
     if (!turned && (style.align.wrap || h == HAlign::Justify)) {
         float wrap = std::max(4.0f, (right_edge - rect.min.x) - 5 * s - indent);

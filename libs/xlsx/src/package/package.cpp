@@ -89,27 +89,50 @@ Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view
 
 namespace {
 
-// Reads the whole part into `bytes`, reserving at most `reserve` ahead of the data so a
-// false declared size cannot claim memory the part never fills.
+// Fills `into` up to its capacity, at most CHUNK bytes a read: false at the part's end.
 template <typename Bytes>
-Result<void, IoError> read_whole(PartReader& reader, std::uint64_t declared, std::uint64_t reserve, Bytes& bytes) {
-    bytes.reserve(static_cast<std::size_t>(std::min(declared, reserve)));
-    while (true) {
-        const std::size_t at = bytes.size();
-        if (bytes.capacity() == at) {
-            // Full: a small read tells the end from more data without growing the buffer.
-            std::array<char, 4096> probe;
-            auto n = reader.read(probe);
-            if (!n) return n.error();
-            if (*n == 0) break;
-            bytes.insert(bytes.end(), probe.data(), probe.data() + *n);
-            continue;
-        }
-        bytes.resize(at + std::min(bytes.capacity() - at, PartReader::CHUNK));
-        auto n = reader.read(std::span<char>(reinterpret_cast<char*>(bytes.data()) + at, bytes.size() - at));
+Result<bool, IoError> fill_piece(PartReader& reader, Bytes& into) {
+    while (into.size() < into.capacity()) {
+        const std::size_t at = into.size();
+        into.resize(at + std::min(into.capacity() - at, PartReader::CHUNK));
+        auto n = reader.read(std::span<char>(reinterpret_cast<char*>(into.data()) + at, into.size() - at));
         if (!n) return n.error();
-        bytes.resize(at + *n);
+        into.resize(at + *n);
+        if (*n == 0) return false;
+    }
+    return true;
+}
+
+// Reads the whole part into `bytes`. The first buffer is reserved from the declared
+// size, at most `piece` bytes, so a false size cannot claim memory the part never
+// fills; data past it goes into further pieces of `piece` bytes, joined once at the
+// end. Nothing is ever copied to grow, so a part stopped at its cap has held at
+// most the cap and one piece.
+template <typename Bytes>
+Result<void, IoError> read_whole(PartReader& reader, std::uint64_t declared, std::uint64_t piece, Bytes& bytes) {
+    bytes.reserve(static_cast<std::size_t>(std::min(declared, piece)));
+    std::vector<Bytes> more;
+    Bytes* into = &bytes;
+    while (true) {
+        auto going = fill_piece(reader, *into);
+        if (!going) return going.error();
+        if (!*going) break;
+        // Full: a small read tells the end from more data without a new piece.
+        std::array<char, 4096> probe;
+        auto n = reader.read(probe);
+        if (!n) return n.error();
         if (*n == 0) break;
+        into = &more.emplace_back();
+        into->reserve(static_cast<std::size_t>(std::max<std::uint64_t>(piece, probe.size())));
+        into->insert(into->end(), probe.data(), probe.data() + *n);
+    }
+    if (more.empty()) return {};
+    std::size_t total = bytes.size();
+    for (const Bytes& p : more) total += p.size();
+    bytes.reserve(total);
+    for (Bytes& p : more) {
+        bytes.insert(bytes.end(), p.begin(), p.end());
+        Bytes().swap(p);  // let each piece go once joined, so the join holds one piece extra
     }
     return {};
 }

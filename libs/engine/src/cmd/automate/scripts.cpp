@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +15,9 @@
 #include "orlith_engine/cmd/automate.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_engine/ui_request.h"
+#include "cmd/automate/script_trust.h"
+#include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::automate {
 namespace {
@@ -19,6 +26,8 @@ using nlohmann::json;
 
 constexpr std::string_view SCRIPTS_KEY = "_vq_scripts";
 constexpr std::string_view NEW_SCRIPT = "automate.newScript";
+constexpr std::string_view RUN_STORED_QUESTION =
+    "This workbook's scripts can open links and read and write files. Run them?";
 
 // The scripts object; a stored value of another kind holds no scripts.
 json scripts_of(const orlith_model::workbook::Workbook& book) {
@@ -37,6 +46,46 @@ orlith_core::Result<void, EngineError> change_scripts(Session& session, Change&&
     });
 }
 
+// What a distrusted document has been allowed, and the scripts saved in it in
+// this session (name → their steps' JSON text).
+struct StoredScriptTrust {
+    bool allowed = false;
+    std::map<std::string, std::string> own;
+};
+
+std::mutex trust_mutex;
+std::unordered_map<std::uint64_t, StoredScriptTrust> trust_by_doc;  // only documents read from files
+thread_local bool steps_running = false;
+
+// Marks this thread as running a script's steps until the outermost run ends.
+struct ScriptRunningMark {
+    bool outer = !std::exchange(steps_running, true);
+    ~ScriptRunningMark() {
+        if (outer) steps_running = false;
+    }
+};
+
+// A script runs without asking in a document not read from a file, once the
+// document's scripts are allowed, or when it was saved in this session and is
+// unchanged since.
+bool may_run(std::uint64_t doc, const std::string& name, const json& steps) {
+    const std::lock_guard lock(trust_mutex);
+    const auto found = trust_by_doc.find(doc);
+    if (found == trust_by_doc.end() || found->second.allowed) return true;
+    const auto own = found->second.own.find(name);
+    return own != found->second.own.end() && own->second == steps.dump();
+}
+
+void allow_stored_scripts(std::uint64_t doc) {
+    const std::lock_guard lock(trust_mutex);
+    if (const auto found = trust_by_doc.find(doc); found != trust_by_doc.end()) found->second.allowed = true;
+}
+
+void note_own_script(std::uint64_t doc, const std::string& name, const json& steps) {
+    const std::lock_guard lock(trust_mutex);
+    if (const auto found = trust_by_doc.find(doc); found != trust_by_doc.end()) found->second.own[name] = steps.dump();
+}
+
 json steps_of(const std::vector<JournalEntry>& recorded) {
     json steps = json::array();
     for (const auto& [command, params] : recorded) steps.push_back(json{{"command", command}, {"params", *params}});
@@ -44,6 +93,21 @@ json steps_of(const std::vector<JournalEntry>& recorded) {
 }
 
 }  // namespace
+
+void distrust_stored_scripts(std::uint64_t doc) {
+    const std::lock_guard lock(trust_mutex);
+    trust_by_doc[doc] = StoredScriptTrust{};
+}
+
+void share_script_trust(std::uint64_t source, std::uint64_t window) {
+    const std::lock_guard lock(trust_mutex);
+    if (const auto found = trust_by_doc.find(source); found != trust_by_doc.end()) {
+        StoredScriptTrust copy = found->second;
+        trust_by_doc[window] = std::move(copy);
+    }
+}
+
+bool script_running() noexcept { return steps_running; }
 
 CommandResult record(Session& session, const json& params) {
     if (!session.active_doc()) return EngineError(EngineError::NoWorkbook{});
@@ -71,8 +135,10 @@ CommandResult new_script(Session& session, const json& params) {
     if (given && !given->is_array()) return bad(NEW_SCRIPT, "`commands` must be an array");
     if (!session.active_doc()) return EngineError(EngineError::NoWorkbook{});
     const std::string key(*name);
-    auto done = change_scripts(session, [&](json& scripts) { scripts[key] = given ? *given : json::array(); });
+    const json steps = given ? *given : json::array();
+    auto done = change_scripts(session, [&](json& scripts) { scripts[key] = steps; });
     if (!done) return done.error();
+    note_own_script(session.active_doc()->uid, key, steps);
     return json{{"name", key}};
 }
 
@@ -101,6 +167,15 @@ CommandResult run_script(Session& session, const json& params) {
     if (found == scripts.end() || !found->is_array()) return bad(RUN, "no such script");
     // A copy: a step may change or delete the scripts while they run.
     const json steps = std::move(*found);
+    const std::uint64_t uid = (*doc)->uid;
+    if (!may_run(uid, std::string(*name), steps)) {
+        if (bool_param(params, "trusted") != true) {
+            session.requests.emplace_back(UiRequest::OpenDialog{"runScripts", json{{"name", *name}}});
+            return user_message(RUN_STORED_QUESTION);
+        }
+        allow_stored_scripts(uid);
+    }
+    const ScriptRunningMark running;
     std::size_t ran = 0;
     const std::size_t looked_at = std::min(steps.size(), SCRIPT_STEP_LIMIT);
     for (std::size_t i = 0; i < looked_at; ++i) {

@@ -14,6 +14,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/links.h"
 #include "orlith_engine/session.h"
+#include "cmd/automate/script_trust.h"
 #include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::insert {
@@ -126,6 +127,11 @@ CommandResult open_link(Session& session, const json& params) {
     const links::LinkTarget kind = links::classify(*text);
     if (const auto* refused = std::get_if<links::Refused>(&kind)) return user_message(refused->message);
     if (const auto* external = std::get_if<links::External>(&kind)) {
+        // A script's step gets the question a click on the link gets.
+        if (automate::script_running()) {
+            session.requests.emplace_back(UiRequest::OpenDialog{"openLink", json{{"url", external->text}}});
+            return json{{"asked", external->text}};
+        }
         session.requests.emplace_back(UiRequest::OpenLink{external->text});
         return json{{"opened", external->text}};
     }

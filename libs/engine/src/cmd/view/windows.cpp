@@ -9,6 +9,7 @@
 #include "orlith_engine/cmd/view.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "cmd/automate/script_trust.h"
 
 namespace orlith_engine::cmd::view {
 namespace {
@@ -30,6 +31,7 @@ CommandResult new_window(Session& session, const json&) {
     DocState window = DocState::make(*source.wb, source.path, source.display_title() + ":2");
     window.sel = source.sel;
     window.kind = source.kind;
+    automate::share_script_trust(source.uid, window.uid);
     session.docs.push_back(std::move(window));
     session.active = session.docs.size() - 1;
     return json{{"index", session.active}};

@@ -109,6 +109,8 @@ void new_workbook(SheetApp& app, const Sample& sample);
 std::optional<Dialog> open_start(SheetApp& app, const nlohmann::json& argument);
 std::optional<Dialog> open_save_copy(SheetApp& app, const nlohmann::json& argument);
 std::optional<Dialog> open_save_changes(SheetApp& app, const nlohmann::json& argument);
+// Asks before a workbook's stored scripts run: {"name"} of the script to run on "Run".
+std::optional<Dialog> open_run_scripts(SheetApp& app, const nlohmann::json& argument);
 std::optional<Dialog> open_journal(SheetApp& app, const nlohmann::json& argument);
 std::optional<Dialog> open_statistics(SheetApp& app, const nlohmann::json& argument);
 std::optional<Dialog> open_evaluate_formula(SheetApp& app, const nlohmann::json& argument);

@@ -25,7 +25,7 @@ struct Limits {
     std::uint64_t entries = 200'000;
     std::uint64_t part = MAX_PART;           // inflated bytes of one part, whatever a caller asks
     std::uint64_t package = 1'073'741'824;   // inflated bytes of every successful read together
-    std::uint64_t reserve = 16'777'216;      // buffer reserved ahead of a part's data
+    std::uint64_t reserve = 16'777'216;      // buffer reserved ahead of a part's data, and each further piece
 };
 
 // One relationship of a part.
