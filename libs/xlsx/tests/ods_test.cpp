@@ -254,7 +254,8 @@ TEST(Ods, CellText) {
         EXPECT_EQ(show(read_rows(row("<table:table-cell>" + c.cell + "</table:table-cell>"))), c.expected);
     }
     const std::string long_text = "<text:p>" + repeat("x", 1'048'576) + "</text:p>";
-    EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "</table:table-cell>"))).size(), 1'048'576u + 5);
+    // Read whole, then cut to the longest cell text.
+    EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "</table:table-cell>"))).size(), 32'767u + 5);
     EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "<text:p/></table:table-cell>"))),
               "the file is too large: ODS cell text exceeds 1 MiB");
     EXPECT_EQ(show(read_rows(row("<table:table-cell><text:p><text:s text:c=\"1048577\"/></text:p></table:table-cell>"))),
