@@ -84,6 +84,22 @@ TEST(DataImport, WarnsWhenTheReaderCutTheText) {
     EXPECT_EQ(sheet_at(session, 1).tables[0].range.a1(), "1:2");  // every column
 }
 
+TEST(DataImport, CutsTextsPastTheCellLimitWithOneWarning) {
+    const std::string long_text(40'000, 'x');
+    const std::string warning = "2 cells hold more than 32,767 characters; the text was cut to the first 32,767.";
+    const json texts[] = {
+        "[{\"k\":\"" + long_text + "\",\"m\":\"" + long_text + "\"}]",
+        "k,m\n" + long_text + "," + long_text,
+    };
+    for (const json& text : texts) {
+        Session session = one_sheet();
+        const auto result = session.execute("data.fromTextCsv", {{"text", text}});
+        ASSERT_TRUE(result) << result.error().message();
+        EXPECT_EQ(result->value("warning", ""), warning);
+        EXPECT_EQ(sheet_at(session, 1).value(1, 1).as_text().view().size(), 32'767u);
+    }
+}
+
 TEST(DataImport, AFormulaFieldIsEnteredAsAFormula) {
     Session session = one_sheet();
     ASSERT_EQ(exec(session, "data.fromTextCsv", {{"text", "x\n=1+1"}}), R"({"cols":1,"rows":2,"sheet":"Sheet1"})");

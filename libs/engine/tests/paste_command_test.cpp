@@ -185,3 +185,33 @@ TEST(Paste, ALockedTargetOnAProtectedSheetChangesNothing) {
 }
 
 }  // namespace
+
+TEST(Paste, TextsPastTheCellLimitAreRefusedAndChangeNothing) {
+    const std::string at_limit(32'767, 'a');
+    const std::string over_limit(32'768, 'a');
+    struct Case {
+        std::string_view name;
+        std::string_view command;
+        json params;
+        std::string_view result;
+    };
+    const Case cases[] = {
+        {"typed at the limit", "cell.set", {{"cell", "A1"}, {"input", at_limit}}, ""},
+        {"typed one over", "cell.set", {{"cell", "A1"}, {"input", over_limit}},
+         "error: A cell can hold at most 32,767 characters."},
+        {"set as a value", "range.setValues", {{"range", "A1"}, {"values", json::array({json::array({over_limit})})}},
+         "error: A cell can hold at most 32,767 characters."},
+        {"pasted in the second field", "edit.paste", {{"at", "A1"}, {"text", "x\t" + over_limit}},
+         "error: A cell can hold at most 32,767 characters."},
+    };
+    for (const Case& c : cases) {
+        Session session = t::session_with(Workbook::make());
+        const std::string result = t::run(session, c.command, c.params);
+        if (c.result.empty()) {
+            EXPECT_EQ(t::sheet_of(session).value(0, 0).as_text().view().size(), 32'767u) << c.name;
+        } else {
+            EXPECT_EQ(result, c.result) << c.name;
+            EXPECT_TRUE(t::sheet_of(session).value(0, 0).is_empty()) << c.name;
+        }
+    }
+}

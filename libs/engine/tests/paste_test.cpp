@@ -123,3 +123,17 @@ TEST(PasteHtmlRows, ReadsOtherProgramsClipboardTables) {
 }
 
 }  // namespace
+
+TEST(PasteHtmlRows, SpansStopAtThePastedTablesWidth) {
+    const std::string html = "<table><tr><td colspan=16384>a</td><td>b</td></tr><tr><td>c</td><td colspan=9>d</td>"
+                             "<td>e</td></tr></table>";
+    const struct {
+        std::size_t width;
+        std::string_view rows;
+    } cases[] = {
+        {1, "a\nc\n"},
+        {2, "a | \nc | d\n"},
+        {4, "a |  |  | \nc | d |  | \n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table_text(edit::html_rows(html, c.width)), c.rows) << c.width;
+}

@@ -3,6 +3,7 @@
 namespace orlith_xlsx {
 
 std::string IoError::display() const {
+    if (whole_sentence) return detail;
     switch (kind) {
         case Kind::Zip: return "the file is not a valid zip package: " + detail;
         case Kind::Xml: return "the file contains invalid XML: " + detail;

@@ -150,3 +150,17 @@ TEST(Csv, TheCellBudgetFailsTheWholeRead) {
     EXPECT_EQ(show_cells(read_csv(bytes("a,b\n,c\nd"), {}, 3)), "the file is too large: the text holds more than 3 cells");
     EXPECT_EQ(show_cells(read_csv(bytes("a,b\n,c\nd"), {}, 1234)), "A1=\"a\" B1=\"b\" B2=\"c\" A3=\"d\"");
 }
+
+TEST(Csv, LongFieldsAreCutAndCountedAndTheMemoryBudgetFailsTheRead) {
+    const std::string long_field(40'000, 'x');
+    const auto cut = read_csv(bytes(long_field + ",\"" + long_field + "\"\nshort," + long_field), {});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->texts_cut, 3u);
+    EXPECT_EQ(cut->workbook.sheet(0)->value(1, 1).as_text().view().size(), 32'767u);
+    EXPECT_EQ(cut->workbook.sheet(0)->value(1, 0).as_text().view(), "short");
+
+    const orlith_core::CellBudget two_cells(2 * orlith_core::CellBudget::CELL_BYTES);
+    EXPECT_EQ(show_cells(read_csv(bytes("a,b\n"), {}, CELL_BUDGET, two_cells)), "A1=\"a\" B1=\"b\"");
+    EXPECT_EQ(show_cells(read_csv(bytes("a,b\nc"), {}, CELL_BUDGET, two_cells)),
+              "This workbook is too large to open on this computer: it holds more than 2 cells.");
+}

@@ -49,7 +49,9 @@ std::string row(std::string_view cells, std::string_view attrs = "") {
 const std::string FLOAT = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
 
 orlith_core::Result<read::Imported, IoError> read_rows(std::string_view rows) {
-    return ods::read_ods(package_of(sheets(table(rows))));
+    // A budget of exactly a million plain cells.
+    return ods::read_ods(package_of(sheets(table(rows))),
+                         orlith_core::CellBudget(1'000'000 * orlith_core::CellBudget::CELL_BYTES));
 }
 
 // The first sheet's cells, or the error's display text.
@@ -190,7 +192,7 @@ TEST(Ods, RepeatsAndBudget) {
         {"plus sign", row(repeated_cell("+3", value)), "C1=2"},
         {"a million cells", row(repeated_cell("1000", value), "table:number-rows-repeated=\"1000\""), "ALL1000=2"},
         {"one more", row(repeated_cell("1000", value), "table:number-rows-repeated=\"1000\"") + row(FLOAT),
-         "the file is too large: ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB of text)"},
+         "This workbook is too large to open on this computer: it holds more than 1,000,000 cells."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +254,8 @@ TEST(Ods, CellText) {
         EXPECT_EQ(show(read_rows(row("<table:table-cell>" + c.cell + "</table:table-cell>"))), c.expected);
     }
     const std::string long_text = "<text:p>" + repeat("x", 1'048'576) + "</text:p>";
-    EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "</table:table-cell>"))).size(), 1'048'576u + 5);
+    // Read whole, then cut to the longest cell text.
+    EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "</table:table-cell>"))).size(), 32'767u + 5);
     EXPECT_EQ(show(read_rows(row("<table:table-cell>" + long_text + "<text:p/></table:table-cell>"))),
               "the file is too large: ODS cell text exceeds 1 MiB");
     EXPECT_EQ(show(read_rows(row("<table:table-cell><text:p><text:s text:c=\"1048577\"/></text:p></table:table-cell>"))),

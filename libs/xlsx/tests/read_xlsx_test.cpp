@@ -337,3 +337,47 @@ TEST(ReadContext, ObjectIdsStopAtTheLargest) {
     EXPECT_EQ(ctx.take_id(), 4'294'967'295u);
     EXPECT_EQ(ctx.take_id(), 4'294'967'295u);
 }
+
+namespace {
+
+// One sheet "S" whose sheetData holds the rows.
+std::vector<std::uint8_t> sheet_of_rows(const std::string& rows) {
+    return book("<sheets>" + sheet_el("S", "rS") + "</sheets>", {rel("rS", "worksheet", "worksheets/s.xml")},
+                {{"xl/worksheets/s.xml", worksheet("<sheetData>" + rows + "</sheetData>")}});
+}
+
+}  // namespace
+
+TEST(ReadXlsx, TheCellBudgetEndsTheImportBeforeTheCellPastIt) {
+    using orlith_core::CellBudget;
+    const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1"><f>1+1</f></c><c r="B1"><v>2</v></c></row>)");
+    const struct {
+        std::uint64_t bytes;
+        std::string_view expected;
+    } cases[] = {
+        {CellBudget::FORMULA_CELL_BYTES + CellBudget::CELL_BYTES, "read"},
+        {CellBudget::FORMULA_CELL_BYTES + CellBudget::CELL_BYTES - 1,
+         "This workbook is too large to open on this computer: it holds more than 1 cells."},
+        {CellBudget::FORMULA_CELL_BYTES - 1,
+         "This workbook is too large to open on this computer: it holds more than 0 cells."},
+    };
+    for (const auto& c : cases) {
+        const auto read = read::read_xlsx(bytes, {}, CellBudget(c.bytes));
+        EXPECT_EQ(read ? "read" : read.error().display(), c.expected) << c.bytes;
+    }
+}
+
+TEST(ReadXlsx, CellTextsPastTheLimitAreCutWithOneWarning) {
+    const std::string long_text(40'000, 'x');
+    const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + long_text +
+                                     R"(</t></is></c><c r="B1" t="str"><v>)" + long_text +
+                                     R"(</v></c><c r="C1" t="str"><v>short</v></c></row>)");
+    const auto read = read::read_xlsx(bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    const auto& sheet = *read->workbook.sheet(0);
+    EXPECT_EQ(sheet.value(0, 0).as_text().view().size(), 32'767u);
+    EXPECT_EQ(sheet.value(0, 1).as_text().view().size(), 32'767u);
+    EXPECT_EQ(sheet.value(0, 2).as_text().view(), "short");
+    EXPECT_TRUE(has(read->report.warnings(),
+                    "2 cells hold more than 32,767 characters; the text was cut to the first 32,767."));
+}

@@ -177,9 +177,11 @@ TEST(XlsBudget, CountersSaturateAndFailAtTheirLimits) {
     EXPECT_EQ(budget.text_bytes, std::numeric_limits<std::uint64_t>::max());
     EXPECT_FALSE(budget.text(1));
 
-    budget.cells = Budget::MAX_CELLS - 1;
+    budget.cells = orlith_core::CellBudget(orlith_core::CellBudget::CELL_BYTES + orlith_core::CellBudget::FORMULA_CELL_BYTES);
+    EXPECT_TRUE(budget.cell(true));
     EXPECT_TRUE(budget.cell());
-    EXPECT_EQ(error_of(budget.cell()), "XLS: more than 4 million cells");
+    EXPECT_EQ(error_of(budget.cell()),
+              "This workbook is too large to open on this computer: it holds more than 2 cells.");
 
     budget.record_limit = 1;
     EXPECT_TRUE(budget.record());

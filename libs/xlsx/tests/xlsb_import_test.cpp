@@ -185,9 +185,10 @@ TEST(XlsbImport, KeepsValidMergesAndSkipsInvalidOnes) {
 }
 
 TEST(XlsbImport, ChargesNonBlankCellsAndTextToTheBudget) {
-    Budget nearly_full{.cells = Budget::MAX_CELLS - 1};
+    Budget nearly_full{.cells = orlith_core::CellBudget(orlith_core::CellBudget::CELL_BYTES)};
     EXPECT_EQ(sheet_cells(row(0) + cell_record(1, 0) + cell_record(2, 1, rk(2)) + cell_record(1, 2), nearly_full), "B1=0");
-    EXPECT_EQ(sheet_cells(row(0) + cell_record(2, 5, rk(2)), nearly_full), "XLSB exceeds 1 million imported cells");
+    EXPECT_EQ(sheet_cells(row(0) + cell_record(2, 5, rk(2)), nearly_full),
+              "This workbook is too large to open on this computer: it holds more than 1 cells.");
 
     Budget text{.text_bytes = Budget::MAX_TEXT - 4};
     EXPECT_EQ(sheet_cells(row(0) + cell_record(6, 0, wide(u"abcd")) + cell_record(7, 1, u32le(0)), text), "A1=\"abcd\" B1=\"first\"");

@@ -37,7 +37,7 @@ std::optional<std::string_view> attr(std::string_view tag, std::string_view name
 // Takes the pending cell, decodes and collapses its text and appends it to the
 // last row, followed by empty cells for the rest of its column span. Does
 // nothing without a pending cell.
-void finish(HtmlRows& table, std::optional<PendingCell>& pending);
+void finish(HtmlRows& table, std::optional<PendingCell>& pending, std::size_t width = MAX_ROW_CELLS);
 
 // U+00A0 as a blank, whitespace runs as one blank, both ends trimmed.
 std::string normalized(std::string_view text);

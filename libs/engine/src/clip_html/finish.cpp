@@ -79,7 +79,7 @@ std::string decode_references(std::string_view raw) {
 
 }  // namespace
 
-void finish(HtmlRows& table, std::optional<PendingCell>& pending) {
+void finish(HtmlRows& table, std::optional<PendingCell>& pending, std::size_t width) {
     if (!pending) return;
     PendingCell cell = std::move(*pending);
     pending.reset();
@@ -87,7 +87,8 @@ void finish(HtmlRows& table, std::optional<PendingCell>& pending) {
     auto& row = table.back();
     const std::size_t position = row.size();
     row.push_back(HtmlCell{cell.num, collapse_white_space(decode_references(cell.raw), false)});
-    const std::size_t room = position < MAX_ROW_CELLS - 1 ? MAX_ROW_CELLS - 1 - position : 0;
+    const std::size_t last = std::min<std::size_t>(width, MAX_ROW_CELLS);
+    const std::size_t room = position + 1 < last ? last - 1 - position : 0;
     const std::size_t pads = std::min<std::size_t>(cell.colspan > 0 ? cell.colspan - 1 : 0, room);
     row.resize(row.size() + pads);
 }

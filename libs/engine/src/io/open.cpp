@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/file_kind.h"
 #include "orlith_engine/io/fit_rows.h"
@@ -40,6 +41,7 @@ Result<Opened> delimited(const Readers& readers, Bytes bytes, std::string_view p
     if (!read) return fail(read.error().display());
     std::vector<std::string> warnings;
     if (read->truncated()) warnings.emplace_back(orlith_xlsx::csv::TRUNCATED_WARNING);
+    if (read->texts_cut > 0) warnings.push_back(orlith_core::cell_text::cut_warning(read->texts_cut));
     Workbook wb = std::move(read->workbook);
     if (delimiter == '\t') wb.csv_delimiter.reset();
     rename_first_sheet(wb, path);

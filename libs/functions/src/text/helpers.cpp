@@ -1,5 +1,6 @@
 #include "orlith_functions/text/helpers.h"
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_functions/util.h"
 #include "orlith_functions/wildcard.h"
@@ -11,7 +12,7 @@ using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
 ErrorOr<Value> check_len(std::string text) {
-    if (text.size() > MAX_CHARS && orlith_core::utf8::count_chars(text) > MAX_CHARS) return CellError::Value;
+    if (orlith_core::cell_text::too_long(text)) return CellError::Value;
     return Value::from(text);
 }
 

@@ -12,11 +12,14 @@ struct IoError {
 
     Kind kind = Kind::Invalid;
     std::string detail;
+    bool whole_sentence = false;  // the detail is shown as it is, with no template
 
     static IoError zip(std::string detail) { return {Kind::Zip, std::move(detail)}; }
     static IoError xml(std::string detail) { return {Kind::Xml, std::move(detail)}; }
     static IoError invalid(std::string detail) { return {Kind::Invalid, std::move(detail)}; }
     static IoError too_large(std::string detail) { return {Kind::TooLarge, std::move(detail)}; }
+    // Past the cell budget: a TooLarge that ends the import and shows `sentence` alone.
+    static IoError over_budget(std::string sentence) { return {Kind::TooLarge, std::move(sentence), true}; }
 
     // "the file is too large: 200001 zip entries"
     std::string display() const;

@@ -5,6 +5,7 @@
 
 #include "chars.h"
 #include "delimiter.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_core/parse.h"
 #include "orlith_xlsx/csv/decode_text.h"
 
@@ -19,20 +20,15 @@ namespace {
 
 constexpr std::uint32_t MAX_ROWS = 1'048'576;
 constexpr std::uint32_t MAX_COLS = 16'384;
-
-// "16,777,216"
-std::string grouped(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (auto i = std::ptrdiff_t(digits.size()) - 3; i > 0; i -= 3) digits.insert(std::size_t(i), ",");
-    return digits;
-}
+constexpr std::size_t MAX_FIELD_BYTES = 4 * orlith_core::cell_text::MAX_CHARS;
 
 // Stores the fields of the records as they end, row by row.
 class Loader {
 public:
-    Loader(Csv& out, const CsvOptions& options, std::uint64_t budget) : out_(out), options_(options), budget_(budget) {}
+    Loader(Csv& out, const CsvOptions& options, std::uint64_t budget, orlith_core::CellBudget& memory)
+        : out_(out), options_(options), budget_(budget), memory_(memory) {}
 
-    enum class Step { Go, Stop, TooMany };
+    enum class Step { Go, Stop, TooMany, OverBudget };
 
     // The field at the current position ends; the record too when `last`.
     Step field(std::string_view text, bool last) {
@@ -45,6 +41,7 @@ public:
                 out_.cols_cut = true;
             } else {
                 if (++cells_ > budget_) return Step::TooMany;
+                if (!memory_.take()) return Step::OverBudget;
                 builder_.append(row_, col_, cell(text));
             }
         }
@@ -61,8 +58,9 @@ public:
 
 private:
     Cell cell(std::string_view text) {
-        if (!options_.parse_values) return Cell{orlith_core::value::Value::from(text), {}, 0};
+        if (!options_.parse_values) return Cell{cut_text(orlith_core::value::Value::from(text)), {}, 0};
         auto parsed = orlith_core::parse::parse_input(text, options_.date_system);
+        parsed.value = cut_text(std::move(parsed.value));
         StyleId style = 0;
         if (parsed.code) {
             auto [at, added] = styles_.try_emplace(std::string(*parsed.code), 0);
@@ -76,9 +74,15 @@ private:
         return Cell{std::move(parsed.value), {}, style};
     }
 
+    orlith_core::value::Value cut_text(orlith_core::value::Value value) {
+        if (orlith_core::cell_text::cut(value)) ++out_.texts_cut;
+        return value;
+    }
+
     Csv& out_;
     const CsvOptions& options_;
     std::uint64_t budget_;
+    orlith_core::CellBudget& memory_;
     CellStore::Builder builder_;
     std::unordered_map<std::string, StyleId> styles_;  // number-format code → its style
     std::uint32_t row_ = 0;
@@ -88,7 +92,8 @@ private:
 
 }  // namespace
 
-Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOptions& options, std::uint64_t cell_budget) {
+Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOptions& options, std::uint64_t cell_budget,
+                              orlith_core::CellBudget memory) {
     const IoError same_chars = IoError::invalid("the delimiter and quote character must differ");
     const char32_t quote = options.quote == 0 ? U'"' : options.quote;
     if (options.delimiter != 0 && options.delimiter == quote) return same_chars;
@@ -100,7 +105,7 @@ Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOpti
     Csv out{orlith_model::workbook::Workbook::make()};
     out.workbook.date_system = options.date_system;
     out.workbook.csv_delimiter = std::uint8_t(delimiter);
-    Loader loader(out, options, cell_budget);
+    Loader loader(out, options, cell_budget, memory);
 
     std::string field;
     bool in_quotes = false;
@@ -113,15 +118,19 @@ Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOpti
         quoted = false;
         record_open = !last;
     };
+    // Past the bytes of the longest cell text the rest of a field is cut anyway: not held.
+    const auto keep = [&](std::size_t at, std::size_t length) {
+        if (field.size() <= MAX_FIELD_BYTES) field.append(text, at, length);
+    };
     std::size_t pos = 0;
     while (pos < text.size() && step == Loader::Step::Go) {
         const std::size_t at = pos;
         const char32_t c = next_char(text, pos);
         if (in_quotes) {
             if (c != quote) {
-                field.append(text, at, pos - at);
+                keep(at, pos - at);
             } else if (pos < text.size() && text.compare(pos, pos - at, text, at, pos - at) == 0) {
-                field.append(text, at, pos - at);
+                keep(at, pos - at);
                 pos += pos - at;
             } else {
                 in_quotes = false;
@@ -136,12 +145,13 @@ Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOpti
             if (pos < text.size() && text[pos] == '\n') ++pos;
             end_field(true);
         } else {
-            field.append(text, at, pos - at);
+            keep(at, pos - at);
         }
     }
     if (step == Loader::Step::Go && (!field.empty() || record_open || quoted)) end_field(true);
+    if (step == Loader::Step::OverBudget) return IoError::over_budget(memory.refusal());
     if (step == Loader::Step::TooMany) {
-        return IoError::too_large("the text holds more than " + grouped(cell_budget) + " cells");
+        return IoError::too_large("the text holds more than " + orlith_core::with_thousands(cell_budget) + " cells");
     }
     out.workbook.sheet_mut(0)->cells = loader.finish();
     return out;

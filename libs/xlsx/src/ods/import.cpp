@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/xml/encoding.h"
 #include "orlith_xlsx/xml/raw_text.h"
 
@@ -19,7 +20,6 @@ constexpr std::uint32_t MAX_ROWS = 1'048'576;
 constexpr std::uint32_t MAX_COLS = 16'384;
 constexpr std::uint32_t ANY_COUNT = 4'294'967'295;
 constexpr std::size_t MAX_SHEETS = 1'024;
-constexpr std::uint64_t MAX_CELLS = 1'000'000;
 constexpr std::uint64_t MAX_MERGES = 100'000;
 constexpr std::uint64_t MAX_TEXT_BYTES = 67'108'864;
 
@@ -136,7 +136,8 @@ Result<void, IoError> push_text(std::string& text) {
     return {};
 }
 
-Import::Import() : workbook(orlith_model::workbook::Workbook::make()) {
+Import::Import(orlith_core::CellBudget budget)
+    : workbook(orlith_model::workbook::Workbook::make()), cell_budget_(budget) {
     workbook.sheets.clear();
     report.warn(std::string(DATA_ONLY_WARNING));
 }
@@ -428,6 +429,7 @@ Result<void, IoError> Import::finish_cell() {
     CellDraft draft = std::move(*cell_draft_);
     cell_draft_.reset();
     auto [value, style] = convert(draft);
+    if (orlith_core::cell_text::cut(value)) texts_cut += draft.columns_repeated;
     const std::uint32_t columns_spanned = draft.covered ? 1 : draft.columns_spanned;
     const std::uint32_t rows_spanned = draft.covered ? 1 : draft.rows_spanned;
     RowDraft& row = *row_draft_;
@@ -456,13 +458,12 @@ Result<void, IoError> Import::finish_row() {
         const std::uint64_t n = std::uint64_t(c.columns_repeated) * row.rows_repeated;
         const bool spans = c.columns_spanned >= 2 || c.rows_spanned >= 2;
         if (!c.cell.value.is_empty()) {
-            cells_ = add_sat(cells_, n);
+            if (!cell_budget_.take_many(n)) return IoError::over_budget(cell_budget_.refusal());
             if (c.cell.value.is_text()) text_bytes_ = add_sat(text_bytes_, mul_sat(n, c.cell.value.as_text().size()));
         }
         if (spans) merges_ = add_sat(merges_, n);
-        if (cells_ > MAX_CELLS || merges_ > MAX_MERGES || text_bytes_ > MAX_TEXT_BYTES)
-            return IoError::too_large(
-                "ODS expands beyond the import limit (1 million cells, 100000 merges or 64 MiB of text)");
+        if (merges_ > MAX_MERGES || text_bytes_ > MAX_TEXT_BYTES)
+            return IoError::too_large("ODS expands beyond the import limit (100000 merges or 64 MiB of text)");
         const std::uint64_t last_col = std::uint64_t(c.first_col) + c.columns_repeated - 1 + c.columns_spanned - 1;
         if (last_col > MAX_COLS - 1 || new_row - 1 + c.rows_spanned > MAX_ROWS)
             return IoError::too_large("ODS merged cell exceeds worksheet bounds");

@@ -1,5 +1,6 @@
 #include "orlith_xlsx/ods/read_ods.h"
 
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/ods/has_mimetype.h"
 #include "orlith_xlsx/ods/import.h"
 #include "orlith_xlsx/package/package.h"
@@ -14,7 +15,7 @@ constexpr std::uint64_t MAX_PART = 536'870'912;
 
 }  // namespace
 
-Result<read::Imported, IoError> read_ods(std::span<const std::uint8_t> bytes) {
+Result<read::Imported, IoError> read_ods(std::span<const std::uint8_t> bytes, orlith_core::CellBudget budget) {
     auto package = package::Package::open(bytes);
     if (!package) return package.error();
     if (!has_mimetype(bytes)) return IoError::invalid("missing or invalid ODS mimetype");
@@ -26,9 +27,10 @@ Result<read::Imported, IoError> read_ods(std::span<const std::uint8_t> bytes) {
     auto content = package.value().read_limited("content.xml", MAX_PART);
     if (!content) return content.error();
     if (!content.value()) return IoError::invalid("ODS content.xml is missing");
-    Import import;
+    Import import(budget);
     if (auto r = import.parse(*content.value()); !r) return r.error();
     if (import.workbook.sheets.empty()) return IoError::invalid("ODS contains no worksheets");
+    if (import.texts_cut > 0) import.report.warn(orlith_core::cell_text::cut_warning(import.texts_cut));
     return read::Imported{std::move(import.workbook), std::move(import.report)};
 }
 

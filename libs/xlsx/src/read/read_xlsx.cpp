@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/passthrough/kept_reader.h"
 #include "orlith_xlsx/pivot/read.h"
 #include "orlith_xlsx/richdata/read.h"
@@ -40,10 +41,12 @@ orlith_core::Result<WorkbookPart, IoError> find_workbook(Ctx& ctx, Rels package_
 
 }  // namespace
 
-orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes, const package::Limits& limits) {
+orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes, const package::Limits& limits,
+                                                 orlith_core::CellBudget budget) {
     auto package = package::Package::open(bytes, limits);
     if (!package) return package.error();
     Ctx ctx(std::move(*package));
+    ctx.cell_budget = budget;
 
     auto package_rels = ctx.pkg.rels("");
     if (!package_rels) return package_rels.error();
@@ -85,6 +88,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
 
     book.apply_name_call_case();
     book.styles = std::move(ctx.styles);
+    if (ctx.texts_cut > 0) ctx.report.warn(orlith_core::cell_text::cut_warning(ctx.texts_cut));
     return Imported{std::move(book), std::move(ctx.report)};
 }
 

@@ -37,6 +37,7 @@ struct RowPass {
     std::unordered_map<std::uint32_t, Shared> shared;
     std::uint64_t rows_read = 0;
     std::uint64_t dropped = 0;  // cells and rows outside the grid
+    bool over_budget = false;   // a cell was refused by the workbook's cell budget; the read stops
     std::uint32_t next_row = 0;
     orlith_model::store::CellStore::Builder cells;
     // Held back until the part and its relationships have been read, in first-met order.

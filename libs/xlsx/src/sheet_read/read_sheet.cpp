@@ -24,6 +24,7 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
             read_sheet_format(pass, el);
         } else {
             read_row(pass, el);
+            if (pass.rows.over_budget) return IoError::over_budget(pass.ctx.cell_budget.refusal());
         }
         return {};
     };
@@ -31,6 +32,7 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
                                      {.part_name = part});
     // An archive or size error anywhere in the entry wins over the parse error it caused.
     if (auto rest = (*reader)->finish(); !rest) return rest.error();
+    if (pass.rows.over_budget) return IoError::over_budget(ctx.cell_budget.refusal());
 
     auto rels = ctx.pkg.rels(part);
     if (!rels) return rels.error();

@@ -12,6 +12,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_core/cell_error.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_core/value.h"
@@ -238,8 +239,13 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
         ++pass.rows.dropped;
         return;
     }
+    if (!pass.ctx.cell_budget.take(parts.f != nullptr)) {
+        pass.rows.over_budget = true;
+        return;
+    }
     const StyleId style = xf_style(pass.ctx, parts.s ? xml::read_u32(*parts.s) : std::nullopt);
     Value value = read_value(pass, parts);
+    if (orlith_core::cell_text::cut(value)) ++pass.ctx.texts_cut;
     if (parts.vm) {
         if (auto picture = picture_of(pass, *parts.vm)) {
             if (parts.f) pass.rows.warn(PICTURE_FORMULA);
@@ -283,7 +289,10 @@ void read_row(Pass& pass, const xml::El& row) {
     pass.rows.next_row = index + 1;
     read_row_record(pass, row, index);
     std::uint32_t running_col = 0;
-    for (const xml::El& c : row.kids("c")) read_cell(pass, c, index, running_col);
+    for (const xml::El& c : row.kids("c")) {
+        read_cell(pass, c, index, running_col);
+        if (pass.rows.over_budget) return;
+    }
 }
 
 }  // namespace orlith_xlsx::sheet_read

@@ -13,9 +13,8 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
 
 }  // namespace
 
-orlith_core::Result<void, IoError> Budget::cell() {
-    cells = saturating_add(cells, 1);
-    if (cells > MAX_CELLS) return IoError::too_large("XLS: more than 4 million cells");
+orlith_core::Result<void, IoError> Budget::cell(bool formula) {
+    if (!cells.take(formula)) return IoError::over_budget(cells.refusal());
     return {};
 }
 

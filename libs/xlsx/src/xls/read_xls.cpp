@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/cfb/compound.h"
@@ -182,6 +183,7 @@ orlith_core::Result<read::Imported, IoError> read_xls(std::span<const std::uint8
         }
     }
     report.insert_front(std::string(SUMMARY));
+    if (budget.texts_cut > 0) report.warn(orlith_core::cell_text::cut_warning(budget.texts_cut));
     return out;
 } catch (const Stop& stop) {
     return stop.error;

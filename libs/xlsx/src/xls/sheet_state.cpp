@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_formula/printer.h"
 #include "stop.h"
 
@@ -27,6 +28,7 @@ std::optional<CellRef> SheetState::put(std::uint32_t row, std::uint32_t col, std
     const StyleId style = style_of(xf);
     if (value.is_empty() && style == 0) return CellRef{row, col};
     must(budget.cell());
+    if (orlith_core::cell_text::cut(value)) ++budget.texts_cut;
     cells.append(row, col, Cell{std::move(value), {}, style});
     return CellRef{row, col};
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/xls/formula/codes.h"
 #include "orlith_xlsx/xls/invalid.h"
 #include "sheet_state.h"
@@ -95,7 +96,7 @@ void formula_record(Cursor& c, SheetState& s) {
         ++s.outside;
         return;
     }
-    must(s.budget.cell());
+    must(s.budget.cell(true));
     Cell cell{std::move(saved), {}, s.style_of(xf)};
     s.last_formula = CellRef{row, col};
     if (block.formula.size() == 5 && block.formula[0] == 0x01) {
@@ -118,6 +119,7 @@ void string_record(Cursor& c, SheetState& s) {
     std::string text = must(c.string());
     must(s.budget.text(text.size()));
     s.held->cell.value = Value::from(text);
+    if (orlith_core::cell_text::cut(s.held->cell.value)) ++s.budget.texts_cut;
     s.settle();
 }
 

@@ -3,7 +3,7 @@
 namespace orlith_xlsx::xlsb {
 
 orlith_core::Result<void, IoError> Budget::cell() {
-    if (++cells > MAX_CELLS) return IoError::too_large("XLSB exceeds 1 million imported cells");
+    if (!cells.take()) return IoError::over_budget(cells.refusal());
     return {};
 }
 

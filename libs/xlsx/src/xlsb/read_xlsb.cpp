@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/read/sheet_names.h"
 #include "orlith_xlsx/xlsb/metadata.h"
 #include "orlith_xlsx/xlsb/shared_strings.h"
@@ -122,6 +123,7 @@ Result<read::Imported, IoError> read_xlsb(std::span<const std::uint8_t> bytes) {
     const auto visible = std::find_if(book.sheets.begin(), book.sheets.end(),
                                       [](const auto& sheet) { return sheet->visibility == Visibility::Visible; });
     book.active_sheet = visible == book.sheets.end() ? 0 : std::uint64_t(visible - book.sheets.begin());
+    if (budget.texts_cut > 0) report.warn(orlith_core::cell_text::cut_warning(budget.texts_cut));
     return read::Imported{std::move(book), std::move(report)};
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_xlsx/le.h"
 #include "orlith_xlsx/xlsb/cell_values.h"
 #include "orlith_xlsx/xlsb/metadata.h"
@@ -219,6 +220,7 @@ Result<void, IoError> SheetReader::cell(const Record& record) {
     if (auto r = bytes.done(); !r) return r;
     if (!v->is_empty()) {
         if (auto r = budget_.cell(); !r) return r;
+        if (orlith_core::cell_text::cut(*v)) ++budget_.texts_cut;
         cells_.append(row_, *col, {std::move(*v), {}, 0});
     }
     last_col_ = *col;

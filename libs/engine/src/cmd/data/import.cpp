@@ -10,6 +10,7 @@
 
 #include "cmd/data/import_rows.h"
 #include "orlith_core/addr.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/params.h"
@@ -82,7 +83,10 @@ CommandResult from_csv(Session& session, const json& params) {
     (void)session.execute("home.autofitColumnWidth", {{"cols", "A:" + orlith_core::addr::col_to_letters(last_col)}});
 
     json result{{"sheet", *sheet}, {"rows", rows}, {"cols", import.cols}};
-    if (import.truncated) result["warning"] = orlith_xlsx::csv::TRUNCATED_WARNING;
+    std::string warning = import.truncated ? std::string(orlith_xlsx::csv::TRUNCATED_WARNING) : std::string();
+    if (import.texts_cut > 0)
+        warning += (warning.empty() ? "" : " ") + orlith_core::cell_text::cut_warning(import.texts_cut);
+    if (!warning.empty()) result["warning"] = warning;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cmd/data/value_text.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/io/open.h"
@@ -107,6 +108,8 @@ Result<ImportRows, EngineError> json_rows(std::string_view raw) {
                 continue;
             }
             const auto found = element.find(key);
+            if (found != element.end() && found->is_string() && orlith_core::cell_text::cut(found->get_ref<std::string&>()))
+                ++out.texts_cut;
             row.push_back(found == element.end() ? json(nullptr) : std::move(*found));
         }
         out.rows.push_back(std::move(row));
@@ -148,6 +151,7 @@ Result<ImportRows, EngineError> delimited_rows(std::span<const std::uint8_t> byt
 
     ImportRows out;
     out.truncated = read->truncated();
+    out.texts_cut = read->texts_cut;
     out.cols = std::size_t{used->end.col} - used->start.col + 1;
     if (auto refused = too_many_cells(std::uint64_t{used->end.row} - used->start.row + 1, out.cols)) return *refused;
     for (std::uint32_t r = used->start.row; r <= used->end.row; ++r) {

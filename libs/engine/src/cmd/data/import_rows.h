@@ -16,6 +16,7 @@ struct ImportRows {
     nlohmann::json rows = nlohmann::json::array();
     std::size_t cols = 1;  // the longest row, at least 1
     bool truncated = false;  // the reader left records or fields out
+    std::uint64_t texts_cut = 0;  // texts cut to the longest cell text
 };
 
 // A JSON array of objects when the text starts with "[" after white space,

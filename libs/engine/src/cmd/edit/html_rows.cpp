@@ -70,12 +70,12 @@ std::uint32_t column_span(std::string_view attrs) {
 // The scan over one HTML text: its position, the rows so far and the open cell.
 class Scanner {
 public:
-    explicit Scanner(std::string_view html) : html_(html) {}
+    Scanner(std::string_view html, std::size_t width) : html_(html), width_(std::min<std::size_t>(width, clip_html::MAX_ROW_CELLS)) {}
 
     HtmlRows run() {
         while (step()) {
         }
-        clip_html::finish(rows_, open_);
+        clip_html::finish(rows_, open_, width_);
         return std::move(rows_);
     }
 
@@ -114,11 +114,11 @@ private:
 
     bool close_tag(std::string_view name) {
         if (name == "td" || name == "th" || name == "tr") {
-            clip_html::finish(rows_, open_);
+            clip_html::finish(rows_, open_, width_);
         } else if (name == "br") {
             add_text(" ");
         } else if (name == "table") {
-            clip_html::finish(rows_, open_);
+            clip_html::finish(rows_, open_, width_);
             if (!rows_.empty()) return false;
             in_table_ = false;
         }
@@ -127,13 +127,13 @@ private:
 
     bool open_tag(std::string_view name, std::string_view attrs) {
         if (name == "tr" && in_table_) {
-            clip_html::finish(rows_, open_);
+            clip_html::finish(rows_, open_, width_);
             rows_.emplace_back();
         } else if ((name == "td" || name == "th") && in_table_) {
-            clip_html::finish(rows_, open_);
+            clip_html::finish(rows_, open_, width_);
             if (rows_.empty()) rows_.emplace_back();
-            // A row holds no more cells than a sheet has columns.
-            if (rows_.back().size() < clip_html::MAX_ROW_CELLS)
+            // A row holds no more cells than the pasted table has columns.
+            if (rows_.back().size() < width_)
                 open_ = PendingCell{recorded_number(attrs), {}, column_span(attrs)};
         } else if (name == "br") {
             add_text(" ");
@@ -149,6 +149,7 @@ private:
     }
 
     std::string_view html_;
+    std::size_t width_;
     std::size_t pos_ = 0;
     HtmlRows rows_;
     std::optional<PendingCell> open_;
@@ -157,6 +158,6 @@ private:
 
 }  // namespace
 
-clip_html::HtmlRows html_rows(std::string_view html) { return Scanner(html).run(); }
+clip_html::HtmlRows html_rows(std::string_view html, std::size_t width) { return Scanner(html, width).run(); }
 
 }  // namespace orlith_engine::cmd::edit

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/parse.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/json_text.h"
@@ -125,6 +126,8 @@ std::string json_to_input(const nlohmann::json& value) {
 orlith_core::Result<std::optional<Cell>, EngineError> input_to_cell(std::string_view text, std::size_t sheet,
                                                                     std::uint32_t row, std::uint32_t col,
                                                                     Workbook& wb) {
+    if (orlith_core::cell_text::too_long(text))
+        return EngineError(EngineError::Message{std::string(orlith_core::cell_text::TOO_LONG)});
     const orlith_model::sheet::Sheet* s = wb.sheet(sheet);
     const StyleId g = s == nullptr ? 0 : s->style_id(row, col);
     const Style& style = wb.styles.get(g);

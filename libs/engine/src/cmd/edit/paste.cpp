@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/cell_budget.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/edit/paste_text.h"
 #include "orlith_engine/cmd/edit_txn.h"
@@ -44,10 +46,22 @@ orlith_core::Result<json, EngineError> paste_external(Session& session, const js
 
     const TextRows rows = text_rows(text);
     std::uint64_t cols = 0;
-    for (const auto& row : rows) cols = std::max<std::uint64_t>(cols, row.size());
+    std::uint64_t fields = 0;
+    for (const auto& row : rows) {
+        cols = std::max<std::uint64_t>(cols, row.size());
+        fields += row.size();
+        for (const std::string& field : row) {
+            if (orlith_core::cell_text::too_long(field))
+                return EngineError(EngineError::Message{std::string(orlith_core::cell_text::TOO_LONG)});
+        }
+    }
+    // The paste's cells count against the same budget as an opened workbook's.
+    if (orlith_core::CellBudget budget; !budget.take_many(fields))
+        return EngineError(EngineError::Message{"This paste is too large for this computer: it makes " +
+                                                orlith_core::with_thousands(fields) + " cells."});
     const auto html = str_param(params, "html");
     const clip_html::HtmlRows cells =
-        html && html->size() <= MAX_HTML_BYTES ? html_rows(*html) : clip_html::HtmlRows{};
+        html && html->size() <= MAX_HTML_BYTES ? html_rows(*html, cols) : clip_html::HtmlRows{};
 
     // Nothing read leaves the document alone, without an empty undo step.
     if (!rows.empty()) {

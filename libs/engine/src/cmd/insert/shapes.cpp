@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/num.h"
-#include "orlith_core/utf8.h"
+#include "orlith_core/cell_text.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/insert.h"
@@ -29,7 +29,6 @@ using orlith_model::sheet::Sheet;
 using orlith_model::style::Color;
 
 constexpr std::string_view SET_TEXT = "shape.setText";
-constexpr std::size_t MAX_TEXT_CHARS = 32'767;
 constexpr std::string_view PROTECTED_SHEET = "The cell or chart you're trying to change is on a protected sheet.";
 
 constexpr struct {
@@ -153,7 +152,7 @@ CommandResult shape_set_text(Session& session, const json& params) {
     const auto id = static_cast<std::uint32_t>(*given);
     const auto text = str_param(params, "text");
     if (!text) return bad(SET_TEXT, "`text` must be a string");
-    if (orlith_core::utf8::count_chars(*text) > MAX_TEXT_CHARS)
+    if (orlith_core::cell_text::too_long(*text))
         return bad(SET_TEXT, "`text` is longer than 32,767 characters");
 
     const auto doc = session.doc();

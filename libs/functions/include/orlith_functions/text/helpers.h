@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/value.h"
 #include "orlith_functions/fn_spec.h"
 
@@ -15,7 +16,7 @@ namespace orlith_functions::text {
 using Result = orlith_core::value::ErrorOr<orlith_core::value::Value>;
 
 // The most characters a text result holds.
-inline constexpr std::size_t MAX_CHARS = 32'767;
+inline constexpr std::size_t MAX_CHARS = orlith_core::cell_text::MAX_CHARS;
 // Four bytes for each of MAX_CHARS: a join that grows past this stops at once.
 inline constexpr std::size_t MAX_JOIN_BYTES = 131'068;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orlith_core/cell_text.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_ui/grid/geo.h"
 #include "orlith_ui/gui/surface.h"
@@ -11,7 +12,7 @@ struct SheetApp;
 namespace orlith_ui::text_box {
 
 // The longest text a text box holds; the editor refuses more.
-inline constexpr std::uint32_t MAX_CHARS = 32'767;
+inline constexpr auto MAX_CHARS = static_cast<std::uint32_t>(orlith_core::cell_text::MAX_CHARS);
 
 // Draws the editor of the open text-box edit over its box on the shown sheet for one frame; an edit of
 // another sheet or document waits, an edit whose box is gone ends without writing anything.

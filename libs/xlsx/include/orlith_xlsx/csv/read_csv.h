@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "orlith_core/cell_budget.h"
 #include "orlith_core/date.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/workbook.h"
@@ -31,13 +32,16 @@ struct Csv {
     orlith_model::workbook::Workbook workbook;
     bool rows_cut = false;  // records past the last row were not read
     bool cols_cut = false;  // fields past the last column were dropped
+    std::uint64_t texts_cut = 0;  // fields cut to the longest cell text
 
     bool truncated() const noexcept { return rows_cut || cols_cut; }
 };
 
 // One sheet "Sheet1" holding the text's records. Fails when the delimiter equals the
-// quote, or with TooLarge past the cell budget; nothing partial comes back.
+// quote, or with TooLarge past either cell budget (a count, and the memory the cells
+// would take); nothing partial comes back.
 orlith_core::Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOptions& options,
-                                           std::uint64_t cell_budget = CELL_BUDGET);
+                                           std::uint64_t cell_budget = CELL_BUDGET,
+                                           orlith_core::CellBudget memory = orlith_core::CellBudget());
 
 }  // namespace orlith_xlsx::csv

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "orlith_core/cell_budget.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_model/store/store.h"
@@ -111,7 +112,7 @@ orlith_core::Result<void, IoError> push_text(std::string& text);
 // One import of content.xml, read as a stream of events.
 class Import {
 public:
-    Import();
+    explicit Import(orlith_core::CellBudget budget = orlith_core::CellBudget());
 
     orlith_core::Result<void, IoError> parse(std::string_view content);
     // The element of a Start or Empty event; the namespaces must already hold its declarations.
@@ -122,6 +123,7 @@ public:
 
     orlith_model::workbook::Workbook workbook;
     ReadReport report;
+    std::uint64_t texts_cut = 0;  // cell elements whose text was cut to the cell limit
 
 private:
     void push_namespaces(const xml::Event& ev);
@@ -145,7 +147,7 @@ private:
     std::optional<CellDraft> cell_draft_;
     std::vector<std::pair<std::string, orlith_model::style::StyleId>> format_styles_;
     read::SheetNames names_;
-    std::uint64_t cells_ = 0;
+    orlith_core::CellBudget cell_budget_;
     std::uint64_t merges_ = 0;
     std::uint64_t text_bytes_ = 0;
 };

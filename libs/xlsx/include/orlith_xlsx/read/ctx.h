@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "orlith_core/cell_budget.h"
 #include "orlith_core/date.h"
 #include "orlith_core/result.h"
 #include "orlith_core/shared.h"
@@ -48,6 +49,8 @@ struct Ctx {
     // Rule extension ids and the position of the first rule with each in the current
     // sheet's conditional formats; hashed, as a sheet may hold many thousand.
     std::unordered_map<std::string, std::size_t> rule_ids;
+    orlith_core::CellBudget cell_budget;
+    std::uint64_t texts_cut = 0;  // cells whose text was cut to the cell limit
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "orlith_core/cell_budget.h"
 #include "orlith_core/result.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/io_error.h"
@@ -19,9 +20,11 @@ struct Imported {
 
 // Any of the four package kinds, transitional or strict. Only an unusable container, a
 // missing or foreign workbook part, an unreadable shared-strings part and size limits
-// fail; everything else becomes a warning. The limits are the package's (tests shrink them).
+// fail; everything else becomes a warning. The limits are the package's and the cells' (tests
+// shrink them).
 orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes,
-                                                 const package::Limits& limits = {});
+                                                 const package::Limits& limits = {},
+                                                 orlith_core::CellBudget budget = orlith_core::CellBudget());
 
 // More sheet elements than this fail with TooLarge: each may name one tiny part again.
 inline constexpr std::size_t MAX_SHEETS = 65'536;

@@ -19,7 +19,8 @@ namespace orlith_engine::cmd::edit {
 
 // The cell a text entered at the position makes: none when the position must
 // hold no cell. May intern derived styles (implied formats, wrapping) into
-// `wb`; a formula that does not read or has wrong argument counts is a Message.
+// `wb`; a text over the cell's character limit, or a formula that does not read
+// or has wrong argument counts, is a Message.
 orlith_core::Result<std::optional<orlith_model::cell::Cell>, EngineError> input_to_cell(
     std::string_view text, std::size_t sheet, std::uint32_t row, std::uint32_t col,
     orlith_model::workbook::Workbook& wb);
