@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "fail.h"
 #include "imported.h"
-#include "orlith_xlsx/package/zip_out.h"
+#include "package_of.h"
+#include "pieces.h"
+#include "tiny_png.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/richdata/image_type.h"
 
@@ -34,9 +35,6 @@ constexpr std::string_view DEFAULT_RELS =
 constexpr std::string_view IMAGE_RELS =
     "<Relationships><Relationship Id=\"rI1\" Type=\"urn:t/image\" Target=\"../media/image1.png\"/>"
     "<Relationship Id=\"rI2\" Type=\"urn:t/image\" Target=\"../media/image2.gif\"/></Relationships>";
-constexpr unsigned char PNG[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
-                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
-                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00};
 constexpr std::string_view GIF = "GIF89a";
 
 // Small, so that budgets run out within one input.
@@ -61,17 +59,8 @@ void check(const orlith_model::workbook::Workbook& book, std::string_view input)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0; pieces.size() < 9;) {
-        const std::size_t cut = std::min(input.find('\x01', from), input.size());
-        pieces.push_back(input.substr(from, cut - from));
-        if (cut == input.size()) break;
-        from = cut + 1;
-    }
-    pieces.resize(9);
-
-    auto zip = orlith_xlsx::package::ZipOut::make();
-    const std::pair<std::string_view, std::string_view> parts[] = {
+    const auto pieces = orlith_fuzz::pieces(input, 9);
+    const orlith_fuzz::PartText parts[] = {
         {"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"urn:t/officeDocument\" "
                         "Target=\"xl/workbook.xml\"/></Relationships>"},
         {"xl/workbook.xml", pieces[0]},
@@ -84,13 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"xl/richData/rdrichvaluestructure.xml", pieces[7]},
         {"xl/richData/richValueRel.xml", pieces[8]},
         {"xl/richData/_rels/richValueRel.xml.rels", IMAGE_RELS},
-        {"xl/media/image1.png", std::string_view(reinterpret_cast<const char*>(PNG), sizeof PNG)},
+        {"xl/media/image1.png", orlith_fuzz::TINY_PNG},
         {"xl/media/image2.gif", GIF},
     };
-    for (const auto& [name, text] : parts) {
-        if (!zip.add(name, text)) return 0;
-    }
-    auto bytes = std::move(zip).finish();
+    const auto bytes = orlith_fuzz::package_of(parts);
     if (!bytes) return 0;
     if (auto read = orlith_xlsx::read::read_xlsx(*bytes, LIMITS)) check(read->workbook, input);
     return 0;
