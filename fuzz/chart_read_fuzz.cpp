@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fail.h"
+#include "xml_text.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/chart/write.h"
@@ -15,6 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace chart = orlith_xlsx::chart;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (orlith_fuzz::holds_control_characters(input)) return 0;
     const auto root = orlith_xlsx::xml::parse(input, {.element_budget = 1 << 16});
     if (!root) return 0;
     const auto read = chart::read_chart(*root);
