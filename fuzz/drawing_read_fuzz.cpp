@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "imported.h"
 #include "package_of.h"
 #include "pieces.h"
 #include "saved_twice.h"
 #include "tiny_png.h"
-#include "orlith_xlsx/read/read_xlsx.h"
 
 namespace {
 
@@ -21,17 +19,14 @@ constexpr std::string_view DRAWING_RELS =
     "<Relationship Id=\"rId2\" Type=\"urn:t/chartEx\" Target=\"../charts/chartEx1.xml\"/>"
     "<Relationship Id=\"rId3\" Type=\"urn:t/image\" Target=\"../media/image1.png\"/></Relationships>";
 
-constexpr orlith_xlsx::package::Limits LIMITS{.entries = 64, .part = 1 << 16, .package = 1 << 20, .reserve = 1 << 12};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto pieces = orlith_fuzz::pieces(input, 4);
     const orlith_fuzz::PartText parts[] = {
-        {"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"urn:t/officeDocument\" "
-                        "Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" r:id=\"rS\"/></sheets></workbook>"},
+        {"_rels/.rels", orlith_fuzz::PACKAGE_RELS},
+        {"xl/workbook.xml", orlith_fuzz::ONE_SHEET_WORKBOOK},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships><Relationship Id=\"rS\" Type=\"urn:t/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
         {"xl/worksheets/s.xml", "<worksheet xmlns:r=\"urn:r\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
@@ -46,9 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const auto bytes = orlith_fuzz::package_of(parts);
     if (!bytes) return 0;
-    const auto read = orlith_xlsx::read::read_xlsx(*bytes, LIMITS);
-    if (!read) return 0;
-    orlith_fuzz::check_imported(read->workbook, input);
-    orlith_fuzz::check_saved_twice(read->workbook, input);
+    orlith_fuzz::read_and_saved(*bytes, input);
     return 0;
 }

@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "imported.h"
 #include "package_of.h"
 #include "pieces.h"
 #include "saved_twice.h"
-#include "orlith_xlsx/read/read_xlsx.h"
 
 namespace {
 
@@ -25,16 +23,13 @@ constexpr std::string_view DATA_SHEET =
     "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>East</t></is></c><c r=\"B4\" t=\"inlineStr\"><is><t>Ink</t></is></c>"
     "<c r=\"C4\"><v>7</v></c></row></sheetData></worksheet>";
 
-constexpr orlith_xlsx::package::Limits LIMITS{.entries = 64, .part = 1 << 16, .package = 1 << 20, .reserve = 1 << 12};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto pieces = orlith_fuzz::pieces(input, 3);
     const orlith_fuzz::PartText parts[] = {
-        {"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"urn:t/officeDocument\" "
-                        "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"_rels/.rels", orlith_fuzz::PACKAGE_RELS},
         {"xl/workbook.xml", "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"Data\" r:id=\"rS1\"/>"
                             "<sheet name=\"P\" r:id=\"rS2\"/></sheets><pivotCaches><pivotCache cacheId=\"1\" "
                             "r:id=\"rC\"/></pivotCaches></workbook>"},
@@ -53,9 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const auto bytes = orlith_fuzz::package_of(parts);
     if (!bytes) return 0;
-    const auto read = orlith_xlsx::read::read_xlsx(*bytes, LIMITS);
-    if (!read) return 0;
-    orlith_fuzz::check_imported(read->workbook, input);
-    orlith_fuzz::check_saved_twice(read->workbook, input);
+    orlith_fuzz::read_and_saved(*bytes, input);
     return 0;
 }

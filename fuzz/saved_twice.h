@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fail.h"
+#include "imported.h"
+#include "package_of.h"
 #include "orlith_model/doc/workbook.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
@@ -33,6 +39,17 @@ inline void check_saved_twice(const orlith_model::workbook::Workbook& book, std:
     const auto once = saved_and_read(book, input);
     const auto twice = saved_and_read(once, input);
     if (model_text(once) != model_text(twice)) fail("a saved workbook reads back differently after a second save", input);
+}
+
+// The package read within small limits: a workbook it gives keeps every importer's
+// promises and settles after one save.
+inline std::optional<orlith_model::workbook::Workbook> read_and_saved(std::span<const std::uint8_t> bytes,
+                                                                      std::string_view input) {
+    auto read = orlith_xlsx::read::read_xlsx(bytes, SMALL_LIMITS);
+    if (!read) return std::nullopt;
+    check_imported(read->workbook, input);
+    check_saved_twice(read->workbook, input);
+    return std::move(read->workbook);
 }
 
 }  // namespace orlith_fuzz
