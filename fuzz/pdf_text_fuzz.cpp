@@ -110,8 +110,8 @@ void check_numbers(std::span<const std::uint8_t> data) {
             fail("a number that is not a plain PDF number", text);
         }
         const double want = std::isfinite(value) ? std::clamp(double(value), -1e7, 1e7) : 0.0;
-        // Half a thousandth, and float rounding of the thousandths near the limit.
-        if (std::fabs(back - want) > 0.0005 + std::fabs(want) * 1e-7) fail("a number written off its value", text);
+        // Half a thousandth, and a float's own rounding (one part in 2^22) of large values.
+        if (std::fabs(back - want) > 0.0005 + std::fabs(want) * 0x1p-22) fail("a number written off its value", text);
     }
 }
 
