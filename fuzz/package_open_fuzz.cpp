@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_xlsx/package/package.h"
@@ -35,7 +36,7 @@ std::vector<std::string> entry_names(std::span<const std::uint8_t> bytes) {
         return names;
     }
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && i < LIMITS.entries; ++i) {
+    for (zip_int64_t i = 0; i < count && std::cmp_less(i, LIMITS.entries); ++i) {
         if (const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
     }
     zip_discard(archive);

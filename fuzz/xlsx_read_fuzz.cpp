@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "cell_pictures.h"
 #include "fail.h"
 #include "imported.h"
-#include "orlith_xlsx/package/zip_out.h"
+#include "package_of.h"
+#include "pieces.h"
+#include "tiny_png.h"
 #include "orlith_xlsx/read/read_xlsx.h"
-#include "orlith_xlsx/richdata/image_type.h"
 
 namespace {
 
@@ -30,17 +31,6 @@ constexpr std::string_view DEFAULT_RELS =
     "<Relationship Id=\"rW\" Type=\"urn:t/rdRichValueStructure\" Target=\"richData/rdrichvaluestructure.xml\"/>"
     "<Relationship Id=\"rX\" Type=\"urn:t/richValueRel\" Target=\"richData/richValueRel.xml\"/></Relationships>";
 
-// The images the image references may name: a 1 x 1 PNG, and a GIF that must be refused.
-constexpr std::string_view IMAGE_RELS =
-    "<Relationships><Relationship Id=\"rI1\" Type=\"urn:t/image\" Target=\"../media/image1.png\"/>"
-    "<Relationship Id=\"rI2\" Type=\"urn:t/image\" Target=\"../media/image2.gif\"/></Relationships>";
-constexpr unsigned char PNG[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
-                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
-                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00};
-constexpr std::string_view GIF = "GIF89a";
-
-// Small, so that budgets run out within one input.
-constexpr orlith_xlsx::package::Limits LIMITS{.entries = 64, .part = 1 << 16, .package = 1 << 20, .reserve = 1 << 12};
 
 void check(const orlith_model::workbook::Workbook& book, std::string_view input) {
     orlith_fuzz::check_imported(book, input);
@@ -50,30 +40,17 @@ void check(const orlith_model::workbook::Workbook& book, std::string_view input)
             orlith_fuzz::fail("a column past the sheet", input);
         }
         if (sheet->hyperlinks->size() > 10'000) orlith_fuzz::fail("more hyperlink cells than the cap", input);
-        for (const auto& [at, picture] : *sheet->cell_pictures) {
-            const auto type = orlith_xlsx::richdata::image_type(picture->data);
-            if (!type || type->mime != picture->mime) orlith_fuzz::fail("a cell picture not of its type", input);
-        }
     }
+    orlith_fuzz::check_cell_pictures(book, input);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string_view> pieces;
-    for (std::size_t from = 0; pieces.size() < 9;) {
-        const std::size_t cut = std::min(input.find('\x01', from), input.size());
-        pieces.push_back(input.substr(from, cut - from));
-        if (cut == input.size()) break;
-        from = cut + 1;
-    }
-    pieces.resize(9);
-
-    auto zip = orlith_xlsx::package::ZipOut::make();
-    const std::pair<std::string_view, std::string_view> parts[] = {
-        {"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"urn:t/officeDocument\" "
-                        "Target=\"xl/workbook.xml\"/></Relationships>"},
+    const auto pieces = orlith_fuzz::pieces(input, 9);
+    const orlith_fuzz::PartText parts[] = {
+        {"_rels/.rels", orlith_fuzz::PACKAGE_RELS},
         {"xl/workbook.xml", pieces[0]},
         {"xl/_rels/workbook.xml.rels", pieces[1].empty() ? DEFAULT_RELS : pieces[1]},
         {"xl/worksheets/s.xml", pieces[2]},
@@ -83,15 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"xl/richData/rdrichvalue.xml", pieces[6]},
         {"xl/richData/rdrichvaluestructure.xml", pieces[7]},
         {"xl/richData/richValueRel.xml", pieces[8]},
-        {"xl/richData/_rels/richValueRel.xml.rels", IMAGE_RELS},
-        {"xl/media/image1.png", std::string_view(reinterpret_cast<const char*>(PNG), sizeof PNG)},
-        {"xl/media/image2.gif", GIF},
+        {"xl/richData/_rels/richValueRel.xml.rels", orlith_fuzz::PICTURE_IMAGE_RELS},
+        {"xl/media/image1.png", orlith_fuzz::TINY_PNG},
+        {"xl/media/image2.gif", orlith_fuzz::GIF},
     };
-    for (const auto& [name, text] : parts) {
-        if (!zip.add(name, text)) return 0;
-    }
-    auto bytes = std::move(zip).finish();
+    const auto bytes = orlith_fuzz::package_of(parts);
     if (!bytes) return 0;
-    if (auto read = orlith_xlsx::read::read_xlsx(*bytes, LIMITS)) check(read->workbook, input);
+    if (auto read = orlith_xlsx::read::read_xlsx(*bytes, orlith_fuzz::SMALL_LIMITS)) check(read->workbook, input);
     return 0;
 }

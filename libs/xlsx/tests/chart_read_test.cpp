@@ -168,6 +168,10 @@ TEST(ChartRead, SeriesNamesDataAndLooks) {
         {R"(<val><numLit><pt idx="1"><v>1</v></pt><pt idx="0"><v>2</v></pt><pt idx="2"/></numLit></val>)", "- - {1,2}"},
         {R"(<val><strLit><pt><v>x</v></pt><pt><v>a"b</v></pt></strLit></val>)", R"(- - {"x","a""b"})"},
         {R"(<val><numLit/></val>)", "- - {}"},
+        // Counted empty: no data, as a series without values is saved.
+        {R"(<val><numLit><ptCount val="0"/></numLit></val>)", "- - "},
+        {R"(<cat><strLit><ptCount val="0"/></strLit></cat>)", "-  "},
+        {R"(<val><numLit><ptCount val="0"/><pt idx="0"><v>1</v></pt></numLit></val>)", "- - {1}"},
         {R"(<val><numCache/></val>)", "- - "},
         {R"(<xVal><strRef><f>A2:A4</f></strRef></xVal><yVal><numRef><f>B2:B4</f></numRef></yVal>)", "- A2:A4 B2:B4"},
         {R"(<xVal><strRef><f>X</f></strRef></xVal><cat><strRef><f>C</f></strRef></cat>)", "- C "},

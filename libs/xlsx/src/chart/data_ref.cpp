@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/chart/read.h"
 #include "ref_text.h"
@@ -44,8 +46,14 @@ std::optional<std::string> data_ref(const xml::El* data) {
         const auto* reference = data->child(kind);
         if (const auto* f = reference ? reference->child("f") : nullptr) return ref_text(f->text);
     }
-    if (const auto* numbers = data->child("numLit")) return literal_text(*numbers, false);
-    if (const auto* texts = data->child("strLit")) return literal_text(*texts, true);
+    for (const auto& [kind, quoted] : {std::pair{"numLit", false}, std::pair{"strLit", true}}) {
+        const auto* literal = data->child(kind);
+        if (!literal) continue;
+        // A literal counted empty is how no data is written; "{}" would save back as one point.
+        const auto* count = literal->child("ptCount");
+        if (count && count->attr("val") == "0" && !literal->child("pt")) return std::string();
+        return literal_text(*literal, quoted);
+    }
     return std::nullopt;
 }
 

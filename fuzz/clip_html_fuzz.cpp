@@ -1,0 +1,29 @@
+// libFuzzer target: the HTML a paste reads from the system clipboard. Any text gives
+// rows no wider than the sheet, of finite numbers and texts already collapsed, valid
+// UTF-8 from valid UTF-8.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fail.h"
+#include "orlith_core/utf8.h"
+#include "orlith_engine/clip_html.h"
+#include "orlith_engine/cmd/edit/paste_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using orlith_fuzz::fail;
+    namespace clip_html = orlith_engine::clip_html;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const bool valid = orlith_core::utf8::valid(input);
+    for (const auto& row : orlith_engine::cmd::edit::html_rows(input)) {
+        if (row.size() > clip_html::MAX_ROW_CELLS) fail("a row wider than the sheet", input);
+        for (const auto& cell : row) {
+            if (cell.num && !std::isfinite(*cell.num)) fail("a cell number that is not finite", input);
+            if (clip_html::normalized(cell.text) != cell.text) fail("a cell text not collapsed", cell.text);
+            if (valid && !orlith_core::utf8::valid(cell.text)) fail("valid HTML read as invalid UTF-8", input);
+        }
+    }
+    return 0;
+}
