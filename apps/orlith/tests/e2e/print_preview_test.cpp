@@ -12,6 +12,7 @@
 #include "controlled.h"
 #include "display.h"
 #include "orlith_engine/io/base64.h"
+#include "shown.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -85,8 +86,7 @@ TEST(OrlithPrintPreview, TheSalesSampleShowsItsColoursOnEveryPage) {
 
     const json next = item_rect(view, "Next page");
     ASSERT_FALSE(next.is_null()) << view;
-    agent.ask("ui.click", {{"x", next[0].get<double>() + next[2].get<double>() / 2},
-                           {"y", next[1].get<double>() + next[3].get<double>() / 2}});
+    agent.ask("ui.click", orlith_e2e::centre_of_rect(next));
     view = print_view(agent, "Page 2 of 2");
     EXPECT_GT(ink_inside(agent, item_rect(view, "Page preview")).coloured, 2000u) << "the charts";
 }
