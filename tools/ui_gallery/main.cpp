@@ -1,5 +1,5 @@
-// ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
-// interface's icons, widgets or ribbon in the light or the dark theme, writes one screenshot of it and exits, or
+// ui_gallery [--page icons|widgets|ribbon|print] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
+// interface's icons, widgets, ribbon or Print page in the light or the dark theme, writes one screenshot of it and exits, or
 // prints how long the first frame took to come and exits.
 #include <imgui.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "host/window_host.h"
 #include "icon_sheet.h"
 #include "png_file.h"
+#include "print_page.h"
 #include "ribbon_page.h"
 #include "widget_page.h"
 #include "orlith_ui/gui/painter.h"
@@ -64,10 +65,11 @@ struct Timings {
     }
 };
 
-enum class Page { Icons, Widgets, Ribbon };
+enum class Page { Icons, Widgets, Ribbon, Print };
 
 gui::Vec2 page_size(Page page) {
     if (page == Page::Ribbon) return ui_gallery::ribbon_page_size();
+    if (page == Page::Print) return ui_gallery::print_page_size();
     return page == Page::Icons ? ui_gallery::icon_sheet_size() : ui_gallery::widget_page_size();
 }
 
@@ -111,6 +113,11 @@ public:
         if (page_ == Page::Icons) {
             ui_gallery::draw_icon_sheet(painter, tokens_.text);
             gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
+            return;
+        }
+        if (page_ == Page::Print) {
+            if (!print_) print_.emplace();
+            print_->draw(ctx);
             return;
         }
         if (page_ == Page::Ribbon) {
@@ -174,6 +181,7 @@ private:
     int frames_ = 0;
     std::optional<gui::Vec2> pointer_target_;
     std::optional<ui_gallery::RibbonPage> ribbon_;
+    std::optional<ui_gallery::PrintPage> print_;
 };
 
 }  // namespace
@@ -189,8 +197,11 @@ int main(int argc, char** argv) {
         const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--dark") {
             dark = true;
-        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon")) {
-            page = next == "icons" ? Page::Icons : next == "widgets" ? Page::Widgets : Page::Ribbon;
+        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon" || next == "print")) {
+            page = next == "icons"     ? Page::Icons
+                   : next == "widgets" ? Page::Widgets
+                   : next == "ribbon"  ? Page::Ribbon
+                                       : Page::Print;
             ++i;
         } else if (arg == "--screenshot" && !next.empty() && mode == Mode::Window) {
             mode = Mode::Screenshot;
@@ -199,12 +210,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--first-frame" && mode == Mode::Window) {
             mode = Mode::FirstFrame;
         } else {
-            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]");
+            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon|print] [--dark] [--screenshot FILE.png | --first-frame]");
         }
     }
     const auto size = page_size(page);
     const orlith::host::WindowDescription window{
-        .title = page == Page::Icons ? "Icon sheet" : page == Page::Widgets ? "Widgets" : "Ribbon",
+        .title = page == Page::Icons     ? "Icon sheet"
+                 : page == Page::Widgets ? "Widgets"
+                 : page == Page::Ribbon  ? "Ribbon"
+                                         : "Print page",
         .width = size.x,
         .height = size.y,
         .min_width = size.x,

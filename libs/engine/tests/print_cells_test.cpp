@@ -218,15 +218,46 @@ TEST_F(PrintCells, DataBarsInsideTheCell) {
               "q\n0 985 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 34.268 988.92 Tm\n(10) Tj\nET\nQ\n");
 }
 
-TEST_F(PrintCells, IconSetsDrawNoIcon) {
+TEST_F(PrintCells, IconSetsDrawTheirIconsBeforeTheValue) {
     put("A1", Value::number(5));
     put("A2", Value::number(9));
-    add("A1:A2", CfRule::IconSet{"3Arrows", {}, false, true}, 1);
-    // Only the values print.
-    EXPECT_EQ(draw("A1:A2"),
-              "q\n0 985 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 40.384 988.92 Tm\n(5) Tj\nET\nQ\n"
-              "q\n0 970 48 15 re W n\nBT\n0 0 0 rg\n/F1 11 Tf\n1 0 0 1 40.384 973.92 Tm\n(9) Tj\nET\nQ\n");
-    EXPECT_EQ(painted("A1:A2", DENSE_CELL_LIMIT), (std::vector<std::string>{"A1", "A2"}));
+    struct Case {
+        const char* set;
+        std::size_t first_mark;  // the icon's first mark in the A1 cell's drawing
+        orlith_pdf::Rgb a1_color, a2_color;
+    };
+    const orlith_pdf::Rgb red{0xD1, 0x3B, 0x2F}, green{0x2E, 0x9E, 0x4F}, ring{0xA0, 0xA0, 0xA0};
+    const Case cases[] = {
+        {"3Arrows", 6, red, green},
+        {"3TrafficLights1", 7, red, green},
+        {"5Rating", 7, ring, ring},
+    };
+    for (const Case& c : cases) {
+        sheet().cond_formats.clear();
+        add("A1:A2", CfRule::IconSet{c.set, {}, false, true}, 1);
+        orlith_pdf::Page page;
+        page.height = PAGE_HEIGHT;
+        page.marks.emplace();
+        cf::CfCache cache;
+        draw_block(page, block("A1:A2"), false, &cache);
+        std::vector<orlith_pdf::Rgb> icons;
+        std::vector<std::string> texts;
+        for (const orlith_pdf::Mark& m : *page.marks) {
+            if (const auto* shape = std::get_if<orlith_pdf::mark::Shape>(&m); shape && shape->fill)
+                icons.push_back(*shape->fill);
+            if (const auto* circle = std::get_if<orlith_pdf::mark::Circle>(&m))
+                icons.push_back(circle->fill ? *circle->fill : circle->stroke->color);
+            if (const auto* text = std::get_if<orlith_pdf::mark::Text>(&m)) {
+                EXPECT_FALSE(icons.empty()) << c.set << ": the icon goes under the value";
+                texts.push_back(text->text);
+            }
+        }
+        EXPECT_EQ(page.marks->at(0).index(), c.first_mark) << c.set;
+        ASSERT_EQ(icons.size(), 2u) << c.set;
+        EXPECT_EQ(icons[0], c.a1_color) << c.set;
+        EXPECT_EQ(icons[1], c.a2_color) << c.set;
+        EXPECT_EQ(texts, (std::vector<std::string>{"5", "9"})) << c.set;
+    }
     const Look a1 = cell("A1");
     ASSERT_TRUE(a1.cf);
     EXPECT_FALSE(a1.cf->hide_value);

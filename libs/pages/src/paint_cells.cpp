@@ -128,6 +128,7 @@ void fill_pass(orlith_pdf::Page& page, const Block& block, const std::vector<Pai
             page.rect_stroke(GRIDLINE_COLOR, r.x, r.y, r.w, r.h, gridline_width(block.scale));
         }
         if (p.look.cf && p.look.cf->bar) draw_data_bar(page, r, *p.look.cf->bar, block.k);
+        if (p.look.cf && p.look.cf->icon) draw_cf_icon(page, r, *p.look.cf->icon, block.k);
     }
 }
 

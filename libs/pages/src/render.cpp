@@ -1,6 +1,7 @@
 #include "orlith_pages/render.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -135,11 +136,8 @@ void paint_page(orlith_pdf::PdfDoc& doc, const PageJob& job, const HfContext& co
     draw_header_footer(page, layout, *header, *footer, context);
 }
 
-}  // namespace
-
-orlith_pdf::PdfDoc render_document(const Workbook& book, const std::vector<SheetLayout>& layouts,
-                                   std::string_view title, std::string_view path, const CellSource& cells) {
-    orlith_pdf::PdfDoc doc;
+void render_pages_into(orlith_pdf::PdfDoc& doc, const Workbook& book, const std::vector<SheetLayout>& layouts,
+                 std::string_view title, std::string_view path, const CellSource& cells) {
     doc.info.title = book.props.title.empty() ? std::string(title) : book.props.title;
     doc.info.author = book.props.author;
 
@@ -165,7 +163,23 @@ orlith_pdf::PdfDoc render_document(const Workbook& book, const std::vector<Sheet
             paint_page(doc, job, context, i);
         }
     }
+}
+
+}  // namespace
+
+orlith_pdf::PdfDoc render_document(const Workbook& book, const std::vector<SheetLayout>& layouts,
+                                   std::string_view title, std::string_view path, const CellSource& cells) {
+    orlith_pdf::PdfDoc doc;
+    render_pages_into(doc, book, layouts, title, path, cells);
     return doc;
+}
+
+std::vector<orlith_pdf::Page> render_marks(const Workbook& book, const std::vector<SheetLayout>& layouts,
+                                           std::string_view title, std::string_view path, const CellSource& cells) {
+    orlith_pdf::PdfDoc doc;
+    doc.keep_marks = true;
+    render_pages_into(doc, book, layouts, title, path, cells);
+    return {std::make_move_iterator(doc.pages.begin()), std::make_move_iterator(doc.pages.end())};
 }
 
 RenderedPdf render_pdf(const Workbook& book, const std::vector<SheetLayout>& layouts, std::string_view title,

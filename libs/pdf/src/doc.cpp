@@ -241,6 +241,7 @@ Page& PdfDoc::add_page(float width, float height) {
     page.embedding = embedding_;
     page.width = side(width, LETTER_WIDTH);
     page.height = side(height, LETTER_HEIGHT);
+    if (keep_marks) page.marks.emplace();
     return page;
 }
 

@@ -57,24 +57,28 @@ const char* append_paint_style(std::string& out, std::optional<Rgb> fill, std::o
 }  // namespace
 
 void Page::save() {
+    keep(mark::Save{});
     content += "q\n";
     if (save_depth < std::numeric_limits<std::uint32_t>::max()) ++save_depth;
 }
 
 void Page::restore() {
     if (save_depth == 0) return;
+    keep(mark::Restore{});
     content += "Q\n";
     --save_depth;
 }
 
 void Page::clip_rect(float x, float y, float w, float h) {
     if (!takes_more()) return;
+    keep(mark::Clip{x, y, std::max(w, 0.0f), std::max(h, 0.0f)});
     append_numbers(content, {x, height - (y + h), std::max(w, 0.0f), std::max(h, 0.0f)});
     content += "re W n\n";
 }
 
 void Page::fill_rect(Rgb color, float x, float y, float w, float h) {
     if (!finite({x, y}) || !positive(w) || !positive(h) || !takes_more()) return;
+    keep(mark::Fill{color, x, y, w, h});
     append_rgb_op(content, color, false);
     content += '\n';
     append_numbers(content, {x, height - (y + h), w, h});
@@ -83,6 +87,7 @@ void Page::fill_rect(Rgb color, float x, float y, float w, float h) {
 
 void Page::rect_stroke(Rgb color, float x, float y, float w, float h, float width) {
     if (!finite({x, y, w, h}) || !takes_more()) return;
+    keep(mark::Frame{color, x, y, w, h, line_width(width)});
     append_stroke_style(content, color, width, {});
     content += '\n';
     append_numbers(content, {x, height - (y + h), w, h});
@@ -92,6 +97,7 @@ void Page::rect_stroke(Rgb color, float x, float y, float w, float h, float widt
 void Page::stroke_line_dashed(Rgb color, std::span<const float> dash, float x1, float y1, float x2, float y2,
                               float width) {
     if (!finite({x1, y1, x2, y2}) || !takes_more()) return;
+    keep(mark::Line{{{x1, y1}, {x2, y2}}, color, line_width(width), {dash.begin(), dash.end()}});
     append_stroke_style(content, color, width, dash);
     content += '\n';
     append_numbers(content, {x1, height - y1});
@@ -102,6 +108,7 @@ void Page::stroke_line_dashed(Rgb color, std::span<const float> dash, float x1, 
 
 void Page::polyline(std::span<const Point> points, Rgb color, std::span<const float> dash, float width) {
     if (points.size() < 2 || !finite_points(points) || !takes_more()) return;
+    keep(mark::Line{{points.begin(), points.end()}, color, line_width(width), {dash.begin(), dash.end()}});
     append_stroke_style(content, color, width, dash);
     content += " 1 j\n";
     path(content, points, false, height);
@@ -110,6 +117,7 @@ void Page::polyline(std::span<const Point> points, Rgb color, std::span<const fl
 
 void Page::polygon(std::span<const Point> points, std::optional<Rgb> fill, std::optional<Stroke> stroke) {
     if (points.size() < 2 || (!fill && !stroke) || !finite_points(points) || !takes_more()) return;
+    keep(mark::Shape{{points.begin(), points.end()}, fill, stroke});
     const char* paint = append_paint_style(content, fill, stroke, true);
     path(content, points, true, height);
     content += paint;
@@ -117,6 +125,7 @@ void Page::polygon(std::span<const Point> points, std::optional<Rgb> fill, std::
 
 void Page::circle(std::optional<Rgb> fill, std::optional<Stroke> stroke, float cx, float cy, float r) {
     if (!finite({cx, cy}) || !positive(r) || (!fill && !stroke) || !takes_more()) return;
+    keep(mark::Circle{fill, stroke, cx, cy, r});
     const char* paint = append_paint_style(content, fill, stroke, false);
     const float k = CIRCLE_CONTROL * r;
     const float X = cx;
@@ -143,6 +152,7 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
     const float sine = turned ? std::sin(angle) : 0.0f;
     const float cosine = turned ? std::cos(angle) : 1.0f;
     const float font_size = std::min(size, MAX_FONT_SIZE);
+    keep(mark::Text{font, color, std::string(text), x, y, font_size, turned ? angle : 0.0f});
     content += "BT\n";
     append_rgb_op(content, color, false);
     content += '\n';
@@ -211,6 +221,7 @@ void Page::image_rgba(std::span<const std::uint8_t> rgba, std::uint32_t pixel_wi
     if (opaque != 255) image.alpha = std::move(alpha);
     images.push_back(std::move(image));
     if (!takes_more()) return;
+    keep(mark::Picture{images.size() - 1, x, y, w, h});
     content += "q ";
     append_numbers(content, {w, 0, 0, h, x, height - (y + h)});
     content += "cm /Im";

@@ -83,91 +83,69 @@ TEST_F(PreviewCache, AFailedPreviewHasNoPages) {
     EXPECT_TRUE(backstage::preview_pages(options, doc(), [](const json&) { return json{{"pageList", 3}}; }).empty());
 }
 
-// Paints one page of a workbook and keeps the texts it drew with their clips.
+// Paints a drawn page at half size into a painter that starts clipped to the window.
 class PaintPage : public ImGuiTest {
 protected:
     PaintPage() {
         headless_io(ImVec2(800, 800));
         build_font_atlas();
+        page.width = 600;
+        page.height = 800;
+        page.marks.emplace();
     }
 
-    struct Drawn {
-        std::string text;
-        gui::Rect clip;
-        float x;
-    };
-
-    std::vector<Drawn> paint(const json& entry, gui::Rect box = {{0, 0}, {612, 792}}) {
-        gui::Painter painter({{-1000, -1000}, {5000, 5000}});
-        backstage::paint_page(painter, box, entry, book, orlith_ui::theme::Tokens{}, 612);
-        std::vector<Drawn> drawn;
-        for (const auto& shape : painter.shapes())
-            if (const auto* text = std::get_if<gui::shape::Text>(&shape.kind))
-                drawn.push_back({text->text, shape.clip, text->pos.x});
-        EXPECT_EQ(painter.clip(), (gui::Rect{{-1000, -1000}, {5000, 5000}})) << "the clip is given back";
-        return drawn;
+    const std::vector<gui::Shape>& paint() {
+        painter.restart(WINDOW);
+        backstage::paint_page(painter, {{100, 50}, {400, 450}}, page);
+        EXPECT_EQ(painter.clip(), WINDOW) << "the clip is given back";
+        shapes.assign(painter.shapes().begin(), painter.shapes().end());
+        return shapes;
     }
 
-    orlith_model::sheet::Sheet& sheet() { return *book.sheet_mut(0); }
-
-    static json page(std::string sheet, std::string range) { return {{"sheet", sheet}, {"range", range}}; }
-
-    Workbook book = Workbook::make();
-    // Column A at scale 1: from the left margin, 64 × 0.75 points wide.
-    static constexpr float A_LEFT = 0.7f * 72, A_RIGHT = A_LEFT + 48;
+    static constexpr gui::Rect WINDOW{{0, 0}, {800, 800}};
+    orlith_pdf::Page page;
+    gui::Painter painter{WINDOW};
+    std::vector<gui::Shape> shapes;
 };
 
-TEST_F(PaintPage, TextsRunOnOnlyWhereTheyMay) {
-    struct Case {
-        std::string name;
-        Value a1, b1;
-        float right;
-    };
-    const std::vector<Case> cases = {
-        {"text over empty neighbours", Value::from("a long heading over the rest"), Value(), A_LEFT + 48 * 3},
-        {"text next to a filled cell", Value::from("a long heading over the rest"), Value::from("x"), A_RIGHT},
-        {"a number", Value::number(12), Value(), A_RIGHT},
-    };
-    for (const Case& c : cases) {
-        sheet().set_value(0, 0, c.a1);
-        sheet().set_value(0, 1, c.b1);
-        const auto drawn = paint(page("Sheet1", "A1:C3"));
-        ASSERT_FALSE(drawn.empty()) << c.name;
-        EXPECT_NEAR(drawn[0].clip.max.x, c.right, 0.01) << c.name;
-        EXPECT_NEAR(drawn[0].clip.min.x, A_LEFT, 0.01) << c.name;
-    }
-    EXPECT_GT(paint(page("Sheet1", "A1:C3"))[0].x, A_LEFT + 1) << "a number sits at the right";
+TEST_F(PaintPage, MarksLandScaledOnThePaperAndClipped) {
+    const orlith_pdf::Rgb blue{0, 0, 255};
+    page.fill_rect(blue, 10, 20, 100, 40);
+    page.save();
+    page.clip_rect(0, 0, 50, 50);
+    page.text_rotated(orlith_pdf::Font(orlith_pdf::Family::Helvetica, true, false), blue, "Sales", 4, 30, 20, 0);
+    page.restore();
+    page.stroke_line_dashed(blue, {}, 0, 100, 200, 100, 0.1f);
+    const auto& drawn = paint();
+    ASSERT_EQ(drawn.size(), 3u);
+
+    const auto* fill = std::get_if<gui::shape::Rectangle>(&drawn[0].kind);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->rect, (gui::Rect{{105, 60}, {155, 80}}));
+    EXPECT_EQ(fill->fill, gui::Rgba::opaque(0x0000FF));
+    EXPECT_EQ(drawn[0].clip, (gui::Rect{{100, 50}, {400, 450}})) << "nothing spills off the paper";
+
+    const auto* text = std::get_if<gui::shape::Text>(&drawn[1].kind);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Sales");
+    EXPECT_EQ(text->pos, (gui::Vec2{102, 65})) << "placed by its baseline";
+    EXPECT_FLOAT_EQ(text->font.size, 10);
+    EXPECT_NE(text->font.family.find("bold"), std::string::npos) << text->font.family;
+    EXPECT_EQ(drawn[1].clip, (gui::Rect{{100, 50}, {125, 75}}));
+
+    const auto* line = std::get_if<gui::shape::Path>(&drawn[2].kind);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(drawn[2].clip, (gui::Rect{{100, 50}, {400, 450}})) << "restore gives the clip back";
+    EXPECT_FLOAT_EQ(line->width, 1) << "hairlines stay visible";
 }
 
-TEST_F(PaintPage, OnlyANamedSheetAndARangePaint) {
-    sheet().set_value(0, 0, Value::from("hello"));
-    const std::vector<std::pair<json, std::size_t>> cases = {
-        {page("SHEET1", "A1:B2"), 1}, {page("Gone", "A1:B2"), 0}, {page("Sheet1", "nowhere"), 0},
-        {json::array(), 0},           {json{{"sheet", "Sheet1"}}, 0},
-    };
-    for (const auto& [entry, texts] : cases) EXPECT_EQ(paint(entry).size(), texts) << entry.dump();
-}
-
-TEST_F(PaintPage, APageDrawsAtMost201RowsBy61Columns) {
-    sheet().default_row_height = 0.1f;
-    sheet().default_col_width = 0.1f;
-    for (std::uint32_t r = 0; r < 210; ++r)
-        for (std::uint32_t c = 0; c < 70; ++c) sheet().set_value(r, c, Value::number(1));
-    EXPECT_EQ(paint(page("Sheet1", "A1:BZ300")).size(), 201u * 61u);
-}
-
-TEST_F(PaintPage, HiddenRowsAndWideMarginsLeaveNoTrace) {
-    sheet().set_value(0, 0, Value::from("top"));
-    sheet().set_value(1, 0, Value::from("hidden"));
-    sheet().set_value(2, 0, Value::from("below"));
-    sheet().rows.make_mut()[1].hidden = true;
-    const auto drawn = paint(page("Sheet1", "A1:A3"));
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[1].text, "below");
-    EXPECT_NEAR(drawn[1].clip.min.y, drawn[0].clip.max.y, 0.01) << "the hidden row takes no room";
-
-    sheet().print.margins = {std::nanf(""), 3, 5, 5, 0, 0};
-    EXPECT_TRUE(paint(page("Sheet1", "A1:A3"), {{0, 0}, {612, 400}}).empty()) << "no printable area";
+TEST_F(PaintPage, APageWithoutMarksOrSizePaintsNothing) {
+    page.fill_rect({0, 0, 0}, 10, 20, 100, 40);
+    page.width = 0;
+    EXPECT_TRUE(paint().empty());
+    page.width = 600;
+    page.marks.reset();
+    EXPECT_TRUE(paint().empty());
 }
 
 // The Print page; its square button shares the label of the navigation's item.
@@ -197,7 +175,7 @@ protected:
 TEST_F(PrintPage, AFailedPreviewHasNothingToPrint) {
     open(Page::Print);
     ASSERT_TRUE(app.backstage->print.preview);
-    app.backstage->print.preview->second = json();  // as "file.printPreview" failing leaves it
+    app.backstage->print.preview->second = backstage::Preview();  // as "file.printPreview" failing leaves it
     frame();
     EXPECT_TRUE(shows("Nothing to print."));
     EXPECT_FALSE(shows("Next page"));

@@ -92,6 +92,24 @@ json preview_entry(std::size_t number, const SheetLayout& layout, const orlith_m
     };
 }
 
+// What a print of the active document needs, from the parameters of `command`.
+struct PrintJob {
+    const orlith_model::workbook::Workbook& book;
+    std::vector<SheetLayout> layouts;
+    std::string title, path;
+};
+
+orlith_core::Result<PrintJob, EngineError> print_job(const Session& session, const json& params,
+                                                     std::string_view command) {
+    auto options = print_options(params, command);
+    if (!options) return options.error();
+    auto found = session.doc();
+    if (!found) return found.error();
+    const DocState& doc = **found;
+    return PrintJob{*doc.wb, orlith_pages::layouts(*doc.wb, *options), doc.display_title(),
+                    doc.path ? doc.path->string() : std::string()};
+}
+
 }  // namespace
 
 std::vector<CommandSpec> specs() {
@@ -109,14 +127,16 @@ std::vector<CommandSpec> specs() {
 
 orlith_core::Result<orlith_pages::RenderedPdf, EngineError> build_pdf(const Session& session, const json& params,
                                                         std::string_view command) {
-    auto options = print_options(params, command);
-    if (!options) return options.error();
-    auto found = session.doc();
-    if (!found) return found.error();
-    const DocState& doc = **found;
-    const std::string path = doc.path ? doc.path->string() : std::string();
-    return orlith_pages::render_pdf(*doc.wb, orlith_pages::layouts(*doc.wb, *options), doc.display_title(), path,
-                                    shown_cells());
+    auto job = print_job(session, params, command);
+    if (!job) return job.error();
+    return orlith_pages::render_pdf(job->book, job->layouts, job->title, job->path, shown_cells());
+}
+
+orlith_core::Result<std::vector<orlith_pdf::Page>, EngineError> preview_marks(const Session& session,
+                                                                             const json& params) {
+    auto job = print_job(session, params, "file.printPreview");
+    if (!job) return job.error();
+    return orlith_pages::render_marks(job->book, job->layouts, job->title, job->path, shown_cells());
 }
 
 orlith_core::Result<json, EngineError> export_pdf(Session& session, const json& params) {

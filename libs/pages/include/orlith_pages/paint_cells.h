@@ -28,7 +28,7 @@ struct PaintedCell {
 std::vector<PaintedCell> painted_cells(const Block& block, CondLooks* cf,
                                        std::uint64_t dense_limit = DENSE_CELL_LIMIT);
 
-// The inside of a block: fills, merged-area outlines and data bars, then
+// The inside of a block: fills, merged-area outlines, data bars and icons, then
 // borders, then each painted cell's picture and text. The caller clips.
 void draw_block(orlith_pdf::Page& page, const Block& block, bool gridlines, CondLooks* cf,
                 std::uint64_t dense_limit = DENSE_CELL_LIMIT);
@@ -39,5 +39,8 @@ void draw_border(orlith_pdf::Page& page, orlith_model::style::Color color, orlit
 
 // A bar of `length` (clamped to 0 to 1) of the cell's inner width, inset 1.5 pixels.
 void draw_data_bar(orlith_pdf::Page& page, const Block::Rect& rect, const DataBarLook& bar, float k);
+
+// A conditional format's icon at the cell's left, 12 pixels across, as the grid shows it.
+void draw_cf_icon(orlith_pdf::Page& page, const Block::Rect& rect, const IconLook& icon, float k);
 
 }  // namespace orlith_pages

@@ -26,6 +26,11 @@ orlith_pdf::PdfDoc render_document(const orlith_model::workbook::Workbook& book,
                                    const std::vector<SheetLayout>& layouts, std::string_view title,
                                    std::string_view path, const CellSource& cells);
 
+// The pages render_document makes, each keeping its marks, for painting on screen.
+std::vector<orlith_pdf::Page> render_marks(const orlith_model::workbook::Workbook& book,
+                                           const std::vector<SheetLayout>& layouts, std::string_view title,
+                                           std::string_view path, const CellSource& cells);
+
 // render_document, finished.
 RenderedPdf render_pdf(const orlith_model::workbook::Workbook& book, const std::vector<SheetLayout>& layouts,
                        std::string_view title, std::string_view path, const CellSource& cells);

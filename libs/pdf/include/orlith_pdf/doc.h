@@ -26,6 +26,8 @@ struct PdfDoc {
     // Where text the standard fonts cannot show finds its faces; null for the
     // process's. Set before the first page.
     const FaceTable* faces = nullptr;
+    // New pages keep their marks.
+    bool keep_marks = false;
 
     // A new last page; a size that is not finite falls back to 612 × 792 points
     // and a finite one is clamped to 3 … 14400.

@@ -11,27 +11,14 @@
 #include <vector>
 
 #include "orlith_pdf/font.h"
+#include "orlith_pdf/marks.h"
+#include "orlith_pdf/shapes.h"
 
 namespace orlith_pdf {
 
 namespace detail {
 class Embedding;
 }
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend constexpr bool operator==(Rgb, Rgb) noexcept = default;
-};
-
-// Points from the page's top-left corner, y downwards.
-struct Point {
-    float x = 0, y = 0;
-};
-
-struct Stroke {
-    Rgb color;
-    float width = 0;  // points; one not above 0 draws the thinnest line
-};
 
 // A picture placed on a page: 8-bit RGB rows from the top, and the alpha bytes
 // only when some pixel is not fully opaque.
@@ -49,6 +36,9 @@ struct Page {
     static constexpr std::size_t CONTENT_CAP = std::size_t{64} << 20;
 
     std::string content;
+    // What the operations drew, kept only when set (the print preview sets it):
+    // the same operations then paint the page on screen as in the file.
+    std::optional<std::vector<Mark>> marks;
     std::vector<ImageData> images;  // drawn as /Im1, /Im2, … in this order
     std::array<bool, Font::COUNT> fonts_used{};
     float width = 612, height = 792;
@@ -100,6 +90,9 @@ private:
     std::vector<TextRun> text_runs(Font font, std::string_view text);
 
     bool takes_more() const noexcept { return content.size() <= CONTENT_CAP; }
+    void keep(Mark mark) {
+        if (marks) marks->push_back(std::move(mark));
+    }
 };
 
 }  // namespace orlith_pdf

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "backstage/pages.h"
+#include "orlith_engine/cmd/print.h"
 #include "orlith_ui/backstage/print_page.h"
 #include "orlith_ui/printing/show.h"
 #include "orlith_ui/sheet_app.h"
@@ -21,7 +22,9 @@ namespace {
 using nlohmann::json;
 namespace detail = widgets::detail;
 
-constexpr float LEFT_WIDTH = 250, PRINT_COLUMN_GAP = 24, SCOPE_WIDTH = 230;
+constexpr float LEFT_WIDTH = 250, PRINT_COLUMN_GAP = 40, SCOPE_WIDTH = 230;
+// Room between the printer's controls, and between them and the Print tile.
+constexpr float CONTROL_GAP = 8, SECTION_GAP = 16;
 constexpr std::string_view ACTIVE_SHEETS = "Print Active Zarara", WHOLE_WORKBOOK = "Print Entire Workbook";
 
 void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options, Requests& requests) {
@@ -78,9 +81,14 @@ void options_block(SheetApp& app, blocks::Canvas& c, PrintOptions& options) {
 void left_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, Requests& requests) {
     ImGui::BeginGroup();
     ImGui::PushItemWidth(LEFT_WIDTH);
-    if (app.services.print_discover) printing::show(c.ctx, app.printing, app.services.print_discover);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, CONTROL_GAP});
+    if (app.services.print_discover) {
+        printing::show(c.ctx, app.printing, app.services.print_discover);
+        blocks::space(SECTION_GAP);
+    }
     print_button(app, c, options, requests);
     options_block(app, c, options);
+    ImGui::PopStyleVar();
     ImGui::PopItemWidth();
     ImGui::EndGroup();
 }
@@ -94,7 +102,7 @@ bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, b
     return clicked && enabled;
 }
 
-void paper(blocks::Canvas& c, const SheetApp& app, const json& entry) {
+void paper(blocks::Canvas& c, const json& entry, const orlith_pdf::Page* drawn) {
     const Paper size = paper_size(entry);
     const float s = preview_scale(size);
     const gui::Rect box = detail::reserve({size.width * s, size.height * s});
@@ -103,11 +111,11 @@ void paper(blocks::Canvas& c, const SheetApp& app, const json& entry) {
                    corners);
     c.painter.rect(box, c.tokens.cell_bg, std::nullopt, 1, corners);
     c.painter.rect(box, std::nullopt, c.tokens.border, 1, corners);
-    paint_page(c.painter, box, entry, *app.session.active_doc()->wb, c.tokens, size.width);
+    if (drawn != nullptr) paint_page(c.painter, box, *drawn);
     c.note("preview", "Page preview", box);
 }
 
-void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::span<const json> pages) {
+void right_column(blocks::Canvas& c, PrintOptions& options, std::span<const json> pages) {
     ImGui::BeginGroup();
     if (pages.empty()) {
         blocks::dim(c, c.tr("Nothing to print."));
@@ -117,7 +125,8 @@ void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::
     const auto last = static_cast<std::uint32_t>(pages.size() - 1);
     options.page = std::min(options.page, last);
     const json& entry = pages[options.page];
-    paper(c, app, entry);
+    const std::vector<orlith_pdf::Page>& drawn = options.preview->second.drawn;
+    paper(c, entry, options.page < drawn.size() ? &drawn[options.page] : nullptr);
     blocks::space(4);
     // Formatted in buffers on the stack: the page draws these every frame.
     fmt::memory_buffer place;
@@ -140,8 +149,10 @@ void right_column(SheetApp& app, blocks::Canvas& c, PrintOptions& options, std::
 
 PreviewRunner session_preview(SheetApp& app) {
     return [&app](const json& params) {
-        auto preview = app.session.run("file.printPreview", params);
-        return preview ? std::move(preview).value() : json();
+        auto list = app.session.run("file.printPreview", params);
+        if (!list) return Preview();
+        auto drawn = orlith_engine::cmd::print::preview_marks(app.session, params);
+        return Preview(std::move(list).value(), drawn ? std::move(drawn).value() : std::vector<orlith_pdf::Page>());
     };
 }
 
@@ -152,7 +163,7 @@ void print(SheetApp& app, blocks::Canvas& c, Backstage& state, Requests& request
     const std::span<const json> pages = preview_pages(options, *app.session.active_doc(), run);
     left_column(app, c, options, requests);
     ImGui::SameLine(0, PRINT_COLUMN_GAP);
-    right_column(app, c, options, pages);
+    right_column(c, options, pages);
 }
 
 }  // namespace pages

@@ -14,7 +14,11 @@ void show(const gui::Context& ctx, State& state, const DiscoveryService& discove
                         tr("One-sided"),       tr("Two-sided: long edge"), tr("Two-sided: short edge"),
                         tr("Grayscale")};
     state.show(ctx, "orlith_print_settings", discover, labels);
-    if (state.status) ImGui::TextUnformatted(feedback(*state.status, language).c_str());
+    if (!state.status) return;
+    // Wrapped within the column, so a long message stays clear of what follows.
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::CalcItemWidth());
+    ImGui::TextUnformatted(feedback(*state.status, language).c_str());
+    ImGui::PopTextWrapPos();
 }
 
 }  // namespace orlith_ui::printing

@@ -29,6 +29,10 @@ orlith_core::Result<orlith_pages::PrintOptions, EngineError> print_options(const
 orlith_core::Result<orlith_pages::RenderedPdf, EngineError> build_pdf(const Session& session, const nlohmann::json& params,
                                                         std::string_view command);
 
+// The pages "file.printPreview" describes, drawn and keeping their marks.
+orlith_core::Result<std::vector<orlith_pdf::Page>, EngineError> preview_marks(const Session& session,
+                                                                             const nlohmann::json& params);
+
 // The active document's sheets as a PDF, written to "path" or returned as base64.
 orlith_core::Result<nlohmann::json, EngineError> export_pdf(Session& session, const nlohmann::json& params);
 // The PDF for the print spooler as base64, also written to "path" when given.

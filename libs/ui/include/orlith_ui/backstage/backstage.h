@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_pdf/page.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/rect.h"
@@ -105,13 +106,22 @@ struct PreviewKey {
     bool operator==(const PreviewKey&) const = default;
 };
 
+// A print preview: the engine's list of the pages (null when it failed) and the
+// same pages drawn as they print (none when drawing failed).
+struct Preview {
+    Preview(nlohmann::json list = nullptr, std::vector<orlith_pdf::Page> drawn = {})
+        : list(std::move(list)), drawn(std::move(drawn)) {}
+    nlohmann::json list;
+    std::vector<orlith_pdf::Page> drawn;
+};
+
 // The Print page's own options, fresh with each opening.
 struct PrintOptions {
     std::uint32_t page = 0;
     bool whole_workbook = false;
     bool fit_to_page = false;
-    // The last preview (null when it failed) and what it was made from.
-    std::optional<std::pair<PreviewKey, nlohmann::json>> preview;
+    // The last preview and what it was made from.
+    std::optional<std::pair<PreviewKey, Preview>> preview;
 };
 
 // The File view while it covers the window.

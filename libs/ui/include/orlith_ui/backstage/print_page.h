@@ -16,9 +16,6 @@ struct DocState;
 namespace orlith_ui {
 struct SheetApp;
 }
-namespace orlith_model::workbook {
-class Workbook;
-}
 
 // The Print page's preview, apart from its drawing.
 namespace orlith_ui::backstage {
@@ -39,8 +36,8 @@ float preview_scale(const Paper& paper);
 // The parameters of the preview and of the print job.
 nlohmann::json print_params(const PrintOptions& options);
 
-// Runs "file.printPreview" with the parameters; null when it fails.
-using PreviewRunner = std::function<nlohmann::json(const nlohmann::json& params)>;
+// Runs "file.printPreview" with the parameters and draws its pages.
+using PreviewRunner = std::function<Preview(const nlohmann::json& params)>;
 
 // The runner the page uses: the engine session, without the interface's handling.
 PreviewRunner session_preview(SheetApp& app);
@@ -50,9 +47,7 @@ PreviewRunner session_preview(SheetApp& app);
 std::span<const nlohmann::json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
                                               const PreviewRunner& run);
 
-// Paints the cell texts of one page entry into the paper drawn at `box`, whose
-// width stands for `paper_width` points.
-void paint_page(gui::Painter& painter, gui::Rect box, const nlohmann::json& entry,
-                const orlith_model::workbook::Workbook& book, const theme::Tokens& tokens, float paper_width);
+// Paints a drawn page into the paper at `box`, scaled so the page's width fills it.
+void paint_page(gui::Painter& painter, gui::Rect box, const orlith_pdf::Page& page);
 
 }  // namespace orlith_ui::backstage

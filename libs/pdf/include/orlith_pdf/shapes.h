@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orlith_pdf {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend constexpr bool operator==(Rgb, Rgb) noexcept = default;
+};
+
+// Points from the page's top-left corner, y downwards.
+struct Point {
+    float x = 0, y = 0;
+};
+
+struct Stroke {
+    Rgb color;
+    float width = 0;  // points; one not above 0 draws the thinnest line
+};
+
+}  // namespace orlith_pdf
