@@ -36,7 +36,11 @@ constexpr std::uint16_t COMMON[] = {
     0x2303, 0x2303,  // ⌃
     0x2318, 0x2318,  // ⌘ ⌥
     0x2325, 0x2325,
-    0x25A0, 0x25FF,  // geometric shapes: ▲ ▼ ▶ ◀ ▾ of arrows and drop-downs
+    0x25B2, 0x25B2,  // ▲ ▶ ▼ ▾ ◀ of arrows and drop-downs
+    0x25B6, 0x25B6,
+    0x25BC, 0x25BC,
+    0x25BE, 0x25BE,
+    0x25C0, 0x25C0,
     0x2605, 0x2605,  // ★ ✓ of the Symbol menu, ✕ of the buttons that remove a row
     0x2713, 0x2713,
     0x2715, 0x2715,
