@@ -74,8 +74,10 @@ TEST(Gallery, PagesMatchTheirGoldensInTheLightAndTheDarkTheme) {
         const char* page;
         const char* theme;
     };
-    const Case cases[] = {{"icons", "light"}, {"icons", "dark"}, {"widgets", "light"}, {"widgets", "dark"},
-                         {"ribbon", "light"},  {"ribbon", "dark"},   {"print", "light"},  {"print", "dark"}};
+    std::vector<Case> cases;
+    for (const char* page :
+         {"icons", "widgets", "ribbon", "page_layout", "data", "window", "format_cells", "context_menu", "print"})
+        for (const char* theme : {"light", "dark"}) cases.push_back({page, theme});
     for (const auto& c : cases) {
         const std::string name = std::string(c.page) + "_" + c.theme + ".png";
         SCOPED_TRACE(name);

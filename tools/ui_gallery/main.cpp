@@ -1,9 +1,11 @@
-// ui_gallery [--page icons|widgets|ribbon|print] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
-// interface's icons, widgets, ribbon or Print page in the light or the dark theme, writes one screenshot of it and exits, or
-// prints how long the first frame took to come and exits.
+// ui_gallery [--page PAGE] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the interface (its
+// icons, widgets, a ribbon tab or the whole window, the PAGES below) in the light or the dark theme, writes one
+// screenshot of it and exits, or prints how long the first frame took to come and exits.
 #include <imgui.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "print_page.h"
 #include "ribbon_page.h"
 #include "widget_page.h"
+#include "window_page.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/theme/apply.h"
 #include "orlith_ui/theme/font_set.h"
@@ -65,20 +68,45 @@ struct Timings {
     }
 };
 
-enum class Page { Icons, Widgets, Ribbon, Print };
+enum class Page { Icons, Widgets, Ribbon, Window, Print };
+
+struct PageKind {
+    std::string_view name;
+    Page page;
+    std::string_view ribbon_tab = {};
+    ui_gallery::WindowScene scene = ui_gallery::WindowScene::Plain;
+};
+
+constexpr std::array<PageKind, 9> PAGES{{
+    {"icons", Page::Icons},
+    {"widgets", Page::Widgets},
+    {"ribbon", Page::Ribbon, "Home"},
+    {"page_layout", Page::Ribbon, "Page Layout"},
+    {"data", Page::Ribbon, "Data"},
+    {"window", Page::Window},
+    {"format_cells", Page::Window, {}, ui_gallery::WindowScene::FormatCells},
+    {"context_menu", Page::Window, {}, ui_gallery::WindowScene::ContextMenu},
+    {"print", Page::Print},
+}};
 
 gui::Vec2 page_size(Page page) {
-    if (page == Page::Ribbon) return ui_gallery::ribbon_page_size();
-    if (page == Page::Print) return ui_gallery::print_page_size();
-    return page == Page::Icons ? ui_gallery::icon_sheet_size() : ui_gallery::widget_page_size();
+    switch (page) {
+        case Page::Icons: return ui_gallery::icon_sheet_size();
+        case Page::Widgets: return ui_gallery::widget_page_size();
+        case Page::Ribbon: return ui_gallery::ribbon_page_size();
+        case Page::Print: return ui_gallery::print_page_size();
+        case Page::Window: break;
+    }
+    return ui_gallery::window_page_size();
 }
 
 enum class Mode { Window, Screenshot, FirstFrame };
 
 class Gallery final : public gui::Application {
 public:
-    Gallery(Page page, const theme::Tokens& tokens, Mode mode, std::string screenshot, const Timings& timings)
-        : page_(page), tokens_(tokens), mode_(mode), screenshot_(std::move(screenshot)), timings_(timings) {}
+    Gallery(const PageKind& page, bool dark, Mode mode, std::string screenshot, const Timings& timings)
+        : kind_(page), page_(page.page), tokens_(dark ? theme::DARK : theme::LIGHT), dark_(dark), mode_(mode),
+          screenshot_(std::move(screenshot)), timings_(timings) {}
 
     void raw_input_hook(gui::Context&, gui::FrameInput& input) override {
         ++frames_;
@@ -91,7 +119,7 @@ public:
         std::erase_if(input.events, [](const gui::Event& e) {
             return std::holds_alternative<gui::event::PointerMoved>(e) || std::holds_alternative<gui::event::Button>(e);
         });
-        if (frames_ == 1) {
+        if (frames_ == 1 && page_ == Page::Widgets) {
             input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, true, false, {}, {}});
             input.events.emplace_back(gui::event::KeyEvent{gui::Key::Right, false, false, {}, {}});
         }
@@ -100,6 +128,10 @@ public:
     }
 
     void logic(gui::Context& ctx) override {
+        if (page_ == Page::Window) {
+            if (!window_) window_.emplace(kind_.scene, dark_);
+            window_->logic(ctx);
+        }
         if (mode_ == Mode::Window) return;
         // The first frames install the fonts and settle the window's size and the shot's input.
         if (mode_ == Mode::Screenshot && frames_ == SHOT_FRAME) ctx.send_viewport_cmd(gui::viewport::Screenshot{1});
@@ -121,8 +153,12 @@ public:
             return;
         }
         if (page_ == Page::Ribbon) {
-            if (!ribbon_) ribbon_.emplace();
+            if (!ribbon_) ribbon_.emplace(kind_.ribbon_tab);
             ribbon_->draw(ctx);
+            return;
+        }
+        if (page_ == Page::Window) {
+            if (window_) window_->draw(ctx);
             return;
         }
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -142,7 +178,8 @@ public:
     }
 
 private:
-    static constexpr int SHOT_FRAME = 3;
+    // The window's pages build their fonts on their first frame and open their dialog or menu once laid out.
+    static constexpr int SHOT_FRAME = 6;
 
     // The atlas is baked before the first frame's input arrives; the second
     // frame's input comes once the first is presented.
@@ -173,14 +210,17 @@ private:
         finish(0, "");
     }
 
+    PageKind kind_;
     Page page_;
     theme::Tokens tokens_;
+    bool dark_;
     Mode mode_;
     std::string screenshot_;
     Timings timings_;
     int frames_ = 0;
     std::optional<gui::Vec2> pointer_target_;
     std::optional<ui_gallery::RibbonPage> ribbon_;
+    std::optional<ui_gallery::WindowPage> window_;
     std::optional<ui_gallery::PrintPage> print_;
 };
 
@@ -188,7 +228,7 @@ private:
 
 int main(int argc, char** argv) {
     since_start();
-    Page page = Page::Icons;
+    const PageKind* page = &PAGES[0];
     bool dark = false;
     Mode mode = Mode::Window;
     std::string screenshot;
@@ -197,11 +237,9 @@ int main(int argc, char** argv) {
         const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--dark") {
             dark = true;
-        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon" || next == "print")) {
-            page = next == "icons"     ? Page::Icons
-                   : next == "widgets" ? Page::Widgets
-                   : next == "ribbon"  ? Page::Ribbon
-                                       : Page::Print;
+        } else if (const auto* named = std::ranges::find(PAGES, next, &PageKind::name);
+                   arg == "--page" && named != PAGES.end()) {
+            page = named;
             ++i;
         } else if (arg == "--screenshot" && !next.empty() && mode == Mode::Window) {
             mode = Mode::Screenshot;
@@ -210,15 +248,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--first-frame" && mode == Mode::Window) {
             mode = Mode::FirstFrame;
         } else {
-            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon|print] [--dark] [--screenshot FILE.png | --first-frame]");
+            std::string pages;
+            for (const PageKind& kind : PAGES) pages.append(pages.empty() ? "" : "|").append(kind.name);
+            finish(2, "usage: ui_gallery [--page " + pages + "] [--dark] [--screenshot FILE.png | --first-frame]");
         }
     }
-    const auto size = page_size(page);
+    const auto size = page_size(page->page);
+    const std::string title(page->name);
     const orlith::host::WindowDescription window{
-        .title = page == Page::Icons     ? "Icon sheet"
-                 : page == Page::Widgets ? "Widgets"
-                 : page == Page::Ribbon  ? "Ribbon"
-                                         : "Print page",
+        .title = title,
         .width = size.x,
         .height = size.y,
         .min_width = size.x,
@@ -237,7 +275,7 @@ int main(int argc, char** argv) {
             timings.created = since_start();
             timings.theme = timings.created - timings.window - timings.font_set;
             return std::unique_ptr<gui::Application>(
-                std::make_unique<Gallery>(page, dark ? theme::DARK : theme::LIGHT, mode, screenshot, timings));
+                std::make_unique<Gallery>(*page, dark, mode, screenshot, timings));
         });
     finish(1, failure);
 }

@@ -7,12 +7,13 @@
 
 namespace ui_gallery {
 
-orlith_ui::gui::Vec2 ribbon_page_size() { return {720, orlith_ui::ribbon::PANEL_HEIGHT}; }
+orlith_ui::gui::Vec2 ribbon_page_size() { return {1100, orlith_ui::ribbon::PANEL_HEIGHT}; }
 
-RibbonPage::RibbonPage()
+RibbonPage::RibbonPage(std::string_view tab)
     : app_(std::make_unique<orlith_ui::SheetApp>(
           orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{}))) {
     app_->session.new_workbook();
+    app_->state.ribbon_tab = tab;
 }
 
 RibbonPage::~RibbonPage() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/rect.h"
@@ -11,12 +12,12 @@ struct SheetApp;
 
 namespace ui_gallery {
 
-// The ribbon on its Home tab over a new workbook, as the window shows it.
+// The ribbon on one of its tabs ("Home", "Page Layout", …) over a new workbook, as the window shows it.
 orlith_ui::gui::Vec2 ribbon_page_size();
 
 class RibbonPage {
 public:
-    RibbonPage();
+    explicit RibbonPage(std::string_view tab);
     ~RibbonPage();
     void draw(orlith_ui::gui::Context& ctx);
 

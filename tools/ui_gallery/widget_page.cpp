@@ -39,7 +39,7 @@ void next_row() { ImGui::Dummy(ImVec2(0, ROW_GAP)); }
 
 }  // namespace
 
-gui::Vec2 widget_page_size() { return {530, 262}; }
+gui::Vec2 widget_page_size() { return {530, 300}; }
 
 gui::Vec2 draw_widget_page(gui::Surface ui) {
     const orlith_ui::theme::Tokens tokens = orlith_ui::theme::Tokens::get(ui.ctx);
@@ -76,6 +76,16 @@ gui::Vec2 draw_widget_page(gui::Surface ui) {
     widgets::icon_button(ui, Icon::Close, tokens.text_muted, "Close", {24, 24});
     next_row();
     widgets::committed_text(ui, "gallery_text", "Quarterly sales", 200);
+    next_row();
+    // Ticked and unticked: an unticked box still shows its outline.
+    bool on = true, off = false;
+    ImGui::Checkbox("Gridlines", &on);
+    ImGui::SameLine();
+    ImGui::Checkbox("Headings", &off);
+    ImGui::SameLine();
+    ImGui::RadioButton("Light", true);
+    ImGui::SameLine();
+    ImGui::RadioButton("Dark", false);
     ImGui::EndGroup();
 
     ImGui::SameLine(0, COLUMN_GAP);

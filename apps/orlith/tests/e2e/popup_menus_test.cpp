@@ -66,3 +66,18 @@ TEST_F(OrlithPopupMenus, TheCellMenuAtTheBottomRightOpensAboveThePointerInsideTh
     EXPECT_LE(right_of(menu["rect"]), window_width) << menu;
     EXPECT_LE(bottom_of(menu["rect"]), window_height) << menu;
 }
+
+// A menu opened from the ribbon keeps a margin between its frame and its
+// entries, though the ribbon's own window has none.
+TEST_F(OrlithPopupMenus, ARibbonMenusEntriesStandInsideItsMargin) {
+    for (const char* key : {"AltLeft", "W", "W"}) agent->ask("ui.key", {{"key", key}});
+    const json menu = settled_menu(*agent, "ribbon.switch_windows_menu");
+    ASSERT_FALSE(menu.is_null()) << "no Switch Windows menu";
+    ASSERT_FALSE(menu["items"].empty()) << menu;
+    for (const json& entry : menu["items"]) {
+        EXPECT_GE(x_of(entry["rect"]), x_of(menu["rect"]) + 4) << entry << " in " << menu;
+        EXPECT_LE(right_of(entry["rect"]), right_of(menu["rect"]) - 4) << entry << " in " << menu;
+        EXPECT_GE(y_of(entry["rect"]), y_of(menu["rect"]) + 4) << entry << " in " << menu;
+    }
+}
+

@@ -6,6 +6,7 @@
 #include "orlith_ui/control/poll.h"
 #include "orlith_ui/dialogs/show.h"
 #include "orlith_ui/formula_bar/formula_bar.h"
+#include "orlith_ui/gui/painter.h"
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/now_ms.h"
@@ -16,6 +17,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/tabs/tabs.h"
 #include "orlith_ui/text_box/before_ui.h"
+#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui {
 
@@ -34,15 +36,27 @@ bool may_take_keytips(const SheetApp& app, bool was_active) {
     return was_active || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
+// The window's parts are stacked edge to edge: ImGui would leave its item
+// spacing under each one, a band where nothing paints.
+void close_up_to_last_part() {
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x, ImGui::GetItemRectMax().y));
+}
+
 void window_parts(SheetApp& app, gui::Context& ctx) {
+    close_up_to_last_part();
     if (app.backstage) {
         backstage::show(app, ctx);
         return;
     }
     ribbon::show(app, ctx);
+    close_up_to_last_part();
     widgets::notice_bar(
         app.notice, [&](std::string_view id, const nlohmann::json& argument) { app.open_dialog(id, argument); }, ctx);
-    if (app.session.prefs.formula_bar) formula_bar::show(app, ctx);
+    close_up_to_last_part();
+    if (app.session.prefs.formula_bar) {
+        formula_bar::show(app, ctx);
+        close_up_to_last_part();
+    }
     const ImVec2 at = ImGui::GetCursorScreenPos(), room = ImGui::GetContentRegionAvail();
     gui::Rect remaining{{at.x, at.y}, {at.x + std::max(room.x, 0.0f), at.y + std::max(room.y, 0.0f)}};
     if (app.state.status_bar) tabs::status_bar(app, ctx, remaining);
@@ -164,6 +178,12 @@ void SheetApp::ui(gui::Context& ctx) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::Begin("orlith_window", nullptr, ROOT_FLAGS);
     ImGui::PopStyleVar(2);
+    // Whatever no part covers shows the panels' colour, never the clear colour.
+    const gui::Rect window{{viewport->WorkPos.x, viewport->WorkPos.y},
+                           {viewport->WorkPos.x + viewport->WorkSize.x, viewport->WorkPos.y + viewport->WorkSize.y}};
+    gui::Painter background(window);
+    background.rect(window, theme::Tokens::get(ctx).bg);
+    gui::emit(background.shapes(), *ImGui::GetWindowDrawList());
     ribbon::title_bar(*this, ctx);
     window_parts(*this, ctx);
     ImGui::End();

@@ -69,7 +69,13 @@ gui::Rect menu_window(gui::Context& ctx, const char* id, PopupPlace place, gui::
     if (ImGui::GetCurrentContext() != nullptr) {
         gui::MenuRecording recording(ctx.shown, id);
         ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
-        if (ImGui::Begin(id, nullptr, MENU_FLAGS)) body();
+        // Framed as the toolkit's pop-up menus are: their fill and their margin.
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, widgets::menu_padding());
+        const bool shown_body = ImGui::Begin(id, nullptr, MENU_FLAGS);
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor();
+        if (shown_body) body();
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const ImVec2 pos = ImGui::GetWindowPos(), shown = ImGui::GetWindowSize();
         ImGui::End();

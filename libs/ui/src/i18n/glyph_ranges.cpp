@@ -16,6 +16,7 @@ constexpr std::uint16_t COMMON[] = {
     0x0020, 0x00FF,  // Basic Latin and Latin-1: « » £ ¥
     0x0100, 0x017F,  // Latin Extended-A: the Czech and Serbian letters
     0x0192, 0x0192,  // ƒ, before each suggested function name
+    0x0394, 0x0394,  // Δ of the credits' summary
     0x03A3, 0x03A3,  // Σ and Ω, drawn by icons
     0x03A9, 0x03A9,
     0x03B1, 0x03B2,  // α β π of the Symbol menu
@@ -24,6 +25,7 @@ constexpr std::uint16_t COMMON[] = {
     0x2018, 0x201E,  // quotation marks, among them „ “
     0x2022, 0x2022,  // •
     0x2026, 0x2026,  // …
+    0x2039, 0x203A,  // ‹ ›, between the steps of a command's path
     0x20AC, 0x20AC,  // €
     0x2122, 0x2122,  // ™
     0x2190, 0x21FF,  // arrows: ↗ ↘ ⇧
@@ -32,7 +34,13 @@ constexpr std::uint16_t COMMON[] = {
     0x2260, 0x2260,
     0x2264, 0x2265,
     0x2303, 0x2303,  // ⌃
-    0x2318, 0x2318,  // ⌘
+    0x2318, 0x2318,  // ⌘ ⌥
+    0x2325, 0x2325,
+    0x25B2, 0x25B2,  // ▲ ▶ ▼ ▾ ◀ of arrows and drop-downs
+    0x25B6, 0x25B6,
+    0x25BC, 0x25BC,
+    0x25BE, 0x25BE,
+    0x25C0, 0x25C0,
     0x2605, 0x2605,  // ★ ✓ of the Symbol menu, ✕ of the buttons that remove a row
     0x2713, 0x2713,
     0x2715, 0x2715,

@@ -89,10 +89,25 @@ void left_group(SheetApp& app, gui::Painter& painter, const theme::Tokens& token
 
 // The slider's drag runs "view.zoom" each changed frame and leaves one undo entry.
 void zoom_slider(SheetApp& app, gui::Context& ctx, float zoom, gui::Rect rect) {
+    // A thin track under a grab in the text's colour; the toolkit's frame stays unpainted.
+    const theme::Tokens tokens = theme::Tokens::get(ctx);
+    const float centre_y = (rect.min.y + rect.max.y) / 2;
+    gui::Painter track(rect);
+    track.rect({{rect.min.x, centre_y - 1}, {rect.max.x, centre_y + 1}}, tokens.text_faint, std::nullopt, 1,
+               {1, 1, 1, 1});
+    gui::emit(track.shapes(), *ImGui::GetWindowDrawList());
+    const ImVec4 none(0, 0, 0, 0);
+    for (const ImGuiCol frame : {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive})
+        ImGui::PushStyleColor(frame, none);
+    ImGui::PushStyleColor(ImGuiCol_SliderGrab, gui::to_imgui(tokens.text_muted));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, gui::to_imgui(tokens.text));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
     ImGui::SetCursorScreenPos(ImVec2(rect.min.x, rect.min.y));
     ImGui::SetNextItemWidth(rect.width());
     float value = zoom;
     const bool changed = ImGui::SliderFloat("##status_zoom", &value, 10, 400, "", ImGuiSliderFlags_AlwaysClamp);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(5);
     log_status_item(app, "slider", "Zoom", rect);
     bool& stepped = ctx.memory.kept<bool>("status_bar/zoom_stepped");
     if (!ImGui::IsItemActive()) stepped = false;

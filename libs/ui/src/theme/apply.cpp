@@ -69,6 +69,8 @@ void set_spacing_and_text(std::shared_ptr<const gui::Style>& slot) {
     auto style = std::make_shared<gui::Style>(*slot);
     style->imgui.ItemSpacing = {6.0f, 4.0f};
     style->imgui.FramePadding = {6.0f, 3.0f};
+    // Framed widgets show their outline: an unticked box on white or on a panel is still a box.
+    style->imgui.FrameBorderSize = 1.0f;
     style->min_interact_height = 22.0f;
     style->text_styles[gui::TextStyle::Small] = {"ui", 11.0f};
     style->text_styles[gui::TextStyle::Body] = {"ui", 13.0f};

@@ -31,6 +31,14 @@ std::string popup_window_name(ImGuiID popup) {
     return name;
 }
 
+// The toolkit's pop-up, with the menu's margin even when the window it opens from has none.
+bool begin_padded_popup(const char* id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, menu_padding());
+    const bool open = ImGui::BeginPopup(id);
+    ImGui::PopStyleVar();
+    return open;
+}
+
 }  // namespace
 
 void open_popup_menu(const char* id, gui::Rect anchor) {
@@ -46,7 +54,7 @@ void open_popup_menu(const char* id) {
 bool begin_popup_menu(const char* id) {
     const ImGuiID popup = ImGui::GetID(id);
     // The toolkit's own answer for a closed one, which also drops what was set for the next window.
-    if (!ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None)) return ImGui::BeginPopup(id);
+    if (!ImGui::IsPopupOpen(popup, ImGuiPopupFlags_None)) return begin_padded_popup(id);
     const gui::Rect anchor = popup_anchor_of(popup);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const gui::Rect bounds{{viewport->WorkPos.x, viewport->WorkPos.y},
@@ -54,7 +62,7 @@ bool begin_popup_menu(const char* id) {
     const gui::Vec2 size = next_window_size(popup_window_name(popup).c_str());
     const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, size, bounds);
     ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
-    return ImGui::BeginPopup(id);
+    return begin_padded_popup(id);
 }
 
 gui::Vec2 next_window_size(const char* name) {
@@ -62,6 +70,14 @@ gui::Vec2 next_window_size(const char* name) {
     if (window == nullptr) return {};
     const ImVec2 size = ImGui::CalcWindowNextAutoFitSize(window);
     return {size.x, size.y};
+}
+
+bool menu_entry_button(const char* label, ImVec2 size) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
+    const bool clicked = ImGui::Button(label, size);
+    ImGui::PopStyleVar(2);
+    return clicked;
 }
 
 gui::Rect current_window_rect() {

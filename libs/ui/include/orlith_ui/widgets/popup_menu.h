@@ -26,13 +26,23 @@ gui::Vec2 next_window_size(const char* name);
 // The window being drawn, as a rectangle.
 gui::Rect current_window_rect();
 
+// An entry of a menu drawn as the toolkit's button: its label at the left, no
+// outline, the hover fill behind it; true when clicked.
+bool menu_entry_button(const char* label, ImVec2 size);
+
+// A menu's margin between its frame and its entries, whatever window it opens from.
+inline ImVec2 menu_padding() { return {8, 6}; }
+
 // Draws `body` in the pop-up `id` while it is open, noting it and its entries among what the frame shows.
+// Its submenus take the same margin.
 template <typename Body>
 void popup_menu(gui::Context& ctx, const char* id, Body body) {
     if (!begin_popup_menu(id)) return;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, menu_padding());
     gui::MenuRecording recording(ctx.shown, id);
     body();
     recording.set_rect(current_window_rect());
+    ImGui::PopStyleVar();
     ImGui::EndPopup();
 }
 

@@ -9,6 +9,7 @@
 #include "orlith_ui/grid/menus.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 
 namespace orlith_ui::grid {
 
@@ -138,7 +139,7 @@ void entry_buttons(SheetApp& app, gui::Context& ctx, const std::vector<MenuEntry
         }
         ImGui::PushID(static_cast<int>(i));
         const std::string label(language.tr(e.label));
-        const bool clicked = ImGui::Button(label.c_str(), {width, 20});
+        const bool clicked = widgets::menu_entry_button(label.c_str(), {width, 20});
         menu_body::log_item(e.label);
         ImGui::PopID();
         if (!clicked) continue;

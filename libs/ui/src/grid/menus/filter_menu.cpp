@@ -10,6 +10,7 @@
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/surface.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui::grid::menu_body {
@@ -69,13 +70,18 @@ void filter(SheetApp& app, gui::Context& ctx, const FilterMenu& menu, bool& clos
         close = true;
         (void)app.run_command(id, std::move(params));
     };
-    const auto button = [](const char* label, ImVec2 size = {}) {
-        const bool clicked = ImGui::Button(label, size);
+    const auto button = [](const char* label) {
+        const bool clicked = ImGui::Button(label);
         log_item(label);
         return clicked;
     };
-    if (button("↑  Sort Ascending", {WIDTH, 0})) run("data.sortAscending", {{"column", letters}});
-    if (button("↓  Sort Descending", {WIDTH, 0})) run("data.sortDescending", {{"column", letters}});
+    const auto entry = [](const char* label) {
+        const bool clicked = widgets::menu_entry_button(label, {WIDTH, 0});
+        log_item(label);
+        return clicked;
+    };
+    if (entry("↑  Sort Ascending")) run("data.sortAscending", {{"column", letters}});
+    if (entry("↓  Sort Descending")) run("data.sortDescending", {{"column", letters}});
     ImGui::Separator();
     ImGui::TextUnformatted("Filter");
     search_box(ctx, state, !menu.not_new);

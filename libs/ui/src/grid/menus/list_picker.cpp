@@ -5,6 +5,7 @@
 
 #include "orlith_ui/grid/menu_bodies.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 
 namespace orlith_ui::grid {
 
@@ -30,10 +31,8 @@ void list(SheetApp& app, gui::Context&, gui::Rect cell_rect, const std::vector<s
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const std::string& value = items[static_cast<std::size_t>(r)];
             ImGui::PushID(r);
-            ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {0, 0.5f});
             // The value is drawn apart from the button: "##" in it must not be taken for an id.
-            const bool clicked = ImGui::Button("##value", {width, ROW_HEIGHT});
-            ImGui::PopStyleVar();
+            const bool clicked = widgets::menu_entry_button("##value", {width, ROW_HEIGHT});
             log_item(value);
             const ImVec2 text_at{ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
                                  ImGui::GetItemRectMin().y + (ROW_HEIGHT - ImGui::GetTextLineHeight()) / 2};
