@@ -75,7 +75,7 @@ TEST(Gallery, PagesMatchTheirGoldensInTheLightAndTheDarkTheme) {
         const char* theme;
     };
     const Case cases[] = {{"icons", "light"}, {"icons", "dark"}, {"widgets", "light"}, {"widgets", "dark"},
-                         {"ribbon", "light"},  {"ribbon", "dark"}};
+                         {"ribbon", "light"},  {"ribbon", "dark"},  {"chart", "light"}};
     for (const auto& c : cases) {
         const std::string name = std::string(c.page) + "_" + c.theme + ".png";
         SCOPED_TRACE(name);

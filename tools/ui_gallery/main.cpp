@@ -1,6 +1,6 @@
-// ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
-// interface's icons, widgets or ribbon in the light or the dark theme, writes one screenshot of it and exits, or
-// prints how long the first frame took to come and exits.
+// ui_gallery [--page icons|widgets|ribbon|chart] [--dark] [--screenshot FILE.png | --first-frame]: shows a page of the
+// interface's icons, widgets, ribbon or a chart in the light or the dark theme, writes one screenshot of it and exits,
+// or prints how long the first frame took to come and exits.
 #include <imgui.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include "host/window_host.h"
 #include "icon_sheet.h"
 #include "png_file.h"
+#include "chart_page.h"
 #include "ribbon_page.h"
 #include "widget_page.h"
 #include "orlith_ui/gui/painter.h"
@@ -64,10 +65,11 @@ struct Timings {
     }
 };
 
-enum class Page { Icons, Widgets, Ribbon };
+enum class Page { Icons, Widgets, Ribbon, Chart };
 
 gui::Vec2 page_size(Page page) {
     if (page == Page::Ribbon) return ui_gallery::ribbon_page_size();
+    if (page == Page::Chart) return ui_gallery::chart_page_size();
     return page == Page::Icons ? ui_gallery::icon_sheet_size() : ui_gallery::widget_page_size();
 }
 
@@ -110,6 +112,11 @@ public:
         gui::Painter painter({{0, 0}, {display.x, display.y}});
         if (page_ == Page::Icons) {
             ui_gallery::draw_icon_sheet(painter, tokens_.text);
+            gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
+            return;
+        }
+        if (page_ == Page::Chart) {
+            ui_gallery::draw_chart_page(painter);
             gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
             return;
         }
@@ -189,8 +196,11 @@ int main(int argc, char** argv) {
         const std::string_view next = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--dark") {
             dark = true;
-        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon")) {
-            page = next == "icons" ? Page::Icons : next == "widgets" ? Page::Widgets : Page::Ribbon;
+        } else if (arg == "--page" && (next == "icons" || next == "widgets" || next == "ribbon" || next == "chart")) {
+            page = next == "icons"     ? Page::Icons
+                   : next == "widgets" ? Page::Widgets
+                   : next == "ribbon"  ? Page::Ribbon
+                                       : Page::Chart;
             ++i;
         } else if (arg == "--screenshot" && !next.empty() && mode == Mode::Window) {
             mode = Mode::Screenshot;
@@ -199,12 +209,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--first-frame" && mode == Mode::Window) {
             mode = Mode::FirstFrame;
         } else {
-            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon] [--dark] [--screenshot FILE.png | --first-frame]");
+            finish(2, "usage: ui_gallery [--page icons|widgets|ribbon|chart] [--dark] "
+                      "[--screenshot FILE.png | --first-frame]");
         }
     }
     const auto size = page_size(page);
     const orlith::host::WindowDescription window{
-        .title = page == Page::Icons ? "Icon sheet" : page == Page::Widgets ? "Widgets" : "Ribbon",
+        .title = page == Page::Icons     ? "Icon sheet"
+                 : page == Page::Widgets ? "Widgets"
+                 : page == Page::Ribbon  ? "Ribbon"
+                                         : "Chart",
         .width = size.x,
         .height = size.y,
         .min_width = size.x,
