@@ -22,7 +22,7 @@ TEST(KeyTipTable, RowsAreUniqueAndEveryGroupLeadsOn) {
     }
     const std::map<Kind, int> expected = {{Kind::Command, 223}, {Kind::Dialog, 40},
                                           {Kind::CommandIfRegistered, 36}, {Kind::Group, 33},
-                                          {Kind::Focus, 22}, {Kind::Tab, 10}};
+                                          {Kind::Focus, 22}, {Kind::Tab, 11}};
     EXPECT_EQ(kinds, expected);
 }
 
