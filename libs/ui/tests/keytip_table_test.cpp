@@ -67,5 +67,6 @@ TEST(KeyTipTable, Queries) {
     EXPECT_FALSE(table::lookup("J"));
     EXPECT_TRUE(table::has_deeper("J"));
     EXPECT_EQ(table::tab_sequence("Home"), "H");
-    EXPECT_EQ(table::tab_sequence("Automate"), std::nullopt);
+    EXPECT_EQ(table::tab_sequence("Automate"), "Y2");
+    EXPECT_EQ(table::tab_sequence("Table Design"), std::nullopt);
 }

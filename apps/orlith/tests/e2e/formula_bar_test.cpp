@@ -177,7 +177,10 @@ TEST_F(OrlithFormulaBar, TheCellShowsWhatIsTypedInTheBar) {
     // B3's inside at 100 %, clear of the selection's outline; default columns are 51.2 points, rows 16.
     const double x0 = seen["grid"][0].get<double>() + 51.2 + 4, y0 = seen["grid"][1].get<double>() + 2 * 16 + 3;
     const auto cell_inked = [&] {
-        return orlith_e2e::screenshot(*agent).shows(x0, y0, x0 + 40, y0 + 10, orlith_e2e::Pixel{0, 0, 0});
+        const orlith_e2e::Shot shot = orlith_e2e::screenshot(*agent);
+        for (double y = y0; y < y0 + 10; ++y)
+            if (shot.first_ink(x0, y, 40) >= 0) return true;
+        return false;
     };
     const auto cell_inked_until = [&](bool want) {
         for (int tries = 0; tries < 50; ++tries)
