@@ -18,6 +18,7 @@
 #include "host/window_host.h"
 #include "icon_sheet.h"
 #include "png_file.h"
+#include "chart_page.h"
 #include "print_page.h"
 #include "ribbon_page.h"
 #include "widget_page.h"
@@ -68,7 +69,7 @@ struct Timings {
     }
 };
 
-enum class Page { Icons, Widgets, Ribbon, Window, Print };
+enum class Page { Icons, Widgets, Ribbon, Window, Print, Chart };
 
 struct PageKind {
     std::string_view name;
@@ -77,7 +78,7 @@ struct PageKind {
     ui_gallery::WindowScene scene = ui_gallery::WindowScene::Plain;
 };
 
-constexpr std::array<PageKind, 9> PAGES{{
+constexpr std::array<PageKind, 10> PAGES{{
     {"icons", Page::Icons},
     {"widgets", Page::Widgets},
     {"ribbon", Page::Ribbon, "Home"},
@@ -87,6 +88,7 @@ constexpr std::array<PageKind, 9> PAGES{{
     {"format_cells", Page::Window, {}, ui_gallery::WindowScene::FormatCells},
     {"context_menu", Page::Window, {}, ui_gallery::WindowScene::ContextMenu},
     {"print", Page::Print},
+    {"chart", Page::Chart},
 }};
 
 gui::Vec2 page_size(Page page) {
@@ -95,6 +97,7 @@ gui::Vec2 page_size(Page page) {
         case Page::Widgets: return ui_gallery::widget_page_size();
         case Page::Ribbon: return ui_gallery::ribbon_page_size();
         case Page::Print: return ui_gallery::print_page_size();
+        case Page::Chart: return ui_gallery::chart_page_size();
         case Page::Window: break;
     }
     return ui_gallery::window_page_size();
@@ -144,6 +147,11 @@ public:
         gui::Painter painter({{0, 0}, {display.x, display.y}});
         if (page_ == Page::Icons) {
             ui_gallery::draw_icon_sheet(painter, tokens_.text);
+            gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
+            return;
+        }
+        if (page_ == Page::Chart) {
+            ui_gallery::draw_chart_page(painter);
             gui::emit(painter.shapes(), *ImGui::GetBackgroundDrawList());
             return;
         }

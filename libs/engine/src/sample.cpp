@@ -37,6 +37,8 @@ bool gradebook(Session& session) {
     ok &= run(session, "home.numberFormat", {{"range", "F2:F9"}, {"code", "0.0"}});
     ok &= run(session, "insert.table", {{"range", "A1:G9"}, {"style", "TableStyleLight9"}, {"name", "Grades"}});
     ok &= run(session, "home.columnWidth", {{"cols", "A:A"}, {"width", 120}});
+    // A header's text beside its filter button.
+    ok &= run(session, "home.columnWidth", {{"cols", "B:G"}, {"width", 84}});
     ok &= run(session, "home.conditionalFormat",
               {{"range", "G2:G9"},
                {"rule", {{"type", "cellIs"}, {"operator", "equal"}, {"value", "A"}, {"preset", "greenFillDarkGreenText"}}}});

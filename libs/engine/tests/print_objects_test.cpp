@@ -276,6 +276,10 @@ TEST_F(PrintObjects, Charts) {
     const std::string out = objects("A1:J30");
     EXPECT_NE(out.find("(Sales) Tj"), std::string::npos) << out;
     for (unsigned font = 2; font < orlith_pdf::Font::COUNT; ++font) EXPECT_FALSE(page.fonts_used[font]) << font;
+
+    // The axis numbers print at 9 points times the print scale, as the window shows them at 100 %.
+    for (const auto& [scale, size] : {std::pair{1.0f, "/F1 9 Tf"}, std::pair{0.5f, "/F1 4.5 Tf"}})
+        EXPECT_NE(objects("A1:J30", scale).find(size), std::string::npos) << scale << ": " << page.content;
 }
 
 TEST_F(PrintObjects, PdfimagesSeesTheRaster) {

@@ -157,6 +157,8 @@ TEST(SampleBooks, GradebookAveragesGradesAndFormats) {
     EXPECT_EQ(sheet.tables[0].style, "TableStyleLight9");
     EXPECT_FALSE(sheet.tables[0].totals_row);
     EXPECT_EQ(col_width(*book, 0), 120.0f);
+    // Room for a header's text beside its filter button.
+    for (std::uint32_t col = 1; col <= 6; ++col) EXPECT_EQ(col_width(*book, col), 84.0f) << col;
     EXPECT_TRUE(sheet.charts.empty());
 }
 

@@ -94,8 +94,10 @@ void draw_objects(orlith_pdf::Page& page, const Block& body) {
         const auto r = place.visible(chart.anchor);
         if (!r) continue;
         const auto data = orlith_chart::resolve::resolve(*body.workbook, body.sheet_index, chart);
-        const auto prims = orlith_chart::render::render(chart, data, measure, r->w / body.k, r->h / body.k);
-        draw_prims(page, prims, {r->x, r->y, body.k});
+        // Page points per chart point: the print scale.
+        const float k = body.k / orlith_chart::render::POINTS_PER_PIXEL;
+        const auto prims = orlith_chart::render::render(chart, data, measure, r->w / k, r->h / k);
+        draw_prims(page, prims, {r->x, r->y, k});
     }
 }
 

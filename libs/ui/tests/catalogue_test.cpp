@@ -210,7 +210,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
             const std::string_view key = row.key, text = row.texts[language];
             ++keys;
             EXPECT_FALSE(text.empty()) << code << " " << key;
-            if (text == key && key != "Zarara") same_as_key.insert(key);
+            if (text == key) same_as_key.insert(key);
 
             std::vector<std::string_view> want = placeholders(key), got = placeholders(text);
             std::sort(want.begin(), want.end());
@@ -286,6 +286,21 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         EXPECT_EQ(line_ends, table.line_ends) << code;
         EXPECT_EQ(ellipses, table.ellipses) << code;
         EXPECT_EQ(same_as_key, table.same_as_key) << code;
+    }
+}
+
+// The product's name is "Plenara Zarara"; worksheets are "Sheets", in every language.
+TEST(TranslationTables, NameTheProductOnlyInFull) {
+    const auto names_only_the_product = [](std::string_view text) {
+        constexpr std::string_view product = "Plenara Zarara";
+        for (std::size_t at = text.find("Zarara"); at != std::string_view::npos; at = text.find("Zarara", at + 1))
+            if (at < product.size() - 6 || text.substr(at - (product.size() - 6), product.size()) != product)
+                return false;
+        return true;
+    };
+    for (const catalogue::Row& row : read_catalogue()) {
+        EXPECT_TRUE(names_only_the_product(row.key)) << row.key;
+        for (const std::string& text : row.texts) EXPECT_TRUE(names_only_the_product(text)) << row.key << ": " << text;
     }
 }
 

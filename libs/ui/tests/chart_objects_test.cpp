@@ -193,6 +193,40 @@ TEST_F(ObjectPaint, ChartsSitOnAShadowAndOutlineTheirSourceWhenSelected) {
     }
 }
 
+// Axis numbers, category names, the legend and data labels are 9 points at the sheet's
+// zoom (12 pixels at 96 dpi, 0.8 window points each at 100 %), dark on the white chart.
+TEST_F(ObjectPaint, ChartTextsAreNinePointsAtTheZoomInTheTextColour) {
+    const char* names[] = {"North", "South", "East"};
+    for (std::uint32_t row = 0; row < 3; ++row) {
+        sheet().set_value(row, 0, orlith_core::value::Value::from(names[row]));
+        sheet().set_value(row, 1, orlith_core::value::Value::number(10.0 * (row + 1)));
+    }
+    orlith_model::features::Chart chart;
+    chart.id = 1;
+    chart.anchor = at(0, 0, 480, 288);
+    chart.legend = orlith_model::features::LegendPos::Right;
+    chart.data_labels = true;
+    orlith_model::features::Series series;
+    series.name = "Sales";
+    series.categories = "A1:A3";
+    series.values = "B1:B3";
+    chart.series.push_back(series);
+    sheet().charts.push_back(chart);
+    for (const std::uint16_t zoom : {100, 200}) {
+        sheet().zoom = zoom;
+        frame();
+        paint();
+        const float label = 9 * 96.0f / 72 * 0.8f * static_cast<float>(zoom) / 100;
+        for (const char* text : {"North", "Sales", "0", "30"}) {
+            const auto found = texts(text);
+            ASSERT_FALSE(found.empty()) << text << " at " << zoom << " %";
+            EXPECT_NEAR(found[0].font.size, label, 0.01) << text << " at " << zoom << " %";
+            EXPECT_GE(found[0].font.size, 7.0f) << text;
+            EXPECT_EQ(found[0].color, Rgba::opaque(0x242424)) << text;
+        }
+    }
+}
+
 TEST_F(ObjectPaint, OffScreenObjectsLeaveNoTrace) {
     add_shape(ShapeKind::Rectangle, "far", at(0, 100000, 100, 50));
     orlith_model::features::Image picture;

@@ -87,6 +87,14 @@ TEST(FunctionMatches, NoMoreThanThreeHundred) {
     EXPECT_EQ(matches.back(), &list[299]);
 }
 
+TEST(MatchCaption, CategoriesShowTheirRibbonLabels) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"MathTrig", "Math & Trig"}, {"DateTime", "Date & Time"}, {"Lookup", "Lookup & Reference"},
+        {"Statistical", "Statistical"}, {"", ""},
+    };
+    for (const auto& [category, label] : cases) EXPECT_EQ(lists::category_label(category), label) << category;
+}
+
 TEST(MatchCaption, NamePaddedToEighteenCharacters) {
     struct Case {
         std::string name, category, caption;

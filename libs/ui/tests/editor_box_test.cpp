@@ -67,7 +67,9 @@ TEST(EditorBox, GrowsWithTheTextFromTheCell) {
         EXPECT_FLOAT_EQ(box->box.width(), k.width) << k.text;
         EXPECT_FLOAT_EQ(box->box.height(), k.height) << k.text;
     }
-    EXPECT_FALSE(f.box("x", 1, 1, true)) << "an entry in the formula bar";
+    const auto typed_in_bar = f.box("abcdefghij", 1, 1, true);
+    ASSERT_TRUE(typed_in_bar) << "an entry in the formula bar shows in its cell too";
+    EXPECT_FLOAT_EQ(typed_in_bar->box.width(), 6 * 10 + 14);
 }
 
 TEST(EditorBox, FontFollowsTheZoom) {
@@ -125,6 +127,22 @@ TEST(EditorBox, PaintsTheFillAndAnOutlineOutside) {
     EXPECT_EQ(outline.rect.max.y, box->box.max.y + 1);
     EXPECT_EQ(outline.outline, Rgba::opaque(0x107C41));
     EXPECT_EQ(outline.width, 2);
+    EXPECT_EQ(painter.shapes()[1].clip, box->clip);
+    EXPECT_EQ(painter.clip(), AREA);
+}
+
+TEST(EditorBox, ShowsTextTypedInTheFormulaBarWithoutAnOutline) {
+    Fixture f;
+    const auto box = f.box("=A1\nx", 1, 1, true);
+    orlith_ui::gui::Painter painter(AREA);
+    orlith_ui::grid::paint_typed_text(painter, *box, box->box.min, "=A1\nx");
+    ASSERT_EQ(painter.shapes().size(), 2u);
+    EXPECT_EQ(std::get<orlith_ui::gui::shape::Rectangle>(painter.shapes()[0].kind).rect, box->box);
+    const auto& text = std::get<orlith_ui::gui::shape::Text>(painter.shapes()[1].kind);
+    EXPECT_EQ(text.text, "=A1\nx");
+    EXPECT_EQ(text.font.family, box->font.family);
+    EXPECT_EQ(text.font.size, box->font.size);
+    EXPECT_EQ(text.color, Rgba::opaque(0x000000));
     EXPECT_EQ(painter.shapes()[1].clip, box->clip);
     EXPECT_EQ(painter.clip(), AREA);
 }

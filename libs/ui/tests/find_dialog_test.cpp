@@ -168,11 +168,12 @@ protected:
 
 TEST_F(FindWindow, TheTabDecidesTheButtons) {
     open({{"replace", true}});
-    EXPECT_EQ(labels("button"), (std::vector<std::string>{"Replace All", "Replace", "Find All", "Find Next"}));
+    EXPECT_EQ(labels("button"),
+              (std::vector<std::string>{"Replace All", "Replace", "Find All", "Find Next", "Close"}));
     EXPECT_EQ(labels("text"), (std::vector<std::string>{"Find what:", "Replace with:"}));
     click("Find", "tab");
     EXPECT_EQ(app.dialog->tab, "Find");
-    EXPECT_EQ(labels("button"), (std::vector<std::string>{"Find All", "Find Next"}));
+    EXPECT_EQ(labels("button"), (std::vector<std::string>{"Find All", "Find Next", "Close"}));
     EXPECT_EQ(labels("text"), (std::vector<std::string>{"Find what:"}));
     dialog_frame();
     const auto& items = app.dialog->items;

@@ -30,7 +30,9 @@ TEST_F(KeyTipBadges, TheTabsFirstThenTheControlsOfTheTab) {
     EXPECT_TRUE(under("H", "Home"));
     EXPECT_TRUE(under("JI", "Draw"));
     EXPECT_TRUE(under("N", "Insert"));
-    EXPECT_EQ(tabs.size(), 8u) << "every tab but Automate; E and O are not drawn";
+    EXPECT_TRUE(under("F", "File"));
+    EXPECT_TRUE(under("Y2", "Automate"));
+    EXPECT_EQ(tabs.size(), 10u) << "File and every tab; E and O are not drawn";
     EXPECT_FALSE(drawn("keytip 1")) << "no control badges with nothing typed";
 
     app.keytips.typed = "H";

@@ -22,7 +22,7 @@ TEST(KeyTipTable, RowsAreUniqueAndEveryGroupLeadsOn) {
     }
     const std::map<Kind, int> expected = {{Kind::Command, 223}, {Kind::Dialog, 40},
                                           {Kind::CommandIfRegistered, 36}, {Kind::Group, 33},
-                                          {Kind::Focus, 22}, {Kind::Tab, 10}};
+                                          {Kind::Focus, 22}, {Kind::Tab, 11}};
     EXPECT_EQ(kinds, expected);
 }
 
@@ -67,5 +67,6 @@ TEST(KeyTipTable, Queries) {
     EXPECT_FALSE(table::lookup("J"));
     EXPECT_TRUE(table::has_deeper("J"));
     EXPECT_EQ(table::tab_sequence("Home"), "H");
-    EXPECT_EQ(table::tab_sequence("Automate"), std::nullopt);
+    EXPECT_EQ(table::tab_sequence("Automate"), "Y2");
+    EXPECT_EQ(table::tab_sequence("Table Design"), std::nullopt);
 }

@@ -83,7 +83,8 @@ TEST_F(ListDialogs, EmptySearchListsTheCatalogueAndOkStartsTheFirst) {
     const std::vector<std::string> buttons = matches();
     ASSERT_EQ(buttons.size(), std::min(catalogue.size(), lists::MAX_MATCHES));
     const std::string first = catalogue.front()["name"];
-    EXPECT_EQ(buttons.front(), lists::match_caption(first, catalogue.front()["category"].get<std::string>()));
+    EXPECT_EQ(buttons.front(),
+              lists::match_caption(first, lists::category_label(catalogue.front()["category"].get<std::string>())));
     EXPECT_EQ(highlighted(), std::vector<std::string>{buttons.front()});
     dialog_frame({press(Key::Enter)});
     EXPECT_FALSE(app.dialog);

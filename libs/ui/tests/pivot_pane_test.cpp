@@ -127,6 +127,14 @@ TEST_F(PivotPane, LayoutFromTheDropDownKeepsItsFace) {
     EXPECT_NE(pivot_item("Report Layout", "dropdown"), nullptr);
 }
 
+TEST_F(PivotPane, TheLayoutBoxShowsItsWholeCaptionInsideThePane) {
+    const auto* box = pivot_item("Report Layout", "dropdown");
+    ASSERT_NE(box, nullptr);
+    const float caption = ImGui::CalcTextSize("Report Layout").x;
+    EXPECT_GE(box->rect.width(), caption + ImGui::GetFrameHeight());
+    EXPECT_LE(box->rect.max.x, app.pivot_rect.max.x);
+}
+
 TEST_F(PivotPane, OutsideTheReportThereIsNoPane) {
     ASSERT_TRUE(app.session.run("selection.set", {{"cell", "A1"}}));
     frame();

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +113,15 @@ TEST_F(PageLayoutTab, WithNoDocumentTheBoxesShowTheDefaults) {
         EXPECT_EQ(routes[0].params, c.params) << c.box;
         settle();
     }
+}
+
+TEST_F(PageLayoutTab, TheSheetOptionCaptionsStandApart) {
+    const auto* gridlines = log.find("Gridlines View");
+    const auto* headings = log.find("Headings View");
+    ASSERT_NE(gridlines, nullptr);
+    ASSERT_NE(headings, nullptr);
+    const float caption = std::max(ImGui::CalcTextSize("Gridlines").x, gridlines->rect.width());
+    EXPECT_GE(headings->rect.min.x - gridlines->rect.min.x, caption + 12);
 }
 
 TEST_F(PageLayoutTab, ARightToLeftSheetOutlinesItsButton) {

@@ -11,6 +11,7 @@
 using nlohmann::json;
 using orlith_e2e::Agent;
 using orlith_e2e::centre_of;
+using orlith_e2e::dialog_closed;
 using orlith_e2e::settled_dialog;
 
 namespace {
@@ -88,6 +89,12 @@ TEST_F(OrlithDialogs, FindReplaceGoToAndThePaletteThroughTheChannel) {
     EXPECT_EQ(agent->active_cell_until("B2"), "B2");
     agent->ask("ui.key", {{"key", "Escape"}});
     EXPECT_TRUE(agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null());
+
+    agent->ask("ui.dialog", {{"name", "find"}});
+    const json close = centre_of(settled_dialog(*agent), "Close");
+    ASSERT_FALSE(close.is_null()) << "Find and Replace has a Close button";
+    agent->ask("ui.click", close);
+    EXPECT_TRUE(dialog_closed(*agent));
 
     agent->ask("ui.dialog", {{"name", "goTo"}});
     agent->ask("ui.dialog.set", {{"field", "reference"}, {"value", "B5"}});

@@ -8,6 +8,7 @@
 
 #include "agent.h"
 #include "orlith_test.h"
+#include "screenshot.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -168,4 +169,32 @@ TEST_F(OrlithFormulaBar, SuggestionsAndSpanishFormulas) {
     user.key("Enter");
     user.editor_until([](const json& e) { return e.is_null(); });
     EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["formula"], "=SUM(1.5,A2)");
+}
+
+TEST_F(OrlithFormulaBar, TheCellShowsWhatIsTypedInTheBar) {
+    FormulaBarUser user(*agent);
+    const json seen = agent->inspect_until([](const json& s) { return s["grid"].is_array(); });
+    // B3's inside at 100 %, clear of the selection's outline; default columns are 51.2 points, rows 16.
+    const double x0 = seen["grid"][0].get<double>() + 51.2 + 4, y0 = seen["grid"][1].get<double>() + 2 * 16 + 3;
+    const auto cell_inked = [&] {
+        const orlith_e2e::Shot shot = orlith_e2e::screenshot(*agent);
+        for (double y = y0; y < y0 + 10; ++y)
+            if (shot.first_ink(x0, y, 40) >= 0) return true;
+        return false;
+    };
+    const auto cell_inked_until = [&](bool want) {
+        for (int tries = 0; tries < 50; ++tries)
+            if (cell_inked() == want) return want;
+        return !want;
+    };
+
+    user.select("B3");
+    ASSERT_FALSE(cell_inked_until(false)) << "an empty cell";
+    user.formula_box();
+    user.text("WWWW");
+    ASSERT_EQ(user.editor_until([](const json& e) { return e.is_object() && e["text"] == "WWWW"; })["formulaBar"], true);
+    EXPECT_TRUE(cell_inked_until(true)) << "the text typed in the bar shows in B3";
+    user.key("Escape");
+    user.editor_until([](const json& e) { return e.is_null(); });
+    EXPECT_FALSE(cell_inked_until(false)) << "cancelled, B3 is empty again";
 }

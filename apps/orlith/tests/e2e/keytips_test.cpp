@@ -47,6 +47,9 @@ TEST_F(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
     const json insert = agent->inspect_until([](const json& seen) { return seen["ui"]["ribbonTab"] == "Insert"; });
     EXPECT_EQ(insert["ui"]["ribbonTab"], "Insert");
     keys(*agent, {"Escape", "Escape"});  // Insert has deeper rows: back to the top, then out
+    keys(*agent, {"F10", "Y", "2"});
+    const json automate = agent->inspect_until([](const json& seen) { return seen["ui"]["ribbonTab"] == "Automate"; });
+    EXPECT_EQ(automate["ui"]["ribbonTab"], "Automate");
 
     keys(*agent, {"F10", "H", "1"});
     orlith_e2e::expect_command(*agent, "home.bold", json::object());

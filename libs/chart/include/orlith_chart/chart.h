@@ -8,6 +8,10 @@
 
 namespace orlith_chart::render {
 
+// Chart points per sheet pixel: an anchor's size in pixels times this is the
+// canvas, so the texts' sizes are points on the sheet at 100 % and on paper.
+inline constexpr float POINTS_PER_PIXEL = 0.75f;
+
 // The finished primitive list of a resolved chart on a W × H canvas: background, title,
 // legend, axis titles and the plot of its kind; empty for a canvas under 1 or over 1e7.
 std::vector<Prim> render(const orlith_model::features::Chart& chart, const ChartData& data, const Measure& measure,

@@ -18,8 +18,9 @@
 
 namespace orlith_chart::render {
 
-// The fixed look of axes and labels.
-inline constexpr Rgba LABEL_COLOR{89, 89, 89, 255};
+// The fixed look of axes and labels. A chart's area is white in both interface
+// themes, so its texts take the light theme's text colour.
+inline constexpr Rgba LABEL_COLOR{36, 36, 36, 255};
 inline constexpr Rgba GRID_COLOR{217, 217, 217, 255};
 inline constexpr Rgba AXIS_COLOR{191, 191, 191, 255};
 inline constexpr float LINE_WIDTH = 0.75f;

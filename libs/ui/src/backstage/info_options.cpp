@@ -193,14 +193,14 @@ void release_on_press_elsewhere(gui::Context& ctx) {
 
 void properties_grid(SheetApp& app, blocks::Canvas& c, Backstage& state) {
     ImGui::PushID(PROPS_ID.data(), PROPS_ID.data() + PROPS_ID.size());
-    const float label_width = widest(c, {"Location", "Zarara", "Title", "Subject", "Author", "Company", "Keywords",
+    const float label_width = widest(c, {"Location", "Sheets", "Title", "Subject", "Author", "Company", "Keywords",
                                          "Description"});
     Grid grid(c, label_width, 8);
     const auto* doc = app.session.active_doc();
     grid.row(c.tr("Location"), c.tokens.text_muted);
     blocks::label(c, doc->path ? doc->path->string() : std::string(c.tr("Not saved yet")), {"ui", 13},
                   c.tokens.text);
-    grid.row(c.tr("Zarara"), c.tokens.text_muted);
+    grid.row(c.tr("Sheets"), c.tokens.text_muted);
     blocks::label(c, std::to_string(doc->wb->sheets.size()), {"ui", 13}, c.tokens.text);
     for (std::size_t i = 0; i < PROPERTIES.size(); ++i) {
         grid.row(c.tr(PROPERTIES[i].english), c.tokens.text_muted);

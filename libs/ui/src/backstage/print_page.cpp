@@ -25,7 +25,7 @@ namespace detail = widgets::detail;
 constexpr float LEFT_WIDTH = 250, PRINT_COLUMN_GAP = 40, SCOPE_WIDTH = 230;
 // Room between the printer's controls, and between them and the Print tile.
 constexpr float CONTROL_GAP = 8, SECTION_GAP = 16;
-constexpr std::string_view ACTIVE_SHEETS = "Print Active Zarara", WHOLE_WORKBOOK = "Print Entire Workbook";
+constexpr std::string_view ACTIVE_SHEETS = "Print Active Sheets", WHOLE_WORKBOOK = "Print Entire Workbook";
 
 void print_button(SheetApp& app, blocks::Canvas& c, const PrintOptions& options, Requests& requests) {
     const bool has_jobs = static_cast<bool>(app.services.print_submit);

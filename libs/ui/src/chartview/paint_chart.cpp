@@ -11,7 +11,9 @@ namespace orlith_ui::chartview {
 
 void paint_chart(gui::Painter& painter, gui::Rect rect, const orlith_model::workbook::Workbook& book,
                  std::uint32_t sheet_index, const orlith_model::features::Chart& chart) {
-    const float w = std::max(chart.anchor.width, 1.0f), h = std::max(chart.anchor.height, 1.0f);
+    using orlith_chart::render::POINTS_PER_PIXEL;
+    const float w = std::max(chart.anchor.width, 1.0f) * POINTS_PER_PIXEL;
+    const float h = std::max(chart.anchor.height, 1.0f) * POINTS_PER_PIXEL;
     const float s = std::min(rect.width() / w, rect.height() / h);
     if (!(s > 0) || !std::isfinite(s)) return;
     const auto data = orlith_chart::resolve::resolve(book, sheet_index, chart);

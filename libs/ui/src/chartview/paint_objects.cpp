@@ -46,11 +46,13 @@ void paint_chart_object(gui::Painter& painter, const grid::Geo& geo, const orlit
     painter.rect({{r.min.x, r.min.y + 1.5f}, {r.max.x, r.max.y + 1.5f}}, OBJECT_SHADOW, std::nullopt, 1, {2, 2, 2, 2});
     painter.rect(r, gui::WHITE);
     const auto data = orlith_chart::resolve::resolve(book, sheet_index, chart);
-    const auto prims = orlith_chart::render::render(chart, data, ScreenMeasure(geo.scale), chart.anchor.width,
-                                                    std::max(chart.anchor.height, 1.0f));
+    using orlith_chart::render::POINTS_PER_PIXEL;
+    const float s = geo.scale / POINTS_PER_PIXEL;
+    const auto prims = orlith_chart::render::render(chart, data, ScreenMeasure(s), chart.anchor.width * POINTS_PER_PIXEL,
+                                                    std::max(chart.anchor.height, 1.0f) * POINTS_PER_PIXEL);
     const gui::Rect clip = painter.clip();
     painter.set_clip(gui::intersect(clip, r));
-    paint_prims(painter, prims, r.min, geo.scale);
+    paint_prims(painter, prims, r.min, s);
     painter.set_clip(clip);
 }
 

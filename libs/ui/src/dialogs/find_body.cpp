@@ -7,8 +7,10 @@
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/find.h"
+#include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui::dialogs::find {
 
@@ -34,8 +36,15 @@ float button_width(const char* label) {
     return ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-bool button(Dialog& dialog, const char* label) {
+// Framed in the field border, so the row reads as buttons on the dialog's plain background.
+bool button(gui::Surface ui, Dialog& dialog, const char* label) {
+    const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+    ImGui::PushStyleColor(ImGuiCol_Border, gui::to_imgui(tokens.field_border));
+    ImGui::PushStyleColor(ImGuiCol_Button, gui::to_imgui(tokens.raised));
     const bool clicked = ImGui::Button(label);
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar();
     note_item(dialog.items, "button", label);
     return clicked;
 }
@@ -82,18 +91,20 @@ void options_row(Dialog& dialog) {
     dialog.values["within"] = workbook ? "workbook" : "sheet";
 }
 
-void buttons_row(SheetApp& app, Dialog& dialog, const json& search, bool enter) {
+void buttons_row(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, const json& search, bool enter) {
     const std::string with = dialog.values["with"].get<std::string>();
     if (dialog.tab == "Replace") {
-        if (button(dialog, "Replace All")) replace_all(app, dialog, search, with);
+        if (button(ui, dialog, "Replace All")) replace_all(app, dialog, search, with);
         next_in_row(button_width("Replace"));
-        if (button(dialog, "Replace")) replace_one(app, dialog, search, with);
+        if (button(ui, dialog, "Replace")) replace_one(app, dialog, search, with);
         next_in_row(button_width("Find All"));
     }
-    if (button(dialog, "Find All")) find_all(app, dialog, search);
+    if (button(ui, dialog, "Find All")) find_all(app, dialog, search);
     next_in_row(button_width("Find Next"));
     // Enter is Find Next too, but not a second time in the frame of a click.
-    if (button(dialog, "Find Next") || enter) find_next(app, dialog, search);
+    if (button(ui, dialog, "Find Next") || enter) find_next(app, dialog, search);
+    next_in_row(button_width("Close"));
+    if (button(ui, dialog, "Close")) flags.open = false;
 }
 
 void status_line(Dialog& dialog) {
@@ -127,7 +138,7 @@ void match_list(SheetApp& app, Dialog& dialog, const json& list) {
 
 }  // namespace
 
-void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&, bool enter) {
+void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
     (void)request(dialog.values);  // well-typed values for the controls
     tab_row(dialog);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -138,7 +149,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags&, bool enter) {
     if (dialog.tab == "Replace") text_row(ui, dialog, "Replace with:", "with", WITH_WIDTH, right);
     options_row(dialog);
     const json search = request(dialog.values);
-    buttons_row(app, dialog, search, enter);
+    buttons_row(app, ui, dialog, flags, search, enter);
     status_line(dialog);
     if (const json* list = matches(dialog)) match_list(app, dialog, *list);
     fit_height();

@@ -32,6 +32,8 @@ constexpr std::string_view SEARCH_ID = "dialog/insertFunction/search";
 constexpr float SEARCH_WIDTH = 300;
 constexpr float MATCH_WIDTH = 480;
 constexpr float MATCH_HEIGHT = 20;
+constexpr float CATEGORY_COLUMN_X = 190;
+constexpr float CATEGORY_GAP = 12;
 constexpr float MATCH_LIST_HEIGHT = 260;
 constexpr float MACRO_LIST_HEIGHT = 300;
 
@@ -65,13 +67,25 @@ std::string text_of(const json& entry, const char* key) {
 void match_list(Dialog& dialog, Flags& flags, const std::vector<const json*>& matches, FormulaLocale locale) {
     begin_scroll("functions", matches.size(), MATCH_HEIGHT, MATCH_LIST_HEIGHT);
     for (std::size_t i = 0; i < matches.size(); ++i) {
-        const std::string name = text_of(*matches[i], "name");
-        const std::string caption = lists::match_caption(locale.function_name(name), text_of(*matches[i], "category"));
+        const std::string canonical = text_of(*matches[i], "name");
+        const std::string name(locale.function_name(canonical));
+        const std::string category = text_of(*matches[i], "category");
+        const std::string_view shown_category = lists::category_label(category);
+        const std::string caption = lists::match_caption(name, shown_category);
         const bool on = dialog.selected == i;
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(caption.c_str(), on, ImGuiSelectableFlags_AllowDoubleClick,
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const bool clicked = ImGui::Selectable("##match", on, ImGuiSelectableFlags_AllowDoubleClick,
                                                ImVec2(MATCH_WIDTH, MATCH_HEIGHT));
         ImGui::PopID();
+        // Two columns: the categories line up whatever the widths of the names before them.
+        const float name_width = ImGui::CalcTextSize(name.c_str()).x;
+        const float text_y = at.y + (MATCH_HEIGHT - ImGui::GetFontSize()) / 2;
+        const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->AddText({at.x, text_y}, ink, name.c_str());
+        list->AddText({at.x + std::max(CATEGORY_COLUMN_X, name_width + CATEGORY_GAP), text_y}, ink,
+                      shown_category.data(), shown_category.data() + shown_category.size());
         note_item(dialog.items, "button", caption, on);
         if (clicked) dialog.selected = static_cast<std::uint32_t>(i);
         if (clicked && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) flags.close = true;

@@ -61,6 +61,13 @@ std::vector<const json*> function_matches(std::span<const json> catalogue, std::
     return matches;
 }
 
+std::string_view category_label(std::string_view category) noexcept {
+    if (category == "DateTime") return "Date & Time";
+    if (category == "Lookup") return "Lookup & Reference";
+    if (category == "MathTrig") return "Math & Trig";
+    return category;
+}
+
 std::string match_caption(std::string_view name, std::string_view category) {
     const std::size_t chars = orlith_core::utf8::count_chars(name);
     std::string caption(name);

@@ -33,7 +33,7 @@ void yield_to_cell_editor(const SheetApp& app, const Geo& geo, gui::Rect grid_cl
     if (!pressing) return;
     const std::optional<gui::Vec2> at = response.press_origin ? response.press_origin : response.pointer;
     const auto box = current_box(app, geo, grid_clip);
-    if (!at || !box || !gui::contains(box->box, *at)) return;
+    if (!at || !box || app.editor->in_formula_bar || !gui::contains(box->box, *at)) return;
     response.clicked.reset();
     response.double_clicked = response.drag_started = response.dragged = response.drag_stopped = false;
 }
@@ -41,9 +41,13 @@ void yield_to_cell_editor(const SheetApp& app, const Geo& geo, gui::Rect grid_cl
 void show_cell_editor(SheetApp& app, gui::Context& ctx, const Geo& geo, gui::Painter& painter) {
     const auto box = current_box(app, geo, painter.clip());
     if (!box) return;
-    paint_editor_box(painter, *box);
     const gui::Rect inner{{box->box.min.x + INNER_X, box->box.min.y + INNER_Y},
                           {box->box.max.x - INNER_X, box->box.max.y - INNER_Y}};
+    if (app.editor->in_formula_bar) {
+        paint_typed_text(painter, *box, inner.min, app.editor->text);
+        return;
+    }
+    paint_editor_box(painter, *box);
     ImGui::SetCursorScreenPos({inner.min.x, inner.min.y});
     ImGui::BeginChild(editor::CELL_EDITOR_ID.data(), {inner.width(), inner.height()}, false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);

@@ -16,6 +16,8 @@ constexpr float VERTICAL_PADDING = 4;
 constexpr float POINTS_PER_PIXEL = 96.0f / 72.0f;
 // The outline colour is the same in both themes.
 constexpr gui::Rgba EDITOR_OUTLINE = theme::LIGHT.selection_border;
+// As the in-cell editor shows it: the box is the cell's own fill, light in both themes.
+constexpr gui::Rgba TYPED_TEXT = gui::Rgba::opaque(0x000000);
 
 // Each line break adds a line, a trailing one too.
 float line_count(std::string_view text) noexcept {
@@ -42,7 +44,7 @@ std::pair<float, float> pane_span(bool frozen, float cells_min, float cells_max,
 
 std::optional<EditorBox> editor_box(const editor::EditState& edit, const orlith_model::workbook::Workbook& book,
                                     const Geo& geo, gui::Rect grid_clip, const MeasureText& measure) {
-    if (edit.in_formula_bar || book.active_sheet_index() != edit.sheet) return std::nullopt;
+    if (book.active_sheet_index() != edit.sheet) return std::nullopt;
     const auto* sheet = book.sheet(edit.sheet);
     if (sheet == nullptr) return std::nullopt;
     const auto [row, col] = edit.cell;
@@ -80,6 +82,14 @@ void paint_editor_box(gui::Painter& painter, const EditorBox& box) {
     painter.rect(box.box, box.fill);
     const gui::Rect grown{{box.box.min.x - 1, box.box.min.y - 1}, {box.box.max.x + 1, box.box.max.y + 1}};
     painter.rect(grown, std::nullopt, EDITOR_OUTLINE, 2);
+    painter.set_clip(outer);
+}
+
+void paint_typed_text(gui::Painter& painter, const EditorBox& box, gui::Vec2 at, std::string_view text) {
+    const gui::Rect outer = painter.clip();
+    painter.set_clip(box.clip);
+    painter.rect(box.box, box.fill);
+    painter.text({.pos = at, .text = painter.copy_text(text), .font = box.font, .color = TYPED_TEXT});
     painter.set_clip(outer);
 }
 

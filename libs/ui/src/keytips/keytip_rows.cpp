@@ -9,7 +9,7 @@ namespace {
 // Where several rows share a target, their order is the order the badges prefer:
 // the tabs first, then the Home rows with the rows of other tabs that reach the same
 // place (ES, OCA, WVG) right after their Home twins.
-constexpr std::array<Row, 364> ROWS = {{
+constexpr std::array<Row, 365> ROWS = {{
     {"H", Kind::Tab, "Home"},
     {"N", Kind::Tab, "Insert"},
     {"JI", Kind::Tab, "Draw"},
@@ -18,6 +18,7 @@ constexpr std::array<Row, 364> ROWS = {{
     {"A", Kind::Tab, "Data"},
     {"R", Kind::Tab, "Review"},
     {"W", Kind::Tab, "View"},
+    {"Y2", Kind::Tab, "Automate"},
     {"E", Kind::Tab, "Home"},
     {"O", Kind::Tab, "Home"},
     {"HAR", Kind::Command, "home.alignRight"},

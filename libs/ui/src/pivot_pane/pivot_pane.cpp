@@ -163,8 +163,14 @@ void bottom_row(const Pane& p) {
     };
     button("Refresh", "pivot.refresh");
     button("Calculated Field\u2026", "pivot.calculatedField");
-    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, 60.0f));
-    const bool open = ImGui::BeginCombo("##pv_layout", std::string(p.tr("Report Layout")).c_str());
+    // The layout box shows its whole caption, on a line of its own when the buttons leave too little room.
+    const std::string layout_caption(p.tr("Report Layout"));
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float caption_room =
+        ImGui::CalcTextSize(layout_caption.c_str()).x + 2 * style.FramePadding.x + ImGui::GetFrameHeight();
+    if (ImGui::GetContentRegionAvail().x < caption_room) ImGui::NewLine();
+    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, caption_room));
+    const bool open = ImGui::BeginCombo("##pv_layout", layout_caption.c_str());
     dialogs::note_item(p.items, "dropdown", "Report Layout");
     if (!open) return;
     for (const auto& [english, layout] : {std::pair{"Compact", "compact"}, std::pair{"Outline", "outline"},

@@ -154,6 +154,8 @@ void file_menu(SheetApp& app, gui::Surface ui) {
                      .color = tokens.accent});
     // Opening the File view commits a cell entry first; a refused entry keeps it closed.
     if (clicked) app.open_backstage(backstage::Page::Home);
+    // The File rows of the key-tip table all begin with this letter.
+    keytip(app, ui.ctx, "F", (rect.min.x + rect.max.x) / 2, rect.max.y - 1);
 }
 
 void show(SheetApp& app, gui::Context& ctx) {

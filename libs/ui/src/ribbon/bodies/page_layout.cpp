@@ -28,6 +28,8 @@ constexpr const char* SIZE_MENU = "ribbon.size_menu";
 constexpr const char* PRINT_AREA_MENU = "ribbon.print_area_menu";
 constexpr const char* BREAKS_MENU = "ribbon.breaks_menu";
 constexpr float SWATCH_SIDE = 12, SWATCH_GAP = 2, RTL_OUTLINE_RADIUS = 5;
+// Between the Gridlines and Headings columns, so their captions read as two words.
+constexpr float OPTION_COLUMN_GAP = 16;
 constexpr std::size_t FIRST_ACCENT = 4, ACCENT_COUNT = 6;
 constexpr std::string_view ORIENTATION_KEY = "Page Layout|Orientation";
 constexpr std::string_view SHEET_OPTION_VIEW_KEY = "Sheet Options|View";
@@ -178,7 +180,7 @@ void page_layout(SheetApp& app, gui::Surface ui) {
     const SheetOptions options = sheet_options(app);
     option_column(app, ui, "Gridlines", "view.gridlines", options.gridlines, "pageLayout.printGridlines",
                   options.print_gridlines);
-    ImGui::SameLine();
+    ImGui::SameLine(0, OPTION_COLUMN_GAP);
     option_column(app, ui, "Headings", "view.headings", options.headings, "pageLayout.printHeadings",
                   options.print_headings);
     ImGui::SameLine();
