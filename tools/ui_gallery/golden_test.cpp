@@ -75,8 +75,8 @@ TEST(Gallery, PagesMatchTheirGoldensInTheLightAndTheDarkTheme) {
         const char* theme;
     };
     std::vector<Case> cases;
-    for (const char* page :
-         {"icons", "widgets", "ribbon", "page_layout", "data", "window", "format_cells", "context_menu", "print", "chart"})
+    for (const char* page : {"icons", "widgets", "ribbon", "page_layout", "data", "window", "format_cells",
+                             "context_menu", "print", "chart"})
         for (const char* theme : {"light", "dark"}) cases.push_back({page, theme});
     for (const auto& c : cases) {
         const std::string name = std::string(c.page) + "_" + c.theme + ".png";
