@@ -23,51 +23,74 @@ orlith_model::workbook::Workbook full_sheet() {
     return book;
 }
 
-// One Letter page of cells painted into its preview box.
+// The Print page of an app holding `book`, one frame at a time.
+class PrintPageFrames {
+public:
+    explicit PrintPageFrames(orlith_model::workbook::Workbook book)
+        : app_(orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{})) {
+        app_.session.new_workbook();
+        app_.session.active_doc()->wb = orlith_engine::WorkbookHandle(std::move(book));
+        app_.open_backstage(orlith_ui::backstage::Page::Print);
+    }
+
+    void frame() {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("orlith_window", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+        orlith_ui::backstage::show(app_, ctx_);
+        ImGui::End();
+        ImGui::EndFrame();
+        ctx_.memory.end_frame();
+    }
+
+    orlith_ui::backstage::Preview* preview() {
+        if (!app_.backstage || !app_.backstage->print.preview) return nullptr;
+        return &app_.backstage->print.preview->second;
+    }
+
+private:
+    orlith_ui::SheetApp app_;
+    orlith_ui::gui::Context ctx_;
+};
+
+// One Letter page of cells, as it prints, painted into its preview box.
 void paint_full_page(benchmark::State& state) {
     HeadlessImGui imgui;
-    const auto book = full_sheet();
-    const json entry = {{"sheet", "Sheet1"}, {"range", "A1:N60"}, {"width", 612}, {"height", 792}};
+    PrintPageFrames frames(full_sheet());
+    frames.frame();
+    const auto* preview = frames.preview();
+    if (preview == nullptr || preview->drawn.empty()) {
+        state.SkipWithError("no page drawn");
+        return;
+    }
+    const orlith_pdf::Page& page = preview->drawn.front();
     const float s = orlith_ui::backstage::preview_scale({});
     const orlith_ui::gui::Rect box{{0, 0}, {612 * s, 792 * s}};
-    std::size_t texts = 0;
+    std::size_t shapes = 0;
     for (auto _ : state) {
         orlith_ui::gui::Painter painter(box);
-        orlith_ui::backstage::paint_page(painter, box, entry, book, orlith_ui::theme::Tokens{}, 612);
-        texts = painter.shapes().size();
-        benchmark::DoNotOptimize(texts);
+        orlith_ui::backstage::paint_page(painter, box, page);
+        shapes = painter.shapes().size();
+        benchmark::DoNotOptimize(shapes);
     }
-    state.counters["texts"] = static_cast<double>(texts);
+    state.counters["shapes"] = static_cast<double>(shapes);
 }
 BENCHMARK(paint_full_page)->Unit(benchmark::kMicrosecond);
 
 // A Print page frame once its preview is cached: the engine is not asked again.
 void print_page_frame(benchmark::State& state) {
     HeadlessImGui imgui;
-    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
-    app.session.new_workbook();
-    app.session.active_doc()->wb = orlith_engine::WorkbookHandle(full_sheet());
-    app.open_backstage(orlith_ui::backstage::Page::Print);
-    orlith_ui::gui::Context ctx;
-    const auto frame = [&] {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("orlith_window", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-        orlith_ui::backstage::show(app, ctx);
-        ImGui::End();
-        ImGui::EndFrame();
-        ctx.memory.end_frame();
-    };
-    frame();
-    if (!app.backstage || !app.backstage->print.preview) {
+    PrintPageFrames frames(full_sheet());
+    frames.frame();
+    if (frames.preview() == nullptr) {
         state.SkipWithError("no preview");
         return;
     }
     // Marks the cached value: a frame that asked the engine again would drop the mark.
-    app.backstage->print.preview->second["cached"] = true;
-    for (auto _ : state) frame();
-    if (!app.backstage || !app.backstage->print.preview->second.contains("cached"))
+    frames.preview()->list["cached"] = true;
+    for (auto _ : state) frames.frame();
+    if (frames.preview() == nullptr || !frames.preview()->list.contains("cached"))
         state.SkipWithError("a frame asked for the preview again");
 }
 BENCHMARK(print_page_frame)->Unit(benchmark::kMicrosecond);

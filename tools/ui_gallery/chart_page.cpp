@@ -1,5 +1,6 @@
 #include "chart_page.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "orlith_core/value.h"
@@ -48,7 +49,10 @@ orlith_model::features::Chart sales_chart() {
 
 }  // namespace
 
-orlith_ui::gui::Vec2 chart_page_size() { return {CHART_WIDTH + 2 * MARGIN, CHART_HEIGHT + 2 * MARGIN}; }
+// Whole pixels: a screenshot holds no fraction of one.
+orlith_ui::gui::Vec2 chart_page_size() {
+    return {std::ceil(CHART_WIDTH + 2 * MARGIN), std::ceil(CHART_HEIGHT + 2 * MARGIN)};
+}
 
 void draw_chart_page(orlith_ui::gui::Painter& painter) {
     static const orlith_model::workbook::Workbook book = sales_book();

@@ -14,7 +14,8 @@ orlith_ui::gui::Vec2 print_page_size() { return {1100, 720}; }
 PrintPage::PrintPage()
     : app_(std::make_unique<orlith_ui::SheetApp>(
           orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{}))) {
-    app_->session.run("file.new", {{"sample", "sales"}});
+    // A sample that fails to open leaves an empty preview, which the golden shows.
+    (void)app_->session.run("file.new", {{"sample", "sales"}});
     app_->open_backstage(orlith_ui::backstage::Page::Print);
 }
 

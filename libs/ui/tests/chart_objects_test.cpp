@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -220,9 +221,11 @@ TEST_F(ObjectPaint, ChartTextsAreNinePointsAtTheZoomInTheTextColour) {
         for (const char* text : {"North", "Sales", "0", "30"}) {
             const auto found = texts(text);
             ASSERT_FALSE(found.empty()) << text << " at " << zoom << " %";
-            EXPECT_NEAR(found[0].font.size, label, 0.01) << text << " at " << zoom << " %";
-            EXPECT_GE(found[0].font.size, 7.0f) << text;
-            EXPECT_EQ(found[0].color, Rgba::opaque(0x242424)) << text;
+            // "Sales" is also the one series' title, drawn larger: the smallest is the legend's.
+            const auto& smallest = *std::ranges::min_element(found, {}, [](const auto& t) { return t.font.size; });
+            EXPECT_NEAR(smallest.font.size, label, 0.01) << text << " at " << zoom << " %";
+            EXPECT_GE(smallest.font.size, 7.0f) << text;
+            EXPECT_EQ(smallest.color, Rgba::opaque(0x242424)) << text;
         }
     }
 }

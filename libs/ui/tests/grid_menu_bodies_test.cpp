@@ -9,6 +9,7 @@
 #include "orlith_ui/grid/filter_menu_state.h"
 #include "orlith_ui/grid/menu_bodies.h"
 #include "orlith_ui/grid/menus.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "ribbon_frames.h"
 
 namespace {
@@ -148,11 +149,12 @@ TEST_F(GridMenuFrames, ClickingTheSecondContextEntryCopiesAndCloses) {
     frame();
     frame();
     ASSERT_TRUE(drawn("Copy"));
-    // Where a user finds it: the window's padding, one 20-point entry and its spacing below the anchor.
+    // Where a user finds it: the menu's margin, one 20-point entry and its spacing below the anchor.
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float y = 200 + style.WindowPadding.y + 20 + style.ItemSpacing.y + 10;
-    const float x = 300 + style.WindowPadding.x + 95;
-    EXPECT_NEAR(log.find("Copy")->rect.min.y, 200 + style.WindowPadding.y + 20 + style.ItemSpacing.y, 0.5f);
+    const ImVec2 margin = orlith_ui::widgets::menu_padding();
+    const float y = 200 + margin.y + 20 + style.ItemSpacing.y + 10;
+    const float x = 300 + margin.x + 95;
+    EXPECT_NEAR(log.find("Copy")->rect.min.y, 200 + margin.y + 20 + style.ItemSpacing.y, 0.5f);
     click_at(x, y);
     const auto run = commands();
     ASSERT_FALSE(run.empty());

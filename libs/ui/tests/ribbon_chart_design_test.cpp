@@ -96,6 +96,7 @@ TEST_F(ChartDesignTab, TheCommandsChangeTheSelectedChart) {
     click("Change Chart Type");
     frame();
     click("Line");
+    EXPECT_TRUE(app.selected_object) << "a click on a menu entry over the grid is not the grid's";
     using orlith_model::features::ChartKind;
     EXPECT_EQ(sheet().charts.at(0).kind, ChartKind::LineMarkers);
     settle();

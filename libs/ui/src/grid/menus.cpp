@@ -211,6 +211,8 @@ gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Re
                                                   {grid.context_menu.has_value(), "cell_context"}};
     for (const auto& [open, id] : menus)
         if (const gui::Rect* area = open ? ctx.memory.find<gui::Rect>(area_id(id)) : nullptr) areas.push_back(*area);
+    // The other pop-up menus over the grid (the ribbon's, the title bar's): a click on an entry is not the grid's.
+    for (const gui::ShownMenu& menu : ctx.last_shown.menus) areas.push_back(menu.rect);
     if (areas.empty()) return gui::Response::sense(ctx, "grid", grid_rect);
     std::vector<gui::Event> all = ctx.input.events;
     std::erase_if(ctx.input.events, [&](const gui::Event& e) {
