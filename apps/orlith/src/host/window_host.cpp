@@ -89,6 +89,7 @@ private:
     bool arrived_ = true;  // the first frame settles the layout
     bool trickling_ = false;
     double last_time_ = 0;
+    double input_clock_ = 0;  // seconds: the frame steps added up
     std::optional<std::uint64_t> presented_;
     std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point for fonts_language_
     float fonts_scale_ = 0;
@@ -238,15 +239,17 @@ void Host::run_frame() {
     input.scroll_y = std::exchange(scroll_y_, 0.0f);
     input.zoom_factor = std::exp(gui::ZOOM_PER_WHEEL_LINE * std::exchange(zoom_lines_, 0.0f));
     input.modifiers = modifiers_;
-    input.time = glfwGetTime();
-    input.time_step = float(input.time - last_time_);
-    last_time_ = input.time;
+    const double wall = glfwGetTime();
+    input.time_step = float(wall - last_time_);
+    last_time_ = wall;
     input.close_requested = std::exchange(close_requested_, false);
     input.closed_by_user = std::exchange(closed_by_user_, false);
     // GLFW marks a window manager's close itself; ours is marked here, so both meet the same guard.
     if (input.close_requested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     app->raw_input_hook(ctx, input);
+    // The input clock runs on the frame steps, which the hook may shorten.
+    input.time = input_clock_ += input.time_step;
     // After the hook, so that synthetic keys copy and paste as real ones do.
     add_clipboard_events(input.events, [this] {
         const char* text = clipboard_text();

@@ -14,6 +14,9 @@ namespace orlith_ui {
 
 namespace {
 
+// One frame at 60 Hz, in seconds.
+constexpr float SYNTHETIC_FRAME_S = 1.0f / 60;
+
 constexpr std::string_view PASSWORD_NEEDED = "is password-protected. Enter its password to open it.";
 
 // Fonts are built once, and again only when Japanese comes or goes: the Han
@@ -102,6 +105,9 @@ void incoming_files_step(SheetApp& app) {
 
 void SheetApp::raw_input_hook(gui::Context&, gui::FrameInput& input) {
     if (pending_input.empty()) return;
+    // Synthetic input plays at a steady pace: a slow frame (a loaded machine, a
+    // sanitizer build) must not stretch an agent's double click past its limit.
+    input.time_step = std::min(input.time_step, SYNTHETIC_FRAME_S);
     auto& batch = pending_input.front();
     input.events.insert(input.events.end(), std::make_move_iterator(batch.begin()),
                         std::make_move_iterator(batch.end()));

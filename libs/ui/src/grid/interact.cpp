@@ -177,7 +177,8 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
                        .selection = doc->sel,
                        .frame = SelectionFrame::make(geo, sheet, doc->sel),
                        .pointer = r.pointer ? std::optional(mirrored(geo, *r.pointer)) : std::nullopt,
-                       .modifiers = ctx.input.modifiers};
+                       .modifiers = ctx.input.modifiers,
+                       .now_s = ctx.input.time};
     const bool primary_click = r.clicked == gui::PointerButton::Primary;
 
     hover_feedback(app, ctx, r, f);

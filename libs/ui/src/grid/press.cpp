@@ -7,7 +7,6 @@
 #include "orlith_ui/grid/pointing.h"
 #include "orlith_ui/grid/select_commands.h"
 #include "orlith_ui/grid/select_ranges.h"
-#include "orlith_ui/now_ms.h"
 #include "orlith_ui/outline/outline.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -100,7 +99,7 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
         app.grid.gesture = gesture::MoveCells{cell.row, cell.col, false, 0, 0};
         return PressEnd::Press;
     }
-    double now = now_ms();
+    const double now = f.now_s * 1000;
     const gui::Modifiers& m = f.modifiers;
     if (is_double_click(app.grid.last_click, cell, now, m.shift)) {
         app.grid.last_click.reset();

@@ -25,6 +25,7 @@ struct PressFacts {
     SelectionFrame frame;
     std::optional<gui::Vec2> pointer;  // in sheet order
     gui::Modifiers modifiers;
+    double now_s = 0;  // the input clock, which double clicks are timed on
 };
 
 enum class PressKind : std::uint8_t { Click, DragStart };
