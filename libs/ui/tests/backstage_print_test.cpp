@@ -6,7 +6,9 @@
 
 #include "backstage_frames.h"
 #include "imgui_context.h"
+#include "test_pictures.h"
 #include "orlith_ui/backstage/print_page.h"
+#include "orlith_ui/backstage/preview_pictures.h"
 #include "orlith_ui/theme/tokens.h"
 
 namespace {
@@ -146,6 +148,36 @@ TEST_F(PaintPage, APageWithoutMarksOrSizePaintsNothing) {
     page.width = 600;
     page.marks.reset();
     EXPECT_TRUE(paint().empty());
+}
+
+TEST_F(PaintPage, PicturesShowFromTheShownPagesTexturesAndGoBackWithIt) {
+    const std::vector<std::uint8_t> red_then_clear = {255, 0, 0, 255, 0, 0, 0, 0};
+    page.image_rgba(red_then_clear, 2, 1, 60, 80, 120, 40);
+    auto textures = std::make_shared<FakeTextures>();
+    auto pictures = std::make_unique<backstage::PreviewPictures>();
+
+    const auto made = pictures->of(0, page, textures);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(textures->live.count(made[0]), 1u);
+    EXPECT_EQ(textures->live[made[0]], (std::pair<std::uint32_t, std::uint32_t>{2, 1}));
+    EXPECT_EQ(pictures->of(0, page, textures).data(), made.data()) << "made once for the page";
+    EXPECT_EQ(textures->created, 1);
+
+    painter.restart(WINDOW);
+    backstage::paint_page(painter, {{100, 50}, {400, 450}}, page, made);
+    ASSERT_EQ(painter.shapes().size(), 1u);
+    const auto* image = std::get_if<gui::shape::Image>(&painter.shapes()[0].kind);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->texture, made[0]);
+    EXPECT_EQ(image->rect, (gui::Rect{{130, 90}, {190, 110}}));
+    EXPECT_TRUE(paint().empty()) << "without textures the picture leaves its space blank";
+
+    (void)pictures->of(1, page, textures);
+    EXPECT_EQ(textures->live.size(), 1u) << "turning the page gives the old page's back";
+    EXPECT_EQ(textures->created, 2);
+    pictures.reset();
+    EXPECT_TRUE(textures->live.empty()) << "so does dropping the preview";
+    EXPECT_TRUE(backstage::PreviewPictures().of(0, page, nullptr).empty()) << "nothing renders";
 }
 
 // The Print page; its square button shares the label of the navigation's item.

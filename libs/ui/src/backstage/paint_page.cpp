@@ -34,7 +34,8 @@ std::string_view stand_in_family(orlith_pdf::Family family) noexcept {
 // Replays one page's marks into the painter, page points scaled by `s` from `origin`.
 class MarkPainter {
 public:
-    MarkPainter(gui::Painter& painter, Vec2 origin, float s) : painter_(painter), origin_(origin), s_(s) {}
+    MarkPainter(gui::Painter& painter, Vec2 origin, float s, std::span<const std::uint64_t> pictures)
+        : painter_(painter), origin_(origin), s_(s), pictures_(pictures) {}
 
     void operator()(const mark::Save&) { saved_.push_back(painter_.clip()); }
     void operator()(const mark::Restore&) {
@@ -70,8 +71,10 @@ public:
                        .font = {std::string(family.name()), std::min(size, LARGEST_TEXT)},
                        .color = screen_color(t.color), .rotation = t.angle, .anchor = {0, BASELINE_DEPTH}});
     }
-    // Pictures show as the space they take; the page keeps no texture of them.
-    void operator()(const mark::Picture&) {}
+    void operator()(const mark::Picture& p) {
+        if (p.image < pictures_.size() && pictures_[p.image] != 0)
+            painter_.image({.texture = pictures_[p.image], .rect = box(p.x, p.y, p.w, p.h)});
+    }
 
 private:
     Vec2 at(float x, float y) const { return {origin_.x + x * s_, origin_.y + y * s_}; }
@@ -88,16 +91,18 @@ private:
     gui::Painter& painter_;
     Vec2 origin_;
     float s_;
+    std::span<const std::uint64_t> pictures_;
     std::vector<Rect> saved_;
 };
 
 }  // namespace
 
-void paint_page(gui::Painter& painter, gui::Rect box, const orlith_pdf::Page& page) {
+void paint_page(gui::Painter& painter, gui::Rect box, const orlith_pdf::Page& page,
+                std::span<const std::uint64_t> pictures) {
     if (!page.marks || !(page.width > 0) || !(box.width() > 0)) return;
     const Rect saved_clip = painter.clip();
     painter.set_clip(gui::intersect(box, saved_clip));
-    MarkPainter replay(painter, box.min, box.width() / page.width);
+    MarkPainter replay(painter, box.min, box.width() / page.width, pictures);
     for (const orlith_pdf::Mark& m : *page.marks) std::visit(replay, m);
     painter.set_clip(saved_clip);
 }

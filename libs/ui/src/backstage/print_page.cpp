@@ -102,7 +102,8 @@ bool arrow(blocks::Canvas& c, const char* glyph, std::string_view english_tip, b
     return clicked && enabled;
 }
 
-void paper(blocks::Canvas& c, const json& entry, const orlith_pdf::Page* drawn) {
+void paper(blocks::Canvas& c, const json& entry, const orlith_pdf::Page* drawn,
+           std::span<const std::uint64_t> pictures) {
     const Paper size = paper_size(entry);
     const float s = preview_scale(size);
     const gui::Rect box = detail::reserve({size.width * s, size.height * s});
@@ -111,7 +112,7 @@ void paper(blocks::Canvas& c, const json& entry, const orlith_pdf::Page* drawn) 
                    corners);
     c.painter.rect(box, c.tokens.cell_bg, std::nullopt, 1, corners);
     c.painter.rect(box, std::nullopt, c.tokens.border, 1, corners);
-    if (drawn != nullptr) paint_page(c.painter, box, *drawn);
+    if (drawn != nullptr) paint_page(c.painter, box, *drawn, pictures);
     c.note("preview", "Page preview", box);
 }
 
@@ -125,8 +126,13 @@ void right_column(blocks::Canvas& c, PrintOptions& options, std::span<const json
     const auto last = static_cast<std::uint32_t>(pages.size() - 1);
     options.page = std::min(options.page, last);
     const json& entry = pages[options.page];
-    const std::vector<orlith_pdf::Page>& drawn = options.preview->second.drawn;
-    paper(c, entry, options.page < drawn.size() ? &drawn[options.page] : nullptr);
+    Preview& preview = options.preview->second;
+    if (options.page < preview.drawn.size()) {
+        const orlith_pdf::Page& drawn = preview.drawn[options.page];
+        paper(c, entry, &drawn, preview.pictures.of(options.page, drawn, c.ctx.textures));
+    } else {
+        paper(c, entry, nullptr, {});
+    }
     blocks::space(4);
     // Formatted in buffers on the stack: the page draws these every frame.
     fmt::memory_buffer place;

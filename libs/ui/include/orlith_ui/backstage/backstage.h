@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_pdf/page.h"
+#include "orlith_ui/backstage/preview_pictures.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/rect.h"
@@ -113,6 +114,7 @@ struct Preview {
         : list(std::move(list)), drawn(std::move(drawn)) {}
     nlohmann::json list;
     std::vector<orlith_pdf::Page> drawn;
+    PreviewPictures pictures;
 };
 
 // The Print page's own options, fresh with each opening.

@@ -47,7 +47,9 @@ PreviewRunner session_preview(SheetApp& app);
 std::span<const nlohmann::json> preview_pages(PrintOptions& options, const orlith_engine::DocState& doc,
                                               const PreviewRunner& run);
 
-// Paints a drawn page into the paper at `box`, scaled so the page's width fills it.
-void paint_page(gui::Painter& painter, gui::Rect box, const orlith_pdf::Page& page);
+// Paints a drawn page into the paper at `box`, scaled so the page's width fills it;
+// its pictures show from `pictures` (one texture an image, 0 for none).
+void paint_page(gui::Painter& painter, gui::Rect box, const orlith_pdf::Page& page,
+                std::span<const std::uint64_t> pictures = {});
 
 }  // namespace orlith_ui::backstage
