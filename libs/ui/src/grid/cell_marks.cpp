@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <vector>
 
-#include "orlith_core/utf8.h"
+#include "orlith_pages/icon_design.h"
 #include "orlith_ui/icons/icon.h"
 
 namespace orlith_ui::grid {
@@ -14,12 +14,6 @@ namespace {
 using gui::Rgba;
 using gui::Vec2;
 
-constexpr Rgba ICON_LOW = Rgba::opaque(0xD13B2F);
-constexpr Rgba ICON_MIDDLE = Rgba::opaque(0xF2B82E);
-constexpr Rgba ICON_HIGH = Rgba::opaque(0x2E9E4F);
-constexpr Rgba ICON_PAST_SET = Rgba::opaque(0xA0A0A0);
-constexpr Rgba RING = Rgba::opaque(0xA0A0A0);
-constexpr Rgba LEVEL = Rgba::opaque(0x2B7CD3);
 constexpr Rgba CHECKED = Rgba::opaque(0x107C41);
 constexpr Rgba UNCHECKED_FILL = Rgba::opaque(0xFFFFFF);
 constexpr Rgba UNCHECKED_OUTLINE = Rgba::opaque(0x6E6E6E);
@@ -31,26 +25,6 @@ Rgba opaque(orlith_model::style::RgbTriple c) noexcept { return {c.r, c.g, c.b, 
 
 // Three quarters white.
 std::uint8_t light(std::uint8_t c) noexcept { return static_cast<std::uint8_t>((c + 765) / 4); }
-
-// A set's size from its name's leading digit: "3Arrows", "5Rating".
-std::uint32_t icon_count(const std::string& name) noexcept {
-    if (name.empty() || name[0] < '0' || name[0] > '9') return 3;
-    int digit = name[0] - '0';
-    return digit <= 3 ? 3 : digit == 4 ? 4 : 5;
-}
-
-std::uint8_t channel(float t, float low, float high) noexcept {
-    return static_cast<std::uint8_t>(std::clamp((1 - t) * low + t * high, 0.0f, 255.0f));
-}
-
-Rgba icon_color(std::uint32_t count, std::uint32_t index) noexcept {
-    if (count == 3) {
-        const Rgba three[] = {ICON_LOW, ICON_MIDDLE, ICON_HIGH};
-        return index < 3 ? three[index] : ICON_PAST_SET;
-    }
-    float t = static_cast<float>(index) / static_cast<float>(count - 1);
-    return {channel(t, 209, 46), channel(t, 59, 158), channel(t, 47, 79), 255};
-}
 
 }  // namespace
 
@@ -68,28 +42,27 @@ void paint_data_bar(gui::Painter& painter, gui::Rect cell, const orlith_engine::
 }
 
 float paint_cf_icon(gui::Painter& painter, gui::Rect cell, const orlith_engine::cf::IconLook& icon, float scale) {
-    std::uint32_t n = icon_count(icon.set);
-    std::uint32_t i = icon.index;
-    Rgba color = icon_color(n, i);
-    float h = 6 * scale;
-    float top = (cell.min.y + cell.max.y) / 2 - h;
-    gui::Rect box{{cell.min.x + 2, top}, {cell.min.x + 2 + 2 * h, top + 2 * h}};
-    Vec2 c{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
-    std::string name = orlith_core::utf8::ascii_lowercase(icon.set);
-    if (name.find("arrow") != std::string::npos) {
-        if (i == n - 1)
-            painter.polygon({{c.x, c.y - h}, {c.x + h, c.y + 0.1f * h}, {c.x - h, c.y + 0.1f * h}}, color);
-        else if (i == 0)
-            painter.polygon({{c.x, c.y + h}, {c.x - h, c.y - 0.1f * h}, {c.x + h, c.y - 0.1f * h}}, color);
-        else
-            painter.polygon({{c.x + h, c.y}, {c.x - 0.1f * h, c.y - h}, {c.x - 0.1f * h, c.y + h}}, color);
-    } else if (name.find("rating") != std::string::npos || name.find("quarter") != std::string::npos) {
-        float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        painter.ring(c, h - 0.5f, RING, 1);
-        painter.rect({{box.min.x + 2, box.max.y - 2 - (2 * h - 4) * t}, {box.max.x - 2, box.max.y - 2}}, LEVEL,
-                     std::nullopt, 1, {1, 1, 1, 1});
-    } else {
-        painter.circle(c, h - 0.5f, color);
+    const orlith_pages::IconDesign design = orlith_pages::icon_design(icon);
+    const float h = orlith_pages::ICON_HALF_HEIGHT * scale;
+    const float top = (cell.min.y + cell.max.y) / 2 - h;
+    const gui::Rect box{{cell.min.x + 2, top}, {cell.min.x + 2 + 2 * h, top + 2 * h}};
+    const Vec2 c{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+    switch (design.shape) {
+        case orlith_pages::IconShape::ArrowUp:
+        case orlith_pages::IconShape::ArrowDown:
+        case orlith_pages::IconShape::ArrowSide: {
+            std::vector<Vec2> corners;
+            for (const auto& at : orlith_pages::arrow_corners(design.shape, {c.x, c.y}, h))
+                corners.push_back({at.x, at.y});
+            painter.polygon(std::move(corners), opaque(design.color));
+            break;
+        }
+        case orlith_pages::IconShape::Rating:
+            painter.ring(c, h - 0.5f, opaque(orlith_pages::RATING_RING), 1);
+            painter.rect({{box.min.x + 2, box.max.y - 2 - (2 * h - 4) * design.level}, {box.max.x - 2, box.max.y - 2}},
+                         opaque(orlith_pages::RATING_LEVEL), std::nullopt, 1, {1, 1, 1, 1});
+            break;
+        case orlith_pages::IconShape::Dot: painter.circle(c, h - 0.5f, opaque(design.color)); break;
     }
     return 15 * scale;
 }
