@@ -156,7 +156,7 @@ TEST(InkStroke, TakesTheNextIdGoesOnTopAndKeepsTwentyThousandPoints) {
     EXPECT_EQ(ink.id, 5u);
     EXPECT_EQ(ink.anchor.width, 99);
     EXPECT_EQ(ink.anchor.height, 199);
-    EXPECT_EQ(draw::parse_points(ink.text).size(), 20'000u);
+    EXPECT_EQ(orlith_model::features::ink_points(ink.text).size(), 20'000u);
 }
 
 // Finite points can lie further apart than a float holds; the box saturates and the document still reads back.
@@ -202,7 +202,7 @@ TEST(InkPoints, ParseReadsWholeFloatPairsAndSkipsTheRest) {
         {"1e39,1;inf,2;nan,3;4,-inf", {}},
         {"0.1,0.1", {{0.1f, 0.1f}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(draw::parse_points(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(orlith_model::features::ink_points(c.text), c.expected) << c.text;
 }
 
 // Stores the stroke and converts it; the answer's kind, or the error.

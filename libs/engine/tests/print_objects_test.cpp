@@ -213,6 +213,20 @@ TEST_F(PrintObjects, ShapeOutlinesAndFills) {
     EXPECT_EQ(out, "0 1 0 rg\n0 0 1 RG\n0.563 w [] 0 d 1 j\n37.5 1000 m 75 970 l 0 970 l h B\n");
 }
 
+TEST_F(PrintObjects, InkPrintsAsItsStrokeNotItsPointText) {
+    Shape& pen = shape(ShapeKind::Ink, anchor("A1", 100, 40), "0,0;50,0;50,20;junk");
+    pen.line = Color::Rgb(0x0000FF);
+    pen.fill = Color::Rgb(0x040000);  // 4 pixels wide
+    const std::string out = objects("A1:J30");
+    EXPECT_EQ(out, "0 0 1 RG\n3 w [] 0 d 1 j\n0 1000 m 37.5 1000 l 37.5 985 l  S\n");
+    EXPECT_EQ(out.find("Tj"), std::string::npos);
+
+    pen.fill = Color::Rgb(0x100000);  // a highlighter: the colour as it shows through on white
+    EXPECT_NE(objects("A1:J30").find("0.549 0.549 1 RG"), std::string::npos) << page.content;
+    pen.text = "5,5";
+    EXPECT_EQ(objects("A1:J30"), "") << "a single point draws nothing";
+}
+
 TEST_F(PrintObjects, ShapeText) {
     struct Line {
         float x, baseline;

@@ -22,6 +22,7 @@ using orlith_pdf::Point;
 using orlith_pdf::Rgb;
 
 constexpr int ELLIPSE_POINTS = 72;
+constexpr Rgb AUTO_OUTLINE{0x60, 0x60, 0x60};
 
 std::optional<Rgb> resolved(const orlith_model::workbook::Workbook& workbook, orlith_model::style::Color color) {
     const auto rgb = color.resolve(workbook.theme);
@@ -38,6 +39,27 @@ void draw_line(orlith_pdf::Page& page, const Block::Rect& r, Rgb color, bool arr
                           {x2 - length * std::cos(a - 0.4f), y2 - length * std::sin(a - 0.4f)},
                           {x2 - length * std::cos(a + 0.4f), y2 - length * std::sin(a + 0.4f)}};
     page.polygon(head, color, std::nullopt);
+}
+
+// On white paper a highlighter's see-through colour is the colour blended with white.
+Rgb highlighted(Rgb c) noexcept {
+    const auto fade = [](std::uint8_t v) {
+        const float a = orlith_model::features::INK_HIGHLIGHTER_ALPHA;
+        return static_cast<std::uint8_t>(std::lround(v * a + 255 * (1 - a)));
+    };
+    return {fade(c.r), fade(c.g), fade(c.b)};
+}
+
+// A stroke through the ink's points, which are sheet pixels from its box's corner.
+void draw_ink(orlith_pdf::Page& page, const Shape& ink, std::optional<Rgb> line, const Block::Rect& r, float k) {
+    const auto points = orlith_model::features::ink_points(ink.text);
+    if (points.size() < 2) return;
+    std::vector<Point> path;
+    path.reserve(points.size());
+    for (const auto& [x, y] : points) path.push_back({r.x + x * k, r.y + y * k});
+    const float pen = orlith_model::features::ink_pen_width(ink);
+    const Rgb color = line.value_or(AUTO_OUTLINE);
+    page.polyline(path, pen > orlith_model::features::INK_HIGHLIGHTER_WIDTH ? highlighted(color) : color, {}, pen * k);
 }
 
 std::vector<Point> outline(ShapeKind kind, const Block::Rect& r) {
@@ -90,6 +112,10 @@ void draw_shape(orlith_pdf::Page& page, const Shape& shape, const orlith_model::
                 const Block::Rect& rect, float k, float scale) {
     const std::optional<Rgb> fill = resolved(workbook, shape.fill);
     const std::optional<Rgb> line = shape.format.no_line ? std::nullopt : resolved(workbook, shape.line);
+    if (shape.kind == ShapeKind::Ink) {
+        draw_ink(page, shape, line, rect, k);
+        return;
+    }
     if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow) {
         draw_line(page, rect, line.value_or(fill.value_or(Rgb{})), shape.kind == ShapeKind::Arrow, k);
     } else if (fill || line) {

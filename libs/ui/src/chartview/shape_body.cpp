@@ -17,6 +17,8 @@ namespace orlith_ui::chartview {
 
 namespace {
 
+using orlith_model::features::INK_HIGHLIGHTER_ALPHA;
+using orlith_model::features::INK_HIGHLIGHTER_WIDTH;
 using orlith_model::features::Shape;
 using orlith_model::features::ShapeKind;
 using orlith_model::style::Color;
@@ -24,8 +26,6 @@ using orlith_model::style::Color;
 constexpr gui::Rgba AUTO_LINE = gui::Rgba::opaque(0x606060);
 constexpr int ELLIPSE_POINTS = 64;
 constexpr float TEXT_INSET = 4;
-constexpr float HIGHLIGHTER_WIDTH = 8;
-constexpr float HIGHLIGHTER_ALPHA = 0.45f;
 
 std::optional<gui::Rgba> explicit_color(const orlith_model::workbook::Workbook& book, Color c) {
     if (c.kind() == Color::Kind::Auto) return std::nullopt;
@@ -71,21 +71,19 @@ void arrow_head(gui::Painter& painter, gui::Rect r, gui::Rgba color) {
 // Wide pens read as highlighters: the same premultiplied colour, fainter.
 gui::Rgba highlighter(gui::Rgba c) noexcept {
     const auto fade = [](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(v * HIGHLIGHTER_ALPHA), 0L, 255L));
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v * INK_HIGHLIGHTER_ALPHA), 0L, 255L));
     };
     return {fade(c.r), fade(c.g), fade(c.b), fade(c.a)};
 }
 
 void ink(gui::Painter& painter, const Shape& shape, gui::Rect r, float s, gui::Rgba color) {
-    const auto points = orlith_engine::cmd::draw::parse_points(shape.text);
+    const auto points = orlith_model::features::ink_points(shape.text);
     if (points.size() < 2) return;
     std::vector<gui::Vec2> path;
     path.reserve(points.size());
     for (const auto& [x, y] : points) path.push_back({r.min.x + x * s, r.min.y + y * s});
-    float pen = 2;
-    if (shape.fill.kind() == Color::Kind::Rgb) pen = static_cast<float>(std::max<std::uint32_t>((shape.fill.rgb() >> 16) & 0xFF, 1));
-    const float width = pen * s;
-    painter.path(std::move(path), false, width > HIGHLIGHTER_WIDTH ? highlighter(color) : color, width);
+    const float width = orlith_model::features::ink_pen_width(shape) * s;
+    painter.path(std::move(path), false, width > INK_HIGHLIGHTER_WIDTH ? highlighter(color) : color, width);
 }
 
 void text(gui::Painter& painter, const orlith_model::workbook::Workbook& book, const Shape& shape, gui::Rect r,

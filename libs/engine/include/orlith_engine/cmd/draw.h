@@ -36,10 +36,6 @@ inline constexpr std::size_t MAX_STROKE_POINTS = 20'000;
 // Stores "points" as an Ink shape on the active sheet; {"shape": id}.
 CommandResult stroke(Session& session, const nlohmann::json& params);
 
-// An Ink shape's point text: "x,y" pairs joined by ";", each number read whole
-// as a float; a pair that does not read is skipped.
-std::vector<std::pair<float, float>> parse_points(std::string_view text);
-
 // --- Ink to shape (src/cmd/draw/ink_to_shape.cpp) ---
 
 // The kind a stroke in a width × height box looks like: Rectangle, Ellipse,

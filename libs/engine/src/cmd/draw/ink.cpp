@@ -93,12 +93,6 @@ std::string point_text(const std::vector<Point>& points, double left, double top
     return text;
 }
 
-bool read_float(std::string_view text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && stop == end && std::isfinite(out);
-}
-
 }  // namespace
 
 CommandResult stroke(Session& session, const json& params) {
@@ -132,24 +126,6 @@ CommandResult stroke(Session& session, const json& params) {
     shape.fill = width_fill(session, params);
     shape.text = point_text(points, left, top);
     return insert::add_shape(session, sheet_index, std::move(shape));
-}
-
-std::vector<std::pair<float, float>> parse_points(std::string_view text) {
-    std::vector<std::pair<float, float>> points;
-    points.reserve(static_cast<std::size_t>(std::ranges::count(text, ';')) + 1);
-    for (;;) {
-        const std::size_t end = text.find(';');
-        const std::string_view piece = text.substr(0, end);
-        const std::size_t comma = piece.find(',');
-        float x = 0;
-        float y = 0;
-        if (comma != std::string_view::npos && read_float(piece.substr(0, comma), x) &&
-            read_float(piece.substr(comma + 1), y))
-            points.emplace_back(x, y);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return points;
 }
 
 }  // namespace orlith_engine::cmd::draw

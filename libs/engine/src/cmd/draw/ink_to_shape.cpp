@@ -76,7 +76,7 @@ CommandResult ink_to_shape(Session& session, const json& params) {
         const auto index = ink_index((*sheet)->shapes, id);
         if (!index) return bad("draw.inkToShape", "no ink stroke to convert");
         Shape& shape = (*sheet)->shapes[*index];
-        shape.kind = recognise(parse_points(shape.text), shape.anchor.width, shape.anchor.height);
+        shape.kind = recognise(orlith_model::features::ink_points(shape.text), shape.anchor.width, shape.anchor.height);
         shape.text.clear();
         shape.fill = shape.kind == ShapeKind::Line ? shape.line : Color::Auto();
         return json{{"kind", orlith_model::features::name(shape.kind)}};

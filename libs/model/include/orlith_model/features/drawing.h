@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orlith_model/style/color.h"
 #include "orlith_model/features/anchor.h"
@@ -66,5 +67,14 @@ struct Shape {
 
     bool operator==(const Shape&) const = default;
 };
+
+// An ink stroke's points from its text: "x,y" pairs joined by ";", each number
+// read whole as a float; a pair that does not read is skipped.
+std::vector<std::pair<float, float>> ink_points(std::string_view text);
+
+// An ink stroke's pen width in sheet pixels: the red channel of its fill, 2 when that is automatic.
+float ink_pen_width(const Shape& ink);
+// Pens wider than this read as highlighters, drawn with this coverage.
+inline constexpr float INK_HIGHLIGHTER_WIDTH = 8, INK_HIGHLIGHTER_ALPHA = 0.45f;
 
 }  // namespace orlith_model::features
