@@ -1,6 +1,6 @@
 // libFuzzer target: the HTML a paste reads from the system clipboard. Any text gives
-// rows no wider than the sheet, of finite numbers and texts already collapsed, valid
-// UTF-8 from valid UTF-8.
+// rows no wider than the sheet, of cells side by side, finite numbers and texts already
+// collapsed, valid UTF-8 from valid UTF-8.
 
 #include <cmath>
 #include <cstddef>
@@ -18,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const bool valid = orlith_core::utf8::valid(input);
     for (const auto& row : orlith_engine::cmd::edit::html_rows(input)) {
-        if (row.size() > clip_html::MAX_ROW_CELLS) fail("a row wider than the sheet", input);
+        if (clip_html::row_width(row) > clip_html::MAX_ROW_CELLS) fail("a row wider than the sheet", input);
+        std::size_t next = 0;
         for (const auto& cell : row) {
+            if (cell.col != next || cell.colspan == 0) fail("cells not side by side", input);
+            next = std::size_t{cell.col} + cell.colspan;
             if (cell.num && !std::isfinite(*cell.num)) fail("a cell number that is not finite", input);
             if (clip_html::normalized(cell.text) != cell.text) fail("a cell text not collapsed", cell.text);
             if (valid && !orlith_core::utf8::valid(cell.text)) fail("valid HTML read as invalid UTF-8", input);

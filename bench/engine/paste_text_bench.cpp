@@ -60,4 +60,14 @@ void scan_html_16m(benchmark::State& state) {
 }
 BENCHMARK(scan_html_16m)->Unit(benchmark::kMillisecond);
 
+// 66 KB of rows that span the sheet, between rows of two cells, read for a text as wide as the sheet.
+void scan_sheet_wide_spans_66k(benchmark::State& state) {
+    std::string html = "<table>";
+    while (html.size() < 66'000) html += "<tr><td colspan=16384>x</td></tr><tr><td>1</td><td>2</td></tr>";
+    html += "</table>";
+    for (auto _ : state) benchmark::DoNotOptimize(edit::html_rows(html, orlith_engine::clip_html::MAX_ROW_CELLS));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(html.size()));
+}
+BENCHMARK(scan_sheet_wide_spans_66k)->Unit(benchmark::kMillisecond);
+
 }  // namespace

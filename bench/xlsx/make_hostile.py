@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 """Writes hostile inputs into OUTDIR (made when measured, never committed):
 formulas_2m5.xlsx and formulas_25m.xlsx (2.5 and 25 million cells "=1+1" written one
-by one, about 0.1 and 1 MB packed), field_40m.csv (one 40 MB field) and
-colspans_66k.html (a clipboard table of wide column spans, about 66 KB).
+by one, about 0.1 and 1 MB packed), field_40m.csv (one 40 MB field),
+colspans_66k.html (a clipboard table of wide column spans, about 66 KB) and
+paste_colspans_66k.jsonl (an "edit.paste" request of that table for engine_run,
+its text one row of 16,384 fields and then the table's rows as a browser gives
+them, so the widest text row spans the sheet).
 
 Usage: make_hostile.py OUTDIR"""
 
+import json
 import os
 import sys
 import zipfile
@@ -61,11 +65,27 @@ def long_field(path, size):
             out.write(b"x" * size)
 
 
+COLSPAN_ROWS = ("<tr><td colspan=16384>x</td></tr><tr><td>1</td><td>2</td></tr>", "x\n1\t2\n")
+
+
+def colspans_html(size):
+    rows = COLSPAN_ROWS[0]
+    return "<table>" + rows * (size // len(rows)) + "</table>"
+
+
 def colspans(path, size):
     if not os.path.exists(path):
-        row = "<tr><td colspan=16384>1</td><td colspan=16384>2</td></tr>"
         with open(path, "w") as out:
-            out.write("<table>" + row * (size // len(row)) + "</table>")
+            out.write(colspans_html(size))
+
+
+def paste_colspans(path, size):
+    if not os.path.exists(path):
+        html_rows, text_rows = COLSPAN_ROWS
+        text = "\t" * 16383 + "\n" + text_rows * (size // len(html_rows))
+        request = {"method": "edit.paste", "params": {"at": "A1", "text": text, "html": colspans_html(size)}}
+        with open(path, "w") as out:
+            out.write(json.dumps(request) + "\n")
 
 
 def main():
@@ -75,6 +95,7 @@ def main():
     formula_bomb(os.path.join(out, "formulas_25m.xlsx"), 25_000_000)
     long_field(os.path.join(out, "field_40m.csv"), 40_000_000)
     colspans(os.path.join(out, "colspans_66k.html"), 66_000)
+    paste_colspans(os.path.join(out, "paste_colspans_66k.jsonl"), 66_000)
 
 
 if __name__ == "__main__":

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "orlith_core/fd_write.h"
+#include "orlith_core/utf8.h"
 #include "system_failure.h"
 
 namespace orlith_core {
@@ -52,6 +55,20 @@ mode_t process_umask() {
     return 022;
 }
 
+constexpr std::string_view TEMP_SUFFIX = ".vqtmp.XXXXXX";
+
+// The mkstemp pattern beside `target`. A target name near the folder's name limit
+// is shortened, at a character boundary, so the temporary still fits it.
+std::string temp_pattern_for(const std::filesystem::path& target) {
+    const std::string name = target.filename().string();
+    std::string_view kept = name;
+    if (kept.size() + TEMP_SUFFIX.size() > NAME_MAX) {
+        kept = kept.substr(0, NAME_MAX - TEMP_SUFFIX.size());
+        kept.remove_suffix(utf8::incomplete_tail(kept));
+    }
+    return (target.parent_path() / kept).string() + std::string(TEMP_SUFFIX);
+}
+
 }  // namespace
 
 void DescriptorSink::write(std::string_view bytes) {
@@ -67,7 +84,7 @@ ReplacingFileSink::ReplacingFileSink(std::filesystem::path path)
     : path_(std::move(path)), target_(link_target_of(path_)) {
     // A fresh name beside the target, created exclusively: nothing already there
     // is removed, and a link planted under a guessable name cannot redirect the save.
-    std::string pattern = target_.string() + ".vqtmp.XXXXXX";
+    std::string pattern = temp_pattern_for(target_);
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
         error_ = errno;

@@ -15,6 +15,7 @@
 
 #include "orlith_core/file_sink.h"
 #include "orlith_core/mapped_file.h"
+#include "orlith_core/utf8.h"
 
 namespace fs = std::filesystem;
 using orlith_core::DescriptorSink;
@@ -119,6 +120,38 @@ TEST_F(FileIo, ReplacingSinkSwapsInTheWholeFileAndKeepsItsPermissions) {
     fresh.write("{}");
     ASSERT_TRUE(fresh.commit());
     EXPECT_EQ(get(dir_ / "fresh.json"), "{}");
+}
+
+// A name the folder accepts must save even when the temporary's suffix would not fit.
+TEST_F(FileIo, ReplacingSinkSavesToNamesAtTheLengthLimit) {
+    const std::string two_byte = "\xC3\xA9";  // é
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"242 bytes, the suffix still fits", std::string(237, 'a') + ".xlsx"},
+        {"243 bytes", std::string(238, 'b') + ".xlsx"},
+        {"255 bytes", std::string(250, 'c') + ".xlsx"},
+        {"255 bytes, a character across the cut", std::string(241, 'd') + two_byte + std::string(7, 'e') + ".xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir_ / c.name;
+        put(target, "old");
+        {
+            ReplacingFileSink sink(target);
+            sink.write("new");
+            const auto names = names_in(dir_);
+            ASSERT_EQ(names.size(), 2u);
+            const std::string& temp = *names.begin() == c.name ? *names.rbegin() : *names.begin();
+            EXPECT_LE(temp.size(), 255u);
+            EXPECT_TRUE(orlith_core::utf8::valid(temp)) << temp;
+            ASSERT_TRUE(sink.commit());
+        }
+        EXPECT_EQ(get(target), "new");
+        EXPECT_EQ(names_in(dir_), std::set<std::string>{c.name});
+        fs::remove(target);
+    }
 }
 
 // Files may grow to `bytes` only; a write past it fails with EFBIG instead of a signal.

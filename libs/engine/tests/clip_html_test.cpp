@@ -63,7 +63,8 @@ TEST(ClipHtmlFinishTest, DecodesReferencesAndCollapsesWhitespace) {
     for (const Case& c : cases) EXPECT_EQ(closed_text(c.raw), c.text) << c.raw;
 }
 
-TEST(ClipHtmlFinishTest, PadsColumnSpansUpToTheRowLimit) {
+// A span is one cell covering its columns, so a wide one costs no more than a narrow one.
+TEST(ClipHtmlFinishTest, SpansColumnsUpToTheRowLimit) {
     HtmlRows table;
     std::optional<PendingCell> pending;
     clip_html::finish(table, pending);
@@ -71,21 +72,36 @@ TEST(ClipHtmlFinishTest, PadsColumnSpansUpToTheRowLimit) {
 
     pending = PendingCell{12.5, "x", 3};
     clip_html::finish(table, pending);
+    pending = PendingCell{std::nullopt, "w", 1};
+    clip_html::finish(table, pending);
     ASSERT_EQ(table.size(), 1u);
-    ASSERT_EQ(table[0].size(), 3u);
-    EXPECT_EQ(table[0][0].num, 12.5);
-    EXPECT_EQ(table[0][2].text, "");
-    EXPECT_FALSE(table[0][2].num);
+    ASSERT_EQ(table[0].size(), 2u);
+    EXPECT_EQ(clip_html::row_width(table[0]), 4u);
+    const struct {
+        std::size_t row, col;
+        const char* text;  // null: no cell starts there
+    } cells[] = {{0, 0, "x"}, {0, 1, nullptr}, {0, 2, nullptr}, {0, 3, "w"}, {0, 4, nullptr}, {1, 0, nullptr}};
+    for (const auto& c : cells) {
+        const clip_html::HtmlCell* cell = clip_html::cell_at(table, c.row, c.col);
+        ASSERT_EQ(cell != nullptr, c.text != nullptr) << c.row << "," << c.col;
+        if (cell) {
+            EXPECT_EQ(cell->text, c.text);
+        }
+    }
+    EXPECT_EQ(clip_html::cell_at(table, 0, 0)->num, 12.5);
 
-    table[0].resize(16'382);
+    table[0] = {clip_html::HtmlCell{std::nullopt, "", 0, 16'382}};
     pending = PendingCell{std::nullopt, "y", 5};
     clip_html::finish(table, pending);
-    EXPECT_EQ(table[0].size(), 16'384u);
-    pending = PendingCell{std::nullopt, "z", 5};
+    EXPECT_EQ(clip_html::row_width(table[0]), 16'384u);
+    EXPECT_EQ(table[0].back().colspan, 2u);
     table[0].pop_back();
+    table[0].back().colspan = 16'383;
+    pending = PendingCell{std::nullopt, "z", 5};
     clip_html::finish(table, pending);
-    EXPECT_EQ(table[0].size(), 16'384u);
+    EXPECT_EQ(clip_html::row_width(table[0]), 16'384u);
     EXPECT_EQ(table[0].back().text, "z");
+    EXPECT_EQ(table[0].back().col, 16'383u);
 }
 
 TEST(ClipHtmlNormalizedTest, TurnsNoBreakSpacesIntoBlanksAndTrims) {

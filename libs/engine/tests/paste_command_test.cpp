@@ -150,6 +150,27 @@ TEST(Paste, KeepsTheNumbersTheClipboardHtmlRecorded) {
     }
 }
 
+// A spreadsheet's merged row comes as a sheet-wide span in the HTML and a row of
+// empty fields in the text; the numbers after it still find their fields.
+TEST(Paste, NumbersAfterSheetWideSpansLineUpWithTheText) {
+    std::string html = "<table>";
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        html += "<tr><td colspan=16384>x</td></tr><tr><td x:num=1>1 kg</td><td x:num=2 colspan=2>2 kg</td>"
+                "<td x:num=3>3 kg</td></tr>";
+        text += "x" + std::string(16'383, '\t') + "\n1 kg\t2 kg\t\t3 kg\n";
+    }
+    html += "</table>";
+    Session session = t::session_with(Workbook::make());
+    EXPECT_EQ(t::run(session, "edit.paste", {{"at", "A1"}, {"text", text}, {"html", html}}),
+              R"({"cols":16384,"rows":6})");
+    const auto& sheet = t::sheet_of(session);
+    EXPECT_EQ(t::shown(sheet, "A1:D2"), "x||||1|2||3");
+    for (const char* at : {"A2", "B4", "D6"}) EXPECT_EQ(code_at(session, at), "0\" kg\"") << at;
+    EXPECT_EQ(t::as_typed(sheet, "D6"), "3");
+    EXPECT_EQ(sheet.cells.len(), 12u);  // the empty fields make no cells
+}
+
 TEST(Paste, SelectsThePastedBlockAsOneUndoStep) {
     Session session = copied_formula();
     t::select(session, "E5:F6");

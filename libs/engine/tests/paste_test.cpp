@@ -20,14 +20,16 @@ using orlith_model::workbook::Workbook;
 namespace edit = orlith_engine::cmd::edit;
 namespace t = orlith_engine::testing;
 
-// One line a row, " | " between cells, a recorded number in brackets after the text.
+// One line a row, " | " between columns (a span's further columns empty), a
+// recorded number in brackets after the text.
 std::string table_text(const orlith_engine::clip_html::HtmlRows& rows) {
     std::string out;
     for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0) out += " | ";
-            out += row[c].text;
-            if (row[c].num) out += " [" + orlith_core::value::number_to_text(*row[c].num) + "]";
+        for (const auto& cell : row) {
+            if (cell.col > 0) out += " | ";
+            out += cell.text;
+            if (cell.num) out += " [" + orlith_core::value::number_to_text(*cell.num) + "]";
+            for (std::uint32_t more = 1; more < cell.colspan; ++more) out += " | ";
         }
         out += '\n';
     }
@@ -94,12 +96,33 @@ TEST(PasteHtmlRows, ReadsColumnSpansLenientlyUpToTheSheetsWidth) {
     for (const auto& [span, width] : cases) {
         const auto rows = edit::html_rows(html_with_cell("colspan=\"" + std::string(span) + "\"", "a"));
         ASSERT_EQ(rows.size(), 1u) << span;
-        EXPECT_EQ(rows[0].size(), width) << span;
+        EXPECT_EQ(orlith_engine::clip_html::row_width(rows[0]), width) << span;
     }
     const auto full = edit::html_rows("<table><tr><td colspan=16384>a</td><td>b</td></tr><tr><td>c</td></table>");
     ASSERT_EQ(full.size(), 2u);
-    EXPECT_EQ(full[0].size(), 16'384u);
+    EXPECT_EQ(orlith_engine::clip_html::row_width(full[0]), 16'384u);
+    EXPECT_EQ(full[0].size(), 1u);
     EXPECT_EQ(full[1][0].text, "c");
+}
+
+// Rows of sheet-wide spans must not hold a cell per column they cover: a small
+// fragment would take gigabytes.
+TEST(PasteHtmlRows, AWideSpanIsOneCellAndShortRowsStayShort) {
+    std::string html = "<table>";
+    for (int i = 0; i < 3; ++i) html += "<tr><td colspan=16384>x</td></tr><tr><td>1</td><td colspan=9>2</td></tr>";
+    html += "<tr><td colspan=16000>y</td><td colspan=999>z</td><td>past the edge</td></tr></table>";
+    const auto rows = edit::html_rows(html);
+    const struct {
+        std::size_t cells, width;
+    } want[] = {{1, 16'384}, {2, 10}, {1, 16'384}, {2, 10}, {1, 16'384}, {2, 10}, {2, 16'384}};
+    ASSERT_EQ(rows.size(), std::size(want));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].size(), want[r].cells) << r;
+        EXPECT_EQ(orlith_engine::clip_html::row_width(rows[r]), want[r].width) << r;
+    }
+    EXPECT_EQ(rows[6][1].text, "z");
+    EXPECT_EQ(rows[6][1].col, 16'000u);
+    EXPECT_EQ(rows[6][1].colspan, 384u);
 }
 
 // Each golden/clip_html/NAME.html read as NAME.cells says.

@@ -26,11 +26,11 @@ private:
 
 // Replaces the file at `path` whole; when `path` is a symbolic link, the file it
 // leads to, and the link stays. The bytes go to a new "<file>.vqtmp.XXXXXX" beside
-// that file, which commit() puts on disk and renames over it, so until then, and
-// after any failure, the file keeps its old content, and nothing else in its folder
-// is touched. The new file keeps the old one's mode and, where the process may set
-// them, its owner and group. A sink dropped without a successful commit removes
-// the temporary.
+// that file (the name cut short where it would pass the folder's name limit), which
+// commit() puts on disk and renames over it, so until then, and after any failure,
+// the file keeps its old content, and nothing else in its folder is touched. The
+// new file keeps the old one's mode and, where the process may set them, its owner
+// and group. A sink dropped without a successful commit removes the temporary.
 class ReplacingFileSink final : public ByteSink {
 public:
     explicit ReplacingFileSink(std::filesystem::path path);

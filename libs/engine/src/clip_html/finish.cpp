@@ -79,18 +79,30 @@ std::string decode_references(std::string_view raw) {
 
 }  // namespace
 
+std::size_t row_width(const std::vector<HtmlCell>& row) noexcept {
+    return row.empty() ? 0 : std::size_t{row.back().col} + row.back().colspan;
+}
+
+const HtmlCell* cell_at(const HtmlRows& table, std::size_t row, std::size_t col) noexcept {
+    if (row >= table.size()) return nullptr;
+    const auto& cells = table[row];
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col,
+                                     [](const HtmlCell& cell, std::size_t c) { return cell.col < c; });
+    return it != cells.end() && it->col == col ? &*it : nullptr;
+}
+
 void finish(HtmlRows& table, std::optional<PendingCell>& pending, std::size_t width) {
     if (!pending) return;
     PendingCell cell = std::move(*pending);
     pending.reset();
     if (table.empty()) table.emplace_back();
     auto& row = table.back();
-    const std::size_t position = row.size();
-    row.push_back(HtmlCell{cell.num, collapse_white_space(decode_references(cell.raw), false)});
+    const std::size_t position = row_width(row);
     const std::size_t last = std::min<std::size_t>(width, MAX_ROW_CELLS);
     const std::size_t room = position + 1 < last ? last - 1 - position : 0;
-    const std::size_t pads = std::min<std::size_t>(cell.colspan > 0 ? cell.colspan - 1 : 0, room);
-    row.resize(row.size() + pads);
+    const std::size_t more = std::min<std::size_t>(cell.colspan > 0 ? cell.colspan - 1 : 0, room);
+    row.push_back(HtmlCell{cell.num, collapse_white_space(decode_references(cell.raw), false),
+                           static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(1 + more)});
 }
 
 }  // namespace orlith_engine::clip_html

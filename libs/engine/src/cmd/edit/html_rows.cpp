@@ -132,8 +132,8 @@ private:
         } else if ((name == "td" || name == "th") && in_table_) {
             clip_html::finish(rows_, open_, width_);
             if (rows_.empty()) rows_.emplace_back();
-            // A row holds no more cells than the pasted table has columns.
-            if (rows_.back().size() < width_)
+            // A row holds no more columns than the pasted table has.
+            if (clip_html::row_width(rows_.back()) < width_)
                 open_ = PendingCell{recorded_number(attrs), {}, column_span(attrs)};
         } else if (name == "br") {
             add_text(" ");

@@ -16,11 +16,6 @@ using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_model::cell::Cell;
 
-const clip_html::HtmlCell* html_cell(const clip_html::HtmlRows& html, std::size_t r, std::size_t c) {
-    if (r >= html.size() || c >= html[r].size()) return nullptr;
-    return &html[r][c];
-}
-
 std::uint32_t clamped(std::uint64_t position, std::uint32_t last) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(position, last));
 }
@@ -56,7 +51,7 @@ orlith_core::Result<void, EngineError> paste_text(Ctx& ctx, const TextRows& rows
             const std::string& field = rows[r][c];
             auto made = input_to_cell(field, sheet, at.row, at.col, ctx.wb);
             std::optional<Cell> cell = made ? std::move(made).value() : Cell{Value::from(field), {}, 0};
-            if (cell) numeric_from_html(*cell, field, html_cell(html, r, c), ctx.wb);
+            if (cell) numeric_from_html(*cell, field, clip_html::cell_at(html, r, c), ctx.wb);
             auto target = ctx.sheet_mut(sheet);
             if (!target) return EngineError(EngineError::Message{"no such sheet"});
             if (cell)

@@ -28,11 +28,11 @@ using TextRows = std::vector<std::vector<std::string>>;
 // trailing line feed adds no row.
 TextRows text_rows(std::string_view text);
 
-// The cells of the first table of the HTML, a spanning cell followed by empty
-// cells so that cell c of row r lines up with field c of text row r. A row holds
-// at most `width` cells, the pasted table's width, so a wide span costs no more
-// than the cells the paste makes. Comments and the content of style and script
-// elements are skipped; a nested table ends the reading.
+// The cells of the first table of the HTML, each at the column where it starts,
+// a span moving the cells after it, so that the cell at column c of row r lines up
+// with field c of text row r. A span costs one cell however wide it is, and a row
+// holds at most `width` columns, the pasted text's width. Comments and the content
+// of style and script elements are skipped; a nested table ends the reading.
 clip_html::HtmlRows html_rows(std::string_view html, std::size_t width = clip_html::MAX_ROW_CELLS);
 
 // Turns a text cell back into the number the HTML cell recorded for the same
