@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // "&[" is an unknown code that prints nothing, but shown in the editors it cannot be
     // told from a field's start.
     if (input.find("&[") != std::string_view::npos) return 0;
-    const std::string codes = orlith_pages::fields_to_codes(orlith_pages::codes_to_fields(input));
+    // A field name is longer than its code, so a text can grow past what is read back.
+    const std::string fields = orlith_pages::codes_to_fields(input);
+    if (fields.size() > WHOLE_TEXT) return 0;
+    const std::string codes = orlith_pages::fields_to_codes(fields);
     if (orlith_pages::expand_header_footer(codes, CONTEXT) != expanded) {
         fail("codes shown as fields and turned back print differently", codes);
     }

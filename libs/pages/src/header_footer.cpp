@@ -98,6 +98,21 @@ void apply_size(std::string_view text, std::size_t& pos, HfSection& section) {
     section.size = static_cast<float>(std::clamp(size, MIN_SIZE, MAX_SIZE));
 }
 
+// Whether a font code in the text has no closing quote, reading the codes as split does.
+bool leaves_font_open(std::string_view text) {
+    std::size_t pos = text.find('&');
+    while (pos != std::string_view::npos && pos + 1 < text.size()) {
+        if (text[pos + 1] != '"') {
+            pos = text.find('&', pos + 2);
+            continue;
+        }
+        const std::size_t close = text.find('"', pos + 2);
+        if (close == std::string_view::npos) return true;
+        pos = text.find('&', close + 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 HfSections expand_header_footer(std::string_view codes, const HfContext& context) {
@@ -134,7 +149,10 @@ HfSections expand_header_footer(std::string_view codes, const HfContext& context
             case 'I': current->italic = !current->italic; break;
             case '"': apply_font(text, pos, *current); break;
             case 'K':
-                for (std::size_t n = 0; n < COLOUR_CHARS && pos < text.size(); ++n) pos = skip_char(text, pos);
+                // A colour ends at an "&": a short one must not hide the code after it,
+                // which split reads as a code too.
+                for (std::size_t n = 0; n < COLOUR_CHARS && pos < text.size() && text[pos] != '&'; ++n)
+                    pos = skip_char(text, pos);
                 break;
             default: break;  // unknown codes print nothing
         }
@@ -186,11 +204,21 @@ HfTexts split_header_footer(std::string_view codes) {
 
 std::string join_header_footer(const HfTexts& sections) {
     static constexpr std::string_view CODES[] = {"&L", "&C", "&R"};
+    // A font code left open reads to the end of the text, so its section goes last; any
+    // other open one gets its closing quote.
+    std::array<bool, 3> open{};
+    for (std::size_t i = 0; i < sections.size(); ++i) open[i] = leaves_font_open(sections[i]);
+    std::array<std::size_t, 3> order{0, 1, 2};
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !open[i]; });
+    std::size_t last_open = sections.size();
+    for (const std::size_t i : order)
+        if (open[i]) last_open = i;
     std::string out;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
+    for (const std::size_t i : order) {
         if (sections[i].empty()) continue;
         out += CODES[i];
         out += sections[i];
+        if (open[i] && i != last_open) out += '"';
     }
     return out;
 }

@@ -51,6 +51,8 @@ TEST(HeaderFooterCodes, ExpandIntoThreeStyledSections) {
         {"&1000", 3, {{plain(""), {"0", 100.0f, false, false}, plain("")}}},
         {"&KFF0000Red", 3, {{plain(""), plain("Red"), plain("")}}},
         {"x&k12", 3, {{plain(""), plain("x"), plain("")}}},
+        // A colour cut short leaves the next code alone.
+        {"&K12&Rx&kFF0000&d", 3, {{plain(""), plain(""), plain("x3/5/2024")}}},
         {"AT&&T", 3, {{plain(""), plain("AT&T"), plain("")}}},
         {"AT&T", 3, {{plain(""), plain("AT3:04 PM"), plain("")}}},
         {"abc&", 3, {{plain(""), plain("abc"), plain("")}}},
@@ -95,6 +97,27 @@ TEST(HeaderFooterCodes, SplitAndJoinKeepEveryOtherCode) {
     }
 }
 
+// The editors join what split gave, or an edited section with the others.
+TEST(HeaderFooterCodes, JoinKeepsEverySectionAfterAnOpenFontCode) {
+    struct Case {
+        HfTexts sections;
+        std::string_view joined;
+        HfTexts split_again;
+    };
+    const Case cases[] = {
+        {{"", "&\"Da", "Right"}, "&RRight&C&\"Da", {"", "&\"Da", "Right"}},
+        {{"&\"Arial,Bold", "Mid", ""}, "&CMid&L&\"Arial,Bold", {"&\"Arial,Bold", "Mid", ""}},
+        // A closed font code and one in a font text do not count as open.
+        {{"&\"A\"&\"B\"x", "&&\"y", "z"}, "&L&\"A\"&\"B\"x&C&&\"y&Rz", {"&\"A\"&\"B\"x", "&&\"y", "z"}},
+        {{"&\"A", "&\"B", "c"}, "&Rc&L&\"A\"&C&\"B", {"&\"A\"", "&\"B", "c"}},
+    };
+    for (const Case& c : cases) {
+        const std::string joined = join_header_footer(c.sections);
+        EXPECT_EQ(joined, c.joined);
+        EXPECT_EQ(split_header_footer(joined), c.split_again) << joined;
+    }
+}
+
 TEST(HeaderFooterCodes, ConvertBetweenCodesAndFieldNames) {
     struct Case {
         std::string_view codes;
@@ -120,6 +143,14 @@ TEST(HeaderFooterCodes, ConvertBetweenCodesAndFieldNames) {
         {"&B&[Tab]&P", "&B&A&P"},
     };
     for (const Case& c : to_codes) EXPECT_EQ(fields_to_codes(c.codes), c.fields) << c.codes;
+
+    // Shown as fields and turned back, codes print as before, letter case and lone "&"s
+    // after a short colour included.
+    for (const std::string_view codes : {"&KxCx2p&dL", "&K&\"&-d&&&"}) {
+        EXPECT_EQ(expand_header_footer(fields_to_codes(codes_to_fields(codes)), page_of(3)),
+                  expand_header_footer(codes, page_of(3)))
+            << codes;
+    }
 }
 
 // The cut counts characters, not bytes: here every character is two bytes.

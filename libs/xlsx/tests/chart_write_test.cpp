@@ -443,9 +443,11 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
          axis_start("valAx", 2, "l"), axis_start("catAx", 3, "b", true), "<c:crosses val=\"autoZero\"/>",
          axis_start("valAx", 4, "r"), "<c:crossAx val=\"3\"/><c:crosses val=\"max\"/>"});
     add("combo with only a secondary series", chart_of(ChartKind::Combo, {of_kind(ChartKind::Radar, true)}),
-        {"<c:plotArea><c:layout/><c:lineChart>", "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>",
-         axis_start("catAx", 1, "b"), axis_start("valAx", 4, "r")},
-        {"barChart"});
+        {"<c:plotArea><c:layout/><c:barChart><c:barDir val=\"col\"/>", "<c:varyColors val=\"0\"/>" + LABELS_OFF,
+         "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>", "<c:idx val=\"0\"/>",
+         "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>", axis_start("catAx", 1, "b"),
+         axis_start("valAx", 4, "r")},
+        {"<c:ser><c:idx val=\"0\"/><c:order val=\"0\"/><c:invertIfNegative"});
     add("empty combo", chart_of(ChartKind::Combo),
         {"<c:barChart><c:barDir val=\"col\"/>", "</c:barChart>" + axis_start("catAx", 1, "b")}, {"lineChart"});
     const auto book = data_book();
@@ -566,5 +568,32 @@ TEST(ChartWrite, EveryOrdinaryKindReadsBack) {
         ASSERT_TRUE(back) << name(c.kind);
         const Chart want = folded(c.kind == ChartKind::Combo ? combo_read : c, book.theme);
         EXPECT_EQ(shown(*back), shown(want)) << name(c.kind) << " with " << c.series.size() << " series";
+    }
+}
+
+// Series read back on the axes they were written on, and write the same part again.
+TEST(ChartWrite, SecondarySeriesReadBackSecondaryWithoutPrimaryOnes) {
+    struct Case {
+        std::vector<Series> series;
+        std::vector<std::string> read;  // each series shown
+    };
+    const Case cases[] = {
+        {{of_kind(ChartKind::Radar, true)}, {"- - {1} kind=Line secondary"}},
+        {{of_kind(std::nullopt, true), of_kind(ChartKind::BarStacked, true)},
+         {"- - {1} kind=Line secondary", "- - {1} kind=Line secondary"}},
+        {{of_kind(ChartKind::BarStacked, true)}, {"- - {1} kind=BarStacked secondary"}},
+    };
+    const auto book = data_book();
+    for (const auto& c : cases) {
+        Chart combo = chart_of(ChartKind::Combo, c.series);
+        combo.style = 2;  // what a part without a style reads as
+        const auto part = chart::write_chart(book, 0, combo);
+        const auto back = chart::read_chart(*xml::parse(part));
+        ASSERT_TRUE(back) << part;
+        EXPECT_EQ(back->kind, ChartKind::Combo) << part;
+        std::vector<std::string> read;
+        for (const auto& s : back->series) read.push_back(orlith_xlsx::testing::show_data(s));
+        EXPECT_EQ(read, c.read) << part;
+        EXPECT_EQ(chart::write_chart(book, 0, *back), part);
     }
 }

@@ -472,3 +472,57 @@ TEST(ChartexRead, DimensionFormulas) {
         EXPECT_EQ(opt(chartex::formula(*element)), c.want) << c.element;
     }
 }
+
+namespace {
+
+// The "_xlchart.v1.N" names of a part read back, taken as the N-th written formula, as
+// the package reader takes them.
+void name_written_formulas(Chart& chart, const std::vector<std::string>& formulas) {
+    const auto replace = [&](std::string& text) {
+        for (std::size_t n = 0; n < formulas.size(); ++n) {
+            if (text == "_xlchart.v1." + std::to_string(n)) {
+                text = formulas[n];
+                return;
+            }
+        }
+    };
+    for (auto& s : chart.series) {
+        replace(s.values);
+        if (s.categories) replace(*s.categories);
+        if (s.name) replace(*s.name);
+    }
+}
+
+}  // namespace
+
+// Saved, reopened and saved again, a chart writes the same part and formulas: a quoted
+// name that reads as a reference stays text, and quotes and blanks in names stay.
+TEST(ChartexWrite, EveryKindReadBackWritesTheSamePart) {
+    const auto book = data_book();
+    const std::vector<Series> list = {
+        series("Data!B1:B4", "Data!A1:A4", "Data!C1", Color::Rgb(0x00B050)),
+        series("Data!E1:E7", std::nullopt, "Q1 \"best\" & <co>", Color::Theme(5, 0)),
+        series("{1,2,3}", "{\"a\",\"b\",\"c\"}", "\" Q2 \""),
+        series("", std::nullopt, "\"\"\"x\"\" \"\"y\"\"\""),
+        series("Data!B1:B4", std::nullopt, "  two\nlines "),
+    };
+    for (int k = static_cast<int>(ChartKind::Histogram); k <= static_cast<int>(ChartKind::BoxWhisker); ++k) {
+        Chart c = chart_of(static_cast<ChartKind>(k), 0, list);
+        c.title = "Sales & <costs>\n2024";
+        c.x_title = " ";
+        c.y_title = "Amount";
+        c.legend = LegendPos::Top;
+        c.data_labels = true;
+        c.gridlines = true;
+        std::vector<std::string> formulas;
+        const std::string part = chartex::write_chartex(book, 0, c, formulas);
+        const auto root = xml::parse(part);
+        ASSERT_TRUE(root) << name(c.kind);
+        auto back = chartex::read_chartex(*root);
+        ASSERT_TRUE(back) << name(c.kind);
+        name_written_formulas(*back, formulas);
+        std::vector<std::string> formulas_again;
+        EXPECT_EQ(chartex::write_chartex(book, 0, *back, formulas_again), part) << name(c.kind);
+        EXPECT_EQ(formulas_again, formulas) << name(c.kind);
+    }
+}

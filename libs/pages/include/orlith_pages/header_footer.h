@@ -50,7 +50,8 @@ std::pair<std::string, std::string> hf_date_time(const orlith_model::workbook::W
 
 // The three sections, each still in codes; every code but the section codes is kept.
 HfTexts split_header_footer(std::string_view codes);
-// "&L", "&C" and "&R" before each section that is not empty.
+// "&L", "&C" and "&R" before each section that is not empty; a section whose font code
+// has no closing quote goes last, so that the sections after it are not read as font text.
 std::string join_header_footer(const HfTexts& sections);
 
 // "&P" (any case) as "&[Page]" and so on; other codes are kept.

@@ -71,6 +71,8 @@ PlotGroup secondary_group(std::optional<ChartKind> kind) {
 
 // A combo's series in up to three groups: columns, lines on the same axes, and the
 // secondary series on axes 3 and 4. A series without its own kind follows the first.
+// Readers take the first group's axes as the primary ones, so without primary series an
+// empty column group comes first.
 std::vector<Planned> combo_groups(const Chart& chart) {
     Planned columns{group_of(ChartKind::ColumnClustered, 0), {}, 1, 2};
     Planned lines{PLAIN_LINE, {}, 1, 2};
@@ -87,8 +89,7 @@ std::vector<Planned> combo_groups(const Chart& chart) {
         }
     }
     std::vector<Planned> groups;
-    if (!columns.series.empty() || (lines.series.empty() && secondary.series.empty()))
-        groups.push_back(std::move(columns));
+    if (!columns.series.empty() || lines.series.empty()) groups.push_back(std::move(columns));
     if (!lines.series.empty()) groups.push_back(std::move(lines));
     if (!secondary.series.empty()) {
         secondary.group = secondary_group(secondary.series.front().second->kind);

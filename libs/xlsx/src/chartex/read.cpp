@@ -7,6 +7,7 @@
 
 #include "../chart/ref_text.h"
 #include "layouts.h"
+#include "literal_name.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/fmla/file_form.h"
@@ -65,6 +66,14 @@ std::optional<std::string> text(const xml::El& tx) {
     }
     if (const auto* rich = tx.child("rich")) return chart::rich_text(*rich);
     return std::nullopt;
+}
+
+// A series name: a literal one comes back as the name that writes the same text again.
+std::optional<std::string> read_series_name(const xml::El& tx) {
+    auto name = text(tx);
+    const auto* data = tx.child("txData");
+    if (!name || (data && data->child("f"))) return name;
+    return literal_name(*name);
 }
 
 // Titles are not replaced after reading, so a linked title shows its cached words.
@@ -144,7 +153,7 @@ std::optional<Chart> read_chartex(const xml::El& root) {
         }
         const auto* shows = element.path({"dataLabels", "visibility"});
         if (shows && shows->attr_bool("value") == true) chart.data_labels = true;
-        if (const auto* tx = element.child("tx")) series.name = text(*tx);
+        if (const auto* tx = element.child("tx")) series.name = read_series_name(*tx);
         series.color = series_color(element, chart.series.size());
         chart.series.push_back(std::move(series));
     }

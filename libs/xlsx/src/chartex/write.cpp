@@ -7,7 +7,7 @@
 
 #include "../chart/write_parts.h"
 #include "layouts.h"
-#include "orlith_core/utf8.h"
+#include "literal_name.h"
 #include "orlith_xlsx/chart/data.h"
 #include "orlith_xlsx/chartex/ref_range.h"
 #include "orlith_xlsx/write/uris.h"
@@ -63,8 +63,7 @@ void title(std::string& out, std::string_view open, const std::optional<std::str
     out += "</cx:title>";
 }
 
-// A name that is a reference shows its first cell's text; any other is a literal,
-// shown without the double quotes of a quoted text.
+// A name that is a reference shows its first cell's text; any other is a literal.
 void series_name(std::string& out, const Workbook& book, std::size_t sheet, std::string_view name,
                  std::vector<std::string>& formulas) {
     if (ref_range(book, sheet, name)) {
@@ -73,11 +72,7 @@ void series_name(std::string& out, const Workbook& book, std::size_t sheet, std:
         text_body(out, f_xml(book, sheet, name, formulas), shown);
         return;
     }
-    std::string_view literal = orlith_core::utf8::trim(name);
-    if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"') {
-        literal = literal.substr(1, literal.size() - 2);
-    }
-    text_body(out, "", literal);
+    text_body(out, "", shown_literal(name));
 }
 
 void data_point(std::string& out, std::size_t index, const std::string& fill) {

@@ -4,14 +4,13 @@
 #include "orlith_xlsx/styles/palette.h"
 #include "orlith_xlsx/styles/read.h"
 #include "orlith_xlsx/tables/builtin_formats.h"
+#include "words.h"
 
 namespace orlith_xlsx::styles {
 
 namespace st = orlith_model::style;
 
 namespace {
-
-constexpr std::string_view CHECKBOX_CODE = "checkbox";
 
 // The built-in codes as shared texts, made once, so that reading a cell format allocates no code.
 const std::optional<orlith_core::SharedStr>& builtin_shared(std::uint32_t id) {
@@ -117,7 +116,7 @@ st::Style read_xf(const xml::El& xf, std::span<const st::Font> fonts, std::span<
     if (const auto id = xf.attr_u32("fillId"); id && *id < fills.size()) style.fill = fills[*id];
     if (const auto id = xf.attr_u32("borderId"); id && *id < borders.size()) style.borders = borders[*id];
     if (checkbox_flags != nullptr && feature_bags::xf_is_checkbox(xf, *checkbox_flags)) {
-        style.num_fmt = st::NumFmt(orlith_core::SharedStr(CHECKBOX_CODE));
+        style.num_fmt = st::NumFmt(orlith_core::SharedStr(words::CHECKBOX_CODE));
     } else {
         style.num_fmt = st::NumFmt(num_fmt_code(xf.attr_u32("numFmtId").value_or(0), num_fmts));
     }

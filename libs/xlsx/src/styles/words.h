@@ -28,6 +28,8 @@ inline constexpr std::array<std::string_view, 8> HALIGN = {
     "general", "left", "center", "right", "fill", "justify", "centerContinuous", "distributed",
 };
 inline constexpr std::array<std::string_view, 5> VALIGN = {"top", "center", "bottom", "justify", "distributed"};
+// The number format code of a check-box cell's style.
+inline constexpr std::string_view CHECKBOX_CODE = "checkbox";
 
 // The enumerator of a word, compared exactly; none for a word not in the table.
 template <typename E, std::size_t N>

@@ -8,14 +8,13 @@
 #include "orlith_xlsx/styles/num_fmts.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
+#include "words.h"
 
 namespace orlith_xlsx::styles {
 
 namespace st = orlith_model::style;
 
 namespace {
-
-constexpr std::string_view CHECKBOX_CODE = "checkbox";
 
 // The registry and interning lists of one call; their order decides the ids.
 struct Ids {
@@ -60,7 +59,7 @@ void cell_xf(const st::Style& style, Ids& ids, std::string& out) {
     const std::uint32_t font = intern(ids.fonts, style.font);
     const std::uint32_t fill = intern(ids.fills, style.fill);
     const std::uint32_t border = intern(ids.borders, style.borders);
-    const bool checkbox = style.num_fmt.code() == CHECKBOX_CODE;
+    const bool checkbox = style.num_fmt.code() == words::CHECKBOX_CODE;
     const std::uint32_t num_fmt = checkbox ? 0 : ids.num_fmts.id(style.num_fmt.code());
     out += "<xf";
     attr(out, "numFmtId", num_fmt);
