@@ -9,6 +9,7 @@
 
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/drawing.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void parse_twenty_thousand_points(benchmark::State& state) {
     Session session = session_of(Workbook::make());
     (void)session.execute("draw.stroke", {{"points", spiral()}});
     const std::string text = session.active_doc()->wb->sheet(0)->shapes.back().text;
-    for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::cmd::draw::parse_points(text));
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_model::features::ink_points(text));
 }
 BENCHMARK(parse_twenty_thousand_points)->Unit(benchmark::kMillisecond);
 
