@@ -78,7 +78,7 @@ Workbook built() {
     Validation list;
     list.ranges = {range("K1:K9")};
     list.kind = ValidationKind::List;
-    list.f1 = "\"a,b\"";
+    list.f1 = "a,b";
     list.in_cell_dropdown = true;
     Validation whole;
     whole.ranges = {range("L1"), range("L3:L4")};

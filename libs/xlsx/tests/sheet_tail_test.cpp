@@ -142,6 +142,14 @@ TEST(SheetWriteTail, EachElementAsWritten) {
             "operator=\"lessThanOrEqual\" allowBlank=\"1\" showDropDown=\"1\" showInputMessage=\"1\" "
             "showErrorMessage=\"1\" errorTitle=\"T\" error=\"a&quot;b\" promptTitle=\"P\" prompt=\"m\" sqref=\"B2:B9\">"
             "<formula1>5</formula1></dataValidation></dataValidations>"},
+        {"list validations: items quoted, cell sources kept as formulas", [](Sheet& s) {
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "a \"b\",c<d"));
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "Sheet2!$A$1:$A$3"));
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "Regions"));
+         }, "<dataValidations count=\"3\"><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>\"a \"\"b\"\",c&lt;d\""
+            "</formula1></dataValidation><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>Sheet2!$A$1:$A$3"
+            "</formula1></dataValidation><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>Regions</formula1>"
+            "</dataValidation></dataValidations>"},
         {"validations without ranges", [](Sheet& s) {
              s.validations.push_back(validation(ValidationKind::Whole, CfOperator::Less, "1"));
              s.validations.back().ranges.clear();
