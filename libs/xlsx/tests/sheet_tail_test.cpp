@@ -22,8 +22,8 @@ namespace {
 RangeRef range(std::string_view a1) { return *RangeRef::parse(a1); }
 
 constexpr std::string_view MARGINS =
-    "<pageMargins left=\"0.699999988079071\" right=\"0.699999988079071\" top=\"0.75\" bottom=\"0.75\" "
-    "header=\"0.30000001192092896\" footer=\"0.30000001192092896\"/>";
+    "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+    "header=\"0.3\" footer=\"0.3\"/>";
 constexpr std::string_view SETUP = "<pageSetup orientation=\"portrait\"/>";
 
 // What follows the cells, without the default margins and page setup.
@@ -235,8 +235,8 @@ TEST(SheetWriteTail, PageSetup) {
     }
 }
 
-TEST(SheetWriteTail, MarginsAreWidenedFromTheirStoredFloats) {
-    const auto written = written_tail([](Sheet& s) { s.print.margins = {0.5f, 0.7f, 1.0f, 0.1f, 0.3f, 0.25f}; });
-    EXPECT_EQ(written.tail, "<pageMargins left=\"0.5\" right=\"0.699999988079071\" top=\"1\" "
-                            "bottom=\"0.10000000149011612\" header=\"0.30000001192092896\" footer=\"0.25\"/>");
+TEST(SheetWriteTail, MarginsAreWrittenInTheShortestDigitsThatReadBack) {
+    const auto written = written_tail([](Sheet& s) { s.print.margins = {0.5, 0.7, 1.0, 0.1, 0.3, 1.0 / 3}; });
+    EXPECT_EQ(written.tail, "<pageMargins left=\"0.5\" right=\"0.7\" top=\"1\" "
+                            "bottom=\"0.1\" header=\"0.3\" footer=\"0.3333333333333333\"/>");
 }
