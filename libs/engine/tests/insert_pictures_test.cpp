@@ -31,6 +31,7 @@ using orlith_engine::testing::cell;
 using orlith_engine::testing::exec;
 using orlith_engine::testing::grey_png;
 using orlith_testing::jpeg_file;
+using orlith_testing::jpeg_file_with_fill;
 using orlith_testing::png_file;
 using orlith_engine::testing::png_header;
 using orlith_engine::testing::range;
@@ -127,6 +128,7 @@ TEST(CellPictureCheck, RefusesBySizeFormatHeaderPixelsAndDecodeInThatOrder) {
     } cases[] = {
         {"8192 x 1953, 15,998,976 pixels", grey_png(8192, 1953), "image/png"},
         {"jpeg", jpeg_file(16, 8), "image/jpeg"},
+        {"jpeg with fill bytes before its markers", jpeg_file_with_fill(16, 8), "image/jpeg"},
         {"16-bit within the budget", grey_png(2000, 2000, 16), "image/png"},
         {"4096 x 4096", png_header(4096, 4096), limited},
         {"8193 x 1", png_header(8193, 1), limited},

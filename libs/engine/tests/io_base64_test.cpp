@@ -79,6 +79,7 @@ TEST(ImageSizeTest, ReadsPngAndJpegHeaders) {
         {png(24), orlith_pages::image::ImageSize{258, 65539}},
         {jpeg({APP0, APP1, SOF0}, 8), orlith_pages::image::ImageSize{640, 480}},
         {jpeg({DHT, SOF2}, 8), orlith_pages::image::ImageSize{32, 16}},
+        {jpeg({APP0, {0xFF, 0xFF}, SOF0}, 8), orlith_pages::image::ImageSize{640, 480}},  // fill before the frame
         {jpeg({APP0, SOF0}, 0), std::nullopt},  // the frame's marker lies within the last nine bytes
         {jpeg({DHT}, 20), std::nullopt},
         {jpeg({{0xFF, 0xE0, 0xFF, 0xFF}}, 20), std::nullopt},  // a segment running past the end

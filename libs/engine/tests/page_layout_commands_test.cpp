@@ -56,7 +56,7 @@ std::string list_text(const std::vector<std::uint32_t>& list) {
 std::string settings_text(const PrintSettings& print) {
     std::ostringstream out;
     out << (print.orientation == Orientation::Landscape ? "landscape" : "portrait") << " | " << print.paper << " |";
-    for (const float inches : print.margins) out << ' ' << inches;
+    for (const double inches : print.margins) out << ' ' << inches;
     out << " | area " << (print.print_area ? print.print_area->a1() : "none");
     out << " | titles " << lines_text(print.title_rows) << " " << lines_text(print.title_cols);
     out << " | scale " << print.scale << " fit " << lines_text(print.fit_to);

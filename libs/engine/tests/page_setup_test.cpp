@@ -55,9 +55,9 @@ TEST(PageSetupCommand, ChangesOnlyWhatIsGiven) {
         {nullptr, {{"sheet", "sheet1"}}, [](PrintSettings&) {}},
         {nullptr, {{"margins", {{"left", 1}}}, {"left", 2}}, [](PrintSettings& s) { s.margins[0] = 1; }},
         {nullptr, {{"margins", {{"left", "x"}}}, {"left", 2}}, [](PrintSettings& s) { s.margins[0] = 2; }},
-        {nullptr, {{"top", 0.5}}, [](PrintSettings& s) { s.margins[2] = 0.5f; }},
+        {nullptr, {{"top", 0.5}}, [](PrintSettings& s) { s.margins[2] = 0.5; }},
         {nullptr, {{"header", "&CTitle"}}, [](PrintSettings& s) { s.header = "&CTitle"; }},
-        {nullptr, {{"header", 0.4}}, [](PrintSettings& s) { s.margins[4] = 0.4f; }},
+        {nullptr, {{"header", 0.4}}, [](PrintSettings& s) { s.margins[4] = 0.4; }},
         {nullptr, {{"right", 25}, {"footer", -0.0}}, [](PrintSettings& s) { s.margins[1] = 20, s.margins[5] = 0; }},
         {nullptr, {{"scale", 9}}, [](PrintSettings& s) { s.scale = 10; }},
         {nullptr, {{"scale", 84.5}}, [](PrintSettings& s) { s.scale = 85; }},
@@ -107,7 +107,7 @@ TEST(PageSetupCommand, ChangesOnlyWhatIsGiven) {
         ASSERT_TRUE(result) << c.params << ": " << result.error().message();
         const PrintSettings& got = sheet_at(session).print;
         EXPECT_EQ(got, expected) << c.params << "\n got  " << shown(got) << "\n want " << shown(expected);
-        for (float margin : got.margins) EXPECT_FALSE(std::signbit(margin)) << c.params;
+        for (double margin : got.margins) EXPECT_FALSE(std::signbit(margin)) << c.params;
         EXPECT_EQ(sheet_at(session, 1).print, PrintSettings{}) << c.params;
         EXPECT_EQ(*result, *orlith_model::doc::serialize(got)) << c.params;
     }
@@ -173,7 +173,7 @@ TEST(PageSetupCommand, OneCallIsOneUndoStepAndAReadIsNone) {
     EXPECT_EQ((*read)["paper"], "Letter");
     EXPECT_EQ((*read)["orientation"], "Portrait");
     EXPECT_EQ((*read)["scale"], 100);
-    EXPECT_EQ((*read)["margins"][0], double(0.7f));
+    EXPECT_EQ((*read)["margins"][0], 0.7);
     const auto not_an_object = setup(session, json::array({"paper", "A4"}));
     ASSERT_TRUE(not_an_object);
     EXPECT_EQ(*not_an_object, *read);

@@ -168,7 +168,7 @@ TEST_F(PrintCommands, PreviewEntriesAndPageChoice) {
 
     // A fitted scale prints as the shortest decimal of its 32-bit value.
     settings().orientation = orlith_model::features::Orientation::Landscape;
-    settings().margins[0] = settings().margins[1] = 0.5f;
+    settings().margins[0] = settings().margins[1] = 0.5;
     for (std::uint32_t c = 8; c < 16; ++c)
         session_.active_doc()->wb.make_mut().sheet_mut(0)->set_value(0, c, Value::number(c));
     const json fitted = result("file.printPreview", {{"page", 1}, {"fitToPage", true}})["page"];

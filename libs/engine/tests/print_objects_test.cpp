@@ -25,6 +25,7 @@ namespace {
 
 using namespace orlith_engine::testing::printing;
 using orlith_testing::jpeg_file;
+using orlith_testing::jpeg_file_with_fill;
 using orlith_testing::png_file;
 using orlith_model::features::Anchor;
 using orlith_model::features::Image;
@@ -116,6 +117,14 @@ TEST_F(PrintObjects, PicturesPrintAt150DotsPerInchAtMost) {
     EXPECT_EQ(page.images[1].width, 16u);  // never enlarged
     EXPECT_EQ(page.images[1].height, 16u);
     EXPECT_EQ(placed(out), (std::vector<Placed>{{0, 0, 150, 112.5f}, {192, 0, 150, 112.5f}}));
+}
+
+TEST_F(PrintObjects, JpegsWithFillBytesBeforeTheirMarkersPrint) {
+    picture(anchor("A1", 200, 150), jpeg_file_with_fill(40, 30));
+    objects("A1:J30");
+    ASSERT_EQ(page.images.size(), 1u);
+    EXPECT_EQ(page.images[0].width, 40u);
+    EXPECT_EQ(page.images[0].height, 30u);
 }
 
 TEST_F(PrintObjects, PicturesThatCannotPrintAreLeftOut) {

@@ -48,7 +48,7 @@ TEST(PrintSettingsJson, EveryFieldRoundTrips) {
     PrintSettings settings;
     settings.orientation = Orientation::Landscape;
     settings.paper = "A4";
-    settings.margins = {0.1f, 1.0f / 3.0f, 2.5f, 0.0f, 20.0f, 1e-7f};
+    settings.margins = {0.1, 1.0 / 3.0, 2.5, 0.0, 20.0, 1e-7};
     settings.print_area = RangeRef{CellRef{0, 0}, CellRef{99, 7}};
     settings.title_rows = {{0, 1}};
     settings.title_cols = {{3, 2}};
@@ -108,10 +108,9 @@ TEST(PrintSettingsJson, ReadFailures) {
         {"{" + required_keys("[1, 1, 1, 1, 1]") + "}", "invalid length 5, expected an array of length 6"},
         {"{" + required_keys("[1, 1, 1, 1, 1, 1, 1]") + "}", "trailing characters"},
         {"{" + required_keys("0.7") + "}", "invalid type: floating point `0.7`, expected an array of length 6"},
-        {"{" + required_keys("[1, 1, 1, 1, 1, \"1\"]") + "}", "invalid type: string \"1\", expected f32"},
-        // Narrowed to a float this would be infinite, and written back as null.
-        {"{" + required_keys("[1, 1, 1, 1, 1, -1e39]") + "}",
-         "invalid value: floating point `-1000000000000000000000000000000000000000.0`, expected f32"},
+        {"{" + required_keys("[1, 1, 1, 1, 1, \"1\"]") + "}", "invalid type: string \"1\", expected f64"},
+        // Read as a double this would be infinite, and written back as null.
+        {"{" + required_keys("[1, 1, 1, 1, 1, -1e400]") + "}", "number out of range"},
         {R"({"title_rows": [1]})", "invalid length 1, expected a tuple of size 2"},
         {R"({"fit_to": [1, 70000]})", "invalid value: integer `70000`, expected u16"},
         {R"({"row_breaks": [-1]})", "invalid value: integer `-1`, expected u32"},
@@ -123,13 +122,13 @@ TEST(PrintSettingsJson, ReadFailures) {
     for (const Case& c : cases) EXPECT_EQ(read_failure<PrintSettings>(c.text), c.message) << c.text;
 }
 
-TEST(PrintSettingsJson, MarginsAtTheEdgeOfTheFloatRangeStayFinite) {
+TEST(PrintSettingsJson, MarginsKeepTheDigitsWrittenAndStayFinite) {
     auto settings = json::from_text<PrintSettings>(
-        "{" + required_keys("[3.4028235e38, 3.402823567e38, 1e-50, -0.0, 1, 1]") + "}");
+        "{" + required_keys("[1.7976931348623157e308, 0.8, 1e-50, -0.0, 0.7, 1]") + "}");
     ASSERT_TRUE(settings) << settings.error();
-    EXPECT_EQ(settings->margins[0], std::numeric_limits<float>::max());
-    EXPECT_EQ(settings->margins[1], std::numeric_limits<float>::max());
-    EXPECT_EQ(settings->margins[2], 0.0f);
+    EXPECT_EQ(settings->margins[0], std::numeric_limits<double>::max());
+    EXPECT_EQ(settings->margins[1], 0.8);
+    EXPECT_EQ(settings->margins[2], 1e-50);
     auto back = json::from_text<PrintSettings>(text_of(*settings));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, *settings);
@@ -155,8 +154,8 @@ TEST(PrintSettingsJson, InMemoryValueWidensTheMargins) {
     EXPECT_EQ(value["scale"], 100);
     EXPECT_EQ(value["orientation"], "Portrait");
     EXPECT_TRUE(value["print_area"].is_null());
-    EXPECT_EQ(value["margins"][0].get<double>(), 0.699999988079071);
-    EXPECT_EQ(value["margins"][5].get<double>(), static_cast<double>(0.3f));
+    EXPECT_EQ(value["margins"][0].get<double>(), 0.7);
+    EXPECT_EQ(value["margins"][5].get<double>(), 0.3);
 
     auto back = json::from_value<PrintSettings>(value);
     ASSERT_TRUE(back) << back.error();

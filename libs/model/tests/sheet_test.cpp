@@ -65,7 +65,7 @@ TEST(Sheet, NewSheetHasTheDefaults) {
     EXPECT_EQ(s.print.paper, "Letter");
     EXPECT_EQ(s.print.orientation, features::Orientation::Portrait);
     EXPECT_EQ(s.print.scale, 100);
-    EXPECT_EQ(s.print.margins, (std::array<float, 6>{0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f}));
+    EXPECT_EQ(s.print.margins, (std::array<double, 6>{0.7, 0.7, 0.75, 0.75, 0.3, 0.3}));
 }
 
 TEST(Sheet, EffectiveStyleTakesCellThenRowThenColumn) {

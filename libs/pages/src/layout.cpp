@@ -26,8 +26,8 @@ constexpr int FIT_PASSES = 40;
 constexpr std::uint32_t SUMMED_ROWS = 200000;
 constexpr std::uint32_t MAX_TITLE_LINES = 500;
 
-float margin_points(float inches) {
-    const double in = std::isfinite(inches) ? double{inches} : 0.5;
+float margin_points(double inches) {
+    const double in = std::isfinite(inches) ? inches : 0.5;
     return static_cast<float>(std::clamp(in, 0.0, 20.0) * 72);
 }
 

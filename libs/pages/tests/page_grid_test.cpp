@@ -26,7 +26,7 @@ using orlith_model::workbook::Workbook;
 // columns and 45 default rows a page.
 constexpr double PAGE_W = 816;
 constexpr double PAGE_H = 1056;
-constexpr double LEFT = 0.7f * 72 / 0.75;
+constexpr double LEFT = static_cast<float>(0.7 * 72) / 0.75;  // the layout keeps points as floats
 constexpr double TOP = 72;
 
 PageGrid grid_of(const std::function<void(Sheet&)>& setup, std::uint32_t need_row, std::uint32_t need_col) {

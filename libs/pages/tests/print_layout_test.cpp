@@ -104,16 +104,17 @@ TEST(PrintLayout, PaperTurnsWithOrientation) {
 }
 
 TEST(PrintLayout, MarginsAreClampedAndShrunkToLeaveAnInch) {
-    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
-        std::array<float, 6> inches;
+        std::array<double, 6> inches;
         std::array<float, 4> page;  // left, right, top, bottom points
         std::pair<float, float> hf;
     };
     const Case cases[] = {
-        {"defaults", {0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f}, {0.7f * 72, 0.7f * 72, 54, 54}, {0.3f * 72, 0.3f * 72}},
-        {"four inches a side", {4, 4, 1, 1, 0.5f, 0.5f}, {270, 270, 72, 72}, {36, 36}},
+        {"defaults", {0.7, 0.7, 0.75, 0.75, 0.3, 0.3}, {float(0.7 * 72), float(0.7 * 72), 54, 54},
+         {float(0.3 * 72), float(0.3 * 72)}},
+        {"four inches a side", {4, 4, 1, 1, 0.5, 0.5}, {270, 270, 72, 72}, {36, 36}},
         {"not a number", {NaN, 1, 1, 1, NaN, 1}, {36, 72, 72, 72}, {36, 72}},
         {"negative", {-1, 1, 1, 1, -3, 1}, {0, 72, 72, 72}, {0, 72}},
         // 25" is 20" = 1440 pt; the header distance is never shrunk.

@@ -16,7 +16,7 @@ namespace gui = orlith_ui::gui;
 namespace paper_view = orlith_ui::paper_view;
 using paper_view::Edge;
 
-constexpr std::array<float, 6> LETTER_MARGINS{0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
+constexpr std::array<double, 6> LETTER_MARGINS{0.7, 0.7, 0.75, 0.75, 0.3, 0.3};
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(MarginFromDrag, ClampsToTheOtherMarginsAndRoundsToHundredths) {
@@ -24,23 +24,23 @@ TEST(MarginFromDrag, ClampsToTheOtherMarginsAndRoundsToHundredths) {
         const char* name;
         Edge edge;
         double position, width = 612;
-        std::optional<float> expected;
-        std::array<float, 6> margins = LETTER_MARGINS;
+        std::optional<double> expected;
+        std::array<double, 6> margins = LETTER_MARGINS;
     };
-    const float inf = std::numeric_limits<float>::infinity();
+    const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"left at 50.4", Edge::Left, 50.4, 612, 0.70f},
-        {"left stops half an inch before the right margin", Edge::Left, 600, 612, 7.30f},
-        {"right from the far edge", Edge::Right, 540, 612, 1.00f},
-        {"left before the page", Edge::Left, -20, 612, 0.0f},
-        {"top stops at the header", Edge::Top, 10, 612, 0.30f},
-        {"header stops at the top margin", Edge::Header, 100, 612, 0.75f},
-        {"bottom stops at the footer", Edge::Bottom, 790, 612, 0.30f},
-        {"footer stops at the bottom margin", Edge::Footer, 600, 612, 0.75f},
-        {"an unreadable header counts as none", Edge::Top, 10, 612, 0.14f, {0.7f, 0.7f, 0.75f, 0.75f, NAN, 0.3f}},
+        {"left at 50.4", Edge::Left, 50.4, 612, 0.70},
+        {"left stops half an inch before the right margin", Edge::Left, 600, 612, 7.30},
+        {"right from the far edge", Edge::Right, 540, 612, 1.00},
+        {"left before the page", Edge::Left, -20, 612, 0.0},
+        {"top stops at the header", Edge::Top, 10, 612, 0.30},
+        {"header stops at the top margin", Edge::Header, 100, 612, 0.75},
+        {"bottom stops at the footer", Edge::Bottom, 790, 612, 0.30},
+        {"footer stops at the bottom margin", Edge::Footer, 600, 612, 0.75},
+        {"an unreadable header counts as none", Edge::Top, 10, 612, 0.14, {0.7, 0.7, 0.75, 0.75, NAN, 0.3}},
         {"page of no width", Edge::Left, 50, 0, std::nullopt},
         {"position not a number", Edge::Left, NaN, 612, std::nullopt},
-        {"opposite margin not finite", Edge::Left, 50, 612, std::nullopt, {0.7f, inf, 0.75f, 0.75f, 0.3f, 0.3f}},
+        {"opposite margin not finite", Edge::Left, 50, 612, std::nullopt, {0.7, inf, 0.75, 0.75, 0.3, 0.3}},
     };
     for (const Case& c : cases) {
         const auto got = paper_view::margin_from_drag(c.edge, c.margins, c.position, c.width, 792);
@@ -53,9 +53,9 @@ TEST(MarginFromDrag, ClampsToTheOtherMarginsAndRoundsToHundredths) {
 
 TEST(MarginTip, ShowsTheTranslatedEdgeAndTheValueInTheInterfaceUnit) {
     using orlith_ui::i18n::Language;
-    EXPECT_EQ(paper_view::margin_tip(false, 0.7f, Language::English, Edge::Left), "Left Margin: 0.70 in");
-    EXPECT_EQ(paper_view::margin_tip(true, 0.7f, Language::German, Edge::Left), "Linker Seitenrand: 1.78 cm");
-    EXPECT_EQ(paper_view::margin_tip(false, 0.3f, Language::English, Edge::Footer), "Footer Margin: 0.30 in");
+    EXPECT_EQ(paper_view::margin_tip(false, 0.7, Language::English, Edge::Left), "Left Margin: 0.70 in");
+    EXPECT_EQ(paper_view::margin_tip(true, 0.7, Language::German, Edge::Left), "Linker Seitenrand: 1.78 cm");
+    EXPECT_EQ(paper_view::margin_tip(false, 0.3, Language::English, Edge::Footer), "Footer Margin: 0.30 in");
 }
 
 class MarginDrag : public RulerFrame {

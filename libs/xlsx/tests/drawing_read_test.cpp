@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,16 +304,51 @@ TEST(DrawingRead, FramesWithoutAChartPartAreSkippedWithAWarning) {
     }
 }
 
-TEST(DrawingRead, UnreadableRelationshipsAndOversizedPicturesEndTheRead) {
-    const Drawn shape = {anchored(PLAIN_SHAPE), {rel("rA", "image", "../media/a.png")}};
-    const auto damaged = with_damaged(shape, "xl/drawings/_rels/drawing1.xml.rels");
-    auto opened = package::Package::open(damaged);
-    ASSERT_TRUE(opened);
-    read::Ctx ctx(std::move(*opened));
-    auto sheet = orlith_model::sheet::Sheet::make("S");
-    EXPECT_FALSE(drawing::read_drawing(ctx, DRAWING, sheet));
-    EXPECT_TRUE(sheet.shapes.empty());
+// A drawing that cannot be read loses all its objects and nothing else: the sheet
+// opens with its cells.
+TEST(DrawingRead, ADamagedDrawingIsSkippedAndTheSheetKept) {
+    const std::string rels_part = "xl/drawings/_rels/drawing1.xml.rels";
+    const Drawn drawn = {anchored(PLAIN_SHAPE) + anchored(picture(R"(r:embed="rA")")),
+                         {rel("rA", "image", "../media/a.png")},
+                         {{"xl/media/a.png", "good"}}};
+    // The package with the named part's text replaced, or without the part.
+    const auto replaced = [&](const std::string& name, std::optional<std::string> text) {
+        std::vector<Part> parts;
+        for (Part& part : parts_of(drawn)) {
+            if (part.first == name && !text) continue;
+            parts.emplace_back(part.first, part.first == name ? *text : part.second);
+        }
+        return package_of(parts);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> package;
+        std::string warning_start;
+    } cases[] = {
+        {"relationships part unreadable", with_damaged(drawn, rels_part), "the file is not a valid zip package: "},
+        {"relationships part not XML", replaced(rels_part, "<Relationships><Relationship"),
+         "the file contains invalid XML: " + rels_part + ": "},
+        {"drawing part unreadable", with_damaged(drawn, DRAWING), "the file is not a valid zip package: "},
+        {"drawing part not XML", replaced(DRAWING, "<xdr:wsDr><a"), "the file contains invalid XML: " + DRAWING + ": "},
+        {"drawing part missing", replaced(DRAWING, std::nullopt), "missing part " + DRAWING},
+    };
+    for (const auto& c : cases) {
+        const auto read = read::read_xlsx(c.package);
+        ASSERT_TRUE(read) << c.what << ": " << read.error().display();
+        ASSERT_EQ(read->workbook.sheets.size(), 1u) << c.what;
+        const auto& sheet = *read->workbook.sheets[0];
+        EXPECT_EQ(sheet.name, "S") << c.what;
+        const auto* a1 = sheet.cells.get(0, 0);
+        ASSERT_NE(a1, nullptr) << c.what;
+        EXPECT_EQ(a1->value, orlith_core::value::Value::number(1)) << c.what;
+        EXPECT_TRUE(sheet.shapes.empty() && sheet.images.empty()) << c.what;
+        const auto warnings = warnings_of(*read);
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_TRUE(warnings[0].starts_with("skipped the drawing of sheet S: " + c.warning_start)) << warnings[0];
+    }
+}
 
+TEST(DrawingRead, OversizedPicturesEndTheRead) {
     const Drawn big = {anchored(picture(R"(r:embed="rA")")), {rel("rA", "image", "../media/a.png")},
                        {{"xl/media/a.png", std::string(5000, 'p')}}};
     const auto read = read::read_xlsx(drawing_book(big), package::Limits{.part = 4096});

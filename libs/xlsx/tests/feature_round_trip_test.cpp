@@ -78,7 +78,7 @@ Workbook built() {
     Validation list;
     list.ranges = {range("K1:K9")};
     list.kind = ValidationKind::List;
-    list.f1 = "\"a,b\"";
+    list.f1 = "a,b";
     list.in_cell_dropdown = true;
     Validation whole;
     whole.ranges = {range("L1"), range("L3:L4")};
@@ -127,7 +127,7 @@ Workbook built() {
     s.print.paper = "A4";
     s.print.orientation = Orientation::Landscape;
     s.print.scale = 75;
-    s.print.margins = {0.5f, 0.5f, 1.0f, 1.0f, 0.25f, 0.25f};
+    s.print.margins = {0.8, 0.7, 1.0, 1.0 / 3, 0.3, 0.25};
     s.print.gridlines = true;
     s.print.header = "&CTitle";
     s.print.row_breaks = {10, 20};

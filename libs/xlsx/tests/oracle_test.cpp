@@ -358,7 +358,7 @@ const std::vector<Book> BOOKS = {
      "  filter A1:A4 columns 1\n"
      "  table My_Table H1:I3 style TableStyleMedium2\n"
      "  protected password 0ABC\n"
-     "  page 9 landscape scale 80 left 0.699999988079071\n"
+     "  page 9 landscape scale 80 left 0.7\n"
      "  row breaks [5]\n"
      "  A1 0\n  H1 'Name'\n  I1 'Qty'\n  A2 1\n  A3 2\n  A4 3\n"
      "  A6 'https://example.com/a' link https://example.com/a top\n"

@@ -165,7 +165,7 @@ TEST(SheetFeatures, Validations) {
     const auto& v = read.sheet.validations;
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0].ranges.size(), 1u);
-    EXPECT_EQ(v[0].f1, "\"a,b,c\"");
+    EXPECT_EQ(v[0].f1, "a,b,c");
     EXPECT_FALSE(v[0].in_cell_dropdown);
     EXPECT_EQ(v[1].f1, "=$D$1:$D$3");
     EXPECT_TRUE(v[1].in_cell_dropdown);
@@ -183,6 +183,33 @@ TEST(SheetFeatures, Validations) {
     EXPECT_EQ(v[4].f1, "=Sheet2!$A$1:$A$2");
     EXPECT_EQ(v[4].ranges.at(0).a1(), "F1:F4");
     EXPECT_EQ(v[4].error_style, ErrorStyle::Information);
+}
+
+// A quoted list reads as the items a user would type; a text that would then
+// name cells, or that is not one quoted text, stays as written.
+TEST(SheetFeatures, QuotedListsReadAsTheirItems) {
+    struct Case {
+        std::string_view type;
+        std::string_view formula1;
+        std::string_view f1;
+    };
+    const Case cases[] = {
+        {"list", R"("East,West")", "East,West"},
+        {"list", R"("say ""hi"",b")", R"(say "hi",b)"},
+        {"list", R"("East")", R"("East")"},
+        {"list", R"("A1:A3")", R"("A1:A3")"},
+        {"list", R"("a"b")", R"("a"b")"},
+        {"list", R"("a"")", R"("a"")"},
+        {"list", R"("")", R"("")"},
+        {"custom", R"("a,b")", R"("a,b")"},
+    };
+    for (const Case& c : cases) {
+        const auto read = read_body("<dataValidations><dataValidation type=\"" + std::string(c.type) +
+                                    "\" sqref=\"A1\"><formula1>" + std::string(c.formula1) +
+                                    "</formula1></dataValidation></dataValidations>");
+        ASSERT_EQ(read.sheet.validations.size(), 1u) << c.formula1;
+        EXPECT_EQ(read.sheet.validations[0].f1, c.f1) << c.formula1;
+    }
 }
 
 namespace {

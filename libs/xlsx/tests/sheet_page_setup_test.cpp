@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ Sheet sheet_of(std::string_view body) {
     return std::move(*sheet);
 }
 
-std::string fmt(float value) {
+std::string fmt(double value) {
     std::string text = std::to_string(value);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
@@ -43,7 +44,7 @@ std::string show_setup(const orlith_model::features::PrintSettings& print) {
     out += " " + print.paper + " " + std::to_string(print.scale);
     out += print.fit_to ? " fit " + std::to_string(print.fit_to->first) + "x" + std::to_string(print.fit_to->second)
                         : " nofit";
-    for (const float margin : print.margins) out += " " + fmt(margin);
+    for (const double margin : print.margins) out += " " + fmt(margin);
     return out;
 }
 
@@ -75,6 +76,13 @@ TEST(SheetPageSetup, PaperScaleFitAndMargins) {
          "portrait Letter 100 nofit 50 0.5 0 0.75 50 0.3"},
     };
     for (const auto& c : cases) EXPECT_EQ(show_setup(sheet_of(c.body).print), c.expected) << c.body;
+}
+
+// Another program's 0.8 is the double 0.8, so that it is written back as "0.8".
+TEST(SheetPageSetup, MarginsKeepTheFilesDigits) {
+    const auto& print =
+        sheet_of(R"(<pageMargins left="0.8" right="0.7" top="0.75" bottom="0.1" header="0.3" footer="0.3"/>)").print;
+    EXPECT_EQ(print.margins, (std::array<double, 6>{0.8, 0.7, 0.75, 0.1, 0.3, 0.3}));
 }
 
 TEST(SheetPageSetup, OptionsHeadersAndBreaks) {

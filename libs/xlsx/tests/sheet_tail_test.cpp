@@ -22,8 +22,8 @@ namespace {
 RangeRef range(std::string_view a1) { return *RangeRef::parse(a1); }
 
 constexpr std::string_view MARGINS =
-    "<pageMargins left=\"0.699999988079071\" right=\"0.699999988079071\" top=\"0.75\" bottom=\"0.75\" "
-    "header=\"0.30000001192092896\" footer=\"0.30000001192092896\"/>";
+    "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+    "header=\"0.3\" footer=\"0.3\"/>";
 constexpr std::string_view SETUP = "<pageSetup orientation=\"portrait\"/>";
 
 // What follows the cells, without the default margins and page setup.
@@ -142,6 +142,14 @@ TEST(SheetWriteTail, EachElementAsWritten) {
             "operator=\"lessThanOrEqual\" allowBlank=\"1\" showDropDown=\"1\" showInputMessage=\"1\" "
             "showErrorMessage=\"1\" errorTitle=\"T\" error=\"a&quot;b\" promptTitle=\"P\" prompt=\"m\" sqref=\"B2:B9\">"
             "<formula1>5</formula1></dataValidation></dataValidations>"},
+        {"list validations: items quoted, cell sources kept as formulas", [](Sheet& s) {
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "a \"b\",c<d"));
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "Sheet2!$A$1:$A$3"));
+             s.validations.push_back(validation(ValidationKind::List, CfOperator::Between, "Regions"));
+         }, "<dataValidations count=\"3\"><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>\"a \"\"b\"\",c&lt;d\""
+            "</formula1></dataValidation><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>Sheet2!$A$1:$A$3"
+            "</formula1></dataValidation><dataValidation type=\"list\" sqref=\"B2:B9\"><formula1>Regions</formula1>"
+            "</dataValidation></dataValidations>"},
         {"validations without ranges", [](Sheet& s) {
              s.validations.push_back(validation(ValidationKind::Whole, CfOperator::Less, "1"));
              s.validations.back().ranges.clear();
@@ -227,8 +235,8 @@ TEST(SheetWriteTail, PageSetup) {
     }
 }
 
-TEST(SheetWriteTail, MarginsAreWidenedFromTheirStoredFloats) {
-    const auto written = written_tail([](Sheet& s) { s.print.margins = {0.5f, 0.7f, 1.0f, 0.1f, 0.3f, 0.25f}; });
-    EXPECT_EQ(written.tail, "<pageMargins left=\"0.5\" right=\"0.699999988079071\" top=\"1\" "
-                            "bottom=\"0.10000000149011612\" header=\"0.30000001192092896\" footer=\"0.25\"/>");
+TEST(SheetWriteTail, MarginsAreWrittenInTheShortestDigitsThatReadBack) {
+    const auto written = written_tail([](Sheet& s) { s.print.margins = {0.5, 0.7, 1.0, 0.1, 0.3, 1.0 / 3}; });
+    EXPECT_EQ(written.tail, "<pageMargins left=\"0.5\" right=\"0.7\" top=\"1\" "
+                            "bottom=\"0.1\" header=\"0.3\" footer=\"0.3333333333333333\"/>");
 }

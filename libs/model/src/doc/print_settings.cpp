@@ -12,7 +12,7 @@ using orlith_model::features::PrintSettings;
 
 namespace {
 
-using FiniteMargin = orlith_model::doc::FiniteOrZero<float>;
+using FiniteMargin = orlith_model::doc::FiniteOrZero<double>;
 
 // Exactly six margins. A non-finite one (only code can make it) is written as
 // 0.0, since null would not read back.
@@ -22,7 +22,7 @@ struct MarginsCodec {
 
     static void write(Sink& sink, const Margins& margins) {
         sink.begin_array();
-        for (const float margin : margins) FiniteMargin::write(sink, margin);
+        for (const double margin : margins) FiniteMargin::write(sink, margin);
         sink.end_array();
     }
 
@@ -32,7 +32,7 @@ struct MarginsCodec {
         for (std::size_t i = 0; i < margins.size(); ++i) {
             if (!source.next_element())
                 source.fail("invalid length " + std::to_string(i) + ", expected " + std::string(expected));
-            margins[i] = source.read_f32();
+            margins[i] = source.read_f64();
         }
         source.end_exact_array();
     }

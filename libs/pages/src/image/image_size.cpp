@@ -25,6 +25,11 @@ std::optional<ImageSize> jpeg_size(Bytes b) {
             continue;
         }
         const std::uint8_t marker = b[at + 1];
+        // Any number of fill bytes may come before a marker.
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
         if (is_frame(marker)) return ImageSize{be16(b, at + 7), be16(b, at + 5)};
         at += be16(b, at + 2) + 2;
     }

@@ -19,7 +19,7 @@ constexpr std::string_view LABELS[] = {"Left Margin",   "Right Margin",  "Top Ma
                                        "Bottom Margin", "Header Margin", "Footer Margin"};
 
 // A margin in points for the limits: one that is not finite counts as none.
-double limit_points(float inches) noexcept { return std::isfinite(inches) ? std::max(double{inches}, 0.0) * 72 : 0; }
+double limit_points(double inches) noexcept { return std::isfinite(inches) ? std::max(inches, 0.0) * 72 : 0; }
 
 }  // namespace
 
@@ -29,10 +29,10 @@ std::string_view Edge::label() const noexcept { return LABELS[value_]; }
 
 Edge Edge::opposite() const noexcept { return static_cast<Value>(value_ ^ 1u); }
 
-std::optional<float> margin_from_drag(Edge edge, const std::array<float, 6>& margins, double position,
-                                      double page_width, double page_height) {
+std::optional<double> margin_from_drag(Edge edge, const std::array<double, 6>& margins, double position,
+                                       double page_width, double page_height) {
     const double extent = edge.across() ? page_width : page_height;
-    const float opposite = margins[edge.opposite()];
+    const double opposite = margins[edge.opposite()];
     if (!std::isfinite(extent) || !(extent > 0) || !std::isfinite(position) || !std::isfinite(opposite))
         return std::nullopt;
     const bool from_far_edge = edge == Edge::Right || edge == Edge::Bottom || edge == Edge::Footer;
@@ -48,11 +48,11 @@ std::optional<float> margin_from_drag(Edge edge, const std::array<float, 6>& mar
     }
     lower = std::min(lower, upper);
     const double inches = std::clamp(distance, lower, upper) / POINTS_PER_INCH;
-    return static_cast<float>(std::round(inches * 100) / 100);
+    return std::round(inches * 100) / 100;
 }
 
-std::string margin_tip(bool metric, float inches, i18n::Language language, Edge edge) {
-    const double value = metric ? double{inches} * 2.54 : double{inches};
+std::string margin_tip(bool metric, double inches, i18n::Language language, Edge edge) {
+    const double value = metric ? inches * 2.54 : inches;
     return fmt::format("{}: {:.2f} {}", language.tr(edge.label()), value, metric ? "cm" : "in");
 }
 

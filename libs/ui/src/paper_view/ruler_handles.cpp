@@ -1,9 +1,7 @@
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "orlith_ui/gui/response.h"
@@ -65,16 +63,13 @@ std::optional<Handle> handle_at(const grid::Geo& geo, bool across, gui::Vec2 poi
     return best;
 }
 
-// The float's shortest decimal, so that 0.7 goes as 0.7; null when not finite.
-nlohmann::json margin_json(float value) {
+// Null when not finite.
+nlohmann::json margin_json(double value) {
     if (!std::isfinite(value)) return nullptr;
-    const std::string text = fmt::format("{}", value);
-    double widened = value;
-    std::from_chars(text.data(), text.data() + text.size(), widened);
-    return widened;
+    return value;
 }
 
-std::optional<std::string> show_tip(Edge edge, float inches) {
+std::optional<std::string> show_tip(Edge edge, double inches) {
     std::string text = margin_tip(!ruler_in_inches(), inches, i18n::current(), edge);
     ruler_tooltip(text);
     return text;
@@ -89,7 +84,7 @@ std::optional<std::string> grab(SheetApp& app, gui::Context& ctx, const grid::Ge
     const std::optional<Handle> handle = handle_at(geo, across, *at);
     if (!handle) return std::nullopt;
     ctx.cursor = cursor_for(handle->edge);
-    const float margin = sheet.print.margins[handle->edge];
+    const double margin = sheet.print.margins[handle->edge];
     if (!band.drag_started) return show_tip(handle->edge, margin);
     app.ruler_drag = RulerDrag{.sheet = sheet_index, .page = handle->page, .edge = handle->edge,
                                .start = margin, .current = margin, .preview = std::nullopt};

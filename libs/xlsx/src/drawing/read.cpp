@@ -1,5 +1,6 @@
 #include "orlith_xlsx/drawing/read.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -129,13 +130,11 @@ bool is_anchor(std::string_view name) noexcept {
     return name == "twoCellAnchor" || name == "oneCellAnchor" || name == "absoluteAnchor";
 }
 
-}  // namespace
-
-Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path, Sheet& sheet) {
-    auto root = ctx.optional_xml(path);
+Result<void, IoError> read_drawing_objects(read::Ctx& ctx, std::string_view path, Sheet& sheet) {
+    auto root = ctx.pkg.read_xml(path);
     if (!root) return root.error();
-    if (!*root) return {};
-    auto rels = ctx.pkg.rels(path);
+    if (!*root) return IoError{IoError::Kind::Invalid, "missing part " + std::string(path), true};
+    auto rels = ctx.pkg.checked_rels(path);
     if (!rels) return rels.error();
     Drawing drawing{ctx, std::move(*rels), sheet};
     for (const xml::El& child : (*root)->children) {
@@ -146,6 +145,22 @@ Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path, Sheet&
             if (auto read = read_object(drawing, *object, *anchor); !read) return read.error();
         }
     }
+    return {};
+}
+
+}  // namespace
+
+Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path, Sheet& sheet) {
+    const std::size_t images = sheet.images.size();
+    const std::size_t charts = sheet.charts.size();
+    const std::size_t shapes = sheet.shapes.size();
+    auto read = read_drawing_objects(ctx, path, sheet);
+    if (read || read.error().kind == IoError::Kind::TooLarge) return read;
+    // What the drawing added before it failed goes with it.
+    sheet.images.erase(sheet.images.begin() + std::ptrdiff_t(images), sheet.images.end());
+    sheet.charts.erase(sheet.charts.begin() + std::ptrdiff_t(charts), sheet.charts.end());
+    sheet.shapes.erase(sheet.shapes.begin() + std::ptrdiff_t(shapes), sheet.shapes.end());
+    ctx.report.warn("skipped the drawing of sheet " + sheet.name + ": " + read.error().display());
     return {};
 }
 

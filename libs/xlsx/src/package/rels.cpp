@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/package/names.h"
@@ -9,19 +11,19 @@ namespace orlith_xlsx::package {
 
 using orlith_core::Result;
 
-Result<std::vector<Rel>, IoError> Package::rels(std::string_view part) {
+namespace {
+
+// "xl/drawings/drawing1.xml" gives "xl/drawings" and "xl/drawings/_rels/drawing1.xml.rels".
+std::pair<std::string_view, std::string> rels_part_of(std::string_view part) {
     const auto [folder, file] = split_dir(part);
     std::string name = folder.empty() ? "_rels/" : std::string(folder) + "/_rels/";
     name.append(file).append(".rels");
+    return {folder, std::move(name)};
+}
 
-    auto bytes = read_limited(name, MAX_PART);
-    if (!bytes) return bytes.error();
+std::vector<Rel> rels_in(const xml::El& root, std::string_view folder) {
     std::vector<Rel> out;
-    if (!*bytes) return out;
-    const auto root = xml::parse(**bytes);
-    if (!root) return out;
-
-    for (const xml::El& el : root->kids("Relationship")) {
+    for (const xml::El& el : root.kids("Relationship")) {
         const auto id = el.attr("Id");
         const auto target = el.attr("Target");
         if (!id || !target) continue;
@@ -35,6 +37,26 @@ Result<std::vector<Rel>, IoError> Package::rels(std::string_view part) {
         out.push_back(std::move(rel));
     }
     return out;
+}
+
+}  // namespace
+
+Result<std::vector<Rel>, IoError> Package::rels(std::string_view part) {
+    const auto [folder, name] = rels_part_of(part);
+    auto bytes = read_limited(name, MAX_PART);
+    if (!bytes) return bytes.error();
+    if (!*bytes) return std::vector<Rel>();
+    const auto root = xml::parse(**bytes);
+    if (!root) return std::vector<Rel>();
+    return rels_in(*root, folder);
+}
+
+Result<std::vector<Rel>, IoError> Package::checked_rels(std::string_view part) {
+    const auto [folder, name] = rels_part_of(part);
+    auto root = read_xml(name);
+    if (!root) return root.error();
+    if (!*root) return std::vector<Rel>();
+    return rels_in(**root, folder);
 }
 
 }  // namespace orlith_xlsx::package

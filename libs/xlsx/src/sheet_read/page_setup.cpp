@@ -79,7 +79,7 @@ void read_page_margins(Pass& pass, const xml::El& el) {
     constexpr std::array<std::string_view, 6> NAMES = {"left", "right", "top", "bottom", "header", "footer"};
     for (std::size_t i = 0; i < NAMES.size(); ++i) {
         if (const auto inches = el.attr_f64(NAMES[i])) {
-            pass.sheet.print.margins.at(i) = static_cast<float>(std::clamp(*inches, 0.0, 50.0));
+            pass.sheet.print.margins.at(i) = std::clamp(*inches, 0.0, 50.0);
         }
     }
 }

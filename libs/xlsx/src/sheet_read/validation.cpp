@@ -31,6 +31,21 @@ ValidationKind kind_of(std::optional<std::string_view> word) {
     return ValidationKind::Any;
 }
 
+// A quoted list of items as the items themselves ("a ""b"",c" gives a "b",c). Kept
+// quoted when the bare text would name cells or is not one quoted text.
+std::string list_items_of(std::string_view quoted) {
+    std::string items;
+    const bool whole = quoted.size() >= 2 && quoted.back() == '"';
+    const std::size_t end = quoted.size() - 1;  // the closing quote
+    for (std::size_t i = 1; whole && i < end; ++i) {
+        if (quoted[i] == '"' && (++i == end || quoted[i] != '"')) return std::string(quoted);
+        items += quoted[i];
+    }
+    const bool bare = whole && !items.empty() && !items.starts_with('"') && !items.starts_with('=') &&
+                      !orlith_model::features::list_names_cells(items);
+    return bare ? items : std::string(quoted);
+}
+
 }  // namespace
 
 std::optional<orlith_model::features::Validation> read_validation(const xml::El& el) {
@@ -44,10 +59,10 @@ std::optional<orlith_model::features::Validation> read_validation(const xml::El&
     orlith_model::features::Validation validation;
     validation.ranges = std::move(ranges);
     validation.kind = kind_of(el.attr("type"));
-    // A quoted item list is kept as written; a list source is a formula with "=".
+    // A quoted list gives its items; a list source is a formula with "=".
     if (const std::string_view f1 = formula_text(el.child("formula1")); !f1.empty()) {
         if (f1.starts_with('"')) {
-            validation.f1 = std::string(f1);
+            validation.f1 = validation.kind == ValidationKind::List ? list_items_of(f1) : std::string(f1);
         } else if (validation.kind == ValidationKind::List) {
             validation.f1 = "=" + fmla::from_file(f1);
         } else {

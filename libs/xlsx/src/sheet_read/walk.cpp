@@ -9,7 +9,7 @@ namespace {
 
 using Apply = void (*)(Pass&, const xml::El&);
 
-// The part the sheet's drawing relationship names; a file error ends the sheet.
+// The part the sheet's drawing relationship names; only a size limit ends the sheet.
 void read_drawing_part(Pass& pass, const xml::El& el) {
     const package::Rel* rel = pass.rel(el.attr("id"));
     if (rel == nullptr) return;

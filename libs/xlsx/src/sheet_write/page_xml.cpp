@@ -71,8 +71,7 @@ void margins_xml(std::string& out, const PrintSettings& print) {
         out += ' ';
         out += NAMES[i];
         out += "=\"";
-        // Widened as stored: 0.7f is written 0.699999988079071.
-        xml::append_num(out, double(print.margins[i]));
+        xml::append_num(out, print.margins[i]);
         out += '"';
     }
     out += "/>";

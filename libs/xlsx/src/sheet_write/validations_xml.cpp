@@ -1,4 +1,5 @@
 #include "append.h"
+#include "orlith_core/utf8.h"
 #include "orlith_xlsx/sheet_write/ranges_xml.h"
 #include "orlith_xlsx/xml/write.h"
 #include "tail.h"
@@ -45,6 +46,21 @@ bool takes_operator(const Validation& v) noexcept {
            v.kind != ValidationKind::Custom;
 }
 
+// A list of items goes out as one quoted text with its quotes doubled, the form other
+// programs read as texts; a list that names cells stays a formula.
+std::string list_formula1(std::string_view f1) {
+    const std::string_view source = orlith_core::utf8::trim(f1);
+    if (source.starts_with('"') || source.starts_with('=') || orlith_model::features::list_names_cells(source))
+        return validation_formula(f1);
+    std::string quoted = "\"";
+    for (const char c : source) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    quoted += '"';
+    return xml::esc(quoted);
+}
+
 void text_attr(std::string& out, std::string_view name, const std::string& text) {
     if (!text.empty()) out += " " + std::string(name) + "=\"" + xml::esc_attr(text) + "\"";
 }
@@ -66,7 +82,10 @@ void validation(std::string& out, const Validation& v) {
     text_attr(out, "promptTitle", v.input_title);
     text_attr(out, "prompt", v.input_message);
     out += " sqref=\"" + sqref(v.ranges) + "\">";
-    if (!v.f1.empty()) out += "<formula1>" + validation_formula(v.f1) + "</formula1>";
+    if (!v.f1.empty()) {
+        const bool items = v.kind == ValidationKind::List;
+        out += "<formula1>" + (items ? list_formula1(v.f1) : validation_formula(v.f1)) + "</formula1>";
+    }
     if (v.f2 && !v.f2->empty()) out += "<formula2>" + validation_formula(*v.f2) + "</formula2>";
     out += "</dataValidation>";
 }

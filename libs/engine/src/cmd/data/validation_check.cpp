@@ -14,7 +14,7 @@
 #include "orlith_engine/cf/rule_formula.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_formula/adjust.h"
-#include "orlith_formula/parser.h"
+#include "orlith_formula/ast.h"
 #include "rule_check.h"
 
 namespace orlith_engine::cmd::data {
@@ -94,13 +94,6 @@ std::vector<std::string> literal_items(std::string_view source) {
         source.remove_prefix(comma + 1);
     }
     return items;
-}
-
-// Whether a source without quotes or "!" names cells: a lone reference or name.
-bool names_cells(std::string_view source) {
-    if (source.starts_with('=')) source.remove_prefix(1);
-    const auto tree = orlith_formula::parser::parse_syntax(source);
-    return tree && (tree.value().is(Expr::Kind::Ref) || tree.value().is(Expr::Kind::Name));
 }
 
 void add_item(std::vector<std::string>& items, const Value& value) {
@@ -240,9 +233,7 @@ std::optional<Refusal> check_validation(const Workbook& wb, std::size_t sheet, s
 
 std::vector<std::string> list_items(const Workbook& wb, std::size_t sheet, const Validation& rule) {
     const std::string_view source = orlith_core::utf8::trim(rule.f1);
-    const bool evaluated =
-        !source.starts_with('"') && (source.find('!') != std::string_view::npos || names_cells(source));
-    if (!evaluated) return literal_items(source);
+    if (!orlith_model::features::list_names_cells(source)) return literal_items(source);
     if (wb.sheet(sheet) == nullptr) return {};
     const auto anchor = rule.ranges.empty() ? orlith_core::addr::CellRef{} : rule.ranges.front().start;
     const Value value =

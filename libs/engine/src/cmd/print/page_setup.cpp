@@ -43,7 +43,7 @@ using RangeChange = std::optional<std::optional<RangeRef>>;
 struct Change {
     std::optional<Orientation> orientation;
     std::optional<std::string> paper;
-    std::array<std::optional<float>, 6> margins;
+    std::array<std::optional<double>, 6> margins;
     RangeChange title_rows;
     RangeChange title_cols;
     RangeChange print_area;
@@ -107,7 +107,7 @@ Checked read_margins(const json& params, Change& change) {
         if (!std::isfinite(*inches) || *inches < 0)
             return bad(ID, "margin `" + std::string(key) + "` must be a non-negative number of inches");
         // -0 is stored as 0.
-        change.margins[i] = *inches == 0 ? 0.0f : static_cast<float>(std::min(*inches, MAX_MARGIN));
+        change.margins[i] = *inches == 0 ? 0.0 : std::min(*inches, MAX_MARGIN);
     }
     return {};
 }

@@ -27,7 +27,7 @@ using orlith_model::features::Orientation;
 using orlith_model::features::PrintSettings;
 
 using Result = orlith_core::Result<json, EngineError>;
-using Margins = std::array<float, 6>;
+using Margins = std::array<double, 6>;
 
 constexpr std::string_view HEADER_FOOTER = "pageLayout.headerFooter";
 constexpr std::size_t HF_CHARS = 255;  // characters kept in one header or footer text
@@ -42,9 +42,9 @@ struct MarginPreset {
 };
 
 constexpr MarginPreset MARGIN_PRESETS[] = {
-    {"normal", {0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f}},
-    {"wide", {1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 0.5f}},
-    {"narrow", {0.25f, 0.25f, 0.75f, 0.75f, 0.3f, 0.3f}},
+    {"normal", {0.7, 0.7, 0.75, 0.75, 0.3, 0.3}},
+    {"wide", {1.0, 1.0, 1.0, 1.0, 0.5, 0.5}},
+    {"narrow", {0.25, 0.25, 0.75, 0.75, 0.3, 0.3}},
 };
 
 // In the order of `PrintSettings::margins`.

@@ -28,8 +28,7 @@ struct Codec<orlith_model::features::PrintSettings> {
 
 namespace orlith_model::doc {
 
-// The in-memory form a command answers with: keys sorted, margins widened to
-// the doubles equal to the floats.
+// The in-memory form a command answers with: keys sorted.
 orlith_core::Result<nlohmann::json> serialize(const features::PrintSettings& settings);
 
 }  // namespace orlith_model::doc

@@ -18,7 +18,7 @@ struct PrintSettings {
     Orientation orientation = Orientation::Portrait;
     std::string paper = "Letter";
     // Inches: left, right, top, bottom, header, footer.
-    std::array<float, 6> margins = {0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
+    std::array<double, 6> margins = {0.7, 0.7, 0.75, 0.75, 0.3, 0.3};
     std::optional<orlith_core::addr::RangeRef> print_area;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> title_rows;  // first, last row index
     std::optional<std::pair<std::uint32_t, std::uint32_t>> title_cols;  // first, last column index

@@ -41,4 +41,8 @@ struct Validation {
     bool operator==(const Validation&) const = default;
 };
 
+// Whether a list rule's `f1` names cells whose values are the items (a
+// reference, a name, or any text with "!"), rather than listing the items.
+bool list_names_cells(std::string_view f1);
+
 }  // namespace orlith_model::features

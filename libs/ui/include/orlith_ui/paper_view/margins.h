@@ -27,11 +27,11 @@ namespace orlith_ui::paper_view {
 // The margin in inches, in whole hundredths, that a pointer `position` points from the page's
 // near edge gives the edge, kept half an inch from the opposite margin and outside the header
 // and footer; none for a page that is not a positive finite size or a position that is not finite.
-std::optional<float> margin_from_drag(Edge edge, const std::array<float, 6>& margins, double position,
-                                      double page_width, double page_height);
+std::optional<double> margin_from_drag(Edge edge, const std::array<double, 6>& margins, double position,
+                                       double page_width, double page_height);
 
 // "Left Margin: 0.70 in", or in centimetres.
-std::string margin_tip(bool metric, float inches, i18n::Language language, Edge edge);
+std::string margin_tip(bool metric, double inches, i18n::Language language, Edge edge);
 
 // The page layout of a margin drag on this sheet, else `grid`; laid out again only when the
 // dragged value moves, on a copy of the workbook.

@@ -36,15 +36,15 @@ inline constexpr float SAME_MARGIN = 1.1920929e-07f;
 // A margin being dragged on a ruler, with the page layout it previews.
 struct RulerDrag {
     struct Preview {
-        float value = 0;
+        double value = 0;
         orlith_core::Shared<orlith_pages::PageGrid> grid;
     };
 
     std::uint32_t sheet = 0;
     std::size_t page = 0;  // the page column for Left and Right, the page row for the others
     Edge edge;
-    float start = 0;    // inches
-    float current = 0;  // inches
+    double start = 0;    // inches
+    double current = 0;  // inches
     std::optional<Preview> preview;
 };
 

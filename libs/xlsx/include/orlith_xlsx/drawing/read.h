@@ -13,9 +13,10 @@
 // anchored to the sheet's cells as read so far.
 namespace orlith_xlsx::drawing {
 
-// Adds the objects of the drawing part at `path` to the sheet. Only an unreadable
-// relationships part and size limits are file errors; what cannot be held is dropped,
-// some of it with a warning in the read report.
+// Adds the objects of the drawing part at `path` to the sheet. Only size limits are
+// file errors: a missing, damaged or unreadable drawing or relationships part drops the
+// whole drawing with a warning, and what else cannot be held is dropped, some of it
+// with a warning in the read report.
 orlith_core::Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path,
                                                 orlith_model::sheet::Sheet& sheet);
 

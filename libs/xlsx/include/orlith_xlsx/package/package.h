@@ -69,6 +69,8 @@ public:
     // The relationships of a part ("" for the package's own), targets resolved from the
     // part's folder. An absent or malformed relationships part gives none.
     orlith_core::Result<std::vector<Rel>, IoError> rels(std::string_view part);
+    // The same, but a malformed relationships part is an error that names it.
+    orlith_core::Result<std::vector<Rel>, IoError> checked_rels(std::string_view part);
 
     // Inflated bytes returned by successful reads so far.
     std::uint64_t read_total() const noexcept;
