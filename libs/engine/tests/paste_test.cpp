@@ -57,7 +57,20 @@ TEST(PasteTextRows, SplitsTabsAndLineFeedsOutsideQuotes) {
         {"\"open\tquote", R"([["open\tquote"]])"},
         {"\xC3\xBC\t\xE2\x82\xAC", "[[\"\xC3\xBC\",\"\xE2\x82\xAC\"]]"},
     };
-    for (const auto& [text, rows] : cases) EXPECT_EQ(json(edit::text_rows(text)).dump(), rows) << json(text).dump();
+    for (const auto& [text, rows] : cases) {
+        orlith_core::CellBudget budget;
+        EXPECT_EQ(json(*edit::text_rows(text, budget)).dump(), rows) << json(text).dump();
+    }
+}
+
+TEST(PasteTextRows, StopsAtTheFieldTheBudgetRefuses) {
+    for (const char* text : {"a\tb\tc", "a\nb\nc\n", "a\tb\nc"}) {
+        orlith_core::CellBudget three(3 * orlith_core::CellBudget::CELL_BYTES);
+        EXPECT_TRUE(edit::text_rows(text, three).has_value()) << text;
+        orlith_core::CellBudget two(2 * orlith_core::CellBudget::CELL_BYTES);
+        EXPECT_FALSE(edit::text_rows(text, two).has_value()) << text;
+        EXPECT_EQ(two.cells(), 2u) << text;
+    }
 }
 
 TEST(PasteHtmlRows, ReadsTheFirstTablesCellsAndRecordedNumbers) {

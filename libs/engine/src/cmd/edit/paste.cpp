@@ -44,21 +44,21 @@ orlith_core::Result<json, EngineError> paste_external(Session& session, const js
     if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
     const CellRef anchor = at->value_or(first_cell_of_last_range(doc->sel));
 
-    const TextRows rows = text_rows(text);
+    // The paste's cells count against the same budget as an opened workbook's, each before it is read.
+    orlith_core::CellBudget budget;
+    const std::optional<TextRows> read = text_rows(text, budget);
+    if (!read)
+        return EngineError(EngineError::Message{"This paste is too large for this computer: it makes more than " +
+                                                orlith_core::with_thousands(budget.cells()) + " cells."});
+    const TextRows& rows = *read;
     std::uint64_t cols = 0;
-    std::uint64_t fields = 0;
     for (const auto& row : rows) {
         cols = std::max<std::uint64_t>(cols, row.size());
-        fields += row.size();
         for (const std::string& field : row) {
             if (orlith_core::cell_text::too_long(field))
                 return EngineError(EngineError::Message{std::string(orlith_core::cell_text::TOO_LONG)});
         }
     }
-    // The paste's cells count against the same budget as an opened workbook's.
-    if (orlith_core::CellBudget budget; !budget.take_many(fields))
-        return EngineError(EngineError::Message{"This paste is too large for this computer: it makes " +
-                                                orlith_core::with_thousands(fields) + " cells."});
     const auto html = str_param(params, "html");
     const clip_html::HtmlRows cells =
         html && html->size() <= MAX_HTML_BYTES ? html_rows(*html, cols) : clip_html::HtmlRows{};

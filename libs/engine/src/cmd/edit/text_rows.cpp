@@ -3,12 +3,19 @@
 namespace orlith_engine::cmd::edit {
 
 // Byte by byte: every delimiter is ASCII, so UTF-8 sequences pass through whole.
-TextRows text_rows(std::string_view text) {
+std::optional<TextRows> text_rows(std::string_view text, orlith_core::CellBudget& budget) {
     TextRows rows;
     std::vector<std::string> row;
     std::string field;
     bool in_quotes = false;
     bool at_field_start = true;
+    const auto end_field = [&] {
+        if (!budget.take()) return false;
+        row.push_back(std::move(field));
+        field.clear();
+        at_field_start = true;
+        return true;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_quotes) {
@@ -28,16 +35,12 @@ TextRows text_rows(std::string_view text) {
         case '\r':
             break;
         case '\t':
-            row.push_back(std::move(field));
-            field.clear();
-            at_field_start = true;
+            if (!end_field()) return std::nullopt;
             break;
         case '\n':
-            row.push_back(std::move(field));
-            field.clear();
+            if (!end_field()) return std::nullopt;
             rows.push_back(std::move(row));
             row.clear();
-            at_field_start = true;
             break;
         case '"':
             if (at_field_start) {
@@ -51,7 +54,7 @@ TextRows text_rows(std::string_view text) {
         }
     }
     if (!field.empty() || !row.empty()) {
-        row.push_back(std::move(field));
+        if (!end_field()) return std::nullopt;
         rows.push_back(std::move(row));
     }
     return rows;

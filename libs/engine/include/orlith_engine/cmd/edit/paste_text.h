@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orlith_core/addr.h"
+#include "orlith_core/cell_budget.h"
 #include "orlith_core/result.h"
 #include "orlith_engine/clip_html.h"
 #include "orlith_engine/cmd/ctx.h"
@@ -25,8 +27,9 @@ using TextRows = std::vector<std::vector<std::string>>;
 
 // Tab-separated text as fields: a quoted field keeps tabs and line breaks and
 // reads "" as one quote; carriage returns outside quotes are skipped; one
-// trailing line feed adds no row.
-TextRows text_rows(std::string_view text);
+// trailing line feed adds no row. Each field takes a cell of the budget, before
+// it is kept: none once the budget refuses one.
+std::optional<TextRows> text_rows(std::string_view text, orlith_core::CellBudget& budget);
 
 // The cells of the first table of the HTML, each at the column where it starts,
 // a span moving the cells after it, so that the cell at column c of row r lines up
