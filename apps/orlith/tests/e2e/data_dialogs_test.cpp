@@ -15,14 +15,15 @@ using orlith_e2e::Agent;
 
 namespace {
 
-// The open dialog of that kind once its window stands still.
+// The open dialog of that kind once two frames drew it alike: a window fits itself to
+// new contents a frame after it draws them.
 json settled(Agent& agent, const std::string& name) {
     json last;
     return agent.inspect_until([&](const json& seen) {
         const json& dialog = seen["dialog"];
-        const bool still = !dialog.is_null() && dialog["name"] == name && !dialog["items"].empty() &&
-                           dialog["rect"] == last;
-        last = dialog.is_null() ? json() : dialog["rect"];
+        const json drawn = dialog.is_null() ? json() : json::array({dialog["rect"], dialog["items"]});
+        const bool still = !dialog.is_null() && dialog["name"] == name && !dialog["items"].empty() && drawn == last;
+        last = drawn;
         return still;
     })["dialog"];
 }

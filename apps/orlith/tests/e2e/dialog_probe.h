@@ -19,13 +19,16 @@ inline nlohmann::json centre_of(const nlohmann::json& dialog, const std::string&
     return nullptr;
 }
 
-// The open dialog once its window stands still: a new window fits itself to its contents first.
+// The open dialog once two frames drew it alike: a window fits itself to new
+// contents a frame after it draws them.
 inline nlohmann::json settled_dialog(Agent& agent) {
     nlohmann::json last;
     return agent.inspect_until([&](const nlohmann::json& seen) {
         const nlohmann::json& dialog = seen["dialog"];
-        const bool still = !dialog.is_null() && !dialog["items"].empty() && dialog["rect"] == last;
-        last = dialog.is_null() ? nlohmann::json() : dialog["rect"];
+        const nlohmann::json drawn =
+            dialog.is_null() ? nlohmann::json() : nlohmann::json::array({dialog["rect"], dialog["items"]});
+        const bool still = !dialog.is_null() && !dialog["items"].empty() && drawn == last;
+        last = drawn;
         return still;
     })["dialog"];
 }
