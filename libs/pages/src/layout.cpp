@@ -6,6 +6,7 @@
 
 #include "line_sizes.h"
 #include "orlith_model/sheet/workbook.h"
+#include "page_content.h"
 #include "print_range.h"
 
 namespace orlith_pages {
@@ -124,6 +125,50 @@ void fit_pages(SheetLayout& layout, const Sheet& sheet, Fit fit) {
     }
 }
 
+bool has_header_or_footer(const PrintSettings& s) {
+    for (const std::string* text :
+         {&s.header, &s.footer, &s.first_header, &s.first_footer, &s.even_header, &s.even_footer})
+        if (!text->empty()) return true;
+    return false;
+}
+
+bool starts_at_break(const std::vector<std::uint32_t>& breaks, const Band& band) {
+    return std::ranges::find(breaks, band.first) != breaks.end();
+}
+
+// A page with nothing on it is left out unless it was asked for: by a print
+// area or a printed range (every page of it), by a header or footer (which
+// prints on every page) or by a manual break that starts it. One page stays.
+void drop_blank_pages(SheetLayout& layout, const Sheet& sheet, bool asked_for) {
+    const PrintSettings& s = layout.settings;
+    if (asked_for || s.print_area || has_header_or_footer(s) || layout.pages.size() <= 1) return;
+    const PageContent content(sheet);
+    const auto& r = layout.range;
+    const auto area = [](const Band& rows, const Band& cols) {
+        return RangeRef{CellRef{rows.first, cols.first}, CellRef{rows.second, cols.second}};
+    };
+    const auto started = [&](const std::vector<std::uint32_t>& lines, const std::vector<Band>& bands) {
+        std::vector<bool> out;
+        for (const Band& band : bands) out.push_back(layout.use_breaks && starts_at_break(lines, band));
+        return out;
+    };
+    const std::vector<bool> row_break = started(s.row_breaks, layout.row_bands);
+    const std::vector<bool> col_break = started(s.col_breaks, layout.col_bands);
+    // A page prints only where both its row band and its column band hold something.
+    std::vector<bool> row_prints, col_prints;
+    for (const Band& rows : layout.row_bands) row_prints.push_back(content.prints(area(rows, Band{r[1], r[3]})));
+    for (const Band& cols : layout.col_bands) col_prints.push_back(content.prints(area(Band{r[0], r[2]}, cols)));
+    std::vector<PagePos> printed;
+    for (std::size_t k = 0; k < layout.col_bands.size() && printed.size() < MAX_PAGES; ++k)
+        for (std::size_t m = 0; m < layout.row_bands.size() && printed.size() < MAX_PAGES; ++m)
+            if (row_break[m] || col_break[k] ||
+                (row_prints[m] && col_prints[k] &&
+                 content.prints(area(layout.row_bands[m], layout.col_bands[k]))))
+                printed.emplace_back(m, k);
+    if (printed.empty()) printed.push_back(layout.pages.front());
+    layout.pages = std::move(printed);
+}
+
 }  // namespace
 
 std::optional<SheetLayout> layout_sheet(const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
@@ -166,6 +211,7 @@ std::optional<SheetLayout> layout_sheet(const orlith_model::workbook::Workbook& 
         layout.use_breaks = true;
         cut(layout, *sheet);
     }
+    drop_blank_pages(layout, *sheet, requested.has_value());
     return layout;
 }
 

@@ -33,16 +33,14 @@ void widen(std::optional<RangeRef>& range, const RangeRef& by) {
     range->end = CellRef{std::max(range->end.row, by.end.row), std::max(range->end.col, by.end.col)};
 }
 
-// The cells an object covers: from its anchor cell to the cell under its
-// bottom-right corner.
+}  // namespace
+
 RangeRef covered(const Anchor& a, const LineIndex& rows, const LineIndex& cols) {
     const CellRef at{std::min(a.cell.row, MAX_ROW), std::min(a.cell.col, MAX_COL)};
     const double bottom = rows.start_of(at.row) + double{a.dy} + std::max(double{a.height}, 0.0);
     const double right = cols.start_of(at.col) + double{a.dx} + std::max(double{a.width}, 0.0);
     return inside_sheet(RangeRef{at, CellRef{rows.line_at(bottom), cols.line_at(right)}});
 }
-
-}  // namespace
 
 RangeRef clip_to_data(RangeRef range, const orlith_model::sheet::Sheet& sheet) {
     RangeRef r = inside_sheet(range);

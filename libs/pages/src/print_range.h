@@ -2,7 +2,11 @@
 
 #include "orlith_core/addr.h"
 
+namespace orlith_model::features {
+struct Anchor;
+}
 namespace orlith_model::sheet {
+class LineIndex;
 class Sheet;
 }
 
@@ -12,5 +16,11 @@ namespace orlith_pages {
 // whole columns end at the sheet's data, or shrink to their first cell when
 // the data lies before them.
 orlith_core::addr::RangeRef clip_to_data(orlith_core::addr::RangeRef range, const orlith_model::sheet::Sheet& sheet);
+
+// The cells an object covers: from its anchor cell to the cell under its
+// bottom-right corner.
+orlith_core::addr::RangeRef covered(const orlith_model::features::Anchor& anchor,
+                                    const orlith_model::sheet::LineIndex& rows,
+                                    const orlith_model::sheet::LineIndex& cols);
 
 }  // namespace orlith_pages

@@ -312,6 +312,78 @@ TEST(PrintLayout, PagesGoDownThenOver) {
     EXPECT_EQ(layout.pages, order);
 }
 
+TEST(PrintLayout, BlankPagesAreLeftOutUnlessAskedFor) {
+    // Rows 1-45, 46-90 and 91-100 make three pages; only the middle one can be blank.
+    const SheetSetup ends = [](Sheet& s) {
+        fill(s, "A1");
+        fill(s, "A100");
+    };
+    using Pages = std::vector<std::pair<std::size_t, std::size_t>>;
+    const Pages all = {{0, 0}, {1, 0}, {2, 0}};
+    const Pages without_middle = {{0, 0}, {2, 0}};
+    struct Case {
+        const char* name;
+        SheetSetup setup;
+        Pages pages;
+    };
+    const Case cases[] = {
+        {"data on the first and last page", ends, without_middle},
+        {"pictures alone",
+         [](Sheet& s) {
+             s.images.push_back(picture("A1", 30, 30));
+             s.images.push_back(picture("A100", 30, 30));
+         },
+         without_middle},
+        {"a picture reaching into the middle page",
+         [&](Sheet& s) {
+             ends(s);
+             s.images.push_back(picture("B40", 30, 200));
+         },
+         all},
+        {"a styled row", [&](Sheet& s) {
+             ends(s);
+             s.rows.make_mut()[60].style = orlith_model::style::StyleId{1};
+         },
+         all},
+        {"a merged range crossing into it",
+         [&](Sheet& s) {
+             ends(s);
+             s.merges.push_back(range("A40:A50"));
+         },
+         all},
+        {"a spilled result",
+         [&](Sheet& s) {
+             ends(s);
+             const auto four = orlith_core::value::Array::column(std::vector(4, orlith_core::value::Value::number(1)));
+             s.spill_ranges.make_mut().set(orlith_testing::cell("C44"), orlith_core::Shared(four));
+         },
+         all},
+        {"a header prints on every page",
+         [&](Sheet& s) {
+             ends(s);
+             s.print.header = "&P";
+         },
+         all},
+        {"a print area names its pages",
+         [&](Sheet& s) {
+             ends(s);
+             s.print.print_area = range("A1:A100");
+         },
+         all},
+        {"a manual break starts the page",
+         [&](Sheet& s) {
+             ends(s);
+             s.print.row_breaks = {45};
+         },
+         all},
+        {"an empty sheet keeps its one page", [](Sheet&) {}, {{0, 0}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(layout_of(c.setup).pages, c.pages) << c.name;
+
+    Workbook book = book_with(ends);
+    EXPECT_EQ(layout_sheet(book, 0, {}, range("A1:A100"))->pages, all) << "a printed range";
+}
+
 TEST(PrintLayout, ScaleFollowsTheSetupWithoutFitting) {
     struct Case {
         std::uint16_t percent;
@@ -472,10 +544,7 @@ TEST(PrintLayouts, ChoosesTheSheetsOfARequest) {
 
 TEST(PrintLayouts, StopAtTwoThousandPages) {
     // 900 pages a sheet: 45 rows a page.
-    const SheetSetup long_sheet = [](Sheet& s) {
-        fill(s, "A1");
-        fill(s, "A40500");
-    };
+    const SheetSetup long_sheet = [](Sheet& s) { fill(s, "A1:A40500"); };
     Workbook book = three_sheets(long_sheet, long_sheet, long_sheet);
     auto printed = layouts(book, {.all_sheets = true});
     ASSERT_EQ(printed.size(), 3u);
@@ -484,7 +553,7 @@ TEST(PrintLayouts, StopAtTwoThousandPages) {
     EXPECT_EQ(printed[2].row_bands.size(), 900u);
 
     auto one = layouts(book_with([](Sheet& s) {
-                           fill(s, "A1");
+                           fill(s, "A1:A100000");
                            fill(s, "Z100000");
                        }),
                        {});

@@ -217,7 +217,7 @@ TEST_F(PrintPage, PagesAreBrowsedOneByOne) {
     sheet().set_value(0, 0, Value::from("first"));
     sheet().set_value(200, 0, Value::from("far down"));
     open(Page::Print);
-    ASSERT_TRUE(shows("Page 1 of 4") || shows("Page 1 of 3") || shows("Page 1 of 5")) << "several pages";
+    ASSERT_TRUE(shows("Page 1 of 2")) << "the blank pages between are left out";
     EXPECT_FALSE(item("Previous page")->enabled);
     EXPECT_TRUE(item("Next page")->enabled);
     click("Next page");
