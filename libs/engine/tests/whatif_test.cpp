@@ -248,6 +248,20 @@ TEST(WhatIfTrial, ALookupIndexDoesNotKeepAnEarlierRunsValue) {
     EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "8.0 8.0");
 }
 
+// An index one run builds over the values a spill laid out holds that run's
+// results; the next run, which does not recompute the spill, must not answer from it.
+TEST(WhatIfTrial, ALookupIndexOverARunsSpilledValuesEndsWithTheRun) {
+    Session session = book({{"A1", "=SEQUENCE(5000)+$C$1"}});
+    for (const char* cell : {"B1", "B2", "B3", "B4"})
+        ASSERT_TRUE(session.execute("cell.set", {{"cell", cell}, {"input", "=MATCH(7,A2:A5000,0)+D1"}}));
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 1}}, {0, {3, 1}}};
+    const TrialInput shifting[] = {{0, {0, 2}, Value::number(1)}};
+    EXPECT_EQ(texts(trial.run(shifting, outputs)), "5.0 5.0");
+    const TrialInput beside[] = {{0, {0, 3}, Value::number(1)}};
+    EXPECT_EQ(texts(trial.run(beside, outputs)), "7.0 7.0");
+}
+
 // ---- Goal seek ----
 
 struct Probe {

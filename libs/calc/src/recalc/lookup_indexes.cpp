@@ -48,7 +48,13 @@ void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_funct
     e.line = std::move(line);
     e.criteria = std::move(criteria);
     e.bytes = bytes;
+    e.built_in = run_;
     bytes_ += bytes;
+}
+
+void LookupIndexes::forget_built_since(std::uint64_t first) {
+    for (auto& e : entries_)
+        if (e.value.built() && e.value.built_in >= first) drop(e.value);
 }
 
 void LookupIndexes::drop(Entry& entry) noexcept {

@@ -59,6 +59,9 @@ public:
     void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
     // The indexes of large lookup and criteria ranges kept now.
     const LookupIndexes& lookup_indexes() const noexcept { return indexes_; }
+    // Forgets the lookup indexes built by run `first` or a later one: a trial's
+    // runs build them from values its base does not hold.
+    void forget_lookup_indexes_since(std::uint64_t first) { indexes_.forget_built_since(first); }
 
 private:
     using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;

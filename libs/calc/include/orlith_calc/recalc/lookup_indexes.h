@@ -45,6 +45,7 @@ public:
         std::size_t bytes = 0;
         std::uint64_t used = 0;           // tick of the last use
         std::uint64_t run = 0;            // the run that asked last
+        std::uint64_t built_in = 0;       // the run that built the index
         std::uint32_t asked = 0;          // how often that run asked
         std::uint64_t pass = 0;           // the pass that last found the index current
         std::uint64_t spill_changes = 0;  // that pass's spill changes on the sheet then
@@ -68,6 +69,8 @@ public:
               std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes);
     // Forgets the entry's index.
     void drop(Entry& entry) noexcept;
+    // Forgets the indexes built by run `first` or a later one.
+    void forget_built_since(std::uint64_t first);
     // Forgets the indexes covering any cell of the range.
     void changed(std::uint64_t sheet, const orlith_core::addr::RangeRef& range);
     void clear() noexcept;

@@ -19,6 +19,7 @@ Trial Trial::make(const DocState& doc) { return Trial(doc); }
 std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<const TrialOutput> outputs) {
     run_.sheets = base_.sheets;
     written_.clear();
+    const std::uint64_t first_run = calc_.lookup_indexes().run() + 1;
     for (const TrialInput& input : inputs) {
         auto* sheet = run_.sheet_mut(input.sheet);
         if (!sheet) continue;
@@ -35,6 +36,7 @@ std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<cons
     // The run dropped the graph entries of formulas it wrote over, and lookup
     // indexes may hold its values: the next run must see the base again.
     if (!written_.empty()) calc_.refresh(base_, written_);
+    calc_.forget_lookup_indexes_since(first_run);
     return values;
 }
 
