@@ -77,18 +77,23 @@ protected:
 
 // Thousands of formulas over four sheets; cells keep the results the file saved. Three
 // T() over a range saved empty texts, which LibreOffice computes afresh when it loads
-// the file: those three have no content here.
+// the file: those three have no content here. Their result could span several cells,
+// so each shows its first value ("@"), as the program that wrote them did.
 TEST_F(OtherPrograms, FormulaEvalTestDataXlsReadsAsLibreOfficeReadsIt) {
     const auto read = xls::read_xls(bytes_of(folder() / "FormulaEvalTestData.xls"));
     ASSERT_TRUE(read) << read.error().display();
     const auto& book = read->workbook;
     const auto& everything = *book.sheets[0];
-    for (const auto& [a1, formula] : {std::pair{"M1392", "=T(H12:J12)"}, std::pair{"N1392", "=T(L7:N7)"},
-                                      std::pair{"O1392", "=T(J1391:J1393)"}}) {
+    for (const auto& [a1, formula] : {std::pair{"M1392", "=@T(H12:J12)"}, std::pair{"N1392", "=@T(L7:N7)"},
+                                      std::pair{"O1392", "=@T(J1391:J1393)"}}) {
         EXPECT_EQ(shown(everything, a1), formula);
         EXPECT_EQ(everything.cells.get(1391, orlith_core::addr::CellRef::parse(a1)->col)->value, Value::from(""));
     }
     expect_as_libreoffice("FormulaEvalTestData.xls", book, 3);
+    // An area read as a value meets the formula's cell; a whole result of several values shows its first.
+    EXPECT_EQ(shown(everything, "K23"), "=C7+@G7:J7");
+    EXPECT_EQ(shown(everything, "F304"), "=COUNTIF(G7:K7,@E8:G8)");
+    EXPECT_EQ(shown(everything, "I256"), "=@COLUMN(G17:H21)");
 
     const auto& misc = *book.sheets[3];
     EXPECT_EQ(shown(misc, "A1"), "string");

@@ -87,6 +87,14 @@ TEST(XlsFormula, DecodesTokensToTreesThatPrintWithTheSameMeaning) {
         {"negation in a range", cat({a1(0, 0), {0x13}, a1(0, 1), {0x11}}), "(-A1):B1"},
         {"carried parentheses unchanged", {0x1E, 2, 0, 0x1E, 2, 0, 0x07, 0x15, 0x13}, "-(2^2)"},
         {"carried parentheses kept", {0x1E, 1, 0, 0x1E, 2, 0, 0x03, 0x15, 0x1E, 3, 0, 0x05}, "(1+2)*3"},
+        // An area read as a value meets the formula's cell; read as a reference or an array it stays whole.
+        {"value area in a cell", cat({a1(6, 2), {0x45, 6, 0, 6, 0, 6, 0xC0, 9, 0xC0, 0x03}}), "C7+@G7:J7"},
+        {"value area in a shared formula", {0x4D, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x41, 184, 0}, "FACT(@B5:B7)", {},
+         4, 1, Context::Shared},
+        {"value area on another sheet", {0x5B, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, "@Sheet1!$A$1:$B$2"},
+        {"value area in an array formula", {0x45, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x41, 184, 0}, "FACT(A1:A3)", {}, 0,
+         0, Context::Array},
+        {"array area", {0x65, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0}, "A1:A3"},
     };
     for (const auto& c : cases) EXPECT_EQ(decoded(c), c.want) << c.name;
 }

@@ -8,6 +8,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/cfb/compound.h"
+#include "legacy_results.h"
 #include "orlith_xlsx/read/print_names.h"
 #include "orlith_xlsx/read/sheet_names.h"
 #include "orlith_xlsx/tables/builtin_formats.h"
@@ -174,6 +175,7 @@ orlith_core::Result<read::Imported, IoError> read_xls(std::span<const std::uint8
     workbook.calc.precision_as_displayed = g.precision_as_displayed;
 
     defined_names(g, index_of, workbook, report);
+    keep_results_in_their_cells(workbook);
 
     workbook.active_sheet = 0;
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {

@@ -83,7 +83,7 @@ void SheetState::finish(ReadReport& report) {
         const std::uint64_t anchor = key(p.anchor_row, p.anchor_col);
         if (const auto array = arrays.find(anchor); array != arrays.end()) {
             if (p.row == p.anchor_row && p.col == p.anchor_col)
-                attach(p.row, p.col, array->second.second, formula::Context::Cell, array->second.first);
+                attach(p.row, p.col, array->second.second, formula::Context::Array, array->second.first);
         } else if (const auto body = shared.find(anchor); body != shared.end()) {
             attach(p.row, p.col, body->second, formula::Context::Shared, std::nullopt);
         } else {

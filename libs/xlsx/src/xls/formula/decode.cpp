@@ -370,7 +370,14 @@ Result<void> Decoder::array() {
 }
 
 Result<void> Decoder::token(std::uint8_t t) {
+    // Formats without dynamic arrays intersect an area read as a value with the formula's cell.
+    const bool value_class = (t & 0x60) == 0x40;
     if (t & 0x60) t = static_cast<std::uint8_t>((t & 0x1F) | 0x20);
+    const bool area = t == 0x25 || t == 0x2D || t == 0x3B;
+    if (area && value_class && (context_ == Context::Cell || context_ == Context::Shared)) {
+        if (auto r = token(t); !r) return r;
+        return unary(UnOp::Single);
+    }
     static constexpr BinOp BINARY[] = {BinOp::Add, BinOp::Sub, BinOp::Mul, BinOp::Div, BinOp::Pow,
                                        BinOp::Concat, BinOp::Lt, BinOp::Le, BinOp::Eq, BinOp::Ge,
                                        BinOp::Gt, BinOp::Ne, BinOp::Intersect, BinOp::Union, BinOp::Range};

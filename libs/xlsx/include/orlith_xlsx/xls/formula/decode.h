@@ -13,7 +13,10 @@ inline constexpr std::size_t MAX_FORMULA = 16'384;  // bytes of tokens
 inline constexpr std::size_t MAX_STACK = 16'384;
 inline constexpr int MAX_DEPTH = 256;
 
-enum class Context : std::uint8_t { Cell, Shared, Name };
+// Cell and Shared formulas take a value-class area as the file meant it: the value
+// where the area meets the formula's cell ("@"). An Array formula's cells and a
+// name take areas whole.
+enum class Context : std::uint8_t { Cell, Shared, Array, Name };
 
 // A BIFF8 token stream and its extra data to a syntax tree, for the formula of the cell
 // at base (zero-based; 0, 0 for names). A failure is a phrase naming what was in the
