@@ -8,7 +8,8 @@ the same definitions, and the report sheet as CSV shows the report LibreOffice l
 out when it refreshed the caches on load. The drawings of drawings.xlsx go through
 LibreOffice both ways: saved again as a package, our reader must find the same chart
 kinds, series references, pictures and shapes; printed as PDF, the chart titles must
-show in its text.
+show in its text. The list validation and margins of features.xlsx go through
+LibreOffice and back: a list of items must stay a list of the same texts.
 
     tools/xlsx_peer_check.py BUILD_DIR
 """
@@ -138,6 +139,26 @@ def drawing_check(build, folder):
     return faults
 
 
+def validation_and_margins(path):
+    """The list validations (range, items) and the left margin of the first sheet, as openpyxl reads them."""
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    lists = [f"{dv.sqref} {dv.formula1}" for dv in sheet.data_validations.dataValidation if dv.type == "list"]
+    return lists, sheet.page_margins.left
+
+
+def features_check(folder):
+    """A list of items ("yes,no") stays a list of two texts, and the margins keep their digits,
+    when LibreOffice reads features.xlsx and saves it again."""
+    path = os.path.join(folder, "features.xlsx")
+    if not os.path.exists(path):
+        return ["features.xlsx was not kept"]
+    lo = os.path.join(folder, "lo_features")
+    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
+                   check=True, capture_output=True)
+    ours, theirs = validation_and_margins(path), validation_and_margins(os.path.join(lo, "features.xlsx"))
+    return [] if ours == theirs else [f"features.xlsx through libreoffice: {ours!r} read as {theirs!r}"]
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     with tempfile.TemporaryDirectory() as folder:
@@ -160,6 +181,7 @@ def main():
                     faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
         faults += pivot_check(build, folder)
         faults += drawing_check(build, folder)
+        faults += features_check(folder)
         for fault in faults:
             print(fault)
         print(f"{len(books)} packages, {len(faults)} differences")
