@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (orlith_fuzz::holds_control_characters(input)) return 0;
     const auto root = orlith_xlsx::xml::parse(input, {.element_budget = 1 << 16});
     if (!root) return 0;
-    const auto read = chartex::read_chartex(*root);
+    const auto read = chartex::read_chartex(*root, {});
     if (!read) return 0;
     if (!chartex::is_extended(read->kind)) orlith_fuzz::fail("an extended chart part read as an ordinary kind", input);
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = chartex::write_chartex(book, 0, *read, formulas);
     const auto written_root = orlith_xlsx::xml::parse(written);
     if (!written_root) orlith_fuzz::fail("a written extended chart part that does not parse", written);
-    auto again = chartex::read_chartex(*written_root);
+    auto again = chartex::read_chartex(*written_root, {});
     if (!again) orlith_fuzz::fail("a written extended chart part that reads as no chart", written);
     name_formulas(*again, formulas);
     std::vector<std::string> formulas_again;

@@ -56,7 +56,7 @@ void BM_ReadChartParsed(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto chart = orlith_xlsx::chart::read_chart(*root);
+        auto chart = orlith_xlsx::chart::read_chart(*root, {});
         benchmark::DoNotOptimize(chart);
     }
 }
@@ -72,7 +72,7 @@ void BM_ParseAndRead100Charts(benchmark::State& state) {
                 state.SkipWithError("the part does not parse");
                 return;
             }
-            const auto chart = orlith_xlsx::chart::read_chart(*root);
+            const auto chart = orlith_xlsx::chart::read_chart(*root, {});
             series += chart ? chart->series.size() : 0;
         }
         benchmark::DoNotOptimize(series);
@@ -194,7 +194,7 @@ void BM_Read100ExtendedChartsParsed(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t series = 0;
         for (const auto& root : roots) {
-            const auto chart = orlith_xlsx::chartex::read_chartex(root);
+            const auto chart = orlith_xlsx::chartex::read_chartex(root, {});
             series += chart ? chart->series.size() : 0;
         }
         if (series != 400) {

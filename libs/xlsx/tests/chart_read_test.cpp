@@ -28,7 +28,7 @@ xml::El element(const std::string& text) {
 
 std::optional<orlith_model::features::Chart> chart_of(const std::string& plot_area, const std::string& more = "") {
     return chart::read_chart(
-        element("<chartSpace><chart><plotArea>" + plot_area + "</plotArea>" + more + "</chart></chartSpace>"));
+        element("<chartSpace><chart><plotArea>" + plot_area + "</plotArea>" + more + "</chart></chartSpace>"), {});
 }
 
 std::string kind_of(const std::string& plot_area) {
@@ -47,7 +47,7 @@ std::string series_of(const std::string& plot_area) {
 
 // The chart's own fields besides its kind and series.
 std::string fields_of(const std::string& root_children) {
-    const auto chart = chart::read_chart(element("<chartSpace>" + root_children + "</chartSpace>"));
+    const auto chart = chart::read_chart(element("<chartSpace>" + root_children + "</chartSpace>"), {});
     if (!chart) return "none";
     return std::string(name(chart->legend)) + (chart->data_labels ? " labels" : "") +
            (chart->gridlines ? " grid" : "") + " style=" + std::to_string(chart->style) + " title=" + opt(chart->title) +
@@ -66,7 +66,6 @@ TEST(DmlColor, ReadsRgbSystemAndSchemeColours) {
         {R"(<srgbClr val="80FF0000"/>)", "rgb FF0000"},
         {R"(<srgbClr/><schemeClr val="accent1"/>)", "theme 4 0"},
         {R"(<srgbClr val="red"/><schemeClr val="accent1"/>)", "none"},
-        {R"(<schemeClr val="accent2"><lumMod val="75000"/></schemeClr>)", "theme 5 0"},
         {R"(<schemeClr val="phClr"/>)", "none"},
         {R"(<schemeClr val="Accent1"/>)", "none"},
         {R"(<schemeClr/>)", "none"},
@@ -85,8 +84,36 @@ TEST(DmlColor, ReadsRgbSystemAndSchemeColours) {
         {R"(<a:srgbClr xmlns:a="urn:a" val="0000FF"/>)", "rgb 0000FF"},
     };
     for (const auto& [children, want] : cases) {
-        EXPECT_EQ(show(drawing::dml_color(element("<solidFill>" + children + "</solidFill>"))), want) << children;
+        EXPECT_EQ(show(drawing::dml_color(element("<solidFill>" + children + "</solidFill>"), {})), want) << children;
     }
+}
+
+// The new workbook's theme: accent 1 is 156082.
+TEST(DmlColor, AppliesModifiersInTheirOrder) {
+    const Case cases[] = {
+        {R"(<schemeClr val="accent2"><lumMod val="75000"/></schemeClr>)", "theme 5 -250"},
+        {R"(<schemeClr val="accent1"><lumMod val="60000"/><lumOff val="40000"/></schemeClr>)", "theme 4 400"},
+        {R"(<schemeClr val="accent1"><lumMod val="75000"/><alpha val="50000"/></schemeClr>)", "theme 4 -250"},
+        {R"(<schemeClr val="accent1"><lumOff val="40000"/><lumMod val="60000"/></schemeClr>)", "rgb 1E87B7"},
+        {R"(<schemeClr val="accent1"><shade val="50000"/></schemeClr>)", "rgb 0C445E"},
+        {R"(<srgbClr val="156082"><lumMod val="75000"/></srgbClr>)", "rgb 104862"},
+        {R"(<srgbClr val="FF0000"><shade val="50000"/></srgbClr>)", "rgb BC0000"},
+        {R"(<srgbClr val="4472C4"><tint val="40000"/></srgbClr>)", "rgb CFD5EA"},
+        {R"(<srgbClr val="4472C4"><satMod val="0"/></srgbClr>)", "rgb 848484"},
+        {R"(<sysClr val="windowText" lastClr="000000"><lumOff val="50000"/></sysClr>)", "rgb 808080"},
+        {R"(<srgbClr val="4472C4"><alpha val="50000"/></srgbClr>)", "rgb 4472C4"},
+        {R"(<srgbClr val="FF0000"><lumMod val="half"/><lumMod/></srgbClr>)", "rgb FF0000"},
+        {R"(<srgbClr val="FF0000"/><lumMod val="50000"/>)", "rgb FF0000"},
+        {R"(<schemeClr val="phClr"><lumMod val="75000"/></schemeClr>)", "none"},
+    };
+    for (const auto& [children, want] : cases) {
+        EXPECT_EQ(show(drawing::dml_color(element("<solidFill>" + children + "</solidFill>"), {})), want) << children;
+    }
+    // Colours that are no theme tint are resolved against the file's own theme.
+    orlith_model::style::Theme theme;
+    theme.colors[4] = 0x4472C4;
+    const auto shaded = element(R"(<solidFill><schemeClr val="accent1"><tint val="40000"/></schemeClr></solidFill>)");
+    EXPECT_EQ(show(drawing::dml_color(shaded, theme)), "rgb CFD5EA");
 }
 
 TEST(ChartRead, PlotGroupsGiveTheKind) {
@@ -139,7 +166,7 @@ TEST(ChartRead, PlotGroupsGiveTheKind) {
 TEST(ChartRead, WithoutAPlotAreaThereIsNoChart) {
     for (const char* root : {"<chartSpace/>", "<chartSpace><chart/></chartSpace>",
                              "<chartSpace><plotArea><barChart/></plotArea></chartSpace>"}) {
-        EXPECT_FALSE(chart::read_chart(element(root))) << root;
+        EXPECT_FALSE(chart::read_chart(element(root), {})) << root;
     }
 }
 
@@ -186,22 +213,23 @@ TEST(ChartRead, SeriesNamesDataAndLooks) {
     for (const auto& [ser, want] : cases) EXPECT_EQ(series_of("<barChart><ser>" + ser + "</ser></barChart>"), want) << ser;
 }
 
-TEST(ChartRead, LaterGroupsKeepTheirKindAndGoSecondaryOnOtherAxes) {
+// Every series of a combo takes its group's kind, the first group's too.
+TEST(ChartRead, ComboGroupsGiveTheirKindAndLaterOnesGoSecondaryOnOtherAxes) {
     const std::string line = "<lineChart><ser><val><numRef><f>B1:B3</f></numRef></val></ser>";
     const std::string on_first = R"(<axId val="1"/><axId val="2"/></lineChart>)";
     const Case cases[] = {
-        {BAR + "</barChart>" + line + on_first, "- - A1:A3|- - B1:B3 kind=LineMarkers"},
+        {BAR + "</barChart>" + line + on_first, "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=LineMarkers"},
         {BAR + "</barChart>" + line + R"(<axId/><axId val="1"/><axId val="2"/></lineChart>)",
-         "- - A1:A3|- - B1:B3 kind=LineMarkers"},
+         "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=LineMarkers"},
         {BAR + "</barChart>" + line + R"(<axId val="3"/><axId val="4"/></lineChart>)",
-         "- - A1:A3|- - B1:B3 kind=LineMarkers secondary"},
+         "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=LineMarkers secondary"},
         {BAR + "</barChart>" + line + R"(<axId val="2"/><axId val="1"/></lineChart>)",
-         "- - A1:A3|- - B1:B3 kind=LineMarkers secondary"},
+         "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=LineMarkers secondary"},
         {BAR + "</barChart>" + line + R"(<axId val="1"/></lineChart>)",
-         "- - A1:A3|- - B1:B3 kind=LineMarkers secondary"},
+         "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=LineMarkers secondary"},
         {BAR + "</barChart><catAx/>" + line + R"(<marker val="0"/>)" + on_first + "<areaChart><ser/></areaChart>",
-         "- - A1:A3|- - B1:B3 kind=Line|- -  kind=Area secondary"},
-        {"<lineChart><ser/></lineChart>" + BAR + "</barChart>", "- - |- - A1:A3 kind=ColumnClustered secondary"},
+         "- - A1:A3 kind=ColumnClustered|- - B1:B3 kind=Line|- -  kind=Area secondary"},
+        {"<lineChart><ser/></lineChart>" + BAR + "</barChart>", "- -  kind=LineMarkers|- - A1:A3 kind=ColumnClustered secondary"},
     };
     for (const auto& [plot_area, want] : cases) EXPECT_EQ(series_of(plot_area), want) << plot_area;
 }
@@ -310,7 +338,7 @@ TEST(ChartRead, TrendlinesClampTheirNumbersAndDropUnknownTypes) {
         {R"(<ln w="25400"/>)", "Linear"},
     };
     for (const auto& [children, want] : cases) {
-        const auto trendline = chart::read_trendline(element("<trendline>" + children + "</trendline>"));
+        const auto trendline = chart::read_trendline(element("<trendline>" + children + "</trendline>"), {});
         EXPECT_EQ(trendline ? show(*trendline) : "dropped", want) << children;
     }
 }

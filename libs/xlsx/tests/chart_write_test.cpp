@@ -167,8 +167,8 @@ TEST(ChartWrite, TrendlinesClampTheirNumbersAndWriteOnlyTheLineTheyHave) {
     dressed.dash = LineDash::SysDashDotDot;
     dressed.display_equation = true;
     add("order 9, theme colour, dash, label", dressed,
-        "<c:name>fit &lt;1&gt;</c:name><c:spPr><a:ln cap=\"rnd\"><a:solidFill><a:srgbClr val=\"203864\"/>"
-        "</a:solidFill><a:prstDash val=\"sysDashDotDot\"/></a:ln></c:spPr><c:trendlineType val=\"poly\"/>"
+        "<c:name>fit &lt;1&gt;</c:name><c:spPr><a:ln cap=\"rnd\"><a:solidFill><a:schemeClr val=\"accent1\">"
+        "<a:lumMod val=\"50000\"/></a:schemeClr></a:solidFill><a:prstDash val=\"sysDashDotDot\"/></a:ln></c:spPr><c:trendlineType val=\"poly\"/>"
         "<c:order val=\"6\"/><c:dispRSqr val=\"0\"/><c:dispEq val=\"1\"/><c:trendlineLbl><c:numFmt "
         "formatCode=\"General\" sourceLinked=\"0\"/></c:trendlineLbl>");
     add("order 0", trend(TrendlineKind::Polynomial{0}),
@@ -433,11 +433,13 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
          "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>", axis_start("catAx", 1, "b"),
          axis_start("valAx", 2, "l")},
         {"<c:axId val=\"3\"/>"});
+    // Each form its own group, so a primary horizontal bar and an area stay what they are.
     add("combo with a secondary stacked bar",
         chart_of(ChartKind::Combo, {of_kind(std::nullopt), of_kind(ChartKind::BarStacked, true),
                                     of_kind(ChartKind::Area), of_kind(ChartKind::BarClustered)}),
-        {"<c:barChart><c:barDir val=\"col\"/>", "<c:idx val=\"0\"/>", "<c:idx val=\"3\"/>", "</c:barChart>",
-         "<c:lineChart>", "<c:idx val=\"2\"/>", "</c:lineChart>",
+        {"<c:barChart><c:barDir val=\"col\"/>", "<c:idx val=\"0\"/>", "</c:barChart>", "<c:areaChart>",
+         "<c:idx val=\"2\"/>", "</c:areaChart>", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>",
+         "<c:idx val=\"3\"/>", "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>",
          "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>", "<c:idx val=\"1\"/>",
          "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:barChart>", axis_start("catAx", 1, "b"),
          axis_start("valAx", 2, "l"), axis_start("catAx", 3, "b", true), "<c:crosses val=\"autoZero\"/>",
@@ -508,14 +510,11 @@ Chart sample(ChartKind kind, std::size_t count) {
     return c;
 }
 
-// What the part keeps of a chart: colours as RGB, style 0 as the default 2, a stock
-// chart without 3 or 4 series as a line chart, missing bubble sizes as the values,
-// no trendlines on pie, doughnut and radar series, no axis titles without axes.
-Chart folded(Chart c, const orlith_model::style::Theme& theme) {
-    const auto rgb = [&](std::optional<Color>& color) {
-        if (const auto t = color ? color->resolve(theme) : std::nullopt)
-            color = Color::Rgb(std::uint32_t{t->r} << 16 | std::uint32_t{t->g} << 8 | t->b);
-    };
+// What the part keeps of a chart: style 0 as the default 2, a stock chart without 3 or
+// 4 series as a line chart, missing bubble sizes as the values, no trendlines on pie,
+// doughnut and radar series, no axis titles without axes. Colours, theme shades among
+// them, stay as they are.
+Chart folded(Chart c) {
     if (c.style == 0 || c.style > 48) c.style = 2;
     if (c.kind == ChartKind::Stock && c.series.size() != 3 && c.series.size() != 4) c.kind = ChartKind::Line;
     const bool no_trendlines = c.kind == ChartKind::Pie || c.kind == ChartKind::Doughnut || c.kind == ChartKind::Radar;
@@ -524,10 +523,8 @@ Chart folded(Chart c, const orlith_model::style::Theme& theme) {
         c.gridlines = false;
     }
     for (auto& s : c.series) {
-        rgb(s.color);
         if (c.kind == ChartKind::Bubble && !s.bubble_sizes) s.bubble_sizes = s.values;
         if (no_trendlines) s.trendlines.clear();
-        for (auto& t : s.trendlines) rgb(t.color);
     }
     return c;
 }
@@ -553,9 +550,9 @@ TEST(ChartWrite, EveryOrdinaryKindReadsBack) {
     combo.series[2].kind = ChartKind::Line;
     combo.series[3].kind = ChartKind::BarStacked;
     combo.series[3].secondary = true;
-    // The line group has no markers, so its series read back as Line.
+    // The first series reads back with the kind of its column group.
     Chart combo_read = combo;
-    combo_read.series[1].kind = ChartKind::Line;
+    combo_read.series[0].kind = ChartKind::ColumnClustered;
     charts.push_back(combo);
     ASSERT_EQ(charts.size(), 20u);
 
@@ -564,9 +561,9 @@ TEST(ChartWrite, EveryOrdinaryKindReadsBack) {
         const auto part = chart::write_chart(book, 0, c);
         const auto root = xml::parse(part);
         ASSERT_TRUE(root) << name(c.kind);
-        const auto back = chart::read_chart(*root);
+        const auto back = chart::read_chart(*root, {});
         ASSERT_TRUE(back) << name(c.kind);
-        const Chart want = folded(c.kind == ChartKind::Combo ? combo_read : c, book.theme);
+        const Chart want = folded(c.kind == ChartKind::Combo ? combo_read : c);
         EXPECT_EQ(shown(*back), shown(want)) << name(c.kind) << " with " << c.series.size() << " series";
     }
 }
@@ -580,7 +577,7 @@ TEST(ChartWrite, SecondarySeriesReadBackSecondaryWithoutPrimaryOnes) {
     const Case cases[] = {
         {{of_kind(ChartKind::Radar, true)}, {"- - {1} kind=Line secondary"}},
         {{of_kind(std::nullopt, true), of_kind(ChartKind::BarStacked, true)},
-         {"- - {1} kind=Line secondary", "- - {1} kind=Line secondary"}},
+         {"- - {1} kind=Line secondary", "- - {1} kind=BarStacked secondary"}},
         {{of_kind(ChartKind::BarStacked, true)}, {"- - {1} kind=BarStacked secondary"}},
     };
     const auto book = data_book();
@@ -588,12 +585,115 @@ TEST(ChartWrite, SecondarySeriesReadBackSecondaryWithoutPrimaryOnes) {
         Chart combo = chart_of(ChartKind::Combo, c.series);
         combo.style = 2;  // what a part without a style reads as
         const auto part = chart::write_chart(book, 0, combo);
-        const auto back = chart::read_chart(*xml::parse(part));
+        const auto back = chart::read_chart(*xml::parse(part), {});
         ASSERT_TRUE(back) << part;
         EXPECT_EQ(back->kind, ChartKind::Combo) << part;
         std::vector<std::string> read;
         for (const auto& s : back->series) read.push_back(orlith_xlsx::testing::show_data(s));
         EXPECT_EQ(read, c.read) << part;
         EXPECT_EQ(chart::write_chart(book, 0, *back), part);
+    }
+}
+
+namespace {
+
+std::vector<std::string> kinds_of(const Chart& c) {
+    std::vector<std::string> out;
+    for (const auto& s : c.series)
+        out.push_back((s.kind ? std::string(name(*s.kind)) : "-") + (s.secondary ? " secondary" : ""));
+    return out;
+}
+
+}  // namespace
+
+// Written, read, written and read again: the groups, each series' kind and the series
+// order hold from the first save on, and the second part is the first.
+TEST(ChartWrite, ComboSeriesKeepTheirKindsThroughRepeatedSaves) {
+    struct Case {
+        const char* what;
+        std::vector<Series> series;
+        std::vector<std::string> kinds;  // after every save
+    };
+    const Case cases[] = {
+        {"column, line, horizontal bar",
+         {of_kind(std::nullopt), of_kind(ChartKind::Line), of_kind(ChartKind::BarClustered)},
+         {"ColumnClustered", "Line", "BarClustered"}},
+        {"column, line, secondary horizontal bar",
+         {of_kind(ChartKind::ColumnClustered), of_kind(ChartKind::Line), of_kind(ChartKind::BarClustered, true)},
+         {"ColumnClustered", "Line", "BarClustered secondary"}},
+        {"a line first, interleaved with columns",
+         {of_kind(ChartKind::LineMarkers), of_kind(ChartKind::ColumnStacked), of_kind(ChartKind::LineMarkers),
+          of_kind(ChartKind::Area), of_kind(ChartKind::Line, true)},
+         {"LineMarkers", "ColumnStacked", "LineMarkers", "Area", "Line secondary"}},
+        {"no kinds", {of_kind(std::nullopt), of_kind(std::nullopt), of_kind(ChartKind::Combo)},
+         {"ColumnClustered", "Line", "Line"}},
+        {"kinds a combo draws as lines or columns",
+         {of_kind(ChartKind::Pie), of_kind(ChartKind::ScatterLines), of_kind(ChartKind::Radar, true)},
+         {"ColumnClustered", "Line", "Line secondary"}},
+    };
+    const auto book = data_book();
+    for (const auto& c : cases) {
+        Chart combo = chart_of(ChartKind::Combo, c.series);
+        combo.style = 2;
+        const auto first_part = chart::write_chart(book, 0, combo);
+        const auto first = chart::read_chart(*xml::parse(first_part), {});
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_EQ(first->kind, ChartKind::Combo) << c.what;
+        EXPECT_EQ(kinds_of(*first), c.kinds) << c.what;
+        const auto second_part = chart::write_chart(book, 0, *first);
+        const auto second = chart::read_chart(*xml::parse(second_part), {});
+        ASSERT_TRUE(second) << c.what;
+        EXPECT_EQ(shown(*second), shown(*first)) << c.what;
+        EXPECT_EQ(chart::write_chart(book, 0, *second), second_part) << c.what;
+    }
+}
+
+// Another program's combo lists its groups in its own order; the series come back in
+// their plotting order with their groups' kinds.
+TEST(ChartRead, ComboSeriesFollowTheirOrderWithTheirGroupsKinds) {
+    const std::string part =
+        "<chartSpace><chart><plotArea>"
+        "<lineChart><ser><order val=\"1\"/></ser><axId val=\"1\"/><axId val=\"2\"/></lineChart>"
+        "<barChart><barDir val=\"col\"/><ser><order val=\"2\"/></ser><ser><order val=\"0\"/></ser>"
+        "<axId val=\"1\"/><axId val=\"2\"/></barChart>"
+        "<barChart><barDir val=\"bar\"/><ser><order val=\"3\"/></ser><axId val=\"3\"/><axId val=\"4\"/></barChart>"
+        "</plotArea></chart></chartSpace>";
+    const auto chart = chart::read_chart(*xml::parse(part), {});
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(kinds_of(*chart), (std::vector<std::string>{"ColumnClustered", "LineMarkers", "ColumnClustered",
+                                                          "BarClustered secondary"}));
+}
+
+// A series' texts read back as the model held them, whatever form the part stores them in;
+// a quoted name that reads as a reference stays quoted text.
+TEST(ChartWrite, SeriesTextsReadBackAsWritten) {
+    struct Case {
+        std::string name;
+        std::string data;  // values and categories
+    };
+    const Case cases[] = {
+        {"Sales!$A$1", "Sales!$B$2:$B$4"},
+        {"North", "$6"},
+        {"\"Q1\"", "'My ''Sales'''!$B$2:$B$4"},
+        {"East", "Sales!B:B"},
+        {"Q1 sales", "(Sales!$B$2,Sales!$B$4)"},
+        {"\"A1\"", "Totals"},
+    };
+    const auto book = data_book();
+    for (const auto& c : cases) {
+        Series s;
+        s.name = c.name;
+        s.values = c.data;
+        s.categories = c.data;
+        Chart written = chart_of(ChartKind::ColumnClustered, {s});
+        for (int save = 1; save <= 2; ++save) {
+            const auto back = chart::read_chart(*xml::parse(chart::write_chart(book, 0, written)), {});
+            ASSERT_TRUE(back) << c.data;
+            ASSERT_EQ(back->series.size(), 1u) << c.data;
+            EXPECT_EQ(back->series[0].name, c.name) << "save " << save;
+            EXPECT_EQ(back->series[0].values, c.data) << "save " << save;
+            EXPECT_EQ(back->series[0].categories, c.data) << "save " << save;
+            written = *back;
+        }
     }
 }

@@ -180,14 +180,16 @@ std::vector<KindCase> one_chart_per_kind() {
          {"Data!A1:A4", "Data!E1:E7", "Data!C1"},
          "Treemap Left style=2 title=- x=- y=- | _xlchart.v1.2 _xlchart.v1.0 _xlchart.v1.1"});
 
-    // An automatic colour is written as the default accent and so reads as none.
+    // An automatic colour is written as the default accent with each tile in its own
+    // accent, and so reads as none.
     Chart sunburst = chart_of(ChartKind::Sunburst, 5, {series("Data!E1:E3", std::nullopt, "Data!D1", Color::Auto())});
     sunburst.legend = LegendPos::Top;
     cases.push_back(
         {sunburst,
          HEAD + "<cx:data id=\"0\"><cx:numDim type=\"size\">" + f(0) + "</cx:numDim></cx:data></cx:chartData>"
              "<cx:chart><cx:plotArea><cx:plotAreaRegion>" + series_open("sunburst", "000000050000") +
-             tx(f(1), "#N/A") + fill(accent(1)) + "<cx:dataId val=\"0\"/></cx:series></cx:plotAreaRegion>"
+             tx(f(1), "#N/A") + fill(accent(1)) + point(0, 1) + point(1, 2) + point(2, 3) +
+             "<cx:dataId val=\"0\"/></cx:series></cx:plotAreaRegion>"
              "</cx:plotArea>" + legend("t") + TAIL,
          {"Data!E1:E3", "Data!D1"},
          "Sunburst Top style=2 title=- x=- y=- | _xlchart.v1.1 - _xlchart.v1.0"});
@@ -210,13 +212,13 @@ std::vector<KindCase> one_chart_per_kind() {
          HEAD + "<cx:data id=\"0\"><cx:numDim type=\"val\">" + f(0) + "</cx:numDim></cx:data><cx:data id=\"1\">"
              "<cx:numDim type=\"val\">" + f(1) + "</cx:numDim></cx:data></cx:chartData><cx:chart><cx:plotArea>"
              "<cx:plotAreaRegion>" + series_open("boxWhisker", "ABCDEF120000") +
-             outlined("<a:srgbClr val=\"123456\"/>") + "<cx:dataId val=\"0\"/>" + box_layout + "</cx:series>" +
+             outlined(accent(2)) + "<cx:dataId val=\"0\"/>" + box_layout + "</cx:series>" +
              series_open("boxWhisker", "ABCDEF120001") + outlined(accent(2)) + "<cx:dataId val=\"1\"/>" + box_layout +
              "</cx:series></cx:plotAreaRegion><cx:axis id=\"0\"><cx:catScaling gapWidth=\"1\"/><cx:tickLabels/>"
              "</cx:axis><cx:axis id=\"1\"><cx:valScaling/>" + GRIDLINES + "<cx:tickLabels/></cx:axis></cx:plotArea>" +
              legend("b") + TAIL,
          {"Data!B1:B4", "Data!E1:E7"},
-         "BoxWhisker Bottom grid style=2 title=- x=- y=- | - - _xlchart.v1.0 color=rgb 123456 | - - _xlchart.v1.1"});
+         "BoxWhisker Bottom grid style=2 title=- x=- y=- | - - _xlchart.v1.0 color=theme 5 0 | - - _xlchart.v1.1"});
     return cases;
 }
 
@@ -231,7 +233,7 @@ TEST(ChartexWrite, OnePartPerKindWithItsFormulasAndReadBack) {
         EXPECT_EQ(formulas, c.formulas) << name(c.chart.kind);
         const auto root = xml::parse(part);
         ASSERT_TRUE(root) << name(c.chart.kind);
-        EXPECT_EQ(describe(chartex::read_chartex(*root)), c.read_back);
+        EXPECT_EQ(describe(chartex::read_chartex(*root, {})), c.read_back);
     }
 }
 
@@ -273,8 +275,10 @@ TEST(ChartexWrite, DerivedColoursIdsAndEmptyCharts) {
          {series_open("waterfall", "000000000005") + fill("<a:srgbClr val=\"000001\"/>") + point(1, 1) + point(3, 1) +
           "<cx:dataId val=\"5\"/>"},
          ""},
-        {"treemap with an automatic colour",
+        {"treemap with an automatic colour: each tile its own accent",
          chart_of(ChartKind::Treemap, 0, {series("Data!E1:E7", {}, {}, Color::Auto())}),
+         {fill(accent(1)) + point(0, 1) + point(1, 2), point(6, 1) + "<cx:dataId"}, ""},
+        {"treemap in its default accent", chart_of(ChartKind::Treemap, 0, {series("Data!E1:E7", {}, {}, Color::Theme(4, 0))}),
          {fill(accent(1)) + "<cx:dataId"}, "dataPt"},
         {"sunburst with a colour", chart_of(ChartKind::Sunburst, 0, {series("Data!E1:E7", {}, {}, Color::Rgb(1))}),
          {"<cx:dataId"}, "dataPt"},
@@ -303,7 +307,7 @@ TEST(ChartexWrite, DerivedColoursIdsAndEmptyCharts) {
     std::vector<std::string> none;
     const auto empty = xml::parse(chartex::write_chartex(book, 0, chart_of(ChartKind::Funnel, 7, {}), none));
     ASSERT_TRUE(empty);
-    EXPECT_EQ(describe(chartex::read_chartex(*empty)), "none");
+    EXPECT_EQ(describe(chartex::read_chartex(*empty, {})), "none");
 
     // The unique id holds the position in as many digits as it needs.
     Chart wide = chart_of(ChartKind::Histogram, 42, std::vector<Series>(65'537, series("")));
@@ -382,7 +386,7 @@ std::string read(const std::string& region, const std::string& chart_more = "", 
         chart_more + "<cx:plotArea><cx:plotAreaRegion>" + region + "</cx:plotAreaRegion>" + plot_more +
         "</cx:plotArea></cx:chart></cx:chartSpace>");
     EXPECT_TRUE(root);
-    return root ? describe(chartex::read_chartex(*root)) : "unparsed";
+    return root ? describe(chartex::read_chartex(*root, {})) : "unparsed";
 }
 
 const std::string COLUMN = series_el("clusteredColumn", "0");
@@ -408,7 +412,7 @@ TEST(ChartexRead, PartsOfOtherProducers) {
         {"no series kept", read(series_el("paretoLine", "1")), "none"},
         {"no plotAreaRegion", [] {
              const auto root = xml::parse("<cx:chartSpace><cx:chart><cx:plotArea/></cx:chart></cx:chartSpace>");
-             return root ? describe(chartex::read_chartex(*root)) : "unparsed";
+             return root ? describe(chartex::read_chartex(*root, {})) : "unparsed";
          }(),
          "none"},
         {"the first kind wins", read(series_el("sunburst", "1") + COLUMN),
@@ -518,7 +522,7 @@ TEST(ChartexWrite, EveryKindReadBackWritesTheSamePart) {
         const std::string part = chartex::write_chartex(book, 0, c, formulas);
         const auto root = xml::parse(part);
         ASSERT_TRUE(root) << name(c.kind);
-        auto back = chartex::read_chartex(*root);
+        auto back = chartex::read_chartex(*root, {});
         ASSERT_TRUE(back) << name(c.kind);
         name_written_formulas(*back, formulas);
         std::vector<std::string> formulas_again;

@@ -168,7 +168,11 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
         {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="triangle"/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)"
          R"(<a:ln><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr></a:solidFill></a:ln>)"
          "</xdr:spPr></xdr:sp>",
-         "Triangle fill=rgb 00FF00 line=theme 5 0"},
+         "Triangle fill=rgb 00FF00 line=theme 5 -500"},
+        // A modified colour that is no theme tint is resolved against the workbook's theme.
+        {R"(<xdr:sp><xdr:spPr><a:solidFill><a:schemeClr val="accent1"><a:tint val="50000"/></a:schemeClr>)"
+         R"(</a:solidFill></xdr:spPr></xdr:sp>)",
+         "Rectangle fill=rgb BCC5CD"},
         {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
          R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
          "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",

@@ -138,7 +138,10 @@ Workbook built() {
         if (c.kind == ChartKind::Bubble) {
             for (auto& one : c.series) one.bubble_sizes = "Data!$D$2:$D$4";
         }
-        if (c.kind == ChartKind::Combo) c.series[1].kind = c.series[2].kind = ChartKind::Line;
+        if (c.kind == ChartKind::Combo) {
+            c.series[0].kind = ChartKind::ColumnClustered;
+            c.series[1].kind = c.series[2].kind = ChartKind::Line;
+        }
         s.charts.push_back(std::move(c));
     }
     return book;
@@ -149,12 +152,14 @@ std::uint32_t rgb(Color color, const orlith_model::style::Theme& theme) {
     return std::uint32_t{t.r} << 16 | std::uint32_t{t.g} << 8 | t.b;
 }
 
-// What the package keeps of a shape.
+// What the package keeps of a shape: theme colours, but an ink stroke's pen and a theme
+// colour past the palette as RGB.
 Shape folded(Shape s, const orlith_model::style::Theme& theme) {
-    const auto fold = [&](Color& color) {
-        if (color.kind() == Color::Kind::Theme) color = Color::Rgb(rgb(color, theme));
-    };
     const bool stroke = s.kind == ShapeKind::Ink && s.text.find(';') != std::string::npos;
+    const auto fold = [&](Color& color) {
+        const bool past_palette = color.theme_index() >= orlith_model::style::Theme::COLOR_COUNT;
+        if (color.kind() == Color::Kind::Theme && (stroke || past_palette)) color = Color::Rgb(rgb(color, theme));
+    };
     if (s.kind == ShapeKind::Icon || (s.kind == ShapeKind::Ink && !stroke)) s.kind = ShapeKind::Rectangle;
     if (s.kind == ShapeKind::Arrow && s.line == Color::Auto() && !s.format.no_line) s.line = Color::Rgb(0);
     if (s.format.no_line) s.line = Color::Auto();

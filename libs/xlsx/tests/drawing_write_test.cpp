@@ -330,11 +330,11 @@ TEST(DrawingWrite, ShapeGeometryFillAndOutline) {
     Shape tinted = shape(ShapeKind::Ellipse);
     tinted.fill = Color::Theme(4, -250);
     tinted.line = Color::Theme(12, 0);  // past the palette: black
-    // The theme's accent 1, 156082, darkened by a quarter.
+    // The theme's accent 1 darkened by a quarter stays a theme colour; past the palette it is black.
     add("theme fill and line", tinted,
-        {"</a:prstGeom><a:solidFill><a:srgbClr val=\"104862\"/></a:solidFill><a:ln w=\"9525\"><a:solidFill>"
-         "<a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"},
-        {"schemeClr"});
+        {"</a:prstGeom><a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/></a:schemeClr>"
+         "</a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"},
+        {"104862"});
     // A refused stroke keeps its pen width as a red fill.
     Shape refused = shape(ShapeKind::Ink, "1,2");
     refused.fill = Color::Rgb(3u << 16);
@@ -384,8 +384,8 @@ TEST(DrawingWrite, ShapeTextParagraphsAndRuns) {
     cases.push_back({"limits, alignment, empty first line", limited,
                      "<a:bodyPr wrap=\"square\" rtlCol=\"0\" anchor=\"ctr\"/><a:lstStyle/><a:p><a:pPr algn=\"ctr\"/>"
                      "<a:endParaRPr lang=\"en-US\" sz=\"400000\" i=\"1\"/></a:p><a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr "
-                     "lang=\"en-US\" sz=\"400000\" i=\"1\"><a:ln w=\"1270000\"><a:solidFill><a:srgbClr "
-                     "val=\"000000\"/></a:solidFill></a:ln></a:rPr><a:t>B</a:t></a:r></a:p>"});
+                     "lang=\"en-US\" sz=\"400000\" i=\"1\"><a:ln w=\"1270000\"><a:solidFill><a:schemeClr "
+                     "val=\"tx1\"/></a:solidFill></a:ln></a:rPr><a:t>B</a:t></a:r></a:p>"});
     Shape small = shape(ShapeKind::TextBox, "s");
     small.format.font_size = 0.25f;
     small.format.text_outline = std::make_pair(Color::Auto(), 2.0f);

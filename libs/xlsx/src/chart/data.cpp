@@ -7,7 +7,7 @@
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/chartex/ref_range.h"
-#include "orlith_xlsx/fmla/file_form.h"
+#include "ref_text.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::chart {
@@ -63,7 +63,7 @@ std::optional<double> item_number(std::string_view item) noexcept {
 
 void formula(std::string& out, std::string_view text) {
     out += "<c:f>";
-    out += xml::esc(fmla::text_to_file(text));
+    out += xml::esc(file_ref_text(text));
     out += "</c:f>";
 }
 

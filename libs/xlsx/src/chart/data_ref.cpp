@@ -1,7 +1,9 @@
 #include <utility>
 
 #include "orlith_core/utf8.h"
+#include "orlith_formula/parser.h"
 #include "orlith_xlsx/chart/read.h"
+#include "orlith_xlsx/fmla/file_form.h"
 #include "ref_text.h"
 
 namespace orlith_xlsx::chart {
@@ -32,12 +34,35 @@ std::string literal_text(const xml::El& literal, bool quoted) {
     return out + "}";
 }
 
+// Whether "_xl" stands in the text, in any ASCII case.
+bool has_file_prefix(std::string_view text) noexcept {
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        if (text[i] == '_' && (text[i + 1] | 0x20) == 'x' && (text[i + 2] | 0x20) == 'l') return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool names_a_reference(std::string_view name) {
+    const auto parsed = orlith_formula::parser::parse_syntax(name);
+    return parsed && parsed->is(orlith_formula::ast::Expr::Kind::Ref);
+}
 
 std::string ref_text(std::string_view formula) {
     std::string_view text = orlith_core::utf8::trim(formula);
     if (text.starts_with('=')) text.remove_prefix(1);
-    return std::string(text);
+    // Only the file form's "_xl" prefixes differ from the program form; a plain reference
+    // is kept as it stands without parsing it twice.
+    if (!has_file_prefix(text)) return std::string(text);
+    std::string program = fmla::from_file(text);
+    return fmla::text_to_file(program) == text ? program : std::string(text);
+}
+
+std::string file_ref_text(std::string_view text) {
+    std::string file = fmla::text_to_file(text);
+    if (file == text) return file;
+    return fmla::from_file(file) == text ? file : std::string(text);
 }
 
 std::optional<std::string> data_ref(const xml::El* data) {

@@ -1,5 +1,7 @@
 #include "orlith_xlsx/chart/read.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@ using orlith_model::features::ChartKind;
 using orlith_model::features::LegendPos;
 using orlith_model::features::Series;
 using orlith_model::style::Color;
+using orlith_model::style::Theme;
 
 constexpr std::uint32_t DEFAULT_STYLE = 2;
 
@@ -38,28 +41,34 @@ std::optional<std::string> series_name(const xml::El& series) {
     const auto* tx = series.child("tx");
     if (!tx) return std::nullopt;
     if (const auto* f = tx->path({"strRef", "f"})) return ref_text(f->text);
-    if (const auto* v = tx->child("v")) return v->text;
+    if (const auto* v = tx->child("v")) {
+        // Text that reads as a reference keeps its quotes, so it is written back as text.
+        if (!names_a_reference(v->text)) return v->text;
+        std::string quoted = "\"";
+        for (const char c : v->text) quoted.append(c == '"' ? 2 : 1, c);
+        return quoted + '"';
+    }
     return std::nullopt;
 }
 
-std::optional<Color> fill_color(const xml::El* fill) noexcept {
-    return fill ? drawing::dml_color(*fill) : std::nullopt;
+std::optional<Color> fill_color(const xml::El* fill, const Theme& theme) noexcept {
+    return fill ? drawing::dml_color(*fill, theme) : std::nullopt;
 }
 
 // The shape's fill, then its outline, then the marker's fill: the first readable wins.
-std::optional<Color> series_color(const xml::El& series) noexcept {
+std::optional<Color> series_color(const xml::El& series, const Theme& theme) noexcept {
     const auto* shape = series.child("spPr");
     if (shape) {
-        if (auto color = fill_color(shape->child("solidFill"))) return color;
-        if (auto color = fill_color(shape->path({"ln", "solidFill"}))) return color;
+        if (auto color = fill_color(shape->child("solidFill"), theme)) return color;
+        if (auto color = fill_color(shape->path({"ln", "solidFill"}), theme)) return color;
     }
-    return fill_color(series.path({"marker", "spPr", "solidFill"}));
+    return fill_color(series.path({"marker", "spPr", "solidFill"}), theme);
 }
 
-Series read_series(const xml::El& ser) {
+Series read_series(const xml::El& ser, const Theme& theme) {
     Series out;
     out.name = series_name(ser);
-    out.color = series_color(ser);
+    out.color = series_color(ser, theme);
     out.categories = data_ref(ser.child("cat"));
     if (!out.categories) out.categories = data_ref(ser.child("xVal"));
     auto values = data_ref(ser.child("val"));
@@ -69,7 +78,7 @@ Series read_series(const xml::El& ser) {
     const auto* smooth = ser.child("smooth");
     out.smooth = smooth && smooth->attr_bool("val").value_or(true);
     for (const auto& element : ser.kids("trendline")) {
-        if (auto trendline = read_trendline(element)) out.trendlines.push_back(std::move(*trendline));
+        if (auto trendline = read_trendline(element, theme)) out.trendlines.push_back(std::move(*trendline));
     }
     return out;
 }
@@ -144,7 +153,7 @@ std::optional<std::string> pivot_name(const xml::El& root) {
 
 }  // namespace
 
-std::optional<Chart> read_chart(const xml::El& root) {
+std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     const auto* chart_el = root.child("chart");
     const auto* plot_area = chart_el ? chart_el->child("plotArea") : nullptr;
     if (!plot_area) return std::nullopt;
@@ -156,17 +165,24 @@ std::optional<Chart> read_chart(const xml::El& root) {
 
     Chart chart;
     chart.kind = groups.size() == 1 ? groups.front().kind : ChartKind::Combo;
+    // A combo's series each keep their group's kind, so that writing them again gives the
+    // same groups, and come back in their plotting order, not group by group.
+    std::vector<std::pair<std::uint32_t, Series>> ordered;
     for (const auto& group : groups) {
-        const bool first = &group == &groups.front();
         for (const auto& ser : group.el->kids("ser")) {
-            Series series = read_series(ser);
-            if (!first) {
+            Series series = read_series(ser, theme);
+            if (chart.kind == ChartKind::Combo) {
                 series.kind = group.kind;
                 series.secondary = group.axis_ids != groups.front().axis_ids;
             }
-            chart.series.push_back(std::move(series));
+            const auto* order = ser.child("order");
+            const auto position = order ? order->attr_u32("val") : std::nullopt;
+            ordered.emplace_back(position.value_or(static_cast<std::uint32_t>(ordered.size())), std::move(series));
         }
     }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& entry : ordered) chart.series.push_back(std::move(entry.second));
     chart.data_labels = any_data_labels(groups);
     read_axes(*plot_area, groups.front().kind, chart);
     chart.legend = legend_pos(*chart_el);

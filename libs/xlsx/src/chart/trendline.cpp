@@ -58,8 +58,8 @@ std::optional<LineDash> dash(const xml::El& line) noexcept {
     return std::nullopt;
 }
 
-void read_line(const xml::El& line, Trendline& out) noexcept {
-    if (const auto* fill = line.child("solidFill")) out.color = drawing::dml_color(*fill);
+void read_line(const xml::El& line, const orlith_model::style::Theme& theme, Trendline& out) noexcept {
+    if (const auto* fill = line.child("solidFill")) out.color = drawing::dml_color(*fill, theme);
     if (const auto emu = line.attr_f64("w")) {
         // Checked before narrowing: a double past the float range has no float value.
         const double points = *emu / EMU_PER_POINT;
@@ -70,7 +70,7 @@ void read_line(const xml::El& line, Trendline& out) noexcept {
 
 }  // namespace
 
-std::optional<Trendline> read_trendline(const xml::El& trendline) {
+std::optional<Trendline> read_trendline(const xml::El& trendline, const orlith_model::style::Theme& theme) {
     auto curve = kind(trendline);
     if (!curve) return std::nullopt;
     Trendline out;
@@ -81,7 +81,7 @@ std::optional<Trendline> read_trendline(const xml::El& trendline) {
     out.intercept = child_f64(trendline, "intercept");
     out.display_equation = flag(trendline, "dispEq");
     out.display_r_squared = flag(trendline, "dispRSqr");
-    if (const auto* line = trendline.path({"spPr", "ln"})) read_line(*line, out);
+    if (const auto* line = trendline.path({"spPr", "ln"})) read_line(*line, theme, out);
     return out;
 }
 

@@ -47,55 +47,51 @@ PlotGroup group_of(ChartKind kind, std::size_t series_count) {
     }
 }
 
-bool drawn_as_line(ChartKind kind) noexcept {
-    switch (kind) {
-        case ChartKind::Line:
-        case ChartKind::LineMarkers:
-        case ChartKind::LineStacked:
-        case ChartKind::Area:
-        case ChartKind::AreaStacked:
+// The group form of one series of a combo. Bars, columns, lines and areas keep their
+// form; the kinds that cannot share category axes draw as a plain line or as columns.
+// A series without its own kind is the first series' columns or a later one's line.
+PlotGroup combo_form(std::optional<ChartKind> kind, bool first_series) {
+    if (!kind || *kind == ChartKind::Combo) return first_series ? group_of(ChartKind::ColumnClustered, 0) : PLAIN_LINE;
+    switch (*kind) {
         case ChartKind::Scatter:
         case ChartKind::ScatterLines:
-        case ChartKind::Radar: return true;
-        default: return false;
+        case ChartKind::Radar: return PLAIN_LINE;
+        case ChartKind::Pie:
+        case ChartKind::Doughnut:
+        case ChartKind::Bubble:
+        case ChartKind::Stock: return group_of(ChartKind::ColumnClustered, 0);
+        default: return group_of(*kind, 0);
     }
 }
 
-// The secondary group takes its form from its first series: bars keep their form, the
-// kinds a combo cannot mix with bars become a plain line.
-PlotGroup secondary_group(std::optional<ChartKind> kind) {
-    if (!kind || (*kind >= ChartKind::Line && *kind <= ChartKind::Radar) || *kind == ChartKind::Stock)
-        return PLAIN_LINE;
-    return group_of(*kind, 0);
-}
-
-// A combo's series in up to three groups: columns, lines on the same axes, and the
-// secondary series on axes 3 and 4. A series without its own kind follows the first.
-// Readers take the first group's axes as the primary ones, so without primary series an
-// empty column group comes first.
-std::vector<Planned> combo_groups(const Chart& chart) {
-    Planned columns{group_of(ChartKind::ColumnClustered, 0), {}, 1, 2};
-    Planned lines{PLAIN_LINE, {}, 1, 2};
-    Planned secondary{PLAIN_LINE, {}, 3, 4};
-    for (std::size_t i = 0; i < chart.series.size(); ++i) {
-        const auto& series = chart.series[i];
-        const bool own_kind = series.kind && *series.kind != ChartKind::Combo;
-        if (series.secondary) {
-            secondary.series.emplace_back(i, &series);
-        } else if (own_kind ? drawn_as_line(*series.kind) : i > 0) {
-            lines.series.emplace_back(i, &series);
-        } else {
-            columns.series.emplace_back(i, &series);
+// Adds the series to the group of its form on these axes, opening one when none is there yet.
+void place_in_group(std::vector<Planned>& groups, PlotGroup form, std::uint32_t axis, PlacedSeries series) {
+    for (Planned& planned : groups) {
+        if (planned.axis == axis && planned.group == form) {
+            planned.series.push_back(series);
+            return;
         }
     }
-    std::vector<Planned> groups;
-    if (!columns.series.empty() || lines.series.empty()) groups.push_back(std::move(columns));
-    if (!lines.series.empty()) groups.push_back(std::move(lines));
-    if (!secondary.series.empty()) {
-        secondary.group = secondary_group(secondary.series.front().second->kind);
-        groups.push_back(std::move(secondary));
+    groups.push_back({form, {series}, axis, axis + 1});
+}
+
+// A combo's series in one group per form, in the order of their first series: the primary
+// groups on axes 1 and 2, then the secondary ones on axes 3 and 4. Readers take the first
+// group's axes as the primary ones, so without primary series an empty column group comes
+// first.
+std::vector<Planned> combo_groups(const Chart& chart) {
+    std::vector<Planned> primary;
+    std::vector<Planned> secondary;
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+        const auto& series = chart.series[i];
+        if (series.secondary)
+            place_in_group(secondary, combo_form(series.kind, false), 3, {i, &series});
+        else
+            place_in_group(primary, combo_form(series.kind, i == 0), 1, {i, &series});
     }
-    return groups;
+    if (primary.empty()) primary.push_back({group_of(ChartKind::ColumnClustered, 0), {}, 1, 2});
+    for (Planned& planned : secondary) primary.push_back(std::move(planned));
+    return primary;
 }
 
 std::vector<Planned> plan(const Chart& chart) {

@@ -23,6 +23,8 @@ struct PlotGroup {
     bool variant = false;
     bool markers = false;  // Line: series keep their default markers
     std::string_view grouping = "clustered";  // Bar: "clustered", "stacked" or "percentStacked"
+
+    bool operator==(const PlotGroup&) const = default;
 };
 
 // One axis to write.
@@ -52,7 +54,8 @@ std::string trendline_xml(const orlith_model::features::Trendline& trendline,
 
 std::string axis_xml(const AxisSpec& axis);
 
-// The colour as an a:srgbClr element, theme colours resolved; none for no colour or Auto.
+// The colour as an a:schemeClr element, a theme tint as its lumMod and lumOff, or as an
+// a:srgbClr element; none for no colour or Auto.
 std::optional<std::string> color_xml(const std::optional<orlith_model::style::Color>& color,
                                      const orlith_model::style::Theme& theme);
 

@@ -1,7 +1,7 @@
-#include "orlith_formula/parser.h"
 #include "orlith_xlsx/chart/data.h"
 #include "orlith_xlsx/xml/write.h"
 #include "orlith_core/utf8.h"
+#include "ref_text.h"
 #include "write_parts.h"
 
 namespace orlith_xlsx::chart {
@@ -28,8 +28,7 @@ constexpr std::string_view NO_INVERT = "<c:invertIfNegative val=\"0\"/>";
 // A name that is one reference is written with the cell's text; any other is plain
 // text, without the double quotes of a quoted text.
 std::string name_xml(std::string_view name, const orlith_model::workbook::Workbook& book, std::size_t sheet) {
-    const auto parsed = orlith_formula::parser::parse_syntax(name);
-    if (parsed && parsed->is(orlith_formula::ast::Expr::Kind::Ref)) return str_data("tx", name, book, sheet);
+    if (names_a_reference(name)) return str_data("tx", name, book, sheet);
     const std::string_view trimmed = orlith_core::utf8::trim(name);
     if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') name = trimmed.substr(1, trimmed.size() - 2);
     return "<c:tx><c:v>" + xml::esc(name) + "</c:v></c:tx>";
@@ -66,14 +65,6 @@ std::string looks_xml(const PlotGroup& group, const std::optional<std::string>& 
 std::string smooth_xml(bool smooth) { return smooth ? "<c:smooth val=\"1\"/>" : "<c:smooth val=\"0\"/>"; }
 
 }  // namespace
-
-std::optional<std::string> color_xml(const std::optional<orlith_model::style::Color>& color,
-                                     const orlith_model::style::Theme& theme) {
-    const auto rgb = color ? color->resolve(theme) : std::nullopt;
-    if (!rgb) return std::nullopt;
-    return "<a:srgbClr val=\"" + xml::hex_rgb(std::uint32_t{rgb->r} << 16 | std::uint32_t{rgb->g} << 8 | rgb->b) +
-           "\"/>";
-}
 
 std::string series_xml(const Series& series, std::size_t position, const PlotGroup& group,
                        const orlith_model::workbook::Workbook& book, std::size_t sheet) {

@@ -10,12 +10,12 @@
 #include "literal_name.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/drawing/dml_color.h"
-#include "orlith_xlsx/fmla/file_form.h"
 
 namespace orlith_xlsx::chartex {
 namespace {
 
 using orlith_model::features::Chart;
+using orlith_model::features::ChartKind;
 using orlith_model::features::LegendPos;
 using orlith_model::features::Series;
 using orlith_model::style::Color;
@@ -87,11 +87,14 @@ std::optional<std::string> title_text(const xml::El* tx) {
 }
 
 // The series' fill; the accent the writer gives the k-th series by default reads as none.
-std::optional<Color> series_color(const xml::El& series, std::size_t k) {
+// Treemap and sunburst tiles are automatic only with the point colours written with it,
+// so a series given that accent keeps it.
+std::optional<Color> series_color(const xml::El& series, std::size_t k, bool tiles,
+                                  const orlith_model::style::Theme& theme) {
     const auto* fill = series.path({"spPr", "solidFill"});
-    auto color = fill ? drawing::dml_color(*fill) : std::nullopt;
+    auto color = fill ? drawing::dml_color(*fill, theme) : std::nullopt;
     if (color && color->kind() == Color::Kind::Theme && color->tint() == 0 &&
-        color->theme_index() == ACCENT1 + k % 6) {
+        color->theme_index() == ACCENT1 + k % 6 && (!tiles || series.child("dataPt") != nullptr)) {
         return std::nullopt;
     }
     return color;
@@ -123,10 +126,10 @@ std::optional<std::string> axis_title(const xml::El* axis) {
 std::optional<std::string> formula(const xml::El& dimension) {
     const auto* f = dimension.child("f");
     if (!f) return std::nullopt;
-    return fmla::from_file(chart::ref_text(f->text));
+    return chart::ref_text(f->text);
 }
 
-std::optional<Chart> read_chartex(const xml::El& root) {
+std::optional<Chart> read_chartex(const xml::El& root, const orlith_model::style::Theme& theme) {
     const auto* chart_el = root.child("chart");
     const auto* plot_area = chart_el ? chart_el->child("plotArea") : nullptr;
     const auto* region = plot_area ? plot_area->child("plotAreaRegion") : nullptr;
@@ -154,7 +157,8 @@ std::optional<Chart> read_chartex(const xml::El& root) {
         const auto* shows = element.path({"dataLabels", "visibility"});
         if (shows && shows->attr_bool("value") == true) chart.data_labels = true;
         if (const auto* tx = element.child("tx")) series.name = read_series_name(*tx);
-        series.color = series_color(element, chart.series.size());
+        const bool tiles = layout->kind == ChartKind::Treemap || layout->kind == ChartKind::Sunburst;
+        series.color = series_color(element, chart.series.size(), tiles, theme);
         chart.series.push_back(std::move(series));
     }
     if (chart.series.empty()) return std::nullopt;

@@ -86,7 +86,8 @@ void data_point(std::string& out, std::size_t index, const std::string& fill) {
 void point_colors(std::string& out, const Workbook& book, std::size_t sheet, const Series& series,
                   std::size_t position, ChartKind kind) {
     const bool waterfall = kind == ChartKind::Waterfall;
-    const bool tiles = (kind == ChartKind::Treemap || kind == ChartKind::Sunburst) && !series.color;
+    const bool automatic = !series.color || series.color->kind() == orlith_model::style::Color::Kind::Auto;
+    const bool tiles = (kind == ChartKind::Treemap || kind == ChartKind::Sunburst) && automatic;
     if (!waterfall && !tiles) return;
     const auto values = chart::ref_values(book, sheet, series.values);
     if (!values) return;

@@ -98,7 +98,8 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
     auto root = drawing.ctx.optional_xml(rel->target);
     if (!root) return root.error();
     if (!*root) return {};
-    auto read = uri.find("chartex") != std::string_view::npos ? chartex::read_chartex(**root) : chart::read_chart(**root);
+    auto read = uri.find("chartex") != std::string_view::npos ? chartex::read_chartex(**root, drawing.ctx.theme)
+                                                                      : chart::read_chart(**root, drawing.ctx.theme);
     if (!read) {
         drawing.ctx.report.warn("chart " + rel->target + " has no supported plot and was skipped");
         return {};
@@ -112,7 +113,7 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
 Result<void, IoError> read_object(Drawing& drawing, const xml::El& object, const Anchor& anchor) {
     if (object.name == "sp" || object.name == "cxnSp") {
         if (object.child("spPr") == nullptr) return {};
-        auto shape = read_shape(object, anchor);
+        auto shape = read_shape(object, anchor, drawing.ctx.theme);
         shape.id = drawing.ctx.take_id();
         drawing.sheet.shapes.push_back(std::move(shape));
         return {};

@@ -15,11 +15,12 @@ using orlith_model::features::ShapeKind;
 using orlith_model::features::ShapeTextAlign;
 using orlith_model::features::ShapeTextAnchor;
 using orlith_model::style::Color;
+using orlith_model::style::Theme;
 
-std::optional<Color> fill_of(const xml::El* parent) noexcept {
+std::optional<Color> fill_of(const xml::El* parent, const Theme& theme) noexcept {
     if (parent == nullptr) return std::nullopt;
     const xml::El* fill = parent->child("solidFill");
-    return fill == nullptr ? std::nullopt : dml_color(*fill);
+    return fill == nullptr ? std::nullopt : dml_color(*fill, theme);
 }
 
 bool has_arrow_end(const xml::El* ln) noexcept {
@@ -69,7 +70,7 @@ const xml::El* first_run_format(const xml::El& body) noexcept {
     return nullptr;
 }
 
-void read_run_format(const xml::El& rpr, ShapeFormat& format) {
+void read_run_format(const xml::El& rpr, const Theme& theme, ShapeFormat& format) {
     if (const auto size = rpr.attr_f64("sz")) format.font_size = static_cast<float>(std::clamp(*size / 100.0, 1.0, 4000.0));
     format.bold = rpr.attr_bool("b") == true;
     format.italic = rpr.attr_bool("i") == true;
@@ -77,9 +78,9 @@ void read_run_format(const xml::El& rpr, ShapeFormat& format) {
         const std::string_view face = latin->attr("typeface").value_or("");
         if (!face.empty() && face.front() != '+') format.font = std::string(face);
     }
-    format.text_color = fill_of(&rpr);
+    format.text_color = fill_of(&rpr, theme);
     if (const xml::El* ln = rpr.child("ln")) {
-        if (const auto color = fill_of(ln)) {
+        if (const auto color = fill_of(ln, theme)) {
             const auto w = ln->attr_f64("w");
             const double width = w ? std::clamp(*w / 12700.0, 0.0, 100.0) : 0.75;
             format.text_outline = std::make_pair(*color, static_cast<float>(width));
@@ -87,7 +88,7 @@ void read_run_format(const xml::El& rpr, ShapeFormat& format) {
     }
 }
 
-void read_text(const xml::El& body, Shape& shape) {
+void read_text(const xml::El& body, const Theme& theme, Shape& shape) {
     shape.text = body_text(body);
     ShapeFormat& format = shape.format;
     if (const xml::El* props = body.child("bodyPr")) {
@@ -102,22 +103,22 @@ void read_text(const xml::El& body, Shape& shape) {
             format.align = *algn == "r" ? ShapeTextAlign::Right : *algn == "ctr" ? ShapeTextAlign::Center : ShapeTextAlign::Left;
         }
     }
-    if (const xml::El* rpr = first_run_format(body)) read_run_format(*rpr, format);
+    if (const xml::El* rpr = first_run_format(body)) read_run_format(*rpr, theme, format);
 }
 
 }  // namespace
 
-Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& anchor) {
+Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& anchor, const Theme& theme) {
     if (auto stroke = ink::read(element, anchor)) return std::move(*stroke);
     const xml::El& sp_pr = *element.child("spPr");
     const xml::El* ln = sp_pr.child("ln");
     Shape shape;
     shape.anchor = anchor;
     shape.kind = kind_of(element, sp_pr, ln);
-    shape.fill = fill_of(&sp_pr).value_or(Color::Auto());
-    shape.line = fill_of(ln).value_or(Color::Auto());
+    shape.fill = fill_of(&sp_pr, theme).value_or(Color::Auto());
+    shape.line = fill_of(ln, theme).value_or(Color::Auto());
     shape.format.no_line = ln != nullptr && ln->child("noFill") != nullptr;
-    if (const xml::El* body = element.child("txBody")) read_text(*body, shape);
+    if (const xml::El* body = element.child("txBody")) read_text(*body, theme, shape);
     return shape;
 }
 

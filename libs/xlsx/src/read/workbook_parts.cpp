@@ -54,7 +54,7 @@ orlith_core::Result<void, IoError> read_theme_part(Ctx& ctx, Rels rels, Workbook
     if (rel == nullptr) return {};
     auto tree = ctx.optional_xml(rel->target);
     if (!tree) return tree.error();
-    if (*tree) book.theme = theme::read_theme(**tree);
+    if (*tree) book.theme = ctx.theme = theme::read_theme(**tree);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orlith_model/features/chart.h"
+#include "orlith_model/style/theme.h"
 #include "orlith_xlsx/xml/el.h"
 
 // The ordinary chart part (root chartSpace) read into the model's chart. Lenient and
@@ -11,8 +12,9 @@
 namespace orlith_xlsx::chart {
 
 // The chart, or none when the plot area holds no plot group the model has a kind for.
-// Id and anchor stay 0 and the zero anchor, for the drawing reader to set.
-std::optional<orlith_model::features::Chart> read_chart(const xml::El& root);
+// Id and anchor stay 0 and the zero anchor, for the drawing reader to set. Modified
+// colours are resolved against the theme.
+std::optional<orlith_model::features::Chart> read_chart(const xml::El& root, const orlith_model::style::Theme& theme);
 
 // A data element's (cat, val, xVal, yVal, bubbleSize) reference without "=", or its
 // literal points as array-constant text ({1,2} or {"a","b"}); none for neither.
@@ -27,6 +29,7 @@ std::optional<std::string> rich_title(const xml::El& title);
 std::optional<std::string> rich_text(const xml::El& rich);
 
 // One trendline, or none when its type is not one the model draws.
-std::optional<orlith_model::features::Trendline> read_trendline(const xml::El& trendline);
+std::optional<orlith_model::features::Trendline> read_trendline(const xml::El& trendline,
+                                                                const orlith_model::style::Theme& theme);
 
 }  // namespace orlith_xlsx::chart

@@ -20,6 +20,7 @@
 #include "orlith_model/store/cell.h"
 #include "orlith_model/style/style.h"
 #include "orlith_model/style/table.h"
+#include "orlith_model/style/theme.h"
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read_report.h"
@@ -41,6 +42,7 @@ struct Ctx {
     std::vector<orlith_model::style::Style> dxf_styles;   // by differential format index
     std::vector<std::uint32_t> indexed_colors;            // 0xRRGGBB
     orlith_model::style::StyleTable styles;
+    orlith_model::style::Theme theme;  // the workbook's, for drawing colours given as theme shades
     CellPictures cell_pictures;                            // by value-metadata index
     std::map<std::string, std::string> persons;            // id → display name
     styles::NumFmtMap num_fmts;
