@@ -60,7 +60,7 @@ Outcome outcome_of(Session session, const json& params, bool nested) {
     return out;
 }
 
-// Keys of a few kinds in runs, amounts, formulas into the range, hidden and
+// Keys of a few kinds in runs (one a text that reads as a formula), amounts, formulas into the range, hidden and
 // sized rows, a styled column and, now and then, a merged block.
 orlith_model::workbook::Workbook random_sheet(std::uint32_t seed, std::uint32_t rows) {
     std::mt19937 random(seed);
@@ -68,13 +68,14 @@ orlith_model::workbook::Workbook random_sheet(std::uint32_t seed, std::uint32_t 
     auto wb = orlith_model::workbook::Workbook::make();
     auto& sheet = *wb.sheet_mut(0);
     const Value keys[] = {Value::from("East"), Value::from("east"), Value::number(1), Value::from("1"),
-                          Value{},             Value::error(CellError::NA), Value::boolean(true), Value::from("West")};
+                          Value{},             Value::error(CellError::NA), Value::boolean(true), Value::from("West"),
+                          Value::from("=C9")};
     sheet.set_value(0, 0, Value::from("Key"));
     sheet.set_value(0, 1, Value::from("Note"));
     sheet.set_value(0, 2, Value::from("Amount"));
     Value key = keys[0];
     for (std::uint32_t row = 1; row <= rows; ++row) {
-        if (pick(3) == 0) key = keys[pick(8)];
+        if (pick(3) == 0) key = keys[pick(std::size(keys))];
         if (!key.is_empty()) sheet.set_value(row, 0, key);
         if (pick(4) == 0) sheet.set_value(row, 1, Value::from("n" + std::to_string(row)));
         switch (pick(5)) {

@@ -48,9 +48,15 @@ void open_total_rows(Sheet& sheet, const std::vector<SubtotalGroup>& groups) {
     sheet.cells = moved.finish();
 }
 
-orlith_core::Result<void, EngineError> enter_total_input(Ctx& ctx, std::size_t index, CellRef at, const std::string& input) {
+// A label that reads as a formula would have moved with the rows inserted
+// above it later; only the nested commands get that right.
+enum class TotalInput { Label, Formula };
+
+orlith_core::Result<void, EngineError> enter_total_input(Ctx& ctx, std::size_t index, CellRef at,
+                                                         const std::string& input, TotalInput kind) {
     auto made = edit::input_to_cell(input, index, at.row, at.col, ctx.wb);
     if (!made) return made.error();
+    if (kind == TotalInput::Label && *made && (*made)->formula) return subtotal_needs_nested();
     auto sheet = ctx.sheet_mut(index);
     if (!sheet) return sheet.error();
     if (*made) {
@@ -65,9 +71,11 @@ orlith_core::Result<void, EngineError> enter_total_input(Ctx& ctx, std::size_t i
 // The label and the formulas of one total row.
 orlith_core::Result<void, EngineError> fill_total_row(Ctx& ctx, const SubtotalPlan& plan, std::uint32_t row,
                                                       const std::string& label, std::uint32_t from, std::uint32_t to) {
-    if (auto done = enter_total_input(ctx, plan.sheet, CellRef{row, plan.by}, label); !done) return done;
+    if (auto done = enter_total_input(ctx, plan.sheet, CellRef{row, plan.by}, label, TotalInput::Label); !done)
+        return done;
     for (const std::uint32_t col : plan.cols)
-        if (auto done = enter_total_input(ctx, plan.sheet, CellRef{row, col}, subtotal_input(plan.number, col, from, to));
+        if (auto done = enter_total_input(ctx, plan.sheet, CellRef{row, col},
+                                          subtotal_input(plan.number, col, from, to), TotalInput::Formula);
             !done)
             return done;
     return {};
