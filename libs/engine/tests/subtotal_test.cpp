@@ -128,7 +128,9 @@ TEST(Subtotal, AHeaderAloneIsRefusedUnchanged) {
     EXPECT_EQ(session.journal.size(), 0u);
 }
 
-TEST(Subtotal, OneUndoRestoresTheSheetThenTheNestedStepsUndoOneByOne) {
+// The nested steps stay in the history as labels; they restore the sheet as it
+// was before the command too.
+TEST(Subtotal, OneUndoRestoresTheSheetAndTheNestedStepsStayListed) {
     Session session = book(REGIONS);
     const json params = {{"groupBy", "A"}, {"columns", {"C"}}};
     ASSERT_EQ(testing::exec(session, "data.subtotal", params), R"({"groups":3})");
@@ -141,8 +143,8 @@ TEST(Subtotal, OneUndoRestoresTheSheetThenTheNestedStepsUndoOneByOne) {
     EXPECT_EQ(input(session, "A4"), "West");
     EXPECT_EQ(grouped_rows(session), "");
     ASSERT_EQ(testing::exec(session, "edit.undo"), R"({"undone":"Enter Cell"})");
-    EXPECT_EQ(input(session, "A11"), "Grand Total");
-    EXPECT_EQ(input(session, "C11"), "");
+    EXPECT_EQ(input(session, "A4"), "West");
+    EXPECT_EQ(input(session, "A11"), "");
 }
 
 // Data one row above the sheet's end leaves room for the bottom group's row only.

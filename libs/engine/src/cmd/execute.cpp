@@ -128,6 +128,15 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
     return std::move(*result);
 }
 
+void record_as_run(Session& session, std::string_view id, nlohmann::json params, const WorkbookHandle& before) {
+    record_journal(session, id, std::move(params), false);
+    const CommandSpec* spec = find_command(command_specs(), id);
+    if (const DocState* doc = session.active_doc(); spec != nullptr && doc != nullptr) {
+        Snapshot snapshot{doc->uid, before, doc->sel, doc->sels};
+        record_history(session, *spec, snapshot);
+    }
+}
+
 nlohmann::json journal_params(nlohmann::json params) {
     if (params.is_object())
         std::erase_if(params.get_ref<nlohmann::json::object_t&>(),

@@ -171,6 +171,8 @@ struct Lines {
 // "rows" or "cols" when they name a range, else the selection's last range
 // ("by" picks its rows or columns; whole columns short of the sheet mean columns).
 orlith_core::Result<Lines, EngineError> outline_lines(const Session& session, const nlohmann::json& params);
+// Lines `first` to `last` one outline level deeper, at most the deepest level.
+void deepen_lines(orlith_model::features::LineMap& map, std::uint32_t first, std::uint32_t last);
 // "data.group" (`on`) and "data.ungroup": the lines one outline level deeper or shallower.
 CommandResult group(Session& session, const nlohmann::json& params, bool on);
 // "data.hideDetail" (`hide`) and "data.showDetail": collapses or reopens the
@@ -180,8 +182,12 @@ CommandResult detail(Session& session, const nlohmann::json& params, bool hide);
 CommandResult show_levels(Session& session, const nlohmann::json& params);
 
 // "data.subtotal": a bold labelled SUBTOTAL row under every run of equal
-// values, the runs grouped, and a grand total; all through nested commands.
+// values, the runs grouped, and a grand total; done in one pass that journals
+// and lists in the undo history the nested commands it stands for.
 CommandResult subtotal(Session& session, const nlohmann::json& params);
+// The same through the nested commands themselves, one by one: what the one
+// pass falls back to, and what it is checked against.
+CommandResult subtotal_by_nested_commands(Session& session, const nlohmann::json& params);
 
 // Why an entry may not go into a cell: a copy of the governing rule (its error
 // style and title) and the message to show.

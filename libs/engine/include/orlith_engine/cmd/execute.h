@@ -9,6 +9,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/command_spec.h"
 #include "orlith_engine/error.h"
+#include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine {
 struct Session;
@@ -34,6 +35,13 @@ inline constexpr std::string_view SCRIPT_PREFIX = "automate.";
 // state, and the failure is Internal.
 orlith_core::Result<nlohmann::json, EngineError> execute_with(std::span<const CommandSpec> table, Session& session,
                                                               std::string_view id, nlohmann::json params);
+
+// What running `id` with `params` would have left in the journal and the
+// active document's undo history, for a command whose handler did that work in
+// a pass of its own: the journal entry and an undo entry that restores
+// `before` (the workbook from before that handler ran).
+void record_as_run(Session& session, std::string_view id, nlohmann::json params,
+                   const orlith_core::Shared<orlith_model::workbook::Workbook>& before);
 
 // The parameters as the journal keeps them: without the top-level keys that
 // are "password" or end in "Password".

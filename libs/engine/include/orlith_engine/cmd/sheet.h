@@ -71,6 +71,8 @@ orlith_core::Result<void, EngineError> check_lines_protection(const Session& ses
                                                               bool insert);
 
 CommandResult insert_lines(Session& session, const nlohmann::json& params, Axis axis);
+// Every new line takes the size and format of the line before, shown and ungrouped.
+void inherit_line_before(orlith_model::sheet::Sheet& sheet, Axis axis, std::uint32_t first, std::uint32_t count);
 CommandResult delete_lines(Session& session, const nlohmann::json& params, Axis axis);
 
 // Drops the internal clipboard when it was taken from the active document.

@@ -139,6 +139,13 @@ orlith_core::Result<Lines, EngineError> outline_lines(const Session& session, co
     return rows ? Lines{r1, true, r2} : Lines{c1, false, c2};
 }
 
+void deepen_lines(LineMap& map, std::uint32_t first, std::uint32_t last) {
+    for (std::uint64_t i = first; i <= last; ++i) {
+        auto& record = map[static_cast<std::uint32_t>(i)];
+        record.outline = std::min<std::uint8_t>(capped(record.outline) + 1, DEEPEST);
+    }
+}
+
 CommandResult group(Session& session, const json& params, bool on) {
     const auto lines = outline_lines(session, params);
     if (!lines) return lines.error();
@@ -151,17 +158,17 @@ CommandResult group(Session& session, const json& params, bool on) {
         if (lines->last < lines->first) return json();
         LineMap& map = axis(**sheet, lines->rows).make_mut();
         const std::uint64_t last = std::min<std::uint64_t>(lines->last, lines->first + MOST_LINES - 1);
+        if (on) {
+            deepen_lines(map, lines->first, static_cast<std::uint32_t>(last));
+            return json();
+        }
         for (std::uint64_t i = lines->first; i <= last; ++i) {
             auto& record = map[static_cast<std::uint32_t>(i)];
             const std::uint8_t level = capped(record.outline);
-            if (on) {
-                record.outline = std::min<std::uint8_t>(level + 1, DEEPEST);
-                continue;
-            }
             record.outline = level > 0 ? level - 1 : 0;
             if (level <= 1) record.hidden = false;
         }
-        if (on || last >= last_line(lines->rows)) return json();
+        if (last >= last_line(lines->rows)) return json();
         const auto summary = map.find(static_cast<std::uint32_t>(last + 1));
         if (summary == map.end()) return json();
         const auto all = outline::groups(map);

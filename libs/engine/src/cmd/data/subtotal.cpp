@@ -3,12 +3,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cmd/data/active_sheet.h"
+#include "cmd/data/subtotal_plan.h"
+#include "orlith_engine/cmd/execute.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
@@ -64,22 +67,16 @@ std::string key_text(const Value& value) {
     return text ? std::move(text).value() : std::string();
 }
 
-struct Run {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::string label;
-};
-
 // The runs of equal texts down column `col`, read before anything changes.
-std::vector<Run> runs(const orlith_model::sheet::Sheet& sheet, std::uint32_t col, std::uint32_t first,
+std::vector<SubtotalGroup> runs(const orlith_model::sheet::Sheet& sheet, std::uint32_t col, std::uint32_t first,
                       std::uint32_t last) {
-    std::vector<Run> out;
+    std::vector<SubtotalGroup> out;
     for (std::uint32_t row = first; row <= last; ++row) {
         std::string text = key_text(sheet.value(row, col));
         if (!out.empty() && out.back().label == text)
             out.back().last = row;
         else
-            out.push_back(Run{row, row, std::move(text)});
+            out.push_back(SubtotalGroup{row, row, std::move(text)});
     }
     return out;
 }
@@ -94,54 +91,81 @@ using Script = std::vector<std::pair<std::string, json>>;
 void add_formulas(Script& script, const std::vector<std::uint32_t>& cols, int number, std::uint32_t at,
                   std::uint32_t from, std::uint32_t to) {
     for (const std::uint32_t col : cols)
-        script.emplace_back("cell.set", json{{"cell", CellRef{at, col}.a1()},
-                                             {"input", "=SUBTOTAL(" + std::to_string(number) + "," +
-                                                           RangeRef{{from, col}, {to, col}}.a1() + ")"}});
+        script.emplace_back("cell.set", json{{"cell", CellRef{at, col}.a1()}, {"input", subtotal_input(number, col, from, to)}});
 }
 
-}  // namespace
-
-CommandResult subtotal(Session& session, const json& params) {
-    const auto index = active_sheet(session);
-    if (!index) return index.error();
-    const auto found = data_range(session, params);
-    if (!found) return found.error();
-    const auto [header, last] = std::minmax(found->start.row, found->end.row);
-    const auto [c1, c2] = std::minmax(found->start.col, found->end.col);
-    if (last == header)
-        return EngineError(EngineError::Message{"Select a range with a header row and at least one row of data."});
-    const std::uint32_t by = sheet_column(param_value(params, "groupBy"), c1).value_or(c1);
-    const Summary summary = summary_of(params);
-    const auto cols = formula_columns(params, c1, c2);
-    const std::vector<Run> groups = runs(*(*session.doc())->wb->sheet(*index), by, header + 1, last);
-
-    // Built whole before the first run: each nested command installs a new workbook.
+// The nested commands, in the order they run; built whole before the first
+// runs, since each installs a new workbook.
+Script subtotal_script(const SubtotalPlan& plan) {
     Script script;
+    const auto& groups = plan.groups;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         const std::uint32_t below = it->last + 1;
         script.emplace_back("home.insertRows", json{{"rows", rows_text(below)}});
-        script.emplace_back("cell.set", json{{"cell", CellRef{below, by}.a1()},
-                                             {"input", it->label + " " + std::string(summary.word)}});
-        add_formulas(script, cols, summary.number, below, it->first, it->last);
-        script.emplace_back("home.bold", json{{"range", RangeRef{{below, c1}, {below, c2}}.a1()}, {"on", true}});
+        script.emplace_back("cell.set", json{{"cell", CellRef{below, plan.by}.a1()},
+                                             {"input", it->label + " " + std::string(plan.word)}});
+        add_formulas(script, plan.cols, plan.number, below, it->first, it->last);
+        script.emplace_back("home.bold",
+                            json{{"range", RangeRef{{below, plan.c1}, {below, plan.c2}}.a1()}, {"on", true}});
         script.emplace_back("data.group", json{{"rows", std::to_string(std::uint64_t{it->first} + 1) + ":" +
                                                             std::to_string(std::uint64_t{it->last} + 1)}});
     }
-    const std::uint64_t grand = std::uint64_t{last} + groups.size() + 1;
+    const std::uint64_t grand = std::uint64_t{plan.last} + groups.size() + 1;
     script.emplace_back("home.insertRows", json{{"rows", std::to_string(grand + 1) + ":" + std::to_string(grand + 1)}});
     // Past the sheet's last row that insertion refuses and the script ends there.
     if (grand <= orlith_core::addr::MAX_ROW) {
         const auto row = static_cast<std::uint32_t>(grand);
         script.emplace_back("cell.set",
-                            json{{"cell", CellRef{row, by}.a1()}, {"input", "Grand " + std::string(summary.word)}});
-        add_formulas(script, cols, summary.number, row, header + 1, row - 1);
+                            json{{"cell", CellRef{row, plan.by}.a1()}, {"input", "Grand " + std::string(plan.word)}});
+        add_formulas(script, plan.cols, plan.number, row, plan.header + 1, row - 1);
     }
+    return script;
+}
 
+orlith_core::Result<SubtotalPlan, EngineError> subtotal_plan(Session& session, const json& params) {
+    const auto index = active_sheet(session);
+    if (!index) return index.error();
+    const auto found = data_range(session, params);
+    if (!found) return found.error();
+    SubtotalPlan plan;
+    plan.sheet = *index;
+    std::tie(plan.header, plan.last) = std::minmax(found->start.row, found->end.row);
+    std::tie(plan.c1, plan.c2) = std::minmax(found->start.col, found->end.col);
+    if (plan.last == plan.header)
+        return EngineError(EngineError::Message{"Select a range with a header row and at least one row of data."});
+    plan.by = sheet_column(param_value(params, "groupBy"), plan.c1).value_or(plan.c1);
+    const Summary summary = summary_of(params);
+    plan.number = summary.number;
+    plan.word = summary.word;
+    plan.cols = formula_columns(params, plan.c1, plan.c2);
+    plan.groups = runs(*(*session.doc())->wb->sheet(*index), plan.by, plan.header + 1, plan.last);
+    return plan;
+}
+
+CommandResult run_script(Session& session, Script script, std::size_t groups) {
     for (auto& [id, nested] : script) {
         auto ran = session.execute(id, std::move(nested));
         if (!ran) return ran.error();
     }
-    return json{{"groups", groups.size()}};
+    return json{{"groups", groups}};
+}
+
+}  // namespace
+
+CommandResult subtotal(Session& session, const json& params) {
+    auto plan = subtotal_plan(session, params);
+    if (!plan) return plan.error();
+    Script script = subtotal_script(*plan);
+    const WorkbookHandle before = session.active_doc()->wb;
+    if (!subtotal_in_one_pass(session, *plan)) return run_script(session, std::move(script), plan->groups.size());
+    for (auto& [id, nested] : script) record_as_run(session, id, std::move(nested), before);
+    return json{{"groups", plan->groups.size()}};
+}
+
+CommandResult subtotal_by_nested_commands(Session& session, const json& params) {
+    auto plan = subtotal_plan(session, params);
+    if (!plan) return plan.error();
+    return run_script(session, subtotal_script(*plan), plan->groups.size());
 }
 
 }  // namespace orlith_engine::cmd::data

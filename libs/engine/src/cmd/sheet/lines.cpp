@@ -77,7 +77,8 @@ bool any_locked(const orlith_model::workbook::Workbook& book, const Sheet& sheet
     return false;
 }
 
-// Every new line takes the size and format of the line before, shown and ungrouped.
+}  // namespace
+
 void inherit_line_before(Sheet& sheet, Axis axis, std::uint32_t first, std::uint32_t count) {
     if (first == 0) return;
     orlith_core::Shared<orlith_model::features::LineMap>& records = axis == Axis::Rows ? sheet.rows : sheet.cols;
@@ -91,8 +92,6 @@ void inherit_line_before(Sheet& sheet, Axis axis, std::uint32_t first, std::uint
     for (std::uint64_t line = first; line < std::uint64_t{first} + count; ++line)
         map.insert_or_assign(static_cast<std::uint32_t>(line), inherited);
 }
-
-}  // namespace
 
 std::uint32_t line_limit(Axis axis) noexcept {
     return axis == Axis::Rows ? orlith_model::sheet::ROW_COUNT : orlith_model::sheet::COL_COUNT;
