@@ -61,7 +61,7 @@ Outcome outcome_of(Session session, const json& params, bool nested) {
 }
 
 // Keys of a few kinds in runs (one a text that reads as a formula), amounts, formulas into the range, hidden and
-// sized rows, a styled column and, now and then, a merged block.
+// sized rows, a styled column and, now and then, a merged block or an array formula over two rows.
 orlith_model::workbook::Workbook random_sheet(std::uint32_t seed, std::uint32_t rows) {
     std::mt19937 random(seed);
     auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
@@ -101,6 +101,12 @@ orlith_model::workbook::Workbook random_sheet(std::uint32_t seed, std::uint32_t 
     shaded.font.italic = true;
     wb.sheet_mut(0)->cols.make_mut()[1].style = wb.styles.intern(shaded);
     if (pick(4) == 0) wb.sheet_mut(0)->merges.push_back(*orlith_core::addr::RangeRef::parse("B3:B4"));
+    if (seed % 8 == 0) {
+        auto block = orlith_model::cell::Formula::make("=ROW(A2:A3)");
+        block.array = orlith_core::addr::RangeRef::parse("C2:C3");
+        wb.sheet_mut(0)->set_cell(1, 2, {Value::number(2), orlith_model::cell::FormulaRef(std::move(block)), 0});
+        wb.sheet_mut(0)->set_value(2, 2, Value{});
+    }
     return wb;
 }
 
@@ -131,8 +137,8 @@ TEST(SubtotalPass, MatchesTheNestedCommandsOnRandomSheets) {
         EXPECT_FALSE(nested.one_snapshot);
         passes += pass.one_snapshot ? 1 : 0;
     }
-    // Only the sheets with a merged block go through the nested commands.
-    EXPECT_GE(passes, 25);
+    // Only the sheets with a merged block or an array formula go through the nested commands.
+    EXPECT_GE(passes, 20);
 }
 
 }  // namespace

@@ -27,8 +27,18 @@ namespace adjust = orlith_formula::adjust;
 // A reason to leave the work to the nested commands; never shown.
 EngineError subtotal_needs_nested() { return EngineError(EngineError::Message{"subtotal: nested commands"}); }
 
+// An insertion inside a multi-cell array formula is refused by the nested commands.
+bool holds_array_block(const Sheet& sheet) {
+    for (const auto entry : sheet.cells.iter()) {
+        const auto* formula = entry.cell.formula.get();
+        if (formula && formula->array && formula->array->start != formula->array->end) return true;
+    }
+    return false;
+}
+
 bool subtotal_pass_covers(const Sheet& sheet, const SubtotalPlan& plan) {
-    if (sheet.protection || !sheet.merges.empty() || !sheet.tables.empty() || !sheet.spill_ranges->empty())
+    if (sheet.protection || !sheet.merges.empty() || !sheet.tables.empty() || !sheet.spill_ranges->empty() ||
+        holds_array_block(sheet))
         return false;
     // Inserting rows refuses to push used cells off the sheet.
     const std::uint64_t added = plan.groups.size() + 1;
