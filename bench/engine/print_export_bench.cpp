@@ -25,19 +25,24 @@ using orlith_engine::Session;
 constexpr const char* WORLD_TEXTS[] = {"Příliš žluťoučký", "Съешь же ещё", "日本語のテキスト", "中文文本测试",
                                        "한국어 텍스트"};
 
+enum class Texts : std::uint8_t { Latin, World, Arabic };
+
 // `rows` rows of A:H, numbers and short texts in turn, printed with gridlines
-// and headings: 44 rows a Letter page. With `world`, one text cell in ten is in
-// Czech, Russian, Japanese, Chinese or Korean.
-Session printed_sheet(std::uint32_t rows, bool world = false) {
+// and headings: 44 rows a Letter page. World texts put one text cell in ten in
+// Czech, Russian, Japanese, Chinese or Korean; Arabic ones make every text
+// cell Arabic, reordered and joined.
+Session printed_sheet(std::uint32_t rows, Texts texts = Texts::Latin) {
     auto book = orlith_model::workbook::Workbook::make();
     auto& sheet = *book.sheet_mut(0);
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t c = 0; c < 8; ++c) {
             const std::uint32_t text_cell = r * 4 + c / 2;
+            const bool world = texts == Texts::World && text_cell % 10 == 0;
             sheet.set_value(r, c,
-                            c % 2 == 0                      ? Value::number(r * 8.25 + c)
-                            : world && text_cell % 10 == 0 ? Value::from(WORLD_TEXTS[text_cell / 10 % 5])
-                                                            : Value::from("item " + std::to_string(r)));
+                            c % 2 == 0              ? Value::number(r * 8.25 + c)
+                            : world                 ? Value::from(WORLD_TEXTS[text_cell / 10 % 5])
+                            : texts == Texts::Arabic ? Value::from("بند " + std::to_string(r))
+                                                    : Value::from("item " + std::to_string(r)));
         }
     sheet.print.gridlines = true;
     sheet.print.headings = true;
@@ -49,8 +54,8 @@ Session printed_sheet(std::uint32_t rows, bool world = false) {
 // One command run again and again; "peak_MiB" is the resident set it added,
 // "MB" the PDF's size when it made one.
 void run_print(benchmark::State& state, std::uint32_t rows, const char* id, const nlohmann::json& params,
-               bool world = false) {
-    Session session = printed_sheet(rows, world);
+               Texts texts = Texts::Latin) {
+    Session session = printed_sheet(rows, texts);
     long peak = 0;
     double pages = 0, bytes = 0, seconds = 0;
     for (auto _ : state) {
@@ -92,7 +97,7 @@ BENCHMARK(export_pdf_10k_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 // faces' objects, "face1_KB" … each face's, "MB_without_fonts" the rest.
 void export_pdf_10k_rows_five_scripts(benchmark::State& state) {
     const std::string path = out_path();
-    run_print(state, 10'000, "file.exportPdf", {{"path", path}}, true);
+    run_print(state, 10'000, "file.exportPdf", {{"path", path}}, Texts::World);
     std::ifstream in(path, std::ios::binary);
     const std::string file(std::istreambuf_iterator<char>(in), {});
     std::filesystem::remove(path);
@@ -113,6 +118,14 @@ void export_pdf_10k_rows_five_scripts(benchmark::State& state) {
     state.counters["MB_without_fonts"] = (double(file.size()) - fonts) / 1e6;
 }
 BENCHMARK(export_pdf_10k_rows_five_scripts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every text cell in Arabic: each laid out right to left and shaped.
+void export_pdf_10k_rows_arabic(benchmark::State& state) {
+    const std::string path = out_path();
+    run_print(state, 10'000, "file.exportPdf", {{"path", path}}, Texts::Arabic);
+    std::filesystem::remove(path);
+}
+BENCHMARK(export_pdf_10k_rows_arabic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void print_preview_10k_rows(benchmark::State& state) { run_print(state, 10'000, "file.printPreview", {}); }
 BENCHMARK(print_preview_10k_rows)->Unit(benchmark::kMillisecond);

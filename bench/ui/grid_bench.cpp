@@ -86,10 +86,7 @@ void BM_Emit20000Shapes(benchmark::State& state) {
     }
     ImDrawList list(ImGui::GetDrawListSharedData());
     for (auto _ : state) {
-        list._ResetForNewFrame();
-        list.PushClipRectFullScreen();
-        list.PushTextureID(ImGui::GetIO().Fonts->TexID);
-        orlith_ui::gui::emit(painter.shapes(), list);
+        emit_afresh(list, painter.shapes());
         benchmark::DoNotOptimize(list.VtxBuffer.Size);
     }
     list._ClearFreeMemory();

@@ -1,10 +1,13 @@
 // The grid's frame without a window: scrolling, geometry and everything it paints so far.
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <string>
 
 #include "orlith_ui/grid/show.h"
+#include "orlith_ui/gui/painter.h"
 #include "orlith_ui/sheet_app.h"
+#include "headless_imgui.h"
 #include "million_cells.h"
 
 namespace {
@@ -76,5 +79,30 @@ void BM_GridFrameLongCellText(benchmark::State& state) {
     time_frames(app, state);
 }
 BENCHMARK(BM_GridFrameLongCellText)->Arg(32'767)->Arg(40 << 20)->Unit(benchmark::kMicrosecond);
+
+// A screen of Arabic cells measured, painted and turned into the toolkit's
+// vertices: every text joined and reordered twice a frame, to measure and to draw.
+void BM_GridFrameArabicScreen(benchmark::State& state) {
+    HeadlessImGui imgui;
+    ImGui::NewFrame();
+    auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
+    app.session.new_workbook();
+    auto& sheet = *app.session.active_doc()->wb.make_mut().sheet_mut(0);
+    for (std::uint32_t r = 0; r < 60; ++r)
+        for (std::uint32_t c = 0; c < 24; ++c) sheet.set_value(r, c, Value::from("مبيعات " + std::to_string(r * 24 + c)));
+    app.session.active_doc()->saved = app.session.active_doc()->wb;
+    orlith_ui::gui::Context ctx;
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    for (auto _ : state) {
+        orlith_ui::gui::Painter painter(WINDOW);
+        orlith_ui::grid::frame(app, ctx, WINDOW, painter);
+        ctx.memory.end_frame();
+        emit_afresh(list, painter.shapes());
+        benchmark::DoNotOptimize(list.VtxBuffer.Size);
+    }
+    list._ClearFreeMemory();
+    ImGui::EndFrame();
+}
+BENCHMARK(BM_GridFrameArabicScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include <span>
+
+#include "orlith_ui/gui/painter.h"
+
 // An ImGui context with its font atlas built and no window, for the length of
 // one benchmark: text measures and frames work as under a renderer.
 class HeadlessImGui {
@@ -21,3 +25,11 @@ public:
 private:
     ImGuiContext* context_;
 };
+
+// The shapes as a frame draws them, into `list` emptied first.
+inline void emit_afresh(ImDrawList& list, std::span<const orlith_ui::gui::Shape> shapes) {
+    list._ResetForNewFrame();
+    list.PushClipRectFullScreen();
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    orlith_ui::gui::emit(shapes, list);
+}

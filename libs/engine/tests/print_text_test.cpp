@@ -162,6 +162,29 @@ TEST_F(PrintText, HorizontalPlaces) {
     }
 }
 
+// General takes a text's side from its first strong letter: a right-to-left one
+// starts the text from the right, as Right alignment does.
+TEST_F(PrintText, GeneralAlignsRightToLeftTextRight) {
+    struct Case {
+        const char* text;
+        HAlign as;
+    } cases[] = {
+        {"אני", HAlign::Right},
+        {"مرحبا", HAlign::Right},
+        {"12 ש״ח", HAlign::Right},
+        {"Total סה״כ", HAlign::Left},
+        {"ab", HAlign::Left},
+    };
+    const auto x_of = [&](const char* text, HAlign align) {
+        reset();
+        put_styled("A1", Value::from(text), [&](Style& s) { s.align.h = align; });
+        const Printed printed = print("A1");
+        return printed.runs.empty() ? -1.0f : printed.runs[0].x;
+    };
+    for (const Case& c : cases) EXPECT_NEAR(x_of(c.text, HAlign::General), x_of(c.text, c.as), NEAR) << c.text;
+    EXPECT_GT(x_of("אני", HAlign::Right), x_of("אני", HAlign::Left) + 1);
+}
+
 // Two wrapped lines at 11 points in a row 30 points high.
 TEST_F(PrintText, VerticalPlaces) {
     struct Case {

@@ -73,7 +73,10 @@ inline Printed read(const std::string& content, float page_height = PAGE_HEIGHT)
             run.baseline = page_height - f;
         } else if (line.ends_with(" Tj")) {
             run.text.clear();
-            for (std::size_t i = 1; i < line.rfind(')'); ++i) {
+            // Glyphs of an embedded face ("<0001…> Tj") stay as their hexadecimal codes.
+            const std::size_t close = line.starts_with('(') ? line.rfind(')') : 0;
+            if (close == 0) run.text = line.substr(0, line.size() - 3);
+            for (std::size_t i = 1; i < close; ++i) {
                 if (line[i] == '\\') ++i;
                 run.text += line[i];
             }

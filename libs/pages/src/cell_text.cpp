@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_pages/cell_source.h"
@@ -72,11 +73,14 @@ Rgb text_ink(const CellSource& cells, const orlith_model::workbook::Workbook& bo
     return ink(book, style.font.color);
 }
 
-Side side_of(HAlign align, const Value& value) noexcept {
+Side side_of(HAlign align, const Value& value, std::string_view text) noexcept {
     switch (align) {
         case HAlign::General:
             if (value.is_number()) return Side::Right;
-            return value.is_bool() || value.is_error() ? Side::Centre : Side::Left;
+            if (value.is_bool() || value.is_error()) return Side::Centre;
+            // A right-to-left paragraph starts from the right, as numbers do.
+            return orlith_core::bidi::paragraph_direction(text) == orlith_core::bidi::Direction::Rtl ? Side::Right
+                                                                                                  : Side::Left;
         case HAlign::Center:
         case HAlign::CenterAcross:
         case HAlign::Distributed: return Side::Centre;
@@ -268,7 +272,7 @@ void draw_cell_text(orlith_pdf::Page& page, const Block& block, const PaintedCel
         width = orlith_pdf::text_width(s.font, text, s.size);
     }
 
-    const Side side = side_of(align.h, value);
+    const Side side = side_of(align.h, value, text);
     const std::vector<std::string> lines =
         line_texts(std::move(text), align, s.font, s.size, room, rect.h - 2 * s.pad);
 

@@ -5,6 +5,7 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include <hb.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -60,7 +61,25 @@ void read_metrics(FT_Face face, LoadedFace& out) {
     out.italic_angle = post != nullptr ? static_cast<float>(post->italicAngle / 65536.0) : 0.0f;
 }
 
+// A font reading `bytes` in place: they must outlive it and never move.
+std::unique_ptr<hb_font_t, ShaperDelete> harfbuzz_font(const std::vector<std::byte>& bytes, std::uint32_t index) {
+    if (bytes.size() > UINT32_MAX) return nullptr;
+    hb_blob_t* blob = hb_blob_create_or_fail(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                             nullptr);
+    if (blob == nullptr) return nullptr;
+    hb_face_t* face = hb_face_create(blob, index);
+    hb_blob_destroy(blob);
+    hb_font_t* font = hb_font_create(face);
+    hb_face_destroy(face);
+    if (font == hb_font_get_empty()) return nullptr;
+    hb_font_make_immutable(font);
+    return std::unique_ptr<hb_font_t, ShaperDelete>(font);
+}
+
 }  // namespace
+
+void ShaperDelete::operator()(hb_font_t* font) const noexcept { hb_font_destroy(font); }
 
 std::uint32_t LoadedFace::glyph(char32_t c) const noexcept {
     if (c < bmp.size()) return bmp[c];
@@ -103,6 +122,7 @@ FaceLoad load_face(std::vector<std::byte> bytes, std::uint32_t index) {
     out->postscript_name = pdf_name_chars(FT_Get_Postscript_Name(face));
     out->index = index;
     out->bytes = std::move(bytes);
+    out->shaper = harfbuzz_font(out->bytes, index);
     return {std::move(out), {}};
 }
 

@@ -8,6 +8,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_pdf/faces.h"
+#include "line_layout.h"
 #include "widths.h"
 #include "words.h"
 
@@ -62,6 +63,8 @@ float text_width(Font font, std::string_view text, float size, const FaceTable& 
         for (const char c : text) sum += char_width(font, char32_t(c));
         return width_in_points(sum, size);
     }
+    if (detail::needs_layout(text))
+        return width_in_points(detail::line_thousandths(font, detail::lay_out_line(font, text, faces)), size);
     detail::for_each_char(font, text, faces,
                           [&](char32_t c, std::size_t, std::size_t, const std::optional<FaceGlyph>& glyph) {
                               sum += glyph ? glyph->width : char_width(font, c);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "embed.h"
+#include "line_layout.h"
 #include "words.h"
 #include "write_text.h"
 
@@ -147,7 +148,8 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
     if (text.empty() || !finite({x, y}) || !positive(size)) return;
     fonts_used[font.index()] = true;
     if (!takes_more()) return;
-    const std::vector<TextRun> runs = text_runs(font, text);
+    std::vector<detail::LinePiece> pieces;
+    const std::vector<TextRun> runs = text_runs(font, text, pieces);
     const bool turned = std::isfinite(angle);
     const float sine = turned ? std::sin(angle) : 0.0f;
     const float cosine = turned ? std::cos(angle) : 1.0f;
@@ -156,7 +158,7 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
     content += "BT\n";
     append_rgb_op(content, color, false);
     content += '\n';
-    const TextRun whole{0, 0, text.size(), {}};
+    const TextRun whole{0, text, {}};
     for (std::size_t i = 0; i < std::max<std::size_t>(1, runs.size()); ++i) {
         const TextRun& run = runs.empty() ? whole : runs[i];
         content += run.face == 0 ? "/F" : "/E";
@@ -169,27 +171,46 @@ void Page::text_rotated(Font font, Rgb color, std::string_view text, float x, fl
             content += "Tm\n";
         }
         if (run.face == 0) {
-            detail::append_pdf_string(content, text.substr(run.begin, run.end - run.begin));
+            detail::append_pdf_string(content, run.standard);
+            content += " Tj\n";
         } else {
-            content += '<';
-            glyph_runs.push_back({content.size(), static_cast<std::uint32_t>(run.glyphs.size()), run.face});
-            for (std::uint32_t glyph : run.glyphs) detail::append_hex4(content, glyph);
-            content += '>';
+            show_glyphs(run);
         }
-        content += " Tj\n";
     }
     content += "ET\n";
 }
 
-std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text) {
+std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text, std::vector<detail::LinePiece>& pieces) {
     std::vector<TextRun> runs;
     if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return runs;
     if (!embedding) embedding = std::make_shared<detail::Embedding>(process_faces());
+    if (detail::needs_layout(text)) {
+        pieces = detail::lay_out_line(font, text, embedding->faces());
+        for (const detail::LinePiece& piece : pieces) {
+            if (piece.slot == detail::LinePiece::STANDARD) {
+                runs.push_back({0, piece.standard, {}});
+                continue;
+            }
+            const std::uint32_t face = embedding->resource(piece.slot);
+            TextRun& run = runs.emplace_back();
+            run.face = face;
+            run.shaped = &piece;
+            for (const detail::PlacedGlyph& g : piece.glyphs) {
+                run.glyphs.push_back(g.glyph);
+                embedding->use(face, g.glyph, g.c);
+            }
+        }
+        return runs;
+    }
+    std::size_t run_begin = 0;
     detail::for_each_char(font, text, embedding->faces(),
                           [&](char32_t c, std::size_t begin, std::size_t end, const std::optional<FaceGlyph>& found) {
                               const std::uint32_t face = found ? embedding->resource(found->face) : 0;
-                              if (runs.empty() || runs.back().face != face) runs.push_back({face, begin, end, {}});
-                              runs.back().end = end;
+                              if (runs.empty() || runs.back().face != face) {
+                                  runs.push_back({face, {}, {}});
+                                  run_begin = begin;
+                              }
+                              runs.back().standard = text.substr(run_begin, end - run_begin);
                               if (found) {
                                   runs.back().glyphs.push_back(found->glyph);
                                   embedding->use(face, found->glyph, c);
@@ -197,6 +218,30 @@ std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text) {
                           });
     if (runs.size() == 1 && runs[0].face == 0) runs.clear();
     return runs;
+}
+
+void Page::show_glyphs(const TextRun& run) {
+    const auto show = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        content += '<';
+        glyph_runs.push_back({content.size(), static_cast<std::uint32_t>(to - from), run.face});
+        for (std::size_t i = from; i < to; ++i) detail::append_hex4(content, run.glyphs[i]);
+        content += "> Tj\n";
+    };
+    std::size_t done = 0;
+    if (run.shaped != nullptr) {
+        // A ligature or a letter in parts reads back as the characters it stands for.
+        for (const detail::ClusterText& cluster : run.shaped->clusters) {
+            show(done, cluster.first);
+            content += "/Span << /ActualText ";
+            detail::append_utf16_text(content, cluster.text);
+            content += " >> BDC\n";
+            show(cluster.first, cluster.first + cluster.count);
+            content += "EMC\n";
+            done = cluster.first + cluster.count;
+        }
+    }
+    show(done, run.glyphs.size());
 }
 
 void Page::image_rgba(std::span<const std::uint8_t> rgba, std::uint32_t pixel_width, std::uint32_t pixel_height,

@@ -41,11 +41,6 @@ void append_escaped(std::string& out, std::uint8_t byte) {
     }
 }
 
-void append_hex_unit(std::string& out, std::uint16_t unit) {
-    constexpr char HEX[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xF];
-}
-
 }  // namespace
 
 namespace detail {
@@ -117,6 +112,20 @@ void append_pdf_string(std::string& out, std::string_view text) {
     out += ')';
 }
 
+void append_utf16_text(std::string& out, std::string_view text) {
+    out += "<FEFF";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = orlith_core::utf8::decode(text, pos);
+        if (c > 0xFFFF) {
+            append_hex4(out, 0xD800 + ((c - 0x10000) >> 10));
+            append_hex4(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            append_hex4(out, c);
+        }
+    }
+    out += '>';
+}
+
 void append_dash_values(std::string& out, std::span<const float> pattern) {
     pattern = pattern.first(std::min<std::size_t>(pattern.size(), 8));
     bool visible = false;
@@ -163,17 +172,8 @@ std::string pdf_string(std::string_view text) {
 std::string pdf_text_string(std::string_view text) {
     text = orlith_core::utf8::first_chars(text, INFO_CHARS);
     if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; })) return pdf_string(text);
-    std::string out = "<FEFF";
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = orlith_core::utf8::decode(text, pos);
-        if (c > 0xFFFF) {
-            append_hex_unit(out, std::uint16_t(0xD800 + ((c - 0x10000) >> 10)));
-            append_hex_unit(out, std::uint16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            append_hex_unit(out, std::uint16_t(c));
-        }
-    }
-    out += '>';
+    std::string out;
+    detail::append_utf16_text(out, text);
     return out;
 }
 

@@ -20,6 +20,8 @@ void append_rgb_op(std::string& out, Rgb color, bool stroke);
 void append_pdf_string(std::string& out, std::string_view text);
 // Four upper-case hexadecimal digits.
 void append_hex4(std::string& out, std::uint32_t value);
+// A hexadecimal string of UTF-16BE after a byte-order mark, angle brackets included.
+void append_utf16_text(std::string& out, std::string_view text);
 void append_dash_values(std::string& out, std::span<const float> pattern);
 
 }  // namespace orlith_pdf::detail

@@ -102,10 +102,7 @@ TEST_F(EmbedOracle, PdftoppmDrawsEveryLine) {
 
 TEST_F(EmbedOracle, QpdfFindsNoFaultOrWarning) {
     SKIP_WITHOUT("qpdf");
-    const std::string out = command_output("qpdf --check '" + path_ + "' 2>&1; echo \"exit $?\"");
-    EXPECT_NE(out.find("No syntax or stream encoding errors found"), std::string::npos) << out;
-    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
-    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+    expect_qpdf_passes(path_);
 }
 
 }  // namespace

@@ -212,5 +212,3 @@ TEST(PdfWidths, AgreeWithTheMetricTwinsOfTheStandardFonts) {
 }
 
 }  // namespace
-
-#undef SKIP_WITHOUT

@@ -10,7 +10,13 @@
 #include "orlith_core/font_files.h"
 #include "orlith_pdf/font.h"
 
+struct hb_font_t;
+
 namespace orlith_pdf {
+
+struct ShaperDelete {
+    void operator()(hb_font_t* font) const noexcept;
+};
 
 // A system font face loaded for embedding: its file, the metrics its font
 // descriptor needs, and its character map and advances read once, so lookups
@@ -35,6 +41,9 @@ struct LoadedFace {
     std::vector<std::uint16_t> bmp;                          // glyph per code point below U+10000
     std::vector<std::pair<char32_t, std::uint32_t>> astral;  // sorted by code point
     std::vector<std::uint16_t> widths;                       // per glyph
+    // HarfBuzz's font over `bytes`, to shape joined and reordered scripts; null
+    // when HarfBuzz cannot read the face.
+    std::unique_ptr<hb_font_t, ShaperDelete> shaper;
 };
 
 // Loads the face of a font file, or explains why it cannot serve.

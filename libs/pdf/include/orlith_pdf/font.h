@@ -41,8 +41,9 @@ private:
 class FaceTable;
 
 // The width in points of UTF-8 text set in `font` at `size` points: size × (the
-// sum of char_widths) ÷ 1000. Standard characters measure with the standard
-// fonts' widths (oblique and italic faces as their upright ones).
+// sum of char_widths) ÷ 1000, or of the shaped glyphs' advances for a line that
+// is reordered or shaped. Standard characters measure with the standard fonts'
+// widths (oblique and italic faces as their upright ones).
 float text_width(Font font, std::string_view text, float size, const FaceTable& faces);
 float text_width(Font font, std::string_view text, float size);  // the process's faces
 

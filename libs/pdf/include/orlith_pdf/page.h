@@ -18,6 +18,7 @@ namespace orlith_pdf {
 
 namespace detail {
 class Embedding;
+struct LinePiece;
 }
 
 // A picture placed on a page: 8-bit RGB rows from the top, and the alpha bytes
@@ -79,15 +80,20 @@ struct Page {
     static void path(std::string& out, std::span<const Point> points, bool closed, float page_height);
 
 private:
-    // Pieces of one text in one font each: the standard font (face 0, its bytes
-    // begin … end) or embedded face /E{face} with its glyphs; none when the
-    // whole text prints in the standard font.
+    // Pieces of one text in one font each, left to right: the standard font
+    // (face 0) with its text, or embedded face /E{face} with its glyphs; none
+    // when the whole text prints as it is in the standard font.
     struct TextRun {
         std::uint32_t face = 0;
-        std::size_t begin = 0, end = 0;
+        std::string_view standard;
         std::vector<std::uint32_t> glyphs;
+        const detail::LinePiece* shaped = nullptr;  // the piece the glyphs came from, if laid out
     };
-    std::vector<TextRun> text_runs(Font font, std::string_view text);
+    // Reordered and shaped lines keep their visual pieces in `pieces`, which the runs view.
+    std::vector<TextRun> text_runs(Font font, std::string_view text, std::vector<detail::LinePiece>& pieces);
+
+    // The glyphs' "<…> Tj" lines, a span of their text around each glyph cluster that needs one.
+    void show_glyphs(const TextRun& run);
 
     bool takes_more() const noexcept { return content.size() <= CONTENT_CAP; }
     void keep(Mark mark) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filter_buttons.h"
+#include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/gui/rect.h"
@@ -72,7 +73,10 @@ HAlign effective_halign(HAlign h, const orlith_core::value::Value& value, const 
     if (h != HAlign::General) return h;
     if (shown.formula) return HAlign::Left;
     if (value.is_bool() || value.is_error()) return HAlign::Center;
-    return value.is_number() || shown.numeric ? HAlign::Right : HAlign::Left;
+    if (value.is_number() || shown.numeric) return HAlign::Right;
+    // A right-to-left paragraph starts from the right, as numbers do.
+    return orlith_core::bidi::paragraph_direction(shown.text) == orlith_core::bidi::Direction::Rtl ? HAlign::Right
+                                                                                                 : HAlign::Left;
 }
 
 std::string_view first_line(std::string_view text) noexcept {

@@ -129,6 +129,7 @@ void draw_text(ImDrawList& list, const shape::Text& t, const Rect* fine_clip) {
     int first = list.VtxBuffer.Size;
     // Every text of every frame breaks into lines here: one buffer serves them all.
     thread_local std::vector<std::string_view> lines;
+    thread_local std::string drawn;
     layout.lines(t.text, t.wrap_width, lines);
     float block = 0;
     if (t.wrap_width > 0)
@@ -145,7 +146,8 @@ void draw_text(ImDrawList& list, const shape::Text& t, const Rect* fine_clip) {
         float x = top_left.x;
         if (t.align == TextAlign::Center) x += (block - width) / 2;
         if (t.align == TextAlign::Right) x += block - width;
-        list.AddText(font, layout.points(), ImVec2(x, y), im(t.color), line.data(), line.data() + line.size(), 0,
+        const std::string_view shown = drawn_line(line, drawn);
+        list.AddText(font, layout.points(), ImVec2(x, y), im(t.color), shown.data(), shown.data() + shown.size(), 0,
                      fine_clip ? &glyph_clip : nullptr);
         y += layout.line_height();
     }

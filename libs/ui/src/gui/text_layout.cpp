@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
+
+#include "orlith_core/bidi.h"
 
 namespace orlith_ui::gui {
 
@@ -100,7 +103,16 @@ std::vector<std::string_view> TextLayout::lines(std::string_view text, float wra
 
 float TextLayout::line_width(std::string_view line) const {
     if (!font_ || !(points_ > 0)) return 0;
-    return font_->CalcTextSizeA(points_, FLT_MAX, 0, line.data(), line.data() + line.size()).x;
+    // Right-to-left text measures as it draws: joined and reordered.
+    std::string buffer;
+    const std::string_view drawn = drawn_line(line, buffer);
+    return font_->CalcTextSizeA(points_, FLT_MAX, 0, drawn.data(), drawn.data() + drawn.size()).x;
+}
+
+std::string_view drawn_line(std::string_view line, std::string& buffer) {
+    if (!orlith_core::bidi::has_rtl(line)) return line;
+    buffer = orlith_core::bidi::visual_text(line);
+    return buffer;
 }
 
 Vec2 TextLayout::size(std::string_view text, float wrap_width) const {

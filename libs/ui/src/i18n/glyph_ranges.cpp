@@ -21,6 +21,8 @@ constexpr std::uint16_t COMMON[] = {
     0x03A9, 0x03A9,
     0x03B1, 0x03B2,  // α β π of the Symbol menu
     0x03C0, 0x03C0,
+    0x0590, 0x05FF,  // Hebrew and Arabic cell text: the letters, and the
+    0x0600, 0x06FF,  // presentation forms Arabic is joined into for drawing
     0x2013, 0x2014,  // en and em dash
     0x2018, 0x201E,  // quotation marks, among them „ “
     0x2022, 0x2022,  // •
@@ -44,6 +46,8 @@ constexpr std::uint16_t COMMON[] = {
     0x2605, 0x2605,  // ★ ✓ of the Symbol menu, ✕ of the buttons that remove a row
     0x2713, 0x2713,
     0x2715, 0x2715,
+    0xFB50, 0xFDFF,
+    0xFE70, 0xFEFF,
 };
 constexpr std::uint16_t CYRILLIC[] = {0x0400, 0x045F};
 

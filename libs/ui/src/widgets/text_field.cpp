@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "field_text.h"
+#include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/gui/response.h"
@@ -56,9 +59,12 @@ class Metrics {
 public:
     explicit Metrics(const gui::FontId& font) : font_(gui::layout_font(font)), size_(std::max(font.size, 0.0f)) {}
 
+    // As drawn: right-to-left text joined and reordered.
     float width(std::string_view text) const {
         if (font_ == nullptr || size_ <= 0 || text.empty()) return 0;
-        return font_->CalcTextSizeA(size_, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+        thread_local std::string buffer;
+        const std::string_view drawn = gui::drawn_line(text, buffer);
+        return font_->CalcTextSizeA(size_, FLT_MAX, 0, drawn.data(), drawn.data() + drawn.size()).x;
     }
     float line_height() const noexcept { return size_; }
 
@@ -88,11 +94,35 @@ struct Layout {
         return i;
     }
     float x_of(std::size_t line, std::size_t byte) const {
+        const std::string_view whole = text.substr(lines[line].start, lines[line].end - lines[line].start);
+        if (orlith_core::bidi::has_rtl(whole)) return line_left(line) + visual_x(whole, byte - lines[line].start);
         return line_left(line) + metrics->width(text.substr(lines[line].start, byte - lines[line].start));
+    }
+    // Where the caret before logical byte `at` of a line with right-to-left
+    // text shows: in a right-to-left run the characters after it lie to its left.
+    float visual_x(std::string_view line, std::size_t at) const {
+        float x = 0;
+        for (const orlith_core::bidi::VisualRun& run : orlith_core::bidi::visual_runs(line)) {
+            const auto begin = static_cast<std::size_t>(run.text.data() - line.data());
+            const std::size_t end = begin + run.text.size();
+            const bool rtl = run.direction == orlith_core::bidi::Direction::Rtl;
+            if ((begin <= at && at < end) || (at == end && end == line.size()))
+                return x + metrics->width(rtl ? line.substr(at, end - at) : line.substr(begin, at - begin));
+            x += metrics->width(run.text);
+        }
+        return x;
     }
     // The character boundary nearest to `x` on the line.
     std::size_t byte_near(std::size_t line, float x) const {
         const LineSpan span = lines[line];
+        if (orlith_core::bidi::has_rtl(text.substr(span.start, span.end - span.start))) {
+            std::size_t best = span.start;
+            for (std::size_t pos = span.start;;) {
+                if (std::abs(x_of(line, pos) - x) < std::abs(x_of(line, best) - x)) best = pos;
+                if (pos >= span.end) return best;
+                orlith_core::utf8::decode(text, pos);
+            }
+        }
         float left = line_left(line);
         for (std::size_t pos = span.start; pos < span.end;) {
             const std::size_t start = pos;
@@ -336,9 +366,11 @@ void draw_selection(gui::Painter& painter, const Layout& layout, const FieldStat
     const float height = layout.metrics->line_height();
     for (std::size_t i = layout.line_of(from); i < layout.lines.size() && layout.lines[i].start <= to; ++i) {
         const LineSpan line = layout.lines[i];
-        const float left = layout.x_of(i, std::max(from, line.start));
+        // Right-to-left text puts a selection's end left of its start.
+        const float start = layout.x_of(i, std::max(from, line.start));
         // A selected line feed shows as a little room after its line.
-        const float right = to > line.end ? layout.x_of(i, line.end) + height / 3 : layout.x_of(i, std::min(to, line.end));
+        const float end = to > line.end ? layout.x_of(i, line.end) + height / 3 : layout.x_of(i, std::min(to, line.end));
+        const float left = std::min(start, end), right = std::max(start, end);
         const float top = layout.origin.y + static_cast<float>(i) * height;
         painter.rect({{layout.origin.x + left, top}, {layout.origin.x + right, top + height}}, options.selection_color);
     }

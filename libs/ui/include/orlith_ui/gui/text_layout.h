@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
 private:
     bool pushed_;
 };
+
+// A line as the toolkit, which draws code points left to right, must be given
+// it: right-to-left text joined and reordered into `buffer`, any other as it is.
+std::string_view drawn_line(std::string_view line, std::string& buffer);
 
 // How a text lays out in a font: the baked size nearest to the one asked, scaled.
 class TextLayout {
