@@ -327,7 +327,7 @@ CommandResult shape_outline(Session& session, const nlohmann::json& params);
 // A quarter turn: the anchor's width and height change places.
 CommandResult rotate(Session& session, const nlohmann::json& params);
 
-// Toward the front (the end of a sheet's object list) or the back (its start).
+// Toward the front (the end of a list in stacking order) or the back (its start).
 enum class Direction { Forward, Backward };
 
 // Moves the element at `index` one place in the direction, or to that end of
@@ -357,7 +357,7 @@ std::vector<std::pair<std::uint32_t, orlith_model::features::Anchor*>> anchors_o
 CommandResult align(Session& session, const nlohmann::json& params);
 // "arrange.align" with "align" forced to "left".
 CommandResult group(Session& session, const nlohmann::json& params);
-// The sheet's shapes, pictures and charts, each back to front.
+// The sheet's shapes, pictures and charts in one list, back to front.
 CommandResult selection_pane(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::insert

@@ -17,6 +17,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_formula/input.h"
 #include "orlith_formula/printer.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -167,7 +168,10 @@ CommandResult move_chart(Session& session, const json& params) {
         if (*cell) chart.anchor.cell = **cell;
         auto destination = ctx.sheet_mut(target);
         if (!destination) return gone;
+        const std::uint32_t id = chart.id;
         (*destination)->charts.push_back(std::move(chart));
+        // Within its own sheet a chart keeps its place in the stack; on another it arrives on top.
+        if (target != from->sheet) orlith_model::sheet::put_on_top(**destination, {orlith_model::features::ObjectKind::Chart, id});
         return json();
     });
 }

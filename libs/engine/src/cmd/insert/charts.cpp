@@ -13,6 +13,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -119,6 +120,7 @@ CommandResult insert_chart(Session& session, const json& params) {
         if (!target) return target.error();
         const std::uint32_t id = built->second.id;
         (*target)->charts.push_back(std::move(built->second));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Chart, id});
         return json{{"chart", id}};
     });
 }

@@ -12,6 +12,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 #include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::slicer {
@@ -144,6 +145,7 @@ CommandResult insert_slicer(Session& session, const json& params) {
         auto target = ctx.sheet_mut(*index);
         if (!target) return target.error();
         (*target)->slicers.push_back(std::move(slicer));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Slicer, id});
         return json{{"slicer", id}};
     });
 }
