@@ -127,6 +127,8 @@ void restack(Sheet& sheet, const std::vector<Stacked>& order) {
     sheet.stacking = std::move(keys);
 }
 
+void unstack(Sheet& sheet, ObjectKey key) { std::erase(sheet.stacking, key); }
+
 void put_on_top(Sheet& sheet, ObjectKey key) {
     std::vector<Stacked> order = stacking_order(sheet);
     // From the top: of two objects that share the key, the one not yet named comes later.

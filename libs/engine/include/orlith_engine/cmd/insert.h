@@ -346,6 +346,10 @@ void reorder(std::vector<T>& list, std::size_t index, Direction direction, bool 
     }
 }
 
+// The kind an object command's "kind" names: "chart", "image" and "slicer" their
+// own; any other text, or none, shapes.
+orlith_model::features::ObjectKind object_kind(std::string_view kind) noexcept;
+
 // "arrange.bringForward" and "arrange.sendBackward".
 CommandResult arrange(Session& session, const nlohmann::json& params, Direction direction);
 

@@ -47,13 +47,6 @@ std::vector<std::pair<std::uint32_t, Anchor*>> anchors_in(std::vector<T>& object
     return out;
 }
 
-// "chart" and "image" name their kinds; any other text, shapes.
-ObjectKind arranged_kind(std::string_view kind) noexcept {
-    if (kind == "chart") return ObjectKind::Chart;
-    if (kind == "image") return ObjectKind::Image;
-    return ObjectKind::Shape;
-}
-
 void move_in_stack(Sheet& sheet, ObjectKey key, Direction direction, bool all_the_way) {
     std::vector<Stacked> order = orlith_model::sheet::stacking_order(sheet);
     const auto found = std::ranges::find_if(
@@ -124,9 +117,16 @@ CommandResult arrange(Session& session, const json& params, Direction direction)
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         auto target = ctx.sheet_mut(sheet_index);
         if (!target) return target.error();
-        move_in_stack(**target, {arranged_kind(kind), *id}, direction, all_the_way.value_or(false));
+        move_in_stack(**target, {object_kind(kind), *id}, direction, all_the_way.value_or(false));
         return json();
     });
+}
+
+ObjectKind object_kind(std::string_view kind) noexcept {
+    if (kind == "chart") return ObjectKind::Chart;
+    if (kind == "image") return ObjectKind::Image;
+    if (kind == "slicer") return ObjectKind::Slicer;
+    return ObjectKind::Shape;
 }
 
 std::vector<std::pair<std::uint32_t, Anchor*>> anchors_of(Sheet& sheet, std::string_view kind) {

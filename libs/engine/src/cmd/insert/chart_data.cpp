@@ -163,15 +163,16 @@ CommandResult move_chart(Session& session, const json& params) {
         if (!source) return gone;
         auto& charts = (*source)->charts;
         if (from->chart >= charts.size()) return bad("chart", "no such chart");
+        // A moved chart comes on top, on its own sheet as on another.
         Chart chart = std::move(charts[from->chart]);
         charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(from->chart));
+        const orlith_model::features::ObjectKey key{orlith_model::features::ObjectKind::Chart, chart.id};
+        orlith_model::sheet::unstack(**source, key);
         if (*cell) chart.anchor.cell = **cell;
         auto destination = ctx.sheet_mut(target);
         if (!destination) return gone;
-        const std::uint32_t id = chart.id;
         (*destination)->charts.push_back(std::move(chart));
-        // Within its own sheet a chart keeps its place in the stack; on another it arrives on top.
-        if (target != from->sheet) orlith_model::sheet::put_on_top(**destination, {orlith_model::features::ObjectKind::Chart, id});
+        orlith_model::sheet::put_on_top(**destination, key);
         return json();
     });
 }

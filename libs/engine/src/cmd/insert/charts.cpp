@@ -167,7 +167,9 @@ CommandResult chart_delete(Session& session, const json& params) {
         auto target = ctx.sheet_mut(pos->sheet);
         if (!target) return target.error();
         auto& charts = (*target)->charts;
-        if (pos->chart < charts.size()) charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(pos->chart));
+        if (pos->chart >= charts.size()) return json();
+        orlith_model::sheet::unstack(**target, {orlith_model::features::ObjectKind::Chart, charts[pos->chart].id});
+        charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(pos->chart));
         return json();
     });
 }

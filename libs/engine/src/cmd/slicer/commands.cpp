@@ -179,6 +179,7 @@ CommandResult slicer_delete(Session& session, const json& params) {
         if (!target) return target.error();
         Sheet& sheet = **target;
         std::erase_if(sheet.slicers, [&](const Slicer& s) { return s.id == pos->id; });
+        orlith_model::sheet::unstack(sheet, {orlith_model::features::ObjectKind::Slicer, pos->id});
         // A column left of the AutoFilter has no criterion of its own to take away.
         if (auto& filter = sheet.autofilter; filter && col && *col >= filter->range.start.col) {
             const std::uint32_t key = *col - filter->range.start.col;

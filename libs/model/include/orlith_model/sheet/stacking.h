@@ -28,6 +28,10 @@ features::ObjectKey key_of(const Sheet& sheet, Stacked object);
 // that does not hold every object of a kind once leaves that kind's list as it is.
 void restack(Sheet& sheet, const std::vector<Stacked>& order);
 
+// Takes the object's names out of the order, for an object taken off the sheet;
+// the order then still names each object in its kind's list sequence.
+void unstack(Sheet& sheet, features::ObjectKey key);
+
 // Puts the object above all others, where a new object goes; no change when
 // the sheet has no such object.
 void put_on_top(Sheet& sheet, features::ObjectKey key);
