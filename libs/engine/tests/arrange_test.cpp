@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/insert.h"
+#include "orlith_engine/io/base64.h"
+#include "orlith_model/sheet/stacking.h"
+#include "picture_files.h"
 #include "structure_fixture.h"
 
 namespace {
@@ -23,7 +26,9 @@ using orlith_model::features::Chart;
 using orlith_model::features::Image;
 using orlith_model::features::Shape;
 using orlith_model::features::ShapeKind;
+using orlith_model::features::ObjectKind;
 using orlith_model::sheet::Sheet;
+using orlith_model::sheet::Stacked;
 
 Anchor anchor_at(std::uint32_t row, std::uint32_t col, float dx, float dy, float width, float height,
                  AnchorMode mode = AnchorMode::MoveAndSize) {
@@ -63,42 +68,46 @@ Session stacked() {
     return session_with(std::move(book));
 }
 
+// The sheet's stacking order back to front: shapes as letters, pictures and charts as ids.
 std::string stacking(const Session& session) {
     const Sheet& sheet = sheet_at(session);
     std::string out;
-    for (const Shape& s : sheet.shapes) out += static_cast<char>('A' + s.id - 1);
-    out += " |";
-    for (const Image& i : sheet.images) out += " " + std::to_string(i.id);
-    out += " |";
-    for (const Chart& c : sheet.charts) out += " " + std::to_string(c.id);
+    for (const Stacked& object : orlith_model::sheet::stacking_order(sheet)) {
+        const auto key = orlith_model::sheet::key_of(sheet, object);
+        out += key.kind == ObjectKind::Shape ? std::string(1, static_cast<char>('A' + key.id - 1)) : std::to_string(key.id);
+    }
     return out;
 }
 
-TEST(Arrange, StackingMovesOneObjectWithinItsOwnList) {
+TEST(Arrange, StackingMovesOneObjectAcrossKinds) {
     const std::string missing_id = "error: invalid parameters for `arrange`: missing `id`";
     const struct {
         const char* command;
         json params;
         std::string expected;
     } cases[] = {
-        {"arrange.bringForward", {{"id", 2}}, "ACBD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 2}, {"toFront", true}}, "ACDB | 5 6 | 7 8"},
-        {"arrange.sendBackward", {{"id", 2}}, "BACD | 5 6 | 7 8"},
-        {"arrange.sendBackward", {{"id", 3}, {"toBack", true}}, "CABD | 5 6 | 7 8"},
+        {"arrange.bringForward", {{"id", 2}}, "ACBD5678"},
+        {"arrange.bringForward", {{"id", 2}, {"toFront", true}}, "ACD5678B"},
+        {"arrange.sendBackward", {{"id", 2}}, "BACD5678"},
+        {"arrange.sendBackward", {{"id", 3}, {"toBack", true}}, "CABD5678"},
         // The flag means "to the end" in the command's own direction.
-        {"arrange.sendBackward", {{"id", 3}, {"toFront", true}}, "CABD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 1}, {"toBack", true}}, "BCDA | 5 6 | 7 8"},
+        {"arrange.sendBackward", {{"id", 3}, {"toFront", true}}, "CABD5678"},
+        {"arrange.bringForward", {{"id", 1}, {"toBack", true}}, "BCD5678A"},
         // "toFront" as a boolean decides, even false; otherwise "toBack" does.
-        {"arrange.bringForward", {{"id", 1}, {"toFront", false}, {"toBack", true}}, "BACD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 1}, {"toFront", "yes"}, {"toBack", true}}, "BCDA | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 4}}, "ABCD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 4}, {"toFront", true}}, "ABCD | 5 6 | 7 8"},
-        {"arrange.sendBackward", {{"id", 1}}, "ABCD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 99}}, "ABCD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 7}, {"kind", "chart"}}, "ABCD | 5 6 | 8 7"},
-        {"arrange.sendBackward", {{"id", 6}, {"kind", "image"}}, "ABCD | 6 5 | 7 8"},
-        {"arrange.bringForward", {{"id", 7}, {"kind", "Chart"}}, "ABCD | 5 6 | 7 8"},
-        {"arrange.bringForward", {{"id", 2}, {"kind", "image"}}, "ABCD | 5 6 | 7 8"},
+        {"arrange.bringForward", {{"id", 1}, {"toFront", false}, {"toBack", true}}, "BACD5678"},
+        {"arrange.bringForward", {{"id", 1}, {"toFront", "yes"}, {"toBack", true}}, "BCD5678A"},
+        // One order for every kind: a shape passes a picture, a chart goes under the shapes.
+        {"arrange.bringForward", {{"id", 4}}, "ABC5D678"},
+        {"arrange.bringForward", {{"id", 4}, {"toFront", true}}, "ABC5678D"},
+        {"arrange.sendBackward", {{"id", 5}, {"kind", "image"}}, "ABC5D678"},
+        {"arrange.sendBackward", {{"id", 7}, {"kind", "chart"}, {"toBack", true}}, "7ABCD568"},
+        {"arrange.sendBackward", {{"id", 1}}, "ABCD5678"},
+        {"arrange.bringForward", {{"id", 8}, {"kind", "chart"}}, "ABCD5678"},
+        {"arrange.bringForward", {{"id", 99}}, "ABCD5678"},
+        {"arrange.bringForward", {{"id", 7}, {"kind", "chart"}}, "ABCD5687"},
+        {"arrange.sendBackward", {{"id", 6}, {"kind", "image"}}, "ABCD6578"},
+        {"arrange.bringForward", {{"id", 7}, {"kind", "Chart"}}, "ABCD5678"},
+        {"arrange.bringForward", {{"id", 2}, {"kind", "image"}}, "ABCD5678"},
         {"arrange.bringForward", json::object(), missing_id},
         {"arrange.bringForward", {{"id", "3"}}, missing_id},
         {"arrange.sendBackward", {{"id", 2.0}}, missing_id},
@@ -121,7 +130,7 @@ TEST(Arrange, StackingIsOneUndoStep) {
     ASSERT_EQ(session.active_doc()->undo.size(), 1u);
     EXPECT_EQ(session.active_doc()->undo.back().label, "Bring Forward");
     EXPECT_FALSE(exec(session, "edit.undo").starts_with("error"));
-    EXPECT_EQ(stacking(session), "ABCD | 5 6 | 7 8");
+    EXPECT_EQ(stacking(session), "ABCD5678");
 }
 
 // Column B is 100 wide, so column C starts at 164. Shape 1 spans x 10..120 and
@@ -249,6 +258,52 @@ TEST(SelectionPane, ListsShapesPicturesAndChartsBackToFront) {
     EXPECT_EQ(exec(session, "arrange.selectionPane"), "[]");
     session.active_doc()->wb.make_mut().active_sheet = 2;
     EXPECT_EQ(exec(session, "arrange.selectionPane"), "error: no workbook open");
+}
+
+// What the selection pane lists, back to front, as "kind id" words.
+std::string listed(Session& session) {
+    std::string out;
+    for (const json& entry : json::parse(exec(session, "arrange.selectionPane")))
+        out += (out.empty() ? "" : " ") + entry["kind"].get<std::string>() + " " + entry["id"].dump();
+    return out;
+}
+
+TEST(Arrange, NewObjectsGoOnTopAndOneOrderTravelsThroughUndoAndSheetCopies) {
+    auto book = book_of({"Sheet1"});
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.set_value(0, 0, orlith_core::value::Value::number(1));
+    sheet.set_value(1, 0, orlith_core::value::Value::number(2));
+    sheet.shapes = {shape_of(1)};
+    sheet.stacking = {{ObjectKind::Shape, 1}};
+    Session session = session_with(std::move(book));
+    const json chart = json::parse(exec(session, "insert.chart", {{"range", "A1:A2"}, {"at", "C2"}}));
+    const std::string png = orlith_engine::io::base64_encode(orlith_testing::png_file(2, 2));
+    const json picture = json::parse(exec(session, "insert.picture", {{"base64", png}, {"at", "D4"}}));
+    const std::string c = chart["chart"].dump(), p = picture["image"].dump();
+    ASSERT_EQ(listed(session), "shape 1 chart " + c + " image " + p);
+
+    exec(session, "arrange.sendBackward", {{"kind", "image"}, {"id", picture["image"]}});
+    EXPECT_EQ(listed(session), "shape 1 image " + p + " chart " + c);
+    const json text_box = json::parse(exec(session, "insert.textBox", {{"text", "Note"}}));
+    const std::string t = text_box["shape"].dump();
+    EXPECT_EQ(listed(session), "shape 1 image " + p + " chart " + c + " shape " + t);
+    exec(session, "object.delete", {{"kind", "chart"}, {"id", chart["chart"]}});
+    EXPECT_EQ(listed(session), "shape 1 image " + p + " shape " + t);
+    exec(session, "edit.undo");
+    exec(session, "edit.undo");
+    exec(session, "edit.undo");
+    EXPECT_EQ(listed(session), "shape 1 chart " + c + " image " + p);
+
+    // The copy's objects take new ids and keep their places.
+    exec(session, "arrange.bringForward", {{"id", 1}, {"toFront", true}});
+    ASSERT_EQ(exec(session, "sheet.move", {{"to", 1}, {"copy", true}}), "null");
+    const Sheet& twin = sheet_at(session, 1);
+    ASSERT_EQ(twin.charts.size(), 1u);
+    ASSERT_EQ(twin.images.size(), 1u);
+    ASSERT_NE(twin.charts[0].id, chart["chart"].get<std::uint32_t>());
+    session.active_doc()->wb.make_mut().active_sheet = 1;
+    EXPECT_EQ(listed(session), "chart " + std::to_string(twin.charts[0].id) + " image " +
+                                   std::to_string(twin.images[0].id) + " shape " + std::to_string(twin.shapes[0].id));
 }
 
 }  // namespace

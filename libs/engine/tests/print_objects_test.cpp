@@ -305,6 +305,38 @@ TEST_F(PrintObjects, Charts) {
         EXPECT_NE(objects("A1:J30", scale).find(size), std::string::npos) << scale << ": " << page.content;
 }
 
+TEST_F(PrintObjects, ObjectsPrintInTheSheetsStackingOrder) {
+    using orlith_model::features::ObjectKind;
+    put("A1", Value::number(1));
+    put("A2", Value::number(2));
+    orlith_model::features::Chart chart;
+    chart.id = 1;
+    chart.anchor = anchor("C2", 300, 200);
+    chart.title = "Sales";
+    orlith_model::features::Series series;
+    series.values = "Sheet1!$A$1:$A$2";
+    chart.series.push_back(series);
+    sheet().charts.push_back(chart);
+    picture(anchor("D4", 60, 40), png_file(4, 4));
+    sheet().images[0].id = 2;
+    const struct {
+        std::vector<orlith_model::features::ObjectKey> stacking;
+        bool picture_on_top;
+    } cases[] = {
+        {{{ObjectKind::Chart, 1}, {ObjectKind::Image, 2}}, true},
+        {{{ObjectKind::Image, 2}, {ObjectKind::Chart, 1}}, false},
+    };
+    for (const auto& c : cases) {
+        sheet().stacking = c.stacking;
+        const std::string out = objects("A1:J30");
+        const auto chart_at = out.find("(Sales) Tj");
+        const auto picture_at = out.find("/Im");
+        ASSERT_NE(chart_at, std::string::npos);
+        ASSERT_NE(picture_at, std::string::npos);
+        EXPECT_EQ(picture_at > chart_at, c.picture_on_top) << out;
+    }
+}
+
 TEST_F(PrintObjects, PdfimagesSeesTheRaster) {
     if (std::system("command -v pdfimages >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfimages is not installed";
     picture(anchor("A1", 200, 150), jpeg_file(4000, 3000));

@@ -145,7 +145,7 @@ TEST(SheetJson, ReaderFailures) {
          "unknown variant `page`, expected one of `normal`, `pageLayout`, `pageBreakPreview`"},
         {with_key(base, "hyperlinks", R"({"B2:C3": {"target": "", "tooltip": null, "external": false}})"),
          "invalid cell reference `B2:C3`"},
-        {first_27.dump(), "invalid length 29, expected struct Sheet with 35 elements"},
+        {first_27.dump(), "invalid length 29, expected struct Sheet with 36 elements"},
         {"5", "invalid type: integer `5`, expected struct Sheet"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "orlith_pages/wrap.h"
 #include "orlith_pages/image/decode_image.h"
 #include "orlith_pages/image/image_size.h"
+#include "orlith_model/sheet/stacking.h"
 #include "orlith_model/sheet/workbook.h"
 #include "raster.h"
 #include "shape.h"
@@ -22,6 +23,7 @@ namespace orlith_pages {
 namespace {
 
 using orlith_core::value::Value;
+using orlith_model::features::ObjectKind;
 using orlith_model::features::ShapeKind;
 
 constexpr image::Limits PICTURE_LIMITS{0xFFFF'FFFFu, MAX_PICTURE_PIXELS, std::size_t{512} << 20};
@@ -76,6 +78,15 @@ void draw_picture(orlith_pdf::Page& page, std::span<const std::uint8_t> bytes, c
     if (const auto raster = image::resize_rgba(*image, to.width, to.height)) draw_raster(page, *raster, r.x, r.y, r.w, r.h);
 }
 
+void draw_chart_on_page(orlith_pdf::Page& page, const Block& body, const orlith_model::features::Chart& chart,
+                        const Block::Rect& r, const PdfMeasure& measure) {
+    const auto data = orlith_chart::resolve::resolve(*body.workbook, body.sheet_index, chart);
+    // Page points per chart point: the print scale.
+    const float k = body.k / orlith_chart::render::POINTS_PER_PIXEL;
+    const auto prims = orlith_chart::render::render(chart, data, measure, r.w / k, r.h / k);
+    draw_prims(page, prims, {r.x, r.y, k});
+}
+
 }  // namespace
 
 void draw_objects(orlith_pdf::Page& page, const Block& body) {
@@ -83,21 +94,20 @@ void draw_objects(orlith_pdf::Page& page, const Block& body) {
     const auto& sheet = *body.sheet;
     const ObjectPlace place(body);
     draw_sparklines(page, body);
-    for (const auto& image : sheet.images)
-        if (const auto r = place.visible(image.anchor)) draw_picture(page, image.data.view(), *r);
-    for (const auto& shape : sheet.shapes) {
-        const bool line = shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow;
-        if (const auto r = place.visible(shape.anchor, line)) draw_shape(page, shape, *body.workbook, *r, body.k, body.scale);
-    }
     const PdfMeasure measure;
-    for (const auto& chart : sheet.charts) {
-        const auto r = place.visible(chart.anchor);
-        if (!r) continue;
-        const auto data = orlith_chart::resolve::resolve(*body.workbook, body.sheet_index, chart);
-        // Page points per chart point: the print scale.
-        const float k = body.k / orlith_chart::render::POINTS_PER_PIXEL;
-        const auto prims = orlith_chart::render::render(chart, data, measure, r->w / k, r->h / k);
-        draw_prims(page, prims, {r->x, r->y, k});
+    for (const orlith_model::sheet::Stacked& object : orlith_model::sheet::stacking_order(sheet)) {
+        if (object.kind == ObjectKind::Image) {
+            const auto& image = sheet.images[object.index];
+            if (const auto r = place.visible(image.anchor)) draw_picture(page, image.data.view(), *r);
+        } else if (object.kind == ObjectKind::Shape) {
+            const auto& shape = sheet.shapes[object.index];
+            const bool line = shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow;
+            if (const auto r = place.visible(shape.anchor, line))
+                draw_shape(page, shape, *body.workbook, *r, body.k, body.scale);
+        } else if (object.kind == ObjectKind::Chart) {
+            const auto& chart = sheet.charts[object.index];
+            if (const auto r = place.visible(chart.anchor)) draw_chart_on_page(page, body, chart, *r, measure);
+        }
     }
 }
 

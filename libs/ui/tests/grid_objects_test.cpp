@@ -175,6 +175,29 @@ TEST_F(GridObjects, HitFindsTheTopmostObjectWithItsSlack) {
     EXPECT_EQ(orlith_ui::chartview::hit(geo(), shown(), {x0 + 60, y5})->rect, rect_of(at("A5", 50, 0, 100, 50)));
 }
 
+TEST_F(GridObjects, HitFollowsTheStackingOrderAcrossKinds) {
+    using orlith_model::features::ObjectKind;
+    add_chart(1, at("A5", 0, 0, 100, 50));
+    add_image(2, at("A5", 20, 10, 40, 20));
+    add_shape(3, ShapeKind::Rectangle, at("A5", 20, 10, 40, 20));
+    const Vec2 inside_all{geo().x(0) + 30, geo().y(4) + 20};
+    const struct {
+        std::vector<orlith_model::features::ObjectKey> stacking;
+        std::pair<std::string_view, std::uint32_t> expected;
+    } cases[] = {
+        {{{ObjectKind::Shape, 3}, {ObjectKind::Image, 2}, {ObjectKind::Chart, 1}}, {"chart", 1u}},
+        {{{ObjectKind::Chart, 1}, {ObjectKind::Shape, 3}, {ObjectKind::Image, 2}}, {"image", 2u}},
+        {{{ObjectKind::Image, 2}, {ObjectKind::Chart, 1}}, {"shape", 3u}},  // the unnamed lie above
+    };
+    for (const auto& c : cases) {
+        sheet().stacking = c.stacking;
+        frame();
+        const auto hit = orlith_ui::chartview::hit(geo(), shown(), inside_all);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(std::pair(hit->kind, hit->id), c.expected);
+    }
+}
+
 TEST_F(GridObjects, HitFollowsFrozenAndScrolledRows) {
     sheet().freeze = std::pair<std::uint32_t, std::uint32_t>{2, 0};
     add_chart(1, at("A2", 0, 0, 100, 10));  // in the frozen rows

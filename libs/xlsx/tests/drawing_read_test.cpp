@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "book_fixtures.h"
+#include "orlith_model/sheet/stacking.h"
 #include "orlith_xlsx/drawing/read.h"
+#include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/write/write_xlsx.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "show_drawing.h"
 #include "zip_fixtures.h"
@@ -382,4 +385,46 @@ TEST(DrawingRead, MarkersClampAndTrimTheirNumbers) {
     EXPECT_EQ(read("<col> +3 </col><row>1048576</row><colOff>9525</colOff><rowOff>1e3</rowOff>"),
               (drawing::Marker{1'048'575, 3, 1.0f, 0.0f}));
     EXPECT_EQ(read("<row>99999999999999999999</row><colOff>-9525</colOff>"), (drawing::Marker{0, 0, 0.0f, 0.0f}));
+}
+
+namespace {
+
+// The objects of a drawing part's anchors in document order, by element name.
+std::string drawn_objects(std::string_view drawing_xml) {
+    auto root = xml::parse(drawing_xml);
+    if (!root) return root.error().display();
+    std::string out;
+    for (const xml::El& anchor : root->children)
+        for (const xml::El& object : anchor.children)
+            if (object.name == "pic" || object.name == "graphicFrame" || object.name == "sp")
+                out += (out.empty() ? "" : " ") + object.name;
+    return out;
+}
+
+}  // namespace
+
+TEST(DrawingRead, ObjectsStackInAnchorOrderAndASaveKeepsIt) {
+    // As LibreOffice writes it: two charts, a picture dragged over them, then a shape on top.
+    const Drawn drawn = {
+        anchored(frame(CHART_URI, R"(<c:chart r:id="rC"/>)")) + anchored(frame(CHART_URI, R"(<c:chart r:id="rD"/>)")) +
+            anchored(picture(R"(r:embed="rA")")) + anchored(PLAIN_SHAPE),
+        {rel("rA", "image", "../media/a.png"), rel("rC", "chart", "../charts/chart1.xml"),
+         rel("rD", "chart", "../charts/chart2.xml")},
+        {{"xl/media/a.png", "png"}, {"xl/charts/chart1.xml", BAR_PART}, {"xl/charts/chart2.xml", BAR_PART}},
+    };
+    const auto read = imported(drawing_book(drawn));
+    const auto& sheet = *read.workbook.sheets[0];
+    std::string kinds;
+    for (const auto& object : orlith_model::sheet::stacking_order(sheet))
+        kinds += std::string(kinds.empty() ? "" : " ") +
+                 std::string(orlith_model::features::OBJECT_KIND_NAMES[static_cast<int>(object.kind)]);
+    EXPECT_EQ(kinds, "chart chart image shape");
+
+    const auto saved = write::write_xlsx(read.workbook, XlsxKind::Xlsx);
+    ASSERT_TRUE(saved) << saved.error().display();
+    auto package = package::Package::open(*saved);
+    ASSERT_TRUE(package) << package.error().display();
+    const auto part = package->read_limited(DRAWING, 1 << 20);
+    ASSERT_TRUE(part && *part);
+    EXPECT_EQ(drawn_objects(**part), "graphicFrame graphicFrame pic sp");
 }

@@ -410,21 +410,39 @@ TEST(DrawingWrite, ShapeTextParagraphsAndRuns) {
     EXPECT_EQ(element(formatted_without_text).find("txBody"), std::string::npos);
 }
 
-TEST(DrawingWrite, SheetObjectsNumberPicturesChartsThenShapes) {
+TEST(DrawingWrite, SheetObjectsAreWrittenInStackingOrder) {
+    using orlith_model::features::ObjectKey;
+    using orlith_model::features::ObjectKind;
     auto book = Workbook::make();
     auto& sheet = *book.sheet_mut(0);
     sheet.images = {image({0x89, 'P', 'N', 'G'}, "image/png")};
+    sheet.images[0].id = 1;
     sheet.charts = {chart(ChartKind::ColumnClustered)};
+    sheet.charts[0].id = 2;
     Shape stroke = shape(ShapeKind::Ink, "0,0;10,5");
     stroke.line = Color::Rgb(0x112233);
+    stroke.id = 4;
     sheet.shapes = {shape(ShapeKind::Rectangle), stroke};
-    write::Out out;
-    (void)sheet_write::write_sheet(book, 0, false, out);
-    const auto part = std::find_if(out.parts.begin(), out.parts.end(),
-                                   [](const auto& p) { return p.name == "xl/drawings/drawing1.xml"; });
-    ASSERT_NE(part, out.parts.end());
-    EXPECT_EQ(missing_in_order(part->bytes, {"id=\"2\" name=\"Picture 1\"", "r:embed=\"rId1\"",
-                                             "id=\"3\" name=\"Chart 2\"", "<c:chart r:id=\"rId2\"/>",
-                                             "id=\"4\" name=\"Shape 3\"", "id=\"5\" name=\"Ink 5\"", "<a:custGeom>"}),
-              "");
+    sheet.shapes[0].id = 3;
+    const struct {
+        std::vector<ObjectKey> stacking;
+        std::vector<std::string> in_order;
+    } cases[] = {
+        // Unnamed objects: shapes, pictures, then charts.
+        {{},
+         {"id=\"2\" name=\"Shape 1\"", "id=\"3\" name=\"Ink 3\"", "<a:custGeom>", "id=\"4\" name=\"Picture 3\"",
+          "r:embed=\"rId1\"", "id=\"5\" name=\"Chart 4\"", "<c:chart r:id=\"rId2\"/>"}},
+        {{{ObjectKind::Shape, 4}, {ObjectKind::Chart, 2}, {ObjectKind::Shape, 3}, {ObjectKind::Image, 1}},
+         {"id=\"2\" name=\"Ink 2\"", "<a:custGeom>", "id=\"3\" name=\"Chart 2\"", "<c:chart r:id=\"rId1\"/>",
+          "id=\"4\" name=\"Shape 3\"", "id=\"5\" name=\"Picture 4\"", "r:embed=\"rId2\""}},
+    };
+    for (const auto& c : cases) {
+        sheet.stacking = c.stacking;
+        write::Out out;
+        (void)sheet_write::write_sheet(book, 0, false, out);
+        const auto part = std::find_if(out.parts.begin(), out.parts.end(),
+                                       [](const auto& p) { return p.name == "xl/drawings/drawing1.xml"; });
+        ASSERT_NE(part, out.parts.end());
+        EXPECT_EQ(missing_in_order(part->bytes, c.in_order), "") << part->bytes;
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -64,4 +66,33 @@ TEST_F(OrlithTaskPanes, SelectionPaneBringsTheBackStrokeForward) {
     const json after = agent->ask_until("arrange.selectionPane", json::object(),
                                         [&](const json& listed) { return listed != before; });
     EXPECT_EQ(after[1]["id"], before[0]["id"]) << after;
+}
+
+TEST_F(OrlithTaskPanes, SelectionPaneListsAPictureOverAChartFirstAndSendsItBack) {
+    for (const auto& [cell, input] : {std::pair{"A1", "1"}, std::pair{"A2", "2"}})
+        ASSERT_EQ(agent->ask("cell.set", {{"cell", cell}, {"input", input}})["ok"], true) << cell;
+    ASSERT_EQ(agent->ask("selection.set", {{"range", "A1:A2"}})["ok"], true);
+    const json chart = agent->ask("command", {{"command", "insert.chart"}, {"params", {{"at", "C2"}}}});
+    ASSERT_EQ(chart["ok"], true) << chart;
+    const std::string one_pixel_png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    const json picture = agent->ask(
+        "command", {{"command", "insert.picture"}, {"params", {{"base64", one_pixel_png}, {"at", "D4"}}}});
+    ASSERT_EQ(picture["ok"], true) << picture;
+    const std::string chart_row = "Chart " + chart["result"]["chart"].dump();
+    const std::string picture_row = "Picture " + picture["result"]["image"].dump();
+    const auto rows_of = [](const json& pane) {
+        std::vector<std::string> rows;
+        for (const auto& item : pane["items"])
+            if (item["role"] == "row") rows.push_back(item["label"].get<std::string>());
+        return rows;
+    };
+
+    agent->ask("ui.dialog", {{"name", "selectionPane"}});
+    const json pane = pane_when("selection", [](const json& p) { return count_of(p, "row") == 2; });
+    EXPECT_EQ(rows_of(pane), (std::vector<std::string>{picture_row, chart_row}));  // the top object first
+
+    agent->ask("ui.click", nth_centre(pane, "Send Backward", 0));
+    const json sent = pane_when("selection", [&](const json& p) { return rows_of(p) == std::vector<std::string>{chart_row, picture_row}; });
+    EXPECT_EQ(rows_of(sent), (std::vector<std::string>{chart_row, picture_row}));
 }

@@ -19,6 +19,7 @@
 #include "orlith_model/doc/protection.h"
 #include "orlith_model/doc/slicer.h"
 #include "orlith_model/doc/sparkline.h"
+#include "orlith_model/doc/stacking.h"
 #include "orlith_model/doc/store.h"
 #include "orlith_model/doc/style.h"
 #include "orlith_model/doc/table.h"
@@ -130,6 +131,7 @@ struct orlith_core::json::Record<orlith_model::sheet::Sheet> {
         field<&Sheet::view_active>("view_active"),
         field<&Sheet::view_top_left>("view_top_left"),
         field<&Sheet::view>("view", Missing::Default),
+        field<&Sheet::stacking>("stacking", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 

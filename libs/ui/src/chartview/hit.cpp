@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "orlith_model/sheet/stacking.h"
+
 namespace orlith_ui::chartview {
 
 namespace {
@@ -40,18 +42,31 @@ bool inside(const gui::Rect& r, float grown, gui::Vec2 p) noexcept {
     return r.min.x - grown <= p.x && p.x <= r.max.x + grown && r.min.y - grown <= p.y && p.y <= r.max.y + grown;
 }
 
-template <typename List>
-std::optional<ObjectHit> topmost(const grid::Geo& geo, const Reach& reach, const List& objects,
-                                 std::string_view kind, float grown, gui::Vec2 p) {
-    // Later objects lie on top. (No std::views here: clang 14 cannot use libstdc++ 12's.)
-    for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
-        const auto& a = object->anchor;
-        if (starts_beyond(geo, reach, a)) continue;
-        // Across first: columns rarely have sizes of their own, rows often do, so their lookup costs more.
-        const float left = geo.x(a.cell.col) + a.dx * geo.scale;
-        if (p.x < left - grown || p.x > left + a.width * geo.scale + grown) continue;
-        const gui::Rect r = anchor_rect(geo, a);
-        if (inside(r, grown, p)) return ObjectHit{kind, object->id, r};
+// Whether the pointer is on the object's box grown by `grown` pixels on each side.
+bool reaches(const grid::Geo& geo, const Reach& reach, const orlith_model::features::Anchor& a, float grown,
+             gui::Vec2 p) {
+    if (starts_beyond(geo, reach, a)) return false;
+    // Across first: columns rarely have sizes of their own, rows often do, so their lookup costs more.
+    const float left = geo.x(a.cell.col) + a.dx * geo.scale;
+    if (p.x < left - grown || p.x > left + a.width * geo.scale + grown) return false;
+    return inside(anchor_rect(geo, a), grown, p);
+}
+
+template <typename T>
+std::optional<ObjectHit> hit_one(const grid::Geo& geo, const Reach& reach, const T& object, std::string_view kind,
+                                 float grown, gui::Vec2 p) {
+    if (!reaches(geo, reach, object.anchor, grown, p)) return std::nullopt;
+    return ObjectHit{kind, object.id, anchor_rect(geo, object.anchor)};
+}
+
+std::optional<ObjectHit> hit_stacked(const grid::Geo& geo, const Reach& reach, const orlith_model::sheet::Sheet& sheet,
+                                     orlith_model::sheet::Stacked object, gui::Vec2 p) {
+    using orlith_model::features::ObjectKind;
+    switch (object.kind) {
+        case ObjectKind::Slicer: return hit_one(geo, reach, sheet.slicers[object.index], "slicer", 0, p);
+        case ObjectKind::Chart: return hit_one(geo, reach, sheet.charts[object.index], "chart", MOST_SLACK, p);
+        case ObjectKind::Image: return hit_one(geo, reach, sheet.images[object.index], "image", 0, p);
+        case ObjectKind::Shape: return hit_one(geo, reach, sheet.shapes[object.index], "shape", 3, p);
     }
     return std::nullopt;
 }
@@ -67,10 +82,11 @@ gui::Rect anchor_rect(const grid::Geo& geo, const orlith_model::features::Anchor
 std::optional<ObjectHit> hit(const grid::Geo& geo, const orlith_model::sheet::Sheet& sheet, gui::Vec2 pointer) {
     if (!inside(geo.cells, 0, pointer)) return std::nullopt;
     const Reach r = reach(geo, pointer);
-    if (auto found = topmost(geo, r, sheet.slicers, "slicer", 0, pointer)) return found;
-    if (auto found = topmost(geo, r, sheet.charts, "chart", MOST_SLACK, pointer)) return found;
-    if (auto found = topmost(geo, r, sheet.images, "image", 0, pointer)) return found;
-    return topmost(geo, r, sheet.shapes, "shape", 3, pointer);
+    const auto order = orlith_model::sheet::stacking_order(sheet);
+    // Later objects lie on top. (No std::views here: clang 14 cannot use libstdc++ 12's.)
+    for (auto object = order.rbegin(); object != order.rend(); ++object)
+        if (auto found = hit_stacked(geo, r, sheet, *object, pointer)) return found;
+    return std::nullopt;
 }
 
 }  // namespace orlith_ui::chartview

@@ -5,6 +5,7 @@
 
 #include "orlith_chart/chart.h"
 #include "orlith_chart/resolve.h"
+#include "orlith_model/sheet/stacking.h"
 #include "orlith_ui/cell_pictures/cell_pictures.h"
 #include "orlith_ui/chartview/hit.h"
 #include "orlith_ui/chartview/paint_prims.h"
@@ -16,7 +17,9 @@ namespace orlith_ui::chartview {
 
 namespace {
 
+using orlith_model::features::ObjectKind;
 using orlith_model::sheet::Sheet;
+using orlith_model::sheet::Stacked;
 
 constexpr gui::Rgba FRAME = gui::Rgba::opaque(0x787878);
 constexpr gui::Rgba HANDLE_RING = gui::Rgba::opaque(0x646464);
@@ -89,36 +92,49 @@ std::vector<PaintedObject> paint_objects(const SheetApp& app, gui::Context& ctx,
     const bool editing_here = edit && doc && edit->document == doc->uid && edit->sheet == sheet_index;
     const auto selected = [&](std::uint32_t id) { return app.selected_object == id; };
 
-    for (const auto& shape : sheet.shapes) {
-        const gui::Rect r = anchor_rect(geo, shape.anchor);
-        if (!gui::touch(r, clip)) continue;
-        painted(painter, out, r, [&] {
-            paint_shape(painter, book, shape, r, geo.scale, editing_here && edit->shape == shape.id);
-            if (shape.kind == orlith_model::features::ShapeKind::TextBox && selected(shape.id))
-                selection_frame(painter, r);
-        });
-    }
-    for (const auto& image : sheet.images) {
-        const gui::Rect r = anchor_rect(geo, image.anchor);
-        if (!gui::touch(r, clip)) continue;
-        painted(painter, out, r, [&] {
-            cell_pictures::paint_floating(ctx, painter, r, image.data);
-            if (selected(image.id)) selection_frame(painter, r);
-        });
-    }
-    for (const auto& chart : sheet.charts) {
-        const gui::Rect r = anchor_rect(geo, chart.anchor);
-        if (!gui::touch(r, clip)) continue;
-        painted(painter, out, r, [&] {
-            paint_chart_object(painter, geo, book, sheet_index, chart, r);
-            if (!selected(chart.id)) return;
-            selection_frame(painter, r);
-            source_outline(painter, geo, book, sheet_index, sheet, chart);
-        });
-    }
-    for (const auto& slicer : sheet.slicers) {
-        const gui::Rect r = anchor_rect(geo, slicer.anchor);
-        if (gui::touch(r, clip)) paint_slicer(painter, book, sheet_index, slicer, r, geo.scale, selected(slicer.id), tokens);
+    for (const Stacked& object : orlith_model::sheet::stacking_order(sheet)) {
+        switch (object.kind) {
+            case ObjectKind::Shape: {
+                const auto& shape = sheet.shapes[object.index];
+                const gui::Rect r = anchor_rect(geo, shape.anchor);
+                if (!gui::touch(r, clip)) break;
+                painted(painter, out, r, [&] {
+                    paint_shape(painter, book, shape, r, geo.scale, editing_here && edit->shape == shape.id);
+                    if (shape.kind == orlith_model::features::ShapeKind::TextBox && selected(shape.id))
+                        selection_frame(painter, r);
+                });
+                break;
+            }
+            case ObjectKind::Image: {
+                const auto& image = sheet.images[object.index];
+                const gui::Rect r = anchor_rect(geo, image.anchor);
+                if (!gui::touch(r, clip)) break;
+                painted(painter, out, r, [&] {
+                    cell_pictures::paint_floating(ctx, painter, r, image.data);
+                    if (selected(image.id)) selection_frame(painter, r);
+                });
+                break;
+            }
+            case ObjectKind::Chart: {
+                const auto& chart = sheet.charts[object.index];
+                const gui::Rect r = anchor_rect(geo, chart.anchor);
+                if (!gui::touch(r, clip)) break;
+                painted(painter, out, r, [&] {
+                    paint_chart_object(painter, geo, book, sheet_index, chart, r);
+                    if (!selected(chart.id)) return;
+                    selection_frame(painter, r);
+                    source_outline(painter, geo, book, sheet_index, sheet, chart);
+                });
+                break;
+            }
+            case ObjectKind::Slicer: {
+                const auto& slicer = sheet.slicers[object.index];
+                const gui::Rect r = anchor_rect(geo, slicer.anchor);
+                if (gui::touch(r, clip))
+                    paint_slicer(painter, book, sheet_index, slicer, r, geo.scale, selected(slicer.id), tokens);
+                break;
+            }
+        }
     }
     return out;
 }

@@ -16,6 +16,7 @@ namespace {
 using orlith_core::Result;
 using orlith_model::features::Anchor;
 using orlith_model::features::Image;
+using orlith_model::features::ObjectKind;
 using orlith_model::features::SharedBytes;
 using orlith_model::sheet::Sheet;
 
@@ -77,6 +78,7 @@ Result<void, IoError> read_picture(Drawing& drawing, const xml::El& pic, const A
     image.id = drawing.ctx.take_id();
     image.data = SharedBytes(std::move(**bytes));
     image.mime = std::string(mime_of_part(rel->target));
+    drawing.sheet.stacking.push_back({ObjectKind::Image, image.id});
     drawing.sheet.images.push_back(std::move(image));
     return {};
 }
@@ -106,6 +108,7 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
     }
     read->anchor = anchor;
     read->id = drawing.ctx.take_id();
+    drawing.sheet.stacking.push_back({ObjectKind::Chart, read->id});
     drawing.sheet.charts.push_back(std::move(*read));
     return {};
 }
@@ -115,6 +118,7 @@ Result<void, IoError> read_object(Drawing& drawing, const xml::El& object, const
         if (object.child("spPr") == nullptr) return {};
         auto shape = read_shape(object, anchor, drawing.ctx.theme);
         shape.id = drawing.ctx.take_id();
+        drawing.sheet.stacking.push_back({ObjectKind::Shape, shape.id});
         drawing.sheet.shapes.push_back(std::move(shape));
         return {};
     }
@@ -138,6 +142,7 @@ Result<void, IoError> read_drawing_objects(read::Ctx& ctx, std::string_view path
     auto rels = ctx.pkg.checked_rels(path);
     if (!rels) return rels.error();
     Drawing drawing{ctx, std::move(*rels), sheet};
+    // Each object read joins the sheet's stacking order on top: a later anchor lies above.
     for (const xml::El& child : (*root)->children) {
         if (!is_anchor(child.name)) continue;
         const auto anchor = read_anchor(child, sheet);
@@ -155,12 +160,14 @@ Result<void, IoError> read_drawing(read::Ctx& ctx, std::string_view path, Sheet&
     const std::size_t images = sheet.images.size();
     const std::size_t charts = sheet.charts.size();
     const std::size_t shapes = sheet.shapes.size();
+    const std::size_t stacked = sheet.stacking.size();
     auto read = read_drawing_objects(ctx, path, sheet);
     if (read || read.error().kind == IoError::Kind::TooLarge) return read;
     // What the drawing added before it failed goes with it.
     sheet.images.erase(sheet.images.begin() + std::ptrdiff_t(images), sheet.images.end());
     sheet.charts.erase(sheet.charts.begin() + std::ptrdiff_t(charts), sheet.charts.end());
     sheet.shapes.erase(sheet.shapes.begin() + std::ptrdiff_t(shapes), sheet.shapes.end());
+    sheet.stacking.erase(sheet.stacking.begin() + std::ptrdiff_t(stacked), sheet.stacking.end());
     ctx.report.warn("skipped the drawing of sheet " + sheet.name + ": " + read.error().display());
     return {};
 }

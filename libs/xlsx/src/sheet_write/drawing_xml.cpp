@@ -1,3 +1,4 @@
+#include "orlith_model/sheet/stacking.h"
 #include "orlith_xlsx/chart/write.h"
 #include "orlith_xlsx/chartex/write.h"
 #include "orlith_xlsx/drawing/media_type.h"
@@ -31,6 +32,16 @@ std::string chart_parts(const orlith_model::workbook::Workbook& book, std::size_
     return rels.add_uri(write::uri::CHARTEX_REL, "../charts/chartEx" + c + ".xml");
 }
 
+// The picture's media part; returns the drawing's relationship id for it.
+std::string picture_part(const orlith_model::features::Image& image, write::Rels& rels, write::Out& out) {
+    const std::string n = std::to_string(++out.last_image);
+    const std::string ext(drawing::image_ext(image.mime, image.data.view()));
+    out.default_type(ext, drawing::image_content_type(ext));
+    const auto bytes = image.data.view();
+    out.part("xl/media/image" + n + "." + ext, std::string(bytes.begin(), bytes.end()));
+    return rels.add("image", "../media/image" + n + "." + ext);
+}
+
 }  // namespace
 
 void drawing_xml(std::string& xml, const orlith_model::workbook::Workbook& book, std::size_t sheet_index,
@@ -40,19 +51,25 @@ void drawing_xml(std::string& xml, const orlith_model::workbook::Workbook& book,
     const std::string d = std::to_string(++out.last_drawing);
     write::Rels rels;
     std::vector<Obj> objects;
-    for (const auto& image : sheet.images) {
-        if (image.data.empty()) continue;
-        const std::string n = std::to_string(++out.last_image);
-        const std::string ext(drawing::image_ext(image.mime, image.data.view()));
-        out.default_type(ext, drawing::image_content_type(ext));
-        const auto bytes = image.data.view();
-        out.part("xl/media/image" + n + "." + ext, std::string(bytes.begin(), bytes.end()));
-        objects.push_back({Obj::Kind::Picture, image, rels.add("image", "../media/image" + n + "." + ext)});
+    // In stacking order: a drawing's later anchors lie on top.
+    for (const orlith_model::sheet::Stacked& object : orlith_model::sheet::stacking_order(sheet)) {
+        switch (object.kind) {
+            case orlith_model::features::ObjectKind::Image: {
+                const auto& image = sheet.images[object.index];
+                if (!image.data.empty()) objects.push_back({Obj::Kind::Picture, image, picture_part(image, rels, out)});
+                break;
+            }
+            case orlith_model::features::ObjectKind::Chart: {
+                const auto& chart = sheet.charts[object.index];
+                objects.push_back({Obj::Kind::Chart, chart, chart_parts(book, sheet_index, chart, rels, out)});
+                break;
+            }
+            case orlith_model::features::ObjectKind::Shape:
+                objects.push_back({Obj::Kind::Shape, sheet.shapes[object.index], ""});
+                break;
+            case orlith_model::features::ObjectKind::Slicer: break;  // slicers are not written to the file
+        }
     }
-    for (const auto& chart : sheet.charts) {
-        objects.push_back({Obj::Kind::Chart, chart, chart_parts(book, sheet_index, chart, rels, out)});
-    }
-    for (const auto& shape : sheet.shapes) objects.push_back({Obj::Kind::Shape, shape, ""});
     out.part("xl/drawings/drawing" + d + ".xml", drawing::write_drawing(sheet, book.theme, objects),
              "application/vnd.openxmlformats-officedocument.drawing+xml");
     if (!rels.empty()) out.part("xl/drawings/_rels/drawing" + d + ".xml.rels", rels.xml());

@@ -327,7 +327,7 @@ CommandResult shape_outline(Session& session, const nlohmann::json& params);
 // A quarter turn: the anchor's width and height change places.
 CommandResult rotate(Session& session, const nlohmann::json& params);
 
-// Toward the front (the end of a sheet's object list) or the back (its start).
+// Toward the front (the end of a list in stacking order) or the back (its start).
 enum class Direction { Forward, Backward };
 
 // Moves the element at `index` one place in the direction, or to that end of
@@ -346,6 +346,10 @@ void reorder(std::vector<T>& list, std::size_t index, Direction direction, bool 
     }
 }
 
+// The kind an object command's "kind" names: "chart", "image" and "slicer" their
+// own; any other text, or none, shapes.
+orlith_model::features::ObjectKind object_kind(std::string_view kind) noexcept;
+
 // "arrange.bringForward" and "arrange.sendBackward".
 CommandResult arrange(Session& session, const nlohmann::json& params, Direction direction);
 
@@ -357,7 +361,7 @@ std::vector<std::pair<std::uint32_t, orlith_model::features::Anchor*>> anchors_o
 CommandResult align(Session& session, const nlohmann::json& params);
 // "arrange.align" with "align" forced to "left".
 CommandResult group(Session& session, const nlohmann::json& params);
-// The sheet's shapes, pictures and charts, each back to front.
+// The sheet's shapes, pictures and charts in one list, back to front.
 CommandResult selection_pane(Session& session, const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::insert

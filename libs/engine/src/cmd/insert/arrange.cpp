@@ -13,13 +13,17 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
 
 using nlohmann::json;
 using orlith_model::features::Anchor;
+using orlith_model::features::ObjectKey;
+using orlith_model::features::ObjectKind;
 using orlith_model::sheet::Sheet;
+using orlith_model::sheet::Stacked;
 
 // "ids": the array's non-negative integers, each cut to its low 32 bits.
 std::vector<std::uint32_t> ids_of(const json& params) {
@@ -43,11 +47,13 @@ std::vector<std::pair<std::uint32_t, Anchor*>> anchors_in(std::vector<T>& object
     return out;
 }
 
-template <typename T>
-void move_in(std::vector<T>& objects, std::uint32_t id, Direction direction, bool all_the_way) {
-    const auto found = std::ranges::find(objects, id, &T::id);
-    if (found != objects.end())
-        reorder(objects, static_cast<std::size_t>(found - objects.begin()), direction, all_the_way);
+void move_in_stack(Sheet& sheet, ObjectKey key, Direction direction, bool all_the_way) {
+    std::vector<Stacked> order = orlith_model::sheet::stacking_order(sheet);
+    const auto found = std::ranges::find_if(
+        order, [&](const Stacked& object) { return orlith_model::sheet::key_of(sheet, object) == key; });
+    if (found == order.end()) return;
+    reorder(order, static_cast<std::size_t>(found - order.begin()), direction, all_the_way);
+    orlith_model::sheet::restack(sheet, order);
 }
 
 struct Measured {
@@ -111,14 +117,16 @@ CommandResult arrange(Session& session, const json& params, Direction direction)
     return edit_txn(session, [&](Ctx& ctx) -> CommandResult {
         auto target = ctx.sheet_mut(sheet_index);
         if (!target) return target.error();
-        if (kind == "chart")
-            move_in((*target)->charts, *id, direction, all_the_way.value_or(false));
-        else if (kind == "image")
-            move_in((*target)->images, *id, direction, all_the_way.value_or(false));
-        else
-            move_in((*target)->shapes, *id, direction, all_the_way.value_or(false));
+        move_in_stack(**target, {object_kind(kind), *id}, direction, all_the_way.value_or(false));
         return json();
     });
+}
+
+ObjectKind object_kind(std::string_view kind) noexcept {
+    if (kind == "chart") return ObjectKind::Chart;
+    if (kind == "image") return ObjectKind::Image;
+    if (kind == "slicer") return ObjectKind::Slicer;
+    return ObjectKind::Shape;
 }
 
 std::vector<std::pair<std::uint32_t, Anchor*>> anchors_of(Sheet& sheet, std::string_view kind) {
@@ -174,13 +182,19 @@ CommandResult selection_pane(Session& session, const json&) {
                         {"anchorMode", insert::anchor_mode_name(anchor.mode)}});
         return &list.back();
     };
-    for (const auto& shape : sheet->shapes)
-        entry("shape", shape.id, std::string(orlith_model::features::name(shape.kind)) + " " + std::to_string(shape.id),
-              shape.anchor);
-    for (const auto& image : sheet->images) entry("image", image.id, "Picture " + std::to_string(image.id), image.anchor);
-    for (const auto& chart : sheet->charts) {
-        json* item = entry("chart", chart.id, "Chart " + std::to_string(chart.id), chart.anchor);
-        (*item)["title"] = chart.title ? json(*chart.title) : json();
+    for (const Stacked& object : orlith_model::sheet::stacking_order(*sheet)) {
+        if (object.kind == ObjectKind::Shape) {
+            const auto& shape = sheet->shapes[object.index];
+            entry("shape", shape.id,
+                  std::string(orlith_model::features::name(shape.kind)) + " " + std::to_string(shape.id), shape.anchor);
+        } else if (object.kind == ObjectKind::Image) {
+            const auto& image = sheet->images[object.index];
+            entry("image", image.id, "Picture " + std::to_string(image.id), image.anchor);
+        } else if (object.kind == ObjectKind::Chart) {
+            const auto& chart = sheet->charts[object.index];
+            json* item = entry("chart", chart.id, "Chart " + std::to_string(chart.id), chart.anchor);
+            (*item)["title"] = chart.title ? json(*chart.title) : json();
+        }
     }
     return list;
 }

@@ -17,6 +17,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_formula/input.h"
 #include "orlith_formula/printer.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -162,12 +163,16 @@ CommandResult move_chart(Session& session, const json& params) {
         if (!source) return gone;
         auto& charts = (*source)->charts;
         if (from->chart >= charts.size()) return bad("chart", "no such chart");
+        // A moved chart comes on top, on its own sheet as on another.
         Chart chart = std::move(charts[from->chart]);
         charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(from->chart));
+        const orlith_model::features::ObjectKey key{orlith_model::features::ObjectKind::Chart, chart.id};
+        orlith_model::sheet::unstack(**source, key);
         if (*cell) chart.anchor.cell = **cell;
         auto destination = ctx.sheet_mut(target);
         if (!destination) return gone;
         (*destination)->charts.push_back(std::move(chart));
+        orlith_model::sheet::put_on_top(**destination, key);
         return json();
     });
 }

@@ -13,6 +13,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -119,6 +120,7 @@ CommandResult insert_chart(Session& session, const json& params) {
         if (!target) return target.error();
         const std::uint32_t id = built->second.id;
         (*target)->charts.push_back(std::move(built->second));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Chart, id});
         return json{{"chart", id}};
     });
 }
@@ -165,7 +167,9 @@ CommandResult chart_delete(Session& session, const json& params) {
         auto target = ctx.sheet_mut(pos->sheet);
         if (!target) return target.error();
         auto& charts = (*target)->charts;
-        if (pos->chart < charts.size()) charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(pos->chart));
+        if (pos->chart >= charts.size()) return json();
+        orlith_model::sheet::unstack(**target, {orlith_model::features::ObjectKind::Chart, charts[pos->chart].id});
+        charts.erase(charts.begin() + static_cast<std::ptrdiff_t>(pos->chart));
         return json();
     });
 }

@@ -12,6 +12,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -20,6 +21,7 @@ using nlohmann::json;
 using orlith_core::num::saturating_float;
 using orlith_model::features::Anchor;
 using orlith_model::features::AnchorMode;
+using orlith_model::features::ObjectKind;
 using orlith_model::sheet::Sheet;
 
 constexpr std::string_view MOVE = "object.move";
@@ -107,15 +109,14 @@ CommandResult delete_object(Session& session, const json& params) {
         auto sheet = ctx.sheet_mut(sheet_index);
         if (!sheet) return sheet.error();
         Sheet& target = **sheet;
-        // Any other kind, or none, means a shape.
-        if (kind == "chart")
-            remove_id(target.charts, *id);
-        else if (kind == "image")
-            remove_id(target.images, *id);
-        else if (kind == "slicer")
-            remove_id(target.slicers, *id);
-        else
-            remove_id(target.shapes, *id);
+        const ObjectKind removed = object_kind(kind);
+        switch (removed) {
+            case ObjectKind::Chart: remove_id(target.charts, *id); break;
+            case ObjectKind::Image: remove_id(target.images, *id); break;
+            case ObjectKind::Slicer: remove_id(target.slicers, *id); break;
+            case ObjectKind::Shape: remove_id(target.shapes, *id); break;
+        }
+        orlith_model::sheet::unstack(target, {removed, *id});
         return json();
     });
 }

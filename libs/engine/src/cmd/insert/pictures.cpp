@@ -17,6 +17,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_model/sheet/stacking.h"
 #include "orlith_pages/image/image_size.h"
 #include "orlith_engine/io/read_file.h"
 #include "orlith_engine/session.h"
@@ -128,6 +129,7 @@ CommandResult over_cells(Session& session, const json& params, PictureData bytes
         if (!sheet) return sheet.error();
         const std::uint32_t id = image.id;
         (*sheet)->images.push_back(std::move(image));
+        orlith_model::sheet::put_on_top(**sheet, {orlith_model::features::ObjectKind::Image, id});
         return json{{"image", id}};
     });
 }

@@ -15,6 +15,7 @@
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::insert {
 namespace {
@@ -96,6 +97,7 @@ CommandResult add_shape(Session& session, std::size_t sheet, Shape shape) {
         if (!target) return target.error();
         const std::uint32_t id = shape.id;
         (*target)->shapes.push_back(std::move(shape));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Shape, id});
         return json{{"shape", id}};
     });
 }

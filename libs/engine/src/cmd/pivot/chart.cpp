@@ -14,6 +14,7 @@
 #include "orlith_engine/pivot/chart_link.h"
 #include "orlith_engine/pivot/compute.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 
 namespace orlith_engine::cmd::pivot {
 namespace {
@@ -133,7 +134,9 @@ Reply insert_pivot_chart(Session& session, const nlohmann::json& params) {
     return edit_txn(session, [&](Ctx& ctx) -> Reply {
         auto target = ctx.sheet_mut(found->sheet);
         if (!target) return other("no such sheet");
+        const std::uint32_t id = chart.id;
         (*target)->charts.push_back(std::move(chart));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Chart, id});
         return result;
     });
 }

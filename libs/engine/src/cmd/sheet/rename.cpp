@@ -20,6 +20,7 @@
 #include "orlith_formula/printer.h"
 #include "orlith_model/scan/formula.h"
 #include "orlith_model/scan/formula_rewrite.h"
+#include "orlith_model/sheet/stacking.h"
 #include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::sheet {
@@ -89,11 +90,13 @@ std::string copy_name(const Workbook& wb, std::string_view source) {
 // The copy's drawings, slicers and pivot tables take ids no other object has.
 void renumber_objects(const Workbook& wb, Sheet& copy) {
     std::uint32_t next = std::max(wb.next_pivot_id(), wb.next_object_id());
+    const auto order = orlith_model::sheet::stacking_order(copy);
     for (auto& chart : copy.charts) chart.id = next++;
     for (auto& image : copy.images) image.id = next++;
     for (auto& shape : copy.shapes) shape.id = next++;
     for (auto& slicer : copy.slicers) slicer.id = next++;
     for (auto& pivot : copy.pivots) pivot.id = next++;
+    orlith_model::sheet::restack(copy, order);
 }
 
 std::size_t moved_scope(std::size_t k, std::size_t s, std::size_t d) {

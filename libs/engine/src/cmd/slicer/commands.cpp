@@ -12,6 +12,7 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/slicer.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/sheet/stacking.h"
 #include "cmd/user_message.h"
 
 namespace orlith_engine::cmd::slicer {
@@ -144,6 +145,7 @@ CommandResult insert_slicer(Session& session, const json& params) {
         auto target = ctx.sheet_mut(*index);
         if (!target) return target.error();
         (*target)->slicers.push_back(std::move(slicer));
+        orlith_model::sheet::put_on_top(**target, {orlith_model::features::ObjectKind::Slicer, id});
         return json{{"slicer", id}};
     });
 }
@@ -177,6 +179,7 @@ CommandResult slicer_delete(Session& session, const json& params) {
         if (!target) return target.error();
         Sheet& sheet = **target;
         std::erase_if(sheet.slicers, [&](const Slicer& s) { return s.id == pos->id; });
+        orlith_model::sheet::unstack(sheet, {orlith_model::features::ObjectKind::Slicer, pos->id});
         // A column left of the AutoFilter has no criterion of its own to take away.
         if (auto& filter = sheet.autofilter; filter && col && *col >= filter->range.start.col) {
             const std::uint32_t key = *col - filter->range.start.col;

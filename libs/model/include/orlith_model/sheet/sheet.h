@@ -22,6 +22,7 @@
 #include "orlith_model/features/print_settings.h"
 #include "orlith_model/features/protection.h"
 #include "orlith_model/features/slicer.h"
+#include "orlith_model/features/stacking.h"
 #include "orlith_model/features/sparkline.h"
 #include "orlith_model/features/table.h"
 #include "orlith_model/features/validation.h"
@@ -96,6 +97,8 @@ public:
     std::vector<features::Shape> shapes;
     std::vector<features::Sparkline> sparklines;
     std::vector<features::Slicer> slicers;
+    // The objects above back to front; see stacking_order() for the ones it leaves out.
+    std::vector<features::ObjectKey> stacking;
     std::vector<features::PivotTable> pivots;
     std::optional<features::SheetProtection> protection;
     std::vector<features::EditRange> edit_ranges;
