@@ -7,7 +7,7 @@ pivots.xlsx go through LibreOffice too: saved again as a package, our reader mus
 the same definitions, and the report sheet as CSV shows the report LibreOffice laid
 out when it refreshed the caches on load. The drawings of drawings.xlsx go through
 LibreOffice both ways: saved again as a package, our reader must find the same chart
-kinds, series references, pictures and shapes; printed as PDF, the chart titles must
+kinds, series references, pictures and shapes in the same stacking order; printed as PDF, the chart titles must
 show in its text. The list validation and margins of features.xlsx go through
 LibreOffice and back: a list of items must stay a list of the same texts.
 
@@ -102,18 +102,25 @@ def pivot_check(build, folder):
 
 
 def drawing_lines(build, path):
-    """One line per drawing object as our reader sees it: charts with their kind and series
-    references, pictures and shapes with their kind and top-left cell."""
+    """One line per drawing object as our reader sees it, back to front in the sheet's stacking
+    order: charts with their kind and series references, pictures and shapes with their kind
+    and top-left cell."""
     done = subprocess.run([os.path.join(build, "tools/xlsx_check/xlsx_check"), path],
                           check=True, capture_output=True, text=True)
     lines = []
     for sheet in json.loads(done.stdout)["sheets"]:
         cell = lambda a: f"{openpyxl.utils.get_column_letter(a['cell']['col'] + 1)}{a['cell']['row'] + 1}"
+        by_key = {}
         for c in sheet["charts"]:
             series = ",".join(f"{s['name']} {s['categories']} {s['values']}" for s in c["series"])
-            lines.append(f"{sheet['name']} chart {c['kind']} at {cell(c['anchor'])} {c['title']!r}: {series}")
-        lines += [f"{sheet['name']} picture {i['mime']} at {cell(i['anchor'])}" for i in sheet["images"]]
-        lines += [f"{sheet['name']} shape {s['kind']} at {cell(s['anchor'])} {s['text']!r}" for s in sheet["shapes"]]
+            by_key[("Chart", c["id"])] = f"{sheet['name']} chart {c['kind']} at {cell(c['anchor'])} {c['title']!r}: {series}"
+        for i in sheet["images"]:
+            by_key[("Image", i["id"])] = f"{sheet['name']} picture {i['mime']} at {cell(i['anchor'])}"
+        for s in sheet["shapes"]:
+            by_key[("Shape", s["id"])] = f"{sheet['name']} shape {s['kind']} at {cell(s['anchor'])} {s['text']!r}"
+        order = [(e["kind"], e["id"]) for e in sheet.get("stacking") or []]
+        keys = [k for k in order if k in by_key] + [k for k in by_key if k not in order]
+        lines += [by_key[k] for k in keys]
     return lines
 
 
@@ -127,6 +134,8 @@ def drawing_check(build, folder):
     ours, theirs = drawing_lines(build, path), drawing_lines(build, os.path.join(lo, "drawings.xlsx"))
     faults = [f"drawings.xlsx through libreoffice: {line!r} lost" for line in ours if line not in theirs]
     faults += [f"drawings.xlsx through libreoffice: {line!r} added" for line in theirs if line not in ours]
+    if [line for line in ours if line in theirs] != [line for line in theirs if line in ours]:
+        faults.append("drawings.xlsx through libreoffice: the objects' stacking order changed")
     subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", lo, path],
                    check=True, capture_output=True)
     text = subprocess.run(["pdftotext", os.path.join(lo, "drawings.pdf"), "-"],
