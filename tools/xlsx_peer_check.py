@@ -63,6 +63,14 @@ def compare(tool, expected, rows):
     return faults
 
 
+def saved_by_libreoffice(folder, name):
+    """The kept package as LibreOffice saves it again, in a folder of its own."""
+    lo = os.path.join(folder, "lo_" + name[:-len(".xlsx")])
+    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, os.path.join(folder, name)],
+                   check=True, capture_output=True)
+    return os.path.join(lo, name)
+
+
 def pivot_lines(build, path):
     """One line per pivot table as our reader sees it: name, source, fields and values."""
     done = subprocess.run([os.path.join(build, "tools/xlsx_check/xlsx_check"), path],
@@ -82,10 +90,9 @@ def pivot_check(build, folder):
     path = os.path.join(folder, "pivots.xlsx")
     if not os.path.exists(path):
         return ["pivots.xlsx was not kept"]
-    lo = os.path.join(folder, "lo_pivots")
-    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
-                   check=True, capture_output=True)
-    ours, theirs = pivot_lines(build, path), pivot_lines(build, os.path.join(lo, "pivots.xlsx"))
+    saved = saved_by_libreoffice(folder, "pivots.xlsx")
+    lo = os.path.dirname(saved)
+    ours, theirs = pivot_lines(build, path), pivot_lines(build, saved)
     faults = [f"pivots.xlsx through libreoffice: {a!r} read as {b!r}" for a, b in zip(ours, theirs) if a != b]
     if len(ours) != len(theirs):
         faults.append(f"pivots.xlsx through libreoffice: {len(ours)} pivot tables read as {len(theirs)}")
@@ -128,10 +135,9 @@ def drawing_check(build, folder):
     path = os.path.join(folder, "drawings.xlsx")
     if not os.path.exists(path):
         return ["drawings.xlsx was not kept"]
-    lo = os.path.join(folder, "lo_drawings")
-    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
-                   check=True, capture_output=True)
-    ours, theirs = drawing_lines(build, path), drawing_lines(build, os.path.join(lo, "drawings.xlsx"))
+    saved = saved_by_libreoffice(folder, "drawings.xlsx")
+    lo = os.path.dirname(saved)
+    ours, theirs = drawing_lines(build, path), drawing_lines(build, saved)
     faults = [f"drawings.xlsx through libreoffice: {line!r} lost" for line in ours if line not in theirs]
     faults += [f"drawings.xlsx through libreoffice: {line!r} added" for line in theirs if line not in ours]
     if [line for line in ours if line in theirs] != [line for line in theirs if line in ours]:
@@ -161,10 +167,8 @@ def features_check(folder):
     path = os.path.join(folder, "features.xlsx")
     if not os.path.exists(path):
         return ["features.xlsx was not kept"]
-    lo = os.path.join(folder, "lo_features")
-    subprocess.run(["soffice", "--headless", "--convert-to", "xlsx", "--outdir", lo, path],
-                   check=True, capture_output=True)
-    ours, theirs = validation_and_margins(path), validation_and_margins(os.path.join(lo, "features.xlsx"))
+    saved = saved_by_libreoffice(folder, "features.xlsx")
+    ours, theirs = validation_and_margins(path), validation_and_margins(saved)
     return [] if ours == theirs else [f"features.xlsx through libreoffice: {ours!r} read as {theirs!r}"]
 
 
