@@ -454,7 +454,7 @@ void rebind_ten_charts(benchmark::State& state) {
     pivot::Output out;
     for (std::uint32_t r = 0; r < 10'000; ++r) out.chart_rows.push_back(2 * r + 1);
     out.label_col = 0;
-    out.chart_cols = {{1, "Sum of Sales"}};
+    out.chart_cols = {{1, "Sum of Sales", {}}};
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -46,8 +46,7 @@ Series series(std::string name, std::string values, std::optional<std::string> c
     return s;
 }
 
-pivot::Output shaped(std::uint32_t rows, std::optional<std::uint32_t> label_col,
-                     std::vector<std::pair<std::uint32_t, std::string>> cols) {
+pivot::Output shaped(std::uint32_t rows, std::optional<std::uint32_t> label_col, std::vector<pivot::ChartCol> cols) {
     pivot::Output out;
     for (std::uint32_t r = 0; r < rows; ++r) out.chart_rows.push_back(r + 1);
     out.label_col = label_col;
@@ -62,13 +61,15 @@ TEST(PivotChartLink, SeriesFollowTheReportShape) {
         std::vector<Series> expect;
     } cases[] = {
         {"points past the bound are dropped",
-         shaped(10'005, 0u, {{1, "Sum of Sales"}}),
+         shaped(10'005, 0u, {{1, "Sum of Sales", {}}}),
          {series("\"Sum of Sales\"", "'My Data'!$D$6:$D$10005", "'My Data'!$C$6:$C$10005")}},
-        {"no row field: one point, no categories", shaped(1, std::nullopt, {{0, "A"}, {1, "B"}}),
+        {"no row field: one point, no categories", shaped(1, std::nullopt, {{0, "A", {}}, {1, "B", {}}}),
          {series("\"A\"", "'My Data'!$C$6"), series("\"B\"", "'My Data'!$D$6")}},
-        {"quotes doubled in the name", shaped(2, std::nullopt, {{0, "Say \"Hi\""}}),
+        {"quotes doubled in the name", shaped(2, std::nullopt, {{0, "Say \"Hi\"", {}}}),
          {series("\"Say \"\"Hi\"\"\"", "'My Data'!$C$6:$C$7")}},
-        {"no rows, no series", shaped(0, 0u, {{1, "A"}}), {}},
+        {"a name in a header cell is referred to", shaped(2, std::nullopt, {{0, "A", 0u}, {1, "B - C", {}}}),
+         {series("'My Data'!$C$5", "'My Data'!$C$6:$C$7"), series("\"B - C\"", "'My Data'!$D$6:$D$7")}},
+        {"no rows, no series", shaped(0, 0u, {{1, "A", {}}}), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(pivot::chart_series("My Data", 4, 2, c.output), c.expect) << c.name;
 }
@@ -95,7 +96,8 @@ TEST(PivotChartLink, RefreshRebindsEveryLinkedChart) {
     ASSERT_TRUE(book.refresh());
 
     const std::vector<Series> worked = {
-        series("\"Sum of Sales\"", "(Sheet2!$B$5:$B$6,Sheet2!$B$8)", "(Sheet2!$A$5:$A$6,Sheet2!$A$8)")};
+        series("Sheet2!$B$3", "(Sheet2!$B$5:$B$6,Sheet2!$B$8)", "(Sheet2!$A$5:$A$6,Sheet2!$A$8)")};
+    EXPECT_EQ(book.wb.sheet(1)->value(2, 1).as_text().view(), "Sum of Sales");
     for (const Chart* chart : {&book.wb.sheet(1)->charts[0], &book.wb.sheet(0)->charts[0]}) {
         EXPECT_EQ(chart->series, worked) << *chart->title;
         EXPECT_EQ(chart->kind, ChartKind::Line);
@@ -105,14 +107,15 @@ TEST(PivotChartLink, RefreshRebindsEveryLinkedChart) {
     EXPECT_EQ(book.wb.sheet(0)->charts[1], bound_chart("Sheet2!PivotTable2", "another pivot"));
     EXPECT_EQ(book.wb.sheet(0)->charts[2], bound_chart(nullptr, "plain"));
 
-    // A column item more: one series more in every bound chart.
+    // A column item more: one series more in every bound chart, each named by its item's header cell.
     book.def().columns.push_back(PivotBook::field("Region"));
     ASSERT_TRUE(book.refresh(true));
     const auto& here = book.wb.sheet(1)->charts[0].series;
     EXPECT_EQ(book.wb.sheet(0)->charts[0].series, here);
     std::vector<std::string> names;
     for (const auto& s : here) names.push_back(*s.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"\"East\"", "\"West\""}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Sheet2!$B$4", "Sheet2!$C$4"}));
+    EXPECT_EQ(book.wb.sheet(1)->value(3, 1).as_text().view(), "East");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
+using orlith_engine::pivot::ChartCol;
 using orlith_engine::pivot::ColKind;
 using orlith_engine::pivot::Limits;
 using orlith_engine::pivot::Output;
@@ -124,7 +125,7 @@ TEST(PivotCompute, WorkedReport) {
     EXPECT_EQ(out.kinds,
               (std::vector<RowKind>{RowKind::HeaderRow, RowKind::PlainRow, RowKind::PlainRow, RowKind::GrandTotalRow}));
     EXPECT_EQ(out.chart_rows, (std::vector<std::uint32_t>{1, 2}));
-    EXPECT_EQ(out.chart_cols, (std::vector<std::pair<std::uint32_t, std::string>>{{1, "Sum of Sales"}}));
+    EXPECT_EQ(out.chart_cols, (std::vector<ChartCol>{{1, "Sum of Sales", 0u}}));
     EXPECT_EQ(out.label_col, 0u);
     EXPECT_EQ(out.header_row, 0u);
     EXPECT_EQ(out.width, 2u);
@@ -493,10 +494,10 @@ TEST(PivotCompute, HeaderBlockWithColumnFields) {
                      {"East", "10", "1", "5", "3", "15", "4"},
                      {"West", "20", "2", "7", "4", "27", "6"},
                      {"Grand Total", "30", "3", "12", "7", "42", "10"}}));
-    EXPECT_EQ(both.chart_cols, (std::vector<std::pair<std::uint32_t, std::string>>{{1, "2023 - Sum of Sales"},
-                                                                                   {2, "2023 - Sum of Units"},
-                                                                                   {3, "2024 - Sum of Sales"},
-                                                                                   {4, "2024 - Sum of Units"}}));
+    EXPECT_EQ(both.chart_cols, (std::vector<ChartCol>{{1, "2023 - Sum of Sales", {}},
+                                                      {2, "2023 - Sum of Units", {}},
+                                                      {3, "2024 - Sum of Sales", {}},
+                                                      {4, "2024 - Sum of Units", {}}}));
 }
 
 // Without a row field: one body line of totals by column, its label column empty.
@@ -510,8 +511,8 @@ TEST(PivotCompute, SubtotalColumnsWithoutRowFields) {
                                  {"", "5", "10", "15", "27", "27", "42"}}));
     EXPECT_EQ(out.kinds.back(), RowKind::PlainRow);
     EXPECT_EQ(out.chart_rows, (std::vector<std::uint32_t>{3}));
-    EXPECT_EQ(out.chart_cols, (std::vector<std::pair<std::uint32_t, std::string>>{
-                                  {1, "East - Albany"}, {2, "East - Boston"}, {4, "West - Denver"}}));
+    EXPECT_EQ(out.chart_cols, (std::vector<ChartCol>{
+                                  {1, "East - Albany", {}}, {2, "East - Boston", {}}, {4, "West - Denver", {}}}));
     EXPECT_FALSE(out.label_col);
 
     Book two(sales());

@@ -72,7 +72,9 @@ private:
     orlith_core::Result<void> header_without_columns(Grid& grid) const;
     void row_captions(Grid& grid, std::size_t row) const;
     orlith_core::Result<void> body(Grid& grid, std::vector<std::uint32_t>& chart_rows);
-    std::vector<std::pair<std::uint32_t, std::string>> chart_cols() const;
+    bool heads_group(std::size_t i, std::size_t level) const;
+    std::optional<std::uint32_t> name_row(std::size_t i, std::uint32_t header_row) const;
+    std::vector<ChartCol> chart_cols(std::uint32_t header_row) const;
 
     const Source& source_;
     const Resolved& res_;
@@ -176,16 +178,12 @@ orlith_core::Result<void> Assembly::header_with_columns(Grid& grid) const {
     for (std::size_t i = 0; i < outs_.size(); ++i) {
         const std::size_t c = label_cols_ + i;
         const ColSpec& spec = specs_[outs_[i].spec];
-        const ColSpec* previous = i > 0 ? &specs_[outs_[i - 1].spec] : nullptr;
         const auto value = outs_[i].value;
         const bool with_caption = entries() >= 2 && value;
         switch (spec.kind) {
             case ColKind::Item:
                 for (std::size_t b = 0; b < spec.path.size(); ++b) {
-                    // Each item stands over the first column of its group only.
-                    if (previous && previous->kind != ColKind::GrandTotal && previous->path.size() > b &&
-                        std::equal(spec.path.begin(), spec.path.begin() + b + 1, previous->path.begin()))
-                        continue;
+                    if (!heads_group(i, b)) continue;
                     const Item* item = item_at(res_.cols, b, spec.path[b]);
                     if (!item) continue;
                     FormatCode format = item->is_number ? FormatCode(res_.cols.formats[b]) : FormatCode();
@@ -268,8 +266,32 @@ orlith_core::Result<void> Assembly::body(Grid& grid, std::vector<std::uint32_t>&
     return {};
 }
 
-std::vector<std::pair<std::uint32_t, std::string>> Assembly::chart_cols() const {
-    std::vector<std::pair<std::uint32_t, std::string>> out;
+// Each column item stands over the first column of its group only.
+bool Assembly::heads_group(std::size_t i, std::size_t level) const {
+    if (i == 0) return true;
+    const ColSpec& spec = specs_[outs_[i].spec];
+    const ColSpec& previous = specs_[outs_[i - 1].spec];
+    return previous.kind == ColKind::GrandTotal || previous.path.size() <= level ||
+           !std::equal(spec.path.begin(), spec.path.begin() + level + 1, previous.path.begin());
+}
+
+// The header row of output column i whose one text cell is the column's whole
+// caption: a lone text column item, or a value caption without column fields.
+std::optional<std::uint32_t> Assembly::name_row(std::size_t i, std::uint32_t header_row) const {
+    const ColSpec& spec = specs_[outs_[i].spec];
+    const bool value_in_caption = outs_[i].value && (entries() >= 2 || spec.path.empty());
+    if (res_.cols.size() == 0) {
+        if (!spec.path.empty()) return std::nullopt;
+        return outs_[i].value || res_.values_on_rows ? std::optional(header_row) : std::nullopt;
+    }
+    if (spec.path.size() != 1 || value_in_caption || !heads_group(i, 0)) return std::nullopt;
+    const Item* item = item_at(res_.cols, 0, spec.path[0]);
+    if (!item || !item->value.is_text() || item->value.as_text().view() != item->label) return std::nullopt;
+    return header_row + 1;
+}
+
+std::vector<ChartCol> Assembly::chart_cols(std::uint32_t header_row) const {
+    std::vector<ChartCol> out;
     if (entries() == 0) return out;
     for (std::size_t i = 0; i < outs_.size(); ++i) {
         const ColSpec& spec = specs_[outs_[i].spec];
@@ -290,7 +312,7 @@ std::vector<std::pair<std::uint32_t, std::string>> Assembly::chart_cols() const 
                 caption += parts[k];
             }
         }
-        out.push_back({static_cast<std::uint32_t>(label_cols_ + i), std::move(caption)});
+        out.push_back({static_cast<std::uint32_t>(label_cols_ + i), std::move(caption), name_row(i, header_row)});
     }
     return out;
 }
@@ -325,7 +347,7 @@ orlith_core::Result<Output> Assembly::run(std::span<const Node> row_tree, std::s
         auto header = res_.cols.size() > 0 ? header_with_columns(grid) : header_without_columns(grid);
         if (!header) return orlith_core::fail(header.error());
         if (auto made = body(grid, out.chart_rows); !made) return orlith_core::fail(made.error());
-        out.chart_cols = chart_cols();
+        out.chart_cols = chart_cols(out.header_row);
         if (res_.row_levels > 0) out.label_col = compact() ? 0 : static_cast<std::uint32_t>(res_.row_levels - 1);
     }
     out.width = grid.width();

@@ -73,11 +73,14 @@ std::vector<Series> chart_series(std::string_view sheet, std::uint32_t top, std:
     if (output.label_col) categories = rows_ref(sheet, top, left, *output.label_col, rows);
     std::vector<Series> series;
     series.reserve(output.chart_cols.size());
-    for (const auto& [col, caption] : output.chart_cols) {
-        auto values = rows_ref(sheet, top, left, col, rows);
+    for (const ChartCol& col : output.chart_cols) {
+        auto values = rows_ref(sheet, top, left, col.col, rows);
         if (!values) continue;
         Series s;
-        s.name = text_literal(caption);
+        // A name read from the report's header cell follows it when another program refreshes the pivot.
+        std::optional<std::string> header;
+        if (col.name_row) header = rows_ref(sheet, top, left, col.col, std::span(&*col.name_row, 1));
+        s.name = header ? std::move(*header) : text_literal(col.caption);
         s.categories = categories;
         s.values = std::move(*values);
         series.push_back(std::move(s));

@@ -47,12 +47,22 @@ struct Acc {
     void add(const orlith_core::value::Value& value) noexcept;
 };
 
+// A data column a chart can show: its grid column, its series name, and the
+// header row whose one cell holds that whole name, where one does.
+struct ChartCol {
+    std::uint32_t col = 0;
+    std::string caption;
+    std::optional<std::uint32_t> name_row;
+
+    bool operator==(const ChartCol&) const = default;
+};
+
 // A computed report. `cells` holds the grid row after row, `width` cells each.
 struct Output {
     std::vector<OutCell> cells;
     std::vector<RowKind> kinds;                                     // one per grid row
     std::vector<std::uint32_t> chart_rows;                          // grid rows of detail lines
-    std::vector<std::pair<std::uint32_t, std::string>> chart_cols;  // grid column and caption of item columns
+    std::vector<ChartCol> chart_cols;                               // the item columns
     std::optional<std::uint32_t> label_col;                         // the innermost row labels' column
     std::uint32_t header_row = 0;                                   // the first row after the report filters
     std::uint32_t width = 0;
