@@ -15,6 +15,7 @@
 #include "orlith_engine/io/save.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/pivot.h"
 #include "orlith_xlsx/sniff/sniff.h"
 
 namespace {
@@ -319,6 +320,28 @@ TEST_F(FileCommands, FailedSaveLeavesDocumentAndTarget) {
     EXPECT_TRUE(changed());
     EXPECT_FALSE(session_.active_doc()->path);
     EXPECT_FALSE(fs::exists(into));
+}
+
+TEST_F(FileCommands, SaveSaysWhichPivotTablesTheFileLeftOut) {
+    session_.new_workbook();
+    type_a1();
+    orlith_model::workbook::Workbook book = *session_.active_doc()->wb;
+    orlith_model::features::PivotTable kept;
+    kept.source = "Sheet1!A1:A2";
+    orlith_model::features::PivotTable orphan;
+    orphan.name = "Orphan";
+    orphan.source = "'Gone'!A1:B5";
+    book.sheet_mut(0)->pivots = {kept, orphan};
+    session_.active_doc()->wb = WorkbookHandle(std::move(book));
+
+    const json saved = json::parse(run("file.save", {{"path", at("b.xlsx")}}));
+    const std::string lost = "the pivot table Orphan was not saved: its source sheet is missing";
+    EXPECT_EQ(saved["warnings"], json::array({lost}));
+    EXPECT_EQ(last_request(), "message " + lost);
+
+    session_.requests.clear();
+    EXPECT_FALSE(json::parse(run("file.save", {{"path", at("b.json")}})).contains("warnings"));
+    EXPECT_EQ(last_request(), "none");
 }
 
 TEST_F(FileCommands, SaveBytesNamesTheFileAfterTheTitle) {

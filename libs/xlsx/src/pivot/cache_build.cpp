@@ -241,18 +241,29 @@ void add_calculated_fields(Cache& cache, FieldNames& names, const PivotTable& ta
     }
 }
 
+// The resolved source of a pivot table when a cache can be made of it, else why not.
+orlith_core::Result<Resolved> writable_source(const orlith_model::workbook::Workbook& book, const PivotTable& table,
+                                              std::size_t sheet) {
+    auto resolved = resolve_source(book, table.source, sheet, 0);
+    if (!resolved || !book.sheet(resolved->sheet)) return orlith_core::fail("its source sheet is missing");
+    const auto& range = resolved->range;
+    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
+    if (rows * cols > MAX_SOURCE_CELLS)
+        return orlith_core::fail("its source holds more than 10,000,000 cells");
+    return std::move(*resolved);
+}
+
 }  // namespace
 
 std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book, const PivotTable& table,
                                  std::size_t sheet) {
-    auto resolved = resolve_source(book, table.source, sheet, 0);
+    auto resolved = writable_source(book, table, sheet);
     if (!resolved) return std::nullopt;
     const Sheet* source_sheet = book.sheet(resolved->sheet);
     const auto& range = resolved->range;
-    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
-    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
-    if (!source_sheet || rows * cols > MAX_SOURCE_CELLS) return std::nullopt;
-    const Source source{*source_sheet, range.start.row, range.start.col, range.end.row, static_cast<std::uint32_t>(cols)};
+    const auto cols = static_cast<std::uint32_t>(range.end.col - range.start.col + 1);
+    const Source source{*source_sheet, range.start.row, range.start.col, range.end.row, cols};
     const DateSystem system = book.date_system;
 
     Cache cache;
@@ -272,6 +283,15 @@ std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book, c
     add_items_and_records(cache, source, kept, system);
     add_calculated_fields(cache, names, table);
     return cache;
+}
+
+std::vector<std::string> unsaved_pivots(const orlith_model::workbook::Workbook& book) {
+    std::vector<std::string> out;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s)
+        for (const PivotTable& table : book.sheets[s]->pivots)
+            if (auto source = writable_source(book, table, s); !source)
+                out.push_back("the pivot table " + table.name + " was not saved: " + source.error());
+    return out;
 }
 
 }  // namespace orlith_xlsx::pivot

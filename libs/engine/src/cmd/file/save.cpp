@@ -21,6 +21,7 @@
 #include "orlith_engine/session.h"
 #include "orlith_model/doc/workbook.h"
 #include "orlith_xlsx/passthrough/rebase.h"
+#include "orlith_xlsx/pivot/cache.h"
 #include "orlith_xlsx/xml/raw_text.h"
 
 namespace orlith_engine::cmd::file {
@@ -109,7 +110,17 @@ Reply save(Session& session, const json& params) {
         doc.saved = current;
         doc.path = std::filesystem::path(target);
     }
-    return json{{"bytes", *count}, {"path", target}};
+    json reply{{"bytes", *count}, {"path", target}};
+    if (kind == io::FileKind::Xlsx) {
+        // What the file lost is said, not left for the next open to find missing.
+        if (auto lost = orlith_xlsx::pivot::unsaved_pivots(*current); !lost.empty()) {
+            std::string text;
+            for (const std::string& line : lost) text += (text.empty() ? "" : "\n\n") + line;
+            session.requests.emplace_back(UiRequest::ShowMessage{std::move(text)});
+            reply["warnings"] = std::move(lost);
+        }
+    }
+    return reply;
 }
 
 Reply save_as(Session& session, const json& params) {
