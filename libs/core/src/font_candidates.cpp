@@ -157,6 +157,13 @@ std::vector<FallbackFace> fallback_faces(bool not_japanese, const FontFiles& fil
                          .sys("Lucida Grande.ttc")
                          .each(SCRIPT, {"NotoSansHebrew-Regular.ttf", "dejavu/DejaVuSans.ttf", "freefont/FreeSans.ttf"})
                          .take()});
+    faces.push_back({"sys-devanagari", List(files)
+                                           .win("Nirmala.ttf")
+                                           .win("mangal.ttf")
+                                           .sys("Kohinoor.ttc")
+                                           .each(SCRIPT, {"NotoSansDevanagari-Regular.ttf",
+                                                          "lohit-devanagari/Lohit-Devanagari.ttf"})
+                                           .take()});
     static constexpr std::array<std::string_view, 7> SYMBOLS = {
         "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu-sans-fonts",    "/usr/share/fonts/TTF",
         "/usr/share/fonts/dejavu",          "/usr/share/fonts/truetype/ttf-dejavu", "/usr/local/share/fonts/dejavu",

@@ -15,7 +15,9 @@ using orlith_pdf::Font;
 // paragraph's running sums give the width of whole words exactly as measuring
 // them would, without measuring every candidate again. A piece of a word is
 // measured in full when the paragraph prints partly in embedded faces, since
-// the piece alone may print in another font than its word.
+// the piece alone may print in another font than its word, and every piece of a
+// paragraph that is reordered or shaped, since joined letters and ligatures are
+// not the sum of their characters.
 class Wrapper {
 public:
     Wrapper(Font font, float size, float max_width) : font_(font), size_(size), max_width_(max_width) {}
@@ -59,6 +61,7 @@ private:
         offsets_.clear();
         sums_.clear();
         embeds_ = false;
+        shaped_ = orlith_pdf::needs_layout(text);
         orlith_pdf::char_widths(font_, text, orlith_pdf::process_faces(), widths_);
         std::uint64_t sum = 0;
         std::size_t i = 0;
@@ -78,7 +81,7 @@ private:
     bool blank(std::size_t i) const noexcept { return text_[offsets_[i]] == ' '; }
     bool word_edge(std::size_t i) const noexcept { return i == 0 || i == chars() || blank(i - 1) || blank(i); }
     bool fits(std::size_t from, std::size_t to) const {
-        if (embeds_ && !(word_edge(from) && word_edge(to))) {
+        if (shaped_ || (embeds_ && !(word_edge(from) && word_edge(to)))) {
             const std::string_view piece = text_.substr(offsets_[from], offsets_[to] - offsets_[from]);
             return orlith_pdf::text_width(font_, piece, size_) <= max_width_;
         }
@@ -111,6 +114,7 @@ private:
     std::vector<std::uint64_t> sums_;   // width of the characters before each one
     std::vector<std::uint32_t> widths_;
     bool embeds_ = false;  // some word prints in embedded faces
+    bool shaped_ = false;  // the paragraph is reordered or shaped as it prints
     std::vector<std::string> lines_;
 };
 

@@ -63,6 +63,19 @@ TEST(PrintWrap, TextInEmbeddedFacesWrapsAsItIsDrawn) {
     }
 }
 
+// Joined letters and ligatures are narrower than the letters alone: a line is
+// measured as it prints, shaped and in reading order.
+TEST(PrintWrap, JoinedTextWrapsAsItsShapedLinePrints) {
+    const std::string text = "لا سلام عليكم ورحمة الله";
+    const float whole = orlith_pdf::text_width(HELVETICA, text, 10);
+    EXPECT_EQ(wrap_lines(text, HELVETICA, 10, whole), (Lines{text}));
+    for (const float width : {whole / 2, whole * 3 / 4}) {
+        const Lines lines = wrap_lines(text, HELVETICA, 10, width);
+        EXPECT_GT(lines.size(), 1u);
+        for (const std::string& line : lines) EXPECT_LE(orlith_pdf::text_width(HELVETICA, line, 10), width) << line;
+    }
+}
+
 TEST(PrintWrap, StopsAfterTwoThousandLines) {
     std::string words;
     for (int i = 0; i < 5'000; ++i) words += "word ";

@@ -63,7 +63,7 @@ float text_width(Font font, std::string_view text, float size, const FaceTable& 
         for (const char c : text) sum += char_width(font, char32_t(c));
         return width_in_points(sum, size);
     }
-    if (detail::needs_layout(text))
+    if (needs_layout(text))
         return width_in_points(detail::line_thousandths(font, detail::lay_out_line(font, text, faces)), size);
     detail::for_each_char(font, text, faces,
                           [&](char32_t c, std::size_t, std::size_t, const std::optional<FaceGlyph>& glyph) {

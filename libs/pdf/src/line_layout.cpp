@@ -107,15 +107,6 @@ void shape(const LoadedFace& face, std::string_view text, bool rtl, LinePiece& p
 
 }  // namespace
 
-bool needs_layout(std::string_view text) noexcept {
-    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return false;
-    if (bidi::has_rtl(text)) return true;
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (combining_script(next_char(text, pos))) return true;
-    }
-    return false;
-}
-
 std::vector<LinePiece> lay_out_line(Font font, std::string_view text, const FaceTable& faces) {
     std::vector<LinePiece> pieces;
     for (const bidi::VisualRun& run : bidi::visual_runs(text)) {
@@ -152,3 +143,16 @@ std::uint64_t line_thousandths(Font font, const std::vector<LinePiece>& pieces) 
 }
 
 }  // namespace orlith_pdf::detail
+
+namespace orlith_pdf {
+
+bool needs_layout(std::string_view text) noexcept {
+    if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return false;
+    if (orlith_core::bidi::has_rtl(text)) return true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (detail::combining_script(detail::next_char(text, pos))) return true;
+    }
+    return false;
+}
+
+}  // namespace orlith_pdf

@@ -32,11 +32,6 @@ struct LinePiece {
     std::vector<ClusterText> clusters;  // in the order of their glyphs
 };
 
-// Whether a line must be reordered or shaped before it prints: it holds
-// right-to-left text or a script whose letters combine (Devanagari and the
-// other Indic scripts).
-bool needs_layout(std::string_view text) noexcept;
-
 // The line from left to right: right-to-left runs reversed, their brackets
 // mirrored, and runs in embedded faces shaped by HarfBuzz into the faces' glyphs.
 std::vector<LinePiece> lay_out_line(Font font, std::string_view text, const FaceTable& faces);

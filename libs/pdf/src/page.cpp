@@ -184,7 +184,7 @@ std::vector<Page::TextRun> Page::text_runs(Font font, std::string_view text, std
     std::vector<TextRun> runs;
     if (std::none_of(text.begin(), text.end(), [](char b) { return (b & 0x80) != 0; })) return runs;
     if (!embedding) embedding = std::make_shared<detail::Embedding>(process_faces());
-    if (detail::needs_layout(text)) {
+    if (needs_layout(text)) {
         pieces = detail::lay_out_line(font, text, embedding->faces());
         for (const detail::LinePiece& piece : pieces) {
             if (piece.slot == detail::LinePiece::STANDARD) {

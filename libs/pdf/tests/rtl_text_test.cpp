@@ -22,7 +22,31 @@ using namespace orlith_pdf_test;
 
 namespace {
 
-const std::string NOTO_DEVANAGARI = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+const std::string LOHIT_DEVANAGARI = "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf";
+
+// What a line's text operators show from left to right: standard-font
+// characters as themselves, embedded glyphs as "[id]".
+std::string shown_with(const FaceTable& faces, std::string_view text) {
+    PdfDoc doc;
+    doc.faces = &faces;
+    Page& page = doc.add_page(612, 792);
+    page.text_rotated(Font(), {}, text, 72, 72, 10, 0);
+    std::string content = page.content;
+    for (std::size_t span; (span = content.find("/Span")) != std::string::npos;)
+        content.erase(span, content.find("BDC\n", span) + 4 - span);
+    std::string out;
+    for (std::size_t at = content.find("Tm\n"); at < content.size(); ++at) {
+        if (content[at] == '(') {
+            for (++at; content[at] != ')'; ++at) {
+                if (content[at] == '\\') ++at;
+                out += content[at];
+            }
+        } else if (content[at] == '<' && content[at + 1] != '<') {
+            for (++at; content[at] != '>'; at += 4) out += '[' + std::to_string(std::stoul(content.substr(at, 4), nullptr, 16)) + ']';
+        }
+    }
+    return out;
+}
 
 class RtlText : public ::testing::Test {
 protected:
@@ -30,29 +54,7 @@ protected:
         if (!files_.all_present()) GTEST_SKIP() << "DejaVu Sans is missing (scripts/setup installs it)";
     }
 
-    // What the line's text operators show from left to right: standard-font
-    // characters as themselves, embedded glyphs as "[id]".
-    std::string shown(std::string_view text) const {
-        PdfDoc doc;
-        doc.faces = &faces_;
-        Page& page = doc.add_page(612, 792);
-        page.text_rotated(Font(), {}, text, 72, 72, 10, 0);
-        std::string content = page.content;
-        for (std::size_t span; (span = content.find("/Span")) != std::string::npos;)
-            content.erase(span, content.find("BDC\n", span) + 4 - span);
-        std::string out;
-        for (std::size_t at = content.find("Tm\n"); at < content.size(); ++at) {
-            if (content[at] == '(') {
-                for (++at; content[at] != ')'; ++at) {
-                    if (content[at] == '\\') ++at;
-                    out += content[at];
-                }
-            } else if (content[at] == '<' && content[at + 1] != '<') {
-                for (++at; content[at] != '>'; at += 4) out += '[' + std::to_string(std::stoul(content.substr(at, 4), nullptr, 16)) + ']';
-            }
-        }
-        return out;
-    }
+    std::string shown(std::string_view text) const { return shown_with(faces_, text); }
 
     // The same notation for characters drawn one by one in DejaVu Sans.
     std::string glyphs_of(std::string_view visual) const {
@@ -116,8 +118,7 @@ protected:
         if (!path_.empty()) std::filesystem::remove(path_);
     }
 
-    // Devanagari prints in Noto where it is installed; the text reads back either way.
-    static inline const ChosenFontFiles files_{{DEJAVU_SANS, NOTO_DEVANAGARI}};
+    static inline const ChosenFontFiles files_{{DEJAVU_SANS, LOHIT_DEVANAGARI}};
     static inline const FaceTable faces_{files_};
     std::string path_;
 };
@@ -147,9 +148,56 @@ TEST_F(RtlOracle, PdftotextGivesTheStoredTexts) {
 
 TEST_F(RtlOracle, PdftotextGivesDevanagariBackFromItsConjuncts) {
     SKIP_WITHOUT("pdftotext");
-    if (!ChosenFontFiles({NOTO_DEVANAGARI}).all_present()) GTEST_SKIP() << NOTO_DEVANAGARI << " is not installed";
+    if (!ChosenFontFiles({LOHIT_DEVANAGARI}).all_present()) GTEST_SKIP() << LOHIT_DEVANAGARI << " is not installed";
     const std::string text = command_output("pdftotext '" + path_ + "' - 2>&1");
     EXPECT_NE(text.find(DEVANAGARI), std::string::npos) << text;
+}
+
+// HarfBuzz's own shaping program is the reference for the glyphs each line of
+// one direction prints, from the left: the same ids in the same order. Blanks
+// may print in the standard font, so they are left out of both.
+TEST(RtlReference, LinesPrintTheGlyphsHbShapeGives) {
+    SKIP_WITHOUT("hb-shape");
+    const ChosenFontFiles files({DEJAVU_SANS, LOHIT_DEVANAGARI});
+    if (!files.all_present()) GTEST_SKIP() << "DejaVu Sans or Lohit Devanagari is missing (scripts/setup installs them)";
+    const FaceTable faces(files);
+    const auto ids = [](std::string_view text, std::string_view open, char close) {
+        std::vector<unsigned long> out;
+        for (std::size_t at = text.find_first_of(open); at != std::string_view::npos; at = text.find_first_of(open, at)) {
+            ++at;
+            const std::size_t end = text.find_first_of(std::string{close, ']'}, at);
+            if (end == at || end == std::string_view::npos) continue;
+            out.push_back(std::stoul(std::string(text.substr(at, end - at))));
+            at = end;
+        }
+        return out;
+    };
+    const struct {
+        std::string_view text;
+        const std::string& font;
+    } lines[] = {
+        {"אני יכול", DEJAVU_SANS},
+        {"مرحبا بالعالم", DEJAVU_SANS},
+        {"سلام", DEJAVU_SANS},
+        {"نمسته", DEJAVU_SANS},
+        {"नमस्ते दुनिया", LOHIT_DEVANAGARI},
+    };
+    for (const auto& line : lines) {
+        const auto shaped = [&](std::string_view text) {
+            return command_output("hb-shape --no-glyph-names --no-positions --no-clusters '" + line.font + "' '" +
+                                  std::string(text) + "'");
+        };
+        const std::string reference = shaped(line.text);
+        std::vector<unsigned long> expected = ids(reference, "[|", '|');
+        const std::vector<unsigned long> blanks = ids(shaped(" "), "[|", '|');
+        ASSERT_EQ(blanks.size(), 1u);
+        const unsigned long blank = blanks[0];
+        std::erase(expected, blank);
+        std::vector<unsigned long> printed = ids(shown_with(faces, line.text), "[", ']');
+        std::erase(printed, blank);
+        EXPECT_FALSE(expected.empty()) << reference;
+        EXPECT_EQ(printed, expected) << line.text << "\n" << reference;
+    }
 }
 
 TEST_F(RtlOracle, QpdfFindsNoFaultOrWarning) {

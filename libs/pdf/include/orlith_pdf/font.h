@@ -47,6 +47,11 @@ class FaceTable;
 float text_width(Font font, std::string_view text, float size, const FaceTable& faces);
 float text_width(Font font, std::string_view text, float size);  // the process's faces
 
+// Whether a line must be reordered or shaped before it prints, and so measures as
+// a whole rather than as its characters' sum: it holds right-to-left text or a
+// script whose letters combine (Devanagari and the other Indic scripts).
+bool needs_layout(std::string_view text) noexcept;
+
 // Each character's advance in thousandths of an em as text_width counts it: a
 // word printed in embedded faces takes their advances, any other character
 // char_width. Replaces `out`.
