@@ -37,8 +37,8 @@ const std::string_view FORECAST = "data.forecastSheet";
 constexpr std::uint32_t MONTHS = 24;
 
 double first_of_month(std::uint32_t months_after_jan_2024) {
-    return *orlith_core::date::serial_from_ymd(orlith_core::date::DateSystem::D1900, 2024,
-                                               1 + months_after_jan_2024, 1);
+    return *orlith_core::date::serial_from_ymd(orlith_core::date::DateSystem::D1900, 2024, 1 + months_after_jan_2024,
+                                               1);
 }
 
 // Sales with a trend and a yearly swing, so the model has something to fit.
@@ -70,9 +70,13 @@ Session sales_book(const Change& change = {}) {
     return session;
 }
 
+// The result as JSON text, "bad: message" for the command's invalid parameters, else "error: message".
 std::string outcome(Session& session, const json& params) {
     const auto result = session.execute(FORECAST, params);
-    return result ? orlith_engine::json_text(*result) : "error: " + result.error().message();
+    if (result) return orlith_engine::json_text(*result);
+    const auto* invalid = std::get_if<orlith_engine::EngineError::InvalidParams>(&result.error());
+    if (invalid && invalid->name == FORECAST) return "bad: " + invalid->message;
+    return "error: " + result.error().message();
 }
 
 const Workbook& book(const Session& session) { return *session.docs[0].wb; }
@@ -196,49 +200,50 @@ TEST(ForecastSheet, OptionsAreWrittenIntoTheFormulasOrRefused) {
         {R"({"confidence":" 95% "})", "D26", "=C26-FORECAST.ETS.CONFINT(A26,$B$2:$B$25,$A$2:$A$25,0.95,1,1)"},
         {R"({"confidence":0.8})", "E26", "=C26+FORECAST.ETS.CONFINT(A26,$B$2:$B$25,$A$2:$A$25,0.8,1,1)"},
         {R"({"confidence":1})", "D26", "=C26-FORECAST.ETS.CONFINT(A26,$B$2:$B$25,$A$2:$A$25,0.01,1,1)"},
-        {R"({"confidence":100})", "", "error: invalid parameters for `data.forecastSheet`: `confidence` is between 0 and 1 (or 0 and 100%)"},
-        {R"({"confidence":0})", "", "error: invalid parameters for `data.forecastSheet`: `confidence` is between 0 and 1 (or 0 and 100%)"},
-        {R"({"confidence":"high"})", "", "error: invalid parameters for `data.forecastSheet`: `confidence` is not a number"},
-        {R"({"confidence":[95]})", "", "error: invalid parameters for `data.forecastSheet`: `confidence` is not a number"},
+        {R"({"confidence":100})", "", "bad: `confidence` is between 0 and 1 (or 0 and 100%)"},
+        {R"({"confidence":0})", "", "bad: `confidence` is between 0 and 1 (or 0 and 100%)"},
+        {R"({"confidence":"high"})", "", "bad: `confidence` is not a number"},
+        {R"({"confidence":[95]})", "", "bad: `confidence` is not a number"},
         {R"({"confidenceInterval":false,"confidence":"high"})", "D1", ""},
         {R"({"seasonality":1})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,1)"},
         {R"({"seasonality":"AUTO"})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,1)"},
         {R"({"seasonality":0})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,0,1)"},
         {R"({"seasonality":"12"})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,12,1)"},
         {R"({"seasonality":8760})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,8760,1)"},
-        {R"({"seasonality":8761})", "", R"(error: invalid parameters for `data.forecastSheet`: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
-        {R"({"seasonality":-1})", "", R"(error: invalid parameters for `data.forecastSheet`: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
-        {R"({"seasonality":2.5})", "", R"(error: invalid parameters for `data.forecastSheet`: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
-        {R"({"seasonality":"weekly"})", "", "error: invalid parameters for `data.forecastSheet`: `seasonality` is not a number"},
+        {R"({"seasonality":8761})", "", R"(bad: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
+        {R"({"seasonality":-1})", "", R"(bad: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
+        {R"({"seasonality":2.5})", "", R"(bad: `seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
+        {R"({"seasonality":"weekly"})", "", "bad: `seasonality` is not a number"},
         {R"({"fillMissing":" ZEROS "})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,0)"},
         {R"({"fillMissing":"interpolation"})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,1)"},
-        {R"({"fillMissing":"X"})", "", "error: invalid parameters for `data.forecastSheet`: `fillMissing` is interpolate or zeros, not `x`"},
+        {R"({"fillMissing":"X"})", "", "bad: `fillMissing` is interpolate or zeros, not `x`"},
         {R"({"aggregate":"Average"})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,1)"},
         {R"({"aggregate":"sum"})", "C26", "=FORECAST.ETS(A26,$B$2:$B$25,$A$2:$A$25,1,1,7)"},
         {R"({"aggregate":"counta","statistics":true})", "H2", "=FORECAST.ETS.STAT($B$2:$B$25,$A$2:$A$25,1,1,1,3)"},
-        {R"({"aggregate":"mode"})", "", "error: invalid parameters for `data.forecastSheet`: unknown `aggregate`: `mode`"},
-        {R"({"chart":"pie"})", "", "error: invalid parameters for `data.forecastSheet`: `chart` is line or column, not `pie`"},
+        {R"({"aggregate":"mode"})", "", "bad: unknown `aggregate`: `mode`"},
+        {R"({"chart":"pie"})", "", "bad: `chart` is line or column, not `pie`"},
         {R"({"periods":"3"})", "C28", "=FORECAST.ETS(A28,$B$2:$B$25,$A$2:$A$25,1,1)"},
         {R"({"periods":2.5})", "C29", ""},
-        {R"({"periods":0})", "", "error: invalid parameters for `data.forecastSheet`: `periods` is from 1 to 10000 for 24 rows of history"},
-        {R"({"periods":10001})", "", "error: invalid parameters for `data.forecastSheet`: `periods` is from 1 to 10000 for 24 rows of history"},
+        {R"({"periods":0})", "", "bad: `periods` is from 1 to 10000 for 24 rows of history"},
+        {R"({"periods":10001})", "", "bad: `periods` is from 1 to 10000 for 24 rows of history"},
         {R"({"end":"2026-03-01","periods":-5})", "A28", "46082"},
         {R"({"end":46082})", "C28", "=FORECAST.ETS(A28,$B$2:$B$25,$A$2:$A$25,1,1)"},
         {R"({"end":"2025-12-01"})", "", "error: The forecast end must be after the last point of the timeline."},
         {R"({"end":"2025-12-16"})", "A27", ""},
         {R"({"end":"2025-12-16"})", "A26", "46023"},
-        {R"({"end":"soon"})", "", "error: invalid parameters for `data.forecastSheet`: `end` is not a number or a date: `soon`"},
-        {R"({"end":true})", "", "error: invalid parameters for `data.forecastSheet`: `end` is not a number or a date"},
-        {R"({"end":"2900-01-01"})", "", "error: invalid parameters for `data.forecastSheet`: at most 10000 forecast steps for this much history"},
+        {R"({"end":"soon"})", "", "bad: `end` is not a number or a date: `soon`"},
+        {R"({"end":true})", "", "bad: `end` is not a number or a date"},
+        {R"({"end":"2900-01-01"})", "", "bad: at most 10000 forecast steps for this much history"},
     };
     for (const OptionCase& c : CASES) {
         Session session = sales_book();
         const std::string result = outcome(session, json::parse(c.params));
-        if (std::string_view(c.expected).starts_with("error: ")) {
+        const std::string_view expected = c.expected;
+        if (expected.starts_with("error: ") || expected.starts_with("bad: ")) {
             EXPECT_EQ(result, c.expected) << c.params;
             EXPECT_EQ(sheet_names(session), "Sheet1") << c.params;
         } else {
-            ASSERT_FALSE(result.starts_with("error: ")) << c.params << ": " << result;
+            ASSERT_EQ(result.front(), '{') << c.params << ": " << result;
             EXPECT_EQ(shown(sheet_at(session, 0), c.cell), c.expected) << c.params;
         }
     }
@@ -272,8 +277,8 @@ TEST(ForecastSheet, StatisticsTableAndColumnChart) {
     EXPECT_EQ(chart.anchor.cell.a1(), "J2");
     std::vector<std::optional<ChartKind>> kinds;
     for (const auto& series : chart.series) kinds.push_back(series.kind);
-    EXPECT_EQ(kinds, (std::vector<std::optional<ChartKind>>{std::nullopt, std::nullopt, ChartKind::Line,
-                                                            ChartKind::Line}));
+    EXPECT_EQ(kinds,
+              (std::vector<std::optional<ChartKind>>{std::nullopt, std::nullopt, ChartKind::Line, ChartKind::Line}));
 }
 
 // Each case changes the sales block before the forecast; `expected` is the
@@ -291,18 +296,27 @@ Value month(std::uint32_t m) { return Value::number(first_of_month(m)); }
 TEST(ForecastSheet, HistoryIsReadSortedAndChecked) {
     const auto on_sheet1 = [](auto edit) { return [edit](Workbook& wb) { edit(*wb.sheet_mut(0)); }; };
     const std::vector<HistoryCase> cases = {
-        {"an empty timeline cell beside a value", on_sheet1([](Sheet& s) { s.remove_cell(6, 0); }), json::object(),
-         "error: The timeline must hold numbers or dates (A7 isn't one).", {}},
-        {"an empty row", on_sheet1([](Sheet& s) {
+        {"an empty timeline cell beside a value",
+         on_sheet1([](Sheet& s) { s.remove_cell(6, 0); }),
+         json::object(),
+         "error: The timeline must hold numbers or dates (A7 isn't one).",
+         {}},
+        {"an empty row",
+         on_sheet1([](Sheet& s) {
              s.remove_cell(6, 0);
              s.remove_cell(6, 1);
          }),
          json{{"range", "A1:B25"}},
          R"({"chart":1,"fitted":23,"history":23,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A7", "45474"}}},
-        {"a text timeline point", on_sheet1([](Sheet& s) { put(s, "A9", Value::from("later")); }), json::object(),
-         "error: The timeline must hold numbers or dates (A9 isn't one).", {}},
-        {"a text value", on_sheet1([](Sheet& s) { put(s, "B7", Value::from("n/a")); }), json::object(),
+        {"a text timeline point",
+         on_sheet1([](Sheet& s) { put(s, "A9", Value::from("later")); }),
+         json::object(),
+         "error: The timeline must hold numbers or dates (A9 isn't one).",
+         {}},
+        {"a text value",
+         on_sheet1([](Sheet& s) { put(s, "B7", Value::from("n/a")); }),
+         json::object(),
          R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A7", "45444"}, {"B7", ""}, {"B8", "97"}}},
         {"unsorted points keep their values",
@@ -312,33 +326,46 @@ TEST(ForecastSheet, HistoryIsReadSortedAndChecked) {
              put(s, "B2", Value::number(1));
              put(s, "B7", Value::number(6));
          }),
-         json::object(), R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
+         json::object(),
+         R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A2", "45292"}, {"B2", "6"}, {"A7", "45444"}, {"B7", "1"}, {"B3", "117"}}},
         {"both columns headed Values",
          on_sheet1([](Sheet& s) {
              put(s, "A1", Value::from("Values"));
              put(s, "B1", Value::from("values"));
          }),
-         json::object(), R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
+         json::object(),
+         R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A1", "Values"}, {"B1", "values2"}, {"C1", "Forecast(values)"}}},
-        {"no header", on_sheet1([](Sheet& s) {
+        {"no header",
+         on_sheet1([](Sheet& s) {
              s.remove_cell(0, 0);
              s.remove_cell(0, 1);
          }),
          json{{"timeline", "A2:A25"}, {"values", "B2:B25"}},
          R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A1", "Timeline"}, {"B1", "Values"}, {"C1", "Forecast(Values)"}}},
-        {"an error header", on_sheet1([](Sheet& s) { put(s, "A1", Value::error(orlith_core::value::CellError{orlith_core::value::CellError::NA})); }),
-         json::object(), R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
+        {"an error header",
+         on_sheet1([](Sheet& s) {
+             put(s, "A1", Value::error(orlith_core::value::CellError{orlith_core::value::CellError::NA}));
+         }),
+         json::object(),
+         R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
          {{"A1", "#N/A"}, {"B1", "Sales"}}},
-        {"an irregular timeline", on_sheet1([](Sheet& s) { put(s, "A9", Value::number(first_of_month(7) + 3)); }),
-         json::object(), "error: The timeline needs at least two points a constant step apart.", {}},
+        {"an irregular timeline",
+         on_sheet1([](Sheet& s) { put(s, "A9", Value::number(first_of_month(7) + 3)); }),
+         json::object(),
+         "error: The timeline needs at least two points a constant step apart.",
+         {}},
         {"no numeric value",
          on_sheet1([](Sheet& s) {
              for (std::uint32_t row = 1; row <= MONTHS; ++row) put(s, "B" + std::to_string(row + 1), Value::from("x"));
          }),
-         json::object(), "error: There are no values to forecast.", {}},
-        {"a row of timeline and values", on_sheet1([](Sheet& s) {
+         json::object(),
+         "error: There are no values to forecast.",
+         {}},
+        {"a row of timeline and values",
+         on_sheet1([](Sheet& s) {
              for (std::uint32_t m = 0; m < 4; ++m) {
                  s.set_cell(30, 3 + m, Cell{Value::number(m * 2.0), {}, 0});
                  s.set_cell(31, 3 + m, Cell{Value::number(10 + m), {}, 0});
@@ -347,25 +374,31 @@ TEST(ForecastSheet, HistoryIsReadSortedAndChecked) {
          json{{"timeline", "D31:G31"}, {"values", "D32:G32"}, {"periods", 1}},
          R"({"chart":1,"fitted":4,"history":4,"periods":1,"sheet":"Sheet2","table":"Table1"})",
          {{"A6", "8"}, {"B5", "13"}, {"C6", "=FORECAST.ETS(A6,$B$2:$B$5,$A$2:$A$5,1,1)"}}},
-        {"whole columns cut to the used range", {}, json{{"range", "Sheet1!A:B"}},
-         R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})", {}},
+        {"whole columns cut to the used range",
+         {},
+         json{{"range", "Sheet1!A:B"}},
+         R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})",
+         {}},
         {"a 1904 workbook reads dates in its own system",
          [](Workbook& wb) {
              wb.date_system = orlith_core::date::DateSystem::D1904;
              Sheet& s = *wb.sheet_mut(0);
              for (std::uint32_t m = 0; m < MONTHS; ++m)
                  s.set_cell(m + 1, 0,
-                            Cell{Value::number(*orlith_core::date::serial_from_ymd(
-                                     orlith_core::date::DateSystem::D1904, 2024, 1 + m, 1)),
-                                 {}, 0});
+                            Cell{Value::number(*orlith_core::date::serial_from_ymd(orlith_core::date::DateSystem::D1904,
+                                                                                   2024, 1 + m, 1)),
+                                 {},
+                                 0});
          },
-         json{{"end", "2026-02-01"}}, R"({"chart":1,"fitted":24,"history":24,"periods":2,"sheet":"Sheet2","table":"Table1"})",
+         json{{"end", "2026-02-01"}},
+         R"({"chart":1,"fitted":24,"history":24,"periods":2,"sheet":"Sheet2","table":"Table1"})",
          {}},
     };
     for (const HistoryCase& c : cases) {
         Session session = sales_book(c.change);
         EXPECT_EQ(outcome(session, c.params), c.expected) << c.name;
-        for (const auto& [cell, text] : c.cells) EXPECT_EQ(shown(sheet_at(session, 0), cell), text) << c.name << " " << cell;
+        for (const auto& [cell, text] : c.cells)
+            EXPECT_EQ(shown(sheet_at(session, 0), cell), text) << c.name << " " << cell;
     }
 }
 
@@ -380,10 +413,10 @@ TEST(ForecastSheet, ForecastStartFitsThePointsBeforeIt) {
         {"2024-03-01", R"({"chart":1,"fitted":2,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})"},
         {"2024-02-01", "error: The forecast start needs at least two values before it to fit the forecast."},
         {"2024-03-15",
-         "error: invalid parameters for `data.forecastSheet`: `forecastStart` is not on the timeline (it is a point "
+         "bad: `forecastStart` is not on the timeline (it is a point "
          "of the history, before its last point)"},
         {"2026-02-01",
-         "error: invalid parameters for `data.forecastSheet`: `forecastStart` is not on the timeline (it is a point "
+         "bad: `forecastStart` is not on the timeline (it is a point "
          "of the history, before its last point)"},
     };
     for (const Case& c : cases) {
@@ -412,9 +445,11 @@ TEST(ForecastSheet, ChecksRunInOrder) {
         json params;
         std::string expected;
     };
-    const std::string bad = "error: invalid parameters for `data.forecastSheet`: ";
+    const std::string bad = "bad: ";
     const std::vector<Case> cases = {
-        {false, {{"seasonality", -1}, {"fillMissing", "x"}}, bad + R"(`seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
+        {false,
+         {{"seasonality", -1}, {"fillMissing", "x"}},
+         bad + R"(`seasonality` is "auto", 0 (none) or a season length from 2 to 8,760)"},
         {false, {{"fillMissing", "x"}, {"aggregate", "mode"}}, bad + "`fillMissing` is interpolate or zeros, not `x`"},
         {false, {{"aggregate", "mode"}, {"confidence", 0}}, bad + "unknown `aggregate`: `mode`"},
         {false, {{"confidence", 0}, {"chart", "pie"}}, bad + "`confidence` is between 0 and 1 (or 0 and 100%)"},
@@ -422,23 +457,40 @@ TEST(ForecastSheet, ChecksRunInOrder) {
         {true, {{"timeline", "A1:A25"}, {"values", " "}}, bad + "give both `timeline` and `values`, or neither"},
         {true, {{"timeline", "Nowhere!A1:A25"}, {"values", "Nowhere!B1"}}, bad + "no sheet named `Nowhere`"},
         {true, {{"timeline", "A1:A25"}, {"values", "B1:"}}, bad + "not a range: `B1:`"},
-        {true, {{"timeline", "A1:A25"}, {"values", "Other!B1:B25"}}, bad + "the timeline and the values must be on one sheet"},
+        {true,
+         {{"timeline", "A1:A25"}, {"values", "Other!B1:B25"}},
+         bad + "the timeline and the values must be on one sheet"},
         {true, {{"timeline", "A1:A10003"}, {"values", "B1:B10003"}}, bad + "at most 10000 rows of history"},
-        {true, {{"timeline", "A1:B25"}, {"values", "B1:B25"}}, bad + "the timeline and the values are each one row or one column"},
+        {true,
+         {{"timeline", "A1:B25"}, {"values", "B1:B25"}},
+         bad + "the timeline and the values are each one row or one column"},
         {true, {{"range", "B3"}}, "error: Select a timeline column and a values column for the forecast."},
         {true, {{"range", "A1:B10003"}}, bad + "at most 10000 rows of history"},
-        {true, {{"timeline", "A1:A25"}, {"values", "B1:B24"}}, bad + "the timeline and the values need the same number of cells"},
-        {true, {{"timeline", "A1:A25"}, {"values", "B1:B25"}}, "error: The workbook is protected and cannot be changed."},
-        {false, {{"timeline", "A1:A26"}, {"values", "B1:B26"}, {"end", "x"}},
+        {true,
+         {{"timeline", "A1:A25"}, {"values", "B1:B24"}},
+         bad + "the timeline and the values need the same number of cells"},
+        {true,
+         {{"timeline", "A1:A25"}, {"values", "B1:B25"}},
+         "error: The workbook is protected and cannot be changed."},
+        {false,
+         {{"timeline", "A1:A26"}, {"values", "B1:B26"}, {"end", "x"}},
          "error: The timeline must hold numbers or dates (A26 isn't one)."},
-        {false, {{"timeline", "C1:C25"}, {"values", "D1:D25"}, {"end", "x"}},
+        {false,
+         {{"timeline", "C1:C25"}, {"values", "D1:D25"}, {"end", "x"}},
          "error: The timeline needs at least two points a constant step apart."},
-        {false, {{"range", "A1:B25"}, {"end", "x"}, {"forecastStart", "y"}}, bad + "`end` is not a number or a date: `x`"},
-        {false, {{"range", "A1:B25"}, {"forecastStart", "y"}, {"periods", 0}}, bad + "`forecastStart` is not a number or a date: `y`"},
-        {false, {{"range", "A1:B25"}, {"forecastStart", 1}, {"periods", 0}},
+        {false,
+         {{"range", "A1:B25"}, {"end", "x"}, {"forecastStart", "y"}},
+         bad + "`end` is not a number or a date: `x`"},
+        {false,
+         {{"range", "A1:B25"}, {"forecastStart", "y"}, {"periods", 0}},
+         bad + "`forecastStart` is not a number or a date: `y`"},
+        {false,
+         {{"range", "A1:B25"}, {"forecastStart", 1}, {"periods", 0}},
          bad + "`forecastStart` is not on the timeline (it is a point of the history, before its last point)"},
         {false, {{"range", "A1:B25"}, {"periods", 0}}, bad + "`periods` is from 1 to 10000 for 24 rows of history"},
-        {false, {{"timeline", "E1:E3"}, {"values", "F1:F3"}, {"periods", 1}}, bad + "the forecast runs past the last date"},
+        {false,
+         {{"timeline", "E1:E3"}, {"values", "F1:F3"}, {"periods", 1}},
+         bad + "the forecast runs past the last date"},
     };
     for (const Case& c : cases) {
         Session session = sales_book([&](Workbook& wb) {
@@ -464,7 +516,8 @@ TEST(ForecastSheet, ChecksRunInOrder) {
 TEST(ForecastSheet, SelectionNeedsTwoColumns) {
     Session session = sales_book();
     session.docs[0].sel.ranges = {*RangeRef::parse("A1:A25")};
-    EXPECT_EQ(outcome(session, json::object()), "error: Select a timeline column and a values column for the forecast.");
+    EXPECT_EQ(outcome(session, json::object()),
+              "error: Select a timeline column and a values column for the forecast.");
     session.docs[0].sel.ranges = {*RangeRef::parse("A1:C25")};
     EXPECT_EQ(outcome(session, json::object()),
               R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})");
@@ -479,15 +532,13 @@ TEST(ForecastSheet, LongHistoryLimitsThePeriods) {
         }
     });
     EXPECT_EQ(outcome(session, json{{"range", "E1:F10000"}, {"periods", 51}}),
-              "error: invalid parameters for `data.forecastSheet`: `periods` is from 1 to 50 for 10000 rows of history");
+              "bad: `periods` is from 1 to 50 for 10000 rows of history");
     EXPECT_EQ(outcome(session, json{{"range", "E1:F10000"}, {"end", 10'050.5}}),
-              "error: invalid parameters for `data.forecastSheet`: at most 50 forecast steps for this much history");
+              "bad: at most 50 forecast steps for this much history");
 }
 
 TEST(ForecastSheet, SecondForecastTakesFreshNamesAndUndoRemovesIt) {
-    Session session = sales_book([](Workbook& wb) {
-        wb.names.push_back({"Local", 0, "Sheet1!$B$2", "", false});
-    });
+    Session session = sales_book([](Workbook& wb) { wb.names.push_back({"Local", 0, "Sheet1!$B$2", "", false}); });
     ASSERT_EQ(outcome(session, json::object()),
               R"({"chart":1,"fitted":24,"history":24,"periods":8,"sheet":"Sheet2","table":"Table1"})");
     EXPECT_EQ(book(session).names[0].scope, std::optional<std::uint64_t>(1));
