@@ -11,8 +11,8 @@ struct Session;
 
 namespace orlith_engine::cmd::forecast {
 
-// Whether the handlers below exist; the command table leaves their rows out until then.
-inline constexpr bool BUILT = false;
+// Whether the handler below exists; the command table leaves its row out until then.
+inline constexpr bool BUILT = true;
 
 // The handler of "data.forecastSheet".
 orlith_core::Result<nlohmann::json, EngineError> forecast_sheet(Session& session, const nlohmann::json& params);
