@@ -17,7 +17,6 @@ namespace orlith_engine::cmd::whatif {
 namespace {
 
 using nlohmann::json;
-using orlith_core::value::CellError;
 using orlith_core::value::Value;
 
 constexpr std::string_view GOAL_SEEK_ID = "data.goalSeek";
@@ -33,12 +32,6 @@ std::optional<double> target(const json& params) {
     }
     if (to && !std::isfinite(*to)) return std::nullopt;
     return to;
-}
-
-// What a changing value is written as: never a negative zero, never a non-finite number.
-Value written(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
-    return Value::number(x == 0 ? 0.0 : x);
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ CommandResult goal_seek(Session& session, const json& params) {
     Trial trial = Trial::make(*doc.value());
     const TrialOutput output{set->sheet, set->cell};
     const auto residual = [&](double x) {
-        const TrialInput input{changing->sheet, changing->cell, written(x)};
+        const TrialInput input{changing->sheet, changing->cell, tried_number(x)};
         const Value got = trial.run({&input, 1}, {&output, 1}).front();
         return got.is_number() ? got.as_number() - *to : std::numeric_limits<double>::quiet_NaN();
     };
@@ -77,7 +70,7 @@ CommandResult goal_seek(Session& session, const json& params) {
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         auto sheet = ctx.sheet_mut(changing->sheet);
         if (!sheet) return sheet.error();
-        sheet.value()->set_value(changing->cell.row, changing->cell.col, written(found.x));
+        sheet.value()->set_value(changing->cell.row, changing->cell.col, tried_number(found.x));
         ctx.changed.emplace_back(changing->sheet, changing->cell);
         return {};
     });

@@ -1,11 +1,17 @@
 #include "orlith_engine/cmd/whatif/trial.h"
 
+#include <cmath>
 #include <utility>
 
 namespace orlith_engine::cmd::whatif {
 
 using orlith_core::value::Value;
 using orlith_model::workbook::CalcMode;
+
+Value tried_number(double x) {
+    if (!std::isfinite(x)) return Value::error(orlith_core::value::CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
 
 Trial::Trial(const DocState& doc) : calc_(doc.calc), base_(*doc.wb) {
     // Under manual calculation a change would recompute only the changed cells,

@@ -25,6 +25,10 @@ struct TrialOutput {
     orlith_core::addr::CellRef cell;
 };
 
+// What a tried number is written as: never a negative zero, and #NUM! for one
+// that is not finite.
+orlith_core::value::Value tried_number(double x);
+
 // A scratch copy of a document on which input values are tried without
 // touching the document. Every run starts from the workbook as it was when the
 // trial was made; only the recalculation state carries over.

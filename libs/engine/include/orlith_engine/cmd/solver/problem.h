@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/addr.h"
+#include "orlith_core/result.h"
+#include "orlith_core/value.h"
+#include "orlith_engine/cmd/solver/model.h"
+#include "orlith_engine/cmd/whatif/trial.h"
+
+// What the solving methods see of a model: bounds, integer flags and the rows
+// evaluated at every point, the budgeted evaluation of points, and the linear
+// model of a problem that is linear.
+namespace orlith_engine::cmd::solver {
+
+// Row senses; numbered apart from Rel, so they convert by meaning (sense_of).
+enum class Sense : std::uint8_t { Le = 0, Ge = 1, Eq = 2 };
+
+// The sense of a comparison; none for an integrality relation.
+std::optional<Sense> sense_of(Rel rel);
+
+// One evaluated constraint; its residual is left minus right.
+struct Row {
+    CellRef lhs;
+    double rhs_const = 0;  // 0 when the right side is a cell
+    std::optional<CellRef> rhs_cell;
+    Sense sense = Sense::Le;
+
+    bool operator==(const Row&) const = default;
+};
+
+// One entry per variable in each list; minus or plus infinity where there is no bound.
+struct Problem {
+    std::vector<double> lower;
+    std::vector<double> upper;
+    std::vector<bool> integer;
+    std::vector<Row> rows;
+};
+
+// Comparisons of one variable with a number become bounds; the rest become rows.
+// Contradictory bounds are left for the solve to report.
+Problem build_problem(const Model& model);
+
+// Where an evaluator's points are tried: a trial copy of the document, or
+// anything else that computes the outputs from the inputs.
+class TrialSource {
+public:
+    virtual ~TrialSource() = default;
+    virtual std::vector<orlith_core::value::Value> run(std::span<const whatif::TrialInput> inputs,
+                                                       std::span<const whatif::TrialOutput> outputs) = 0;
+};
+
+// Points tried on a trial copy of the document.
+class TrialRuns final : public TrialSource {
+public:
+    explicit TrialRuns(whatif::Trial trial) : trial_(std::move(trial)) {}
+    std::vector<orlith_core::value::Value> run(std::span<const whatif::TrialInput> inputs,
+                                               std::span<const whatif::TrialOutput> outputs) override {
+        return trial_.run(inputs, outputs);
+    }
+
+private:
+    whatif::Trial trial_;
+};
+
+// Residuals per row in row order, and the objective value; either may be NaN.
+struct Evaluation {
+    std::vector<double> residuals;
+    double objective = 0;
+};
+
+// Evaluates points within a budget. Every method learns the workbook's values
+// only through eval.
+struct Evaluator {
+    TrialSource& trial;
+    // When set, a point's objective is its entry here (the objective cell is still read).
+    std::optional<std::size_t> objective_var;
+    std::vector<CellRef> variables;
+    std::vector<Row> rows;
+    std::size_t sheet = 0;
+    CellRef objective;
+    std::uint64_t evaluations = 0;
+    std::uint64_t max_evaluations = 0;
+
+    // None, without evaluating, once the budget is spent. A number that is not
+    // finite is written as #NUM!; TRUE reads as 1, empty as 0, text, errors and arrays as NaN.
+    std::optional<Evaluation> eval(std::span<const double> point);
+};
+
+// f(x) = c·x + k_f and r_j(x) = a_j·x + k_j.
+struct LinearModel {
+    std::vector<double> c;
+    double k_f = 0;
+    std::vector<std::vector<double>> a;  // one list of n per row
+    std::vector<double> k;
+};
+
+enum class LinearizeFailure : std::uint8_t {
+    Error,      // the start point does not evaluate to finite numbers
+    Nonlinear,  // the test point is off the unit steps' model
+    Budget,
+};
+
+// Unit steps from x0, checked at one more point: n + 2 evaluations.
+orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0);
+
+// coefficients · x `sense` rhs.
+struct LpRow {
+    std::vector<double> coefficients;
+    Sense sense = Sense::Le;
+    double rhs = 0;
+};
+
+// Minimises objective · x under the rows.
+struct LinearProgram {
+    std::vector<double> objective;
+    std::vector<LpRow> rows;
+    // Pivot work left; every simplex call of one solve draws on it by reference.
+    std::uint64_t work_budget = 0;
+};
+
+// The program of a linear model over the evaluated rows and the model's goal;
+// a value goal becomes a last equality row.
+LinearProgram linear_program(const LinearModel& linear, std::span<const Row> rows, Goal goal, double target);
+
+}  // namespace orlith_engine::cmd::solver

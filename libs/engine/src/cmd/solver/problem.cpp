@@ -1,0 +1,200 @@
+#include "orlith_engine/cmd/solver/problem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "orlith_core/num.h"
+
+namespace orlith_engine::cmd::solver {
+namespace {
+
+using orlith_core::value::Value;
+
+constexpr double INFINITE = std::numeric_limits<double>::infinity();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+
+double evaluated_number(const Value& value) {
+    if (value.is_number()) return value.as_number();
+    if (value.is_bool()) return value.as_bool() ? 1 : 0;
+    if (value.is_empty()) return 0;
+    return NOT_A_NUMBER;
+}
+
+// The model is off the value by more than the tolerance the size of the terms allows.
+bool off_model(double value, std::span<const double> coefficients, double constant, std::span<const double> t) {
+    if (!std::isfinite(value)) return true;
+    double predicted = constant;
+    double scale = std::fabs(value) + 1;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        predicted += coefficients[i] * t[i];
+        scale += std::fabs(coefficients[i] * t[i]);
+    }
+    return std::fabs(value - predicted) > 1e-6 * scale;
+}
+
+// The fixed offsets of the test point: 1.7, −0.8, 2.3, −0.6, 2.9, −1.0, …
+double test_offset(std::size_t i) {
+    return i % 2 == 0 ? 1.7 + 0.3 * static_cast<double>(i % 5) : -0.6 - 0.2 * static_cast<double>(i % 3);
+}
+
+double dot_product(std::span<const double> a, std::span<const double> x) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * x[i];
+    return sum;
+}
+
+}  // namespace
+
+std::optional<Sense> sense_of(Rel rel) {
+    switch (rel.kind) {
+        case Rel::Le: return Sense::Le;
+        case Rel::Eq: return Sense::Eq;
+        case Rel::Ge: return Sense::Ge;
+        case Rel::Int:
+        case Rel::Bin: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Problem build_problem(const Model& model) {
+    const std::size_t n = model.variables.size();
+    Problem problem{std::vector<double>(n, -INFINITE), std::vector<double>(n, INFINITE), std::vector<bool>(n, false),
+                    {}};
+    std::vector<bool> explicit_lower(n, false);
+    const auto variable = [&](CellRef cell) -> std::optional<std::size_t> {
+        const auto found = std::find(model.variables.begin(), model.variables.end(), cell);
+        if (found == model.variables.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - model.variables.begin());
+    };
+    for (const Constraint& constraint : model.constraints) {
+        const std::optional<Sense> sense = sense_of(constraint.rel);
+        for (std::size_t j = 0; j < constraint.lhs.size(); ++j) {
+            const CellRef left = constraint.lhs[j];
+            const std::optional<std::size_t> k = variable(left);
+            if (!sense) {
+                if (!k) continue;
+                problem.integer[*k] = true;
+                if (constraint.rel.kind == Rel::Bin) {
+                    problem.lower[*k] = std::max(problem.lower[*k], 0.0);
+                    problem.upper[*k] = std::min(problem.upper[*k], 1.0);
+                    explicit_lower[*k] = true;
+                }
+                continue;
+            }
+            if (const auto* cells = std::get_if<Rhs::Cells>(&constraint.rhs)) {
+                if (cells->cells.empty()) continue;
+                const CellRef right = j < cells->cells.size() ? cells->cells[j] : cells->cells.front();
+                problem.rows.push_back(Row{left, 0, right, *sense});
+                continue;
+            }
+            const auto* number = std::get_if<Rhs::Number>(&constraint.rhs);
+            if (!number) continue;
+            const double v = number->value;
+            if (!k) {
+                problem.rows.push_back(Row{left, v, std::nullopt, *sense});
+                continue;
+            }
+            if (std::isnan(v)) continue;
+            if (*sense != Sense::Ge) problem.upper[*k] = std::min(problem.upper[*k], v);
+            if (*sense != Sense::Le) {
+                problem.lower[*k] = std::max(problem.lower[*k], v);
+                explicit_lower[*k] = true;
+            }
+        }
+    }
+    if (model.non_negative)
+        for (std::size_t k = 0; k < n; ++k)
+            if (!explicit_lower[k]) problem.lower[k] = std::max(problem.lower[k], 0.0);
+    return problem;
+}
+
+std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
+    if (evaluations >= max_evaluations) return std::nullopt;
+    ++evaluations;
+    std::vector<whatif::TrialInput> inputs;
+    inputs.reserve(std::min(point.size(), variables.size()));
+    for (std::size_t i = 0; i < point.size() && i < variables.size(); ++i)
+        inputs.push_back({sheet, variables[i], whatif::tried_number(point[i])});
+    std::vector<whatif::TrialOutput> outputs;
+    outputs.reserve(1 + 2 * rows.size());
+    outputs.push_back({sheet, objective});
+    for (const Row& row : rows) {
+        outputs.push_back({sheet, row.lhs});
+        if (row.rhs_cell) outputs.push_back({sheet, *row.rhs_cell});
+    }
+    const std::vector<Value> values = trial.run(inputs, outputs);
+    std::size_t next = 0;
+    const auto take = [&] { return next < values.size() ? evaluated_number(values[next++]) : NOT_A_NUMBER; };
+
+    Evaluation result;
+    result.objective = take();
+    if (objective_var) result.objective = *objective_var < point.size() ? point[*objective_var] : NOT_A_NUMBER;
+    result.residuals.reserve(rows.size());
+    for (const Row& row : rows) {
+        const double left = take();
+        const double right = row.rhs_cell ? take() : row.rhs_const;
+        result.residuals.push_back(left - right);
+    }
+    return result;
+}
+
+orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0) {
+    const std::size_t n = x0.size();
+    const auto at_start = evaluator.eval(x0);
+    if (!at_start) return LinearizeFailure::Budget;
+    const std::size_t m = at_start->residuals.size();
+    if (!std::isfinite(at_start->objective) ||
+        !std::all_of(at_start->residuals.begin(), at_start->residuals.end(), [](double r) { return std::isfinite(r); }))
+        return LinearizeFailure::Error;
+
+    LinearModel linear{std::vector<double>(n), 0, std::vector<std::vector<double>>(m, std::vector<double>(n)),
+                       std::vector<double>(m)};
+    std::vector<double> x(x0.begin(), x0.end());
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = x0[i] + 1;
+        const auto stepped = evaluator.eval(x);
+        x[i] = x0[i];
+        if (!stepped) return LinearizeFailure::Budget;
+        linear.c[i] = stepped->objective - at_start->objective;
+        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = stepped->residuals[j] - at_start->residuals[j];
+    }
+    linear.k_f = at_start->objective - dot_product(linear.c, x0);
+    for (std::size_t j = 0; j < m; ++j) linear.k[j] = at_start->residuals[j] - dot_product(linear.a[j], x0);
+
+    for (std::size_t i = 0; i < n; ++i) x[i] = x0[i] + test_offset(i);
+    const auto tested = evaluator.eval(x);
+    if (!tested) return LinearizeFailure::Budget;
+    if (off_model(tested->objective, linear.c, linear.k_f, x)) return LinearizeFailure::Nonlinear;
+    for (std::size_t j = 0; j < m; ++j)
+        if (off_model(tested->residuals[j], linear.a[j], linear.k[j], x)) return LinearizeFailure::Nonlinear;
+    return linear;
+}
+
+LinearProgram linear_program(const LinearModel& linear, std::span<const Row> rows, Goal goal, double target) {
+    LinearProgram program;
+    for (std::size_t j = 0; j < rows.size() && j < linear.a.size(); ++j)
+        program.rows.push_back(LpRow{linear.a[j], rows[j].sense, -linear.k[j]});
+    const std::size_t n = linear.c.size();
+    switch (goal) {
+        case Goal::Max:
+            for (const double c : linear.c) program.objective.push_back(-c);
+            break;
+        case Goal::Min: program.objective = linear.c; break;
+        case Goal::Value:
+            program.objective.assign(n, 0.0);
+            program.rows.push_back(LpRow{linear.c, Sense::Eq, target - linear.k_f});
+            break;
+    }
+    // (m′ + 2n + 1) × (2m′ + 4n + 1) in 64 bits, saturating.
+    const std::uint64_t m = program.rows.size();
+    const std::uint64_t height = m + 2 * std::uint64_t{n} + 1;
+    const std::uint64_t width = 2 * m + 4 * std::uint64_t{n} + 1;
+    const std::uint64_t cells =
+        orlith_core::num::checked_mul(height, width).value_or(std::numeric_limits<std::uint64_t>::max());
+    program.work_budget = std::max<std::uint64_t>(2'000'000'000, cells);
+    return program;
+}
+
+}  // namespace orlith_engine::cmd::solver
