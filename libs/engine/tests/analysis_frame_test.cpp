@@ -177,6 +177,13 @@ TEST(AnalysisCommand, RefusesAPlacementItCannotMakeLeavingTheDocumentAsItWas) {
         EXPECT_EQ(refusal(session, params), expected) << params.dump();
     }
     Session session = sample();
+    Grid huge;
+    huge.num(1'999'999, 0, 1);
+    huge.num(0, 2, 1);
+    const auto too_large = analysis::write_report(session, json::object(), "correlation", std::move(huge));
+    EXPECT_EQ(too_large ? "ran" : too_large.error().message(),
+              "invalid parameters for `data.analysisToolPak`: the report is too large")
+        << "2,000,000 rows by 3 columns";
     change_workbook(session, [](Workbook& wb) { wb.protected_structure = true; });
     EXPECT_EQ(refusal(session, correlation({})), "The workbook is protected and cannot be changed.");
     EXPECT_EQ(analyse(session, correlation({{"output", "XFB1"}})),
