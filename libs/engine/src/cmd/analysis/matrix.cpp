@@ -13,31 +13,33 @@ using orlith_core::value::CellError;
 
 namespace {
 
-double mean(std::span<const double> xs) {
+// Over the shorter list, one term at a time.
+double cross_sum(const Centred& x, const Centred& y) {
+    const std::size_t n = std::min(x.xs.size(), y.xs.size());
     double sum = 0;
-    for (const double x : xs) sum += x;
-    return sum / static_cast<double>(xs.size());
-}
-
-double squares(std::span<const double> xs, double m) {
-    double sum = 0;
-    for (const double x : xs) sum += (x - m) * (x - m);
+    for (std::size_t i = 0; i < n; ++i) sum += (x.xs[i] - x.mean) * (y.xs[i] - y.mean);
     return sum;
 }
 
-double cross(std::span<const double> x, double mx, std::span<const double> y, double my) {
-    const std::size_t n = std::min(x.size(), y.size());
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += (x[i] - mx) * (y[i] - my);
-    return sum;
+Value pearson(const Centred& x, const Centred& y) {
+    if (x.xs.empty()) return Value::error(CellError::Div0);
+    const double product = x.squares * y.squares;
+    if (!(product > 0)) return Value::error(CellError::Div0);
+    return report_number(cross_sum(x, y) / std::sqrt(product));
 }
 
-Value one(std::span<const double>) { return Value::number(1); }
+Value population_covariance(const Centred& x, const Centred& y) {
+    if (x.xs.empty()) return Value::error(CellError::Div0);
+    const double c = cross_sum(x, y) / static_cast<double>(x.xs.size());
+    return std::isfinite(c) ? Value::number(c) : Value::error(CellError::Num);
+}
 
-Value variance_p(std::span<const double> x) { return covariance_p(x, x); }
+Value one(const Centred&) { return Value::number(1); }
 
-Read<Grid> matrix_tool(Session& session, const nlohmann::json& params, PairStat pair,
-                       Value (*diagonal)(std::span<const double>)) {
+// The cross sum of a variable with itself is its sum of squares, term for term.
+Value population_variance(const Centred& x) { return population_covariance(x, x); }
+
+Read<Grid> matrix_tool(Session& session, const nlohmann::json& params, PairStat pair, DiagonalStat diagonal) {
     const auto vars = matrix_vars(session, params);
     if (!vars) return vars.error();
     return matrix(*vars, pair, diagonal);
@@ -45,24 +47,27 @@ Read<Grid> matrix_tool(Session& session, const nlohmann::json& params, PairStat 
 
 }  // namespace
 
+Centred Centred::of(std::span<const double> xs) {
+    Centred c{xs};
+    double sum = 0;
+    for (const double x : xs) sum += x;
+    c.mean = sum / static_cast<double>(xs.size());
+    for (const double x : xs) c.squares += (x - c.mean) * (x - c.mean);
+    return c;
+}
+
 Value correlation(std::span<const double> x, std::span<const double> y) {
-    if (x.empty() || y.empty()) return Value::error(CellError::Div0);
-    const double mx = mean(x);
-    const double my = mean(y);
-    const double product = squares(x, mx) * squares(y, my);
-    if (!(product > 0)) return Value::error(CellError::Div0);
-    return report_number(cross(x, mx, y, my) / std::sqrt(product));
+    return pearson(Centred::of(x), Centred::of(y));
 }
 
 Value covariance_p(std::span<const double> x, std::span<const double> y) {
-    if (x.empty()) return Value::error(CellError::Div0);
-    const double mx = mean(x);
-    const double my = y.empty() ? 0 : mean(y);
-    const double c = cross(x, mx, y, my) / static_cast<double>(x.size());
-    return std::isfinite(c) ? Value::number(c) : Value::error(CellError::Num);
+    return population_covariance(Centred::of(x), Centred::of(y));
 }
 
-Grid matrix(const std::vector<NamedNumbers>& vars, PairStat pair, Value (*diagonal)(std::span<const double>)) {
+Grid matrix(const std::vector<NamedNumbers>& vars, PairStat pair, DiagonalStat diagonal) {
+    std::vector<Centred> centred;
+    centred.reserve(vars.size());
+    for (const auto& var : vars) centred.push_back(Centred::of(var.second));
     Grid grid;
     for (std::size_t i = 0; i < vars.size(); ++i) {
         const auto at = static_cast<std::uint32_t>(i + 1);
@@ -71,18 +76,18 @@ Grid matrix(const std::vector<NamedNumbers>& vars, PairStat pair, Value (*diagon
             grid.txt(at, 0, vars[i].first);
         }
         for (std::size_t j = 0; j < i; ++j)
-            grid.put(at, static_cast<std::uint32_t>(j + 1), pair(vars[i].second, vars[j].second));
-        grid.put(at, at, diagonal(vars[i].second));
+            grid.put(at, static_cast<std::uint32_t>(j + 1), pair(centred[i], centred[j]));
+        grid.put(at, at, diagonal(centred[i]));
     }
     return grid;
 }
 
 Read<Grid> correlation_matrix(Session& session, const nlohmann::json& params) {
-    return matrix_tool(session, params, correlation, one);
+    return matrix_tool(session, params, pearson, one);
 }
 
 Read<Grid> covariance_matrix(Session& session, const nlohmann::json& params) {
-    return matrix_tool(session, params, covariance_p, variance_p);
+    return matrix_tool(session, params, population_covariance, population_variance);
 }
 
 }  // namespace orlith_engine::cmd::analysis

@@ -52,10 +52,18 @@ std::vector<orlith_core::addr::CellRef> occupied(const orlith_model::sheet::Shee
 Value correlation(std::span<const double> x, std::span<const double> y);
 // The cross sum over the shorter list divided by x's count.
 Value covariance_p(std::span<const double> x, std::span<const double> y);
-using PairStat = Value (*)(std::span<const double> x, std::span<const double> y);
-// The lower triangle of `pair` over the variables, `diagonal` of each on the
-// diagonal.
-Grid matrix(const std::vector<NamedNumbers>& vars, PairStat pair, Value (*diagonal)(std::span<const double>));
+// A variable's numbers with their mean and sum of squared deviations, found once.
+struct Centred {
+    std::span<const double> xs;
+    double mean = 0;
+    double squares = 0;
+
+    static Centred of(std::span<const double> xs);
+};
+using PairStat = Value (*)(const Centred& x, const Centred& y);
+using DiagonalStat = Value (*)(const Centred& x);
+// The lower triangle of `pair` over the variables, `diagonal` of each on the diagonal.
+Grid matrix(const std::vector<NamedNumbers>& vars, PairStat pair, DiagonalStat diagonal);
 Read<Grid> correlation_matrix(Session& session, const nlohmann::json& params);
 Read<Grid> covariance_matrix(Session& session, const nlohmann::json& params);
 
