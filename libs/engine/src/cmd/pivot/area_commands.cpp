@@ -14,11 +14,6 @@ constexpr std::string_view ADD = "pivot.addField";
 constexpr std::string_view REMOVE = "pivot.removeField";
 constexpr std::string_view MOVE = "pivot.moveField";
 
-orlith_core::Result<std::string, EngineError> field_param(std::string_view command, const nlohmann::json& params) {
-    if (auto field = str_param(params, "field")) return std::string(*field);
-    return bad(command, "missing `field`");
-}
-
 std::optional<std::size_t> position_param(const nlohmann::json& params) {
     if (auto position = u32_param(params, "position")) return *position;
     return std::nullopt;

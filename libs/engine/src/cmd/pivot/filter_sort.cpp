@@ -26,11 +26,6 @@ constexpr std::pair<std::string_view, PivotSort> ORDERS[] = {
     {"none", PivotSort::None}, {"manual", PivotSort::None},     {"source", PivotSort::None},
 };
 
-orlith_core::Result<std::string, EngineError> field_param(std::string_view command, const nlohmann::json& params) {
-    if (auto field = str_param(params, "field")) return std::string(*field);
-    return bad(command, "missing `field`");
-}
-
 using Labels = std::optional<std::vector<std::string>>;
 
 std::string label_of(const nlohmann::json& item) {

@@ -87,6 +87,11 @@ RangeRef default_range(const orlith_model::sheet::Sheet& sheet, const selection:
 
 }  // namespace
 
+orlith_core::Result<std::string, EngineError> field_param(std::string_view command, const nlohmann::json& params) {
+    if (auto field = str_param(params, "field")) return std::string(*field);
+    return bad(command, "missing `field`");
+}
+
 orlith_core::Result<std::string, EngineError> area_param(std::string_view command,
                                                          std::optional<std::string_view> text) {
     if (!text) return bad(command, "missing `area` (rows|columns|values|filters)");

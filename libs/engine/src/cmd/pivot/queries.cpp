@@ -20,8 +20,8 @@ using orlith_model::features::PivotSort;
 using orlith_model::features::PivotValue;
 
 // The words the setting commands accept, so a described value can be passed back.
-constexpr const char* FUNC_WORDS[] = {"sum",     "count",  "average", "max", "min", "product",
-                                      "countNumbers", "stdDev", "stdDevP", "var", "varP"};
+constexpr const char* FUNC_PARAM_WORDS[] = {"sum",     "count",  "average", "max", "min", "product",
+                                            "countNumbers", "stdDev", "stdDevP", "var", "varP"};
 constexpr const char* SHOW_AS_WORDS[] = {"normal",           "percentOfGrandTotal", "percentOfColumnTotal",
                                          "percentOfRowTotal", "runningTotal",        "rank"};
 constexpr const char* LAYOUT_WORDS[] = {"compact", "outline", "tabular"};
@@ -42,7 +42,7 @@ json field_json(const PivotField& field) {
 
 json value_json(const PivotValue& value) {
     return {{"field", value.source_col},
-            {"func", word(FUNC_WORDS, value.func)},
+            {"func", word(FUNC_PARAM_WORDS, value.func)},
             {"name", value.name},
             {"numberFormat", value.number_format ? json(*value.number_format) : json(nullptr)},
             {"showAs", word(SHOW_AS_WORDS, value.show_as)}};

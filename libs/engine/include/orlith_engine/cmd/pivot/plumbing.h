@@ -42,6 +42,8 @@ struct PivotPos {
 // without it, the report at the active cell, else the active sheet's last.
 orlith_core::Result<PivotPos, EngineError> find_pivot(const Session& session, const nlohmann::json& params);
 
+// The text under "field".
+orlith_core::Result<std::string, EngineError> field_param(std::string_view command, const nlohmann::json& params);
 // "rows", "columns", "values" or "filters".
 orlith_core::Result<std::string, EngineError> area_param(std::string_view command,
                                                          std::optional<std::string_view> text);
