@@ -114,6 +114,7 @@ void move_row_records(Sheet& sheet, const SortedLines& lines, const std::vector<
 
 using orlith_model::cell::Cell;
 using orlith_model::store::CellStore;
+using orlith_model::store::Row;
 
 // Whether the bands the range's rows lie in hold at least half the store's cells.
 bool mostly_within(const CellStore& cells, const RangeRef& range) {
@@ -124,6 +125,20 @@ bool mostly_within(const CellStore& cells, const RangeRef& range) {
         for (const auto& row : slot.band->rows) inside += row.size();
     }
     return inside * 2 >= cells.len();
+}
+
+// The stored rows of sheet rows first..last by their place from first; null where a row holds nothing.
+std::vector<const Row*> rows_by_line(const CellStore& cells, std::uint32_t first, std::uint32_t last) {
+    using orlith_model::store::band_key;
+    std::vector<const Row*> out(std::size_t{last - first} + 1, nullptr);
+    for (const auto& slot : cells.bands()) {
+        if (slot.key < band_key(first) || slot.key > band_key(last)) continue;
+        for (const Row& row : slot.band->rows) {
+            const std::uint32_t at = orlith_model::store::sheet_row(slot.key, row.place());
+            if (at >= first && at <= last) out[at - first] = &row;
+        }
+    }
+    return out;
 }
 
 // The store with the rows of the range reordered, built afresh in row order so
@@ -142,19 +157,21 @@ CellStore rows_reordered(const CellStore& cells, const SortedLines& lines, const
         for (const auto entry : cells.iter_range(RangeRef{{first, 0}, {last, MAX_COL}}))
             put(entry.cell, entry.pos.row, entry.pos.col, 0);
     };
-    // Row `from`'s cells in columns c1..c2, put in row `to`.
-    const auto copy_cols = [&](std::uint32_t from, std::uint32_t to, std::uint32_t c1, std::uint32_t c2) {
-        for (const auto entry : cells.row(from, c1, c2)) put(entry.cell, to, entry.col, std::int64_t{to} - from);
+    const std::vector<const Row*> rows = rows_by_line(cells, r.start.row, r.end.row);
+    // The cells of stored row `from` (sheet row from_row) inside or outside the range's columns, put in `to`.
+    const auto copy_cols = [&](const Row* from, std::uint32_t from_row, std::uint32_t to, bool inside) {
+        if (!from) return;
+        const auto cols = from->cols();
+        const auto stored = from->cells();
+        for (std::size_t k = 0; k < cols.size(); ++k)
+            if ((cols[k] >= r.start.col && cols[k] <= r.end.col) == inside)
+                put(stored[k], to, cols[k], std::int64_t{to} - from_row);
     };
-    const auto used = cells.used_range();
-    const bool left = used && used->start.col < r.start.col;
-    const bool right = used && used->end.col > r.end.col;
     if (r.start.row > 0) copy_rows(0, r.start.row - 1);
     for (std::uint32_t i = 0; i < lines.count(); ++i) {
         const std::uint32_t row = r.start.row + i;
-        if (left) copy_cols(row, row, 0, r.start.col - 1);
-        copy_cols(r.start.row + order[i], row, r.start.col, r.end.col);
-        if (right) copy_cols(row, row, r.end.col + 1, MAX_COL);
+        copy_cols(rows[i], row, row, false);
+        copy_cols(rows[order[i]], r.start.row + order[i], row, true);
     }
     if (r.end.row < MAX_ROW) copy_rows(r.end.row + 1, MAX_ROW);
     return builder.finish();
