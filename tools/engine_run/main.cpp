@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orlith_core/exit_without_freeing.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/spelling/dictionary.h"
 #include "orlith_engine/json_text.h"
@@ -44,5 +45,5 @@ int main(int argc, char** argv) {
         if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0) return 1;
         if (auto_new && session.docs.empty()) session.new_workbook();
     }
-    return 0;
+    orlith_core::exit_without_freeing(0);
 }

@@ -9,6 +9,7 @@
 
 #include "orlith_calc/recalc/calc.h"
 #include "orlith_calc/recalc/evaluate.h"
+#include "orlith_core/exit_without_freeing.h"
 #include "orlith_model/doc/file.h"
 #include "value_text.h"
 
@@ -110,5 +111,5 @@ int main(int argc, char** argv) {
             for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
                 print_line(target->prefix + orlith_core::addr::CellRef{row, col}.a1(), value_text(sheet.value(row, col)));
     }
-    return 0;
+    orlith_core::exit_without_freeing(0);
 }

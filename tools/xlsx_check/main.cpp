@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "orlith_core/exit_without_freeing.h"
 #include "orlith_core/file_sink.h"
 #include "orlith_core/mapped_file.h"
 #include "orlith_model/doc/workbook.h"
@@ -70,12 +71,12 @@ int main(int argc, char** argv) {
     }
     if (stats) {
         print_stats(*read);
-        return std::fflush(stdout) == 0 ? 0 : 2;
+        orlith_core::exit_without_freeing(std::fflush(stdout) == 0 ? 0 : 2);
     }
     for (const auto& warning : read->report.warnings()) std::printf("warning: %s\n", warning.c_str());
     if (saving) {
         const int status = save(read->workbook, argv[2]);
-        return std::fflush(stdout) == 0 ? status : 2;
+        orlith_core::exit_without_freeing(std::fflush(stdout) == 0 ? status : 2);
     }
     std::fflush(stdout);
     orlith_core::DescriptorSink out(STDOUT_FILENO, "standard output");
@@ -87,5 +88,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", flushed.error().c_str());
         return 2;
     }
-    return 0;
+    orlith_core::exit_without_freeing(0);
 }

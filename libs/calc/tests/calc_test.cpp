@@ -308,3 +308,35 @@ TEST(Calc, FormulasSharingATreeReadTheirOwnCells) {
 }
 
 }  // namespace
+
+// A full recalculation after an edit reads only the bands the edit wrote while
+// the workbook before it held no formula; otherwise it reads every cell.
+TEST(Calc, EditRecalculationReadsWrittenBandsWhenNoFormulaWas) {
+    constexpr std::uint32_t ROWS = 10'000;
+    struct Case {
+        const char* before_b1;  // "" for none
+        const char* edit_at;
+        const char* edit;
+        std::size_t scanned;
+        const char* check_at;
+        double expected;
+    };
+    static constexpr Case CASES[] = {
+        {"", "A9000", "5", 64, "A9000", 5},
+        {"", "B9000", "=SUM(A1:A3)", ROWS + 1, "B9000", 6},
+        {"=A1*2", "A1", "7", ROWS + 1, "B1", 14},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.edit);
+        Doc d;
+        d.book = Workbook::make();
+        for (std::uint32_t r = 0; r < ROWS; ++r) d.book.sheet_mut(0)->set_value(r, 0, num(r + 1));
+        if (*c.before_b1) d.put("B1", c.before_b1);
+        d.calc.recalc_all(d.book);
+        const Workbook base = d.book;
+        d.put(c.edit_at, c.edit);
+        d.calc.recalc_edit(d.book, base);
+        EXPECT_EQ(d.calc.last_scanned, c.scanned);
+        EXPECT_EQ(d.value(c.check_at), num(c.expected));
+    }
+}

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <optional>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "orlith_core/cell_error.h"
+#include "orlith_core/compare.h"
 #include "orlith_engine/cmd/data.h"
 
 namespace {
@@ -106,6 +110,52 @@ TEST(SortOrder, LaterKeysDecideTiesOfEarlierOnes) {
         {num(5), 0xFF0000}, {num(5), 0}, {num(3), 0x000000}, {num(3), 0},
     };
     EXPECT_EQ(data::sort_order(keys, values, false), (std::vector<std::uint32_t>{3, 0, 2, 1}));
+}
+
+// The order by comparing whole lines, as sorting did before keys were ranked.
+std::vector<std::uint32_t> compared_order(std::span<const data::SortKey> keys, std::span<const data::KeyValue> values,
+                                          bool match_case) {
+    const std::size_t width = keys.size();
+    std::vector<std::uint32_t> order(values.size() / width);
+    std::iota(order.begin(), order.end(), 0u);
+    orlith_core::value::stable_sort_by_compare(std::span<std::uint32_t>(order), [&](std::uint32_t a, std::uint32_t b) {
+        return data::compare_lines(keys, values.subspan(a * width, width), values.subspan(b * width, width),
+                                   match_case);
+    });
+    return order;
+}
+
+// Random lines of mixed values with many ties, under random keys of every kind.
+TEST(SortOrder, RankedKeysGiveTheComparedOrder) {
+    const Value pool[] = {
+        Value(), Value(), num(0), num(-2), num(1), num(3), num(1 + 1e-15), num(0.1 + 0.2), num(0.3), text(""),
+        text("a"), text("A"), text("b"), text("B"), text("ab"), text("aB"), text("Ab"), text("\xC3\xA9"),
+        text("\xC3\x89"), text("z"), Value::boolean(true), Value::boolean(false), Value::error(CellError::NA),
+        Value::error(CellError::Div0),
+    };
+    const std::uint32_t colors[] = {0, 0xFF0000, 0xFFFFFFFF};
+    const char* const kinds[] = {"values", "values", "cellColor", "fontColor", "list", "other"};
+    std::mt19937 rng(221);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<data::SortKey> keys;
+        for (std::size_t k = pick(3) + 1; k > 0; --k) {
+            const std::string kind = kinds[pick(std::size(kinds))];
+            keys.push_back(kind == "list" ? key(pick(2) == 1, "values", std::vector<std::string>{"b", "a"})
+                                          : key(pick(2) == 1, kind));
+        }
+        const bool match_case = pick(2) == 1;
+        const std::size_t lines = pick(200) + 1;
+        std::vector<data::KeyValue> values;
+        for (std::size_t i = 0; i < lines * keys.size(); ++i) {
+            const Value& v = pool[pick(std::size(pool))];
+            const std::uint32_t number = keys[i % keys.size()].kind == "values" ? static_cast<std::uint32_t>(pick(3))
+                                                                                 : colors[pick(std::size(colors))];
+            values.push_back({v, number});
+        }
+        ASSERT_EQ(data::sort_order(keys, values, match_case), compared_order(keys, values, match_case))
+            << "trial " << trial;
+    }
 }
 
 }  // namespace

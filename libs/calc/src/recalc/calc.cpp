@@ -158,8 +158,11 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     // Counted first, so the node and tree tables are sized once rather than doubled
     // and moved again and again as they fill.
     std::size_t formulas = 0;
-    for (const auto& sheet : book.sheets)
+    last_scanned = 0;
+    for (const auto& sheet : book.sheets) {
+        last_scanned += sheet->cells.len();
         for (const auto entry : sheet->cells.iter()) formulas += entry.cell.formula ? 1 : 0;
+    }
     graph.reserve(formulas);
     trees_.reserve(formulas);
     if (nodes) nodes->reserve(formulas);
@@ -184,9 +187,45 @@ void Calc::recalc_all(Workbook& book) {
     std::vector<CellKey> dirty;
     indexes_.clear();
     rebuild_nodes(book, &dirty);
+    run_all(book, std::move(dirty));
+}
+
+void Calc::run_all(Workbook& book, std::vector<CellKey> dirty) {
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
         if (!book.sheets[s]->spill_ranges->empty()) book.sheet_mut(s)->spill_ranges.make_mut().clear();
     run(book, std::move(dirty));
+}
+
+void Calc::recalc_edit(Workbook& book, const Workbook& base) {
+    last_scanned = 0;
+    if (!graph.nodes().empty() || wrote_formula(book, base)) {
+        recalc_all(book);
+        return;
+    }
+    // What recalc_all would leave, with no node to rebuild.
+    graph = Graph{};
+    trees_.clear();
+    spill_errors_ = {};
+    indexes_.clear();
+    run_all(book, {});
+}
+
+bool Calc::wrote_formula(const Workbook& book, const Workbook& base) {
+    using orlith_model::store::Band;
+    std::vector<const Band*> kept;
+    for (const auto& sheet : base.sheets)
+        for (const auto& slot : sheet->cells.bands()) kept.push_back(&slot.band.get());
+    std::sort(kept.begin(), kept.end());
+    for (const auto& sheet : book.sheets)
+        for (const auto& slot : sheet->cells.bands()) {
+            if (std::binary_search(kept.begin(), kept.end(), &slot.band.get())) continue;
+            for (const auto& row : slot.band->rows) {
+                last_scanned += row.size();
+                for (const auto& cell : row.cells())
+                    if (cell.formula) return true;
+            }
+        }
+    return false;
 }
 
 std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {

@@ -7,6 +7,7 @@
 #include "delimiter.h"
 #include "orlith_core/cell_text.h"
 #include "orlith_core/parse.h"
+#include "orlith_core/parse_plain.h"
 #include "orlith_xlsx/csv/decode_text.h"
 
 namespace orlith_xlsx::csv {
@@ -59,7 +60,8 @@ public:
 private:
     Cell cell(std::string_view text) {
         if (!options_.parse_values) return Cell{cut_text(orlith_core::value::Value::from(text)), {}, 0};
-        auto parsed = orlith_core::parse::parse_input(text, options_.date_system);
+        auto plain = orlith_core::parse::parse_plain(text);
+        auto parsed = plain ? std::move(*plain) : orlith_core::parse::parse_input(text, options_.date_system);
         parsed.value = cut_text(std::move(parsed.value));
         StyleId style = 0;
         if (parsed.code) {

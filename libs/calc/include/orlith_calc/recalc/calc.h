@@ -42,9 +42,15 @@ public:
     std::uint64_t rng_state = RNG_SEED;
     // The distinct formula cells the last run evaluated.
     std::size_t last_eval_count = 0;
+    // The stored cells the last recalc_all or recalc_edit read looking for formulas.
+    std::size_t last_scanned = 0;
 
     // Rebuilds the graph, forgets every spill and recalculates every formula.
     void recalc_all(orlith_model::workbook::Workbook& book);
+    // recalc_all after an edit that made `book` from `base`, the workbook this state
+    // last ran on. Without a formula in `base`, only the bands the edit wrote are
+    // read, and nothing is rebuilt unless one of them holds a formula.
+    void recalc_edit(orlith_model::workbook::Workbook& book, const orlith_model::workbook::Workbook& base);
     // Rebuilds the graph from the workbook's formulas; the stored values are taken as current.
     void rebuild(const orlith_model::workbook::Workbook& book);
     // Updates the graph for the changed cells and recalculates what they affect.
@@ -105,6 +111,10 @@ private:
     // filled down a row, else a fresh parse, and keeps it for the formula below.
     static void read_filled(const CellKey& key, const orlith_model::cell::Formula& formula, CachedTree& entry,
                             ColumnFills& fills);
+    // Whether a band of `book` that `base` does not share holds a formula.
+    bool wrote_formula(const orlith_model::workbook::Workbook& book, const orlith_model::workbook::Workbook& base);
+    // Forgets every spill and recalculates the dirty cells of a graph just rebuilt.
+    void run_all(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
     // rebuild, appending the cells given a node to `nodes` (when given) in store order.
     void rebuild_nodes(const orlith_model::workbook::Workbook& book, std::vector<CellKey>* nodes);
     // Inserts the cell's node, or removes it when the cell holds no usable formula;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "cmd/data/active_sheet.h"
 #include "cmd/data/moved_cells.h"
+#include "cmd/data/sort_ranks.h"
 #include "orlith_core/num.h"
 #include "orlith_core/range_overlap.h"
 #include "orlith_engine/cmd/data.h"
@@ -110,14 +112,107 @@ void move_row_records(Sheet& sheet, const SortedLines& lines, const std::vector<
     }
 }
 
-void move_cells(Sheet& sheet, const SortedLines& lines, const std::vector<std::uint32_t>& new_line) {
+using orlith_model::cell::Cell;
+using orlith_model::store::CellStore;
+using orlith_model::store::Row;
+
+// Whether the bands the range's rows lie in hold at least half the store's cells.
+bool mostly_within(const CellStore& cells, const RangeRef& range) {
+    using orlith_model::store::band_key;
+    std::uint64_t inside = 0;
+    for (const auto& slot : cells.bands()) {
+        if (slot.key < band_key(range.start.row) || slot.key > band_key(range.end.row)) continue;
+        for (const auto& row : slot.band->rows) inside += row.size();
+    }
+    return inside * 2 >= cells.len();
+}
+
+// The stored rows of sheet rows first..last by their place from first; null where a row holds nothing.
+std::vector<const Row*> rows_by_line(const CellStore& cells, std::uint32_t first, std::uint32_t last) {
+    using orlith_model::store::band_key;
+    std::vector<const Row*> out(std::size_t{last - first} + 1, nullptr);
+    for (const auto& slot : cells.bands()) {
+        if (slot.key < band_key(first) || slot.key > band_key(last)) continue;
+        for (const Row& row : slot.band->rows) {
+            const std::uint32_t at = orlith_model::store::sheet_row(slot.key, row.place());
+            if (at >= first && at <= last) out[at - first] = &row;
+        }
+    }
+    return out;
+}
+
+// The store with the rows of the range reordered, built afresh in row order so
+// each row and band is allocated once at its size and shared ones are only read.
+CellStore rows_reordered(const CellStore& cells, const SortedLines& lines, const std::vector<std::uint32_t>& order) {
+    using orlith_core::addr::MAX_COL;
+    using orlith_core::addr::MAX_ROW;
+    const RangeRef& r = lines.range;
+    CellStore::Builder builder;
+    const auto put = [&](const Cell& stored, std::uint32_t row, std::uint32_t col, std::int64_t moved_rows) {
+        Cell cell = stored;
+        cell.formula = moved_formula(cell.formula, moved_rows, 0);
+        builder.append(row, col, std::move(cell));
+    };
+    const auto copy_rows = [&](std::uint32_t first, std::uint32_t last) {
+        for (const auto entry : cells.iter_range(RangeRef{{first, 0}, {last, MAX_COL}}))
+            put(entry.cell, entry.pos.row, entry.pos.col, 0);
+    };
+    const std::vector<const Row*> rows = rows_by_line(cells, r.start.row, r.end.row);
+    // The cells of stored row `from` (sheet row from_row) inside or outside the range's columns, put in `to`.
+    const auto copy_cols = [&](const Row* from, std::uint32_t from_row, std::uint32_t to, bool inside) {
+        if (!from) return;
+        const auto cols = from->cols();
+        const auto stored = from->cells();
+        for (std::size_t k = 0; k < cols.size(); ++k)
+            if ((cols[k] >= r.start.col && cols[k] <= r.end.col) == inside)
+                put(stored[k], to, cols[k], std::int64_t{to} - from_row);
+    };
+    if (r.start.row > 0) copy_rows(0, r.start.row - 1);
+    for (std::uint32_t i = 0; i < lines.count(); ++i) {
+        const std::uint32_t row = r.start.row + i;
+        copy_cols(rows[i], row, row, false);
+        copy_cols(rows[order[i]], r.start.row + order[i], row, true);
+    }
+    if (r.end.row < MAX_ROW) copy_rows(r.end.row + 1, MAX_ROW);
+    return builder.finish();
+}
+
+// Takes the cells of the range out and sets each where it lands, row-major
+// there, so each band is added after the ones already written.
+void set_moved_cells(Sheet& sheet, const SortedLines& lines, const std::vector<std::uint32_t>& new_line) {
+    auto taken = sheet.take_cells(lines.range);
+    const RangeRef& r = lines.range;
+    std::vector<CellRef> to(taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        to[i] = lines.moved(taken[i].first, new_line[lines.line_of(taken[i].first)]);
+    std::vector<std::uint32_t> order(taken.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::vector<std::uint32_t> rank(taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) rank[i] = to[i].col - r.start.col;
+    sort_by_rank(order, rank, r.end.col - r.start.col + 1);
+    for (std::size_t i = 0; i < taken.size(); ++i) rank[i] = to[i].row - r.start.row;
+    sort_by_rank(order, rank, r.end.row - r.start.row + 1);
+    for (const std::uint32_t i : order) {
+        auto& [from, cell] = taken[i];
+        const CellRef at = to[i];
+        cell.formula = moved_formula(cell.formula, std::int64_t{at.row} - from.row, std::int64_t{at.col} - from.col);
+        sheet.cells.set(at.row, at.col, std::move(cell));
+    }
+}
+
+void move_cells(Sheet& sheet, const SortedLines& lines, const std::vector<std::uint32_t>& order,
+                const std::vector<std::uint32_t>& new_line) {
     std::vector<std::pair<CellRef, orlith_core::Shared<orlith_model::cell::CellPicture>>> pictures;
     for (const auto& [at, picture] : *sheet.cell_pictures)
         if (overlaps(lines.range, RangeRef{at, at})) pictures.emplace_back(at, picture);
-    for (auto& [from, cell] : sheet.take_cells(lines.range)) {
-        const CellRef to = lines.moved(from, new_line[lines.line_of(from)]);
-        cell.formula = moved_formula(cell.formula, std::int64_t{to.row} - from.row, std::int64_t{to.col} - from.col);
-        sheet.cells.set(to.row, to.col, std::move(cell));
+    if (lines.columns || !mostly_within(sheet.cells, lines.range)) {
+        set_moved_cells(sheet, lines, new_line);
+    } else {
+        sheet.cells = rows_reordered(sheet.cells, lines, order);
+        const auto inside = [&](const auto& entry) {
+            return overlaps(lines.range, RangeRef{entry.first, entry.first});
+        };
+        if (!pictures.empty()) std::erase_if(sheet.cell_pictures.make_mut(), inside);
     }
     if (pictures.empty()) return;
     auto& placed = sheet.cell_pictures.make_mut();
@@ -171,7 +266,7 @@ CommandResult do_sort(Session& session, const RangeRef& range, bool header, std:
         auto target = ctx.sheet_mut(*index);
         if (!target) return target.error();
         Sheet& sheet = **target;
-        move_cells(sheet, lines, new_line);
+        move_cells(sheet, lines, order, new_line);
         if (!columns) move_row_records(sheet, lines, order);
         std::size_t next = 0;
         move_anchors(sheet, sheet.images, lines, corners, next, new_line);

@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 
 #include "cmd/data/active_sheet.h"
+#include "cmd/data/sort_ranks.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/session.h"
@@ -162,9 +163,9 @@ std::vector<std::uint32_t> sort_order(std::span<const SortKey> keys, std::span<c
                                       bool match_case) {
     const std::size_t width = keys.size();
     const std::size_t lines = width == 0 ? 0 : values.size() / width;
+    if (auto ranked = ranked_order(keys, values, match_case)) return std::move(*ranked);
     std::vector<std::uint32_t> order(lines);
     std::iota(order.begin(), order.end(), 0u);
-    if (width == 0) return order;
     orlith_core::value::stable_sort_by_compare(std::span<std::uint32_t>(order), [&](std::uint32_t a, std::uint32_t b) {
         return compare_lines(keys, values.subspan(a * width, width), values.subspan(b * width, width), match_case);
     });
