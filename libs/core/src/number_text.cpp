@@ -87,4 +87,11 @@ std::string number_to_text(double x) {
     return trim_decimal(std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data())));
 }
 
+std::string shortest_fixed_text(double x) {
+    // The smallest subnormal takes 326 characters in fixed form.
+    std::array<char, 400> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
+    return std::string(buffer.data(), written.ptr);
+}
+
 }  // namespace orlith_core::value

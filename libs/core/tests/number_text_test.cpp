@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -60,4 +61,16 @@ TEST(TrimDecimal, RemovesZerosAfterThePointOnly) {
     EXPECT_EQ(trim_decimal("2.000"), "2");
     EXPECT_EQ(trim_decimal("-0.000"), "0");
     EXPECT_EQ(trim_decimal("1500"), "1500");
+}
+
+TEST(ShortestFixedText, ReadsBackWithoutAnExponent) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {{3, "3"}, {0.25, "0.25"}, {-0.1, "-0.1"}, {1e20, "100000000000000000000"}, {1.5e-7, "0.00000015"}};
+    for (const auto& c : cases) EXPECT_EQ(orlith_core::value::shortest_fixed_text(c.x), c.text) << c.text;
+    // The longest fixed form, the smallest subnormal, fits whole.
+    const std::string tiny = orlith_core::value::shortest_fixed_text(std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(tiny.size(), 326u);
+    EXPECT_EQ(std::strtod(tiny.c_str(), nullptr), std::numeric_limits<double>::denorm_min());
 }

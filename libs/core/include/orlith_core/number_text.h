@@ -10,6 +10,10 @@ namespace orlith_core::value {
 // Zero, infinities and NaN give "0".
 std::string number_to_text(double x);
 
+// The shortest digits that read back as `x`, never in exponent form: 3 → "3",
+// 0.25 → "0.25", 1e20 → "100000000000000000000". Finite numbers only.
+std::string shortest_fixed_text(double x);
+
 // Scientific text with n significant digits (at most 65,536), trailing zeros
 // of the mantissa removed and an exponent of at least two digits: "-1.23E-04".
 std::string sci_text(double x, unsigned n);

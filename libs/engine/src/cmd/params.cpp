@@ -1,11 +1,14 @@
 #include "orlith_engine/cmd/params.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/decimal.h"
+#include "orlith_core/utf8.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 
@@ -78,6 +81,14 @@ std::optional<double> f64_param(const json& params, std::string_view key) {
     if (value->is_number_integer()) return static_cast<double>(value->get<std::int64_t>());
     if (value->is_number_float()) return value->get<double>();
     return std::nullopt;
+}
+
+std::optional<double> percent_text_number(std::string_view text) {
+    text = orlith_core::utf8::trim(text);
+    while (text.ends_with('%')) text.remove_suffix(1);
+    const std::optional<double> read = orlith_core::num::read_decimal(orlith_core::utf8::trim(text));
+    if (!read || !std::isfinite(*read)) return std::nullopt;
+    return read;
 }
 
 std::optional<std::string_view> str_param(const json& params, std::string_view key) {

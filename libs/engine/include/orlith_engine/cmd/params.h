@@ -34,6 +34,9 @@ const nlohmann::json* param_value(const nlohmann::json& params, std::string_view
 std::optional<bool> bool_param(const nlohmann::json& params, std::string_view key);
 // Any JSON number.
 std::optional<double> f64_param(const nlohmann::json& params, std::string_view key);
+// A number typed as text: trimmed, every trailing "%" dropped (the number is not
+// scaled), trimmed again and read as a plain decimal; none unless finite.
+std::optional<double> percent_text_number(std::string_view text);
 // Borrowed from `params`.
 std::optional<std::string_view> str_param(const nlohmann::json& params, std::string_view key);
 // A number written as a non-negative integer, at most 4294967295 (larger ones

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cmd/user_message.h"
-#include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/analysis/grid.h"
 #include "orlith_engine/cmd/params.h"
@@ -62,9 +61,7 @@ std::optional<double> num(const json& params, std::string_view key) {
     if (value->is_number()) {
         x = value->get<double>();
     } else if (value->is_string()) {
-        std::string_view text = orlith_core::utf8::trim(value->get_ref<const std::string&>());
-        while (text.ends_with('%')) text.remove_suffix(1);
-        x = orlith_core::num::read_decimal(orlith_core::utf8::trim(text));
+        x = percent_text_number(value->get_ref<const std::string&>());
     }
     if (!x || !std::isfinite(*x)) return std::nullopt;
     return x;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string_view>
 
+#include "orlith_core/number_text.h"
 #include "orlith_core/value.h"
 #include "orlith_engine/cmd/ctx.h"
 #include "orlith_engine/cmd/sheet.h"
@@ -18,6 +18,7 @@ namespace orlith_engine::cmd::forecast {
 
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
+using orlith_core::value::shortest_fixed_text;
 using orlith_core::value::Value;
 using orlith_model::cell::Cell;
 using orlith_model::cell::Formula;
@@ -35,13 +36,6 @@ constexpr float CHART_WIDTH = 480;
 constexpr float CHART_HEIGHT = 288;
 
 std::string row_text(std::size_t row) { return std::to_string(row); }
-
-// Never in exponent form, and reads back as the same number.
-std::string shortest_fixed(double x) {
-    std::array<char, 512> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
-    return std::string(buffer.data(), written.ptr);
-}
 
 std::string letters(std::uint32_t col) { return orlith_core::addr::col_to_letters(col); }
 
@@ -106,7 +100,7 @@ private:
         formula(row, 2, "=" + forecast, values_style_);
         if (!plan_.confidence) return;
         const std::string interval = "FORECAST.ETS.CONFINT(A" + r + "," + known_data() + "," +
-                                     shortest_fixed(*plan_.confidence) + "," + plan_.options + ")";
+                                     shortest_fixed_text(*plan_.confidence) + "," + plan_.options + ")";
         formula(row, 3, "=C" + r + "-" + interval, values_style_);
         formula(row, 4, "=C" + r + "+" + interval, values_style_);
     }

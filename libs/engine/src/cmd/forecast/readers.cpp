@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "orlith_core/decimal.h"
 #include "orlith_core/parse.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
@@ -76,12 +75,11 @@ orlith_core::Result<std::optional<double>, EngineError> number(const json& param
     const auto not_number = [&] { return bad(FORECAST_ID, backquoted(key) + " is not a number"); };
     if (given->is_number()) return std::optional<double>{given->get<double>()};
     if (!given->is_string()) return not_number();
-    std::string_view text = orlith_core::utf8::trim(given->get_ref<const std::string&>());
-    if (text.empty()) return std::optional<double>{};
-    while (!text.empty() && text.back() == '%') text.remove_suffix(1);
-    const auto read = orlith_core::num::read_decimal(orlith_core::utf8::trim(text));
-    if (!read || !std::isfinite(*read)) return not_number();
-    return std::optional<double>{*read};
+    const std::string& text = given->get_ref<const std::string&>();
+    if (orlith_core::utf8::trim(text).empty()) return std::optional<double>{};
+    const auto read = percent_text_number(text);
+    if (!read) return not_number();
+    return read;
 }
 
 orlith_core::Result<std::optional<double>, EngineError> date_param(const json& params, std::string_view key,

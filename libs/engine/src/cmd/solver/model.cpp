@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cmd/solver/decimal_text.h"
 #include "cmd/user_message.h"
 #include "orlith_core/num.h"
+#include "orlith_core/number_text.h"
 #include "orlith_core/parse.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
@@ -20,11 +20,13 @@
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::solver {
+
 namespace {
 
 using nlohmann::json;
 using orlith_core::addr::RangeRef;
 using orlith_core::utf8::trim;
+using orlith_core::value::shortest_fixed_text;
 using orlith_model::workbook::Workbook;
 using Kind = Rel::Kind;
 
@@ -143,7 +145,7 @@ orlith_core::Result<void, EngineError> read_rhs(const Workbook& wb, std::size_t 
             const double value = sides.rhs->get<double>();
             if (!std::isfinite(value)) return bad(SOLVER_ID, "the constraint's right side must be a number");
             out.rhs = Rhs::Number{value};
-            out.rhs_text = decimal_text(value);
+            out.rhs_text = shortest_fixed_text(value);
             return {};
         }
         if (!sides.rhs->is_string()) return bad(SOLVER_ID, "missing the constraint's right side");

@@ -6,18 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cmd/solver/decimal_text.h"
 #include "orlith_core/num.h"
+#include "orlith_core/number_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/solver/model.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::solver {
+
 namespace {
 
 using nlohmann::json;
 using orlith_core::utf8::trim;
+using orlith_core::value::shortest_fixed_text;
 using orlith_model::workbook::DefinedName;
 using orlith_model::workbook::Workbook;
 
@@ -55,7 +57,7 @@ std::string_view eng_code(Method method) {
 std::string saved_rhs(std::string_view sheet_name, const Constraint& constraint) {
     if (constraint.rel.kind == Rel::Int) return "\"integer\"";
     if (constraint.rel.kind == Rel::Bin) return "\"binary\"";
-    if (const auto* number = std::get_if<Rhs::Number>(&constraint.rhs)) return decimal_text(number->value);
+    if (const auto* number = std::get_if<Rhs::Number>(&constraint.rhs)) return shortest_fixed_text(number->value);
     return ref_text(sheet_name, constraint.rhs_text);
 }
 
@@ -136,7 +138,7 @@ void save_model(Workbook& wb, const Model& model) {
     };
     add("solver_opt", ref_text(sheet_name, model.objective.a1()));
     add("solver_typ", std::string(typ_code(model.goal)));
-    add("solver_val", model.goal == Goal::Value ? decimal_text(model.target) : "0");
+    add("solver_val", model.goal == Goal::Value ? shortest_fixed_text(model.target) : "0");
     add("solver_adj", ref_text(sheet_name, model.variables_text));
     for (std::size_t i = 0; i < model.constraints.size(); ++i) {
         const Constraint& constraint = model.constraints[i];
@@ -150,7 +152,7 @@ void save_model(Workbook& wb, const Model& model) {
     add("solver_eng", std::string(eng_code(model.method)));
     if (model.method == Method::Evolutionary) {
         add("solver_ssz", std::to_string(model.evo.population));
-        add("solver_mrt", decimal_text(model.evo.mutation_rate));
+        add("solver_mrt", shortest_fixed_text(model.evo.mutation_rate));
         add("solver_rsd", std::to_string(model.evo.seed));
         add("solver_rbv", model.evo.require_bounds ? "1" : "2");
     }
