@@ -1,6 +1,7 @@
 #include "book_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "zip_fixtures.h"
 
@@ -15,6 +16,32 @@ std::string rels(const std::vector<std::string>& items) {
     std::string out = "<Relationships>";
     for (const std::string& item : items) out += item;
     return out + "</Relationships>";
+}
+
+std::vector<Part> unpack(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::pair<std::string, std::string>> out;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        if (source) zip_source_free(source);
+        ADD_FAILURE() << "not an archive";
+        return out;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (file) {
+            zip_fread(file, data.data(), st.size);
+            zip_fclose(file);
+        }
+        out.emplace_back(st.name, std::move(data));
+    }
+    zip_close(archive);
+    return out;
 }
 
 std::vector<std::uint8_t> package_of(const std::vector<Part>& parts) {

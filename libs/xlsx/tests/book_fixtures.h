@@ -20,6 +20,8 @@ std::string rels(const std::vector<std::string>& items);
 
 // A package of the parts, in the order given.
 std::vector<std::uint8_t> package_of(const std::vector<Part>& parts);
+// Every entry of an archive, in archive order.
+std::vector<Part> unpack(const std::vector<std::uint8_t>& bytes);
 
 // A package whose officeDocument is xl/workbook.xml with `body` inside its root, the
 // workbook relationships given, and the extra parts (names from the package root).

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <fstream>
@@ -33,33 +32,6 @@ using testing::rels;
 
 constexpr std::string_view R_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr std::string_view CHART_TYPE = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
-
-// Every entry of an archive by name, in archive order.
-std::vector<std::pair<std::string, std::string>> entries(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::pair<std::string, std::string>> out;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (!archive) {
-        if (source) zip_source_free(source);
-        ADD_FAILURE() << "not an archive";
-        return out;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
-        std::string data(st.size, '\0');
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (file) {
-            zip_fread(file, data.data(), st.size);
-            zip_fclose(file);
-        }
-        out.emplace_back(st.name, std::move(data));
-    }
-    zip_close(archive);
-    return out;
-}
 
 std::string entry(const std::vector<std::pair<std::string, std::string>>& all, std::string_view name) {
     for (const auto& [n, data] : all) {
@@ -126,7 +98,7 @@ std::string sheets_of(const std::string& workbook) {
 }
 
 TEST(KeptSave, ChartSheetsTakeTheirPlacesAmongTheWorksheets) {
-    const auto all = entries(saved(with_chart_sheets("Sales", 3)));
+    const auto all = testing::unpack(saved(with_chart_sheets("Sales", 3)));
     const std::string workbook = entry(all, "xl/workbook.xml");
     EXPECT_EQ(sheets_of(workbook),
               "<sheets><sheet name=\"Chart1\" sheetId=\"1\" r:id=\"rId1\"/>"
@@ -142,7 +114,7 @@ TEST(KeptSave, ChartSheetsTakeTheirPlacesAmongTheWorksheets) {
 
 TEST(KeptSave, AChartSheetOfARenamedSheetIsLeftOutWithWhatOnlyItReaches) {
     const auto book = with_chart_sheets("Revenue", 1);
-    const auto all = entries(saved(book));
+    const auto all = testing::unpack(saved(book));
     const std::string workbook = entry(all, "xl/workbook.xml");
     EXPECT_EQ(sheets_of(workbook),
               "<sheets><sheet name=\"Revenue\" sheetId=\"1\" r:id=\"rId2\"/>"
@@ -175,7 +147,7 @@ TEST(KeptSave, TheActiveTabCountsTheKeptSheetsBeforeIt) {
         kept->sheets.push_back({name, id, position, std::uint8_t(state)});
     }
     book.preserved = kept;
-    const std::string workbook = entry(entries(saved(book)), "xl/workbook.xml");
+    const std::string workbook = entry(testing::unpack(saved(book)), "xl/workbook.xml");
     EXPECT_EQ(sheets_of(workbook),
               "<sheets><sheet name=\"K0\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"A\" sheetId=\"2\" r:id=\"rId4\"/>"
               "<sheet name=\"B\" sheetId=\"3\" r:id=\"rId5\"/><sheet name=\"" + std::string(31, 'x') +
@@ -197,7 +169,7 @@ TEST(KeptSave, NotesMergedIntoAKeptDrawingTakeBlocksNoOtherSheetUses) {
         note.text = "n";
         book.sheet_mut(i)->comments.make_mut()[orlith_core::addr::CellRef{0, 0}] = note;
     }
-    const auto all = entries(saved(book));
+    const auto all = testing::unpack(saved(book));
     const std::string merged = entry(all, "xl/drawings/vmlDrawing1.vml");
     EXPECT_NE(merged.find("data=\"1,2\""), std::string::npos) << merged;
     EXPECT_NE(merged.find("<v:shape id=\"_x0000_s1025\"/>"), std::string::npos);
@@ -286,7 +258,7 @@ std::map<std::string, std::string> kept_entries(const std::vector<std::pair<std:
 TEST(KeptSave, OpenAndSaveKeepsThePackageContent) {
     const auto first = testing::imported(rich_package());
     const auto once = saved(first.workbook);
-    const auto all = entries(once);
+    const auto all = testing::unpack(once);
 
     std::vector<std::string> names;
     for (const auto& [name, data] : all) names.push_back(name);
@@ -321,7 +293,7 @@ TEST(KeptSave, OpenAndSaveKeepsThePackageContent) {
     // A second round trip leaves every kept part as the first wrote it.
     const auto second = testing::imported(once);
     EXPECT_EQ(second.workbook.sheets[0]->cells.get(0, 0)->value, first.workbook.sheets[0]->cells.get(0, 0)->value);
-    EXPECT_EQ(kept_entries(entries(saved(second.workbook))), kept);
+    EXPECT_EQ(kept_entries(testing::unpack(saved(second.workbook))), kept);
 }
 
 TEST(KeptSave, WorksheetElementsAndPrinterSettingsGetTheirNewIds) {
@@ -342,7 +314,7 @@ TEST(KeptSave, WorksheetElementsAndPrinterSettingsGetTheirNewIds) {
                           {"picture", "<picture" + ns + " r:id=\"rMissing\"/>"}};
         book.sheet_mut(i)->preserved = kept;
     }
-    const auto all = entries(saved(book));
+    const auto all = testing::unpack(saved(book));
     const std::string first = entry(all, "xl/worksheets/sheet1.xml");
     EXPECT_NE(first.find("r:id=\"rId2\"/>"), std::string::npos) << first;  // pageSetup
     const auto ole = first.find("<oleObjects");

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "book_fixtures.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/pivot/cache.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 
@@ -162,4 +165,122 @@ TEST(PivotRoundTrip, AWorkbookWithoutPivotTablesHasNoPivotParts) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(part_of(*bytes, "xl/workbook.xml").value_or("pivotCaches").find("pivotCaches"), std::string::npos);
     EXPECT_EQ(part_of(*bytes, "[Content_Types].xml").value_or("pivot").find("pivot"), std::string::npos);
+}
+
+namespace {
+
+// The package with the first pivot cache's source sheet renamed to one the book lacks,
+// as a file whose source sheet was deleted elsewhere holds it.
+std::vector<std::uint8_t> first_source_gone(const std::vector<std::uint8_t>& bytes) {
+    auto parts = orlith_xlsx::testing::unpack(bytes);
+    for (auto& [name, data] : parts) {
+        if (name != "xl/pivotCache/pivotCacheDefinition1.xml") continue;
+        const auto at = data.find(R"(sheet="Data")");
+        EXPECT_NE(at, std::string::npos) << data;
+        if (at != std::string::npos) data.replace(at, 12, R"(sheet="Gone")");
+    }
+    return orlith_xlsx::testing::package_of(parts);
+}
+
+std::vector<std::string> names_under(const std::vector<std::uint8_t>& bytes, std::string_view folder) {
+    std::vector<std::string> out;
+    for (const auto& [name, data] : orlith_xlsx::testing::unpack(bytes))
+        if (name.starts_with(folder) && name.find("_rels") == std::string::npos) out.push_back(name);
+    return out;
+}
+
+// The "By region" table reading a sheet that is gone, and a tabular one that still resolves.
+Workbook orphan_book() {
+    Workbook book = sales_book();
+    book.sheet_mut(0)->pivots = {compact_table(), tabular_table()};
+    const auto bytes = write::write_xlsx(book, XlsxKind::Xlsx);
+    EXPECT_TRUE(bytes);
+    auto read = read::read_xlsx(first_source_gone(*bytes));
+    EXPECT_TRUE(read);
+    return read ? std::move(read->workbook) : Workbook::make();
+}
+
+}  // namespace
+
+TEST(PivotRoundTrip, ATableWhoseSourceIsGoneGoesBackAsItWasRead) {
+    Workbook book = orphan_book();
+    ASSERT_EQ(book.sheets[0]->pivots.size(), 2u);
+    // A cell format used first takes the table's custom format id, which the save moves.
+    orlith_model::style::Style cell_format;
+    cell_format.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr("0.000"));
+    book.styles.intern(cell_format);
+    EXPECT_TRUE(book.sheets[0]->pivots[0].kept);
+    EXPECT_FALSE(book.sheets[0]->pivots[1].kept);
+    EXPECT_EQ(pivot::unsaved_pivots(book), std::vector<std::string>{});
+
+    const auto saved = write::write_xlsx(book, XlsxKind::Xlsx);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(names_under(*saved, "xl/pivotTables/").size(), 2u);
+    const auto styles = part_of(*saved, "xl/styles.xml").value_or("");
+    EXPECT_NE(styles.find(R"(numFmtId="165" formatCode="0.0%")"), std::string::npos) << styles;
+    EXPECT_EQ(names_under(*saved, "xl/pivotCache/").size(), 4u);  // two definitions, two record sets
+    const auto workbook = part_of(*saved, "xl/workbook.xml").value_or("");
+    // The kept table names cache 1; the rebuilt one takes the next free id.
+    EXPECT_NE(workbook.find(R"(<pivotCache cacheId="1" )"), std::string::npos) << workbook;
+    EXPECT_NE(workbook.find(R"(<pivotCache cacheId="2" )"), std::string::npos) << workbook;
+
+    const auto again = read::read_xlsx(*saved);
+    ASSERT_TRUE(again);
+    const auto& tables = again->workbook.sheets[0]->pivots;
+    ASSERT_EQ(tables.size(), 2u);
+    PivotTable first = tables[0];
+    first.kept.reset();
+    EXPECT_EQ(first, book.sheets[0]->pivots[0].kept->as_read);  // its "0.0%" value format included
+    EXPECT_EQ(tables[1].source, "Data!$A$1:$D$4");
+    // Saving twice keeps the same table part.
+    const auto twice = write::write_xlsx(again->workbook, XlsxKind::Xlsx);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(names_under(*twice, "xl/pivotTables/").size(), 2u);
+}
+
+TEST(PivotRoundTrip, ATableWhoseSourceIsGoneIsNotKeptWhenItNamesDifferentialFormats) {
+    Workbook book = sales_book();
+    book.sheet_mut(0)->pivots = {compact_table()};
+    const auto bytes = write::write_xlsx(book, XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    auto parts = orlith_xlsx::testing::unpack(first_source_gone(*bytes));
+    for (auto& [name, data] : parts)
+        if (name == "xl/pivotTables/pivotTable1.xml")
+            data.insert(data.rfind("</pivotTableDefinition>"),
+                        R"(<formats count="1"><format dxfId="0"><pivotArea/></format></formats>)");
+    const auto read = read::read_xlsx(orlith_xlsx::testing::package_of(parts));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->workbook.sheets[0]->pivots.size(), 1u);
+    EXPECT_FALSE(read->workbook.sheets[0]->pivots[0].kept);
+    EXPECT_EQ(pivot::unsaved_pivots(read->workbook),
+              std::vector<std::string>{"the pivot table By region was not saved: its source sheet is missing"});
+}
+
+TEST(PivotRoundTrip, AChangedOrCopiedTableWhoseSourceIsGoneIsLeftOutWithAWarning) {
+    struct Case {
+        const char* what;
+        void (*change)(Workbook&);
+        std::size_t tables_written;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [](Workbook& b) { b.sheet_mut(0)->pivots[0].anchor = CellRef{10, 10}; }, 1,
+         {"the pivot table By region was not saved: its source sheet is missing"}},
+        {"copied to another sheet",
+         [](Workbook& b) {
+             auto copy = orlith_model::sheet::Sheet::make("Copy");
+             copy.pivots = {b.sheets[0]->pivots[0]};
+             copy.pivots[0].name = "Twin";
+             b.sheets.emplace_back(std::move(copy));
+         },
+         2, {"the pivot table Twin was not saved: its source sheet is missing"}},
+    };
+    for (const Case& c : cases) {
+        Workbook book = orphan_book();
+        c.change(book);
+        EXPECT_EQ(pivot::unsaved_pivots(book), c.warnings) << c.what;
+        const auto saved = write::write_xlsx(book, XlsxKind::Xlsx);
+        ASSERT_TRUE(saved) << c.what;
+        EXPECT_EQ(names_under(*saved, "xl/pivotTables/").size(), c.tables_written) << c.what;
+    }
 }

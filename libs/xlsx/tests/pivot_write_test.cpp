@@ -74,7 +74,7 @@ struct Written {
 
 // Everything the pivot writer puts into a package of `book`.
 Written written(Workbook book, const std::map<std::string, std::uint32_t>& format_ids = {}) {
-    PivotWriter writer;
+    PivotWriter writer{book};
     write::Out out;
     write::Rels sheet_rels;
     write::Rels workbook_rels;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "orlith_model/features/pivot.h"
 #include "orlith_model/sheet/preserved.h"
 
 // The records of kept package content. The model holds them only by handle, so their
@@ -53,6 +55,17 @@ struct Preserved {
         return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() &&
                !vml;
     }
+};
+
+// A pivot table whose source was missing when read: its table, cache definition and
+// records parts (`parts.rels` holds the sheet's relationship to the table part), the
+// table as the reader made it, the cache id the table part names, and the codes of the
+// custom number formats it names, which the save renumbers with the styles part.
+struct PreservedPivot {
+    Preserved parts;
+    features::PivotTable as_read;
+    std::uint32_t cache_id = 0;
+    std::map<std::uint32_t, std::string> number_formats;  // numFmtId as read → code
 };
 
 }  // namespace orlith_model::preserved

@@ -15,18 +15,23 @@ using orlith_model::preserved::PreservedRel;
 
 PartNames write_parts(write::Out& out, std::span<const PreservedPart> parts) {
     PartNames names;
+    write_new_parts(out, parts, names);
+    return names;
+}
+
+void write_new_parts(write::Out& out, std::span<const PreservedPart> parts, PartNames& names) {
+    std::vector<const PreservedPart*> fresh;
     for (const PreservedPart& part : parts) {
         auto key = package::normalize(part.path);
-        if (!names.contains(key)) names.emplace(std::move(key), out.kept.claim(part.path));
+        if (names.contains(key)) continue;
+        names.emplace(std::move(key), out.kept.claim(part.path));
+        fresh.push_back(&part);
     }
-    std::unordered_set<std::string> written;
-    for (const PreservedPart& part : parts) {
-        const std::string& name = names.at(package::normalize(part.path));
-        if (!written.insert(name).second) continue;
-        out.part(name, part.data, part.content_type);
-        if (!part.rels.empty()) write_rels_part(out, name, part.rels, names);
+    for (const PreservedPart* part : fresh) {
+        const std::string& name = names.at(package::normalize(part->path));
+        out.part(name, part->data, part->content_type);
+        if (!part->rels.empty()) write_rels_part(out, name, part->rels, names);
     }
-    return names;
 }
 
 std::string part_rels_xml(std::span<const PreservedRel> rels, const PartNames& names) {

@@ -9,6 +9,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/pivot/cache.h"
+#include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/source.h"
 
 namespace orlith_xlsx::pivot {
@@ -285,12 +286,20 @@ std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book, c
     return cache;
 }
 
+std::optional<std::string> unwritable_reason(const orlith_model::workbook::Workbook& book, const PivotTable& table,
+                                             std::size_t sheet) {
+    auto source = writable_source(book, table, sheet);
+    if (!source) return source.error();
+    return std::nullopt;
+}
+
 std::vector<std::string> unsaved_pivots(const orlith_model::workbook::Workbook& book) {
+    const auto as_read = written_as_read(book);
     std::vector<std::string> out;
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
         for (const PivotTable& table : book.sheets[s]->pivots)
-            if (auto source = writable_source(book, table, s); !source)
-                out.push_back("the pivot table " + table.name + " was not saved: " + source.error());
+            if (auto reason = unwritable_reason(book, table, s); reason && !as_read.contains(&table))
+                out.push_back("the pivot table " + table.name + " was not saved: " + *reason);
     return out;
 }
 

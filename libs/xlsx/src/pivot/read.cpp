@@ -67,6 +67,8 @@ orlith_core::Result<std::vector<PivotTable>, IoError> read_pivots(read::Ctx& ctx
         }
         if (!known->second) continue;  // warned when the cache was first met
         if (auto table = read_table(ctx, root, *known->second, caches.next_id)) {
+            if (const auto cache_id = root.attr_u32("cacheId"))
+                caches.table_parts.insert_or_assign(table->id, TablePart{rel.target, *cache_id});
             tables.push_back(std::move(*table));
             if (caches.next_id != std::numeric_limits<std::uint32_t>::max()) ++caches.next_id;
         }

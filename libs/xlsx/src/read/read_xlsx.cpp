@@ -4,6 +4,7 @@
 
 #include "orlith_core/cell_text.h"
 #include "orlith_xlsx/passthrough/kept_reader.h"
+#include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/read.h"
 #include "orlith_xlsx/richdata/read.h"
 #include "steps.h"
@@ -79,6 +80,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
 
     auto positions = read_sheets(ctx, root, rels, caches, kept, book);
     if (!positions) return positions.error();
+    pivot::keep_unwritable(ctx, kept, caches, book);
     book.active_sheet = tab < positions->size() ? (*positions)[tab].value_or(0) : 0;
 
     apply_chart_names(read_defined_names(root, *positions, book), book);

@@ -89,7 +89,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
 
     Rels workbook_rels;
     const auto kept = passthrough::write_workbook(book, workbook_rels, out);
-    pivot::PivotWriter pivots;
+    pivot::PivotWriter pivots{book};
 
     std::string sheets_text;
     std::uint32_t next_sheet_id = 1;

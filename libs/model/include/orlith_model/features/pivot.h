@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
+#include "orlith_model/sheet/preserved.h"
 
 namespace orlith_model::features {
 
@@ -89,6 +90,8 @@ struct PivotTable {
     std::vector<PivotCalcField> calculated_fields;
     bool values_on_rows = false;
     std::optional<std::uint64_t> values_position;  // index among the row fields
+    // Set by the package reader when the source was missing: saved back while the table stays as read.
+    preserved::PreservedPivotRef kept;
 
     bool operator==(const PivotTable&) const = default;
 };

@@ -21,6 +21,10 @@ using RelIds = std::unordered_map<std::string, std::string>;
 
 // Writes each kept part once, its bytes shared, with its relationships part.
 PartNames write_parts(write::Out& out, std::span<const orlith_model::preserved::PreservedPart> parts);
+// Writes the parts `names` does not hold yet, adding their names: kept records that
+// share parts write them once.
+void write_new_parts(write::Out& out, std::span<const orlith_model::preserved::PreservedPart> parts,
+                     PartNames& names);
 
 // The relationships part of a kept part, its targets moved to the new names.
 std::string part_rels_xml(std::span<const orlith_model::preserved::PreservedRel> rels, const PartNames& names);

@@ -89,8 +89,14 @@ struct Cache {
 std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book,
                                  const orlith_model::features::PivotTable& table, std::size_t sheet);
 
+// Why build_cache has no cache for the table: "its source sheet is missing", …; none
+// when it has one.
+std::optional<std::string> unwritable_reason(const orlith_model::workbook::Workbook& book,
+                                             const orlith_model::features::PivotTable& table, std::size_t sheet);
+
 // A sentence for each pivot table a package leaves out because build_cache has no
-// cache for it: "the pivot table NAME was not saved: its source sheet is missing".
+// cache for it and it is not written back as read: "the pivot table NAME was not
+// saved: its source sheet is missing".
 std::vector<std::string> unsaved_pivots(const orlith_model::workbook::Workbook& book);
 
 // The text a value shows as an item: "(blank)", "1.5", "TRUE", "#N/A".

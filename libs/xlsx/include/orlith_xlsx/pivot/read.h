@@ -20,10 +20,17 @@
 // report stays in the sheet as plain cells.
 namespace orlith_xlsx::pivot {
 
+// Where a pivot table accepted from the package came from.
+struct TablePart {
+    std::string path;
+    std::uint32_t cache_id = 0;  // as its definition names it
+};
+
 // The pivot caches of one workbook read, shared by the reads of all its sheets.
 struct CachesIn {
     std::map<std::uint32_t, std::string> parts;                   // cache id → cache definition part
     std::map<std::string, std::optional<CacheIn>> read_caches;    // by part; none: the cache failed
+    std::map<std::uint32_t, TablePart> table_parts;               // by pivot table id
     std::uint32_t next_id = 1;                                    // of the next table accepted
 
     static CachesIn make(const xml::El& workbook_root, std::span<const package::Rel> workbook_rels);
