@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         if (line.ends_with('\r')) line.pop_back();
         if (orlith_core::utf8::trim(line).empty()) continue;
         const std::string reply = orlith_engine::json_text(engine_run::reply_to(session, line)) + "\n";
-        if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0) return 1;
+        if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0)
+            orlith_core::exit_without_freeing(1);
         if (auto_new && session.docs.empty()) session.new_workbook();
     }
     orlith_core::exit_without_freeing(0);

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         const auto at = read_target(*book, *eval_at);
         if (!at) {
             std::fprintf(stderr, "formula_eval: not a cell: %s\n", eval_at->c_str());
-            return 2;
+            orlith_core::exit_without_freeing(2);
         }
         const auto start = at->range.start;
         const auto value = orlith_calc::recalc::evaluate(*book, static_cast<std::uint32_t>(at->sheet), start.row,
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         const auto target = read_target(*book, text);
         if (!target) {
             std::fprintf(stderr, "formula_eval: not a cell or range: %s\n", text.c_str());
-            return 2;
+            orlith_core::exit_without_freeing(2);
         }
         const auto& sheet = *book->sheet(target->sheet);
         const RangeRef& r = target->range;

@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
     orlith_core::DescriptorSink out(STDOUT_FILENO, "standard output");
     if (auto written = orlith_model::doc::write(read->workbook, out); !written) {
         std::printf("%s\n", written.error().c_str());
-        return 1;
+        orlith_core::exit_without_freeing(1);
     }
     if (const auto flushed = out.status(); !flushed) {
         std::fprintf(stderr, "%s\n", flushed.error().c_str());
-        return 2;
+        orlith_core::exit_without_freeing(2);
     }
     orlith_core::exit_without_freeing(0);
 }

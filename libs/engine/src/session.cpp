@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 namespace orlith_engine {
 namespace {
@@ -48,6 +49,7 @@ std::size_t Session::new_workbook() {
 void Session::close_document(std::size_t index) {
     if (index >= docs.size()) return;
     std::erase(hidden_windows, docs[index].uid);
+    closed_docs.drop(std::make_shared<DocState>(std::move(docs[index])));
     docs.erase(docs.begin() + static_cast<std::ptrdiff_t>(index));
     if (active >= docs.size()) active = docs.empty() ? 0 : docs.size() - 1;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_core/disposer.h"
 #include "orlith_core/result.h"
 #include "orlith_engine/clipboard.h"
 #include "orlith_engine/cmd/command_info.h"
@@ -30,6 +31,7 @@ namespace orlith_engine {
 // reference or index into it is kept across such a call: a command finds its
 // document again by `uid`.
 struct Session {
+    orlith_core::Disposer closed_docs;  // frees closed documents off the interface thread
     std::vector<DocState> docs;  // in opening order
     std::optional<Clipboard> clipboard;
     Prefs prefs;
