@@ -11,12 +11,29 @@ zero). A reader compares each number within 1e-12 relative.
 
 - correlation: numpy.corrcoef on seeded columns, a constant column among them.
 - covariance: numpy.cov(..., bias=True), the population covariance.
+
+It also writes libs/engine/tests/golden/analysis_fits.txt, one JSON object a
+line: the tool's inputs and the report cells expected, as [row, column, value]
+within the line's relative tolerance. Needs python3-scipy and
+python3-statsmodels as well.
+
+- regression: statsmodels OLS with and without a constant (hasconst=False for
+  "constantZero") on seeded data; the NIST StRD Longley data against its
+  certified values as statsmodels ships them.
+- anovaSingle: scipy.stats.f_oneway and scipy.stats.f.isf, NumPy sums.
 """
 
 import json
+import math
 import os
 
 import numpy as np
+import scipy
+import statsmodels
+import statsmodels.api as sm
+from scipy import stats
+from statsmodels.datasets import longley
+from statsmodels.regression.tests.results import results_regression
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "libs", "engine", "tests", "golden", "analysis.txt")
 rng = np.random.default_rng(228)
@@ -43,6 +60,106 @@ def datasets():
     yield rng.integers(-50, 50, size=(4, 12)).astype(float)
 
 
+FITS = os.path.join(os.path.dirname(__file__), "..", "libs", "engine", "tests", "golden", "analysis_fits.txt")
+fit_rng = np.random.default_rng(230)
+
+
+def regression_cells(k, n, res, constant_zero, level):
+    """The report cells of a regression with k X columns from a statsmodels fit."""
+    df_t = n if constant_zero else n - 1
+    cells = [[3, 1, math.sqrt(res.rsquared)], [4, 1, res.rsquared], [5, 1, res.rsquared_adj],
+             [6, 1, math.sqrt(res.mse_resid)], [7, 1, n],
+             [11, 1, res.df_model], [11, 2, res.ess], [11, 3, res.ess / res.df_model], [11, 4, res.fvalue],
+             [11, 5, res.f_pvalue], [12, 1, res.df_resid], [12, 2, res.ssr], [12, 3, res.mse_resid],
+             [13, 1, df_t], [13, 2, res.ess + res.ssr]]
+    low95, low = res.conf_int(0.05), res.conf_int(1 - level / 100)
+    first = 17 if constant_zero else 16
+    if constant_zero:
+        cells.append([16, 1, 0.0])
+        cells += [[16, c, "#N/A"] for c in range(2, 9)]
+    for j in range(len(res.params)):
+        row = first + j
+        cells += [[row, 1, res.params[j]], [row, 2, res.bse[j]], [row, 3, res.tvalues[j]],
+                  [row, 4, res.pvalues[j]], [row, 5, low95[j][0]], [row, 6, low95[j][1]],
+                  [row, 7, low[j][0]], [row, 8, low[j][1]]]
+    top = k + 20
+    cells += [[top + 3 + i, 1, res.fittedvalues[i]] for i in range(n)]
+    cells += [[top + 3 + i, 2, res.resid[i]] for i in range(n)]
+    return [[r, c, v if isinstance(v, str) else float(v)] for r, c, v in cells]
+
+
+def regression_line(y, xs, constant_zero, level, tolerance):
+    design = xs if constant_zero else sm.add_constant(xs, prepend=True)
+    res = sm.OLS(y, design, hasconst=False if constant_zero else None).fit()
+    return json.dumps({"tool": "regression", "y": [float(v) for v in y],
+                       "x": [[float(v) for v in col] for col in xs.T], "constantZero": constant_zero,
+                       "confidence": level, "tolerance": tolerance,
+                       "expected": regression_cells(xs.shape[1], len(y), res, constant_zero, level)})
+
+
+def longley_line():
+    data = longley.load().data
+    y = np.asarray(data["TOTEMP"], dtype=float)
+    xs = np.column_stack([np.asarray(data[c], dtype=float) for c in ["GNPDEFL", "GNP", "UNEMP", "ARMED", "POP", "YEAR"]])
+    cert = results_regression.Longley()
+    params = [cert.params[-1]] + list(cert.params[:-1])
+    bse = [cert.bse[-1]] + list(cert.bse[:-1])
+    cells = [[4, 1, cert.rsquared], [6, 1, math.sqrt(cert.scale)], [11, 2, cert.ess], [11, 4, cert.fvalue],
+             [12, 1, cert.df_resid], [12, 2, cert.ssr]]
+    for j in range(len(params)):
+        cells += [[16 + j, 1, params[j]], [16 + j, 2, bse[j]]]
+    return json.dumps({"tool": "regression", "y": [float(v) for v in y],
+                       "x": [[float(v) for v in col] for col in xs.T], "constantZero": False,
+                       "confidence": 95, "tolerance": 1e-8, "expected": [[r, c, float(v)] for r, c, v in cells]})
+
+
+def regression_lines():
+    yield "# regression: statsmodels " + statsmodels.__version__ + " OLS on seeded data"
+    x1 = fit_rng.normal(size=(30, 1))
+    yield regression_line(3 + 2 * x1[:, 0] + fit_rng.normal(size=30), x1, False, 95, 1e-9)
+    x3 = fit_rng.uniform(-10, 10, size=(25, 3))
+    y3 = x3 @ [1.5, -0.25, 4.0] + 7 + fit_rng.normal(scale=3, size=25)
+    yield regression_line(y3, x3, False, 90, 1e-9)
+    yield regression_line(y3, x3, True, 99, 1e-9)
+    x5 = fit_rng.normal(size=(40, 5)) * [1, 10, 100, 0.1, 1000]
+    yield regression_line(x5 @ [1, 0.5, 0.01, 3, 0.002] + fit_rng.normal(size=40), x5, True, 95, 1e-9)
+    yield "# regression: NIST StRD Longley, certified values (as statsmodels ships them)"
+    yield longley_line()
+
+
+def anova_line(groups, alpha):
+    k = len(groups)
+    n = sum(len(g) for g in groups)
+    grand = np.concatenate(groups).mean()
+    ssb = sum(len(g) * (np.mean(g) - grand) ** 2 for g in groups)
+    ssw = sum(((np.asarray(g) - np.mean(g)) ** 2).sum() for g in groups)
+    f, p = stats.f_oneway(*groups)
+    cells = []
+    for i, g in enumerate(groups):
+        cells += [[4 + i, 1, len(g)], [4 + i, 2, np.sum(g)], [4 + i, 3, np.mean(g)], [4 + i, 4, np.var(g, ddof=1)]]
+    top = k + 6
+    cells += [[top + 2, 1, ssb], [top + 2, 2, k - 1], [top + 2, 3, ssb / (k - 1)], [top + 2, 4, f],
+              [top + 2, 5, p], [top + 2, 6, stats.f.isf(alpha, k - 1, n - k)],
+              [top + 3, 1, ssw], [top + 3, 2, n - k], [top + 3, 3, ssw / (n - k)],
+              [top + 5, 1, ssb + ssw], [top + 5, 2, n - 1]]
+    return json.dumps({"tool": "anovaSingle", "groups": [[float(v) for v in g] for g in groups], "alpha": alpha,
+                       "tolerance": 1e-9, "expected": [[r, c, float(v)] for r, c, v in cells]})
+
+
+def anova_lines():
+    yield "# anovaSingle: scipy " + scipy.__version__ + " f_oneway and f.isf, numpy sums"
+    yield anova_line([list(fit_rng.normal(loc, 1, size=size)) for loc, size in [(0, 8), (0.5, 12), (1.2, 5)]], 0.05)
+    yield anova_line([list(fit_rng.uniform(0, 100, size=20)) for _ in range(6)], 0.01)
+    yield anova_line([[1.0, 2, 3], [4.0, 5, 6]], 0.05)
+
+
+def write_fits():
+    lines = ["# generated by tools/analysis_golden.py"]
+    lines += list(regression_lines()) + list(anova_lines())
+    with open(FITS, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 def main():
     lines = ["# generated by tools/analysis_golden.py with numpy " + np.__version__]
     for columns in datasets():
@@ -54,6 +171,7 @@ def main():
         lines.append(json.dumps({"tool": "covariance", "columns": data, "expected": lower(cov, False)}))
     with open(OUT, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
+    write_fits()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -87,5 +90,66 @@ void occupancy_of_an_empty_4000000_cell_rectangle(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::cmd::analysis::occupied(sheet, rect));
 }
 BENCHMARK(occupancy_of_an_empty_4000000_cell_rectangle)->Unit(benchmark::kMillisecond);
+
+// Columns of uniform numbers from (0, col) down, as many as `rows`.
+void fill_columns(Session& session, std::uint32_t col, std::uint32_t cols, std::uint32_t rows) {
+    Sheet& sheet = *session.docs[0].wb.make_mut().sheet_mut(0);
+    std::mt19937_64 random(230);
+    std::uniform_real_distribution<double> uniform(0, 100);
+    for (std::uint32_t row = 0; row < rows; ++row)
+        for (std::uint32_t c = col; c < col + cols; ++c) sheet.set_value(row, c, Value::number(uniform(random)));
+}
+
+void run_and_undo(benchmark::State& state, Session& session, const json& params) {
+    for (auto _ : state) {
+        auto done = session.execute("data.analysisToolPak", params);
+        if (!done) state.SkipWithError(done.error().message().c_str());
+        state.PauseTiming();
+        benchmark::DoNotOptimize(session.execute("edit.undo", json::object()));
+        state.ResumeTiming();
+    }
+}
+
+// The fit alone: 60,000 observations of 16 X columns.
+void ols_of_60000_observations_by_16_columns(benchmark::State& state) {
+    std::mt19937_64 random(230);
+    std::normal_distribution<double> normal;
+    std::vector<std::vector<double>> columns(16, std::vector<double>(60'000));
+    std::vector<double> y(60'000);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        y[i] = normal(random);
+        for (auto& column : columns) {
+            column[i] = normal(random);
+            y[i] += column[i];
+        }
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::cmd::analysis::ols(y, columns, false));
+}
+BENCHMARK(ols_of_60000_observations_by_16_columns)->Unit(benchmark::kMillisecond);
+
+// Summary, coefficients, residual and probability tables of 100,000
+// observations of 8 X columns (the 1,000,000-cell input limit), on a new sheet.
+void regression_report_of_100000_observations(benchmark::State& state) {
+    Session session = analysis_book();
+    fill_columns(session, 400, 9, 100'000);
+    run_and_undo(state, session,
+                 {{"tool", "regression"}, {"inputY", "Sheet1!OK1:OK100000"}, {"inputX", "Sheet1!OL1:OS100000"},
+                  {"standardizedResiduals", true}, {"normalProbability", true}});
+}
+BENCHMARK(regression_report_of_100000_observations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void anova_of_256_groups_of_3900(benchmark::State& state) {
+    Session session = analysis_book();
+    run_and_undo(state, session, {{"tool", "anovaSingle"}, {"range", "Sheet1!A1:IV3900"}});
+}
+BENCHMARK(anova_of_256_groups_of_3900)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 automatic bins: 1,001 edges.
+void histogram_of_1000000_numbers(benchmark::State& state) {
+    Session session = analysis_book();
+    fill_columns(session, 420, 1, 1'000'000);
+    run_and_undo(state, session, {{"tool", "histogram"}, {"range", "Sheet1!PE1:PE1000000"}, {"cumulative", true}});
+}
+BENCHMARK(histogram_of_1000000_numbers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

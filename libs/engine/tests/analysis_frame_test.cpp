@@ -117,7 +117,8 @@ TEST(AnalysisCommand, MatchesAToolByItsIdentifierOrLabelInAnyForm) {
     Session session = sample();
     EXPECT_EQ(refusal(session, {{"tool", " ranks "}}),
               "invalid parameters for `data.analysisToolPak`: unknown tool `ranks`");
-    EXPECT_EQ(refusal(session, {{"tool", "Regression"}, {"range", "A1:B3"}}), "The Regression tool is not built yet.");
+    EXPECT_EQ(refusal(session, {{"tool", "Regression"}, {"range", "A1:B3"}}),
+              "invalid parameters for `data.analysisToolPak`: missing `inputY` (the input range)");
 }
 
 TEST(AnalysisCommand, PlacesTheReportOnTheOutputSheetOrANewOne) {

@@ -19,22 +19,6 @@ using nlohmann::json;
 using orlith_engine::Session;
 using namespace analysis_fixture;
 
-// The report written from H1, its rows as "a b; c d", or the message.
-std::string report(Session& session, json params) {
-    params["output"] = "H1";
-    const auto got = session.execute("data.analysisToolPak", params);
-    if (!got) return got.error().message();
-    const auto* sheet = session.docs[0].wb->sheet(0);
-    std::string out;
-    for (std::uint32_t row = 0; row < (*got)["rows"].get<std::uint32_t>(); ++row) {
-        out += row ? "; " : "";
-        for (std::uint32_t col = 0; col < (*got)["cols"].get<std::uint32_t>(); ++col)
-            out +=
-                (col ? " " : "") + (sheet->value(row, 7 + col).is_empty() ? "-" : sheet->value(row, 7 + col).display());
-    }
-    return out;
-}
-
 TEST(AnalysisMatrix, PairStatisticsTakeEachMeanOverItsWholeList) {
     struct Case {
         std::vector<double> x;
@@ -76,7 +60,7 @@ TEST(AnalysisMatrix, WritesTheLowerTriangleUnderTheVariablesNames) {
     for (const auto& [params, expected] : CASES) {
         Session copy = book();
         copy.docs[0].wb = session.docs[0].wb;
-        EXPECT_EQ(report(copy, params), expected) << params.dump();
+        EXPECT_EQ(report_rows(copy, params), expected) << params.dump();
     }
 }
 
@@ -100,7 +84,7 @@ TEST(AnalysisSmoothing, MovingAverageCarriesItsSumAndChecksTheInterval) {
         fill(session, "A1", json::array({{1}, {2}, {3}, {4}, {5}}));
         json params = {{"tool", "movingAverage"}, {"range", "A1:A5"}};
         params.update(extra);
-        EXPECT_EQ(report(session, params), expected) << extra.dump();
+        EXPECT_EQ(report_rows(session, params), expected) << extra.dump();
     }
 }
 
@@ -123,7 +107,7 @@ TEST(AnalysisSmoothing, ExponentialSmoothingForecastsFromThePointsBefore) {
         fill(session, "A1", json::array({{"Sales", 10}, {10, 20}, {20, 30}, {30, 40}, {nullptr, 1e308}}));
         json params = {{"tool", "Exponential Smoothing"}, {"range", "B1:B3"}};
         params.update(extra);
-        EXPECT_EQ(report(session, params), expected) << extra.dump();
+        EXPECT_EQ(report_rows(session, params), expected) << extra.dump();
     }
 }
 

@@ -33,16 +33,16 @@ constexpr std::uint64_t MAX_REPORT_CELLS = 4'000'000;
 constexpr std::string_view PERCENT_FORMAT = "0.00%";
 
 constexpr std::array<Tool, 13> TOOLS{{
-    {"anovaSingle", "Anova: Single Factor", nullptr},
+    {"anovaSingle", "Anova: Single Factor", anova_single},
     {"correlation", "Correlation", correlation_matrix},
     {"covariance", "Covariance", covariance_matrix},
     {"descriptive", "Descriptive Statistics", nullptr},
     {"exponentialSmoothing", "Exponential Smoothing", exponential_smoothing},
     {"fTest", "F-Test Two-Sample for Variances", nullptr},
-    {"histogram", "Histogram", nullptr},
+    {"histogram", "Histogram", histogram},
     {"movingAverage", "Moving Average", moving_average},
     {"rankPercentile", "Rank and Percentile", nullptr},
-    {"regression", "Regression", nullptr},
+    {"regression", "Regression", regression},
     {"tTestPaired", "t-Test: Paired Two Sample for Means", nullptr},
     {"tTestEqual", "t-Test: Two-Sample Assuming Equal Variances", nullptr},
     {"tTestUnequal", "t-Test: Two-Sample Assuming Unequal Variances", nullptr},

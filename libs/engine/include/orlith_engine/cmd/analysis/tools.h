@@ -75,4 +75,27 @@ Grid forecast_grid(std::span<const double> x, const Forecasts& forecasts, std::s
 Read<Grid> moving_average(Session& session, const nlohmann::json& params);
 Read<Grid> exponential_smoothing(Session& session, const nlohmann::json& params);
 
+// A least-squares fit; the intercept first in the per-coefficient lists.
+struct Fit {
+    std::vector<double> coefficients;
+    std::vector<double> standard_errors;  // NaN for a forced zero intercept
+    std::vector<double> fitted;
+    double sse = 0;
+    double ssr = 0;
+    double df_r = 0;
+    double df_e = 0;
+    double df_t = 0;
+};
+using Square = std::vector<std::vector<double>>;
+// Gauss-Jordan with partial pivoting; none when a pivot is within 1e-12 of
+// the largest diagonal entry (or NaN).
+std::optional<Square> invert(Square a);
+// Normal equations on centred data (uncentred when `constant_zero`); none
+// when the columns are collinear.
+std::optional<Fit> ols(std::span<const double> y, const std::vector<std::vector<double>>& columns,
+                       bool constant_zero);
+Read<Grid> regression(Session& session, const nlohmann::json& params);
+Read<Grid> anova_single(Session& session, const nlohmann::json& params);
+Read<Grid> histogram(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::analysis
