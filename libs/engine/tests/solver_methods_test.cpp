@@ -367,6 +367,13 @@ TEST(SolverEvo, SearchesEndAsTheySay) {
     }
 }
 
+TEST(SolverEvo, AStartThatIsNotANumberCentresAnOpenBoxOnZero) {
+    Closed problem(1, {}, [](const auto& p) { return std::vector{p[0]}; }, 100000);
+    const auto result = solver::evolutionary(problem.evaluator, options(10), Goal::Min, std::vector{NaN},
+                                             std::vector{-INF}, std::vector{INF}, {false}, 0);
+    EXPECT_EQ(solved(result.outcome).point, std::vector{-100.0});
+}
+
 TEST(SolverEvo, TheSameSeedRepeatsTheSearchBitForBit) {
     // A ridge with a kink, a ring constraint and one integer variable.
     const Outputs outputs = [](const auto& p) {
