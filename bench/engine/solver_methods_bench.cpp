@@ -1,0 +1,147 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/addr.h"
+#include "orlith_engine/cmd/solver/methods.h"
+#include "orlith_engine/cmd/solver/model.h"
+#include "orlith_engine/cmd/solver/problem.h"
+#include "orlith_engine/cmd/whatif/trial.h"
+#include "orlith_engine/session.h"
+
+namespace {
+
+using nlohmann::json;
+using orlith_core::addr::col_to_letters;
+using orlith_core::value::Value;
+using orlith_engine::Session;
+using orlith_model::cell::Cell;
+using orlith_model::cell::Formula;
+using orlith_model::cell::FormulaRef;
+using orlith_model::workbook::Workbook;
+namespace solver = orlith_engine::cmd::solver;
+namespace whatif = orlith_engine::cmd::whatif;
+
+void set_formula(orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
+    sheet.set_cell(row, col, Cell{{}, FormulaRef(Formula::make(text)), 0});
+}
+
+// Trial runs with the time spent in them, so the method's own share shows.
+class TimedRuns final : public solver::TrialSource {
+public:
+    explicit TimedRuns(whatif::Trial trial) : runs_(std::move(trial)) {}
+    std::vector<Value> run(std::span<const whatif::TrialInput> inputs,
+                           std::span<const whatif::TrialOutput> outputs) override {
+        const auto start = std::chrono::steady_clock::now();
+        auto values = runs_.run(inputs, outputs);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return values;
+    }
+    double seconds = 0;
+
+private:
+    solver::TrialRuns runs_;
+};
+
+struct Solve {
+    Session session;
+    solver::Model model;
+    solver::Problem problem;
+    std::vector<double> start;
+
+    Solve(Workbook book, const json& params) {
+        session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+        model = solver::parse_model(session, params).value();
+        problem = solver::build_problem(model);
+        start.assign(model.variables.size(), 0.0);
+    }
+};
+
+// Ten variables in A1:J1: Σ (x_i − i)² + Σ (x_i − x_{i+1})² / 4 in L1 under
+// SUM(A1:J1) <= 30 in L2.
+Solve smooth_ten() {
+    Workbook book = Workbook::make();
+    std::string objective = "=0";
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        const std::string x = col_to_letters(i) + "1";
+        objective += "+(" + x + "-" + std::to_string(i) + ")^2";
+        if (i + 1 < 10) objective += "+(" + x + "-" + col_to_letters(i + 1) + "1)^2/4";
+        book.sheet_mut(0)->set_value(0, i, Value::number(0));
+    }
+    set_formula(*book.sheet_mut(0), 0, 11, objective);
+    set_formula(*book.sheet_mut(0), 1, 11, "=SUM(A1:J1)");
+    return Solve(std::move(book), {{"objective", "L1"},
+                                   {"goal", "min"},
+                                   {"variables", "A1:J1"},
+                                   {"nonNegative", false},
+                                   {"constraints", {"L2 <= 30"}}});
+}
+
+// 200 variables in B1:GS1 between 0 and 3; row i in A(i + 2) is
+// SUMSQ(B1:GS1) + i·x_i, at most 1000; A1 sums the variables, maximised.
+Solve rows_200() {
+    constexpr std::uint32_t N = 200;
+    Workbook book = Workbook::make();
+    const std::string last = col_to_letters(N);
+    for (std::uint32_t col = 1; col <= N; ++col) book.sheet_mut(0)->set_value(0, col, Value::number(0));
+    for (std::uint32_t i = 0; i < N; ++i)
+        set_formula(*book.sheet_mut(0), i + 1, 0,
+                    "=SUMSQ($B$1:$" + last + "$1)+" + std::to_string(i) + "*" + col_to_letters(i + 1) + "1");
+    set_formula(*book.sheet_mut(0), 0, 0, "=SUM(B1:" + last + "1)");
+    return Solve(std::move(book),
+                 {{"objective", "A1"},
+                  {"goal", "max"},
+                  {"variables", "B1:" + last + "1"},
+                  {"method", "evolutionary"},
+                  {"constraints", {"A2:A201 <= 1000", "B1:" + last + "1 <= 3"}}});
+}
+
+// Arg 0: the nonlinear method, 1: the evolutionary search (population 100).
+void run_method(benchmark::State& state, Solve& solve, std::uint64_t budget) {
+    std::uint64_t evaluations = 0;
+    double trial_seconds = 0;
+    double total_seconds = 0;
+    for (auto _ : state) {
+        TimedRuns source(whatif::Trial::make(solve.session.docs[0]));
+        solver::Evaluator ev{source, std::nullopt, solve.model.variables, solve.problem.rows,
+                             solve.model.sheet, solve.model.objective, 0, budget};
+        const auto began = std::chrono::steady_clock::now();
+        solver::Outcome outcome =
+            state.range(0) == 0
+                ? solver::nlp(ev, solve.start, solve.problem.lower, solve.problem.upper, 0, solve.model.goal)
+                : solver::evolutionary(ev, solve.model.evo, solve.model.goal, solve.start, solve.problem.lower,
+                                       solve.problem.upper, solve.problem.integer, 0)
+                      .outcome;
+        total_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        benchmark::DoNotOptimize(outcome);
+        evaluations = ev.evaluations;
+        trial_seconds += source.seconds;
+        if (!std::holds_alternative<solver::Outcome::Solved>(outcome)) state.SkipWithError("not solved");
+    }
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+    state.counters["us_per_evaluation"] =
+        1e6 * total_seconds / static_cast<double>(evaluations * static_cast<std::uint64_t>(state.iterations()));
+    state.counters["method_share_percent"] = 100 * (total_seconds - trial_seconds) / total_seconds;
+}
+
+void solver_methods_smooth_ten(benchmark::State& state) {
+    Solve solve = smooth_ten();
+    run_method(state, solve, 20000);
+}
+BENCHMARK(solver_methods_smooth_ten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void solver_methods_200_rows(benchmark::State& state) {
+    Solve solve = rows_200();
+    run_method(state, solve, 20000);
+}
+BENCHMARK(solver_methods_200_rows)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
