@@ -8,12 +8,17 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "orlith_core/addr.h"
+#include "orlith_core/value.h"
+#include "orlith_engine/cmd/solver/model.h"
 #include "orlith_engine/cmd/solver/optimise.h"
 #include "orlith_engine/cmd/solver/outcome.h"
 #include "orlith_engine/cmd/solver/problem.h"
+#include "orlith_engine/cmd/whatif/trial.h"
 
 namespace {
 
@@ -21,7 +26,9 @@ namespace solver = orlith_engine::cmd::solver;
 using solver::LinearProgram;
 using solver::LpRow;
 using solver::Outcome;
+using orlith_core::value::Value;
 using solver::Sense;
+namespace whatif = orlith_engine::cmd::whatif;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr std::uint64_t PLENTY = 2'000'000'000;
@@ -310,6 +317,145 @@ TEST(SolverBranchAndBound, IntegerProgramOverTheSimplexRelaxation) {
     EXPECT_TRUE(solved->converged);
     EXPECT_NEAR(solved->objective, -4, 1e-9);
     EXPECT_EQ(solved->point[0] + solved->point[1], 4);
+}
+
+// ---- Method choice ----
+
+// The objective and the rows' left sides as functions of the written point.
+class PointFunctions final : public solver::TrialSource {
+public:
+    using Function = std::function<double(const std::vector<double>&)>;
+    explicit PointFunctions(std::vector<Function> outputs) : outputs_(std::move(outputs)) {}
+
+    std::vector<Value> run(std::span<const whatif::TrialInput> inputs,
+                           std::span<const whatif::TrialOutput> outputs) override {
+        std::vector<double> point;
+        for (const auto& input : inputs)
+            point.push_back(input.value.is_number() ? input.value.as_number() : std::nan(""));
+        std::vector<Value> values;
+        for (std::size_t k = 0; k < outputs.size() && k < outputs_.size(); ++k)
+            values.push_back(Value::number(outputs_[k](point)));
+        return values;
+    }
+
+private:
+    std::vector<Function> outputs_;
+};
+
+struct Dispatch {
+    solver::Method method;
+    solver::Goal goal;
+    PointFunctions::Function objective;
+    std::vector<bool> integer;
+    std::vector<double> lower{0, 0};
+    std::vector<double> upper{INF, INF};
+    std::uint64_t max_evaluations = 100'000;
+    double target = 10;
+};
+
+// Two variables A1 and A2, the objective in C1 and the row A1 + A2 <= 4 in B1.
+solver::Optimised dispatched(const Dispatch& d, std::uint64_t* evaluations = nullptr) {
+    PointFunctions source({d.objective, [](const std::vector<double>& x) { return x[0] + x[1]; }});
+    const auto cell = [](const char* a1) { return orlith_core::addr::CellRef::parse(a1).value(); };
+    solver::Evaluator evaluator{source, std::nullopt, {cell("A1"), cell("A2")},
+                                {{cell("B1"), 4, std::nullopt, Sense::Le}}, 0, cell("C1"), 0, d.max_evaluations};
+    solver::Model model;
+    model.method = d.method;
+    const std::vector<double> start{1, 1};
+    solver::Optimised got =
+        solver::optimise(evaluator, model, d.goal, start, d.lower, d.upper, d.integer, d.target, 0);
+    if (evaluations) *evaluations = evaluator.evaluations;
+    return got;
+}
+
+double linear(const std::vector<double>& x) { return 3 * x[0] - 2 * x[1] + 7; }
+
+TEST(SolverOptimise, TheSimplexMethodSolvesTheLinearProgramOfTheGoal) {
+    using solver::Goal;
+    struct Case {
+        Goal goal;
+        std::vector<bool> integer;
+        const char* want;
+    };
+    const Case cases[] = {
+        {Goal::Max, {}, "solved 4,0 = -12"},
+        {Goal::Min, {}, "solved 0,4 = -8"},
+        {Goal::Value, {}, "solved 1,0 = 0"},  // 3x - 2y + 7 = 10
+        {Goal::Value, {true, false}, "solved 1,0 = 0"},
+    };
+    for (const Case& c : cases) {
+        const solver::Optimised got = dispatched({solver::Method::Simplex, c.goal, linear, c.integer});
+        EXPECT_EQ(outcome_text(got.outcome), c.want) << static_cast<int>(c.goal);
+        EXPECT_FALSE(got.not_linear);
+        EXPECT_FALSE(got.evo_stop);
+    }
+}
+
+TEST(SolverOptimise, TheSimplexMethodRefusesWhatIsNotLinear) {
+    struct Case {
+        const char* name;
+        PointFunctions::Function objective;
+        std::uint64_t max_evaluations;
+        const char* want;
+        bool not_linear;
+    };
+    const Case cases[] = {
+        {"a square", [](const std::vector<double>& x) { return x[0] * x[0]; }, 100, "infeasible", true},
+        {"an error at the start", [](const std::vector<double>&) { return std::nan(""); }, 100, "infeasible", true},
+        {"too few evaluations for the test", linear, 3, "stopped", false},
+    };
+    for (const Case& c : cases) {
+        Dispatch d{solver::Method::Simplex, solver::Goal::Max, c.objective, {}};
+        d.max_evaluations = c.max_evaluations;
+        const solver::Optimised got = dispatched(d);
+        EXPECT_EQ(outcome_text(got.outcome), c.want) << c.name;
+        EXPECT_EQ(got.not_linear, c.not_linear) << c.name;
+    }
+}
+
+TEST(SolverOptimise, ContradictoryBoundsAreInfeasibleBeforeAnyEvaluation) {
+    for (const solver::Method method : {solver::Method::Simplex, solver::Method::Grg, solver::Method::Evolutionary}) {
+        Dispatch d{method, solver::Goal::Max, linear, {}};
+        d.lower = {5, 0};
+        d.upper = {3, 1};
+        std::uint64_t evaluations = 1;
+        const solver::Optimised got = dispatched(d, &evaluations);
+        EXPECT_EQ(outcome_text(got.outcome), "infeasible") << static_cast<int>(method);
+        EXPECT_EQ(evaluations, 0U);
+        EXPECT_FALSE(got.not_linear);
+    }
+}
+
+TEST(SolverOptimise, TheNonlinearMethodBranchesOnIntegerFlags) {
+    // Nearest (1.3, 2.6) under x + y <= 4: the integers (1, 3).
+    const auto distance = [](const std::vector<double>& x) {
+        return (x[0] - 1.3) * (x[0] - 1.3) + (x[1] - 2.6) * (x[1] - 2.6);
+    };
+    struct Case {
+        std::vector<bool> integer;
+        double x;
+        double y;
+    };
+    const Case cases[] = {{{}, 1.3, 2.6}, {{true, true}, 1, 3}};
+    for (const Case& c : cases) {
+        const solver::Optimised got = dispatched({solver::Method::Grg, solver::Goal::Min, distance, c.integer});
+        const auto* solved = std::get_if<Outcome::Solved>(&got.outcome);
+        ASSERT_TRUE(solved) << outcome_text(got.outcome);
+        EXPECT_NEAR(solved->point[0], c.x, 1e-4);
+        EXPECT_NEAR(solved->point[1], c.y, 1e-4);
+        EXPECT_FALSE(got.not_linear);
+        EXPECT_FALSE(got.evo_stop);
+    }
+}
+
+TEST(SolverOptimise, TheEvolutionarySearchSaysWhyItStopped) {
+    Dispatch d{solver::Method::Evolutionary, solver::Goal::Max, linear, {true, false}};
+    d.upper = {4, 4};
+    d.max_evaluations = 2'000;
+    const solver::Optimised got = dispatched(d);
+    EXPECT_TRUE(std::holds_alternative<Outcome::Solved>(got.outcome)) << outcome_text(got.outcome);
+    EXPECT_TRUE(got.evo_stop);
+    EXPECT_FALSE(got.not_linear);
 }
 
 }  // namespace
