@@ -12,6 +12,7 @@
 #include "alloc_counter.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/solver/model.h"
+#include "orlith_engine/cmd/solver/optimise.h"
 #include "orlith_engine/cmd/solver/problem.h"
 #include "orlith_engine/cmd/whatif/trial.h"
 #include "orlith_engine/session.h"
@@ -170,5 +171,26 @@ void solver_linearize_sumproduct_rows(benchmark::State& state) {
     state.counters["evaluations"] = static_cast<double>(evaluations);
 }
 BENCHMARK(solver_linearize_sumproduct_rows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The simplex method end to end on the SUMPRODUCT rows: the linearity test's
+// 202 evaluations, then the program of 200 variables and 200 rows.
+void solver_optimise_sumproduct_simplex(benchmark::State& state) {
+    SumproductSolve solve(false);
+    solve.model.method = solver::Method::Simplex;
+    double status = -1;
+    std::uint64_t evaluations = 0;
+    for (auto _ : state) {
+        solver::Evaluator ev = solve.evaluator();
+        const solver::Optimised got =
+            solver::optimise(ev, solve.model, solve.model.goal, solve.start, solve.problem.lower, solve.problem.upper,
+                             solve.problem.integer, solve.model.target, 0);
+        status = got.not_linear ? -1 : static_cast<double>(got.outcome.index());
+        evaluations = ev.evaluations;
+        benchmark::DoNotOptimize(got);
+    }
+    state.counters["status"] = status;  // 0 solved
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK(solver_optimise_sumproduct_simplex)->Unit(benchmark::kMillisecond);
 
 }  // namespace

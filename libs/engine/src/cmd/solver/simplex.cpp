@@ -1,0 +1,239 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "orlith_core/num.h"
+#include "orlith_engine/cmd/solver/optimise.h"
+
+namespace orlith_engine::cmd::solver {
+
+namespace {
+
+// Past this many degenerate pivots in a row the lowest index enters, which cannot cycle.
+constexpr unsigned DEGENERATE_BEFORE_BLAND = 50;
+
+// One non-negative tableau column standing for a variable: x_i = offset_i + Σ sign × column.
+struct StructuralColumn {
+    std::size_t variable = 0;
+    double sign = 1;
+};
+
+// A row after substitution and normalisation, before its slack and artificial columns.
+struct NormalRow {
+    Sense sense = Sense::Le;
+    double rhs = 0;
+    bool negated = false;
+};
+
+double bound_or(std::span<const double> bounds, std::size_t i, double none) {
+    return i < bounds.size() ? bounds[i] : none;
+}
+
+std::uint64_t iteration_cost(const Tableau& tableau) {
+    const auto cost = orlith_core::num::checked_mul(std::uint64_t{tableau.rows} + 1, std::uint64_t{tableau.width});
+    return std::max<std::uint64_t>(1, cost.value_or(std::numeric_limits<std::uint64_t>::max()));
+}
+
+NormalRow normalised(Sense sense, double rhs) {
+    if (!(rhs < 0)) return {sense, rhs, false};
+    const Sense flipped = sense == Sense::Le ? Sense::Ge : sense == Sense::Ge ? Sense::Le : Sense::Eq;
+    return {flipped, -rhs, true};
+}
+
+}  // namespace
+
+bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper) {
+    for (std::size_t i = 0; i < lower.size() && i < upper.size(); ++i)
+        if (lower[i] > upper[i]) return true;
+    return false;
+}
+
+void pivot(Tableau& tableau, std::size_t r, std::size_t c) {
+    if (r >= tableau.rows || c >= tableau.width) return;
+    const double entry = tableau.at(r, c);
+    if (entry == 0) return;
+    const std::span<double> pivot_row = tableau.row(r);
+    for (double& value : pivot_row) value /= entry;
+    for (std::size_t i = 0; i <= tableau.rows; ++i) {
+        if (i == r) continue;
+        const std::span<double> row = tableau.row(i);
+        const double factor = row[c];
+        if (factor == 0) continue;
+        for (std::size_t j = 0; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
+    }
+}
+
+SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std::vector<bool>& allowed,
+                   std::uint64_t& work_budget) {
+    const std::uint64_t cost = iteration_cost(tableau);
+    if (work_budget < cost) return SimplexEnd::Limit;
+    const std::size_t width = tableau.width;
+    if (width < 2) {
+        work_budget -= cost;
+        return SimplexEnd::Optimal;
+    }
+    unsigned degenerate = 0;
+    while (true) {
+        work_budget -= cost;
+
+        const std::span<const double> objective = tableau.objective();
+        std::size_t entering = width;
+        for (std::size_t j = 0; j + 1 < width; ++j) {
+            if (j >= allowed.size() || !allowed[j] || !(objective[j] < -PIVOT_TOLERANCE)) continue;
+            if (entering == width || objective[j] < objective[entering]) entering = j;
+            if (degenerate > DEGENERATE_BEFORE_BLAND) break;
+        }
+        if (entering == width) return SimplexEnd::Optimal;
+
+        std::size_t leaving = tableau.rows;
+        double least_ratio = 0;
+        for (std::size_t r = 0; r < tableau.rows; ++r) {
+            const double entry = tableau.at(r, entering);
+            if (!(entry > PIVOT_TOLERANCE)) continue;
+            const double ratio = tableau.rhs(r) / entry;
+            if (leaving == tableau.rows || ratio < least_ratio - RATIO_TIE ||
+                (ratio <= least_ratio + RATIO_TIE && basis[r] < basis[leaving])) {
+                leaving = r;
+                least_ratio = ratio;
+            }
+        }
+        if (leaving == tableau.rows) return SimplexEnd::Unbounded;
+
+        degenerate = least_ratio <= PIVOT_TOLERANCE ? degenerate + 1 : 0;
+        pivot(tableau, leaving, entering);
+        basis[leaving] = entering;
+        if (work_budget < cost) return SimplexEnd::Limit;
+    }
+}
+
+Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::span<const double> upper) {
+    constexpr double INFINITE = std::numeric_limits<double>::infinity();
+    if (contradictory_bounds(lower, upper)) return Outcome::Infeasible{};
+
+    // Every variable onto non-negative columns; a box becomes a bound row.
+    const std::size_t n = program.objective.size();
+    std::vector<StructuralColumn> columns;
+    std::vector<double> offset(n, 0.0);
+    std::vector<std::size_t> bounded_columns;
+    std::vector<double> bound_widths;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double lo = bound_or(lower, i, -INFINITE);
+        const double hi = bound_or(upper, i, INFINITE);
+        if (std::isfinite(lo)) {
+            offset[i] = lo;
+            columns.push_back({i, 1});
+            if (std::isfinite(hi)) {
+                bounded_columns.push_back(columns.size() - 1);
+                bound_widths.push_back(hi - lo);
+            }
+        } else if (std::isfinite(hi)) {
+            offset[i] = hi;
+            columns.push_back({i, -1});
+        } else {
+            columns.push_back({i, 1});
+            columns.push_back({i, -1});
+        }
+    }
+
+    std::vector<NormalRow> normal;
+    normal.reserve(program.rows.size() + bound_widths.size());
+    for (const LpRow& row : program.rows) {
+        double rhs = row.rhs;
+        for (std::size_t i = 0; i < n && i < row.coefficients.size(); ++i) rhs -= row.coefficients[i] * offset[i];
+        normal.push_back(normalised(row.sense, rhs));
+    }
+    for (const double width : bound_widths) normal.push_back(normalised(Sense::Le, width));
+
+    const std::size_t m = normal.size();
+    const std::size_t slacks = std::count_if(normal.begin(), normal.end(), [](const NormalRow& row) {
+        return row.sense != Sense::Eq;
+    });
+    const std::size_t artificials = std::count_if(normal.begin(), normal.end(), [](const NormalRow& row) {
+        return row.sense != Sense::Le;
+    });
+    const std::size_t first_slack = columns.size();
+    const std::size_t first_artificial = first_slack + slacks;
+    Tableau tableau(m, first_artificial + artificials + 1);
+    std::vector<std::size_t> basis(m);
+    double largest_rhs = 0;
+    std::size_t next_slack = first_slack;
+    std::size_t next_artificial = first_artificial;
+    for (std::size_t r = 0; r < m; ++r) {
+        const NormalRow& row = normal[r];
+        const double side = row.negated ? -1 : 1;
+        if (r < program.rows.size()) {
+            const std::vector<double>& coefficients = program.rows[r].coefficients;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const std::size_t i = columns[k].variable;
+                if (i < coefficients.size()) tableau.at(r, k) = side * coefficients[i] * columns[k].sign;
+            }
+        } else {
+            tableau.at(r, bounded_columns[r - program.rows.size()]) = side;
+        }
+        if (row.sense != Sense::Eq) {
+            tableau.at(r, next_slack) = row.sense == Sense::Le ? 1 : -1;
+            basis[r] = next_slack++;
+        }
+        if (row.sense != Sense::Le) {
+            tableau.at(r, next_artificial) = 1;
+            basis[r] = next_artificial++;
+        }
+        tableau.at(r, tableau.width - 1) = row.rhs;
+        largest_rhs = std::max(largest_rhs, std::abs(row.rhs));
+    }
+
+    const std::span<double> objective = tableau.objective();
+    if (artificials > 0) {
+        for (std::size_t j = first_artificial; j < first_artificial + artificials; ++j) objective[j] = 1;
+        for (std::size_t r = 0; r < m; ++r) {
+            if (basis[r] < first_artificial) continue;
+            const std::span<const double> row = tableau.row(r);
+            for (std::size_t j = 0; j < row.size(); ++j) objective[j] -= row[j];
+        }
+        const std::vector<bool> every_column(tableau.width, true);
+        if (simplex(tableau, basis, every_column, program.work_budget) == SimplexEnd::Limit)
+            return Outcome::Stopped{};
+        if (-objective.back() > PHASE_ONE_FEASIBLE * std::max(1.0, largest_rhs)) return Outcome::Infeasible{};
+        // Artificials left basic at 0 move out where a real column can take their row.
+        for (std::size_t r = 0; r < m; ++r) {
+            if (basis[r] < first_artificial) continue;
+            for (std::size_t j = 0; j < first_artificial; ++j) {
+                if (std::abs(tableau.at(r, j)) > PIVOT_TOLERANCE) {
+                    pivot(tableau, r, j);
+                    basis[r] = j;
+                    break;
+                }
+            }
+        }
+    }
+
+    std::vector<double> cost(tableau.width, 0.0);
+    for (std::size_t k = 0; k < columns.size(); ++k) cost[k] = program.objective[columns[k].variable] * columns[k].sign;
+    std::copy(cost.begin(), cost.end(), objective.begin());
+    for (std::size_t r = 0; r < m; ++r) {
+        const double basic_cost = cost[basis[r]];
+        if (basic_cost == 0) continue;
+        const std::span<const double> row = tableau.row(r);
+        for (std::size_t j = 0; j < row.size(); ++j) objective[j] -= basic_cost * row[j];
+    }
+    std::vector<bool> real_columns(tableau.width, false);
+    std::fill(real_columns.begin(), real_columns.begin() + static_cast<std::ptrdiff_t>(first_artificial), true);
+    switch (simplex(tableau, basis, real_columns, program.work_budget)) {
+        case SimplexEnd::Limit: return Outcome::Stopped{};
+        case SimplexEnd::Unbounded: return Outcome::Unbounded{};
+        case SimplexEnd::Optimal: break;
+    }
+
+    std::vector<double> value(tableau.width, 0.0);
+    for (std::size_t r = 0; r < m; ++r) value[basis[r]] = tableau.rhs(r);
+    Outcome::Solved solved{offset, 0, true};
+    for (std::size_t k = 0; k < columns.size(); ++k) solved.point[columns[k].variable] += columns[k].sign * value[k];
+    for (std::size_t i = 0; i < n; ++i) solved.objective += program.objective[i] * solved.point[i];
+    return solved;
+}
+
+}  // namespace orlith_engine::cmd::solver
