@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -61,6 +62,23 @@ inline std::string refusal(Session& session, const json& params) {
 inline std::string read(Session& session, std::string_view sheet, std::string_view range) {
     const auto got = session.execute("sheet.read", {{"sheet", sheet}, {"range", range}});
     return got ? orlith_engine::json_text((*got)["values"]) : "error: " + got.error().message();
+}
+
+// The report written from H1 on the active sheet, its rows as "a b; c d" with
+// "-" for an empty cell, or the message.
+inline std::string report(Session& session, json params) {
+    params["output"] = "H1";
+    const auto got = session.execute("data.analysisToolPak", params);
+    if (!got) return got.error().message();
+    const auto* sheet = session.docs[0].wb->sheet(0);
+    std::string out;
+    for (std::uint32_t row = 0; row < (*got)["rows"].get<std::uint32_t>(); ++row) {
+        out += row ? "; " : "";
+        for (std::uint32_t col = 0; col < (*got)["cols"].get<std::uint32_t>(); ++col)
+            out +=
+                (col ? " " : "") + (sheet->value(row, 7 + col).is_empty() ? "-" : sheet->value(row, 7 + col).display());
+    }
+    return out;
 }
 
 }  // namespace analysis_fixture

@@ -19,22 +19,6 @@ using nlohmann::json;
 using orlith_engine::Session;
 using namespace analysis_fixture;
 
-// The report written from H1, its rows as "a b; c d", or the message.
-std::string report(Session& session, json params) {
-    params["output"] = "H1";
-    const auto got = session.execute("data.analysisToolPak", params);
-    if (!got) return got.error().message();
-    const auto* sheet = session.docs[0].wb->sheet(0);
-    std::string out;
-    for (std::uint32_t row = 0; row < (*got)["rows"].get<std::uint32_t>(); ++row) {
-        out += row ? "; " : "";
-        for (std::uint32_t col = 0; col < (*got)["cols"].get<std::uint32_t>(); ++col)
-            out +=
-                (col ? " " : "") + (sheet->value(row, 7 + col).is_empty() ? "-" : sheet->value(row, 7 + col).display());
-    }
-    return out;
-}
-
 TEST(AnalysisMatrix, PairStatisticsTakeEachMeanOverItsWholeList) {
     struct Case {
         std::vector<double> x;

@@ -16,8 +16,9 @@ namespace orlith_engine::cmd::analysis {
 
 using orlith_core::value::Value;
 
-// A report number as a cell shows it: -0 as 0, NaN or an infinity as #NUM!.
-Value report_number(double x);
+// A report number as a cell shows it: -0 as 0, NaN or an infinity as the
+// error `failed`.
+Value report_number(double x, orlith_core::value::CellError failed = orlith_core::value::CellError::Num);
 
 struct GridCell {
     std::uint32_t row = 0;
@@ -69,6 +70,8 @@ Value call(std::string_view name, std::span<const Value> values);
 // `call` with the first two numbers of xs, and the third when there are three.
 Value callf(std::string_view name, std::span<const double> xs);
 
+// The sum in list order divided by the count; NaN for no numbers.
+double mean(std::span<const double> xs);
 // The sample variance; NaN below two numbers.
 double var_s(std::span<const double> xs);
 
