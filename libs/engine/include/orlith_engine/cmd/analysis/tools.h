@@ -75,4 +75,15 @@ Grid forecast_grid(std::span<const double> x, const Forecasts& forecasts, std::s
 Read<Grid> moving_average(Session& session, const nlohmann::json& params);
 Read<Grid> exponential_smoothing(Session& session, const nlohmann::json& params);
 
+// Two samples under "range1" and "range2": the F-test for their variances and
+// the t-tests for their means.
+Read<Grid> f_test(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_equal(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_unequal(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_paired(Session& session, const nlohmann::json& params);
+// Each variable's numbers, largest first, with their rank and percent rank.
+Read<Grid> rank_percentile(Session& session, const nlohmann::json& params);
+// Each variable's summary statistics, k-th values and confidence half-width.
+Read<Grid> descriptive(Session& session, const nlohmann::json& params);
+
 }  // namespace orlith_engine::cmd::analysis
