@@ -56,6 +56,10 @@ Read<Grid> rank_percentile(Session& session, const nlohmann::json& params) {
     const auto vars = range_vars(session, params);
     if (!vars) return vars.error();
     Grid grid;
+    std::size_t values = 0;
+    for (const Var& var : *vars) values += var.values.size();
+    grid.reserve(4 * (values + vars->size()));
+    grid.percent.reserve(values);
     for (std::size_t j = 0; j < vars->size(); ++j) {
         // Refuses text, booleans and errors; the blanks left are skipped.
         const auto numbers = analysis::numbers((*vars)[j].values, true);

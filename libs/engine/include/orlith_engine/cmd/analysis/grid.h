@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,6 +41,9 @@ public:
     void put(std::uint32_t row, std::uint32_t col, Value value);
     // Name i at (row, col + i); an empty name leaves its cell alone.
     void labels(std::uint32_t row, std::uint32_t col, std::span<const std::string> names);
+
+    // Room for `cells` more stores without moving the ones made.
+    void reserve(std::size_t cells) { cells_.reserve(cells_.size() + cells); }
 
     // One past the largest row and column offset stored, at least 1 each.
     std::uint64_t height() const noexcept { return stored_ ? std::uint64_t{max_row_} + 1 : 1; }
