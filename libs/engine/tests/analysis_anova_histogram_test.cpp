@@ -37,7 +37,7 @@ void check_reports(std::string_view tool, std::span<const ReportCase> cases) {
         fill(session, "A1", c.cells);
         json params = c.params;
         params["tool"] = tool;
-        EXPECT_EQ(report_rows(session, params), c.expected) << c.params.dump();
+        EXPECT_EQ(report(session, params), c.expected) << c.params.dump();
     }
 }
 

@@ -64,9 +64,9 @@ inline std::string read(Session& session, std::string_view sheet, std::string_vi
     return got ? orlith_engine::json_text((*got)["values"]) : "error: " + got.error().message();
 }
 
-// The report written from H1 of the active sheet, its rows as "a b; c d" with
+// The report written from H1 on the active sheet, its rows as "a b; c d" with
 // "-" for an empty cell, or the message.
-inline std::string report_rows(Session& session, json params) {
+inline std::string report(Session& session, json params) {
     params["output"] = "H1";
     const auto got = session.execute("data.analysisToolPak", params);
     if (!got) return got.error().message();

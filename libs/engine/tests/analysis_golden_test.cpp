@@ -1,11 +1,14 @@
-// Correlation and population covariance reports against NumPy's
+// Analysis reports against NumPy's and SciPy's figures
 // (tools/analysis_golden.py writes the golden file).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,20 +22,44 @@ using namespace analysis_fixture;
 
 constexpr std::uint32_t REPORT_COL = 25;  // the report starts at Z1
 
-TEST(AnalysisGolden, MatricesMatchNumPyWithinOnePartInATrillion) {
+// The golden lines that hold `key`.
+std::vector<json> golden_lines(std::string_view key) {
     std::ifstream in(ORLITH_TESTS_DIR "/golden/analysis.txt");
-    ASSERT_TRUE(in) << "golden/analysis.txt is missing";
-    int cases = 0;
+    EXPECT_TRUE(in) << "golden/analysis.txt is missing";
+    std::vector<json> out;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.front() == '#') continue;
-        const json golden = json::parse(line);
-        const json& columns = golden["columns"];
-        json rows = json::array();
-        for (std::size_t r = 0; r < columns[0].size(); ++r) {
-            json row = json::array();
-            for (const json& column : columns) row.push_back(column[r]);
-            rows.push_back(std::move(row));
-        }
+        json golden = json::parse(line);
+        if (golden.contains(key)) out.push_back(std::move(golden));
+    }
+    return out;
+}
+
+// The samples of a golden line as rows of columns A, B, …; shorter columns end
+// early.
+json sample_rows(const std::vector<json>& columns) {
+    std::size_t height = 0;
+    for (const json& column : columns) height = std::max(height, column.size());
+    json rows = json::array();
+    for (std::size_t r = 0; r < height; ++r) {
+        json row = json::array();
+        for (const json& column : columns) row.push_back(r < column.size() ? column[r] : json());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string column_range(std::size_t col, std::size_t height) {
+    const std::string letters = orlith_core::addr::col_to_letters(static_cast<std::uint32_t>(col));
+    return letters + "1:" + letters + std::to_string(height);
+}
+
+TEST(AnalysisGolden, MatricesMatchNumPyWithinOnePartInATrillion) {
+    const std::vector<json> lines = golden_lines("expected");
+    ASSERT_EQ(lines.size(), 8u);
+    for (const json& golden : lines) {
+        const std::vector<json> columns = golden["columns"].get<std::vector<json>>();
+        const json rows = sample_rows(columns);
         Session session = book();
         fill(session, "A1", rows);
         const std::string range = "A1:" + orlith_core::addr::col_to_letters(static_cast<std::uint32_t>(columns.size() - 1)) +
@@ -55,9 +82,40 @@ TEST(AnalysisGolden, MatricesMatchNumPyWithinOnePartInATrillion) {
                 EXPECT_LE(std::abs(got.as_number() - x), 1e-12 * std::abs(x)) << golden["tool"] << " " << i << "," << j;
             }
         }
-        ++cases;
     }
-    EXPECT_EQ(cases, 8);
+}
+
+TEST(AnalysisGolden, TwoSampleTestsAndDescriptiveStatisticsMatchSciPy) {
+    const std::vector<json> lines = golden_lines("cells");
+    ASSERT_EQ(lines.size(), 18u);
+    for (const json& golden : lines) {
+        json params = golden["params"];
+        params["tool"] = golden["tool"];
+        params["output"] = "Z1";
+        std::vector<json> columns;
+        if (golden.contains("columns")) {
+            columns = golden["columns"].get<std::vector<json>>();
+            params["range"] = column_range(0, columns[0].size());
+        } else {
+            columns = {golden["range1"], golden["range2"]};
+            params["range1"] = column_range(0, columns[0].size());
+            params["range2"] = column_range(1, columns[1].size());
+        }
+        Session session = book();
+        fill(session, "A1", sample_rows(columns));
+        const auto report = session.execute("data.analysisToolPak", params);
+        ASSERT_TRUE(report) << report.error().message();
+        const auto* sheet = session.docs[0].wb->sheet(0);
+        for (const json& cell : golden["cells"]) {
+            const auto row = cell[0].get<std::uint32_t>();
+            const auto col = cell[1].get<std::uint32_t>();
+            const auto got = sheet->value(row, REPORT_COL + col);
+            ASSERT_TRUE(got.is_number()) << golden["tool"] << " " << row << "," << col << " " << got.display();
+            const double x = cell[2].get<double>();
+            EXPECT_LE(std::abs(got.as_number() - x), cell[3].get<double>() * std::abs(x))
+                << golden["tool"] << " " << row << "," << col << " " << got.as_number() << " vs " << x;
+        }
+    }
 }
 
 }  // namespace

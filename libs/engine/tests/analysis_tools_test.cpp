@@ -60,7 +60,7 @@ TEST(AnalysisMatrix, WritesTheLowerTriangleUnderTheVariablesNames) {
     for (const auto& [params, expected] : CASES) {
         Session copy = book();
         copy.docs[0].wb = session.docs[0].wb;
-        EXPECT_EQ(report_rows(copy, params), expected) << params.dump();
+        EXPECT_EQ(report(copy, params), expected) << params.dump();
     }
 }
 
@@ -84,7 +84,7 @@ TEST(AnalysisSmoothing, MovingAverageCarriesItsSumAndChecksTheInterval) {
         fill(session, "A1", json::array({{1}, {2}, {3}, {4}, {5}}));
         json params = {{"tool", "movingAverage"}, {"range", "A1:A5"}};
         params.update(extra);
-        EXPECT_EQ(report_rows(session, params), expected) << extra.dump();
+        EXPECT_EQ(report(session, params), expected) << extra.dump();
     }
 }
 
@@ -107,7 +107,7 @@ TEST(AnalysisSmoothing, ExponentialSmoothingForecastsFromThePointsBefore) {
         fill(session, "A1", json::array({{"Sales", 10}, {10, 20}, {20, 30}, {30, 40}, {nullptr, 1e308}}));
         json params = {{"tool", "Exponential Smoothing"}, {"range", "B1:B3"}};
         params.update(extra);
-        EXPECT_EQ(report_rows(session, params), expected) << extra.dump();
+        EXPECT_EQ(report(session, params), expected) << extra.dump();
     }
 }
 

@@ -39,24 +39,32 @@ double standard_powers(std::span<const double> list, double m, double s) {
     return total;
 }
 
-// The shape rows' list with at least `least` numbers and a spread that is not
-// zero, else #DIV/0!; `sample` chooses the n - 1 divisor for the spread.
+// The mean and spread of a shape row's list: at least `least` numbers and a
+// spread that is not zero, else #DIV/0!; `sample` chooses the n - 1 divisor.
 struct Shape {
-    std::vector<double> list;
     double mean = 0;
     double sd = 0;
 };
-ErrorOr<Shape> shape(std::span<const Arg> args, std::size_t least, bool sample) {
-    ErrorOr<std::vector<double>> list = util::numbers(args);
-    if (!list) return list.error();
-    Shape out{std::move(list).value(), 0, 0};
-    const std::size_t n = out.list.size();
+ErrorOr<Shape> shape(std::span<const double> list, std::size_t least, bool sample) {
+    const std::size_t n = list.size();
     if (n < least || n == 0) return CellError::Div0;
-    out.mean = mean(out.list);
-    const double v = squared_deviations(over(out.list), out.mean) / static_cast<double>(sample ? n - 1 : n);
+    Shape out{mean(list), 0};
+    const double v = squared_deviations(over(list), out.mean) / static_cast<double>(sample ? n - 1 : n);
     if (v == 0) return CellError::Div0;
     out.sd = std::sqrt(v);
     return out;
+}
+
+ErrorOr<double> finite(double x) {
+    if (!std::isfinite(x)) return CellError::Num;
+    return x;
+}
+
+template <ErrorOr<double> (*SHAPE)(std::span<const double>)>
+Value shape_row(std::span<const Arg> args, Ctx&) {
+    const ErrorOr<std::vector<double>> list = util::numbers(args);
+    if (!list) return util::finish(list.error());
+    return finish_number(SHAPE(list.value()));
 }
 
 }  // namespace
@@ -90,29 +98,33 @@ Value avedev(std::span<const Arg> args, Ctx&) {
     return finish_number(total / static_cast<double>(xs.size()));
 }
 
-Value skew(std::span<const Arg> args, Ctx&) {
-    const ErrorOr<Shape> s = shape(args, 3, true);
-    if (!s) return util::finish(s.error());
-    const auto n = static_cast<double>(s.value().list.size());
-    const double cubes = standard_powers<3>(s.value().list, s.value().mean, s.value().sd);
-    return finish_number(n / ((n - 2) * (n - 1)) * cubes);
+ErrorOr<double> skew_of(std::span<const double> list) {
+    const ErrorOr<Shape> s = shape(list, 3, true);
+    if (!s) return s.error();
+    const auto n = static_cast<double>(list.size());
+    return finite(n / ((n - 2) * (n - 1)) * standard_powers<3>(list, s.value().mean, s.value().sd));
 }
+
+ErrorOr<double> kurt_of(std::span<const double> list) {
+    const ErrorOr<Shape> s = shape(list, 4, true);
+    if (!s) return s.error();
+    const auto n = static_cast<double>(list.size());
+    const double fourths = standard_powers<4>(list, s.value().mean, s.value().sd);
+    return finite(fourths * (n * (n + 1)) / ((n - 1) * (n - 2) * (n - 3)) - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3)));
+}
+
+Value skew(std::span<const Arg> args, Ctx& ctx) { return shape_row<skew_of>(args, ctx); }
 
 Value skew_p(std::span<const Arg> args, Ctx&) {
-    const ErrorOr<Shape> s = shape(args, 1, false);
+    const ErrorOr<std::vector<double>> list = util::numbers(args);
+    if (!list) return util::finish(list.error());
+    const ErrorOr<Shape> s = shape(list.value(), 1, false);
     if (!s) return util::finish(s.error());
-    const auto n = static_cast<double>(s.value().list.size());
-    return finish_number(standard_powers<3>(s.value().list, s.value().mean, s.value().sd) / n);
+    const auto n = static_cast<double>(list.value().size());
+    return finish_number(standard_powers<3>(list.value(), s.value().mean, s.value().sd) / n);
 }
 
-Value kurt(std::span<const Arg> args, Ctx&) {
-    const ErrorOr<Shape> s = shape(args, 4, true);
-    if (!s) return util::finish(s.error());
-    const auto n = static_cast<double>(s.value().list.size());
-    const double fourths = standard_powers<4>(s.value().list, s.value().mean, s.value().sd);
-    return finish_number(fourths * (n * (n + 1)) / ((n - 1) * (n - 2) * (n - 3)) -
-                         3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3)));
-}
+Value kurt(std::span<const Arg> args, Ctx& ctx) { return shape_row<kurt_of>(args, ctx); }
 
 Value standardize(std::span<const Arg> args, Ctx&) {
     const ErrorOr<double> x = util::num(args, 0);

@@ -21,8 +21,8 @@ constexpr std::size_t MAX_ARGS = 255;
 
 }  // namespace
 
-Value report_number(double x) {
-    if (!std::isfinite(x)) return Value::error(CellError::Num);
+Value report_number(double x, CellError failed) {
+    if (!std::isfinite(x)) return Value::error(failed);
     return Value::number(x == 0 ? 0.0 : x);
 }
 
@@ -82,6 +82,12 @@ Value callf(std::string_view name, std::span<const double> xs) {
     std::vector<Value> values;
     for (std::size_t i = 0; i < n; ++i) values.push_back(Value::number(xs[i]));
     return call(name, values);
+}
+
+double mean(std::span<const double> xs) {
+    double sum = 0;
+    for (const double x : xs) sum += x;
+    return sum / static_cast<double>(xs.size());
 }
 
 double var_s(std::span<const double> xs) {

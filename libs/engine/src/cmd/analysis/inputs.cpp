@@ -191,6 +191,13 @@ Read<std::vector<NamedNumbers>> matrix_vars(const Session& session, const json& 
     return out;
 }
 
+Read<std::vector<Var>> range_vars(const Session& session, const json& params) {
+    const auto input = input_range(session, params, {"range", "input"});
+    if (!input) return input.error();
+    return variables(session, input->sheet, input->range, by_rows(params), flag(params, "labels"),
+                     [](std::size_t i) { return "Column" + std::to_string(i + 1); });
+}
+
 void pair_row(Grid& grid, std::uint32_t row, std::string_view label, Value left, Value right) {
     grid.txt(row, 0, label);
     grid.put(row, 1, std::move(left));

@@ -48,10 +48,7 @@ Read<Grid> matrix_tool(Session& session, const nlohmann::json& params, PairStat 
 }  // namespace
 
 Centred Centred::of(std::span<const double> xs) {
-    Centred c{xs};
-    double sum = 0;
-    for (const double x : xs) sum += x;
-    c.mean = sum / static_cast<double>(xs.size());
+    Centred c{xs, analysis::mean(xs)};
     for (const double x : xs) c.squares += (x - c.mean) * (x - c.mean);
     return c;
 }

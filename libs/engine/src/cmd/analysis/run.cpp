@@ -36,16 +36,16 @@ constexpr std::array<Tool, 13> TOOLS{{
     {"anovaSingle", "Anova: Single Factor", anova_single},
     {"correlation", "Correlation", correlation_matrix},
     {"covariance", "Covariance", covariance_matrix},
-    {"descriptive", "Descriptive Statistics", nullptr},
+    {"descriptive", "Descriptive Statistics", descriptive},
     {"exponentialSmoothing", "Exponential Smoothing", exponential_smoothing},
-    {"fTest", "F-Test Two-Sample for Variances", nullptr},
+    {"fTest", "F-Test Two-Sample for Variances", f_test},
     {"histogram", "Histogram", histogram},
     {"movingAverage", "Moving Average", moving_average},
-    {"rankPercentile", "Rank and Percentile", nullptr},
+    {"rankPercentile", "Rank and Percentile", rank_percentile},
     {"regression", "Regression", regression},
-    {"tTestPaired", "t-Test: Paired Two Sample for Means", nullptr},
-    {"tTestEqual", "t-Test: Two-Sample Assuming Equal Variances", nullptr},
-    {"tTestUnequal", "t-Test: Two-Sample Assuming Unequal Variances", nullptr},
+    {"tTestPaired", "t-Test: Paired Two Sample for Means", t_test_paired},
+    {"tTestEqual", "t-Test: Two-Sample Assuming Equal Variances", t_test_equal},
+    {"tTestUnequal", "t-Test: Two-Sample Assuming Unequal Variances", t_test_unequal},
 }};
 
 json tool_list() {
@@ -221,7 +221,6 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& params)
     }
     const Tool* tool = find_tool(wanted);
     if (!tool) return bad(ANALYSIS_ID, "unknown tool " + backquoted(wanted));
-    if (!tool->build) return user_message("The " + std::string(tool->label) + " tool is not built yet.");
     auto grid = tool->build(session, params);
     if (!grid) return grid.error();
     return write_report(session, params, tool->id, std::move(grid).value());

@@ -21,6 +21,10 @@ ErrorOr<double> median(std::vector<double> list);
 std::vector<double> modes(std::span<const double> list);
 // The sample variance; fewer than two numbers is #DIV/0!.
 ErrorOr<double> var_s(std::span<const double> list);
+// Sample skewness and excess kurtosis: #DIV/0! below three (four) numbers or
+// with no spread, #NUM! when the result overflows.
+ErrorOr<double> skew_of(std::span<const double> list);
+ErrorOr<double> kurt_of(std::span<const double> list);
 
 Value average(std::span<const Arg> args, Ctx& ctx);
 Value averagea(std::span<const Arg> args, Ctx& ctx);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,8 +17,9 @@ namespace orlith_engine::cmd::analysis {
 
 using orlith_core::value::Value;
 
-// A report number as a cell shows it: -0 as 0, NaN or an infinity as #NUM!.
-Value report_number(double x);
+// A report number as a cell shows it: -0 as 0, NaN or an infinity as the
+// error `failed`.
+Value report_number(double x, orlith_core::value::CellError failed = orlith_core::value::CellError::Num);
 
 struct GridCell {
     std::uint32_t row = 0;
@@ -39,6 +41,9 @@ public:
     void put(std::uint32_t row, std::uint32_t col, Value value);
     // Name i at (row, col + i); an empty name leaves its cell alone.
     void labels(std::uint32_t row, std::uint32_t col, std::span<const std::string> names);
+
+    // Room for `cells` more stores without moving the ones made.
+    void reserve(std::size_t cells) { cells_.reserve(cells_.size() + cells); }
 
     // One past the largest row and column offset stored, at least 1 each.
     std::uint64_t height() const noexcept { return stored_ ? std::uint64_t{max_row_} + 1 : 1; }
@@ -69,6 +74,8 @@ Value call(std::string_view name, std::span<const Value> values);
 // `call` with the first two numbers of xs, and the third when there are three.
 Value callf(std::string_view name, std::span<const double> xs);
 
+// The sum in list order divided by the count; NaN for no numbers.
+double mean(std::span<const double> xs);
 // The sample variance; NaN below two numbers.
 double var_s(std::span<const double> xs);
 

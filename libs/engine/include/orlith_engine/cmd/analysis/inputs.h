@@ -73,6 +73,9 @@ Read<TwoSamples> two_samples(const Session& session, const nlohmann::json& param
 using NamedNumbers = std::pair<std::string, std::vector<double>>;
 // Up to 256 variables of "range" or "input", blanks refused.
 Read<std::vector<NamedNumbers>> matrix_vars(const Session& session, const nlohmann::json& params);
+// The variables of "range" or "input" by "groupedBy" and "labels", named
+// Column1, Column2, … by default.
+Read<std::vector<Var>> range_vars(const Session& session, const nlohmann::json& params);
 
 class Grid;
 // The label, then the two values beside it; an Empty value is left unwritten.

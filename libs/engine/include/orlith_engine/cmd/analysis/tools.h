@@ -29,7 +29,7 @@ using Builder = Read<Grid> (*)(Session& session, const nlohmann::json& params);
 struct Tool {
     std::string_view id;
     std::string_view label;
-    Builder build = nullptr;  // null until the tool's report is built
+    Builder build = nullptr;
 };
 
 // In menu and matching order.
@@ -75,6 +75,16 @@ Grid forecast_grid(std::span<const double> x, const Forecasts& forecasts, std::s
 Read<Grid> moving_average(Session& session, const nlohmann::json& params);
 Read<Grid> exponential_smoothing(Session& session, const nlohmann::json& params);
 
+// Two samples under "range1" and "range2": the F-test for their variances and
+// the t-tests for their means.
+Read<Grid> f_test(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_equal(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_unequal(Session& session, const nlohmann::json& params);
+Read<Grid> t_test_paired(Session& session, const nlohmann::json& params);
+// Each variable's numbers, largest first, with their rank and percent rank.
+Read<Grid> rank_percentile(Session& session, const nlohmann::json& params);
+// Each variable's summary statistics, k-th values and confidence half-width.
+Read<Grid> descriptive(Session& session, const nlohmann::json& params);
 // A least-squares fit; the intercept first in the per-coefficient lists.
 struct Fit {
     std::vector<double> coefficients;
