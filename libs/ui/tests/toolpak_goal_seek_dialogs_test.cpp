@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
-#include "dialog_frames.h"
+#include "dialog_sheet_frames.h"
 #include "orlith_ui/dialogs/analysis.h"
 
 namespace {
@@ -221,37 +221,8 @@ TEST_F(GoalSeekOutcome, AToastWithTheValueOrAMessage) {
     EXPECT_FALSE(app.toast);
 }
 
-class AnalysisWindow : public DialogWindow {
+class AnalysisWindow : public DialogSheetWindow {
 protected:
-    void cells(std::initializer_list<std::pair<const char*, const char*>> inputs) {
-        for (const auto& [cell, input] : inputs)
-            ASSERT_TRUE(app.session.run("cell.set", {{"cell", cell}, {"input", input}})) << cell;
-    }
-    void select(const char* range) { ASSERT_TRUE(app.session.run("selection.set", {{"range", range}})) << range; }
-
-    void open(const char* kind, const json& argument) {
-        app.open_dialog(kind, argument);
-        ASSERT_TRUE(app.dialog);
-        settle();
-        routes = json::array();
-    }
-
-    // Presses and releases at the centre of the item of that label, `times` over.
-    void click_times(std::string_view label, int times) {
-        ASSERT_TRUE(app.dialog);
-        const auto& items = app.dialog->items;
-        const auto item = std::ranges::find(items, label, &dialogs::Item::label);
-        ASSERT_NE(item, items.end()) << label;
-        const float x = (item->rect.min.x + item->rect.max.x) / 2, y = (item->rect.min.y + item->rect.max.y) / 2;
-        namespace event = orlith_ui::gui::event;
-        for (int i = 0; i < times; ++i) {
-            pointer(x, y, true);
-            dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, true, {}}});
-            pointer(x, y, false);
-            dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}}});
-        }
-    }
-
     void type_into(const std::string& box, const char* text) {
         ctx.request_focus(box);
         dialog_frame();
@@ -276,7 +247,7 @@ TEST_F(AnalysisWindow, TheListThenADoubleClickShowsTheToolsForm) {
     EXPECT_EQ(buttons[12], "t-Test: Two-Sample Assuming Unequal Variances");
 
     ImGui::GetIO().MouseDoubleClickTime = 0.3f;
-    click_times("Histogram", 2);
+    click_nth("Histogram", 0, 2);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->values, dialogs::toolpak_defaults("A1", "histogram"));
     EXPECT_TRUE(routes.empty()) << "nothing runs before the form";
@@ -299,9 +270,9 @@ TEST_F(AnalysisWindow, OkOnTheListOnlyMovesToTheForm) {
     EXPECT_EQ(app.dialog->values, json({{"pick", "Regression"}, {"tool", ""}}));
     EXPECT_TRUE(routes.empty());
 
-    click_times("Correlation", 1);
+    click_nth("Correlation", 0);
     EXPECT_EQ(app.dialog->values["pick"], "correlation");
-    click_times("OK", 1);
+    click_nth("OK", 0);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->values["tool"], "correlation");
     EXPECT_TRUE(routes.empty()) << "OK moved on without running the tool";
@@ -321,7 +292,7 @@ TEST_F(AnalysisWindow, ATypedOutputRangeChoosesItsRow) {
     type_into("dialog/analysisToolPak/output", "E1");
     EXPECT_EQ(app.dialog->values["output"], "E1");
     EXPECT_EQ(app.dialog->values["outputTo"], "range");
-    click_times("New Worksheet Ply:", 1);
+    click_nth("New Worksheet Ply:", 0);
     EXPECT_EQ(app.dialog->values["outputTo"], "newSheet");
     EXPECT_EQ(app.dialog->values["output"], "E1");
 }
@@ -340,14 +311,14 @@ TEST_F(AnalysisWindow, ADataClashAsksAndReplaceRunsAgainWithOverwrite) {
     settle();
     EXPECT_EQ(labels("button"), (std::vector<std::string>{"Replace", "Cancel"})) << "no OK in the question";
 
-    click_times("Cancel", 1);
+    click_nth("Cancel", 0);
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->values, typed) << "back on the form with every value";
     EXPECT_EQ(routes.size(), 1u);
 
     dialog_frame({press(Key::Enter)});
     settle();
-    click_times("Replace", 1);
+    click_nth("Replace", 0);
     EXPECT_FALSE(app.dialog);
     EXPECT_FALSE(app.message) << app.message->second;
     ASSERT_EQ(routes.size(), 3u);
@@ -397,7 +368,7 @@ TEST_F(AnalysisWindow, GoalSeekRunsTheSearchAndClosesEitherWay) {
 
     app.message.reset();
     open("goalSeek", json::object());
-    click_times("Cancel", 1);
+    click_nth("Cancel", 0);
     EXPECT_FALSE(app.dialog);
     EXPECT_TRUE(routes.empty());
 }
