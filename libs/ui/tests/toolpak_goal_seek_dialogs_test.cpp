@@ -278,6 +278,24 @@ TEST_F(AnalysisWindow, OkOnTheListOnlyMovesToTheForm) {
     EXPECT_TRUE(routes.empty()) << "OK moved on without running the tool";
     settle();
     EXPECT_EQ(app.dialog->title, "Correlation");
+
+    open("analysisToolPak", {{"tool", "histogram "}});
+    click_nth("Cancel", 0);
+    EXPECT_FALSE(app.dialog) << "Cancel on the list closes";
+    EXPECT_TRUE(routes.empty());
+
+    // The window's close control, at the right end of its title bar.
+    open("analysisToolPak", json::object());
+    const auto window = *app.dialog->window;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float x = window.max.x - style.FramePadding.x - ImGui::GetFontSize() / 2;
+    const float y = window.min.y + style.FramePadding.y + ImGui::GetFontSize() / 2;
+    namespace event = orlith_ui::gui::event;
+    pointer(x, y, true);
+    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, true, {}}});
+    pointer(x, y, false);
+    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}}});
+    EXPECT_FALSE(app.dialog) << "closed from the title bar while the list shows";
 }
 
 TEST_F(AnalysisWindow, ATypedOutputRangeChoosesItsRow) {

@@ -94,7 +94,8 @@ void tool_list(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, boo
     ImGui::EndChild();
     Flags own;
     ok_cancel(ui, own, enter, dialog.items);
-    flags.open = own.open;
+    // The window's own close control may have cleared the open flag already.
+    if (!own.open) flags.open = false;
     if (confirmed || own.close) (void)confirm_pick(dialog.values, defaults::selection_text(app.session));
 }
 
