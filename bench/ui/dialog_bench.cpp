@@ -106,4 +106,16 @@ void spelling_frame(benchmark::State& state) {
 }
 BENCHMARK(spelling_frame)->Unit(benchmark::kMicrosecond);
 
+// Data Analysis: argument 0 the list of thirteen tools, 1 the Regression form with its eight fields and output rows.
+void analysis_toolpak_frame(benchmark::State& state) {
+    const bool form = state.range(0) != 0;
+    state.SetLabel(form ? "regression form" : "tool list");
+    DialogFrames("analysisToolPak", form ? json{{"tool", "regression"}} : json::object()).run(state);
+}
+BENCHMARK(analysis_toolpak_frame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// Goal Seek's three rows with OK and Cancel, nothing confirmed.
+void goal_seek_frame(benchmark::State& state) { DialogFrames("goalSeek", json::object()).run(state); }
+BENCHMARK(goal_seek_frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -21,6 +21,10 @@ void fit_height();
 void recommended_charts(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void select_data(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 
+// Data Analysis: the tool list, the tool's form or the overwrite question. Goal Seek runs "data.goalSeek" itself.
+void analysis_toolpak(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void goal_seek(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+
 namespace find {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 }

@@ -8,6 +8,7 @@
 
 #include "bodies.h"
 #include "body_cache.h"
+#include "fitted_scroll.h"
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_engine/cmd/formulas.h"
@@ -48,13 +49,6 @@ void weak(gui::Surface ui, std::vector<Item>& items, const std::string& text) {
     ImGui::PopStyleColor();
 }
 
-// A child window as tall as its rows, up to `most`.
-bool begin_scroll(const char* id, std::size_t rows, float row_height, float most) {
-    const float row = std::max(row_height, ImGui::GetTextLineHeight()) + ImGui::GetStyle().ItemSpacing.y;
-    const float height = row * static_cast<float>(rows) + ImGui::GetStyle().WindowPadding.y * 2;
-    return ImGui::BeginChild(id, ImVec2(0, std::min(height, most)));
-}
-
 FormulaLocale entry_locale(const SheetApp& app) {
     return app.state.language == i18n::Language::Spanish ? FormulaLocale::Spanish : FormulaLocale::Canonical;
 }
@@ -65,7 +59,7 @@ std::string text_of(const json& entry, const char* key) {
 }
 
 void match_list(Dialog& dialog, Flags& flags, const std::vector<const json*>& matches, FormulaLocale locale) {
-    begin_scroll("functions", matches.size(), MATCH_HEIGHT, MATCH_LIST_HEIGHT);
+    begin_fitted_scroll("functions", matches.size(), MATCH_HEIGHT, MATCH_LIST_HEIGHT);
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const std::string canonical = text_of(*matches[i], "name");
         const std::string name(locale.function_name(canonical));
@@ -107,7 +101,7 @@ void macros_body(SheetApp&, gui::Surface ui, Dialog& dialog, Flags&, bool) {
         fit_height();
         return;
     }
-    begin_scroll("macros", dialog.data->size(), 0, MACRO_LIST_HEIGHT);
+    begin_fitted_scroll("macros", dialog.data->size(), 0, MACRO_LIST_HEIGHT);
     for (const json& entry : *dialog.data) {
         const lists::MacroRow row = lists::macro_row(entry);
         {

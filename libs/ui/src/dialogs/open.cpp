@@ -6,6 +6,7 @@
 #include "forms_review.h"
 #include "kinds.h"
 #include "orlith_ui/dialogs/about.h"
+#include "orlith_ui/dialogs/analysis.h"
 #include "orlith_ui/dialogs/cf_rules.h"
 #include "orlith_ui/dialogs/charts.h"
 #include "orlith_ui/dialogs/file_chooser.h"
@@ -48,6 +49,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"accessibility", files_reports::open_accessibility},
     {"agents", about::open_agents},
     {"allowEditRanges", forms_review::allow_edit_ranges},
+    {"analysisToolPak", open_analysis_toolpak},
     {"cfQuick", forms_data::cf_quick},
     {"chartTitle", forms_data::chart_title},
     {"columnWidth", forms_cells::column_width},
@@ -66,6 +68,7 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"formatCells", open_format_cells},
     {"formatChart", open_format_chart},
     {"goTo", go_to::open},
+    {"goalSeek", open_goal_seek},
     {"goToSpecial", forms_cells::go_to_special},
     {"headerFooter", forms_review::header_footer},
     {"insertCells", forms_cells::insert_cells},
@@ -114,8 +117,6 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
 // Kinds whose own work has not come yet: they open with their title and the
 // argument as values, with no command and no body.
 constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"analysisToolPak", "Data Analysis"},
-    {"goalSeek", "Goal Seek"},
     {"solver", "Solver Parameters"},
     {"solverResults", "Solver Results"},
 };
