@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/analysis/tools.h"
 #include "orlith_engine/session.h"
@@ -46,9 +47,7 @@ Session analysis_book() {
                 0});
     }
     wb.sheets.push_back(SheetHandle(std::move(formulas)));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(wb));
 }
 
 // The whole command: read 256 variables, compute the 256 x 256 triangle, write it on a new sheet.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/analysis/tools.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
@@ -29,9 +30,7 @@ Session numbers_book() {
         sheet.set_value(row, 1, Value::number(next()));
         sheet.set_value(row, 2, Value::number(next()));
     }
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(wb));
 }
 
 // The report grid of one tool, from reading the cells to the last statistic.

@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using nlohmann::json;
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
@@ -18,12 +20,6 @@ using orlith_model::cell::Cell;
 using orlith_model::cell::Formula;
 using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 void run_query(benchmark::State& state, Session& session, const char* id, const json& params) {
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/insert.h"
 #include "orlith_engine/session.h"
 
@@ -28,9 +29,7 @@ Session block_session() {
     }
     for (std::uint32_t row = 1; row < SIDE; ++row)
         for (std::uint32_t col = 1; col < SIDE; ++col) sheet.set_value(row, col, Value::number(row * 7.0 + col));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 const nlohmann::json BLOCK = {{"range", "A1:ALL1000"}};

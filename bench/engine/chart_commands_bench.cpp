@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
@@ -35,9 +36,7 @@ Session chart_session(std::size_t series) {
     one.values = "Sheet1!$B$2:$B$1000";
     chart.series.assign(series, one);
     sheet.charts.push_back(std::move(chart));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // Through execution and the transaction, undone untimed between runs.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/edit/slide_together.h"
 #include "orlith_engine/display.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_engine::Session;
@@ -25,12 +27,6 @@ Workbook numbers(std::uint32_t rows, std::uint32_t cols) {
     for (std::uint32_t row = 0; row < rows; ++row)
         for (std::uint32_t col = 0; col < cols; ++col) sheet.set_value(row, col, Value::number(row + col * 0.25));
     return book;
-}
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
 }
 
 // 100,000 cells copied: the clipboard shares the document's snapshot, so the

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "million_rows.h"
 #include "orlith_engine/io/csv.h"
 #include "orlith_engine/io/open.h"
@@ -27,9 +28,7 @@ using orlith_engine::Session;
 using orlith_model::workbook::Workbook;
 
 Session session_over(Workbook book) {
-    Session s;
-    s.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return s;
+    return orlith_bench::session_of(std::move(book));
 }
 
 class PeakMeter {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
@@ -26,9 +27,7 @@ Session daily_history() {
         sheet.set_value(row, 0, Value::number(40'000 + row));
         sheet.set_value(row, 1, Value::number(500 + 0.05 * row + 40.0 * (row % 7) + (row * 37 % 11)));
     }
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 const nlohmann::json FIFTY_PERIODS = {{"range", "A1:B10001"}, {"periods", 50}};

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using nlohmann::json;
 using orlith_core::value::Value;
 using orlith_engine::Session;
@@ -20,12 +22,6 @@ using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
 
 constexpr std::uint32_t COLUMNS = 16'384;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // The whole catalogue, unfiltered, as an agent asks for it.
 void list_all_functions(benchmark::State& state) {

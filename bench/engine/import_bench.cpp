@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
@@ -19,12 +21,6 @@ using orlith_model::features::Table;
 using orlith_model::features::TableColumn;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 void fail_on_error(benchmark::State& state, const orlith_core::Result<nlohmann::json, orlith_engine::EngineError>& r) {
     if (!r) state.SkipWithError(r.error().message().c_str());

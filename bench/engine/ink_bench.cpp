@@ -7,23 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/features/drawing.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_engine::Session;
 using orlith_model::features::Shape;
 using orlith_model::workbook::Workbook;
 
 constexpr int STROKE_POINTS = 20'000;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // A spiral of 20,000 points with fractional coordinates, as a pen drags them.
 nlohmann::json spiral() {

@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/outline.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::value::Value;
 using orlith_engine::Session;
 using orlith_model::features::LineMap;
@@ -34,12 +36,6 @@ void outline_groups(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(orlith_engine::outline::groups(lines));
 }
 BENCHMARK(outline_groups)->Arg(10'000)->Arg(1'048'576)->Unit(benchmark::kMillisecond);
-
-Session session_of(Workbook book) {
-    Session s;
-    s.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return s;
-}
 
 // One command timed, undone untimed with the undo and redo steps dropped.
 void timed(benchmark::State& state, Session& s, const char* id, const nlohmann::json& params) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/session.h"
 
@@ -24,9 +25,7 @@ Session million_cells() {
     auto& sheet = *wb.sheet_mut(0);
     for (std::uint32_t row = 0; row < 10'000; ++row)
         for (std::uint32_t col = 0; col < 100; ++col) sheet.set_value(row, col, Value::number(row + col));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(wb));
 }
 
 // What every command pays anyway: a transaction that copies the sheet and changes nothing.

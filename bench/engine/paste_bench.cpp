@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::value::Value;
 using orlith_engine::Session;
 using orlith_model::workbook::Workbook;
@@ -31,12 +33,6 @@ Workbook styled_numbers() {
         for (std::uint32_t col = 0; col < 10; ++col)
             sheet.set_cell(row, col, {Value::number(row + col * 0.25), {}, ids[col % STYLES]});
     return book;
-}
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
 }
 
 // Pastes `params` into the active document, putting its workbook back between runs.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
+#include "bench_session.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_engine/session.h"
 #include "resident.h"
@@ -21,9 +22,7 @@ using orlith_model::features::Shape;
 using orlith_model::workbook::Workbook;
 
 Session one_sheet(Workbook book = Workbook::make()) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 void append_to(void* context, void* data, int size) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/sheet/workbook.h"
 #include "resident.h"
@@ -46,9 +47,7 @@ Session printed_sheet(std::uint32_t rows, Texts texts = Texts::Latin) {
         }
     sheet.print.gridlines = true;
     sheet.print.headings = true;
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // One command run again and again; "peak_MiB" is the resident set it added,

@@ -6,22 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/review.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using nlohmann::json;
 using orlith_engine::Session;
 using orlith_model::features::Comment;
 using orlith_model::features::EditRange;
 using orlith_model::workbook::Workbook;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // One fresh salt and 100,000 SHA-512 spins.
 void new_password_hash(benchmark::State& state) {

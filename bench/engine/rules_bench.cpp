@@ -6,12 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/features/cond_format.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
@@ -27,12 +29,6 @@ using orlith_model::style::Style;
 using orlith_model::workbook::Workbook;
 
 constexpr std::uint32_t RULES = 10'000;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // Rule i covers A{i}:B{i} and D{i}, each with its own operand and a shared fill.
 Session sheet_of_rules() {

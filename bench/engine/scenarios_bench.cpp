@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/whatif/scenarios.h"
 #include "orlith_engine/session.h"
 
@@ -17,9 +18,6 @@ namespace whatif = orlith_engine::cmd::whatif;
 using nlohmann::json;
 using orlith_core::value::Value;
 using orlith_engine::Session;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
 
 constexpr int SCENARIOS = 1'000;
@@ -70,12 +68,10 @@ Session model() {
         const std::string n = std::to_string(row + 1);
         sheet.set_value(row, 1, Value::number(row));
         const std::string text = "=$A$" + std::to_string(row % CELLS + 1) + "*2+B" + n;
-        sheet.set_cell(row, 2, Cell{{}, FormulaRef(Formula::make(text)), 0});
+        orlith_bench::put_formula(sheet, row, 2, text);
     }
     whatif::store_scenarios(book, full_list());
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // Runs the command, then undoes it outside the timing.

@@ -6,23 +6,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
+using orlith_bench::put_formula;
 using orlith_core::value::Value;
 using orlith_engine::Session;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
 
 constexpr std::uint32_t ROWS = 40'000;
-
-void put_formula(Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
-    sheet.set_cell(row, col, Cell{{}, FormulaRef(Formula::make(text)), 0});
-}
 
 // Sheets S1 to S5, each with 40,000 numbers down A and 40,000 formulas down B:
 // those of S1 read Data!A{n}, the others their own A{n}; `with_data` adds the
@@ -45,12 +41,6 @@ Workbook five_formula_sheets(bool with_data) {
         book.sheets.emplace_back(std::move(sheet));
     }
     return book;
-}
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
 }
 
 // One command through execution with its recalculation, undone between runs.

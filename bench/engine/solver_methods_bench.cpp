@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/solver/methods.h"
 #include "orlith_engine/cmd/solver/model.h"
@@ -23,16 +24,9 @@ using nlohmann::json;
 using orlith_core::addr::col_to_letters;
 using orlith_core::value::Value;
 using orlith_engine::Session;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
 namespace solver = orlith_engine::cmd::solver;
 namespace whatif = orlith_engine::cmd::whatif;
-
-void set_formula(orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
-    sheet.set_cell(row, col, Cell{{}, FormulaRef(Formula::make(text)), 0});
-}
 
 // Trial runs with the time spent in them, so the method's own share shows.
 class TimedRuns final : public solver::TrialSource {
@@ -57,8 +51,7 @@ struct Solve {
     solver::Problem problem;
     std::vector<double> start;
 
-    Solve(Workbook book, const json& params) {
-        session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
+    Solve(Workbook book, const json& params) : session(orlith_bench::session_of(std::move(book))) {
         model = solver::parse_model(session, params).value();
         problem = solver::build_problem(model);
         start.assign(model.variables.size(), 0.0);
@@ -76,8 +69,8 @@ Solve smooth_ten() {
         if (i + 1 < 10) objective += "+(" + x + "-" + col_to_letters(i + 1) + "1)^2/4";
         book.sheet_mut(0)->set_value(0, i, Value::number(0));
     }
-    set_formula(*book.sheet_mut(0), 0, 11, objective);
-    set_formula(*book.sheet_mut(0), 1, 11, "=SUM(A1:J1)");
+    orlith_bench::put_formula(*book.sheet_mut(0), 0, 11, objective);
+    orlith_bench::put_formula(*book.sheet_mut(0), 1, 11, "=SUM(A1:J1)");
     return Solve(std::move(book), {{"objective", "L1"},
                                    {"goal", "min"},
                                    {"variables", "A1:J1"},
@@ -93,9 +86,9 @@ Solve rows_200() {
     const std::string last = col_to_letters(N);
     for (std::uint32_t col = 1; col <= N; ++col) book.sheet_mut(0)->set_value(0, col, Value::number(0));
     for (std::uint32_t i = 0; i < N; ++i)
-        set_formula(*book.sheet_mut(0), i + 1, 0,
+        orlith_bench::put_formula(*book.sheet_mut(0), i + 1, 0,
                     "=SUMSQ($B$1:$" + last + "$1)+" + std::to_string(i) + "*" + col_to_letters(i + 1) + "1");
-    set_formula(*book.sheet_mut(0), 0, 0, "=SUM(B1:" + last + "1)");
+    orlith_bench::put_formula(*book.sheet_mut(0), 0, 0, "=SUM(B1:" + last + "1)");
     return Solve(std::move(book),
                  {{"objective", "A1"},
                   {"goal", "max"},

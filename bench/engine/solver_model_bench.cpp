@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "alloc_counter.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/solver/model.h"
@@ -19,27 +20,16 @@
 
 namespace {
 
+using orlith_bench::session_of;
+using orlith_bench::put_formula;
 using nlohmann::json;
 using orlith_core::addr::col_to_letters;
 using orlith_core::value::Value;
 using orlith_engine::Session;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::Workbook;
 namespace solver = orlith_engine::cmd::solver;
 
 constexpr std::uint32_t VARIABLES = 200;
-
-void put_formula(orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
-    sheet.set_cell(row, col, Cell{{}, FormulaRef(Formula::make(text)), 0});
-}
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // Variables B1:GS1; row i + 2 holds in A the SUMPRODUCT of the variables with
 // 200 coefficients, in B:GS of the same row or, `apart`, of Sheet2; A202 sums

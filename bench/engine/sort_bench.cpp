@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 #include "resident.h"
 
@@ -79,9 +80,7 @@ Workbook lines() {
 }
 
 Session open(Workbook book) {
-    Session s;
-    s.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return s;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // One command through execution, its transaction and recalculation, undone

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/sheet.h"
 #include "orlith_engine/session.h"
 #include "resident.h"
@@ -28,9 +29,7 @@ Session numbers_and_formulas() {
     for (std::uint32_t row = 0; row < 1'000'000; ++row) sheet.set_value(row, 0, Value::number(row));
     for (std::uint32_t row = 0; row < 100'000; ++row)
         sheet.set_cell(row, 1, Cell{{}, FormulaRef(Formula::make("=A" + std::to_string(row + 1) + "*2")), 0});
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // 100,000 rows by 10 columns of numbers, recalculated.
@@ -39,9 +38,7 @@ Session number_grid() {
     Sheet& sheet = *book.sheet_mut(0);
     for (std::uint32_t row = 0; row < 100'000; ++row)
         for (std::uint32_t col = 0; col < 10; ++col) sheet.set_value(row, col, Value::number(row + col));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // One structural command through execution with its recalculation, undone

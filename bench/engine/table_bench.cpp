@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
@@ -21,12 +23,6 @@ using orlith_model::features::Table;
 using orlith_model::features::TableColumn;
 using orlith_model::sheet::Sheet;
 using orlith_model::workbook::Workbook;
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // The table Sales over `rows` rows (header included) and `cols` columns from
 // A1, filled with numbers.

@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/session.h"
 #include "resident.h"
 
 namespace {
 
+using orlith_bench::session_of;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
 using orlith_engine::Session;
@@ -59,12 +61,6 @@ void check_entry(benchmark::State& state) {
     }
 }
 BENCHMARK(check_entry)->ArgName("cell_bounds")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-Session session_of(Workbook book) {
-    Session s;
-    s.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return s;
-}
 
 // "peak_MiB" is the resident set the command added.
 void run_command(benchmark::State& state, Session& s, const char* id, const nlohmann::json& params) {

@@ -7,27 +7,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_session.h"
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/whatif/trial.h"
 #include "orlith_engine/session.h"
 
 namespace {
 
+using orlith_bench::session_of;
+using orlith_bench::put_formula;
 using nlohmann::json;
 using orlith_core::addr::col_to_letters;
 using orlith_core::value::Value;
 using orlith_engine::Session;
-using orlith_model::cell::Cell;
-using orlith_model::cell::Formula;
-using orlith_model::cell::FormulaRef;
 using orlith_model::workbook::SheetHandle;
 using orlith_model::workbook::Workbook;
 
 constexpr std::uint32_t SIDE = 1'000;
-
-void put_formula(orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col, const std::string& text) {
-    sheet.set_cell(row, col, Cell{{}, FormulaRef(Formula::make(text)), 0});
-}
 
 // The sum of one of Sheet1's rows of 1,000 numbers.
 std::string row_sum(std::uint32_t row) {
@@ -54,9 +50,7 @@ Session model() {
         model.set_value(k, 206, Value::number(k * 10));
     }
     book.sheets.push_back(SheetHandle(std::move(model)));
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
+    return orlith_bench::session_of(std::move(book));
 }
 
 // Runs the command, which must answer `want` under `key`, then undoes it outside the timing.
@@ -142,12 +136,6 @@ BENCHMARK(goal_seek_to_the_cap)->Unit(benchmark::kMillisecond);
 constexpr std::uint32_t LIST_ROWS = 100'000;
 constexpr std::uint32_t LIST_COLS = 10;
 const char* const REGIONS[] = {"East", "West", "North", "South", "eastern"};
-
-Session session_of(Workbook book) {
-    Session session;
-    session.docs.push_back(orlith_engine::DocState::make(std::move(book), std::nullopt, "Book1"));
-    return session;
-}
 
 // Sheet1 A1:J100001: labels C0..C9 over a region text, a number, an item text
 // and seven more numbers a row; criteria from column V on.
