@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,20 @@ inline Session book(std::initializer_list<const char*> more = {}) {
     Session session;
     session.docs.push_back(orlith_engine::DocState::make(std::move(wb), std::nullopt, "Book1"));
     return session;
+}
+
+// The samples of a golden line as rows of columns A, B, …; shorter columns end
+// early.
+inline json sample_rows(const std::vector<json>& columns) {
+    std::size_t height = 0;
+    for (const json& column : columns) height = std::max(height, column.size());
+    json rows = json::array();
+    for (std::size_t r = 0; r < height; ++r) {
+        json row = json::array();
+        for (const json& column : columns) row.push_back(r < column.size() ? column[r] : json());
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 // Rows of values from `at` on the active sheet; texts starting with "=" are formulas.

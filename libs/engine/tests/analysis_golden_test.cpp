@@ -35,20 +35,6 @@ std::vector<json> golden_lines(std::string_view key) {
     return out;
 }
 
-// The samples of a golden line as rows of columns A, B, …; shorter columns end
-// early.
-json sample_rows(const std::vector<json>& columns) {
-    std::size_t height = 0;
-    for (const json& column : columns) height = std::max(height, column.size());
-    json rows = json::array();
-    for (std::size_t r = 0; r < height; ++r) {
-        json row = json::array();
-        for (const json& column : columns) row.push_back(r < column.size() ? column[r] : json());
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 std::string column_range(std::size_t col, std::size_t height) {
     const std::string letters = orlith_core::addr::col_to_letters(static_cast<std::uint32_t>(col));
     return letters + "1:" + letters + std::to_string(height);

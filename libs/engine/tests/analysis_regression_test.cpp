@@ -176,15 +176,7 @@ TEST(AnalysisRegression, NamesComeFromLabelsOnEitherSheet) {
 // Fills Y in column A and the X columns from B, or the groups from A.
 Session golden_book(const json& columns) {
     Session session = book();
-    std::size_t height = 0;
-    for (const json& column : columns) height = std::max(height, column.size());
-    json rows = json::array();
-    for (std::size_t r = 0; r < height; ++r) {
-        json row = json::array();
-        for (const json& column : columns) row.push_back(r < column.size() ? column[r] : json());
-        rows.push_back(std::move(row));
-    }
-    fill(session, "A1", rows);
+    fill(session, "A1", sample_rows(columns.get<std::vector<json>>()));
     return session;
 }
 
