@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "orlith_core/addr.h"
-#include "orlith_model/sheet/preserved.h"
+
+namespace orlith_model::preserved {
+// The parts a pivot table was read from, for a save that cannot rebuild it; the
+// package reader defines it.
+struct PreservedPivot;
+}  // namespace orlith_model::preserved
 
 namespace orlith_model::features {
 
@@ -91,7 +97,7 @@ struct PivotTable {
     bool values_on_rows = false;
     std::optional<std::uint64_t> values_position;  // index among the row fields
     // Set by the package reader when the source was missing: saved back while the table stays as read.
-    preserved::PreservedPivotRef kept;
+    std::shared_ptr<const preserved::PreservedPivot> kept;
 
     bool operator==(const PivotTable&) const = default;
 };

@@ -12,8 +12,4 @@ struct Preserved;
 // Copies of workbooks and sheets share it; empty when nothing was kept.
 using PreservedRef = std::shared_ptr<const Preserved>;
 
-// The parts a pivot table was read from, for a save that cannot rebuild it.
-struct PreservedPivot;
-using PreservedPivotRef = std::shared_ptr<const PreservedPivot>;
-
 }  // namespace orlith_model::preserved
