@@ -185,23 +185,23 @@ std::string_view method_key(Method method) {
     return "grg";
 }
 
-std::string_view operator_text(Rel rel) {
-    switch (rel.kind) {
-        case Rel::Le: return "<=";
-        case Rel::Eq: return "=";
-        case Rel::Ge: return ">=";
-        case Rel::Int: return "int";
-        case Rel::Bin: return "bin";
-    }
-    return "<=";
-}
-
 // Only text that is not blank names a cell.
 bool shows_label(const orlith_core::value::Value& value) {
     return value.is_text() && !trim(value.as_text().view()).empty();
 }
 
 }  // namespace
+
+std::string_view Rel::text() const noexcept {
+    switch (kind) {
+        case Le: return "<=";
+        case Eq: return "=";
+        case Ge: return ">=";
+        case Int: return "int";
+        case Bin: return "bin";
+    }
+    return "<=";
+}
 
 std::optional<Rel> Rel::parse(std::string_view text) {
     const std::string lowered = orlith_core::utf8::ascii_lowercase(trim(text));
@@ -360,7 +360,7 @@ json model_params(const Workbook& wb, const Model& model) {
     const auto* sheet = wb.sheet(model.sheet);
     json constraints = json::array();
     for (const Constraint& constraint : model.constraints) {
-        std::string text = constraint.lhs_text + " " + std::string(operator_text(constraint.rel));
+        std::string text = constraint.lhs_text + " " + std::string(constraint.rel.text());
         if (!constraint.rel.integral()) text += " " + constraint.rhs_text;
         constraints.push_back(std::move(text));
     }

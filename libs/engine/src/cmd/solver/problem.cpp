@@ -15,13 +15,6 @@ using orlith_core::value::Value;
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-double evaluated_number(const Value& value) {
-    if (value.is_number()) return value.as_number();
-    if (value.is_bool()) return value.as_bool() ? 1 : 0;
-    if (value.is_empty()) return 0;
-    return NOT_A_NUMBER;
-}
-
 // The model is off the value by more than the tolerance the size of the terms allows.
 bool off_model(double value, std::span<const double> coefficients, double constant, std::span<const double> t) {
     if (!std::isfinite(value)) return true;
@@ -46,6 +39,13 @@ double dot_product(std::span<const double> a, std::span<const double> x) {
 }
 
 }  // namespace
+
+double evaluated_number(const Value& value) {
+    if (value.is_number()) return value.as_number();
+    if (value.is_bool()) return value.as_bool() ? 1 : 0;
+    if (value.is_empty()) return 0;
+    return NOT_A_NUMBER;
+}
 
 std::optional<Sense> sense_of(Rel rel) {
     switch (rel.kind) {

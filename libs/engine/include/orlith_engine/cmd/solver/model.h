@@ -49,6 +49,8 @@ struct Rel {
     // "<=", "=<", "le", "≤", "=", "==", "eq", ">=", … "int", "binary": trimmed, ASCII case ignored.
     static std::optional<Rel> parse(std::string_view text);
     constexpr bool integral() const noexcept { return kind == Int || kind == Bin; }
+    // "<=", "=", ">=", "int" or "bin".
+    std::string_view text() const noexcept;
 
     friend constexpr bool operator==(Rel a, Rel b) = default;
 };

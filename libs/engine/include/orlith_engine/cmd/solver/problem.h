@@ -21,6 +21,10 @@ namespace orlith_engine::cmd::solver {
 // Row senses; numbered apart from Rel, so they convert by meaning (sense_of).
 enum class Sense : std::uint8_t { Le = 0, Ge = 1, Eq = 2 };
 
+// A cell's value as the solver reads it: a number itself, TRUE 1, FALSE and
+// empty 0, anything else NaN.
+double evaluated_number(const orlith_core::value::Value& value);
+
 // The sense of a comparison; none for an integrality relation.
 std::optional<Sense> sense_of(Rel rel);
 
