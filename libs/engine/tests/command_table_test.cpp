@@ -64,7 +64,7 @@ const struct {
     {"formulas: function library", cmd::formulas::function_library_specs, 11},
     {"draw", cmd::draw::specs, 5},
     {"spelling", cmd::spelling::specs, 4},
-    {"solver (in place)", nullptr, cmd::solver::BUILT ? 2 : 0},
+    {"solver (in place)", nullptr, 2},
     {"pivot", cmd::pivot::specs, 25},
     {"slicer", cmd::slicer::specs, 6},
     {"whatif", cmd::whatif::specs, 9},

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <limits>
 #include <span>
 #include <string>
@@ -18,6 +17,7 @@
 #include "orlith_engine/cmd/solver/optimise.h"
 #include "orlith_engine/cmd/solver/outcome.h"
 #include "orlith_engine/cmd/solver/problem.h"
+#include "solver_lp_golden.h"
 
 namespace {
 
@@ -28,20 +28,11 @@ using solver::Sense;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-std::vector<double> bounds_of(const json& sides, double open) {
-    std::vector<double> out;
-    for (const json& side : sides) out.push_back(side.is_null() ? open : side.get<double>());
-    return out;
-}
-
 solver::LinearProgram program_of(const json& golden) {
     solver::LinearProgram program{golden["objective"].get<std::vector<double>>(), {}, 2'000'000'000};
-    for (const json& row : golden["rows"]) {
-        const std::string sense = row["sense"];
-        program.rows.push_back({row["a"].get<std::vector<double>>(),
-                                sense == "<=" ? Sense::Le : sense == ">=" ? Sense::Ge : Sense::Eq,
+    for (const json& row : golden["rows"])
+        program.rows.push_back({row["a"].get<std::vector<double>>(), solver_lp_golden::sense_of(row),
                                 row["rhs"].get<double>()});
-    }
     return program;
 }
 
@@ -65,16 +56,12 @@ bool feasible(const solver::LinearProgram& program, std::span<const double> lowe
 }
 
 TEST(SolverLpGolden, StatusAndObjectiveMatchGlpk) {
-    std::ifstream in(ORLITH_TESTS_DIR "/golden/solver_lp.txt");
-    ASSERT_TRUE(in) << "golden/solver_lp.txt is missing";
     int cases = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line.front() == '#') continue;
-        const json golden = json::parse(line);
+    for (const json& golden : solver_lp_golden::instances()) {
         ++cases;
         solver::LinearProgram program = program_of(golden);
-        const std::vector<double> lower = bounds_of(golden["lower"], -INF);
-        const std::vector<double> upper = bounds_of(golden["upper"], INF);
+        const std::vector<double> lower = solver_lp_golden::bounds_of(golden["lower"], -INF);
+        const std::vector<double> upper = solver_lp_golden::bounds_of(golden["upper"], INF);
         const std::vector<bool> integer = golden["integer"].get<std::vector<bool>>();
         const bool integral = std::find(integer.begin(), integer.end(), true) != integer.end();
         const Outcome got =

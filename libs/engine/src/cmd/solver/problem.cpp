@@ -132,10 +132,12 @@ std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
     result.objective = take();
     if (objective_var) result.objective = *objective_var < point.size() ? point[*objective_var] : NOT_A_NUMBER;
     result.residuals.reserve(rows.size());
+    result.scales.reserve(rows.size());
     for (const Row& row : rows) {
         const double left = take();
         const double right = row.rhs_cell ? take() : row.rhs_const;
         result.residuals.push_back(left - right);
+        result.scales.push_back(1 + std::abs(left) + std::abs(right));
     }
     return result;
 }

@@ -75,6 +75,8 @@ private:
 // Residuals per row in row order, and the objective value; either may be NaN.
 struct Evaluation {
     std::vector<double> residuals;
+    // Per row, 1 + |left| + |right|: what a residual is measured against.
+    std::vector<double> scales;
     double objective = 0;
 };
 

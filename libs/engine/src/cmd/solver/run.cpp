@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_core/num.h"
+#include "orlith_core/utf8.h"
+#include "orlith_core/value.h"
+#include "orlith_engine/cmd/edit_txn.h"
+#include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/solver.h"
+#include "orlith_engine/cmd/solver/model.h"
+#include "orlith_engine/cmd/solver/optimise.h"
+#include "orlith_engine/cmd/solver/problem.h"
+#include "orlith_engine/cmd/solver/reports.h"
+#include "orlith_engine/cmd/whatif/trial.h"
+#include "orlith_engine/session.h"
+
+namespace orlith_engine::cmd::solver {
+namespace {
+
+using nlohmann::json;
+using orlith_core::value::Value;
+
+constexpr std::uint32_t DEFAULT_EVALUATIONS = 20'000;
+constexpr std::uint32_t MOST_EVALUATIONS = 200'000;
+// A row holds when it is off by no more than this much of its scale.
+constexpr double ROW_HOLDS_WITHIN = 1e-6;
+
+// The options of the command itself, beside the model's.
+struct SolveOptions {
+    std::uint32_t max_evaluations = DEFAULT_EVALUATIONS;
+    double integer_tolerance = 0;  // a fraction
+    bool keep = true;
+    bool save_model = true;
+};
+
+SolveOptions solve_options(const json& params) {
+    SolveOptions options;
+    if (const auto most = f64_param(params, "maxEvaluations"); most && std::isfinite(*most) && *most >= 1)
+        options.max_evaluations = std::min(orlith_core::num::saturating_cast<std::uint32_t>(*most), MOST_EVALUATIONS);
+    if (const auto percent = f64_param(params, "integerOptimality"); percent && !std::isnan(*percent))
+        options.integer_tolerance = std::clamp(*percent, 0.0, 100.0) / 100;
+    options.keep = bool_param(params, "keep").value_or(true);
+    options.save_model = bool_param(params, "saveModel").value_or(true);
+    return options;
+}
+
+bool has_objective(const json& params) {
+    for (const std::string_view key : {"objective", "setObjective", "set"})
+        if (const auto text = str_param(params, key); text && !orlith_core::utf8::trim(*text).empty()) return true;
+    return false;
+}
+
+// A variable cell's value as a number to start from: booleans as 0 and 1, anything else not a number as 0.
+double start_value(const Value& value) {
+    if (value.is_number()) return value.as_number();
+    if (value.is_bool()) return value.as_bool() ? 1 : 0;
+    return 0;
+}
+
+std::vector<double> start_point(const orlith_model::workbook::Workbook& wb, const Model& model) {
+    const auto* sheet = wb.sheet(model.sheet);
+    std::vector<double> start;
+    start.reserve(model.variables.size());
+    for (const CellRef& cell : model.variables)
+        start.push_back(sheet ? start_value(sheet->value(cell.row, cell.col)) : 0);
+    return start;
+}
+
+bool bounded(std::span<const double> bounds) {
+    return std::all_of(bounds.begin(), bounds.end(), [](double b) { return std::isfinite(b); });
+}
+
+// Every row holds at the evaluated point; a residual that is not a number never holds.
+bool rows_hold(const Evaluation& at, std::span<const Row> rows) {
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (j >= at.residuals.size() || j >= at.scales.size()) return false;
+        const double off = at.residuals[j];
+        const double within = ROW_HOLDS_WITHIN * at.scales[j];
+        const bool holds = rows[j].sense == Sense::Le   ? off <= within
+                           : rows[j].sense == Sense::Ge ? -off <= within
+                                                        : std::abs(off) <= within;
+        if (!holds) return false;
+    }
+    return true;
+}
+
+struct Status {
+    std::string_view status;
+    std::string_view message;
+};
+
+constexpr Status NOT_LINEAR{
+    "notLinear", "The model isn't linear in the variable cells, so Simplex LP can't solve it. Try GRG Nonlinear."};
+constexpr Status LIMIT_SOLVED{
+    "iterationLimit", "Solver stopped at its evaluation limit; the best solution found satisfies the constraints."};
+
+Status solved_status(const Outcome::Solved& solved, Method method, std::optional<EvoStop> evo_stop) {
+    if (!solved.converged) return LIMIT_SOLVED;
+    switch (method) {
+        case Method::Simplex: return {"optimal", "Solver found an optimal solution. All constraints are satisfied."};
+        case Method::Grg:
+            return {"converged", "Solver converged to a locally optimal solution. All constraints are satisfied."};
+        case Method::Evolutionary:
+            if (evo_stop == EvoStop::Stalled)
+                return {"cannotImprove",
+                        "Solver stopped when the best solution stopped improving. All constraints are satisfied."};
+            return {"converged", "The population converged. The best solution found satisfies all constraints."};
+    }
+    return LIMIT_SOLVED;
+}
+
+Status status_of(const Optimised& done, Method method) {
+    if (done.not_linear) return NOT_LINEAR;
+    if (const auto* solved = std::get_if<Outcome::Solved>(&done.outcome))
+        return solved_status(*solved, method, done.evo_stop);
+    if (std::holds_alternative<Outcome::Infeasible>(done.outcome))
+        return {"infeasible", "Solver could not find a solution that satisfies all constraints."};
+    if (std::holds_alternative<Outcome::Unbounded>(done.outcome))
+        return {"unbounded", "The objective can grow without limit: the problem is unbounded."};
+    return {"iterationLimit", "Solver stopped at its evaluation limit without finding a feasible solution."};
+}
+
+// The parameters to solve with: the given ones, over the active sheet's saved model when asked.
+orlith_core::Result<json, EngineError> solve_params(const orlith_model::workbook::Workbook& wb, const json& given) {
+    if (bool_param(given, "saved") != true) return given;
+    std::optional<json> saved = saved_model(wb, static_cast<std::size_t>(wb.active_sheet));
+    if (!saved) return EngineError(EngineError::Message{"This sheet has no saved Solver model."});
+    for (const auto& [key, value] : given.items()) (*saved)[key] = value;
+    return std::move(*saved);
+}
+
+// Writes the solution into the variable cells and saves the model, as asked, in one edit.
+orlith_core::Result<void, EngineError> write_back(Session& session, const Model& model,
+                                                  const std::vector<double>* solution, bool save) {
+    return edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
+        if (solution) {
+            auto sheet = ctx.sheet_mut(model.sheet);
+            if (!sheet) return sheet.error();
+            for (std::size_t i = 0; i < solution->size() && i < model.variables.size(); ++i)
+                sheet.value()->set_value(model.variables[i].row, model.variables[i].col,
+                                         whatif::tried_number((*solution)[i]));
+            for (const CellRef& cell : model.variables) ctx.changed.emplace_back(model.sheet, cell);
+        }
+        if (save) save_model(ctx.wb, model);
+        return {};
+    });
+}
+
+json number_or_null(double x) { return std::isfinite(x) ? json(x) : json(); }
+
+}  // namespace
+
+orlith_core::Result<json, EngineError> run(Session& session, const json& given) {
+    const auto doc = session.doc();
+    if (!doc) return doc.error();
+    const auto params = solve_params(*doc.value()->wb, given);
+    if (!params) return params.error();
+
+    if (!has_objective(*params)) {
+        const auto& wb = *doc.value()->wb;
+        std::optional<json> saved = saved_model(wb, static_cast<std::size_t>(wb.active_sheet));
+        session.requests.emplace_back(UiRequest::OpenDialog{"solver", json::object()});
+        return json{{"model", saved ? std::move(*saved) : json()}};
+    }
+
+    const auto model = parse_model(session, *params);
+    if (!model) return model.error();
+    const SolveOptions options = solve_options(*params);
+    const auto kinds = report_kinds(SOLVER_ID, *params);
+    if (!kinds) return kinds.error();
+    const Problem problem = build_problem(*model);
+    const std::vector<double> start = start_point(*doc.value()->wb, *model);
+
+    TrialRuns trial(whatif::Trial::make(*doc.value()));
+    Evaluator evaluator{trial,           std::nullopt,     model->variables, problem.rows, model->sheet,
+                        model->objective, 0,                options.max_evaluations};
+    if (model->method == Method::Evolutionary && model->evo.require_bounds &&
+        !(bounded(problem.lower) && bounded(problem.upper)))
+        return EngineError(EngineError::Message{
+            "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such as "
+            "\"A1:A3 <= 10\"), or requireBounds: false."});
+
+    Optimised done = optimise(evaluator, *model, model->goal, start, problem.lower, problem.upper, problem.integer,
+                              model->target, options.integer_tolerance);
+    const std::uint64_t evaluations = evaluator.evaluations;
+    const auto* solved = std::get_if<Outcome::Solved>(&done.outcome);
+    std::optional<Evaluation> final_eval;
+    if (solved) {
+        if (evaluator.max_evaluations < std::numeric_limits<std::uint64_t>::max()) ++evaluator.max_evaluations;
+        final_eval = evaluator.eval(solved->point);
+        // The simplex method trusts a linearity test at one point; the
+        // solution itself shows whether the real constraints hold there.
+        if (model->method == Method::Simplex && !(final_eval && rows_hold(*final_eval, problem.rows))) {
+            done.not_linear = true;
+            solved = nullptr;
+            final_eval.reset();
+        }
+    }
+    const Status status = status_of(done, model->method);
+
+    json values = json::object();
+    json original = json::object();
+    if (solved)
+        for (std::size_t i = 0; i < solved->point.size() && i < model->variables.size(); ++i) {
+            const std::string at = model->variables[i].a1();
+            values[at] = number_or_null(solved->point[i]);
+            original[at] = start[i];
+        }
+
+    const bool write_solution = options.keep && solved;
+    if (write_solution || options.save_model) {
+        const auto written = write_back(session, *model, write_solution ? &solved->point : nullptr,
+                                        options.save_model);
+        if (!written) return written.error();
+    }
+
+    const auto after = session.doc();
+    if (!after) return after.error();
+    json result{{"status", status.status},
+                {"message", status.message},
+                {"objective", final_eval ? number_or_null(final_eval->objective) : json()},
+                {"values", std::move(values)},
+                {"original", std::move(original)},
+                {"model", model_params(*after.value()->wb, *model)},
+                {"evaluations", evaluations},
+                {"changed", write_solution}};
+    if (kinds.value() && solved) {
+        const auto sheets = write_reports(session, *kinds.value(),
+                                          ReportInput{start, solved->point, std::string(status.message), *model,
+                                                      problem, options.max_evaluations});
+        if (!sheets) return sheets.error();
+        result["reports"] = *sheets;
+    }
+    return result;
+}
+
+}  // namespace orlith_engine::cmd::solver

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/json_text.h"
+#include "orlith_engine/session.h"
+#include "orlith_engine/ui_request.h"
+#include "solver_lp_golden.h"
+#include "solver_sheet.h"
+#include "whatif_fixture.h"
+
+namespace {
+
+using namespace solver_sheet;
+
+constexpr std::string_view SOLVER = "data.solver";
+
+// A1 and B1 the variables, C1 =A1+B1, goal max, "C1 <= 4"; `more` over that.
+json sum_model(const json& more = json::object()) {
+    json params{{"objective", "C1"}, {"variables", "A1:B1"}, {"constraints", {"C1 <= 4"}}};
+    params.update(more);
+    return params;
+}
+
+ModelSheet sum_sheet() { return ModelSheet({{"C1", "=A1+B1"}}); }
+
+std::size_t saved_names(const Session& session) {
+    const auto& names = session.docs[0].wb->names;
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const auto& name) {
+        return name.name.starts_with("solver_");
+    }));
+}
+
+// The result without its "model", which the saved-model tests cover.
+std::string without_model(json result) {
+    result.erase("model");
+    return orlith_engine::json_text(result);
+}
+
+TEST(SolverCommand, SimplexWritesTheSolutionAndSavesTheModelInOneUndoStep) {
+    ModelSheet plan = sum_sheet();
+    const std::size_t undo = plan.session.docs[0].undo.size();
+    const json result = plan.result(SOLVER, sum_model({{"method", "simplex"}}));
+    EXPECT_EQ(without_model(result),
+              R"({"changed":true,"evaluations":4,"message":"Solver found an optimal solution. All constraints are )"
+              R"(satisfied.","objective":4.0,"original":{"A1":0.0,"B1":0.0},"status":"optimal","values":{"A1":4.0,"B1":0.0}})");
+    EXPECT_EQ(result["model"]["variables"], "A1:B1");
+    EXPECT_EQ(plan.shown("A1") + " " + plan.shown("B1") + " " + plan.shown("C1"), "4.0 0.0 =A1+B1");
+    EXPECT_GT(saved_names(plan.session), 0u);
+    EXPECT_EQ(plan.session.docs[0].undo.size(), undo + 1);
+
+    ASSERT_TRUE(plan.session.execute("edit.undo", json::object()));
+    EXPECT_EQ(plan.shown("A1") + " " + plan.shown("B1"), "null null");
+    EXPECT_EQ(saved_names(plan.session), 0u);
+}
+
+struct StatusCase {
+    const char* name;
+    solver_fixture::Cells cells;
+    json params;
+    const char* summary;  // status, objective, values and changed
+    const char* message;
+};
+
+std::string summary(const json& result) {
+    return result["status"].get<std::string>() + " " + orlith_engine::json_text(result["objective"]) + " " +
+           orlith_engine::json_text(result["values"]) + " " + (result["changed"].get<bool>() ? "changed" : "kept");
+}
+
+TEST(SolverCommand, EachOutcomeHasItsStatusAndMessage) {
+    const json square{{"objective", "E1"}, {"goal", "min"}, {"variables", "D1"}, {"constraints", {"D1 >= 0"}}};
+    const json if_model{{"objective", "B1"}, {"variables", "A1"}, {"constraints", {"C1 <= 4"}}, {"method", "simplex"}};
+    const StatusCase cases[] = {
+        {"grg", {{"E1", "=(D1-3)^2"}}, square, R"(converged 0.0 {"D1":3.0} changed)",
+         "Solver converged to a locally optimal solution. All constraints are satisfied."},
+        {"infeasible",
+         {{"C1", "=A1+B1"}},
+         sum_model({{"constraints", {"C1 <= 4", "C1 >= 5"}}, {"method", "simplex"}}),
+         "infeasible null {} kept",
+         "Solver could not find a solution that satisfies all constraints."},
+        {"unbounded", {{"C1", "=A1+B1"}}, sum_model({{"constraints", json::array()}, {"method", "simplex"}}),
+         "unbounded null {} kept", "The objective can grow without limit: the problem is unbounded."},
+        // Linear near the start, where the test point lies; at the program's
+        // optimum A1 = 4 the real C1 is 6.
+        {"not linear", {{"B1", "=A1"}, {"C1", "=IF(A1<=3,A1,3*A1-6)"}}, if_model, "notLinear null {} kept",
+         "The model isn't linear in the variable cells, so Simplex LP can't solve it. Try GRG Nonlinear."},
+    };
+    for (const StatusCase& c : cases) {
+        ModelSheet plan(c.cells);
+        const json result = plan.result(SOLVER, c.params);
+        EXPECT_EQ(summary(result), c.summary) << c.name;
+        EXPECT_EQ(result["message"], c.message) << c.name;
+        EXPECT_EQ(saved_names(plan.session) > 0, true) << c.name;
+    }
+}
+
+TEST(SolverCommand, NotLinearLeavesTheCellsAsTheyWere) {
+    ModelSheet plan({{"A1", "1"}, {"B1", "=A1"}, {"C1", "=IF(A1<=3,A1,3*A1-6)"}});
+    const json result = plan.result(
+        SOLVER, {{"objective", "B1"}, {"variables", "A1"}, {"constraints", {"C1 <= 4"}}, {"method", "simplex"}});
+    EXPECT_EQ(result["status"], "notLinear");
+    EXPECT_EQ(plan.shown("A1"), "1.0");
+}
+
+TEST(SolverCommand, KeepAndSaveModelDecideWhatIsWritten) {
+    struct Case {
+        json params;
+        const char* cells;  // A1 B1 after
+        bool changed;
+        bool saved;
+        std::size_t undo_steps;
+    };
+    const Case cases[] = {
+        {{{"method", "simplex"}}, "4.0 0.0", true, true, 1},
+        {{{"method", "simplex"}, {"saveModel", false}}, "4.0 0.0", true, false, 1},
+        {{{"method", "simplex"}, {"keep", false}}, "\"x\" 0.0", false, true, 1},
+        {{{"method", "simplex"}, {"keep", false}, {"saveModel", false}}, "\"x\" 0.0", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        // A text variable starts from 0.
+        ModelSheet plan({{"A1", "x"}, {"B1", "0"}, {"C1", "=N(A1)+B1"}});
+        const std::size_t undo = plan.session.docs[0].undo.size();
+        const json result = plan.result(SOLVER, sum_model(c.params));
+        EXPECT_EQ(orlith_engine::json_text(result["values"]), R"({"A1":4.0,"B1":0.0})") << c.params.dump();
+        EXPECT_EQ(orlith_engine::json_text(result["original"]), R"({"A1":0.0,"B1":0.0})") << c.params.dump();
+        EXPECT_EQ(result["changed"], c.changed) << c.params.dump();
+        EXPECT_EQ(plan.shown("A1") + " " + plan.shown("B1"), c.cells) << c.params.dump();
+        EXPECT_EQ(saved_names(plan.session) > 0, c.saved) << c.params.dump();
+        EXPECT_EQ(plan.session.docs[0].undo.size(), undo + c.undo_steps) << c.params.dump();
+    }
+}
+
+TEST(SolverCommand, WithoutAnObjectiveItAsksForTheDialog) {
+    for (const json& params : {json::object(), json{{"objective", "   "}, {"variables", "A1"}}}) {
+        ModelSheet plan = sum_sheet();
+        plan.session.requests.clear();
+        EXPECT_EQ(whatif_fixture::refusal(plan.session, SOLVER, params), R"(ran: {"model":null})");
+        ASSERT_EQ(plan.session.requests.size(), 1u) << params.dump();
+        const auto* dialog = std::get_if<orlith_engine::UiRequest::OpenDialog>(&plan.session.requests[0]);
+        ASSERT_TRUE(dialog) << params.dump();
+        EXPECT_EQ(dialog->kind, "solver");
+        EXPECT_EQ(dialog->params, json::object());
+    }
+}
+
+TEST(SolverCommand, TheSavedModelIsSolvedWithTheGivenParametersOverIt) {
+    ModelSheet plan = sum_sheet();
+    ASSERT_EQ(plan.result(SOLVER, sum_model({{"keep", false}}))["status"], "converged");
+    EXPECT_EQ(plan.result(SOLVER, json::object())["model"]["objective"], "C1");
+    const json result = plan.result(SOLVER, {{"saved", true}, {"method", "simplex"}});
+    EXPECT_EQ(result["status"], "optimal");
+    EXPECT_EQ(plan.shown("A1"), "4.0");
+}
+
+TEST(SolverCommand, FailuresChangeNothing) {
+    struct Case {
+        const char* name;
+        json params;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no saved model", {{"saved", true}}, "This sheet has no saved Solver model."},
+        {"a constant objective", sum_model({{"objective", "A1"}}), "The objective cell must contain a formula."},
+        {"reports not a list", sum_model({{"reports", "answer"}}),
+         "invalid parameters for `data.solver`: `reports` must be an array of answer and limits"},
+        {"evolutionary without bounds", sum_model({{"method", "evolutionary"}}),
+         "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such as "
+         "\"A1:A3 <= 10\"), or requireBounds: false."},
+    };
+    for (const Case& c : cases) {
+        ModelSheet plan = sum_sheet();
+        EXPECT_EQ(whatif_fixture::refusal(plan.session, SOLVER, c.params), c.message) << c.name;
+    }
+}
+
+TEST(SolverCommand, AProtectedModelSheetRefusesTheWrite) {
+    ModelSheet plan = sum_sheet();
+    ASSERT_TRUE(plan.session.execute("review.protectSheet", json::object()));
+    const std::string refused = whatif_fixture::refusal(plan.session, SOLVER, sum_model());
+    EXPECT_FALSE(refused.starts_with("ran:")) << refused;
+    EXPECT_EQ(saved_names(plan.session), 0u);
+}
+
+// Every tenth instance of the GLPK table, built as cells and solved by the command.
+TEST(SolverCommand, GlpkProgramsThroughTheCommand) {
+    const std::vector<json> instances = solver_lp_golden::instances();
+    ASSERT_EQ(instances.size(), 200u);
+    for (std::size_t i = 0; i < instances.size(); i += 10) {
+        const json& golden = instances[i];
+        std::vector<std::vector<double>> forms{golden["objective"].get<std::vector<double>>()};
+        for (const json& row : golden["rows"]) forms.push_back(row["a"].get<std::vector<double>>());
+        ModelSheet plan;
+        const std::vector<std::string> cells = plan.put_linear(forms);
+        const std::size_t n = forms[0].size();
+
+        json constraints = json::array();
+        for (std::size_t j = 0; j < golden["rows"].size(); ++j) {
+            const json& row = golden["rows"][j];
+            constraints.push_back({{"lhs", cells[j + 1]}, {"op", row["sense"]}, {"rhs", row["rhs"]}});
+        }
+        for (std::size_t v = 0; v < n; ++v) {
+            const std::string at = orlith_core::addr::CellRef{0, static_cast<std::uint32_t>(v)}.a1();
+            if (!golden["lower"][v].is_null()) constraints.push_back(at + " >= " + golden["lower"][v].dump());
+            if (!golden["upper"][v].is_null()) constraints.push_back(at + " <= " + golden["upper"][v].dump());
+            if (golden["integer"][v].get<bool>()) constraints.push_back(at + " int");
+        }
+        const json result = plan.result(SOLVER, {{"objective", cells[0]},
+                                                 {"goal", "min"},
+                                                 {"variables", ModelSheet::variables(n)},
+                                                 {"constraints", constraints},
+                                                 {"nonNegative", false},
+                                                 {"method", "simplex"},
+                                                 {"saveModel", false}});
+        const std::string status = golden["status"];
+        EXPECT_EQ(result["status"], status) << "instance " << i;
+        if (status == "optimal" && result["objective"].is_number()) {
+            const double want = golden["value"];
+            EXPECT_LE(std::abs(result["objective"].get<double>() - want), 1e-7 * std::max(1.0, std::abs(want)))
+                << "instance " << i;
+        }
+    }
+}
+
+}  // namespace
