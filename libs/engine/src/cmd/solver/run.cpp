@@ -30,14 +30,12 @@ namespace {
 using nlohmann::json;
 using orlith_core::value::Value;
 
-constexpr std::uint32_t DEFAULT_EVALUATIONS = 20'000;
-constexpr std::uint32_t MOST_EVALUATIONS = 200'000;
 // A row holds when it is off by no more than this much of its scale.
 constexpr double ROW_HOLDS_WITHIN = 1e-6;
 
 // The options of the command itself, beside the model's.
 struct SolveOptions {
-    std::uint32_t max_evaluations = DEFAULT_EVALUATIONS;
+    std::uint32_t max_evaluations = 0;
     double integer_tolerance = 0;  // a fraction
     bool keep = true;
     bool save_model = true;
@@ -45,8 +43,7 @@ struct SolveOptions {
 
 SolveOptions solve_options(const json& params) {
     SolveOptions options;
-    if (const auto most = f64_param(params, "maxEvaluations"); most && std::isfinite(*most) && *most >= 1)
-        options.max_evaluations = std::min(orlith_core::num::saturating_cast<std::uint32_t>(*most), MOST_EVALUATIONS);
+    options.max_evaluations = evaluation_budget(params);
     if (const auto percent = f64_param(params, "integerOptimality"); percent && !std::isnan(*percent))
         options.integer_tolerance = std::clamp(*percent, 0.0, 100.0) / 100;
     options.keep = bool_param(params, "keep").value_or(true);
