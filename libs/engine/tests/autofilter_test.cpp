@@ -117,6 +117,27 @@ TEST(Autofilter, ClearShowsEveryDataRowAndReapplyReadsTheCellsAgain) {
     EXPECT_EQ(hidden_rows(sheet_at(session)), "");
 }
 
+// Filtering rewrites the row records: what they say besides `hidden`, inside the
+// range and around it, stays through a filter and its clearing.
+TEST(Autofilter, RowRecordsKeepTheirOtherSettings) {
+    Workbook book = block_to_row_20();
+    {
+        auto& rows = book.sheet_mut(0)->rows.make_mut();
+        rows[0].size = 40.0f;  // the header, above the data rows
+        rows[3].size = 30.0f;  // hidden by the filter
+        rows[4].outline = 1;  // shown by the filter
+        rows[30].custom = true;  // below the range
+    }
+    const auto before = *book.sheet(0)->rows;
+    Session session = session_at(std::move(book), "A1");
+    ASSERT_EQ(exec(session, "data.filterBy", {{"column", "A"}, {"custom", {{"op", ">"}, {"value", "4"}}}}),
+              R"({"hiddenRows":3})");
+    EXPECT_EQ(sheet_at(session).rows->at(3).size, 30.0f);
+    EXPECT_TRUE(sheet_at(session).rows->at(3).hidden);
+    EXPECT_EQ(exec(session, "data.clearFilter"), "null");
+    EXPECT_EQ(*sheet_at(session).rows, before);
+}
+
 TEST(Autofilter, WithoutAFilterClearAndReapplyChangeNothing) {
     Workbook book = block_to_row_20();
     hide(book, 3);

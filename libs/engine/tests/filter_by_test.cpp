@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,70 @@ TEST(FilterValues, DistinctShownTextsInListOrder) {
     EXPECT_TRUE(data::filter_values(book, 1, 2).empty());
     sheet.autofilter.reset();
     EXPECT_TRUE(data::filter_values(book, 0, 2).empty());
+}
+
+// Random cells under formats that show equal values apart, formulas shown in
+// place of values on some sheets, and rows hidden beforehand: each row's
+// decision among all the rows, where a value under one style is formatted
+// once, is the decision the row gets alone.
+TEST(ApplyFilter, RowsAmongManyDecideAsAlone) {
+    const char* const formats[] = {"General", "0.00", "0%", "@", "\"n\"0;\"m\"0", "yyyy-mm-dd", "0;-0;\"zero\""};
+    const Value pool[] = {Value::number(1),    Value::number(1.004), Value::number(-0.0), Value::number(0),
+                          Value::number(0.5),  Value::number(45000), Value::from("a"),    Value::from("A"),
+                          Value::from("1"),    Value::from("b c"),   Value::boolean(true),
+                          Value::error(CellError::NA), Value{}};
+    const char* const texts[] = {"1", "1.00", "100%", "a", "B C", "TRUE", "#N/A", "n1", "m0", "0", "zero", "-0", "A1"};
+    const char* const ops[] = {"=", "<>", ">", "<=", "beginsWith", "contains", "notContains"};
+    constexpr std::uint32_t ROWS = 90;
+    std::mt19937 random(221);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    for (int trial = 0; trial < 24; ++trial) {
+        Workbook book = Workbook::make();
+        auto& sheet = *book.sheet_mut(0);
+        std::vector<orlith_model::style::StyleId> styles;
+        for (const char* format : formats) {
+            orlith_model::style::Style style;
+            style.num_fmt = orlith_model::style::NumFmt(orlith_core::SharedStr(format));
+            styles.push_back(book.styles.intern(style));
+        }
+        sheet.set_value(0, 1, Value::from("Head"));
+        for (std::uint32_t row = 1; row <= ROWS; ++row) {
+            const Value& value = pool[pick(std::size(pool))];
+            const auto style = styles[pick(styles.size())];
+            orlith_model::cell::FormulaRef formula;
+            if (pick(6) == 0) formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("A1"));
+            sheet.set_cell(row, 1, {value, std::move(formula), style});
+            if (pick(8) == 0) sheet.rows.make_mut()[row].hidden = true;
+        }
+        sheet.show_formulas = trial % 3 == 0;
+        FilterCriterion criterion = FilterCriterion::Values{};
+        if (trial % 2 == 0) {
+            FilterCriterion::Values values;
+            for (int n = 0; n < 3; ++n) values.values.emplace_back(texts[pick(std::size(texts))]);
+            values.blanks = pick(2) == 0;
+            criterion = values;
+        } else {
+            FilterCriterion::Custom custom;
+            const auto condition = [&] {
+                return FilterCriterion::Condition{ops[pick(std::size(ops))], texts[pick(std::size(texts))]};
+            };
+            custom.a = condition();
+            if (pick(2) == 0) custom.b = condition();
+            custom.and_ = pick(2) == 0;
+            criterion = custom;
+        }
+        const auto filtered = [&](std::uint32_t first, std::uint32_t last) {
+            Workbook copy = book;
+            copy.sheet_mut(0)->autofilter =
+                orlith_model::features::AutoFilter{{{first - 1, 1}, {last, 1}}, {{0, criterion}}};
+            data::apply_filter(copy, 0);
+            return copy;
+        };
+        const Workbook all = filtered(1, ROWS);
+        for (std::uint32_t row = 1; row <= ROWS; ++row)
+            EXPECT_EQ(all.sheet(0)->is_row_hidden(row), filtered(row, row).sheet(0)->is_row_hidden(row))
+                << "trial " << trial << ", row " << row + 1;
+    }
 }
 
 }  // namespace

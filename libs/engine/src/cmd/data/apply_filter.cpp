@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,10 +28,47 @@ struct Stats {
     std::optional<double> threshold;  // Top10 only; none without numbers
 };
 
+// A cell's value under its style, compared bit for bit. A criterion on shown
+// text decides alike for every cell of one pair, so each pair is formatted once.
+struct ShownPair {
+    orlith_model::style::StyleId style = 0;
+    Value value;  // never an array
+
+    bool operator==(const ShownPair& other) const noexcept {
+        if (style != other.style || value.kind() != other.value.kind()) return false;
+        switch (value.kind()) {
+            case Value::Kind::Number:
+                return std::bit_cast<std::uint64_t>(value.as_number()) ==
+                       std::bit_cast<std::uint64_t>(other.value.as_number());
+            case Value::Kind::Text: return value.as_text().view() == other.value.as_text().view();
+            case Value::Kind::Bool: return value.as_bool() == other.value.as_bool();
+            case Value::Kind::Error: return value.as_error() == other.value.as_error();
+            default: return true;
+        }
+    }
+};
+
+// Past this many pairs a column of mostly distinct values is decided cell by
+// cell, without a memory that would rarely be read.
+constexpr std::size_t MAX_SHOWN_PAIRS = 1 << 16;
+
+struct ShownPairHash {
+    std::size_t operator()(const ShownPair& pair) const noexcept {
+        std::size_t payload = 0;
+        const Value& v = pair.value;
+        if (v.is_number()) payload = std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(v.as_number()));
+        if (v.is_text()) payload = std::hash<std::string_view>{}(v.as_text().view());
+        if (v.is_bool()) payload = v.as_bool() ? 1 : 0;
+        if (v.is_error()) payload = static_cast<std::size_t>(v.as_error().kind);
+        return payload ^ (std::size_t{pair.style} * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::size_t>(v.kind());
+    }
+};
+
 struct Column {
     std::optional<std::uint32_t> col;  // none: every cell reads as empty
     const FilterCriterion* criterion = nullptr;
     Stats stats;
+    std::unordered_map<ShownPair, bool, ShownPairHash> decided;  // criteria on shown text only
 };
 
 Value read(const Sheet& sheet, std::uint32_t row, const std::optional<std::uint32_t>& col) {
@@ -81,8 +122,32 @@ struct RowTest {
         return wb.styles.get(sheet.style_id(row, col));
     }
 
-    bool passes(const Column& column) const {
-        const Value value = read(sheet, row, column.col);
+    bool passes(Column& column) const {
+        Value value = read(sheet, row, column.col);
+        if (!on_shown_text(*column.criterion) || !column.col || !shown_from_value(value, *column.col))
+            return decides(column, value);
+        ShownPair pair{sheet.style_id(row, *column.col), std::move(value)};
+        if (const auto known = column.decided.find(pair); known != column.decided.end()) return known->second;
+        const bool pass = decides(column, pair.value);
+        if (column.decided.size() < MAX_SHOWN_PAIRS) column.decided.emplace(std::move(pair), pass);
+        return pass;
+    }
+
+    static bool on_shown_text(const FilterCriterion& criterion) {
+        return std::holds_alternative<FilterCriterion::Values>(criterion) ||
+               std::holds_alternative<FilterCriterion::Custom>(criterion);
+    }
+
+    // Whether the cell's shown text follows from its value and style alone, not
+    // from a formula shown in place of the value.
+    bool shown_from_value(const Value& value, std::uint32_t col) const {
+        if (value.is_array()) return false;
+        if (!sheet.show_formulas) return true;
+        const auto* cell = sheet.cells.get(row, col);
+        return cell == nullptr || !cell->formula;
+    }
+
+    bool decides(const Column& column, const Value& value) const {
         const auto shown = [&] { return display::cell_text(wb, sheet, row, *column.col); };
         return std::visit(
             [&](const auto& c) -> bool {
@@ -120,22 +185,24 @@ struct RowTest {
     }
 };
 
-// Sets `hidden` from the decisions; a shown row gets no new record.
-void write_rows(Sheet& sheet, std::uint32_t first, const std::vector<bool>& hide) {
-    auto& rows = sheet.rows.make_mut();
-    auto it = rows.lower_bound(first);
+// The row records with `hidden` from the decisions, built afresh in row order
+// rather than copied and edited: each new record is added at the end, and a
+// record left saying nothing is dropped, as no record means the same.
+orlith_model::features::LineMap rows_hidden(const orlith_model::features::LineMap& rows, std::uint32_t first,
+                                            const std::vector<bool>& hide) {
+    using orlith_model::features::LineInfo;
+    orlith_model::features::LineMap out;
+    auto it = rows.begin();
+    for (; it != rows.end() && it->first < first; ++it) out.emplace_hint(out.end(), *it);
     for (std::size_t i = 0; i < hide.size(); ++i) {
         const std::uint32_t row = first + static_cast<std::uint32_t>(i);
-        while (it != rows.end() && it->first < row) ++it;
-        const bool has = it != rows.end() && it->first == row;
-        if (has) {
-            it->second.hidden = hide[i];
-        } else if (hide[i]) {
-            orlith_model::features::LineInfo info;
-            info.hidden = true;
-            it = rows.emplace_hint(it, row, info);
-        }
+        LineInfo info;
+        if (it != rows.end() && it->first == row) info = (it++)->second;
+        info.hidden = hide[i];
+        if (info != LineInfo{}) out.emplace_hint(out.end(), row, info);
     }
+    for (; it != rows.end(); ++it) out.emplace_hint(out.end(), *it);
+    return out;
 }
 
 bool differs(const Sheet& sheet, std::uint32_t first, const std::vector<bool>& hide) {
@@ -166,7 +233,7 @@ void apply_filter(Workbook& wb, std::size_t index) {
     std::vector<Column> columns;
     columns.reserve(filter.criteria.size());
     for (const auto& [offset, criterion] : filter.criteria) {
-        Column column{criterion_col(range, offset), &criterion, {}};
+        Column column{criterion_col(range, offset), &criterion, {}, {}};
         if (std::holds_alternative<FilterCriterion::Top10>(criterion) ||
             std::holds_alternative<FilterCriterion::AboveAverage>(criterion))
             column.stats = statistics(sheet, column, first, last);
@@ -176,10 +243,11 @@ void apply_filter(Workbook& wb, std::size_t index) {
     std::vector<bool> hide(std::size_t{last} - first + 1);
     for (std::uint32_t row = first; row <= last; ++row) {
         const RowTest test{wb, sheet, row};
-        hide[row - first] = !std::ranges::all_of(columns, [&](const Column& c) { return test.passes(c); });
+        hide[row - first] = !std::ranges::all_of(columns, [&](Column& c) { return test.passes(c); });
     }
     if (!differs(sheet, first, hide)) return;
-    write_rows(*wb.sheet_mut(index), first, hide);
+    Sheet& target = *wb.sheet_mut(index);
+    target.rows = orlith_core::Shared(rows_hidden(*target.rows, first, hide));
 }
 
 }  // namespace orlith_engine::cmd::data
