@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_engine/cmd/solver/reports.h"
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_engine/ui_request.h"
@@ -70,6 +73,11 @@ struct StatusCase {
     const char* message;
 };
 
+json with(json params, const json& more) {
+    params.update(more);
+    return params;
+}
+
 std::string summary(const json& result) {
     return result["status"].get<std::string>() + " " + orlith_engine::json_text(result["objective"]) + " " +
            orlith_engine::json_text(result["values"]) + " " + (result["changed"].get<bool>() ? "changed" : "kept");
@@ -81,6 +89,16 @@ TEST(SolverCommand, EachOutcomeHasItsStatusAndMessage) {
     const StatusCase cases[] = {
         {"grg", {{"E1", "=(D1-3)^2"}}, square, R"(converged 0.0 {"D1":3.0} changed)",
          "Solver converged to a locally optimal solution. All constraints are satisfied."},
+        {"evaluation limit, feasible", {{"E1", "=(D1-3)^2"}}, with(square, {{"maxEvaluations", 2}}),
+         R"(iterationLimit 9.0 {"D1":0.0} changed)",
+         "Solver stopped at its evaluation limit; the best solution found satisfies the constraints."},
+        {"evaluation limit, infeasible", {{"E1", "=(D1-3)^2"}},
+         with(square, {{"constraints", {"E1 <= 1"}}, {"maxEvaluations", 1}}), "iterationLimit null {} kept",
+         "Solver stopped at its evaluation limit without finding a feasible solution."},
+        {"evolutionary stalled", {{"E1", "=(D1-3)^2"}},
+         with(square, {{"constraints", {"D1 >= 0", "D1 <= 10"}}, {"method", "evolutionary"}}),
+         R"(cannotImprove 0.0 {"D1":3.0} changed)",
+         "Solver stopped when the best solution stopped improving. All constraints are satisfied."},
         {"infeasible",
          {{"C1", "=A1+B1"}},
          sum_model({{"constraints", {"C1 <= 4", "C1 >= 5"}}, {"method", "simplex"}}),
@@ -100,6 +118,22 @@ TEST(SolverCommand, EachOutcomeHasItsStatusAndMessage) {
         EXPECT_EQ(result["message"], c.message) << c.name;
         EXPECT_EQ(saved_names(plan.session) > 0, true) << c.name;
     }
+}
+
+TEST(SolverCommand, TheEvaluationBudgetIsReadLeniently) {
+    const std::pair<json, std::uint32_t> cases[] = {
+        {json::object(), 20000},          {{{"maxEvaluations", 0}}, 20000},     {{{"maxEvaluations", -5}}, 20000},
+        {{{"maxEvaluations", "500"}}, 20000}, {{{"maxEvaluations", 1e9}}, 200000}, {{{"maxEvaluations", 12.7}}, 12},
+    };
+    for (const auto& [params, budget] : cases)
+        EXPECT_EQ(orlith_engine::cmd::solver::evaluation_budget(params), budget) << params.dump();
+
+    ModelSheet plan({{"E1", "=(D1-3)^2"}});
+    const json result = plan.result(SOLVER, {{"objective", "E1"}, {"goal", "min"}, {"variables", "D1"},
+                                             {"constraints", {"D1 >= 0", "D1 <= 10"}}, {"method", "evolutionary"},
+                                             {"maxEvaluations", 12.7}});
+    EXPECT_EQ(result["status"], "iterationLimit");
+    EXPECT_EQ(result["evaluations"], 12);
 }
 
 TEST(SolverCommand, NotLinearLeavesTheCellsAsTheyWere) {
