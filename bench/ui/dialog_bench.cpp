@@ -118,4 +118,26 @@ BENCHMARK(analysis_toolpak_frame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecon
 void goal_seek_frame(benchmark::State& state) { DialogFrames("goalSeek", json::object()).run(state); }
 BENCHMARK(goal_seek_frame)->Unit(benchmark::kMicrosecond);
 
+// Solver Parameters over 20 constraints, the list scrolling; nothing typed or clicked.
+void solver_frame(benchmark::State& state) {
+    DialogFrames frames("solver", json::object());
+    json constraints = json::array();
+    for (int i = 0; i < 20; ++i) constraints.push_back("A" + std::to_string(i + 1) + " <= 10");
+    frames.app.dialog->set_value("constraints", std::move(constraints));
+    frames.app.dialog->set_value("variables", "A1:A20");
+    frames.run(state);
+}
+BENCHMARK(solver_frame)->Unit(benchmark::kMicrosecond);
+
+// Solver Results with the Keep and Restore choice and both report boxes.
+void solver_results_frame(benchmark::State& state) {
+    const json result = {{"message", "Solver found a solution. All constraints are satisfied."},
+                         {"changed", true},
+                         {"values", {{"A1", 4}, {"A2", 6}}},
+                         {"original", {{"A1", 1}, {"A2", 1}}},
+                         {"model", {{"objective", "B1"}, {"variables", "A1:A2"}}}};
+    DialogFrames("solverResults", result).run(state);
+}
+BENCHMARK(solver_results_frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(ControllerRoutes, InterfaceCommands) {
         {"ui.ribbonTab", {{"tab", 3}}, nullptr, ""},
         {"ui.notice", json::object(), nullptr, ""},
         {"ui.dialog", {{"name", "goTo:cell"}}, {{"dialog", nullptr}}, ""},
-        {"ui.dialog", {{"name", "solver"}, {"x", 1}}, {{"dialog", "solver"}}, ""},
+        {"ui.dialog", {{"name", "solverResults"}, {"x", 1}}, {{"dialog", "solverResults"}}, ""},
     };
     for (const auto& c : cases) {
         auto result = app.run_command(c.id, c.params);

@@ -91,10 +91,10 @@ TEST_F(DialogOpen, KindsByExactName) {
     EXPECT_EQ(zoom->values, json({{"percent", 150}})) << "the argument is not the zoom's";
 
     auto solver = Dialog::open(app, "solver", {{"cell", "B2"}});
-    ASSERT_TRUE(solver) << "a kind still to come opens as a stand-in";
+    ASSERT_TRUE(solver);
     EXPECT_EQ(solver->title, "Solver Parameters");
-    EXPECT_FALSE(solver->command);
-    EXPECT_EQ(solver->values, json({{"cell", "B2"}}));
+    EXPECT_EQ(solver->command, "data.solver") << "the one custom kind bound to a command";
+    EXPECT_FALSE(solver->values.contains("cell")) << "it takes no argument";
 
     for (const char* unknown : {"nope", "Zoom", "dialog:zoom", "", "note"})
         EXPECT_FALSE(Dialog::open(app, unknown, json::object())) << unknown;

@@ -1,38 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
 
-#include "agent.h"
-#include "dialog_probe.h"
-#include "orlith_test.h"
+#include "dialog_fixture.h"
 
 using nlohmann::json;
-using orlith_e2e::centre_of;
 using orlith_e2e::dialog_closed;
 using orlith_e2e::settled_dialog;
 
 namespace {
 
-class OrlithAnalysisDialogs : public orlith_e2e::OrlithTest {
-protected:
-    json ask(const std::string& method, const json& params = json::object()) { return agent->ask(method, params); }
-    void cells(const json& inputs) {
-        for (const auto& [cell, input] : inputs.items())
-            ASSERT_EQ(ask("cell.set", {{"cell", cell}, {"input", input}})["ok"], true) << cell;
-    }
-    void set(const json& values) {
-        for (const auto& [field, value] : values.items())
-            ASSERT_EQ(ask("ui.dialog.set", {{"field", field}, {"value", value}})["ok"], true) << field;
-    }
-    void click(const std::string& label) {
-        const json dialog = settled_dialog(*agent);
-        const json at = centre_of(dialog, label);
-        ASSERT_FALSE(at.is_null()) << label << " in " << dialog;
-        ask("ui.click", at);
-    }
-};
+class OrlithAnalysisDialogs : public orlith_e2e::DialogAgentTest {};
 
 TEST_F(OrlithAnalysisDialogs, AFailureShowsUnderTheToolsTitleAndKeepsTheForm) {
     ask("ui.dialog", {{"name", "analysisToolPak"}, {"tool", "histogram"}});

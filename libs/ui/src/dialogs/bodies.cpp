@@ -40,6 +40,8 @@ constexpr std::pair<std::string_view, Body> BODIES[] = {
     {"saveChanges", files_reports::save_changes_body},
     {"saveCopy", files_reports::save_copy_body},
     {"selectData", select_data},
+    {"solver", solver},
+    {"solverResults", solver_results},
     {"sort", sort},
     {"spelling", spelling::body},
     {"start", files_reports::start_body},

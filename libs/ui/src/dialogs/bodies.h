@@ -11,7 +11,7 @@ namespace orlith_ui::dialogs {
 // row. `enter` is the frame's Enter press, read before any text box took it.
 using Body = void (*)(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 
-// The kind's body; null for the forms and the stand-ins.
+// The kind's body; null for the forms.
 Body body_of(std::string_view kind);
 
 // The window's height follows the body, whose lists and rows come and go.
@@ -24,6 +24,10 @@ void select_data(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, b
 // Data Analysis: the tool list, the tool's form or the overwrite question. Goal Seek runs "data.goalSeek" itself.
 void analysis_toolpak(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 void goal_seek(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+
+// Solver Parameters, whose Solve confirms the window's "data.solver"; Solver Results runs its own commands on OK.
+void solver(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
+void solver_results(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);
 
 namespace find {
 void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter);

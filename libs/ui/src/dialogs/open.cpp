@@ -18,6 +18,7 @@
 #include "orlith_ui/dialogs/go_to.h"
 #include "orlith_ui/dialogs/list_dialogs.h"
 #include "orlith_ui/dialogs/name_manager.h"
+#include "orlith_ui/dialogs/solver.h"
 #include "orlith_ui/dialogs/sort.h"
 #include "orlith_ui/dialogs/spelling.h"
 #include "orlith_ui/dialogs/validation.h"
@@ -100,6 +101,8 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"selectData", open_select_data},
     {"selectionPane", open_selection_pane},
     {"series", forms_cells::series},
+    {"solver", open_solver},
+    {"solverResults", open_solver_results},
     {"sort", sort_levels::open},
     {"sparkline", forms_data::sparkline},
     {"spelling", spelling::open},
@@ -114,21 +117,11 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"zoom", open_zoom},
 };
 
-// Kinds whose own work has not come yet: they open with their title and the
-// argument as values, with no command and no body.
-constexpr std::pair<std::string_view, std::string_view> STAND_INS[] = {
-    {"solver", "Solver Parameters"},
-    {"solverResults", "Solver Results"},
-};
-
 }  // namespace
 
 std::optional<Dialog> Dialog::open(SheetApp& app, std::string_view kind, const json& argument) {
     const auto* builder = std::ranges::find(BUILDERS, kind, &std::pair<std::string_view, Builder>::first);
-    if (builder != std::end(BUILDERS)) return builder->second(app, argument);
-    const auto* stand_in = std::ranges::find(STAND_INS, kind, &std::pair<std::string_view, std::string_view>::first);
-    if (stand_in != std::end(STAND_INS)) return custom(stand_in->first, stand_in->second, argument);
-    return std::nullopt;
+    return builder != std::end(BUILDERS) ? builder->second(app, argument) : std::nullopt;
 }
 
 }  // namespace orlith_ui::dialogs
