@@ -215,9 +215,11 @@ const json STORED_STEPS = json::array({{{"command", "cell.set"}, {"params", {{"c
                                        {{"command", "link.open"}, {"params", {{"url", "https://example.com/"}}}}});
 const std::string RUN_QUESTION = "error: This workbook's scripts can open links and read and write files. Run them?";
 
-// A one-sheet workbook holding the script "Stored" (STORED_STEPS).
+// A one-sheet workbook holding the script "Stored" (STORED_STEPS), and a value in B1 so
+// that an opened copy is not a blank workbook the next open replaces.
 orlith_model::workbook::Workbook book_with_stored_script() {
     Session maker = one_sheet();
+    exec(maker, "cell.set", {{"cell", "B1"}, {"value", 1}});
     exec(maker, "automate.newScript", {{"name", "Stored"}, {"commands", STORED_STEPS}});
     return *maker.active_doc()->wb;
 }
@@ -298,8 +300,9 @@ TEST(Scripts, StoredScriptApprovalEndsWithItsDocument) {
     // closed one whose scripts asked.
     const std::uint64_t closed = session.active_doc()->uid;
     ASSERT_EQ(exec(session, "file.close", force), R"({"closed":true})");
+    auto book = book_with_stored_script();
     const std::uint64_t next = orlith_engine::NEXT_UID.exchange(closed);
-    Session fresh = session_with(book_with_stored_script());
+    Session fresh = session_with(std::move(book));
     orlith_engine::NEXT_UID = next;
     ASSERT_EQ(fresh.active_doc()->uid, closed);
     EXPECT_EQ(exec(fresh, "automate.runScript", run), R"({"ran":2})");
