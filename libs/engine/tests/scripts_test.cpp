@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "command_table_fixture.h"
 #include "orlith_engine/cmd/automate.h"
+#include "orlith_engine/doc_state.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_engine/ui_request.h"
@@ -209,21 +211,36 @@ TEST(Scripts, MacrosListTheVbaProjectOfAMacroEnabledFile) {
               R"~([{"name":"B","steps":0},{"executed":false,"kind":"vba","name":"(VBA)","size":1234,"steps":0}])~");
 }
 
+const json STORED_STEPS = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 7}}}},
+                                       {{"command", "link.open"}, {"params", {{"url", "https://example.com/"}}}}});
+const std::string RUN_QUESTION = "error: This workbook's scripts can open links and read and write files. Run them?";
+
+// A one-sheet workbook holding the script "Stored" (STORED_STEPS), and a value in B1 so
+// that an opened copy is not a blank workbook the next open replaces.
+orlith_model::workbook::Workbook book_with_stored_script() {
+    Session maker = one_sheet();
+    exec(maker, "cell.set", {{"cell", "B1"}, {"value", 1}});
+    exec(maker, "automate.newScript", {{"name", "Stored"}, {"commands", STORED_STEPS}});
+    return *maker.active_doc()->wb;
+}
+
+// The parameters of "file.open" that read that workbook as a file.
+json open_stored_script_file() {
+    const auto bytes = orlith_xlsx::write::write_xlsx(book_with_stored_script(), orlith_xlsx::XlsxKind::Xlsx);
+    return {{"base64", orlith_engine::io::base64_encode(bytes ? *bytes : std::vector<std::uint8_t>{})},
+            {"name", "book.xlsx"}};
+}
+
 // A script that came with an opened file can open links and write files: it asks
 // first, once for the document, and its links get the question a click gets.
 TEST(Scripts, StoredScriptsAskOnceBeforeRunning) {
-    Session maker = one_sheet();
-    const json steps = json::array({{{"command", "cell.set"}, {"params", {{"cell", "A1"}, {"value", 7}}}},
-                                    {{"command", "link.open"}, {"params", {{"url", "https://example.com/"}}}}});
-    ASSERT_EQ(exec(maker, "automate.newScript", {{"name", "Stored"}, {"commands", steps}}), R"({"name":"Stored"})");
-    const auto bytes = orlith_xlsx::write::write_xlsx(*maker.active_doc()->wb, orlith_xlsx::XlsxKind::Xlsx);
-    ASSERT_TRUE(bytes);
-    const json open = {{"base64", orlith_engine::io::base64_encode(*bytes)}, {"name", "book.xlsx"}};
+    const json steps = STORED_STEPS;
+    const json open = open_stored_script_file();
+    const std::string& question = RUN_QUESTION;
 
     Session session;
     ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
     session.requests.clear();
-    const std::string question = "error: This workbook's scripts can open links and read and write files. Run them?";
     EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), question);
     EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}, {"trusted", false}}), question);
     EXPECT_EQ(a1_text(session), "");
@@ -253,6 +270,42 @@ TEST(Scripts, StoredScriptsAskOnceBeforeRunning) {
     EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), question);
     ASSERT_EQ(exec(session, "automate.newScript", {{"name", "Stored"}, {"commands", steps}}), R"({"name":"Stored"})");
     EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}}), R"({"ran":2})");
+}
+
+// The answer belongs to the open document: another workbook, the same file
+// opened again, or a later document given a closed one's id never inherits it.
+TEST(Scripts, StoredScriptApprovalEndsWithItsDocument) {
+    const json open = open_stored_script_file();
+    const json run = {{"name", "Stored"}};
+    Session session;
+    ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
+    ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
+    ASSERT_EQ(session.docs.size(), 2u);
+    EXPECT_EQ(exec(session, "automate.runScript", {{"name", "Stored"}, {"trusted", true}}), R"({"ran":2})");
+    session.active = 0;
+    EXPECT_EQ(exec(session, "automate.runScript", run), RUN_QUESTION) << "approving one workbook approved another";
+
+    // A window of the approved workbook shares its answer.
+    session.active = 1;
+    ASSERT_EQ(exec(session, "view.newWindow"), R"({"index":2})");
+    EXPECT_EQ(exec(session, "automate.runScript", run), R"({"ran":2})");
+
+    // Closed and opened again, it asks again.
+    const json force = {{"force", true}};
+    for (int window = 0; window < 2; ++window) ASSERT_EQ(exec(session, "file.close", force), R"({"closed":true})");
+    ASSERT_EQ(exec(session, "file.open", open).substr(0, 1), "{");
+    EXPECT_EQ(exec(session, "automate.runScript", run), RUN_QUESTION);
+
+    // A document not read from a file runs its scripts, even with the id of a
+    // closed one whose scripts asked.
+    const std::uint64_t closed = session.active_doc()->uid;
+    ASSERT_EQ(exec(session, "file.close", force), R"({"closed":true})");
+    auto book = book_with_stored_script();
+    const std::uint64_t next = orlith_engine::NEXT_UID.exchange(closed);
+    Session fresh = session_with(std::move(book));
+    orlith_engine::NEXT_UID = next;
+    ASSERT_EQ(fresh.active_doc()->uid, closed);
+    EXPECT_EQ(exec(fresh, "automate.runScript", run), R"({"ran":2})");
 }
 
 }  // namespace

@@ -444,6 +444,11 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
          "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:barChart>", axis_start("catAx", 1, "b"),
          axis_start("valAx", 2, "l"), axis_start("catAx", 3, "b", true), "<c:crosses val=\"autoZero\"/>",
          axis_start("valAx", 4, "r"), "<c:crossAx val=\"3\"/><c:crosses val=\"max\"/>"});
+    // Read back alone or in a combo, the bars must lie along the same axes.
+    add("combo led by horizontal bars",
+        chart_of(ChartKind::Combo, {of_kind(ChartKind::BarStacked), of_kind(ChartKind::Line)}),
+        {"<c:barChart><c:barDir val=\"bar\"/>", "<c:lineChart>", axis_start("catAx", 1, "l"),
+         axis_start("valAx", 2, "b")});
     add("combo with only a secondary series", chart_of(ChartKind::Combo, {of_kind(ChartKind::Radar, true)}),
         {"<c:plotArea><c:layout/><c:barChart><c:barDir val=\"col\"/>", "<c:varyColors val=\"0\"/>" + LABELS_OFF,
          "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:lineChart>", "<c:idx val=\"0\"/>",

@@ -500,7 +500,8 @@ void name_written_formulas(Chart& chart, const std::vector<std::string>& formula
 }  // namespace
 
 // Saved, reopened and saved again, a chart writes the same part and formulas: a quoted
-// name that reads as a reference stays text, and quotes and blanks in names stay.
+// name that reads as a reference stays text, as does one spelt as a hidden chart name,
+// and quotes and blanks in names stay.
 TEST(ChartexWrite, EveryKindReadBackWritesTheSamePart) {
     const auto book = data_book();
     const std::vector<Series> list = {
@@ -509,6 +510,7 @@ TEST(ChartexWrite, EveryKindReadBackWritesTheSamePart) {
         series("{1,2,3}", "{\"a\",\"b\",\"c\"}", "\" Q2 \""),
         series("", std::nullopt, "\"\"\"x\"\" \"\"y\"\"\""),
         series("Data!B1:B4", std::nullopt, "  two\nlines "),
+        series("Data!B1:B4", std::nullopt, "_xlchart.v1.1"),
     };
     for (int k = static_cast<int>(ChartKind::Histogram); k <= static_cast<int>(ChartKind::BoxWhisker); ++k) {
         Chart c = chart_of(static_cast<ChartKind>(k), 0, list);

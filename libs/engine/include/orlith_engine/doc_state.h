@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,10 @@
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine {
+
+namespace cmd::automate {
+struct StoredScriptTrust;
+}
 
 using WorkbookHandle = orlith_core::Shared<orlith_model::workbook::Workbook>;
 
@@ -54,6 +59,9 @@ struct DocState {
     std::uint64_t generation = 1;  // grows with every undo entry, undo and redo
     std::uint64_t uid = 0;
     std::optional<io::FileKind> kind;  // for a path whose extension names none
+    // Set for a document read from a file, whose stored scripts ask before they
+    // run; its windows share the one answer, which ends with them.
+    std::shared_ptr<cmd::automate::StoredScriptTrust> script_trust;
 
     // Recalculates the workbook and wraps it, unedited, with the active sheet's
     // stored active cell selected.

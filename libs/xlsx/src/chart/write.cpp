@@ -108,7 +108,8 @@ std::vector<AxisSpec> axes(const Chart& chart, const std::vector<Planned>& group
     AxisSpec x{chart.x_title, "b", 1, 2, true, false, false, false};
     AxisSpec y{chart.y_title, "l", 2, 1, false, false, chart.gridlines, false};
     if (single && (kind == GroupKind::Scatter || kind == GroupKind::Bubble)) x.category = false;
-    if (single && kind == GroupKind::Bar && groups.front().group.variant) {
+    // Horizontal bars, alone or first in a combo, put their categories on the left.
+    if (kind == GroupKind::Bar && groups.front().group.variant) {
         x.position = "l";
         y.position = "b";
     }

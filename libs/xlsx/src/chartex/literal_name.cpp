@@ -27,7 +27,10 @@ std::string shown_literal(std::string_view name) {
 std::string literal_name(std::string_view shown) {
     const auto parsed = orlith_formula::parser::parse_syntax(shown);
     const bool reference = parsed && parsed->is(orlith_formula::ast::Expr::Kind::Ref);
-    if (!reference && shown_literal(shown) == shown) return std::string(shown);
+    // A package's hidden chart names replace a name spelt as one when it is read.
+    constexpr std::string_view CHART_NAME = "_xlchart.";
+    const bool chart_name = orlith_core::utf8::eq_ignore_ascii_case(shown.substr(0, CHART_NAME.size()), CHART_NAME);
+    if (!reference && !chart_name && shown_literal(shown) == shown) return std::string(shown);
     std::string out = "\"";
     for (const char c : shown) {
         out += c;

@@ -11,7 +11,7 @@ namespace orlith_xlsx::chartex {
 std::string shown_literal(std::string_view name);
 
 // The text itself, or the text quoted when showing it would change it or it reads as a
-// reference.
+// reference or as one of a package's hidden chart names.
 std::string literal_name(std::string_view shown);
 
 }  // namespace orlith_xlsx::chartex

@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <unordered_map>
+#include <memory>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,15 +44,6 @@ orlith_core::Result<void, EngineError> change_scripts(Session& session, Change&&
     });
 }
 
-// What a distrusted document has been allowed, and the scripts saved in it in
-// this session (name → their steps' JSON text).
-struct StoredScriptTrust {
-    bool allowed = false;
-    std::map<std::string, std::string> own;
-};
-
-std::mutex trust_mutex;
-std::unordered_map<std::uint64_t, StoredScriptTrust> trust_by_doc;  // only documents read from files
 thread_local bool steps_running = false;
 
 // Marks this thread as running a script's steps until the outermost run ends.
@@ -68,22 +57,11 @@ struct ScriptRunningMark {
 // A script runs without asking in a document not read from a file, once the
 // document's scripts are allowed, or when it was saved in this session and is
 // unchanged since.
-bool may_run(std::uint64_t doc, const std::string& name, const json& steps) {
-    const std::lock_guard lock(trust_mutex);
-    const auto found = trust_by_doc.find(doc);
-    if (found == trust_by_doc.end() || found->second.allowed) return true;
-    const auto own = found->second.own.find(name);
-    return own != found->second.own.end() && own->second == steps.dump();
-}
-
-void allow_stored_scripts(std::uint64_t doc) {
-    const std::lock_guard lock(trust_mutex);
-    if (const auto found = trust_by_doc.find(doc); found != trust_by_doc.end()) found->second.allowed = true;
-}
-
-void note_own_script(std::uint64_t doc, const std::string& name, const json& steps) {
-    const std::lock_guard lock(trust_mutex);
-    if (const auto found = trust_by_doc.find(doc); found != trust_by_doc.end()) found->second.own[name] = steps.dump();
+bool may_run(const DocState& doc, const std::string& name, const json& steps) {
+    const StoredScriptTrust* trust = doc.script_trust.get();
+    if (!trust || trust->allowed) return true;
+    const auto own = trust->own.find(name);
+    return own != trust->own.end() && own->second == steps.dump();
 }
 
 json steps_of(const std::vector<JournalEntry>& recorded) {
@@ -94,18 +72,7 @@ json steps_of(const std::vector<JournalEntry>& recorded) {
 
 }  // namespace
 
-void distrust_stored_scripts(std::uint64_t doc) {
-    const std::lock_guard lock(trust_mutex);
-    trust_by_doc[doc] = StoredScriptTrust{};
-}
-
-void share_script_trust(std::uint64_t source, std::uint64_t window) {
-    const std::lock_guard lock(trust_mutex);
-    if (const auto found = trust_by_doc.find(source); found != trust_by_doc.end()) {
-        StoredScriptTrust copy = found->second;
-        trust_by_doc[window] = std::move(copy);
-    }
-}
+void distrust_stored_scripts(DocState& doc) { doc.script_trust = std::make_shared<StoredScriptTrust>(); }
 
 bool script_running() noexcept { return steps_running; }
 
@@ -138,7 +105,7 @@ CommandResult new_script(Session& session, const json& params) {
     const json steps = given ? *given : json::array();
     auto done = change_scripts(session, [&](json& scripts) { scripts[key] = steps; });
     if (!done) return done.error();
-    note_own_script(session.active_doc()->uid, key, steps);
+    if (const auto& trust = session.active_doc()->script_trust) trust->own[key] = steps.dump();
     return json{{"name", key}};
 }
 
@@ -160,20 +127,19 @@ CommandResult run_script(Session& session, const json& params) {
     constexpr std::string_view RUN = "automate.runScript";
     const auto name = str_param(params, "name");
     if (!name) return bad(RUN, "missing `name`");
-    const auto doc = session.doc();
+    const auto doc = session.doc_mut();
     if (!doc) return doc.error();
     json scripts = scripts_of(*(*doc)->wb);
     const auto found = scripts.find(std::string(*name));
     if (found == scripts.end() || !found->is_array()) return bad(RUN, "no such script");
     // A copy: a step may change or delete the scripts while they run.
     const json steps = std::move(*found);
-    const std::uint64_t uid = (*doc)->uid;
-    if (!may_run(uid, std::string(*name), steps)) {
+    if (!may_run(**doc, std::string(*name), steps)) {
         if (bool_param(params, "trusted") != true) {
             session.requests.emplace_back(UiRequest::OpenDialog{"runScripts", json{{"name", *name}}});
             return user_message(RUN_STORED_QUESTION);
         }
-        allow_stored_scripts(uid);
+        (*doc)->script_trust->allowed = true;
     }
     const ScriptRunningMark running;
     std::size_t ran = 0;

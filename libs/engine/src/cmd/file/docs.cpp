@@ -157,7 +157,7 @@ Reply open_with(Session& session, const json& params, const io::Readers& readers
     if (untouched_blank(session)) session.close_document(0);
     DocState doc = DocState::make(std::move(opened->workbook), std::move(doc_path), std::move(title));
     if (!io::from_path(file) && content == sniff::PACKAGE) doc.kind = io::FileKind::Xlsx;
-    cmd::automate::distrust_stored_scripts(doc.uid);
+    cmd::automate::distrust_stored_scripts(doc);
     session.docs.push_back(std::move(doc));
     session.active = session.docs.size() - 1;
 

@@ -9,7 +9,6 @@
 #include "orlith_engine/cmd/view.h"
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/session.h"
-#include "cmd/automate/script_trust.h"
 
 namespace orlith_engine::cmd::view {
 namespace {
@@ -31,7 +30,7 @@ CommandResult new_window(Session& session, const json&) {
     DocState window = DocState::make(*source.wb, source.path, source.display_title() + ":2");
     window.sel = source.sel;
     window.kind = source.kind;
-    automate::share_script_trust(source.uid, window.uid);
+    window.script_trust = source.script_trust;  // one workbook, one answer
     session.docs.push_back(std::move(window));
     session.active = session.docs.size() - 1;
     return json{{"index", session.active}};
