@@ -43,7 +43,8 @@ std::optional<ItemRole> role_of(std::string_view item) {
 void report_items(gui::Context& ctx, const std::vector<Item>& items, std::span<const std::string_view> left_out) {
     if (!ctx.a11y) return;
     for (const Item& item : items) {
-        if (std::ranges::find(left_out, item.role) != left_out.end()) continue;
+        // An empty sample or label has nothing to read out.
+        if (item.label.empty() || std::ranges::find(left_out, item.role) != left_out.end()) continue;
         const std::optional<ItemRole> known = role_of(item.role);
         std::uint32_t states = item.enabled ? 0u : a11y::Disabled;
         if (known && item.on) states |= known->on;
