@@ -347,7 +347,7 @@ TEST(RowReader, Formulas) {
 }
 
 // A group's dependents hold its master's parsed tree, moved to their cells, unless
-// moved it would read otherwise.
+// moved it would read otherwise; a formula that reads the same anywhere is held whole.
 TEST(RowReader, SharedFormulaDependentsHoldTheMastersTree) {
     const struct {
         std::string_view master;
@@ -357,7 +357,9 @@ TEST(RowReader, SharedFormulaDependentsHoldTheMastersTree) {
         {"A1+$B$1", "A4+$B$1", true},
         {"SUM(A1:B1)*2", "SUM(A4:B4)*2", true},
         {"Rate*A1", "Rate*A4", false},
-        {"INDIRECT(\"A1\")", "INDIRECT(\"A1\")", false},
+        // Without a relative reference the dependents hold the master's formula itself.
+        {"INDIRECT(\"A1\")", "INDIRECT(\"A1\")", true},
+        {"INDIRECT(\"A\"&ROW(A1))", "INDIRECT(\"A\"&ROW(A4))", false},
     };
     for (const auto& c : cases) {
         const SheetRead read = read_rows(R"(<row r="1"><c r="C1"><f t="shared" si="0" ref="C1:C4">)" +
@@ -370,6 +372,29 @@ TEST(RowReader, SharedFormulaDependentsHoldTheMastersTree) {
         ASSERT_TRUE(master->formula->cached_expr && dependent->formula->cached_expr) << c.master;
         EXPECT_EQ(dependent->formula->cached_expr->ptr_eq(*master->formula->cached_expr), c.shares) << c.master;
         EXPECT_EQ(fmla::to_file(*dependent->formula), c.dependent) << c.master;
+    }
+}
+
+// Equal formulas written one by one hold one formula; an array formula keeps its own range.
+TEST(RowReader, EqualFormulasShareOneHandle) {
+    const struct {
+        std::string_view cells;  // row 1, from A1
+        bool shares;             // A1 and C1
+        std::string_view stored;
+    } cases[] = {
+        {"<c><f>1+1</f></c><c><f>2+1</f></c><c><f>1+1</f></c>", true, "A1=_{1+1} B1=_{2+1} C1=_{1+1}"},
+        {"<c><f>A2+1</f></c><c/><c><f>A2+1</f></c>", true, "A1=_{A2+1} C1=_{A2+1}"},
+        {"<c><f>SUM(</f></c><c/><c><f>SUM(</f></c>", true, "A1=_{SUM(} C1=_{SUM(}"},
+        {R"(<c><f t="array" ref="A1:B1">{1,2}</f></c><c/><c><f>{1,2}</f></c>)", false,
+         "A1=_{{1,2}}[A1:B1] C1=_{{1,2}}"},
+    };
+    for (const auto& c : cases) {
+        const SheetRead read = read_rows("<row>" + std::string(c.cells) + "</row>");
+        EXPECT_EQ(show_cells(read.sheet), c.stored) << c.cells;
+        const auto* a1 = read.sheet.cells.get(0, 0);
+        const auto* c1 = read.sheet.cells.get(0, 2);
+        ASSERT_TRUE(a1 && a1->formula && c1 && c1->formula) << c.cells;
+        EXPECT_EQ(a1->formula.ptr_eq(c1->formula), c.shares) << c.cells;
     }
 }
 

@@ -182,6 +182,25 @@ TEST(XlsWorksheet, SharedAndArrayFormulas) {
         "Some formulas use a shared formula that is missing from the file; their saved results were kept as values."));
 }
 
+// Formulas decoded cell by cell to the same text hold one formula; an array's range stays its own.
+TEST(XlsWorksheet, EqualFormulasShareOneHandle) {
+    const Read r = read_sheet({
+        formula_cell(0, 0, plus_one(int_token(1)), 2),
+        formula_cell(1, 0, plus_one(int_token(1)), 2),
+        formula_cell(2, 0, plus_one(int_token(2)), 3),
+        formula_cell(3, 0, exp_token(3, 0), 2),
+        array_record(3, 4, 0, 0, plus_one(int_token(1))),
+    });
+    const auto formula = [&](std::uint32_t row) { return r.sheet().cells.get(row, 0)->formula; };
+    EXPECT_EQ(r.at(1, 0), "=1+1 2");
+    EXPECT_TRUE(formula(0).ptr_eq(formula(1)));
+    EXPECT_FALSE(formula(0).ptr_eq(formula(2)));
+    EXPECT_FALSE(formula(0).ptr_eq(formula(3)));
+    ASSERT_TRUE(formula(3)->array);
+    EXPECT_EQ(formula(3)->array->a1(), "A4:A5");
+    EXPECT_FALSE(formula(0)->array);
+}
+
 TEST(XlsWorksheet, ExternalReferencesWarnOnceAcrossCellsAndSheets) {
     BiffBook book;
     book.globals = {{0x01AE, Body{}.u16(1).u16(8).chars("book.xls")},

@@ -34,17 +34,17 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orlith_model::cell::Cell& cell,
                                ColumnFills* fills) {
+    const auto& formula = *cell.formula;
+    // Only a formula without a tree of its own is kept here, and it never gets one, so
+    // the table grows only as far as such formulas reach: most cells need no entry.
+    if (formula.cached_expr) {
+        if (node < trees_.size() && trees_[node].formula) trees_[node] = {};
+        return PlacedTree{&formula.cached_expr->get(), formula.shift};
+    }
     if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
     CachedTree& entry = trees_[node];
     const auto placed = [](const CachedTree& e) { return e.tree ? PlacedTree{&e.tree->get(), e.shift} : PlacedTree{}; };
-    // Only a formula without a tree of its own is kept here, and it never gets one:
-    // the same handle needs no look into the formula, a miss per cell.
     if (entry.formula && entry.formula.ptr_eq(cell.formula)) return placed(entry);
-    const auto& formula = *cell.formula;
-    if (formula.cached_expr) {
-        if (entry.formula) entry = {};
-        return PlacedTree{&formula.cached_expr->get(), formula.shift};
-    }
     entry.formula = cell.formula;
     entry.shift = {};
     if (fills) {
@@ -155,7 +155,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
     graph = Graph{};
     trees_ = {};
     spill_errors_ = {};
-    // Counted first, so the node and tree tables are sized once rather than doubled
+    // Counted first, so the node tables are sized once rather than doubled
     // and moved again and again as they fill.
     std::size_t formulas = 0;
     last_scanned = 0;
@@ -164,7 +164,6 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
         for (const auto entry : sheet->cells.iter()) formulas += entry.cell.formula ? 1 : 0;
     }
     graph.reserve(formulas);
-    trees_.reserve(formulas);
     if (nodes) nodes->reserve(formulas);
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         ColumnFills fills;

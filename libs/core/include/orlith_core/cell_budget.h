@@ -12,9 +12,11 @@ std::string with_thousands(std::uint64_t n);
 // allocated, against a share of the memory. Plain and formula cells cost apart.
 class CellBudget {
 public:
-    // Measured bytes of one cell from reading it to holding it in the engine.
+    // Measured bytes of one cell from reading it to holding it in the engine. A formula
+    // cell is counted as one with a formula of its own, as down a shared-formula group:
+    // the cell, the formula and its dependency node (equal formulas share one, and cost less).
     static constexpr std::uint64_t CELL_BYTES = 120;
-    static constexpr std::uint64_t FORMULA_CELL_BYTES = 720;
+    static constexpr std::uint64_t FORMULA_CELL_BYTES = 360;
 
     // Half of this computer's physical memory, read once.
     static std::uint64_t memory_share() noexcept;

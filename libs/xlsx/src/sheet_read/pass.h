@@ -12,6 +12,7 @@
 #include "orlith_formula/ast.h"
 #include "orlith_model/features/lines.h"
 #include "orlith_model/features/table.h"
+#include "orlith_model/store/formula_share.h"
 #include "orlith_model/store/store.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_xlsx/io_error.h"
@@ -29,12 +30,16 @@ struct Shared {
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> tree;
     std::uint32_t row = 0;
     std::uint32_t col = 0;
+    // The master's formula when it reads the same in every cell (no relative reference,
+    // or no tree): every dependent holds it.
+    orlith_model::cell::FormulaRef fixed;
 };
 
 // What the row reader keeps for one sheet while the part streams.
 struct RowPass {
     ArrayCover arrays;
     std::unordered_map<std::uint32_t, Shared> shared;
+    orlith_model::cell::FormulaShare formulas;  // the sheet's formulas written one by one
     std::uint64_t rows_read = 0;
     std::uint64_t dropped = 0;  // cells and rows outside the grid
     bool over_budget = false;   // a cell was refused by the workbook's cell budget; the read stops

@@ -16,6 +16,7 @@
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_core/value.h"
+#include "orlith_formula/adjust.h"
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
@@ -180,9 +181,11 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
             auto tree = fmla::from_file_tree(text);
             std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> shared;
             if (tree) shared.emplace(std::move(*tree));
-            Formula formula = shared ? Formula::moved(*shared, {}) : program_formula(std::nullopt, text);
-            pass.rows.shared.insert_or_assign(*si, Shared{formula.text, std::move(shared), row, col});
-            return FormulaRef(std::move(formula));
+            FormulaRef made(shared ? Formula::moved(*shared, {}) : program_formula(std::nullopt, text));
+            const bool fixed = !shared || !orlith_formula::adjust::has_relative_refs(shared->get());
+            pass.rows.shared.insert_or_assign(*si, Shared{made->text, std::move(shared), row, col,
+                                                          fixed ? made : FormulaRef()});
+            return made;
         }
         const auto master = pass.rows.shared.find(*si);
         if (master == pass.rows.shared.end()) {
@@ -190,24 +193,25 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
             return {};
         }
         const Shared& m = master->second;
-        if (!m.tree) return FormulaRef(Formula::make(m.text));
+        if (m.fixed) return m.fixed;
         // Rows and columns are below 2^31, so their differences fit.
         const orlith_formula::ast::RefShift shift{static_cast<std::int32_t>(std::int64_t(row) - std::int64_t(m.row)),
                                                   static_cast<std::int32_t>(std::int64_t(col) - std::int64_t(m.col))};
         return FormulaRef(Formula::moved(*m.tree, shift));
     }
     if (text.empty()) return {};
-    Formula formula = program_formula(fmla::from_file_tree(text), text);
-    if (kind == "array") {
-        const orlith_core::addr::CellRef self{row, col};
-        orlith_core::addr::RangeRef range{self, self};
-        if (const auto ref = f.attr("ref")) {
-            if (const auto parsed = orlith_core::addr::RangeRef::parse(*ref)) range = *parsed;
-        }
-        if (range.start != range.end) pass.rows.arrays.add(range);
-        // A formula whose cell has `cm` is a dynamic array: it spills when calculated.
-        if (!parts.cm) formula.array = range;
+    if (kind != "array") {
+        return pass.rows.formulas.get(text, [&] { return FormulaRef(program_formula(fmla::from_file_tree(text), text)); });
     }
+    Formula formula = program_formula(fmla::from_file_tree(text), text);
+    const orlith_core::addr::CellRef self{row, col};
+    orlith_core::addr::RangeRef range{self, self};
+    if (const auto ref = f.attr("ref")) {
+        if (const auto parsed = orlith_core::addr::RangeRef::parse(*ref)) range = *parsed;
+    }
+    if (range.start != range.end) pass.rows.arrays.add(range);
+    // A formula whose cell has `cm` is a dynamic array: it spills when calculated.
+    if (!parts.cm) formula.array = range;
     return FormulaRef(std::move(formula));
 }
 

@@ -48,13 +48,17 @@ FormulaRef SheetState::formula_at(std::uint32_t row, std::uint32_t col, const Pa
     orlith_formula::printer::write_expr(text, *tree);
     // One shared body can stand behind millions of cells: its text counts for each.
     must(budget.text(text.size()));
-    Formula formula = Formula::make(text);
-    if (!formula.cached_expr) {
-        note("syntax Plenara Zarara can't parse yet");
-        return {};
-    }
-    if (array && (array->start.row != array->end.row || array->start.col != array->end.col)) formula.array = array;
-    return FormulaRef(std::move(formula));
+    const bool spans = array && (array->start.row != array->end.row || array->start.col != array->end.col);
+    const auto make = [&] {
+        Formula formula = Formula::make(text);
+        if (!formula.cached_expr) {
+            note("syntax Plenara Zarara can't parse yet");
+            return FormulaRef();
+        }
+        if (spans) formula.array = array;
+        return FormulaRef(std::move(formula));
+    };
+    return spans ? make() : formulas.get(text, make);
 }
 
 void SheetState::attach(std::uint32_t row, std::uint32_t col, const Parsed& block, formula::Context context,

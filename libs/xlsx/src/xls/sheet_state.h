@@ -12,6 +12,7 @@
 #include "orlith_core/addr.h"
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_model/sheet/workbook.h"
+#include "orlith_model/store/formula_share.h"
 #include "orlith_xlsx/read_report.h"
 #include "orlith_xlsx/xls/budget.h"
 #include "orlith_xlsx/xls/formula/decode.h"
@@ -70,6 +71,7 @@ public:
     std::optional<orlith_core::addr::CellRef> last_formula;
     std::vector<Pending> references;
     std::unordered_map<std::uint64_t, Parsed> shared;
+    orlith_model::cell::FormulaShare formulas;  // equal texts, decoded cell by cell
     std::unordered_map<std::uint64_t, std::pair<orlith_core::addr::RangeRef, Parsed>> arrays;
     unsigned depth = 1;
 };
