@@ -127,8 +127,6 @@ int application(sd_bus_message* call, void* userdata, sd_bus_error*) {
     return reply_reference(call, {session_of(userdata).unique_name, std::string(ROOT_PATH)});
 }
 
-int localized_role_name(sd_bus_message* call, void* userdata, sd_bus_error* error) { return role_text(call, userdata, error); }
-
 const sd_bus_vtable ACCESSIBLE[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Name", "s", property_string, 0, 0),
@@ -143,7 +141,7 @@ const sd_bus_vtable ACCESSIBLE[] = {
     SD_BUS_METHOD("GetRelationSet", "", "a(ua(so))", no_relations, 0),
     SD_BUS_METHOD("GetRole", "", "u", role, 0),
     SD_BUS_METHOD("GetRoleName", "", "s", role_text, 0),
-    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", localized_role_name, 0),
+    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", role_text, 0),
     SD_BUS_METHOD("GetState", "", "au", state, 0),
     SD_BUS_METHOD("GetAttributes", "", "a{ss}", no_attributes, 0),
     SD_BUS_METHOD("GetApplication", "", "(so)", application, 0),

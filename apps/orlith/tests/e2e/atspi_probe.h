@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +23,10 @@ namespace orlith_e2e {
 class AtspiProbe {
 public:
     AtspiProbe() {
+        // The accessibility bus's socket lives under the runtime directory: one of its own per probe.
+        char runtime[] = "/tmp/orlith-atspi-XXXXXX";
+        if (mkdtemp(runtime) == nullptr) return;
+        runtime_ = runtime;
         int to_child[2], from_child[2];
         if (pipe2(to_child, O_CLOEXEC) != 0) return;
         if (pipe2(from_child, O_CLOEXEC) != 0) {
@@ -32,6 +38,7 @@ public:
         if (pid_ == 0) {
             dup2(to_child[0], STDIN_FILENO);
             dup2(from_child[1], STDOUT_FILENO);
+            setenv("XDG_RUNTIME_DIR", runtime, 1);
             const char* argv[] = {"dbus-run-session", "--", "/usr/bin/python3", ORLITH_ATSPI_PROBE, nullptr};
             execvp(argv[0], const_cast<char* const*>(argv));
             _exit(127);
@@ -54,13 +61,19 @@ public:
     ~AtspiProbe() {
         if (in_ >= 0) close(in_);
         if (out_ >= 0) close(out_);
-        if (pid_ <= 0) return;
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (pid_ > 0) {
+            bool ended = false;
+            for (int i = 0; i < 100 && !ended; ++i) {
+                ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!ended) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        std::error_code ignored;
+        if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
     }
     AtspiProbe(const AtspiProbe&) = delete;
     AtspiProbe& operator=(const AtspiProbe&) = delete;
@@ -96,6 +109,7 @@ private:
         }
     }
 
+    std::filesystem::path runtime_;
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
     std::string buffer_, skip_, bus_;
