@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,13 +83,13 @@ struct Node {
     Role role = Role::Panel;
     std::uint32_t states = 0;
     std::uint8_t actions = 0;
-    std::string name;
-    std::string description;
-    std::string text;  // an Entry's or TableCell's text
-    std::optional<Range> range;
-    Bounds bounds;
+    std::string name{};
+    std::string description{};
+    std::string text{};  // an Entry's or TableCell's text
+    std::optional<Range> range{};
+    Bounds bounds{};
     std::int32_t parent = -1;           // index in the snapshot; -1 for the root
-    std::vector<std::uint32_t> children;  // indexes, in drawing order
+    std::vector<std::uint32_t> children{};  // indexes, in drawing order
 
     bool operator==(const Node&) const = default;
 };
@@ -111,6 +112,8 @@ public:
     NodeId open(Node node, std::string_view key);
     void close();
     void set_focus(NodeId id);
+    // The node added last, for a caller to refine what a widget reported; null when none.
+    Node* last();
     // The finished tree; the builder is empty afterwards.
     std::shared_ptr<const Snapshot> end_frame();
 
@@ -120,6 +123,7 @@ private:
 };
 
 struct Change {
+    // NameChanged covers the description too; FocusChanged carries the new focus (0: none).
     enum Kind : std::uint8_t { Added, Removed, ChildrenChanged, NameChanged, StatesChanged, TextChanged, RangeChanged, FocusChanged };
     Kind kind;
     NodeId id;
@@ -151,7 +155,7 @@ private:
     std::shared_ptr<const Snapshot> latest_;
     std::vector<std::pair<NodeId, Action>> actions_;
     std::function<void()> wake_;
-    bool active_ = false;
+    std::atomic<bool> active_{false};
 };
 
 }  // namespace orlith_ui::a11y
