@@ -99,7 +99,9 @@ def answer(request):
         while application() is None and time.monotonic() < end:
             time.sleep(0.2)
         app = application()
-        return {"found": app is not None, "role": app.getRoleName() if app else ""}
+        if app is None:
+            return {"found": False}
+        return {"found": True, "role": app.getRoleName(), "children": app.childCount}
     node = find(request)
     if node is None:
         return {"found": False}
