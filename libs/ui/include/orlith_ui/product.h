@@ -6,6 +6,7 @@
 // nothing links to an empty address.
 namespace orlith_ui::product {
 
+inline constexpr std::string_view NAME = "Plenara Zarara";
 inline constexpr std::string_view SITE = "";
 inline constexpr std::string_view SUPPORT = "";
 

@@ -157,6 +157,8 @@ struct SheetApp {
     void raw_input_hook(gui::Context& ctx, gui::FrameInput& input);
     void logic(gui::Context& ctx);
     void ui(gui::Context& ctx);
+    // The window and its dialogs, under the accessibility tree's window node.
+    void draw_window(gui::Context& ctx);
     void run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions);
 
     // Command routes: the result; the result and the clipboard after copy or cut;

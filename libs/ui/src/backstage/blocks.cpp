@@ -69,7 +69,8 @@ const char* widget_label(const Canvas& c, std::string_view english) { return joi
 widgets::Response nav_item(Canvas& c, icons::Icon icon, std::string_view english, bool selected, gui::Rgba text,
                            gui::Rgba highlight) {
     const gui::Rect rect = detail::reserve({NAV_WIDTH, NAV_HEIGHT});
-    const widgets::Response response = detail::sense(rect, id_of("nav", english));
+    widgets::Response response = detail::sense(rect, id_of("nav", english));
+    detail::report(c.ctx, response, a11y::Role::PushButton, english, {}, selected ? a11y::Selected : 0u);
     if (selected) {
         c.painter.rect(rect, highlight);
         c.painter.rect({rect.min, {rect.min.x + 4, rect.max.y}}, text);
@@ -102,7 +103,8 @@ widgets::Response action_row(Canvas& c, icons::Icon icon, std::string_view engli
                              std::string_view english_description) {
     const float width = std::min(c.width, MAX_WIDTH);
     const gui::Rect rect = detail::reserve({std::max(width, 0.0f), ROW_HEIGHT});
-    const widgets::Response response = detail::sense(rect, id_of("row", english_title));
+    widgets::Response response = detail::sense(rect, id_of("row", english_title));
+    detail::report(c.ctx, response, a11y::Role::PushButton, english_title, {});
     if (response.hovered) c.painter.rect(rect, c.tokens.hover, std::nullopt, 1, detail::rounded(4));
     const float centre_y = (rect.min.y + rect.max.y) / 2;
     icons::paint(c.painter, detail::square({rect.min.x + 24, centre_y}, 24), icon, c.tokens.text);
@@ -114,7 +116,8 @@ widgets::Response action_row(Canvas& c, icons::Icon icon, std::string_view engli
 
 widgets::Response square_button(Canvas& c, icons::Icon icon, std::string_view english) {
     const gui::Rect rect = detail::reserve({SQUARE_WIDTH, SQUARE_HEIGHT});
-    const widgets::Response response = detail::sense(rect, id_of("square", english));
+    widgets::Response response = detail::sense(rect, id_of("square", english));
+    detail::report(c.ctx, response, a11y::Role::PushButton, english, {});
     const auto& t = c.tokens;
     c.painter.rect(rect, response.hovered ? t.hover : t.surface, response.hovered ? t.accent : t.border, 1,
                    detail::rounded(6));
@@ -134,7 +137,8 @@ widgets::Response square_button(Canvas& c, icons::Icon icon, std::string_view en
 widgets::Response tile(Canvas& c, std::string_view english_caption, bool translate,
                        std::optional<std::uint32_t> seed) {
     const gui::Rect rect = detail::reserve({TILE_WIDTH, TILE_HEIGHT});
-    const widgets::Response response = detail::sense(rect, id_of("tile", english_caption));
+    widgets::Response response = detail::sense(rect, id_of("tile", english_caption));
+    detail::report(c.ctx, response, a11y::Role::PushButton, english_caption, {});
     const auto& t = c.tokens;
     const gui::Rect preview{rect.min, {rect.max.x, rect.min.y + PREVIEW_HEIGHT}};
     c.painter.rect(preview, t.cell_bg, std::nullopt, 1, detail::rounded(4));

@@ -6,6 +6,8 @@
 
 #include "backstage/blocks.h"
 #include "backstage/pages.h"
+#include "orlith_ui/a11y/report.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/backstage/rules.h"
 #include "orlith_ui/editor/focus_ids.h"
@@ -189,6 +191,8 @@ void show(SheetApp& app, gui::Context& ctx) {
     Backstage state = std::move(*app.backstage);
     app.backstage.reset();
     const bool had_text_focus = text_field_focused(ctx);
+    const a11y::Container view(ctx, {.role = a11y::Role::Panel, .name = ctx.a11y ? std::string(i18n::current().tr("File")) : std::string()},
+                               "file view");
     const theme::Tokens tokens = theme::Tokens::get(ctx);
     const i18n::Language language = app.state.language;
 

@@ -2,6 +2,7 @@
 
 #include "orlith_core/log.h"
 #include "orlith_engine/cmd/table.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/control/poll.h"
 #include "orlith_ui/dialogs/show.h"
@@ -12,6 +13,7 @@
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/panes/panes.h"
 #include "orlith_ui/pivot_pane/pivot_pane.h"
+#include "orlith_ui/product.h"
 #include "orlith_ui/ribbon/formulas.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -162,6 +164,22 @@ void SheetApp::ui(gui::Context& ctx) {
         return;
     }
     double t0 = now_ms();
+    a11y::begin_frame(ctx, product::NAME);
+    draw_window(ctx);
+    a11y::end_frame(ctx);
+
+    double t1 = now_ms();
+    draw_time_ms = t1 - t0;
+    if (last_drawn_ms > 0 && t1 - last_drawn_ms > 0) fps = 0.9 * fps + 100 / (t1 - last_drawn_ms);
+    last_drawn_ms = t1;
+    autosave(*this, t1);
+    window_title(*this, ctx);
+}
+
+void SheetApp::draw_window(gui::Context& ctx) {
+    const auto* doc = ctx.a11y ? session.active_doc() : nullptr;
+    const a11y::Container window_node(
+        ctx, {.role = a11y::Role::Window, .name = doc != nullptr ? doc->display_title() : ""}, "window");
     text_box::before_ui(*this, ctx);
     i18n::set_current(state.language);
 
@@ -193,13 +211,6 @@ void SheetApp::ui(gui::Context& ctx) {
     widgets::toast(toast, grid_rect, ctx, now_ms);
     control::issue_screenshots(*this, ctx);
     control::collect_screenshots(*this, ctx);
-
-    double t1 = now_ms();
-    draw_time_ms = t1 - t0;
-    if (last_drawn_ms > 0 && t1 - last_drawn_ms > 0) fps = 0.9 * fps + 100 / (t1 - last_drawn_ms);
-    last_drawn_ms = t1;
-    autosave(*this, t1);
-    window_title(*this, ctx);
 }
 
 }  // namespace orlith_ui

@@ -139,6 +139,7 @@ void code_column(const Page& page, std::string& code) {
     options.color = theme::Tokens::get(page.ui.ctx).text;
     options.width = std::min(CODE_FIELD_WIDTH, ImGui::GetContentRegionAvail().x - 6);
     options.single_line = true;
+    options.label = i18n::current().tr("Type (custom format code):");
     constexpr std::string_view id = "dialog/formatCells/code";
     framed_text_field(page.ui, id, code, options);
     note_item(page.items, "text", "Type (custom format code):", page.ui.ctx.has_focus(id));

@@ -4,6 +4,7 @@
 
 #include "dialogs/text_box.h"
 #include "item_record.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui::dialogs {
@@ -18,6 +19,7 @@ widgets::TextFieldResponse framed_box(gui::Surface ui, std::string_view id, std:
     options.masked = look.masked;
     options.rows = look.rows;
     options.hint = look.hint;
+    options.label = i18n::current().tr(label);
     const bool focused = ui.ctx.has_focus(id);
     const widgets::TextFieldResponse field = framed_text_field(ui, id, text, options);
     note_item(items, role, label, focused);

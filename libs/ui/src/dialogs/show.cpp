@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/item_nodes.h"
+#include "orlith_ui/a11y/report.h"
 #include "bodies.h"
 #include "dialogs/text_box.h"
 #include "orlith_ui/dialogs/show.h"
@@ -154,10 +156,17 @@ void show(SheetApp& app, gui::Context& ctx) {
     // Format Cells changes height with its page.
     const ImGuiWindowFlags window_flags =
         WINDOW_FLAGS | (dialog.kind == "formatCells" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
+    const a11y::Container node(ctx,
+                               {.role = a11y::Role::Dialog,
+                                .states = a11y::Modal,
+                                .name = ctx.a11y ? std::string(i18n::current().tr(dialog.title)) : std::string(),
+                                .bounds = a11y::bounds(ctx, dialog.window.value_or(gui::Rect{}))},
+                               "dialog:" + dialog.kind);
     if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) {
         std::optional<FirstFieldFocus> first;
         if (!dialog.keyboard_given) first.emplace(ctx, dialog.kind);
         contents(app, ctx, dialog, flags, keys.enter);
+        report_items(ctx, dialog.items, SELF_REPORTED);
         dialog.keyboard_given = true;
     }
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();

@@ -1,3 +1,4 @@
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/formula_bar/editor_widget.h"
 
 #include <imgui.h>
@@ -202,6 +203,9 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     options.wrap = expanded;
     const std::vector<widgets::ColorRun> runs = reference_runs(edit);
     options.runs = runs;
+    // The cell editor is named by its cell, as the grid's active cell is.
+    const std::string cell_name = ctx.a11y && in_cell ? app.name_box_text() : std::string();
+    options.label = in_cell ? std::string_view(cell_name) : i18n::current().tr("Formula Bar");
     const widgets::TextFieldResponse field = widgets::text_field(ui, id, edit.text, options);
     if (!placed && (field.pressed || field.gained_focus)) {
         edit.in_formula_bar = !in_cell;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orlith_core/utf8.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/editor/probes.h"
 #include "orlith_ui/formula_bar/editor_widget.h"
@@ -86,6 +87,7 @@ void name_box(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tokens&
     options.min_height = 18;
     options.single_line = true;
     options.select_on_focus = true;
+    options.label = i18n::current().tr("Name Box");
     place({at.x + 6, at.y + 3});
     const widgets::TextFieldResponse field = widgets::text_field(ui, NAME_BOX_ID, text, options);
     if (field.gained_focus && !app.name_box_edit) app.name_box_edit = app.name_box_text();
@@ -150,13 +152,18 @@ void formula_box(SheetApp& app, gui::Surface ui, gui::Rect box, const theme::Tok
     }
     const auto* doc = app.session.active_doc();
     const auto sheet = doc ? doc->wb->active_sheet_index() : std::nullopt;
-    if (sheet) {
-        ui.painter.text(gui::shape::Text{content.min,
-                                         shown_text(*doc->wb, *sheet, doc->sel.active, interface_locale(app)), bar_font(),
-                                         tokens.text});
-    }
+    std::string shown = sheet ? shown_text(*doc->wb, *sheet, doc->sel.active, interface_locale(app)) : std::string();
+    const bool activated = ui.ctx.a11y && a11y::report(ui.ctx,
+                                                       {.role = a11y::Role::Entry,
+                                                        .states = a11y::Focusable | a11y::Editable,
+                                                        .actions = a11y::Click,
+                                                        .name = std::string(i18n::current().tr("Formula Bar")),
+                                                        .text = shown,
+                                                        .bounds = a11y::bounds(ui.ctx, box)},
+                                                       editor::FORMULA_BAR_ID);
+    if (sheet) ui.painter.text(gui::shape::Text{content.min, std::move(shown), bar_font(), tokens.text});
     // Taken at the press, so that keys sent right after the click reach the editor.
-    if (take_press(ui.ctx.input, content)) app.begin_edit(std::nullopt, true);
+    if (take_press(ui.ctx.input, content) || activated) app.begin_edit(std::nullopt, true);
 }
 
 }  // namespace
@@ -171,6 +178,7 @@ void show(SheetApp& app, gui::Context& ctx) {
     gui::Painter painter(bar);
     painter.rect(bar, tokens.bg);
     const gui::Surface ui{ctx, painter};
+    const a11y::Container toolbar(ctx, {.role = a11y::Role::ToolBar, .bounds = a11y::bounds(ctx, bar)}, "formula bar");
 
     const float top = bar.min.y + MARGIN_Y;
     float x = bar.min.x + MARGIN_X;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -20,6 +21,17 @@ constexpr float RADIUS = 4;
 constexpr std::uint32_t MARGIN_LINES = 10;
 constexpr std::uint32_t MIN_ROWS = 100;
 constexpr std::uint32_t MIN_COLS = 26;
+
+// The bar as a screen reader sees it: its position in points of the sheet.
+void report_bar(gui::Context& ctx, std::string_view name, gui::Rect track, float value, float maximum) {
+    if (!ctx.a11y) return;
+    a11y::report(ctx,
+                 {.role = a11y::Role::ScrollBar,
+                  .name = std::string(name),
+                  .range = a11y::Range{value, 0, maximum},
+                  .bounds = a11y::bounds(ctx, track)},
+                 name);
+}
 
 // The last line a bar's range reaches: ten past the used part, at least `least`.
 std::uint32_t extent_line(std::optional<std::uint32_t> last_used, std::uint32_t least, std::uint32_t count) {
@@ -61,6 +73,7 @@ void vertical_scrollbar(SheetApp& app, gui::Context& ctx, gui::Painter& painter,
 
     const gui::Response response = gui::Response::sense(ctx, "grid.vscroll", track);
     max = held_range(ctx, "grid.vscroll.extent", response, max);
+    report_bar(ctx, "Vertical", track, y, max);
     const float length = thumb_length(h, v, max);
     const float free = h - length;
     const float d = max > 0 ? std::clamp(y / max, 0.0f, 1.0f) * free : 0;
@@ -101,6 +114,7 @@ void horizontal_scrollbar(SheetApp& app, gui::Context& ctx, gui::Painter& painte
 
     const gui::Response response = gui::Response::sense(ctx, "grid.hscroll", rect);
     range = held_range(ctx, "grid.hscroll.extent", response, range);
+    report_bar(ctx, "Horizontal", rect, x, range);
     const float track = rect.width();
     const float thumb = thumb_length(track, page, range);
     const float travel = track - thumb;

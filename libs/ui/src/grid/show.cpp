@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <span>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/editor/probes.h"
+#include "orlith_ui/grid/active_cell_node.h"
 #include "orlith_ui/grid/coalesce_undo.h"
 #include "orlith_ui/grid/editor_box.h"
 #include "orlith_ui/grid/geo.h"
@@ -360,6 +362,10 @@ void frame(SheetApp& app, gui::Context& ctx, gui::Rect region, gui::Painter& pai
     show_menus(app, ctx, geo, before);
     painter.set_clip(region);
     const float strip_left = rtl ? region.min.x : region.max.x - strip;
+    const a11y::Container table(
+        ctx, {.role = a11y::Role::Table, .name = ctx.a11y ? sheet.name : std::string(), .bounds = a11y::bounds(ctx, region)},
+        "grid");
+    report_active_cell(app, ctx, geo, sheet);
     vertical_scrollbar(app, ctx, painter, strip_left, strip_left + strip, geo, sheet, limits.y, tokens);
     copy_marquee(app, ctx);
 }

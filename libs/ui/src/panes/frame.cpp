@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "dialogs/item_nodes.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/panel.h"
 #include "orlith_ui/gui/rgba.h"
@@ -95,9 +97,14 @@ void show(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
     gui::Painter painter(strip);
+    const a11y::Container node(
+        ctx, {.role = a11y::Role::Panel, .name = std::string(pane_title(pane)), .bounds = a11y::bounds(ctx, strip)},
+        "task pane");
     const bool closing = header(app, ctx, painter, pane);
     ImGui::Separator();
     content(app, ctx, pane);
+    // The panes' own widgets are the toolkit's; what they drew is reported from their notes.
+    dialogs::report_items(ctx, app.pane_items, {});
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
     ImGui::EndChild();
     if (closing) close(app, pane);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -60,7 +61,17 @@ void tab(SheetApp& app, gui::Surface ui, std::string_view name, bool contextual,
     x = rect.max.x + STRIP_GAP;
     log_control(name, rect);
 
-    const gui::Response response = gui::Response::sense(ui.ctx, "ribbon.tab:" + std::string(name), rect);
+    gui::Response response = gui::Response::sense(ui.ctx, "ribbon.tab:" + std::string(name), rect);
+    // Activation selects the tab; it never collapses the ribbon as a second click does.
+    if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                    {.role = a11y::Role::PageTab,
+                                     .states = a11y::Selectable | (active ? a11y::Selected : 0u),
+                                     .actions = a11y::Click,
+                                     .name = label,
+                                     .bounds = a11y::bounds(ui.ctx, rect)},
+                                    name) &&
+        !active)
+        response.clicked = gui::PointerButton::Primary;
     if (response.hovered && !active)
         ui.painter.rect(inset(rect, 2, 4, 2, 4), tokens.hover, std::nullopt, 1, {5, 5, 5, 5});
     const gui::FontId& font = active ? ACTIVE_TAB_FONT : TAB_FONT;
@@ -95,6 +106,7 @@ void tab(SheetApp& app, gui::Surface ui, std::string_view name, bool contextual,
 void tab_strip(SheetApp& app, gui::Surface ui, gui::Rect strip, bool collapsed_at_start) {
     ImGui::SetCursorScreenPos(ImVec2(strip.min.x + 8, strip.min.y + (strip.height() - TAB_HEIGHT) / 2));
     file_menu(app, ui);
+    const a11y::Container list(ui.ctx, {.role = a11y::Role::PageTabList, .bounds = a11y::bounds(ui.ctx, strip)}, "tabs");
     float x = ImGui::GetItemRectMax().x + STRIP_GAP;
     const float top = ImGui::GetItemRectMin().y;
     const std::vector<std::string_view> contextual = contextual_tabs(app);
@@ -109,6 +121,10 @@ void body(SheetApp& app, gui::Context& ctx, gui::Painter& panel, gui::Rect frame
     panel.rect(inset(frame, 0.5f, 0.5f, 0.5f, 0.5f), std::nullopt, tokens.border, 1, round);
 
     const gui::Rect area = inset(frame, BODY_INSET_X, BODY_INSET_Y, BODY_INSET_X, BODY_INSET_Y);
+    const a11y::Container tab_panel(
+        ctx, {.role = a11y::Role::Panel, .name = std::string(i18n::current().tr(app.state.ribbon_tab)),
+              .bounds = a11y::bounds(ctx, frame)},
+        "panel");
     ImGui::SetCursorScreenPos(ImVec2(area.min.x, area.min.y));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
     ImGui::BeginChild("body", ImVec2(area.width(), area.height()), false,
@@ -142,10 +158,17 @@ void file_menu(SheetApp& app, gui::Surface ui) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     const std::string label(i18n::current().tr("File"));
     const gui::Vec2 size = gui::TextLayout(TAB_FONT).size(label, 0);
-    const bool clicked = ImGui::InvisibleButton("ribbon.file", ImVec2(std::max(FILE_MIN_WIDTH, size.x + FILE_PADDING),
-                                                                      TAB_HEIGHT));
+    bool clicked = ImGui::InvisibleButton("ribbon.file", ImVec2(std::max(FILE_MIN_WIDTH, size.x + FILE_PADDING),
+                                                                TAB_HEIGHT));
     const gui::Rect rect{{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
                          {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
+    if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                    {.role = a11y::Role::PushButton,
+                                     .actions = a11y::Click,
+                                     .name = label,
+                                     .bounds = a11y::bounds(ui.ctx, rect)},
+                                    "File"))
+        clicked = true;
     log_control("File", rect);
     if (ImGui::IsItemHovered()) ui.painter.rect(inset(rect, 0, 2, 0, 2), tokens.hover, std::nullopt, 1, {5, 5, 5, 5});
     ui.painter.text({.pos = {(rect.min.x + rect.max.x - size.x) / 2, (rect.min.y + rect.max.y - size.y) / 2},
@@ -169,6 +192,8 @@ void show(SheetApp& app, gui::Context& ctx) {
     const gui::Rect panel{{at.x, at.y}, {at.x + extent.x, at.y + extent.y}};
     gui::Painter painter(panel);
     painter.rect(panel, theme::Tokens::get(ctx).bg);
+    const a11y::Container ribbon(ctx, {.role = a11y::Role::Panel, .name = "Ribbon", .bounds = a11y::bounds(ctx, panel)},
+                                 "ribbon");
 
     const gui::Rect content = inset(panel, MARGIN_X, 0, MARGIN_X, MARGIN_BOTTOM);
     const gui::Rect strip{content.min, {content.max.x, content.min.y + STRIP_HEIGHT}};

@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include <utility>
+
+#include "orlith_ui/a11y/report.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -19,24 +23,27 @@ orlith_model::style::Style effective_style(const SheetApp& app) {
 void home(SheetApp& app, gui::Surface ui) {
     // One copy per frame, which every control reads.
     const orlith_model::style::Style style = effective_style(app);
-    clipboard_group(app, ui);
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-    font_group(app, ui, style);
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-    alignment_group(app, ui, style);
-    ImGui::SameLine();
-    sep(ui);
-    ImGui::SameLine();
-    number_group(app, ui, style);
-    for (void (*group)(SheetApp&, gui::Surface) : {styles_group, cells_group, editing_group}) {
-        ImGui::SameLine();
-        sep(ui);
-        ImGui::SameLine();
-        group(app, ui);
+    const struct {
+        std::string_view name;
+        void (*draw)(SheetApp&, gui::Surface, const orlith_model::style::Style&);
+    } groups[] = {
+        {"Clipboard", [](SheetApp& a, gui::Surface u, const auto&) { clipboard_group(a, u); }},
+        {"Font", font_group},
+        {"Alignment", alignment_group},
+        {"Number", number_group},
+        {"Styles", [](SheetApp& a, gui::Surface u, const auto&) { styles_group(a, u); }},
+        {"Cells", [](SheetApp& a, gui::Surface u, const auto&) { cells_group(a, u); }},
+        {"Editing", [](SheetApp& a, gui::Surface u, const auto&) { editing_group(a, u); }},
+    };
+    bool first = true;
+    for (const auto& group : groups) {
+        if (!std::exchange(first, false)) {
+            ImGui::SameLine();
+            sep(ui);
+            ImGui::SameLine();
+        }
+        const a11y::Container node(ui.ctx, {.role = a11y::Role::Grouping, .name = std::string(i18n::current().tr(group.name))}, group.name);
+        group.draw(app, ui, style);
     }
 }
 

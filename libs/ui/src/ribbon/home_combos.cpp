@@ -8,6 +8,7 @@
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/display.h"
 #include "orlith_numfmt/format_value.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/combo.h"
@@ -34,7 +35,8 @@ constexpr std::string_view PRESETS[] = {"General",    "Number",  "Currency", "Ac
 constexpr std::size_t NAME_FIELD = 12;
 
 // A box the combo opens from: a plain button showing `text`.
-widgets::Response box_button(gui::Surface ui, std::string_view id, std::string_view text, float width) {
+widgets::Response box_button(gui::Surface ui, std::string_view id, std::string_view name, std::string_view text,
+                             float width) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     widgets::Response r;
     r.clicked = ImGui::InvisibleButton(std::string(id).c_str(), ImVec2(width, 24));
@@ -42,6 +44,15 @@ widgets::Response box_button(gui::Surface ui, std::string_view id, std::string_v
     r.held = ImGui::IsItemActive();
     r.rect = {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
               {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
+    if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                    {.role = a11y::Role::ComboBox,
+                                     .states = a11y::Expandable,
+                                     .actions = a11y::Click,
+                                     .name = std::string(i18n::current().tr(name)),
+                                     .text = std::string(text),
+                                     .bounds = a11y::bounds(ui.ctx, r.rect)},
+                                    id))
+        r.clicked = true;
     ui.painter.rect(r.rect, r.hovered ? tokens.hover : tokens.field_bg, tokens.field_border, 1, {4, 4, 4, 4});
     const gui::FontId font{"ui", 12.5f};
     const float height = gui::TextLayout(font).size(text, 0).y;
@@ -102,7 +113,7 @@ std::vector<ComboItem> number_items(const SheetApp& app) {
 
 void font_combo(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style) {
     const std::string_view name = style.font.name.view();
-    const widgets::Response box = box_button(ui, "ribbon.font_box", name, 150);
+    const widgets::Response box = box_button(ui, "ribbon.font_box", "Font", name, 150);
     log_control("Font", box.rect);
     control_keytip(app, ui.ctx, "home.fontName", box.rect);
     const bool open = claims_focus(app, "home.fontName");
@@ -114,7 +125,7 @@ void font_combo(SheetApp& app, gui::Surface ui, const orlith_model::style::Style
 
 void size_combo(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style) {
     const std::string text = size_text(style.font.size);
-    const widgets::Response box = box_button(ui, "ribbon.size_box", text, 52);
+    const widgets::Response box = box_button(ui, "ribbon.size_box", "Font Size", text, 52);
     log_control("Font Size", box.rect);
     control_keytip(app, ui.ctx, "home.fontSize", box.rect);
     const bool open = claims_focus(app, "home.fontSize");
@@ -131,7 +142,7 @@ void size_combo(SheetApp& app, gui::Surface ui, const orlith_model::style::Style
 void number_combo(SheetApp& app, gui::Surface ui, const orlith_model::style::Style& style) {
     const auto kind = orlith_engine::display::parsed(style.num_fmt.code()).kind();
     const std::string_view category = orlith_numfmt::name(kind);
-    const widgets::Response box = box_button(ui, "ribbon.number_box", i18n::current().tr(category), 150);
+    const widgets::Response box = box_button(ui, "ribbon.number_box", "Number Format", i18n::current().tr(category), 150);
     log_control("Number Format", box.rect);
     control_keytip(app, ui.ctx, "home.numberFormat", box.rect);
     const bool open = claims_focus(app, "home.numberFormat");

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "orlith_model/style/color.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/border_preview/preset_button.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/combo.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/home.h"
@@ -76,7 +78,14 @@ void underline(SheetApp& app, gui::Surface ui) {
 }
 
 void borders(SheetApp& app, gui::Surface ui) {
-    const auto [main, arrow] = split(ui, Icon::Borders, std::nullopt, "Borders", "Borders");
+    auto [main, arrow] = split(ui, Icon::Borders, std::nullopt, "Borders", "Borders");
+    if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                    {.role = a11y::Role::PushButton,
+                                     .actions = a11y::Click,
+                                     .name = std::string(i18n::current().tr("Border presets")),
+                                     .bounds = a11y::bounds(ui.ctx, arrow.rect)},
+                                    "Border presets"))
+        arrow.clicked = true;
     control_keytip(app, ui.ctx, "home.borders", arrow.rect);
     std::string& remembered = app.grid.border_preset;
     if (main) app.run_or_alert("home.borders", {{"preset", remembered}});

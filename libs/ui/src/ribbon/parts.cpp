@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/keytips/keytip_table.h"
@@ -114,9 +115,16 @@ void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items)
         const std::string label(language.tr(item.label));
         const float width = std::max(MENU_ENTRY_WIDTH, ImGui::CalcTextSize(label.c_str()).x);
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(label.c_str(), false, 0, ImVec2(width, MENU_ENTRY_HEIGHT));
+        bool clicked = ImGui::Selectable(label.c_str(), false, 0, ImVec2(width, MENU_ENTRY_HEIGHT));
         ImGui::PopID();
         const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                        {.role = a11y::Role::MenuItem,
+                                         .actions = a11y::Click,
+                                         .name = label,
+                                         .bounds = a11y::bounds(ui.ctx, {{min.x, min.y}, {max.x, max.y}})},
+                                        item.label))
+            clicked = true;
         log_control(item.label, {{min.x, min.y}, {max.x, max.y}});
         for (std::string_view sequence : keytips::keytip_table::sequences_for(item.id)) {
             if (sequence.size() != typed.size() + 1 || !sequence.starts_with(typed)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/control_log.h"
@@ -59,6 +60,7 @@ widgets::Response icon_at(gui::Surface ui, float x, float centre_y, Icon icon, g
     ImGui::SetCursorScreenPos(ImVec2(x, centre_y - size.y / 2));
     const widgets::Response r = widgets::icon_button(ui, icon, color, tooltip, size);
     log_control(tooltip, r.rect, enabled);
+    if (!enabled) a11y::restate(ui.ctx, a11y::Role::PushButton, a11y::Disabled);
     return r;
 }
 
@@ -190,6 +192,8 @@ void right_group(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     x -= RIGHT_ICON_WIDTH;
     const widgets::Response dark =
         icon_at(ui, x, centre_y, Icon::DarkMode, tokens.text_muted, "Dark Mode", {RIGHT_ICON_WIDTH, 26});
+    a11y::restate(ui.ctx, a11y::Role::ToggleButton,
+                  a11y::Checkable | (ui.ctx.active_theme() == gui::Theme::Dark ? a11y::Checked : 0u));
     if (dark.clicked) app.run_or_alert("view.darkMode", json::object());
     if (dark.secondary_clicked) widgets::open_popup_menu(THEME_MENU, dark.rect);
     in_popup(THEME_MENU, ui.ctx, [&](gui::Surface menu) { theme_choices(app, menu); });
@@ -219,6 +223,8 @@ void drag_area(gui::Context& ctx, gui::Rect bar) {
 void title_bar_row(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     ui.painter.rect(bar, tokens.bg);
+    const a11y::Container node(ui.ctx, {.role = a11y::Role::Panel, .name = "Title Bar", .bounds = a11y::bounds(ui.ctx, bar)},
+                               "title bar");
     quick_access(app, ui, bar);
     right_group(app, ui, bar);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/gui/panel.h"
 #include "orlith_ui/gui/response.h"
@@ -152,6 +153,7 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
 
     const gui::Rect old_clip = ui.painter.clip();
     ui.painter.set_clip(area);
+    const a11y::Container list(ui.ctx, {.role = a11y::Role::PageTabList, .bounds = a11y::bounds(ui.ctx, area)}, "sheets");
     float left = area.min.x - offset;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TabEntry& tab = entries[i];
@@ -159,8 +161,16 @@ void tab_area(SheetApp& app, gui::Surface ui, const theme::Tokens& tokens, gui::
         left = r.max.x;
         const gui::Rect sensed{{std::max(r.min.x, area.min.x), r.min.y}, {std::min(r.max.x, area.max.x), r.max.y}};
         if (sensed.width() <= 0) continue;
-        const auto response = gui::Response::sense(ui.ctx, "sheet_tab/" + std::to_string(tab.index), sensed);
+        auto response = gui::Response::sense(ui.ctx, "sheet_tab/" + std::to_string(tab.index), sensed);
         log_tab_item(app, "tab", tab.name, sensed);
+        if (ui.ctx.a11y && a11y::report(ui.ctx,
+                                        {.role = a11y::Role::PageTab,
+                                         .states = a11y::Selectable | (tab.active ? a11y::Selected : 0u),
+                                         .actions = a11y::Click,
+                                         .name = tab.name,
+                                         .bounds = a11y::bounds(ui.ctx, sensed)},
+                                        tab.name))
+            response.clicked = gui::PointerButton::Primary;
         paint_tab(ui.painter, tokens, tab, r, text_widths[i], response.hovered);
         const bool renaming = app.tab_rename == tab.index;
         if (renaming) {
@@ -256,6 +266,8 @@ void sheet_tabs(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     const theme::Tokens tokens = theme::Tokens::get(ctx);
     gui::Painter painter(strip);
     painter.rect(strip, tokens.bg_alt);
+    const a11y::Container node(ctx, {.role = a11y::Role::Panel, .name = "Sheet tabs", .bounds = a11y::bounds(ctx, strip)},
+                               "sheet tabs");
     painter.line(strip.min, {strip.max.x, strip.min.y}, tokens.border);
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));

@@ -9,6 +9,8 @@
 
 #include "orlith_engine/mode.h"
 #include "orlith_engine/stats.h"
+#include "dialogs/item_nodes.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/grid/coalesce_undo.h"
 #include "orlith_ui/gui/panel.h"
 #include "orlith_ui/gui/response.h"
@@ -203,9 +205,13 @@ void status_bar(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     gui::Painter painter(bar);
     const float centre_y = (bar.min.y + bar.max.y) / 2;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+    const a11y::Container node(ctx, {.role = a11y::Role::StatusBar, .bounds = a11y::bounds(ctx, bar)}, "status bar");
     left_group(app, painter, tokens, bar.min.x + MARGIN, centre_y);
     right_group(app, ctx, painter, tokens, bar.max.x - MARGIN, centre_y);
     ImGui::PopStyleVar();
+    // Its buttons report themselves as they are drawn.
+    static constexpr std::string_view BUTTONS[] = {"button", "current"};
+    dialogs::report_items(ctx, app.status_items, BUTTONS);
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 

@@ -40,7 +40,7 @@ Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, s
     for (gui::Vec2 size : sizes) widest = std::max(widest, size.x);
 
     const gui::Rect rect = detail::reserve({std::max(widest + PADDING, MIN_WIDTH), BIG_BUTTON_HEIGHT});
-    const Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
+    Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
     detail::paint_background(ui, response, 5);
 
     const float centre_x = (rect.min.x + rect.max.x) / 2;
@@ -59,6 +59,7 @@ Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, s
         icons::paint(ui.painter, detail::square({right - 5, y + 1}, 10), icons::Icon::ChevronDown, tokens.text_muted);
     }
     detail::tooltip(ui.ctx, tooltip);
+    detail::report(ui.ctx, response, a11y::Role::PushButton, label, tooltip);
     return response;
 }
 

@@ -3,6 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <string>
+
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/shortcut_text.h"
@@ -35,6 +39,19 @@ std::uint32_t button_id(int icon, std::string_view tooltip) {
     const ImGuiID id = ImGui::GetID(tooltip.data(), tooltip.data() + tooltip.size());
     ImGui::PopID();
     return id;
+}
+
+void report(gui::Context& ctx, Response& response, a11y::Role role, std::string_view label, std::string_view tooltip,
+            std::uint32_t states) {
+    if (!ctx.a11y) return;
+    std::string name(label.empty() ? a11y::tooltip_name(translated(tooltip)) : translated(label));
+    std::ranges::replace(name, '\n', ' ');
+    a11y::Node node{.role = role,
+                    .states = states | (role == a11y::Role::ToggleButton ? a11y::Checkable : 0u),
+                    .actions = a11y::Click,
+                    .name = std::move(name),
+                    .bounds = a11y::bounds(ctx, response.rect)};
+    if (a11y::report(ctx, std::move(node), tooltip.empty() ? label : tooltip)) response.clicked = true;
 }
 
 void tooltip(gui::Context& ctx, std::string_view english) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "orlith_ui/a11y/tree.h"
 #include "orlith_ui/gui/surface.h"
 #include "orlith_ui/widgets/response.h"
 
@@ -20,6 +21,11 @@ Response sense(gui::Rect rect, std::uint32_t id);
 
 // The id of a button from its icon number and English tooltip, under the window's id stack.
 std::uint32_t button_id(int icon, std::string_view tooltip);
+
+// Reports the button to the accessibility tree, named by its label or else its
+// tooltip; an activation from the tree becomes a click.
+void report(gui::Context& ctx, Response& response, a11y::Role role, std::string_view label, std::string_view tooltip,
+            std::uint32_t states = 0);
 
 // Shows the translated tooltip, its shortcut hints in the platform's notation, while the
 // pointer rests on the last item.

@@ -20,7 +20,7 @@ Response small_button(gui::Surface ui, icons::Icon icon, std::string_view label,
     const std::string_view text = detail::translated(label);
     const gui::Vec2 text_size = text.empty() ? gui::Vec2{} : gui::TextLayout(FONT).size(text, 0);
     const gui::Rect rect = detail::reserve({small_button_width(label, arrow), 23});
-    const Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
+    Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
     detail::paint_background(ui, response, 4);
 
     const float centre_y = (rect.min.y + rect.max.y) / 2;
@@ -34,6 +34,7 @@ Response small_button(gui::Surface ui, icons::Icon icon, std::string_view label,
         icons::paint(ui.painter, detail::square({rect.max.x - 7, centre_y + 1}, 10), icons::Icon::ChevronDown,
                      tokens.text_muted);
     detail::tooltip(ui.ctx, tooltip);
+    detail::report(ui.ctx, response, a11y::Role::PushButton, label, tooltip);
     return response;
 }
 

@@ -19,8 +19,9 @@ SplitResponse split_button(gui::Surface ui, icons::Icon icon, std::optional<gui:
     const float divide = rect.min.x + MAIN_WIDTH;
 
     ImGui::PushID(tooltip.data(), tooltip.data() + tooltip.size());
-    const Response main = detail::sense({rect.min, {divide, rect.max.y}}, ImGui::GetID("main"));
+    Response main = detail::sense({rect.min, {divide, rect.max.y}}, ImGui::GetID("main"));
     detail::tooltip(ui.ctx, tooltip);
+    detail::report(ui.ctx, main, a11y::Role::PushButton, {}, tooltip);
     const Response arrow = detail::sense({{divide, rect.min.y}, rect.max}, ImGui::GetID("arrow"));
     ImGui::PopID();
 

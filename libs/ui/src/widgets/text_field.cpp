@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "field_text.h"
+#include "orlith_ui/a11y/report.h"
 #include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
@@ -380,6 +381,22 @@ float align_share(gui::TextAlign align) noexcept {
     return align == gui::TextAlign::Center ? 0.5f : align == gui::TextAlign::Right ? 1.0f : 0.0f;
 }
 
+// An activation from the accessibility tree gives the field the focus, as a press does.
+void report_field(gui::Context& ctx, std::string_view id, const std::string& text, const TextFieldOptions& options,
+                  gui::Rect rect) {
+    if (!ctx.a11y) return;
+    const bool focused = ctx.has_focus(id);
+    a11y::Node node{.role = a11y::Role::Entry,
+                    .states = a11y::Focusable | a11y::Editable | (focused ? a11y::Focused : 0u),
+                    .actions = a11y::Click,
+                    .name = std::string(options.label.empty() ? options.hint : options.label),
+                    .text = options.masked ? std::string() : text,
+                    .bounds = a11y::bounds(ctx, rect)};
+    const a11y::NodeId node_id = ctx.a11y->tree.add(std::move(node), id);
+    if (focused) a11y::focus(ctx, node_id);
+    if (a11y::asked(ctx, node_id)) ctx.request_focus(id);
+}
+
 }  // namespace
 
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
@@ -519,6 +536,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     response.rect = rect;
     s.lines = std::move(layout.lines);
     ImGui::Dummy({rect.width(), rect.height()});
+    report_field(ctx, id, text, options, rect);
     return response;
 }
 

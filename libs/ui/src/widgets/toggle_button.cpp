@@ -7,7 +7,7 @@ namespace orlith_ui::widgets {
 Response toggle_button(gui::Surface ui, icons::Icon icon, bool on, std::string_view tooltip) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     const gui::Rect rect = detail::reserve({26, 24});
-    const Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
+    Response response = detail::sense(rect, detail::button_id(static_cast<int>(icon), tooltip));
     if (on) {
         ui.painter.rect(rect, tokens.pressed, std::nullopt, 1, detail::rounded(4));
         // The outline's stroke lies wholly inside the rectangle.
@@ -19,6 +19,7 @@ Response toggle_button(gui::Surface ui, icons::Icon icon, bool on, std::string_v
     icons::paint(ui.painter, detail::square(detail::centre(rect), 16), icon,
                  tokens.text);
     detail::tooltip(ui.ctx, tooltip);
+    detail::report(ui.ctx, response, a11y::Role::ToggleButton, {}, tooltip, on ? a11y::Checked : 0u);
     return response;
 }
 

@@ -17,6 +17,11 @@
 #include "orlith_ui/gui/viewport_command.h"
 #include "orlith_ui/gui/widget_memory.h"
 
+namespace orlith_ui::a11y {
+class Exchange;
+struct Frame;
+}  // namespace orlith_ui::a11y
+
 namespace orlith_ui::gui {
 
 enum class Theme { Light, Dark };
@@ -67,6 +72,13 @@ struct Context {
     Shown shown, last_shown;
     // Web links that widgets asked to open this frame, in order, for their owner to hand over.
     std::vector<std::string> link_requests;
+
+    // Shared with the desktop bridge, which serves the accessibility tree to
+    // screen readers; made on first use, and waking the interface for actions.
+    std::shared_ptr<a11y::Exchange> a11y_exchange();
+    std::shared_ptr<a11y::Exchange> a11y_shared;
+    // This frame's accessibility tree and the actions asked of it; null while no one listens.
+    std::shared_ptr<a11y::Frame> a11y;
 
     void request_repaint() const { repaint_handle().request_repaint(); }
     void request_repaint_after(std::chrono::milliseconds delay) const { repaint_handle().request_repaint_after(delay); }

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/rect.h"
 #include "orlith_ui/gui/shown.h"
@@ -40,6 +41,7 @@ void popup_menu(gui::Context& ctx, const char* id, Body body) {
     if (!begin_popup_menu(id)) return;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, menu_padding());
     gui::MenuRecording recording(ctx.shown, id);
+    const a11y::Container menu(ctx, {.role = a11y::Role::Menu}, id);
     body();
     recording.set_rect(current_window_rect());
     ImGui::PopStyleVar();

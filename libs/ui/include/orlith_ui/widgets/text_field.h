@@ -33,6 +33,7 @@ struct TextFieldOptions {
     // it; a caret the owner placed with `place_caret` wins.
     bool select_on_focus = false;
     std::string_view hint;  // shown while the text is empty
+    std::string_view label;  // the field's name for screen readers; the hint when empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
     std::uint32_t rows = 0;  // a fixed height in lines; 0: one line when single-line, else every line
     bool wrap = false;       // several lines: also break where a line passes `width`
