@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
                 token_file = std::move(control->token_file);
             }
             events->connect(ctx);
-            // Until the interface publishes its tree, screen readers see the application alone.
-            orlith::a11y::start_bridge(std::make_shared<orlith_ui::a11y::Exchange>(),
+            orlith::a11y::start_bridge(ctx.a11y_exchange(),
                                        [repaint = ctx.repaint_handle()] { repaint.request_repaint(); });
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
