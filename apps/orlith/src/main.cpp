@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "a11y/bridge.h"
 #include "app/app.h"
 #include "host/icon.h"
 #include "host/window_host.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
                 token_file = std::move(control->token_file);
             }
             events->connect(ctx);
+            orlith::a11y::start_bridge(ctx.a11y_exchange(),
+                                       [repaint = ctx.repaint_handle()] { repaint.request_repaint(); });
             // Detached threads must never meet static destructors.
             return std::unique_ptr<orlith_ui::gui::Application>(
                 std::make_unique<orlith::App>(std::move(controller), [clipboard, &token_file] {
