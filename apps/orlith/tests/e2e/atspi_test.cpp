@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class OrlithAtspi : public ::testing::Test {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
+        // Not yet reliable beside other e2e runs: its bus launchers outlive the probe.
+        if (std::getenv("ORLITH_ATSPI_E2E") == nullptr)
+            GTEST_SKIP() << "set ORLITH_ATSPI_E2E=1 to run the screen-reader test";
         for (const char* needed : {"/usr/bin/dbus-run-session", "/usr/libexec/at-spi2-registryd", "/usr/bin/python3"}) {
             if (!std::filesystem::exists(needed)) GTEST_SKIP() << needed << " is missing (Debian dbus, at-spi2-core)";
         }
