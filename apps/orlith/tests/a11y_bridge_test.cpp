@@ -55,7 +55,7 @@ TEST(AtspiRoles, NumbersAndNamesAreTheProtocols) {
 }
 
 TEST(AtspiStates, EnabledUnlessDisabledAndEachStateItsBit) {
-    constexpr std::uint32_t CHECKED = 4, COLLAPSED = 5, ENABLED = 8, EXPANDED = 10, FOCUSABLE = 11, FOCUSED = 12,
+    constexpr std::uint32_t ACTIVE = 1, CHECKED = 4, COLLAPSED = 5, ENABLED = 8, EXPANDED = 10, FOCUSABLE = 11, FOCUSED = 12,
                             SELECTED = 23, SENSITIVE = 24, SHOWING = 25, VISIBLE = 30, CHECKABLE = 41;
     const auto plain = state_set(0);
     for (const auto bit : {ENABLED, SENSITIVE, SHOWING, VISIBLE}) EXPECT_TRUE(has(plain, bit)) << bit;
@@ -74,7 +74,11 @@ TEST(AtspiStates, EnabledUnlessDisabledAndEachStateItsBit) {
     EXPECT_TRUE(has(open, EXPANDED));
     EXPECT_FALSE(has(open, COLLAPSED));
 
+    EXPECT_TRUE(has(state_set(tree::Active), ACTIVE));
+    EXPECT_FALSE(has(plain, ACTIVE));
+
     EXPECT_EQ(state_name(tree::Checked), "checked");
+    EXPECT_EQ(state_name(tree::Active), "active");
     EXPECT_EQ(state_name(tree::Focused), "focused");
 }
 

@@ -54,6 +54,9 @@ TEST_F(A11yFrames, RibbonReportsItsTabsAndButtons) {
     ASSERT_NE(tree(), nullptr);
     EXPECT_EQ(tree()->nodes[0].role, Role::Application);
     EXPECT_EQ(tree()->nodes[0].name, "Plenara Zarara");
+    const a11y::Node& window = tree()->nodes[tree()->nodes[0].children.at(0)];
+    EXPECT_EQ(window.role, Role::Window);
+    EXPECT_TRUE(window.states & a11y::Active);  // the fixture's window holds the keyboard
     const a11y::Node* home = find(Role::PageTab, "Home");
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->states & a11y::Selected);

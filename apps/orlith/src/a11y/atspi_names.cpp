@@ -29,7 +29,7 @@ constexpr RoleEntry ROLES[] = {
 };
 static_assert(std::size(ROLES) == std::size_t(Role::ScrollBar) + 1);
 
-constexpr std::uint32_t CHECKED = 4, COLLAPSED = 5, EDITABLE = 7, ENABLED = 8, EXPANDABLE = 9,
+constexpr std::uint32_t ACTIVE = 1, CHECKED = 4, COLLAPSED = 5, EDITABLE = 7, ENABLED = 8, EXPANDABLE = 9,
                         EXPANDED = 10, FOCUSABLE = 11, FOCUSED = 12, MODAL = 16, SELECTABLE = 22, SELECTED = 23,
                         SENSITIVE = 24, SHOWING = 25, VISIBLE = 30, CHECKABLE = 41;
 
@@ -45,6 +45,7 @@ constexpr StateEntry STATES[] = {
     {orlith_ui::a11y::Expandable, EXPANDABLE, "expandable"}, {orlith_ui::a11y::Expanded, EXPANDED, "expanded"},
     {orlith_ui::a11y::Selectable, SELECTABLE, "selectable"}, {orlith_ui::a11y::Selected, SELECTED, "selected"},
     {orlith_ui::a11y::Editable, EDITABLE, "editable"},    {orlith_ui::a11y::Modal, MODAL, "modal"},
+    {orlith_ui::a11y::Active, ACTIVE, "active"},
     {orlith_ui::a11y::Disabled, SENSITIVE, "sensitive"},
 };
 

@@ -51,6 +51,10 @@ void states_changed(const Session& session, const Snapshot& tree, std::uint32_t 
         }
         const auto name = std::string(state_name(orlith_ui::a11y::State(bit)));
         if (!name.empty()) emit(session, path, OBJECT_EVENTS, "StateChanged", name.c_str(), on, 0, "i", 0);
+        // Screen readers follow the active window through the window events, not the state.
+        if (bit == orlith_ui::a11y::Active) {
+            emit(session, path, "org.a11y.atspi.Event.Window", on ? "Activate" : "Deactivate", "", 0, 0, "i", 0);
+        }
     }
 }
 

@@ -18,8 +18,8 @@
 namespace orlith_e2e {
 
 // atspi_probe.py on a private session bus of its own (`dbus-run-session`): a
-// screen reader's requests as JSON lines. It ends when its input closes, and
-// the session bus with it.
+// screen reader's requests as JSON lines. It runs in a process group of its own:
+// the bus launchers it starts outlive the probe unless the group is ended.
 class AtspiProbe {
 public:
     AtspiProbe() {
@@ -36,6 +36,7 @@ public:
         }
         pid_ = fork();
         if (pid_ == 0) {
+            setpgid(0, 0);
             dup2(to_child[0], STDIN_FILENO);
             dup2(from_child[1], STDOUT_FILENO);
             setenv("XDG_RUNTIME_DIR", runtime, 1);
@@ -43,6 +44,7 @@ public:
             execvp(argv[0], const_cast<char* const*>(argv));
             _exit(127);
         }
+        if (pid_ > 0) setpgid(pid_, pid_);  // either side may run first
         close(to_child[0]);
         close(from_child[1]);
         in_ = to_child[1];
@@ -67,10 +69,8 @@ public:
                 ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
                 if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            if (!ended) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
+            kill(-pid_, SIGKILL);  // the registry and the accessibility bus, which do not end with the session
+            if (!ended) waitpid(pid_, nullptr, 0);
         }
         std::error_code ignored;
         if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
@@ -96,7 +96,10 @@ private:
             if (const auto newline = buffer_.find('\n'); newline != std::string::npos) {
                 const std::string line = buffer_.substr(0, newline);
                 buffer_.erase(0, newline + 1);
-                return nlohmann::json::parse(line, nullptr, false);
+                // The bus's services share the probe's output and may print lines of their own.
+                auto reply = nlohmann::json::parse(line, nullptr, false);
+                if (reply.is_object()) return reply;
+                continue;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return std::nullopt;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,9 +30,6 @@ class OrlithAtspi : public ::testing::Test {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        // Not yet reliable beside other e2e runs: its bus launchers outlive the probe.
-        if (std::getenv("ORLITH_ATSPI_E2E") == nullptr)
-            GTEST_SKIP() << "set ORLITH_ATSPI_E2E=1 to run the screen-reader test";
         for (const char* needed : {"/usr/bin/dbus-run-session", "/usr/libexec/at-spi2-registryd", "/usr/bin/python3"}) {
             if (!std::filesystem::exists(needed)) GTEST_SKIP() << needed << " is missing (Debian dbus, at-spi2-core)";
         }
@@ -48,9 +44,7 @@ protected:
         const json application = probe->ask({{"ask", "application"}});
         ASSERT_EQ(application["found"], true) << application << orlith->process().stderr_text();
         EXPECT_EQ(application["role"], "application");
-        reports_widgets = application["children"] != 0;
     }
-
 
     void focus_grid() {
         agent->ask("ui.focus");
@@ -60,16 +54,18 @@ protected:
     std::optional<orlith_e2e::AtspiProbe> probe;
     std::optional<orlith_e2e::Controlled> orlith;
     std::optional<orlith_e2e::Agent> agent;
-    bool reports_widgets = false;  // the application node has children
 };
 
-TEST_F(OrlithAtspi, TheApplicationRegistersWithItsName) {
+TEST_F(OrlithAtspi, TheApplicationRegistersWithItsNameAndItsWindowIsActive) {
     // The fixture found it; the bus stays usable while the window runs.
     EXPECT_EQ(probe->ask({{"ask", "application"}})["found"], true);
+    // Screen readers present the active window's contents.
+    focus_grid();
+    const json window = probe->ask({{"ask", "find"}, {"role", "frame"}, {"states", {"active"}}});
+    EXPECT_EQ(window["found"], true) << probe->ask({{"ask", "find"}, {"role", "frame"}});
 }
 
 TEST_F(OrlithAtspi, TheRibbonReadsAsTabsAndButtons) {
-    if (!reports_widgets) GTEST_SKIP() << "the interface publishes no accessibility tree";
     const json home = probe->ask({{"ask", "find"}, {"role", "page tab"}, {"name", "Home"}});
     ASSERT_EQ(home["found"], true) << home;
     EXPECT_TRUE(listed(home, "states", "selected")) << home;
@@ -91,7 +87,6 @@ TEST_F(OrlithAtspi, TheRibbonReadsAsTabsAndButtons) {
 }
 
 TEST_F(OrlithAtspi, TheActiveCellIsFocusedAndBoldClicksThroughTheBus) {
-    if (!reports_widgets) GTEST_SKIP() << "the interface publishes no accessibility tree";
     ASSERT_EQ(agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "42"}}}})["ok"], true);
     focus_grid();
     ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "A1"}})["ok"], true);
@@ -111,7 +106,6 @@ TEST_F(OrlithAtspi, TheActiveCellIsFocusedAndBoldClicksThroughTheBus) {
 }
 
 TEST_F(OrlithAtspi, TheFormatCellsDialogsFieldsHaveLabels) {
-    if (!reports_widgets) GTEST_SKIP() << "the interface publishes no accessibility tree";
     ASSERT_EQ(agent->ask("ui.dialog", {{"name", "formatCells"}})["result"], json({{"dialog", "formatCells"}}));
     const json dialog = probe->ask({{"ask", "fields"}, {"role", "dialog"}, {"name", "Format Cells"}});
     ASSERT_EQ(dialog["found"], true) << dialog;

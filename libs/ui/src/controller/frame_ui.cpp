@@ -178,8 +178,11 @@ void SheetApp::ui(gui::Context& ctx) {
 
 void SheetApp::draw_window(gui::Context& ctx) {
     const auto* doc = ctx.a11y ? session.active_doc() : nullptr;
-    const a11y::Container window_node(
-        ctx, {.role = a11y::Role::Window, .name = doc != nullptr ? doc->display_title() : ""}, "window");
+    const a11y::Container window_node(ctx,
+                                      {.role = a11y::Role::Window,
+                                       .states = ctx.input.focused ? std::uint32_t(a11y::Active) : 0u,
+                                       .name = doc != nullptr ? doc->display_title() : ""},
+                                      "window");
     text_box::before_ui(*this, ctx);
     i18n::set_current(state.language);
 

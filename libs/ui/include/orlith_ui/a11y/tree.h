@@ -55,6 +55,7 @@ enum State : std::uint32_t {
     Selected = 1u << 8,
     Editable = 1u << 9,
     Modal = 1u << 10,
+    Active = 1u << 11,  // the window holding the keyboard
 };
 
 // Actions as bits; the first set bit is the default action.
