@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the seeds of the fuzz targets that read parts of packages, protected files,
-clipboard HTML, header and footer codes and PDF texts: run from anywhere, it fills
+clipboard HTML, header and footer codes, PDF texts and pictures: run from anywhere, it fills
 fuzz/seeds/TARGET/ for those targets. The package parts come from the reader's test
 fixtures (made by libs/xlsx/tests/fixtures/make_fixtures.py with xlsxwriter, openpyxl,
 LibreOffice and Gnumeric), the protected files from the import corpus; an input with
@@ -8,7 +8,9 @@ several parts joins them with 0x01 bytes, in the order the target's header names
 
 import pathlib
 import re
+import struct
 import zipfile
+import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -151,9 +153,44 @@ def texts():
         write("clip_html", f"{i:02}", text)
 
 
+# An interlaced picture's rows are those of its passes, one after the other.
+def png(width, height, depth, colour, rows, extra=b"", interlace=0):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)
+    data = zlib.compress(b"".join(b"\0" + row for row in rows))
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def grey_jpeg(width, height):
+    # Baseline, one grey component, every block flat: the one DC and one AC code are both "0".
+    def segment(marker, body):
+        return b"\xff" + marker + struct.pack(">H", len(body) + 2) + body
+    one_code = bytes([1] + [0] * 15) + b"\0"
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    bits = "00" * blocks
+    bits += "1" * (-len(bits) % 8)
+    scan = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b"\xff", b"\xff\0")
+    return (b"\xff\xd8" + segment(b"\xdb", b"\0" + bytes([1] * 64)) +
+            segment(b"\xc0", struct.pack(">BHHB", 8, height, width, 1) + b"\x01\x11\0") +
+            segment(b"\xc4", b"\x00" + one_code) + segment(b"\xc4", b"\x10" + one_code) +
+            segment(b"\xda", b"\x01\x01\x00\x00\x3f\x00") + scan + b"\xff\xd9")
+
+
+def pictures():
+    write("image_decode", "rgba", png(3, 2, 8, 6, [bytes([0x11, 0x22, 0x33, 0x80] * 3)] * 2))
+    write("image_decode", "grey16", png(5, 3, 16, 0, [bytes(range(10))] * 3))
+    write("image_decode", "grey_interlaced", png(2, 2, 8, 0, [b"\x10", b"\x20", b"\x30\x40"], interlace=1))
+    palette = (b"\0\0\0\x03PLTE\xff\0\0" + struct.pack(">I", zlib.crc32(b"PLTE\xff\0\0")) +
+               b"\0\0\0\x01tRNS\x80" + struct.pack(">I", zlib.crc32(b"tRNS\x80")))
+    write("image_decode", "palette", png(4, 1, 2, 3, [b"\0"], palette))
+    write("image_decode", "grey_jpeg", grey_jpeg(17, 9))
+
+
 charts()
 drawings(chartexes())
 pivots()
 rich_values()
 decrypt()
 texts()
+pictures()
