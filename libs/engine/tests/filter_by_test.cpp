@@ -208,7 +208,8 @@ TEST(FilterValues, DistinctShownTextsInListOrder) {
 }
 
 // Random cells under formats that show equal values apart, formulas shown in
-// place of values on some sheets, and rows hidden beforehand: each row's
+// place of values on some sheets, rows without a cell under a row format, and
+// rows hidden beforehand: each row's
 // decision among all the rows, where a value under one style is formatted
 // once, is the decision the row gets alone.
 TEST(ApplyFilter, RowsAmongManyDecideAsAlone) {
@@ -235,6 +236,11 @@ TEST(ApplyFilter, RowsAmongManyDecideAsAlone) {
         for (std::uint32_t row = 1; row <= ROWS; ++row) {
             const Value& value = pool[pick(std::size(pool))];
             const auto style = styles[pick(styles.size())];
+            // No cell at all, shown under its row's format when the row has one.
+            if (pick(7) == 0) {
+                if (pick(2) == 0) sheet.rows.make_mut()[row].style = style;
+                continue;
+            }
             orlith_model::cell::FormulaRef formula;
             if (pick(6) == 0) formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("A1"));
             sheet.set_cell(row, 1, {value, std::move(formula), style});

@@ -13,6 +13,7 @@
 #include "cmd/data/criteria.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/display.h"
+#include "orlith_model/store/cursor.h"
 
 namespace orlith_engine::cmd::data {
 namespace {
@@ -30,30 +31,38 @@ struct Stats {
 
 // A cell's value under its style, compared bit for bit. A criterion on shown
 // text decides alike for every cell of one pair, so each pair is formatted once.
+// The memo keeps owned pairs and is asked with borrowed ones, so a row whose
+// pair is known copies nothing.
 struct ShownPair {
     orlith_model::style::StyleId style = 0;
     Value value;  // never an array
-
-    bool operator==(const ShownPair& other) const noexcept {
-        if (style != other.style || value.kind() != other.value.kind()) return false;
-        switch (value.kind()) {
-            case Value::Kind::Number:
-                return std::bit_cast<std::uint64_t>(value.as_number()) ==
-                       std::bit_cast<std::uint64_t>(other.value.as_number());
-            case Value::Kind::Text: return value.as_text().view() == other.value.as_text().view();
-            case Value::Kind::Bool: return value.as_bool() == other.value.as_bool();
-            case Value::Kind::Error: return value.as_error() == other.value.as_error();
-            default: return true;
-        }
-    }
 };
+
+struct ShownView {
+    orlith_model::style::StyleId style = 0;
+    const Value& value;
+};
+
+bool same_value(const Value& a, const Value& b) noexcept {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case Value::Kind::Number:
+            return std::bit_cast<std::uint64_t>(a.as_number()) == std::bit_cast<std::uint64_t>(b.as_number());
+        case Value::Kind::Text: return a.as_text().view() == b.as_text().view();
+        case Value::Kind::Bool: return a.as_bool() == b.as_bool();
+        case Value::Kind::Error: return a.as_error() == b.as_error();
+        default: return true;
+    }
+}
 
 // Past this many pairs a column of mostly distinct values is decided cell by
 // cell, without a memory that would rarely be read.
 constexpr std::size_t MAX_SHOWN_PAIRS = 1 << 16;
 
 struct ShownPairHash {
-    std::size_t operator()(const ShownPair& pair) const noexcept {
+    using is_transparent = void;
+    std::size_t operator()(const ShownPair& pair) const noexcept { return (*this)(ShownView{pair.style, pair.value}); }
+    std::size_t operator()(const ShownView& pair) const noexcept {
         std::size_t payload = 0;
         const Value& v = pair.value;
         if (v.is_number()) payload = std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(v.as_number()));
@@ -64,11 +73,19 @@ struct ShownPairHash {
     }
 };
 
+struct ShownPairEq {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        return a.style == b.style && same_value(a.value, b.value);
+    }
+};
+
 struct Column {
     std::optional<std::uint32_t> col;  // none: every cell reads as empty
     const FilterCriterion* criterion = nullptr;
     Stats stats;
-    std::unordered_map<ShownPair, bool, ShownPairHash> decided;  // criteria on shown text only
+    std::unordered_map<ShownPair, bool, ShownPairHash, ShownPairEq> decided;  // criteria on shown text only
 };
 
 Value read(const Sheet& sheet, std::uint32_t row, const std::optional<std::uint32_t>& col) {
@@ -122,14 +139,18 @@ struct RowTest {
         return wb.styles.get(sheet.style_id(row, col));
     }
 
-    bool passes(Column& column) const {
-        Value value = read(sheet, row, column.col);
-        if (!on_shown_text(*column.criterion) || !column.col || !shown_from_value(value, *column.col))
+    // `cell` is what the cursor over the column's cells reads at this row.
+    bool passes(Column& column, const orlith_model::cell::Cell* cell) const {
+        // The stored value is read in place; any other is read as the sheet reads it.
+        const bool stored = cell != nullptr && !cell->value.is_empty();
+        const Value read_value = stored ? Value{} : read(sheet, row, column.col);
+        const Value& value = stored ? cell->value : read_value;
+        if (!on_shown_text(*column.criterion) || !column.col || !shown_from_value(value, cell))
             return decides(column, value);
-        ShownPair pair{sheet.style_id(row, *column.col), std::move(value)};
+        const ShownView pair{cell != nullptr ? cell->style : sheet.style_id(row, *column.col), value};
         if (const auto known = column.decided.find(pair); known != column.decided.end()) return known->second;
-        const bool pass = decides(column, pair.value);
-        if (column.decided.size() < MAX_SHOWN_PAIRS) column.decided.emplace(std::move(pair), pass);
+        const bool pass = decides(column, value);
+        if (column.decided.size() < MAX_SHOWN_PAIRS) column.decided.emplace(ShownPair{pair.style, value}, pass);
         return pass;
     }
 
@@ -140,10 +161,9 @@ struct RowTest {
 
     // Whether the cell's shown text follows from its value and style alone, not
     // from a formula shown in place of the value.
-    bool shown_from_value(const Value& value, std::uint32_t col) const {
+    bool shown_from_value(const Value& value, const orlith_model::cell::Cell* cell) const {
         if (value.is_array()) return false;
         if (!sheet.show_formulas) return true;
-        const auto* cell = sheet.cells.get(row, col);
         return cell == nullptr || !cell->formula;
     }
 
@@ -240,10 +260,17 @@ void apply_filter(Workbook& wb, std::size_t index) {
         columns.push_back(column);
     }
 
+    // One cursor a column, so a row's cell is found without searching the store anew.
+    std::vector<orlith_model::store::CellCursor> cursors(columns.size(), orlith_model::store::CellCursor(sheet.cells));
     std::vector<bool> hide(std::size_t{last} - first + 1);
     for (std::uint32_t row = first; row <= last; ++row) {
         const RowTest test{wb, sheet, row};
-        hide[row - first] = !std::ranges::all_of(columns, [&](Column& c) { return test.passes(c); });
+        bool shown = true;
+        for (std::size_t i = 0; shown && i < columns.size(); ++i) {
+            const auto& col = columns[i].col;
+            shown = test.passes(columns[i], col ? cursors[i].get(row, *col) : nullptr);
+        }
+        hide[row - first] = !shown;
     }
     if (!differs(sheet, first, hide)) return;
     Sheet& target = *wb.sheet_mut(index);
