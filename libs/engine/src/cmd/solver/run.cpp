@@ -23,6 +23,7 @@
 #include "orlith_engine/cmd/solver/reports.h"
 #include "orlith_engine/cmd/whatif/trial.h"
 #include "orlith_engine/session.h"
+#include "point_terms.h"
 
 namespace orlith_engine::cmd::solver {
 namespace {
@@ -81,12 +82,8 @@ bool bounded(std::span<const double> bounds) {
 bool rows_hold(const Evaluation& at, std::span<const Row> rows) {
     for (std::size_t j = 0; j < rows.size(); ++j) {
         if (j >= at.residuals.size() || j >= at.scales.size()) return false;
-        const double off = at.residuals[j];
-        const double within = ROW_HOLDS_WITHIN * at.scales[j];
-        const bool holds = rows[j].sense == Sense::Le   ? off <= within
-                           : rows[j].sense == Sense::Ge ? -off <= within
-                                                        : std::abs(off) <= within;
-        if (!holds) return false;
+        const double violation = terms::row_violation(terms::row_value(at.residuals[j], rows[j].sense), rows[j].sense);
+        if (!(violation <= ROW_HOLDS_WITHIN * at.scales[j])) return false;
     }
     return true;
 }
