@@ -24,9 +24,7 @@ orlith_core::Result<nlohmann::json, EngineError> report_model_params(const orlit
     const nlohmann::json* given = param_value(params, "model");
     if (given && given->is_object()) return *given;
     if (given && !given->is_null()) return bad(SOLVER_REPORT_ID, "`model` must be data.solver params");
-    nlohmann::json merged = saved_model(wb, wb.active_sheet).value_or(nlohmann::json::object());
-    for (const auto& [key, value] : params.items()) merged[key] = value;
-    return merged;
+    return saved_model_under(wb, params).value_or(params);
 }
 
 // Sets the variables' entries of `values` that the parameter `key` names.

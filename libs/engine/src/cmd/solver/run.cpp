@@ -127,10 +127,9 @@ Status status_of(const Optimised& done, Method method) {
 // The parameters to solve with: the given ones, over the active sheet's saved model when asked.
 orlith_core::Result<json, EngineError> solve_params(const orlith_model::workbook::Workbook& wb, const json& given) {
     if (bool_param(given, "saved") != true) return given;
-    std::optional<json> saved = saved_model(wb, static_cast<std::size_t>(wb.active_sheet));
-    if (!saved) return EngineError(EngineError::Message{"This sheet has no saved Solver model."});
-    for (const auto& [key, value] : given.items()) (*saved)[key] = value;
-    return std::move(*saved);
+    std::optional<json> merged = saved_model_under(wb, given);
+    if (!merged) return EngineError(EngineError::Message{"This sheet has no saved Solver model."});
+    return std::move(*merged);
 }
 
 // Writes the solution into the variable cells and saves the model, as asked, in one edit.

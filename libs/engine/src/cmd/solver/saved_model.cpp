@@ -194,4 +194,11 @@ std::optional<json> saved_model(const Workbook& wb, std::size_t sheet) {
     return params;
 }
 
+std::optional<json> saved_model_under(const Workbook& wb, const json& params) {
+    std::optional<json> saved = saved_model(wb, static_cast<std::size_t>(wb.active_sheet));
+    if (saved)
+        for (const auto& [key, value] : params.items()) (*saved)[key] = value;
+    return saved;
+}
+
 }  // namespace orlith_engine::cmd::solver

@@ -152,5 +152,9 @@ void save_model(orlith_model::workbook::Workbook& wb, const Model& model);
 // The sheet's saved model as "data.solver" parameters, read leniently; none
 // without a "solver_opt".
 std::optional<nlohmann::json> saved_model(const orlith_model::workbook::Workbook& wb, std::size_t sheet);
+// The active sheet's saved model with the members of `params` laid over it;
+// none without a saved model.
+std::optional<nlohmann::json> saved_model_under(const orlith_model::workbook::Workbook& wb,
+                                                const nlohmann::json& params);
 
 }  // namespace orlith_engine::cmd::solver
