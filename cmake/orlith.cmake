@@ -138,11 +138,12 @@ set(ORLITH_STD_PCH <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <fun
 # g++ 12 reads the standard library from a precompiled header without
 # remembering it is a system header, and then reports its own false
 # -Warray-bounds, -Wstringop-overflow and -Wmaybe-uninitialized inside
-# std::string and std::variant; clang, and the libraries, which have no
-# precompiled header, keep all three.
+# std::string and std::variant (and at -O3 -Wrestrict); clang, and the
+# libraries, which have no precompiled header, keep all four.
 function(orlith_pch_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized
+                           -Wno-restrict)
   endif()
 endfunction()
 
