@@ -167,8 +167,24 @@ CellStore rows_reordered(const CellStore& cells, const SortedLines& lines, const
             if ((cols[k] >= r.start.col && cols[k] <= r.end.col) == inside)
                 put(stored[k], to, cols[k], std::int64_t{to} - from_row);
     };
+    // The rows taken lie anywhere in memory: each is fetched in stages ahead of
+    // use, each stage reading what the one before brought in: the pointer to
+    // its entry, the entry, then the block the entry points to.
+    constexpr std::uint32_t AHEAD = 16;
+    const auto fetch_ahead = [&](std::uint32_t i) {
+        if (i + 3 * AHEAD < lines.count()) __builtin_prefetch(&rows[order[i + 3 * AHEAD]]);
+        if (i + 2 * AHEAD < lines.count())
+            if (const Row* row = rows[order[i + 2 * AHEAD]]) __builtin_prefetch(row);
+        if (i + AHEAD < lines.count())
+            if (const Row* row = rows[order[i + AHEAD]]) {
+                __builtin_prefetch(row->cols().data());
+                __builtin_prefetch(row->cells().data());
+                __builtin_prefetch(row->cells().data() + 2);
+            }
+    };
     if (r.start.row > 0) copy_rows(0, r.start.row - 1);
     for (std::uint32_t i = 0; i < lines.count(); ++i) {
+        fetch_ahead(i);
         const std::uint32_t row = r.start.row + i;
         copy_cols(rows[i], row, row, false);
         copy_cols(rows[order[i]], r.start.row + order[i], row, true);
