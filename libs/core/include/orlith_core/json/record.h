@@ -303,11 +303,24 @@ struct Codec<std::pair<A, B>> {
     }
 };
 
+namespace detail {
+// An ordered map keyed by unsigned integers, such as a std::map.
+template <typename M>
+concept IndexMap = std::is_unsigned_v<typename M::key_type> &&
+                   requires(M& m, typename M::key_type k, typename M::mapped_type v) {
+                       m.insert_or_assign(k, std::move(v));
+                       m.lower_bound(k);
+                       m.clear();
+                   };
+}  // namespace detail
+
 // A map keyed by unsigned integers: decimal-text keys in ascending order; a key
 // given twice keeps the later value.
-template <typename K, typename V>
-struct Codec<std::map<K, V>, std::enable_if_t<std::is_unsigned_v<K>>> {
-    static void write(Sink& s, const std::map<K, V>& m) {
+template <detail::IndexMap M>
+struct Codec<M> {
+    using K = typename M::key_type;
+    using V = typename M::mapped_type;
+    static void write(Sink& s, const M& m) {
         char buf[24];
         s.begin_object();
         for (const auto& [k, v] : m) {
@@ -316,7 +329,7 @@ struct Codec<std::map<K, V>, std::enable_if_t<std::is_unsigned_v<K>>> {
         }
         s.end_object();
     }
-    static void read(Source& s, std::map<K, V>& m) {
+    static void read(Source& s, M& m) {
         if (s.peek() != Kind::Object) s.invalid_type("a map");
         m.clear();
         s.begin_object();
