@@ -296,9 +296,10 @@ TEST(Sort, UndoRestoresAndIsOneEntry) {
 }  // namespace
 
 // The sorted rows are rebuilt whole when they hold most of the sheet's cells and
-// set cell by cell otherwise: both give the same sheet.
+// set cell by cell otherwise: both give the same sheet, whether the range
+// leaves cells of its rows outside it or takes the rows whole.
 TEST(Sort, SameResultWhetherTheRowsHoldMostCellsOrFew) {
-    const auto sorted_sheet = [](std::uint32_t filler_rows) {
+    const auto sorted_sheet = [](std::uint32_t filler_rows, const char* range) {
         Workbook book = Workbook::make();
         Sheet& sheet = *book.sheet_mut(0);
         column(sheet, "A1", {"left", "a2", "a3", "a4", "a5", "a6"});
@@ -309,15 +310,19 @@ TEST(Sort, SameResultWhetherTheRowsHoldMostCellsOrFew) {
             sheet.set_cell(row, 3, formula("C" + std::to_string(row + 1) + "*2"));
         for (std::uint32_t row = 0; row < filler_rows; ++row) sheet.set_value(100 + row, 0, Value::number(row));
         Session session = session_at(std::move(book), "B1");
-        exec(session, "data.sort", {{"range", "B1:D6"}, {"header", true}, {"keys", {{{"column", "B"}}}}});
+        exec(session, "data.sort", {{"range", range}, {"header", true}, {"keys", {{{"column", "B"}}}}});
         std::string out;
         const Sheet& done = sheet_at(session);
         for (const char* col : {"A1", "B1", "C1", "D1", "F1"}) out += column_text(done, col, 6) + " | ";
         for (const char* at : {"D2", "D3", "D4", "D5", "D6"}) out += formula_at(done, at) + " ";
         return out + column_text(done, "A101", 1);
     };
-    const std::string few = sorted_sheet(1);
+    const std::string few = sorted_sheet(1, "B1:D6");
     EXPECT_EQ(few, "left a2 a3 a4 a5 a6 | k 1 2 3 b _ | v _ 50 10 40 20 | _ 0 100 20 80 40 | right f2 f3 f4 f5 f6 | "
                    "C2*2 C3*2 C4*2 C5*2 C6*2 0");
-    EXPECT_EQ(sorted_sheet(500), few);
+    EXPECT_EQ(sorted_sheet(500, "B1:D6"), few);
+    const std::string whole = sorted_sheet(1, "A1:F6");
+    EXPECT_EQ(whole, "left a4 a6 a2 a5 a3 | k 1 2 3 b _ | v _ 50 10 40 20 | _ 0 100 20 80 40 | right f4 f6 f2 f5 f3 | "
+                     "C2*2 C3*2 C4*2 C5*2 C6*2 0");
+    EXPECT_EQ(sorted_sheet(500, "A1:F6"), whole);
 }

@@ -70,6 +70,23 @@ bool CellStore::Builder::append(std::uint32_t row, std::uint32_t col, Cell cell)
     return true;
 }
 
+void CellStore::Builder::append_row(std::uint32_t row, Row cells) {
+    if (cells.empty()) return;
+    if (open_) {
+        close_row();
+        if (band_key(row) != band_key(row_)) close_band();
+    }
+    // Left open and empty, so the next row closes nothing.
+    open_ = true;
+    row_ = row;
+    cells.set_place(row);
+    first_col_ = std::min(first_col_, cells.cols().front());
+    last_col_ = std::max(last_col_, cells.cols().back());
+    len_ += cells.size();
+    if (band_rows_.capacity() == 0) band_rows_.reserve(64);
+    band_rows_.push_back(std::move(cells));
+}
+
 // Moves the row in flight into its band, exactly sized and without blank cells.
 void CellStore::Builder::close_row() {
     if (!cols_ascending_) keep_last_by_col(cols_, cells_);

@@ -182,12 +182,30 @@ CellStore rows_reordered(const CellStore& cells, const SortedLines& lines, const
                 __builtin_prefetch(row->cells().data() + 2);
             }
     };
+    const auto within = [&](const Row* row) {
+        return !row || row->empty() || (row->cols().front() >= r.start.col && row->cols().back() <= r.end.col);
+    };
+    // A row moved whole: one copy of its block, its formulas moved after it.
+    const auto copy_row = [&](const Row& from, std::uint32_t from_row, std::uint32_t to) {
+        Row copy(from);
+        for (Cell& cell : copy.cells())
+            if (cell.formula) cell.formula = moved_formula(cell.formula, std::int64_t{to} - from_row, 0);
+        builder.append_row(to, std::move(copy));
+    };
     if (r.start.row > 0) copy_rows(0, r.start.row - 1);
     for (std::uint32_t i = 0; i < lines.count(); ++i) {
         fetch_ahead(i);
         const std::uint32_t row = r.start.row + i;
+        const Row* moved = rows[order[i]];
+        if (within(rows[i]) && within(moved)) {
+            if (moved && !std::ranges::any_of(moved->cells(), &Cell::is_blank))
+                copy_row(*moved, r.start.row + order[i], row);
+            else
+                copy_cols(moved, r.start.row + order[i], row, true);
+            continue;
+        }
         copy_cols(rows[i], row, row, false);
-        copy_cols(rows[order[i]], r.start.row + order[i], row, true);
+        copy_cols(moved, r.start.row + order[i], row, true);
     }
     if (r.end.row < MAX_ROW) copy_rows(r.end.row + 1, MAX_ROW);
     return builder.finish();

@@ -276,6 +276,9 @@ class CellStore::Builder {
 public:
     // False, and nothing kept, for a position past the sheet.
     bool append(std::uint32_t row, std::uint32_t col, Cell cell);
+    // A whole row of cells at sheet row `row`, taken as it is. Precondition:
+    // `row` lies past every cell given so far, and `cells` holds no blank cell.
+    void append_row(std::uint32_t row, Row cells);
     // The store, with exact capacities; the builder is left empty.
     CellStore finish();
 
