@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -40,7 +41,11 @@ TEST(LineMap, AgreesWithAnOrderedMapUnderRandomWrites) {
     std::mt19937 random(7);
     LineMap map;
     Reference reference;
-    const auto index = [&] { return static_cast<std::uint32_t>(random() % 6000); };
+    // Anywhere up to a little past the last record, packed chunks included.
+    const auto index = [&] {
+        const std::uint32_t extent = reference.empty() ? 0 : reference.rbegin()->first;
+        return static_cast<std::uint32_t>(random() % (std::max<std::uint32_t>(extent, 6000) + 100));
+    };
     for (int step = 0; step < 60000; ++step) {
         const std::uint32_t at = index();
         switch (random() % 8) {
@@ -73,20 +78,31 @@ TEST(LineMap, AgreesWithAnOrderedMapUnderRandomWrites) {
                 break;
             }
             case 6: {
-                // Appending in order, as readers and rebuilt maps do.
-                const std::uint32_t after = reference.empty() ? 0 : reference.rbegin()->first + 1;
-                map.emplace_hint(map.end(), after, sized(2));
-                reference.emplace_hint(reference.end(), after, sized(2));
+                // Appending in order, as readers and rebuilt maps do: runs of
+                // equal lines with gaps, enough to fill and pack chunks.
+                std::uint32_t after = reference.empty() ? 0 : reference.rbegin()->first + 1;
+                for (auto left = random() % 600; left > 0; --left, ++after) {
+                    if (random() % 50 == 0) after += 3;
+                    const LineInfo info = sized(float(random() % 20 == 0 ? step : 2));
+                    map.emplace_hint(map.end(), after, info);
+                    reference.emplace_hint(reference.end(), after, info);
+                }
                 break;
             }
             default: {
-                const auto found = map.upper_bound(at);
+                // Read through a const map, which leaves packed chunks packed.
+                const LineMap& reading = map;
+                const auto found = reading.upper_bound(at);
                 const auto expected = reference.upper_bound(at);
-                ASSERT_EQ(found == map.end(), expected == reference.end());
-                if (found != map.end()) {
+                ASSERT_EQ(found == reading.end(), expected == reference.end());
+                if (found != reading.end()) {
                     ASSERT_EQ(found->first, expected->first);
+                    ASSERT_EQ(found->second, expected->second);
                 }
-                ASSERT_EQ(map.contains(at), reference.contains(at));
+                ASSERT_EQ(reading.contains(at), reference.contains(at));
+                if (const auto held = reference.find(at); held != reference.end()) {
+                    ASSERT_EQ(reading.at(at), held->second);
+                }
             }
         }
         if (step % 5000 == 0) expect_same(map, reference);

@@ -77,7 +77,7 @@ std::optional<FilterCriterion> criterion(const json& params) {
 
 std::size_t hidden_rows(const orlith_model::sheet::Sheet& sheet) {
     return static_cast<std::size_t>(
-        std::ranges::count_if(*sheet.rows, [](const auto& entry) { return entry.second.hidden; }));
+        std::count_if(sheet.rows->begin(), sheet.rows->end(), [](const auto& entry) { return entry.second.hidden; }));
 }
 
 }  // namespace
