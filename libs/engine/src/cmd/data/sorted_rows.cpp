@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cmd/data/moved_cells.h"
@@ -17,15 +18,29 @@ using orlith_model::store::Row;
 
 namespace {
 
-// The stored rows of sheet rows first..last by their place from first; null where a row holds nothing.
-std::vector<const Row*> rows_by_line(const CellStore& cells, std::uint32_t first, std::uint32_t last) {
+// The stored rows of the sorted lines by their place from the first: each
+// line's own (`own`), and the one that moves into it (`taken`).
+struct RowsByLine {
+    std::vector<const Row*> own;
+    std::vector<const Row*> taken;
+};
+
+// Walks the bands in memory order and puts each row where it lands: writes to
+// scattered places do not hold the walk up the way reads from them would.
+RowsByLine rows_by_line(const CellStore& cells, std::uint32_t first, std::span<const std::uint32_t> order) {
     using orlith_model::store::band_key;
-    std::vector<const Row*> out(std::size_t{last - first} + 1, nullptr);
+    const auto count = static_cast<std::uint32_t>(order.size());
+    const std::uint32_t last = first + count - 1;
+    std::vector<std::uint32_t> new_line(count);
+    for (std::uint32_t i = 0; i < count; ++i) new_line[order[i]] = i;
+    RowsByLine out{std::vector<const Row*>(count, nullptr), std::vector<const Row*>(count, nullptr)};
     for (const auto& slot : cells.bands()) {
         if (slot.key < band_key(first) || slot.key > band_key(last)) continue;
         for (const Row& row : slot.band->rows) {
             const std::uint32_t at = orlith_model::store::sheet_row(slot.key, row.place());
-            if (at >= first && at <= last) out[at - first] = &row;
+            if (at < first || at > last) continue;
+            out.own[at - first] = &row;
+            out.taken[new_line[at - first]] = &row;
         }
     }
     return out;
@@ -55,7 +70,7 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
         for (const auto entry : cells.iter_range(RangeRef{{first, 0}, {last, MAX_COL}}))
             put(entry.cell, entry.pos.row, entry.pos.col, 0);
     };
-    const std::vector<const Row*> rows = rows_by_line(cells, r.start.row, r.end.row);
+    const RowsByLine rows = rows_by_line(cells, r.start.row, order);
     // The cells of stored row `from` (sheet row from_row) inside or outside the range's columns, put in `to`.
     const auto copy_cols = [&](const Row* from, std::uint32_t from_row, std::uint32_t to, bool inside) {
         if (!from) return;
@@ -65,16 +80,14 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
             if ((cols[k] >= r.start.col && cols[k] <= r.end.col) == inside)
                 put(stored[k], to, cols[k], std::int64_t{to} - from_row);
     };
-    // The rows taken lie anywhere in memory: each is fetched in stages ahead of
-    // use, each stage reading what the one before brought in: the pointer to
-    // its entry, the entry, then the block the entry points to.
+    // The rows taken lie anywhere in memory: each is fetched in two stages
+    // ahead of use, the entry and then the block it points to.
     constexpr std::uint32_t AHEAD = 16;
     const auto fetch_ahead = [&](std::uint32_t i) {
-        if (i + 3 * AHEAD < count) __builtin_prefetch(&rows[order[i + 3 * AHEAD]]);
         if (i + 2 * AHEAD < count)
-            if (const Row* row = rows[order[i + 2 * AHEAD]]) __builtin_prefetch(row);
+            if (const Row* row = rows.taken[i + 2 * AHEAD]) __builtin_prefetch(row);
         if (i + AHEAD < count)
-            if (const Row* row = rows[order[i + AHEAD]]) {
+            if (const Row* row = rows.taken[i + AHEAD]) {
                 __builtin_prefetch(row->cols().data());
                 __builtin_prefetch(row->cells().data());
                 __builtin_prefetch(row->cells().data() + 2);
@@ -96,15 +109,15 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
     for (std::uint32_t i = 0; i < count; ++i) {
         fetch_ahead(i);
         const std::uint32_t row = r.start.row + i;
-        const Row* moved = rows[order[i]];
-        if (within(rows[i]) && within(moved)) {
+        const Row* moved = rows.taken[i];
+        if (within(rows.own[i]) && within(moved)) {
             if (moved && !std::ranges::any_of(moved->cells(), &Cell::is_blank))
                 builder.append_row(row, copy_row(*moved, r.start.row + order[i], row));
             else
                 copy_cols(moved, r.start.row + order[i], row, true);
             continue;
         }
-        copy_cols(rows[i], row, row, false);
+        copy_cols(rows.own[i], row, row, false);
         copy_cols(moved, r.start.row + order[i], row, true);
     }
     if (r.end.row < MAX_ROW) copy_rows(r.end.row + 1, MAX_ROW);
