@@ -32,14 +32,17 @@ void Row::set_place(std::uint32_t row) noexcept {
         many_.tags = place_of(row);
 }
 
-Row::Row(const Row& other) : Row(other.place()) {
-    const std::size_t len = other.size();
+Row::Row(const Row& other) : Row(other.place(), other.cols(), other.cells()) {}
+
+Row::Row(std::uint32_t row, std::span<const std::uint16_t> cols, std::span<const Cell> cells) : Row(row) {
+    assert(cols.size() == cells.size());
+    const std::size_t len = cells.size();
     if (len == 1) {
-        hold_one(other.cols()[0], Cell(other.cells()[0]));
+        hold_one(cols[0], Cell(cells[0]));
     } else if (len > 1) {
         reallocate(len);
-        std::uninitialized_copy_n(other.col_data(), len, col_data());
-        std::uninitialized_copy_n(other.cell_data(), len, cell_data());
+        std::uninitialized_copy_n(cols.data(), len, col_data());
+        std::uninitialized_copy_n(cells.data(), len, cell_data());
         many_.len = static_cast<std::uint16_t>(len);
     }
 }

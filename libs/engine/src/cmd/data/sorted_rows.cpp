@@ -18,29 +18,45 @@ using orlith_model::store::Row;
 
 namespace {
 
-// The stored rows of the sorted lines by their place from the first: each
-// line's own (`own`), and the one that moves into it (`taken`).
-struct RowsByLine {
-    std::vector<const Row*> own;
-    std::vector<const Row*> taken;
+// A stored row's columns and cells, where they lie.
+struct Entries {
+    const std::uint16_t* cols = nullptr;
+    const Cell* cells = nullptr;
+    std::uint32_t size = 0;
+
+    std::span<const std::uint16_t> col_span() const noexcept { return {cols, size}; }
+    std::span<const Cell> cell_span() const noexcept { return {cells, size}; }
 };
 
-// Walks the bands in memory order and puts each row where it lands: writes to
-// scattered places do not hold the walk up the way reads from them would.
+Entries entries_of(const Row* row) {
+    if (!row) return {};
+    return {row->cols().data(), row->cells().data(), static_cast<std::uint32_t>(row->size())};
+}
+
+// The stored rows of the sorted lines by their place from the first: each
+// line's own (`own`), and the entries of the one that moves into it (`taken`).
+struct RowsByLine {
+    std::vector<const Row*> own;
+    std::vector<Entries> taken;
+};
+
+// Walks the bands in memory order and puts each row's entries where they land:
+// writes to scattered places do not hold the walk up the way reads from them
+// would, and the rows themselves are read in order.
 RowsByLine rows_by_line(const CellStore& cells, std::uint32_t first, std::span<const std::uint32_t> order) {
     using orlith_model::store::band_key;
     const auto count = static_cast<std::uint32_t>(order.size());
     const std::uint32_t last = first + count - 1;
     std::vector<std::uint32_t> new_line(count);
     for (std::uint32_t i = 0; i < count; ++i) new_line[order[i]] = i;
-    RowsByLine out{std::vector<const Row*>(count, nullptr), std::vector<const Row*>(count, nullptr)};
+    RowsByLine out{std::vector<const Row*>(count, nullptr), std::vector<Entries>(count)};
     for (const auto& slot : cells.bands()) {
         if (slot.key < band_key(first) || slot.key > band_key(last)) continue;
         for (const Row& row : slot.band->rows) {
             const std::uint32_t at = orlith_model::store::sheet_row(slot.key, row.place());
             if (at < first || at > last) continue;
             out.own[at - first] = &row;
-            out.taken[new_line[at - first]] = &row;
+            out.taken[new_line[at - first]] = entries_of(&row);
         }
     }
     return out;
@@ -71,34 +87,27 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
             put(entry.cell, entry.pos.row, entry.pos.col, 0);
     };
     const RowsByLine rows = rows_by_line(cells, r.start.row, order);
-    // The cells of stored row `from` (sheet row from_row) inside or outside the range's columns, put in `to`.
-    const auto copy_cols = [&](const Row* from, std::uint32_t from_row, std::uint32_t to, bool inside) {
-        if (!from) return;
-        const auto cols = from->cols();
-        const auto stored = from->cells();
-        for (std::size_t k = 0; k < cols.size(); ++k)
-            if ((cols[k] >= r.start.col && cols[k] <= r.end.col) == inside)
-                put(stored[k], to, cols[k], std::int64_t{to} - from_row);
+    // The cells of a stored row (sheet row from_row) inside or outside the range's columns, put in `to`.
+    const auto copy_cols = [&](const Entries& from, std::uint32_t from_row, std::uint32_t to, bool inside) {
+        for (std::uint32_t k = 0; k < from.size; ++k)
+            if ((from.cols[k] >= r.start.col && from.cols[k] <= r.end.col) == inside)
+                put(from.cells[k], to, from.cols[k], std::int64_t{to} - from_row);
     };
-    // The rows taken lie anywhere in memory: each is fetched in two stages
-    // ahead of use, the entry and then the block it points to.
+    // The blocks taken lie anywhere in memory: each is fetched ahead of use.
     constexpr std::uint32_t AHEAD = 16;
     const auto fetch_ahead = [&](std::uint32_t i) {
-        if (i + 2 * AHEAD < count)
-            if (const Row* row = rows.taken[i + 2 * AHEAD]) __builtin_prefetch(row);
-        if (i + AHEAD < count)
-            if (const Row* row = rows.taken[i + AHEAD]) {
-                __builtin_prefetch(row->cols().data());
-                __builtin_prefetch(row->cells().data());
-                __builtin_prefetch(row->cells().data() + 2);
-            }
+        if (i + AHEAD >= count) return;
+        const Entries& ahead = rows.taken[i + AHEAD];
+        __builtin_prefetch(ahead.cols);
+        __builtin_prefetch(ahead.cells);
+        __builtin_prefetch(ahead.cells + 2);
     };
-    const auto within = [&](const Row* row) {
-        return !row || row->empty() || (row->cols().front() >= r.start.col && row->cols().back() <= r.end.col);
+    const auto within = [&](const Entries& row) {
+        return row.size == 0 || (row.cols[0] >= r.start.col && row.cols[row.size - 1] <= r.end.col);
     };
     // A row moved whole: one copy of its block, its formulas moved after it.
-    const auto copy_row = [&](const Row& from, std::uint32_t from_row, std::uint32_t to) {
-        Row copy(from);
+    const auto copy_row = [&](const Entries& from, std::uint32_t from_row, std::uint32_t to) {
+        Row copy(to, from.col_span(), from.cell_span());
         for (Cell& cell : copy.cells())
             if (cell.formula) cell.formula = moved_formula(cell.formula, std::int64_t{to} - from_row, 0);
         return copy;
@@ -109,16 +118,18 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
     for (std::uint32_t i = 0; i < count; ++i) {
         fetch_ahead(i);
         const std::uint32_t row = r.start.row + i;
-        const Row* moved = rows.taken[i];
-        if (within(rows.own[i]) && within(moved)) {
-            if (moved && !std::ranges::any_of(moved->cells(), &Cell::is_blank))
-                builder.append_row(row, copy_row(*moved, r.start.row + order[i], row));
+        const std::uint32_t from_row = r.start.row + order[i];
+        const Entries own = entries_of(rows.own[i]);
+        const Entries& moved = rows.taken[i];
+        if (within(own) && within(moved)) {
+            if (moved.size > 0 && !std::ranges::any_of(moved.cell_span(), &Cell::is_blank))
+                builder.append_row(row, copy_row(moved, from_row, row));
             else
-                copy_cols(moved, r.start.row + order[i], row, true);
+                copy_cols(moved, from_row, row, true);
             continue;
         }
-        copy_cols(rows.own[i], row, row, false);
-        copy_cols(moved, r.start.row + order[i], row, true);
+        copy_cols(own, row, row, false);
+        copy_cols(moved, from_row, row, true);
     }
     if (r.end.row < MAX_ROW) copy_rows(r.end.row + 1, MAX_ROW);
     return builder.finish();

@@ -28,6 +28,8 @@ public:
     explicit Row(std::uint32_t row) noexcept : many_{nullptr, 0, 0, {}, place_of(row)} {}
     // A copy holds exactly its cells, without spare room.
     Row(const Row& other);
+    // A copy of the given entries (ascending columns) at the place of sheet row `row`, exactly sized.
+    Row(std::uint32_t row, std::span<const std::uint16_t> cols, std::span<const Cell> cells);
     Row(Row&& other) noexcept { take_from(other); }
     Row& operator=(const Row& other);
     Row& operator=(Row&& other) noexcept {
