@@ -128,7 +128,8 @@ std::vector<std::uint32_t> compared_order(std::span<const data::SortKey> keys, s
 // Random lines of mixed values with many ties, under random keys of every kind.
 TEST(SortOrder, RankedKeysGiveTheComparedOrder) {
     const Value pool[] = {
-        Value(), Value(), num(0), num(-2), num(1), num(3), num(1 + 1e-15), num(0.1 + 0.2), num(0.3), text(""),
+        Value(), Value(), num(0), num(-0.0), num(-2), num(-2.5), num(-1e-300), num(1e-310), num(-1e300), num(1e300),
+        num(1), num(3), num(1 + 1e-15), num(0.1 + 0.2), num(0.3), num(256), num(257), num(65536.5), text(""),
         text("a"), text("A"), text("b"), text("B"), text("ab"), text("aB"), text("Ab"), text("\xC3\xA9"),
         text("\xC3\x89"), text("z"), Value::boolean(true), Value::boolean(false), Value::error(CellError::NA),
         Value::error(CellError::Div0),

@@ -1,6 +1,8 @@
 #include "cmd/data/sort_ranks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <string_view>
@@ -39,8 +41,32 @@ std::uint32_t give_ranks(std::span<const Keyed<T>> sorted, Same same, std::uint3
     return sorted.empty() ? next : next + 1;
 }
 
-// A NaN, equal to every number, sorts last rather than breaking the sort.
-bool number_less(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+// Numbers as unsigned integers in the same order, a NaN after every number.
+std::uint64_t ordered_bits(double number) {
+    if (std::isnan(number)) return UINT64_MAX;
+    const auto bits = std::bit_cast<std::uint64_t>(number);
+    return bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Ascending, a byte of ordered_bits at a time from the lowest (a million
+// numbers sort several times faster than by comparison); a byte every number
+// shares costs no pass.
+void sort_numbers(std::vector<Keyed<double>>& numbers) {
+    constexpr int BYTES = 8;
+    std::array<std::array<std::size_t, 257>, BYTES> start{};
+    for (const auto& number : numbers) {
+        const std::uint64_t bits = ordered_bits(number.key);
+        for (int byte = 0; byte < BYTES; ++byte) ++start[byte][((bits >> (8 * byte)) & 0xFF) + 1];
+    }
+    std::vector<Keyed<double>> spare(numbers.size());
+    for (int byte = 0; byte < BYTES; ++byte) {
+        auto& at = start[byte];
+        if (std::ranges::find(at, numbers.size()) != at.end()) continue;
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        for (const auto& number : numbers) spare[at[(ordered_bits(number.key) >> (8 * byte)) & 0xFF]++] = number;
+        numbers.swap(spare);
+    }
+}
 
 Ordering text_order(std::string_view a, std::string_view b, bool match_case) {
     const Ordering o = orlith_core::value::compare_text(a, b);
@@ -78,7 +104,7 @@ KeyRanks value_ranks(const SortKey& key, std::span<const KeyValue> values, std::
             case Value::Kind::Array: arrays.push_back(line); break;
         }
     }
-    std::sort(numbers.begin(), numbers.end(), [](const auto& a, const auto& b) { return number_less(a.key, b.key); });
+    sort_numbers(numbers);
     std::uint32_t next = give_ranks<double>(
         numbers, [](double a, double b) { return orlith_core::value::compare_numbers(a, b) == Ordering::Equal; }, 0,
         out.rank);
