@@ -14,6 +14,7 @@
 #include "logging/app_logger.h"
 #include "logging/failure_hook.h"
 #include "orlith_core/fd_write.h"
+#include "orlith_core/huge_pages.h"
 #include "orlith_ui/theme/apply.h"
 #include "services/host_clipboard.h"
 #include "orlith_ui/theme/font_set.h"
@@ -25,6 +26,7 @@
 #include "system_events/quit_signals.h"
 
 int main(int argc, char** argv) {
+    orlith_core::process::restart_asking_for_huge_pages(argv);
     // A closed pipe is an error to handle where it is written, never a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
     // Before the first thread, which inherits the mask: one thread waits for a quit signal.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "orlith_core/huge_pages.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 
 namespace {
@@ -26,6 +27,7 @@ double cpu_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orlith_core::process::restart_asking_for_huge_pages(argv);
     if (argc != 2) {
         std::fputs("usage: xlsx_read_driver FILE\n", stderr);
         return 2;
