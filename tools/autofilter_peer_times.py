@@ -13,20 +13,6 @@ import tempfile
 from soffice_basic import run_sub
 
 MACRO = r'''
-Function ValueField(col As Integer, text As String, connection) As Object
-  Dim f As New com.sun.star.sheet.TableFilterField3
-  f.Connection = connection
-  f.Field = col
-  f.Operator = com.sun.star.sheet.FilterOperator2.EQUAL
-  Dim vals(0) As Object
-  v = CreateUnoStruct("com.sun.star.sheet.FilterFieldValue")
-  v.FilterType = com.sun.star.sheet.FilterFieldType.STRING
-  v.StringValue = text
-  vals(0) = v
-  f.Values = vals
-  ValueField = f
-End Function
-
 Function TopField(col As Integer, n As Double) As Object
   Dim f As New com.sun.star.sheet.TableFilterField3
   f.Connection = com.sun.star.sheet.FilterConnection.AND
@@ -40,21 +26,10 @@ Function TopField(col As Integer, n As Double) As Object
   TopField = f
 End Function
 
-Sub RunFilter(rng As Object, fields)
-  desc = rng.createFilterDescriptor(True)
-  desc.ContainsHeader = True
-  desc.setFilterFields3(fields)
-  rng.filter(desc)
-End Sub
-
 Sub FilterBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out
-  Dim a(2) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
-  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
-  a(2).Name = "Hidden" : a(2).Value = True
-  doc = StarDesktop.loadComponentFromURL(ConvertToURL(Environ("PEER_CSV")), "_blank", 0, a)
+  doc = OpenCsv(Environ("PEER_CSV"))
   sheet = doc.Sheets.getByIndex(0)
   rng = sheet.getCellRangeByName("A1:E" & Environ("PEER_LAST_ROW"))
   doc.DatabaseRanges.addNewByName("bench", rng.getRangeAddress())

@@ -14,42 +14,6 @@ import tempfile
 from soffice_basic import run_sub
 
 MACRO = r'''
-Function OpenCsv(path As String) As Object
-  Dim a(2) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
-  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
-  a(2).Name = "Hidden" : a(2).Value = True
-  OpenCsv = StarDesktop.loadComponentFromURL(ConvertToURL(path), "_blank", 0, a)
-End Function
-
-Function SortField(col As Integer, descending As Boolean) As Object
-  Dim f As New com.sun.star.table.TableSortField
-  f.Field = col
-  f.IsAscending = Not descending
-  SortField = f
-End Function
-
-Function KeyIs(text As String, connection) As Object
-  Dim f As New com.sun.star.sheet.TableFilterField3
-  f.Connection = connection
-  f.Field = 0
-  f.Operator = com.sun.star.sheet.FilterOperator2.EQUAL
-  Dim vals(0) As Object
-  v = CreateUnoStruct("com.sun.star.sheet.FilterFieldValue")
-  v.FilterType = com.sun.star.sheet.FilterFieldType.STRING
-  v.StringValue = text
-  vals(0) = v
-  f.Values = vals
-  KeyIs = f
-End Function
-
-Sub RunFilter(rng As Object, fields)
-  desc = rng.createFilterDescriptor(True)
-  desc.ContainsHeader = True
-  desc.setFilterFields3(fields)
-  rng.filter(desc)
-End Sub
-
 Sub MillionRowsBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out
@@ -76,8 +40,8 @@ Sub MillionRowsBench
   doc.DatabaseRanges.addNewByName("bench", rng.getRangeAddress())
   doc.DatabaseRanges.getByName("bench").AutoFilter = True
   Dim two(1) As Object
-  two(0) = KeyIs("K007", com.sun.star.sheet.FilterConnection.AND)
-  two(1) = KeyIs("K042", com.sun.star.sheet.FilterConnection.OR)
+  two(0) = ValueField(0, "K007", com.sun.star.sheet.FilterConnection.AND)
+  two(1) = ValueField(0, "K042", com.sun.star.sheet.FilterConnection.OR)
   t = GetSystemTicks()
   RunFilter(rng, two)
   Print #out, "autofilter_two_keys_ms " & (GetSystemTicks() - t)

@@ -23,12 +23,8 @@ Sub PivotBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out
   On Error GoTo Failed
-  Dim a(2) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
-  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
-  a(2).Name = "Hidden" : a(2).Value = True
   start = GetSystemTicks()
-  doc = StarDesktop.loadComponentFromURL(ConvertToURL(Environ("PEER_CSV")), "_blank", 0, a)
+  doc = OpenCsv(Environ("PEER_CSV"))
   Print #out, "open_ms " & (GetSystemTicks() - start)
   data = doc.Sheets.getByIndex(0)
   rng = data.getCellRangeByName("A1:E" & Environ("PEER_LAST_ROW"))

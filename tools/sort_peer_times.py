@@ -14,21 +14,6 @@ import tempfile
 from soffice_basic import run_sub
 
 MACRO = r'''
-Function SortField(col As Integer, descending As Boolean) As Object
-  Dim f As New com.sun.star.table.TableSortField
-  f.Field = col
-  f.IsAscending = Not descending
-  SortField = f
-End Function
-
-Function OpenCsv(path As String) As Object
-  Dim a(2) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
-  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
-  a(2).Name = "Hidden" : a(2).Value = True
-  OpenCsv = StarDesktop.loadComponentFromURL(ConvertToURL(path), "_blank", 0, a)
-End Function
-
 Sub SortBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out

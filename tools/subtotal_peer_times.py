@@ -15,11 +15,7 @@ MACRO = r'''
 Sub SubtotalBench
   out = FreeFile
   Open Environ("PEER_OUT") For Output As #out
-  Dim a(2) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
-  a(1).Name = "FilterOptions" : a(1).Value = "44,34,76,1"
-  a(2).Name = "Hidden" : a(2).Value = True
-  doc = StarDesktop.loadComponentFromURL(ConvertToURL(Environ("PEER_CSV")), "_blank", 0, a)
+  doc = OpenCsv(Environ("PEER_CSV"))
   rng = doc.Sheets.getByIndex(0).getCellRangeByName("A1:B" & Environ("PEER_LAST_ROW"))
   desc = rng.createSubTotalDescriptor(True)
   Dim cols(0) As New com.sun.star.sheet.SubTotalColumn
