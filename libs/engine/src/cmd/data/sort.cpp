@@ -144,7 +144,7 @@ void move_cells(Sheet& sheet, const SortedLines& lines, const std::vector<std::u
     if (lines.columns || !mostly_within(sheet.cells, lines.range)) {
         set_moved_cells(sheet, lines, new_line);
     } else {
-        sheet.cells = rows_reordered(sheet.cells, lines.range, order);
+        sheet.cells = rows_reordered(sheet.cells, lines.range, order, new_line);
         const auto inside = [&](const auto& entry) {
             return overlaps(lines.range, RangeRef{entry.first, entry.first});
         };

@@ -43,12 +43,10 @@ struct RowsByLine {
 // Walks the bands in memory order and puts each row's entries where they land:
 // writes to scattered places do not hold the walk up the way reads from them
 // would, and the rows themselves are read in order.
-RowsByLine rows_by_line(const CellStore& cells, std::uint32_t first, std::span<const std::uint32_t> order) {
+RowsByLine rows_by_line(const CellStore& cells, std::uint32_t first, std::span<const std::uint32_t> new_line) {
     using orlith_model::store::band_key;
-    const auto count = static_cast<std::uint32_t>(order.size());
+    const auto count = static_cast<std::uint32_t>(new_line.size());
     const std::uint32_t last = first + count - 1;
-    std::vector<std::uint32_t> new_line(count);
-    for (std::uint32_t i = 0; i < count; ++i) new_line[order[i]] = i;
     RowsByLine out{std::vector<const Row*>(count, nullptr), std::vector<Entries>(count)};
     for (const auto& slot : cells.bands()) {
         if (slot.key < band_key(first) || slot.key > band_key(last)) continue;
@@ -74,7 +72,8 @@ bool mostly_within(const CellStore& cells, const RangeRef& range) {
     return inside * 2 >= cells.len();
 }
 
-CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<const std::uint32_t> order) {
+CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<const std::uint32_t> order,
+                         std::span<const std::uint32_t> new_line) {
     const auto count = static_cast<std::uint32_t>(order.size());
     CellStore::Builder builder;
     const auto put = [&](const Cell& stored, std::uint32_t row, std::uint32_t col, std::int64_t moved_rows) {
@@ -86,7 +85,7 @@ CellStore rows_reordered(const CellStore& cells, const RangeRef& r, std::span<co
         for (const auto entry : cells.iter_range(RangeRef{{first, 0}, {last, MAX_COL}}))
             put(entry.cell, entry.pos.row, entry.pos.col, 0);
     };
-    const RowsByLine rows = rows_by_line(cells, r.start.row, order);
+    const RowsByLine rows = rows_by_line(cells, r.start.row, new_line);
     // The cells of a stored row (sheet row from_row) inside or outside the range's columns, put in `to`.
     const auto copy_cols = [&](const Entries& from, std::uint32_t from_row, std::uint32_t to, bool inside) {
         for (std::uint32_t k = 0; k < from.size; ++k)
