@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,8 @@ TEST(Formula, MovedSharesTheGroupsTreeWhereItReadsTheSame) {
         const Formula base = Formula::make(c.group);
         const Formula moved = Formula::moved(*base.cached_expr, c.shift);
         EXPECT_EQ(moved.text, c.text) << c.group;
+        // A cell keeps its text for its life: no room left over from printing.
+        EXPECT_EQ(moved.text.capacity(), std::max(moved.text.size(), std::string().capacity())) << c.group;
         ASSERT_TRUE(moved.cached_expr.has_value()) << c.group;
         EXPECT_EQ(moved.cached_expr->ptr_eq(*base.cached_expr), c.shares) << c.group;
         EXPECT_EQ(*moved.expr(), **Formula::make(c.text).cached_expr) << c.group;

@@ -16,6 +16,14 @@ std::optional<Expr> parse_canonical(std::string_view text) {
     return std::move(parsed).value();
 }
 
+// Printing grows its text as it goes; a cell keeps its formula's text for as
+// long as it lives, so without the room left over (a short text then fits in
+// the string itself, with nothing on the heap).
+std::string kept(std::string printed) {
+    printed.shrink_to_fit();
+    return printed;
+}
+
 }  // namespace
 
 Formula Formula::make(std::string_view text) {
@@ -31,7 +39,7 @@ Formula Formula::make(std::string_view text) {
 
 Formula Formula::from_expr(Expr tree) {
     Formula formula;
-    formula.text = orlith_formula::printer::print(tree);
+    formula.text = kept(orlith_formula::printer::print(tree));
     formula.cached_expr = orlith_core::Shared<Expr>(std::move(tree));
     return formula;
 }
@@ -43,7 +51,7 @@ Formula Formula::moved(const orlith_core::Shared<Expr>& tree, orlith_formula::as
         return from_expr(adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
     }
     Formula formula;
-    formula.text = orlith_formula::printer::print(adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
+    formula.text = kept(orlith_formula::printer::print(adjust::shift_relative(tree->clone(), shift.rows, shift.cols)));
     formula.cached_expr = tree;
     formula.shift = shift;
     return formula;
