@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orlith_core {
+
+template <typename T>
+class MaybeShared;
 
 // A copy-on-write handle: one pointer to a block holding an atomic count and the
 // value. Copies share the value; make_mut() copies it first when it is shared.
@@ -57,6 +61,7 @@ public:
     std::uint32_t use_count() const noexcept { return block_->count.load(std::memory_order_relaxed); }
 
 private:
+    friend class MaybeShared<T>;
     struct Block {
         std::atomic<std::uint32_t> count;
         T value;
@@ -71,6 +76,25 @@ private:
     }
 
     Block* block_;
+};
+
+// A Shared or nothing, in one pointer where std::optional<Shared<T>> takes two:
+// it reads like that optional, holding nothing where the handle's block is null.
+template <typename T>
+class MaybeShared {
+public:
+    MaybeShared() noexcept : handle_(nullptr) {}
+    MaybeShared(std::nullopt_t) noexcept : MaybeShared() {}
+    MaybeShared(Shared<T> handle) noexcept : handle_(std::move(handle)) {}
+
+    bool has_value() const noexcept { return handle_.block_ != nullptr; }
+    explicit operator bool() const noexcept { return has_value(); }
+    // Precondition for * and ->: a handle is held.
+    const Shared<T>& operator*() const noexcept { return handle_; }
+    const Shared<T>* operator->() const noexcept { return &handle_; }
+
+private:
+    Shared<T> handle_;
 };
 
 }  // namespace orlith_core

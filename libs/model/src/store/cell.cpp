@@ -2,7 +2,7 @@
 
 namespace orlith_model::cell {
 
-FormulaRef::FormulaRef(Formula formula) : block_(new Block{{1}, std::move(formula)}) {}
+FormulaRef::FormulaRef(Formula formula) : block_(new Block{std::move(formula), {1}}) {}
 
 FormulaRef& FormulaRef::operator=(const FormulaRef& other) noexcept {
     FormulaRef copy(other);

@@ -64,7 +64,7 @@ std::optional<Expr> Formula::expr() const {
 }
 
 std::optional<orlith_core::Shared<Expr>> Formula::expr_arc() const {
-    if (cached_expr && shift.none()) return cached_expr;
+    if (cached_expr && shift.none()) return *cached_expr;
     if (cached_expr) return orlith_core::Shared<Expr>(*expr());
     auto tree = parse_canonical(text);
     if (!tree) return std::nullopt;

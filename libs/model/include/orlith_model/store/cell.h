@@ -23,7 +23,7 @@ struct Formula {
     // Never filled in after construction: a formula without one parses per use.
     // Formulas of one shared group hold the same tree, read for the group's first
     // cell; `shift` is how far this one stands from it.
-    std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> cached_expr;
+    orlith_core::MaybeShared<orlith_formula::ast::Expr> cached_expr;
     std::optional<orlith_core::addr::RangeRef> array;
     orlith_formula::ast::RefShift shift{};
 
@@ -84,10 +84,13 @@ public:
     friend bool operator==(const FormulaRef& a, const FormulaRef& b) noexcept;
 
 private:
+    // The count sits in the formula's tail padding: a block is 72 bytes, which
+    // the allocator serves from 80 rather than 96.
     struct Block {
+        [[no_unique_address]] Formula formula;
         std::atomic<std::uint32_t> count;
-        Formula formula;
     };
+    static_assert(sizeof(Block) <= 72, "the count shares the formula's padding");
     // Inline, so that copying and dropping cells without a formula costs a test.
     void retain() noexcept {
         if (block_) block_->count.fetch_add(1, std::memory_order_relaxed);
