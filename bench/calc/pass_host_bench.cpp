@@ -25,9 +25,9 @@ struct Book {
     void formula(std::uint32_t row, std::uint32_t col, const std::string& text) {
         orlith_model::cell::Cell cell;
         cell.formula = orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make(text));
-        const auto& formula = *cell.formula;
+        const auto formula = cell.formula;
         book.sheet_mut(0)->set_cell(row, col, std::move(cell));
-        formulas.set(CellKey{0, {row, col}}, **formula.cached_expr, {}, formula.array);
+        formulas.set(CellKey{0, {row, col}}, formula.tree()->get(), {}, formula.array());
     }
 };
 

@@ -90,7 +90,7 @@ void unshare_formulas(orlith_model::workbook::Workbook& book) {
             auto* cell = cells.get_mut(r, c);
             if (cell && cell->formula) {
                 using orlith_model::cell::Formula;
-                cell->formula = orlith_model::cell::FormulaRef(Formula::from_expr(*cell->formula->expr()));
+                cell->formula = orlith_model::cell::FormulaRef(Formula::from_expr(*cell->formula.expr()));
             }
         }
     }

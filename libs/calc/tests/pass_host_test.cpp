@@ -48,8 +48,8 @@ struct Pass {
     }
     // Adds the formula cell to the pass; the pass borrows its tree and range from the cell.
     void join(std::string_view a1, std::uint32_t sheet = 0) {
-        const auto& formula = *book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula;
-        formulas.set(CellKey{sheet, at(a1)}, **formula.cached_expr, {}, formula.array);
+        const auto& formula = book.sheet(sheet)->cells.get(at(a1).row, at(a1).col)->formula;
+        formulas.set(CellKey{sheet, at(a1)}, formula.tree()->get(), {}, formula.array());
     }
     // A formula cell that is not part of the pass.
     void put(std::string_view a1, std::string_view text, Value stored = {}, std::uint32_t sheet = 0) {

@@ -82,8 +82,8 @@ TEST(Subtotal, SpillsOfThePassAreCollectedAndNestedSubtotalsNeverComputed) {
     put_formula(book, "B4", "=AGGREGATE(9,4,A1:A3)");
     Formulas formulas;
     for (const char* a1 : {"A1", "B1", "B4"}) {
-        const auto& formula = *book.sheet(0)->cells.get(at(a1).row, at(a1).col)->formula;
-        formulas.set(CellKey{0, at(a1)}, **formula.cached_expr, {}, formula.array);
+        const auto& formula = book.sheet(0)->cells.get(at(a1).row, at(a1).col)->formula;
+        formulas.set(CellKey{0, at(a1)}, formula.tree()->get(), {}, formula.array());
     }
     std::uint64_t rng = 1;
     PassHost host = PassHost::make(book, formulas, rng, 46000.5);

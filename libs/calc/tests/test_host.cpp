@@ -39,7 +39,7 @@ void TestHost::visit_cells(std::uint32_t sheet, const RangeRef& range, F&& f) {
                 if (cols[i] < range.start.col) continue;
                 if (cols[i] > range.end.col) break;
                 const bool go_on = cells[i].formula
-                                       ? f(r, cols[i], formula_value(sheet, r, cols[i], *cells[i].formula))
+                                       ? f(r, cols[i], formula_value(sheet, r, cols[i], cells[i].formula))
                                        : f(r, cols[i], cells[i].value);
                 if (!go_on) return;
             }
@@ -51,13 +51,13 @@ Value TestHost::cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t
     const auto* s = book.sheet(sheet);
     if (!s) return Value::error(CellError::Ref);
     const auto* cell = s->cells.get(row, col);
-    if (cell && cell->formula) return formula_value(sheet, row, col, *cell->formula);
+    if (cell && cell->formula) return formula_value(sheet, row, col, cell->formula);
     if (cell && !cell->value.is_empty()) return cell->value;
     return s->value(row, col);
 }
 
 Value TestHost::formula_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                              const orlith_model::cell::Formula& formula) {
+                              const orlith_model::cell::FormulaRef& formula) {
     const Key key{sheet, row, col};
     if (std::find(computing_.begin(), computing_.end(), key) != computing_.end())
         return Value::error(CellError::Circ);

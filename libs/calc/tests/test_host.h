@@ -42,7 +42,7 @@ private:
     using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
 
     Value formula_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                        const orlith_model::cell::Formula& formula);
+                        const orlith_model::cell::FormulaRef& formula);
 
     // f(row, col, value) for each stored cell of the range, row by row, until f returns false.
     template <typename F>

@@ -37,7 +37,7 @@ std::string look(const Session& session, std::string_view a1) {
     const Sheet& sheet = *book.sheet(0);
     const auto at = cell(a1);
     const Cell* stored = sheet.cells.get(at.row, at.col);
-    std::string out = stored && stored->formula ? "=" + stored->formula->text + " " : "";
+    std::string out = stored && stored->formula ? "=" + stored->formula.text() + " " : "";
     out += stored ? stored->value.display() : "none";
     const Style& style = book.styles.get(sheet.style_id(at.row, at.col));
     out += " " + std::string(style.num_fmt.code());

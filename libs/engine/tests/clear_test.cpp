@@ -42,7 +42,7 @@ std::string stored(const Session& session, std::string_view a1) {
     const auto at = cell(a1);
     const Cell* c = sheet_of(session).cells.get(at.row, at.col);
     if (c == nullptr) return "none";
-    return (c->formula ? "=" + c->formula->text + " " : std::string()) + c->value.display() + "/" +
+    return (c->formula ? "=" + c->formula.text() + " " : std::string()) + c->value.display() + "/" +
            std::to_string(c->style);
 }
 

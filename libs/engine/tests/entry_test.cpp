@@ -58,7 +58,7 @@ std::string formula_at(const Session& session, std::string_view a1) {
     const auto at = cell(a1);
     const auto* c = session.active_doc()->wb->sheet(0)->cells.get(at.row, at.col);
     if (c == nullptr) return "none";
-    return c->formula ? c->formula->text : c->value.display();
+    return c->formula ? c->formula.text() : c->value.display();
 }
 
 TEST(CellSet, StoresTheEntryAndReportsItsValue) {
@@ -88,7 +88,7 @@ TEST(CellSet, ArrayEntryCoversTheSelectionAndClearsItsOtherCells) {
               R"({"cell":"B2",")");
     const auto* b2 = session.active_doc()->wb->sheet(0)->cells.get(1, 1);
     ASSERT_TRUE(b2 != nullptr && b2->formula);
-    EXPECT_EQ(b2->formula->array, orlith_engine::testing::range("B2:C3"));
+    EXPECT_EQ(b2->formula.array(), orlith_engine::testing::range("B2:C3"));
     const auto* c3 = session.active_doc()->wb->sheet(0)->cells.get(2, 2);
     ASSERT_NE(c3, nullptr);
     EXPECT_FALSE(c3->has_content());
@@ -96,7 +96,7 @@ TEST(CellSet, ArrayEntryCoversTheSelectionAndClearsItsOtherCells) {
 
     EXPECT_EQ(run(session, "cell.set", {{"cell", "C5"}, {"input", "=1"}, {"array", true}}).substr(0, 14),
               R"({"cell":"C5",")");
-    EXPECT_EQ(session.active_doc()->wb->sheet(0)->cells.get(4, 2)->formula->array,
+    EXPECT_EQ(session.active_doc()->wb->sheet(0)->cells.get(4, 2)->formula.array(),
               orlith_engine::testing::range("C5"));
 
     Session plain = array_selection(false);

@@ -57,7 +57,7 @@ inline std::string shown(const orlith_model::sheet::Sheet& sheet, std::string_vi
         const orlith_model::cell::Cell* c = sheet.cells.get(at.row, at.col);
         if (c == nullptr) continue;
         if (c->formula) {
-            out += "=" + c->formula->text;
+            out += "=" + c->formula.text();
         } else if (c->value.is_number()) {
             char buf[32];
             out.append(buf, std::to_chars(buf, buf + sizeof buf, c->value.as_number()).ptr);

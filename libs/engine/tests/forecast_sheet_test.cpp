@@ -87,7 +87,7 @@ std::string shown(const Sheet& sheet, std::string_view a1) {
     const CellRef at = *CellRef::parse(a1);
     const Cell* cell = sheet.cells.get(at.row, at.col);
     if (!cell) return "";
-    if (cell->formula) return "=" + cell->formula->text;
+    if (cell->formula) return "=" + cell->formula.text();
     return cell->value.display();
 }
 

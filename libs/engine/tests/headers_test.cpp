@@ -120,7 +120,7 @@ TEST(SyncHeaders, RenamingAColumnRewritesItsStructuredReferences) {
 
     const auto text = [&](std::size_t s, std::string_view a1) {
         const CellRef at = cell(a1);
-        return ctx.wb.sheet(s)->cells.get(at.row, at.col)->formula->text;
+        return ctx.wb.sheet(s)->cells.get(at.row, at.col)->formula.text();
     };
     EXPECT_EQ(text(0, "D2"), "[@Cost]*2");
     EXPECT_EQ(text(0, "A6"), "SUM([Price])") << "outside the table a bare column names no table";

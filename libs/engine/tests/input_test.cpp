@@ -71,7 +71,7 @@ TEST(InputToCell, TypedTextBecomesValueFormatOrFormula) {
         ASSERT_TRUE(made) << c.input << ": " << made.error().message();
         ASSERT_TRUE(made.value().has_value()) << c.input;
         const auto& cell = *made.value();
-        const std::string got = cell.formula ? "f:" + cell.formula->text : show(cell.value);
+        const std::string got = cell.formula ? "f:" + cell.formula.text() : show(cell.value);
         EXPECT_EQ(got, c.want) << c.input;
         EXPECT_EQ(wb.styles.get(cell.style).num_fmt.code(), c.want_code) << c.input;
     }

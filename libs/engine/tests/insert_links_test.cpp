@@ -60,7 +60,7 @@ std::string input_at(const Session& session, std::string_view a1) {
     const auto at = cell(a1);
     const Cell* c = sheet_at(session).cells.get(at.row, at.col);
     if (c == nullptr) return "(none)";
-    return c->formula ? "=" + c->formula->text : "'" + std::string(c->value.display());
+    return c->formula ? "=" + c->formula.text() : "'" + std::string(c->value.display());
 }
 
 std::optional<Hyperlink> link_at(const Session& session, std::string_view a1) {

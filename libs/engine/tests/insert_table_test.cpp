@@ -50,7 +50,7 @@ std::string shown(const Sheet& sheet, std::string_view a1) {
     const auto at = cell(a1);
     const Cell* c = sheet.cells.get(at.row, at.col);
     if (c == nullptr) return "";
-    return c->formula ? "=" + c->formula->text : c->value.display();
+    return c->formula ? "=" + c->formula.text() : c->value.display();
 }
 
 std::string column_names(const Table& table) {
@@ -301,8 +301,8 @@ TEST(InsertTable, InsertedHeaderMovesWhatReadsTheShiftedCells) {
     EXPECT_EQ(session.active_doc()->wb->names[0].formula, "Sheet1!$A$2");
     const Cell* anchor = after.cells.get(20, 0);
     ASSERT_TRUE(anchor != nullptr && anchor->formula);
-    EXPECT_EQ(anchor->formula->text, "A2:B3");
-    EXPECT_EQ(anchor->formula->array, range("A21:B22"));
+    EXPECT_EQ(anchor->formula.text(), "A2:B3");
+    EXPECT_EQ(anchor->formula.array(), range("A21:B22"));
     EXPECT_TRUE(after.cell_pictures->contains(cell("A3")));
     EXPECT_FALSE(after.cell_pictures->contains(cell("A2")));
     EXPECT_TRUE(after.cell_pictures->contains(cell("D2")));

@@ -19,7 +19,7 @@ constexpr auto D1900 = orlith_core::date::DateSystem::D1900;
 
 // Numbers bare, texts quoted, formulas with "=", errors as literals, empty as "".
 std::string shown(const Cell& cell) {
-    if (cell.formula) return "=" + cell.formula->text + (cell.value.is_empty() ? "" : " with a value");
+    if (cell.formula) return "=" + cell.formula.text() + (cell.value.is_empty() ? "" : " with a value");
     const Value& v = cell.value;
     if (v.is_number()) {
         if (v.as_number() == 0 && std::signbit(v.as_number())) return "-0";

@@ -25,7 +25,7 @@ inline std::string as_typed(const orlith_model::sheet::Sheet& sheet, std::string
     const CellRef at = cell(a1);
     const orlith_model::cell::Cell* c = sheet.cells.get(at.row, at.col);
     if (c == nullptr) return "";
-    if (c->formula) return "=" + c->formula->text;
+    if (c->formula) return "=" + c->formula.text();
     const Value& v = c->value;
     if (v.is_number()) return orlith_core::value::number_to_text(v.as_number());
     if (v.is_text()) return "'" + std::string(v.as_text().view());

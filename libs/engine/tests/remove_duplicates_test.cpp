@@ -102,7 +102,7 @@ TEST(RemoveDuplicates, MovedFormulasKeepReadingTheirOwnRow) {
         3, 2, {{}, orlith_model::cell::FormulaRef(orlith_model::cell::Formula::make("B4*2")), 0});
     Session second = session_at(std::move(kept), "A1");
     exec(second, "data.removeDuplicates", {{"range", "A1:C5"}, {"header", true}});
-    EXPECT_EQ(sheet_at(second).cells.get(2, 2)->formula->text, "B3*2");
+    EXPECT_EQ(sheet_at(second).cells.get(2, 2)->formula.text(), "B3*2");
     EXPECT_EQ(sheet_at(second).value(2, 2).display(), "4");
     EXPECT_EQ(second.active_doc()->undo.back().label, "Remove Duplicates");
 }

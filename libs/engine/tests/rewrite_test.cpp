@@ -31,7 +31,7 @@ void put(Workbook& wb, std::size_t sheet, std::string_view a1, std::string_view 
 const Formula* formula(const Workbook& wb, std::size_t sheet, std::string_view a1) {
     const auto at = cell(a1);
     const Cell* c = wb.sheet(sheet)->cells.get(at.row, at.col);
-    return c == nullptr ? nullptr : c->formula.get();
+    return c == nullptr ? nullptr : c->formula.stored();
 }
 
 // Sheet1 and Sheet2 with the formulas and names the cases read.

@@ -36,7 +36,7 @@ std::string at(const Session& session, std::string_view a1) {
     const auto pos = cell(a1);
     const Cell* c = sheet_at(session).cells.get(pos.row, pos.col);
     if (c == nullptr) return "";
-    return c->formula ? "=" + c->formula->text : c->value.display();
+    return c->formula ? "=" + c->formula.text() : c->value.display();
 }
 
 // A1:F8 hold column number * 10 + row number: B2 holds 22, D2 holds 42.

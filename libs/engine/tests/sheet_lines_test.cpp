@@ -45,7 +45,7 @@ std::string at(const Session& session, std::string_view a1, std::size_t sheet = 
     const auto pos = cell(a1);
     const Cell* c = sheet_at(session, sheet).cells.get(pos.row, pos.col);
     if (c == nullptr) return "";
-    return c->formula ? "=" + c->formula->text : c->value.display();
+    return c->formula ? "=" + c->formula.text() : c->value.display();
 }
 
 // Where the marker 7 ended up along column A (rows) or row 1 (columns), as A1 text.

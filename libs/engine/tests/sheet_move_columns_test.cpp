@@ -105,7 +105,7 @@ TEST(MoveColumns, EverythingOfTheColumnsTravels) {
     EXPECT_EQ(exec(session, "sheet.moveColumns", {{"cols", "B:C"}, {"before", 5}}), R"({"cols":"D:E"})");
     EXPECT_EQ(order(session), "1452367");
     const Sheet& moved = sheet_at(session);
-    EXPECT_EQ(moved.cells.get(4, 7)->formula->text, "E1*10");
+    EXPECT_EQ(moved.cells.get(4, 7)->formula.text(), "E1*10");
     EXPECT_EQ(exec(session, "sheet.read", {{"range", "H5"}}), R"({"range":"H5","sheet":"Sheet1","values":[[30.0]]})");
     EXPECT_EQ(moved.cols->at(3).size, 30.0f);
     EXPECT_TRUE(moved.cols->at(4).hidden);
@@ -120,7 +120,7 @@ TEST(MoveColumns, EverythingOfTheColumnsTravels) {
 
     EXPECT_EQ(exec(session, "edit.undo"), R"({"undone":"Move Columns"})");
     EXPECT_EQ(order(session), "1234567");
-    EXPECT_EQ(sheet_at(session).cells.get(4, 7)->formula->text, "C1*10");
+    EXPECT_EQ(sheet_at(session).cells.get(4, 7)->formula.text(), "C1*10");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ inline void set_formula(orlith_model::workbook::Workbook& book, std::size_t shee
 inline std::string formula_at(const Session& session, std::size_t sheet, std::string_view a1) {
     const auto at = cell(a1);
     const auto* found = sheet_at(session, sheet).cells.get(at.row, at.col);
-    return found && found->formula ? found->formula->text : "";
+    return found && found->formula ? found->formula.text() : "";
 }
 
 inline std::vector<std::string> names_of(const Session& session) {

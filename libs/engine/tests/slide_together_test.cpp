@@ -39,7 +39,7 @@ std::string cells_of(const Sheet& sheet, const RangeRef& block) {
     std::string out;
     for (const auto [at, c] : sheet.cells.iter_range(block)) {
         if (!out.empty()) out += ' ';
-        out += at.a1() + '=' + (c.formula ? "=" + c.formula->text : c.value.display());
+        out += at.a1() + '=' + (c.formula ? "=" + c.formula.text() : c.value.display());
         if (c.style != 0) out += '/' + std::to_string(c.style);
     }
     return out;

@@ -33,7 +33,7 @@ std::string column_text(const Sheet& sheet, std::string_view top, std::uint32_t 
 std::string formula_at(const Sheet& sheet, std::string_view a1) {
     const CellRef at = cell(a1);
     const auto* found = sheet.cells.get(at.row, at.col);
-    return found && found->formula ? found->formula->text : "";
+    return found && found->formula ? found->formula.text() : "";
 }
 
 orlith_model::cell::Cell formula(std::string_view text) {

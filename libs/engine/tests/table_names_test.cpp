@@ -44,7 +44,7 @@ void put_formula(Workbook& book, Place at, std::string_view text) {
 std::string formula_at(const Session& session, Place at) {
     const auto pos = cell(at.a1);
     const Cell* c = sheet_at(session, at.sheet).cells.get(pos.row, pos.col);
-    return c && c->formula ? c->formula->text : "(none)";
+    return c && c->formula ? c->formula.text() : "(none)";
 }
 
 // Sales plus a third sheet where a defined name Sales is seen, and a name,
@@ -106,8 +106,8 @@ TEST(TableRename, NamesRulesValidationsAndArraysFollow) {
     EXPECT_EQ(wb.sheet(1)->validations[0].f1, "=Revenue[Item]");
     const Cell* c = wb.sheet(1)->cells.get(0, 1);
     ASSERT_TRUE(c && c->formula);
-    EXPECT_EQ(c->formula->text, "Revenue[Amount]");
-    EXPECT_EQ(c->formula->array, range("B1:B9"));
+    EXPECT_EQ(c->formula.text(), "Revenue[Amount]");
+    EXPECT_EQ(c->formula.array(), range("B1:B9"));
     EXPECT_EQ(wb.sheet(0)->tables[0].name, "Revenue");
     EXPECT_EQ(session.docs[0].undo.back().label, "Table Name");
 }

@@ -35,7 +35,7 @@ std::string shown(const Sheet& sheet, std::string_view a1) {
     const auto at = cell(a1);
     const Cell* c = sheet.cells.get(at.row, at.col);
     if (c == nullptr) return "";
-    return c->formula ? "=" + c->formula->text : c->value.display();
+    return c->formula ? "=" + c->formula.text() : c->value.display();
 }
 
 void put(Workbook& book, std::string_view a1, Value value) {
@@ -136,7 +136,7 @@ TEST(TableTotals, RowCellsFollowTheColumns) {
             const auto at = cell(a1);
             const Cell* total = sheet.cells.get(at.row, at.col);
             if (total && total->formula) {
-                EXPECT_TRUE(total->formula->cached_expr.has_value()) << c.what << " " << total->formula->text;
+                EXPECT_TRUE(total->formula.tree().has_value()) << c.what << " " << total->formula.text();
             }
         }
     }

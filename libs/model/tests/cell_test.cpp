@@ -98,10 +98,10 @@ TEST(FormulaRef, MakeMutCopiesOnlyWhenShared) {
     FormulaRef b = a;
     b.make_mut().array = orlith_core::addr::RangeRef{{0, 0}, {1, 1}};
     EXPECT_FALSE(a.ptr_eq(b));
-    EXPECT_FALSE(a->array.has_value());
-    const Formula* before = b.get();
+    EXPECT_FALSE(a.array().has_value());
+    const Formula* before = b.stored();
     b.make_mut().text = "A2";
-    EXPECT_EQ(b.get(), before);
+    EXPECT_EQ(b.stored(), before);
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST(StoreJson, RoundTripsByteForByteWithFreshUnparsedFormulas) {
     const Cell* second = back.get(5000, 300);
     ASSERT_TRUE(first && second && first->formula && second->formula);
     EXPECT_FALSE(first->formula.ptr_eq(second->formula));
-    EXPECT_EQ(first->formula->text, "A1+1");
-    EXPECT_FALSE(first->formula->cached_expr.has_value());
-    EXPECT_EQ(back.get(9, 9)->formula->text, "=kept as is(");
+    EXPECT_EQ(first->formula.text(), "A1+1");
+    EXPECT_FALSE(first->formula.tree().has_value());
+    EXPECT_EQ(back.get(9, 9)->formula.text(), "=kept as is(");
 }
 
 TEST(StoreJson, ReadsOptionalKeysAndTheArrayForms) {
@@ -136,8 +136,8 @@ TEST(StoreJson, ReadsOptionalKeysAndTheArrayForms) {
     EXPECT_EQ(array_form->style, 4u);
     const Cell* object_form = store.get(1, 2);
     ASSERT_TRUE(object_form && object_form->formula);
-    EXPECT_EQ(object_form->formula->text, "=1");
-    EXPECT_FALSE(object_form->formula->array.has_value());
+    EXPECT_EQ(object_form->formula.text(), "=1");
+    EXPECT_FALSE(object_form->formula.array().has_value());
 }
 
 // Documents the writer never makes: rows filed under the wrong band, keys out

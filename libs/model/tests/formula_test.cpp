@@ -113,4 +113,61 @@ TEST(Formula, MovedFormulasOfOneGroupDifferByTheirShift) {
     EXPECT_EQ(Formula::moved(*base.cached_expr, {1, 0}), Formula::moved(*base.cached_expr, {1, 0}));
 }
 
+// A member of a group holds the group's block and its own shift: it reads as the
+// group's formula moved, at any distance on the sheet; one whose moved formula
+// reads other cells than the group's (off the sheet, or through names) has a
+// block of its own.
+TEST(FormulaRef, MembersShareTheGroupsBlockAndReadAsMoved) {
+    const struct {
+        std::string_view group;
+        orlith_formula::ast::RefShift shift;
+        std::string_view text;
+        bool member;
+    } cases[] = {
+        {"A1+$B$1", {2, 0}, "A3+$B$1", true},
+        {"SUM(B2:C3)*$A2", {-1, 3}, "SUM(E1:F2)*$A1", true},
+        {"A1", {1048575, 16383}, "XFD1048576", true},
+        {"XFD1048576", {-1048575, -16383}, "A1", true},
+        {"A1+1", {0, 0}, "A1+1", true},
+        {"A1*2", {-1, 0}, "#REF!*2", false},
+        {"Rate*A1", {1, 0}, "Rate*A2", false},
+    };
+    for (const auto& c : cases) {
+        const FormulaRef group(Formula::make(c.group));
+        const FormulaRef moved = FormulaRef::moved(group, c.shift);
+        const Formula expected = Formula::make(c.text);
+        EXPECT_EQ(moved.text(), c.text) << c.group;
+        EXPECT_EQ(moved.formula(), expected) << c.group;
+        EXPECT_EQ(*moved.expr(), **expected.cached_expr) << c.group;
+        EXPECT_EQ(**moved.expr_arc(), **expected.cached_expr) << c.group;
+        EXPECT_EQ(moved, FormulaRef(expected)) << c.group;
+        EXPECT_FALSE(moved.array()) << c.group;
+        EXPECT_EQ(group.use_count(), c.member ? 2u : 1u) << c.group;
+        if (c.member) {
+            EXPECT_EQ(moved.shift(), c.shift) << c.group;
+        }
+        // A copy is the same member; writing to one gives it a block of its own.
+        FormulaRef written = moved;
+        EXPECT_TRUE(written.ptr_eq(moved)) << c.group;
+        written.make_mut().array = orlith_core::addr::RangeRef{{0, 0}, {0, 0}};
+        EXPECT_NE(written.stored(), nullptr) << c.group;
+        EXPECT_EQ(written.text(), c.text) << c.group;
+        EXPECT_EQ(moved.text(), c.text) << c.group;
+        EXPECT_EQ(group.text(), Formula::make(c.group).text) << c.group;
+    }
+}
+
+TEST(FormulaRef, AMemberMovedAgainAddsTheShifts) {
+    const FormulaRef group(Formula::make("A1+$B$1"));
+    const FormulaRef once = FormulaRef::moved(group, {1, 2});
+    const FormulaRef twice = FormulaRef::moved(once, {3, -1});
+    EXPECT_EQ(twice.text(), "B5+$B$1");
+    EXPECT_EQ(group.use_count(), 3u);
+    EXPECT_NE(once, twice);
+    EXPECT_EQ(FormulaRef::moved(once, {-1, -2}), group);
+    // A formula that does not parse stands for every member as it is.
+    const FormulaRef unparsed(Formula{"SUM(", {}, {}});
+    EXPECT_TRUE(FormulaRef::moved(unparsed, {4, 0}).ptr_eq(unparsed));
+}
+
 }  // namespace

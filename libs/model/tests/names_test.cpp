@@ -94,8 +94,8 @@ cell::Cell formula_cell(std::string_view text, style::StyleId style = 0) {
                       style};
 }
 
-const std::string& formula_text(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
-    return book.sheet(sheet)->cells.get(row, col)->formula->text;
+std::string formula_text(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
+    return book.sheet(sheet)->cells.get(row, col)->formula.text();
 }
 
 TEST(DefinedNames, ApplyingCallCaseRespellsOnlyWhatChanges) {
@@ -118,11 +118,11 @@ TEST(DefinedNames, ApplyingCallCaseRespellsOnlyWhatChanges) {
     EXPECT_EQ(formula_text(book, 0, 0, 0), "Double(2)+SUM(1)");
     EXPECT_EQ(book.sheet(0)->cells.get(0, 0)->style, 6u);
     EXPECT_EQ(book.sheet(0)->cells.get(0, 0)->value, orlith_core::value::Value::number(4));
-    ASSERT_TRUE(book.sheet(0)->cells.get(0, 0)->formula->cached_expr);
+    ASSERT_TRUE(book.sheet(0)->cells.get(0, 0)->formula.tree());
     EXPECT_EQ(formula_text(book, 0, 1, 0), "double((");
     EXPECT_EQ(formula_text(book, 0, 2, 0), "sum( 1 )");
     EXPECT_EQ(formula_text(book, 0, 3, 0), "Double(B1:B2)");
-    EXPECT_EQ(book.sheet(0)->cells.get(3, 0)->formula->array, orlith_core::addr::RangeRef::parse("C1:C2"));
+    EXPECT_EQ(book.sheet(0)->cells.get(3, 0)->formula.array(), orlith_core::addr::RangeRef::parse("C1:C2"));
     EXPECT_EQ(formula_text(snapshot, 0, 0, 0), "double(2)+sum(1)");
     EXPECT_TRUE(book.sheet_handle(1)->ptr_eq(*snapshot.sheet_handle(1)));
 

@@ -40,7 +40,7 @@ TEST(FormulaCells, EntriesShareTheFormulaAndOutliveItsReplacement) {
     EXPECT_EQ(stored.use_count(), before + 1);
 
     store.get_mut(0, 0)->formula = cell::FormulaRef(cell::Formula::make("3"));
-    EXPECT_EQ(list[0].formula->text, "1+2");
+    EXPECT_EQ(list[0].formula.text(), "1+2");
     list.clear();
     EXPECT_EQ(stored.use_count(), before - 1);
 }

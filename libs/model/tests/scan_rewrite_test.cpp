@@ -19,7 +19,7 @@ using namespace orlith_model::scan;
 using namespace orlith_model::scan::testing;
 using orlith_formula::ast::Expr;
 
-std::string text_at(const CellStore& store, const char* a1) { return store.get(at(a1).row, at(a1).col)->formula->text; }
+std::string text_at(const CellStore& store, const char* a1) { return store.get(at(a1).row, at(a1).col)->formula.text(); }
 bool same_object(const CellStore& store, const FormulaEntry& entry) {
     return store.get(entry.pos.row, entry.pos.col)->formula.ptr_eq(entry.formula);
 }
@@ -37,7 +37,7 @@ TEST(RewriteFormulas, RenameKeepsUnchangedFormulasWhileDeletionRebuildsEveryOne)
     EXPECT_EQ(rewrite_formulas(store, list, renaming("Old", "New", InstallWhen::TextOrArrayChanged)),
               cells_at({"A1"}));
     EXPECT_EQ(text_at(store, "A1"), "New!A1+1");
-    EXPECT_TRUE(store.get(0, 0)->formula->cached_expr.has_value());
+    EXPECT_TRUE(store.get(0, 0)->formula.tree().has_value());
     EXPECT_TRUE(same_object(store, list[1]));
 
     const std::string_view names[] = {"New", "Other", "Gone"};
@@ -81,7 +81,7 @@ TEST(RewriteFormulas, ArrayRangesAreKeptOrMapped) {
     const std::vector<FormulaEntry> list = formula_cells(store);
 
     rewrite_formulas(store, list, renaming("Old", "New", InstallWhen::Always));
-    EXPECT_EQ(store.get(0, 2)->formula->array, range("C1:C2"));
+    EXPECT_EQ(store.get(0, 2)->formula.array(), range("C1:C2"));
 
     // Only the range moves: that alone is a change.
     auto same_tree = [](Expr tree, CellRef, bool&) { return tree; };
@@ -90,7 +90,7 @@ TEST(RewriteFormulas, ArrayRangesAreKeptOrMapped) {
     };
     const FormulaRewrite shift_down{same_tree, one_row_down, InstallWhen::TextOrArrayChanged};
     EXPECT_EQ(rewrite_formulas(store, formula_cells(store), shift_down), cells_at({"C1"}));
-    EXPECT_EQ(store.get(0, 2)->formula->array, range("C2:C3"));
+    EXPECT_EQ(store.get(0, 2)->formula.array(), range("C2:C3"));
 }
 
 }  // namespace

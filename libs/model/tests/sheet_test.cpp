@@ -109,7 +109,7 @@ TEST(Sheet, SetStyleKeepsContentAndRemovesBlankCells) {
     s.cells.set(0, 0, formula_cell("A2", 2));
     s.set_style(0, 0, 0);
     ASSERT_NE(s.cells.get(0, 0), nullptr);
-    EXPECT_EQ(s.cells.get(0, 0)->formula->text, "A2");
+    EXPECT_EQ(s.cells.get(0, 0)->formula.text(), "A2");
 
     s.set_style(1, 1, 4);
     EXPECT_EQ(s.style_id(1, 1), 4u);

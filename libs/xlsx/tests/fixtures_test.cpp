@@ -155,7 +155,7 @@ std::string shortest(double x) {
 // errors, "f:" formulas with a legacy array's range after them, "_" for no value.
 std::string describe_cell(const orlith_model::cell::Cell& cell) {
     if (cell.formula) {
-        return "f:" + cell.formula->text + (cell.formula->array ? " [" + cell.formula->array->a1() + "]" : "");
+        return "f:" + cell.formula.text() + (cell.formula.array() ? " [" + cell.formula.array()->a1() + "]" : "");
     }
     const auto& v = cell.value;
     if (v.is_number()) return "n:" + shortest(v.as_number());

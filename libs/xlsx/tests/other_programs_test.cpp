@@ -45,7 +45,7 @@ std::string shown(const orlith_model::sheet::Sheet& sheet, const char* a1) {
     EXPECT_TRUE(at) << a1;
     const auto* cell = at ? sheet.cells.get(at->row, at->col) : nullptr;
     if (!cell) return "none";
-    if (cell->formula) return "=" + cell->formula->text;
+    if (cell->formula) return "=" + cell->formula.text();
     return cell->value.display();
 }
 

@@ -70,8 +70,8 @@ std::string show_cells(const Sheet& sheet) {
         if (!out.empty()) out += " ";
         out += entry.pos.a1() + "=" + show_value(entry.cell.value);
         if (entry.cell.formula) {
-            out += "{" + entry.cell.formula->text + "}";
-            if (entry.cell.formula->array) out += "[" + entry.cell.formula->array->a1() + "]";
+            out += "{" + entry.cell.formula.text() + "}";
+            if (entry.cell.formula.array()) out += "[" + entry.cell.formula.array()->a1() + "]";
         }
         if (entry.cell.style != 0) out += ":" + std::to_string(entry.cell.style);
     }
@@ -368,10 +368,10 @@ TEST(RowReader, SharedFormulaDependentsHoldTheMastersTree) {
         const auto* master = read.sheet.cells.get(0, 2);
         const auto* dependent = read.sheet.cells.get(3, 2);
         ASSERT_TRUE(master && master->formula && dependent && dependent->formula) << c.master;
-        EXPECT_EQ(dependent->formula->text, c.dependent);
-        ASSERT_TRUE(master->formula->cached_expr && dependent->formula->cached_expr) << c.master;
-        EXPECT_EQ(dependent->formula->cached_expr->ptr_eq(*master->formula->cached_expr), c.shares) << c.master;
-        EXPECT_EQ(fmla::to_file(*dependent->formula), c.dependent) << c.master;
+        EXPECT_EQ(dependent->formula.text(), c.dependent);
+        ASSERT_TRUE(master->formula.tree() && dependent->formula.tree()) << c.master;
+        EXPECT_EQ(dependent->formula.tree()->ptr_eq(*master->formula.tree()), c.shares) << c.master;
+        EXPECT_EQ(fmla::to_file(dependent->formula.formula()), c.dependent) << c.master;
     }
 }
 

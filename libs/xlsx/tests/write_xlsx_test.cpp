@@ -381,8 +381,8 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
         EXPECT_EQ(cell->style, cases[row].back.style) << cases[row].name;
         ASSERT_EQ(bool(cell->formula), bool(cases[row].back.formula)) << cases[row].name;
         if (cell->formula) {
-            EXPECT_EQ(cell->formula->text, cases[row].back.formula->text) << cases[row].name;
-            EXPECT_EQ(cell->formula->array, cases[row].back.formula->array) << cases[row].name;
+            EXPECT_EQ(cell->formula.text(), cases[row].back.formula.text()) << cases[row].name;
+            EXPECT_EQ(cell->formula.array(), cases[row].back.formula.array()) << cases[row].name;
         }
     }
 }
@@ -426,8 +426,8 @@ TEST(WriteXlsx, RoundTripKeepsDynamicArraysAndRows) {
     ASSERT_TRUE(read) << read.error().display();
     const Sheet& back = *read->workbook.sheets[0];
     ASSERT_NE(back.cells.get(0, 0), nullptr);
-    EXPECT_EQ(back.cells.get(0, 0)->formula->text, "SEQUENCE(3)");
-    EXPECT_FALSE(back.cells.get(0, 0)->formula->array);
+    EXPECT_EQ(back.cells.get(0, 0)->formula.text(), "SEQUENCE(3)");
+    EXPECT_FALSE(back.cells.get(0, 0)->formula.array());
     EXPECT_EQ(back.cells.get(0, 0)->value, Value::number(1));
     // The spilled values written for other readers come back as the anchor's to recalculate.
     EXPECT_EQ(back.cells.get(1, 0), nullptr);
@@ -454,9 +454,9 @@ TEST(WriteXlsx, RoundTripKeepsSharedFormulasAsEachCellReadsThem) {
         EXPECT_EQ(cell->value, entry.cell.value) << entry.pos.a1();
         ASSERT_TRUE(cell->formula || !entry.cell.formula) << entry.pos.a1();
         if (entry.cell.formula) {
-            EXPECT_EQ(cell->formula->text, entry.cell.formula->text) << entry.pos.a1();
+            EXPECT_EQ(cell->formula.text(), entry.cell.formula.text()) << entry.pos.a1();
         }
     }
     ASSERT_NE(after.get(2, 3), nullptr);
-    EXPECT_EQ(after.get(2, 3)->formula->text, "B3+$B$1");
+    EXPECT_EQ(after.get(2, 3)->formula.text(), "B3+$B$1");
 }

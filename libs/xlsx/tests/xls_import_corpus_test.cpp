@@ -85,8 +85,8 @@ bool same(const Value& a, const Value& b) {
 
 bool in_array_body(const orlith_model::sheet::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     for (const auto& [at, cell] : sheet.cells.iter()) {
-        if (!cell.formula || !cell.formula->array) continue;
-        const auto& r = *cell.formula->array;
+        if (!cell.formula || !cell.formula.array()) continue;
+        const auto& r = *cell.formula.array();
         if (row >= r.start.row && row <= r.end.row && col >= r.start.col && col <= r.end.col &&
             !(at.row == row && at.col == col))
             return true;
@@ -150,7 +150,7 @@ TEST(XlsImportCorpus, ErrorResultsThatLibreOfficeWrote) {
         const auto* cell = sheet.cells.get(at.row, at.col);
         ASSERT_NE(cell, nullptr) << c.cell;
         EXPECT_EQ(cell->value.display(), c.value) << c.cell;
-        EXPECT_EQ(cell->formula ? cell->formula->text : "", c.formula) << c.cell;
+        EXPECT_EQ(cell->formula ? cell->formula.text() : "", c.formula) << c.cell;
     }
     const auto& warnings = r->report.warnings();
     EXPECT_NE(std::find(warnings.begin(), warnings.end(),
@@ -185,12 +185,12 @@ TEST(XlsImportCorpus, WorkbookStructureOfTheConvertedFiles) {
         for (std::uint32_t row = 1; row <= 3; ++row) {
             const auto* cell = values.cells.get(row, 5);
             ASSERT_TRUE(cell && cell->formula) << file << " row " << row;
-            EXPECT_EQ(cell->formula->text, "B" + std::to_string(row + 1) + "+1") << file;
+            EXPECT_EQ(cell->formula.text(), "B" + std::to_string(row + 1) + "+1") << file;
         }
         const auto* array = values.cells.get(1, 6);
-        ASSERT_TRUE(array && array->formula && array->formula->array) << file;
-        EXPECT_EQ(array->formula->text, "B2:B4*10") << file;
-        EXPECT_EQ(array->formula->array->a1(), "G2:G4") << file;
+        ASSERT_TRUE(array && array->formula && array->formula.array()) << file;
+        EXPECT_EQ(array->formula.text(), "B2:B4*10") << file;
+        EXPECT_EQ(array->formula.array()->a1(), "G2:G4") << file;
         // The reference to another workbook keeps its saved value.
         EXPECT_EQ(values.cells.get(1, 7)->value, Value::number(42)) << file;
         EXPECT_FALSE(values.cells.get(1, 7)->formula) << file;

@@ -118,7 +118,7 @@ TEST(XlsImport, RenamesSheetNamesTheWorkbookCannotTake) {
                       std::string(31, 'x') + "\"."}));
     const auto* cell = r->workbook.sheets[4]->cells.get(0, 0);
     ASSERT_TRUE(cell && cell->formula);
-    EXPECT_EQ(cell->formula->text, "'Data (2)'!$A$1");
+    EXPECT_EQ(cell->formula.text(), "'Data (2)'!$A$1");
 }
 
 TEST(XlsImport, NumberFormatsBecomeStyles) {

@@ -31,7 +31,7 @@ struct Read {
     std::string at(std::uint32_t row, std::uint32_t col) const {
         const auto* cell = sheet().cells.get(row, col);
         if (!cell) return "missing";
-        std::string out = cell->formula ? "=" + cell->formula->text + " " : "";
+        std::string out = cell->formula ? "=" + cell->formula.text() + " " : "";
         const Value& v = cell->value;
         if (v.is_empty()) return out + "empty";
         if (v.is_number()) {
@@ -169,13 +169,13 @@ TEST(XlsWorksheet, SharedAndArrayFormulas) {
     EXPECT_EQ(r.at(2, 1), "=A3+1 4");
     EXPECT_EQ(r.at(0, 2), "=$A$1+1 2");
     const auto* anchor = r.sheet().cells.get(0, 2);
-    ASSERT_TRUE(anchor && anchor->formula && anchor->formula->array);
-    EXPECT_EQ(anchor->formula->array->a1(), "C1:C3");
+    ASSERT_TRUE(anchor && anchor->formula && anchor->formula.array());
+    EXPECT_EQ(anchor->formula.array()->a1(), "C1:C3");
     EXPECT_EQ(r.at(1, 2), "empty");
     EXPECT_NE(r.sheet().cells.get(1, 2)->style, 0u);
     EXPECT_EQ(r.at(2, 2), "missing");
     EXPECT_EQ(r.at(0, 3), "=$A$1+1 2");
-    EXPECT_FALSE(r.sheet().cells.get(0, 3)->formula->array);
+    EXPECT_FALSE(r.sheet().cells.get(0, 3)->formula.array());
     EXPECT_EQ(r.at(0, 4), "5");
     EXPECT_EQ(r.at(1, 4), "6");
     EXPECT_TRUE(r.warned(
@@ -196,9 +196,9 @@ TEST(XlsWorksheet, EqualFormulasShareOneHandle) {
     EXPECT_TRUE(formula(0).ptr_eq(formula(1)));
     EXPECT_FALSE(formula(0).ptr_eq(formula(2)));
     EXPECT_FALSE(formula(0).ptr_eq(formula(3)));
-    ASSERT_TRUE(formula(3)->array);
-    EXPECT_EQ(formula(3)->array->a1(), "A4:A5");
-    EXPECT_FALSE(formula(0)->array);
+    ASSERT_TRUE(formula(3).array());
+    EXPECT_EQ(formula(3).array()->a1(), "A4:A5");
+    EXPECT_FALSE(formula(0).array());
 }
 
 TEST(XlsWorksheet, ExternalReferencesWarnOnceAcrossCellsAndSheets) {

@@ -125,6 +125,12 @@ public:
         pages_.reserve(cells / ROWS + 1);
         used_.reserve(cells / ROWS + 1);
     }
+    // Gives back room reserved beyond the pages in use.
+    void shrink_to_fit() {
+        page_numbers_.shrink_to_fit();
+        pages_.shrink_to_fit();
+        used_.shrink_to_fit();
+    }
 
 private:
     static constexpr std::uint32_t ROWS = 16;
@@ -258,6 +264,10 @@ public:
     void reserve(std::size_t count) {
         numbers_.reserve(count);
         values_.reserve(count);
+    }
+    void shrink_to_fit() {
+        numbers_.shrink_to_fit();
+        values_.shrink_to_fit();
     }
 
     // f(key, value) for every cell, in no particular order.

@@ -128,9 +128,11 @@ public:
     // Room for `count` entries without growing. Filling a table from another
     // one's slot order without it clusters badly: both orders follow the hash.
     void reserve(std::size_t count) {
-        std::size_t slots = MIN_SLOTS;
-        while (slots * 3 < count * 4) slots *= 2;
-        if (slots > slots_.size()) rehash(slots);
+        if (const std::size_t slots = slots_for(count); slots > slots_.size()) rehash(slots);
+    }
+    // Gives back room reserved beyond what the entries need.
+    void shrink_to_fit() {
+        if (const std::size_t slots = slots_for(size_); slots < slots_.size()) rehash(slots);
     }
 
     bool erase(const K& key) {
@@ -148,6 +150,13 @@ public:
 
 private:
     static constexpr std::size_t MIN_SLOTS = 8;
+
+    // Slots for `count` entries at most three quarters full.
+    static std::size_t slots_for(std::size_t count) noexcept {
+        std::size_t slots = MIN_SLOTS;
+        while (slots * 3 < count * 4) slots *= 2;
+        return slots;
+    }
 
     std::size_t mask() const noexcept { return slots_.size() - 1; }
     std::size_t home(const K& key) const noexcept { return static_cast<std::size_t>(fx_hash(key) >> shift_); }

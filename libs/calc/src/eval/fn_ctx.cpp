@@ -26,7 +26,7 @@ std::optional<bool> FnCtx::computed_criterion(std::size_t row, std::size_t col, 
     if (!sheet) return std::nullopt;
     const auto* cell = sheet->cells.get(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c));
     if (!cell || !cell->formula) return std::nullopt;
-    const auto tree = cell->formula->expr_arc();
+    const auto tree = cell->formula.expr_arc();
     if (!tree) return std::nullopt;
     const Expr shifted =
         orlith_formula::adjust::shift_relative((*tree)->clone(), static_cast<std::int64_t>(record) - 1, 0);

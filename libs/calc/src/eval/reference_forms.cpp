@@ -69,7 +69,7 @@ Ev Evaluator::formula_of(std::span<const Expr> args, bool as_text) {
     const bool has_formula = c && c->formula;
     if (!as_text) return Value::boolean(has_formula);
     if (!has_formula) return CellError::NA;
-    return Value::from("=" + c->formula->text);
+    return Value::from("=" + c->formula.text());
 }
 
 Ev Evaluator::sheet_number(std::span<const Expr> args, bool count) {

@@ -40,7 +40,8 @@ bool contains_upper(std::string_view text, std::string_view upper) noexcept {
 
 bool is_nested(const orlith_model::cell::Cell& cell) noexcept {
     if (!cell.formula) return false;
-    const std::string_view text = cell.formula->text;
+    // Functions are what is looked for, so a group's text serves its members.
+    const std::string_view text = cell.formula.stored_text();
     return contains_upper(text, "SUBTOTAL(") || contains_upper(text, "AGGREGATE(");
 }
 

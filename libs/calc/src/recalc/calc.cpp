@@ -34,12 +34,12 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
 
 Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orlith_model::cell::Cell& cell,
                                ColumnFills* fills) {
-    const auto& formula = *cell.formula;
+    const auto& formula = cell.formula;
     // Only a formula without a tree of its own is kept here, and it never gets one, so
     // the table grows only as far as such formulas reach: most cells need no entry.
-    if (formula.cached_expr) {
+    if (formula.tree()) {
         if (node < trees_.size() && trees_[node].formula) trees_[node] = {};
-        return PlacedTree{&formula.cached_expr->get(), formula.shift};
+        return PlacedTree{&formula.tree()->get(), formula.shift()};
     }
     if (trees_.size() <= node) trees_.resize(std::size_t{node} + 1);
     CachedTree& entry = trees_[node];
@@ -48,7 +48,8 @@ Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orl
     entry.formula = cell.formula;
     entry.shift = {};
     if (fills) {
-        read_filled(key, formula, entry, *fills);
+        // Without a tree, the formula is not a group's member and is read as stored.
+        read_filled(key, *formula.stored(), entry, *fills);
     } else {
         entry.tree = formula.expr_arc();
     }
@@ -179,6 +180,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
         }
     }
     graph.settle();
+    graph.shrink_to_fit();
 }
 
 void Calc::recalc_all(Workbook& book) {

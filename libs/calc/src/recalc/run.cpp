@@ -120,10 +120,10 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
             const std::uint32_t node = graph.node_number(key);
             if (node != CellNumbers::NONE) {
                 if (const PlacedTree placed = tree_of(node, key, *cell); placed.tree)
-                    formulas.set(key, *placed.tree, placed.shift, cell->formula->array);
-            } else if (auto tree = cell->formula->expr_arc()) {
+                    formulas.set(key, *placed.tree, placed.shift, cell->formula.array());
+            } else if (auto tree = cell->formula.expr_arc()) {
                 parsed.push_back(std::move(*tree));
-                formulas.set(key, parsed.back().get(), {}, cell->formula->array);
+                formulas.set(key, parsed.back().get(), {}, cell->formula.array());
             }
         }
         const double now = fixed_now ? *fixed_now : orlith_core::date::now_serial();

@@ -43,13 +43,13 @@ bool is_unlocked(UnlockedRanges unlocked, std::string_view sheet, std::string_vi
 
 }  // namespace
 
-bool same_content(const Cell* old_cell, const Cell* new_cell) noexcept {
+bool same_content(const Cell* old_cell, const Cell* new_cell) {
     if (!old_cell || !new_cell) return is_cleared(old_cell) && is_cleared(new_cell);
-    const auto* old_formula = old_cell->formula.get();
-    const auto* new_formula = new_cell->formula.get();
+    const auto& old_formula = old_cell->formula;
+    const auto& new_formula = new_cell->formula;
     if (old_formula || new_formula) {
-        return old_formula && new_formula && old_formula->text == new_formula->text &&
-               old_formula->array == new_formula->array;
+        return old_formula && new_formula && old_formula.array() == new_formula.array() &&
+               (old_formula.ptr_eq(new_formula) || old_formula.text() == new_formula.text());
     }
     return old_cell->value == new_cell->value;
 }
@@ -105,8 +105,8 @@ orlith_core::Result<void, EngineError> check_arrays(std::span<const SheetHandle>
             for (const auto& [anchor, spill] : *old_sheet.spill_ranges) {
                 if (anchor == at) continue;
                 const Cell* anchor_cell = new_sheet.cells.get(anchor.row, anchor.col);
-                const auto* formula = anchor_cell ? anchor_cell->formula.get() : nullptr;
-                if (formula && formula->array && formula->array->start == anchor && contains(*formula->array, at)) {
+                const auto* array = anchor_cell && anchor_cell->formula ? &anchor_cell->formula.array() : nullptr;
+                if (array && *array && (*array)->start == anchor && contains(**array, at)) {
                     return EngineError(EngineError::Message{std::string(PART_OF_ARRAY)});
                 }
             }
@@ -117,9 +117,8 @@ orlith_core::Result<void, EngineError> check_arrays(std::span<const SheetHandle>
 
 bool tears_an_array(const orlith_model::store::CellStore& store, const RangeRef& area) {
     for (auto entry : store.iter()) {
-        const orlith_model::cell::Formula* formula = entry.cell.formula.get();
-        if (formula == nullptr || !formula->array) continue;
-        const RangeRef& given = *formula->array;
+        if (!entry.cell.formula || !entry.cell.formula.array()) continue;
+        const RangeRef& given = *entry.cell.formula.array();
         const RangeRef array{{std::min(given.start.row, given.end.row), std::min(given.start.col, given.end.col)},
                              {std::max(given.start.row, given.end.row), std::max(given.start.col, given.end.col)}};
         if (array.start == array.end) continue;

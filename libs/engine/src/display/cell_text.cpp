@@ -38,7 +38,7 @@ bool formula_hidden(const Workbook& wb, const Sheet& sheet, std::uint32_t row, s
 std::string cell_text(const Workbook& wb, const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (sheet.show_formulas) {
         const auto* cell = sheet.cells.get(row, col);
-        if (cell && cell->formula && !formula_hidden(wb, sheet, row, col)) return "=" + cell->formula->text;
+        if (cell && cell->formula && !formula_hidden(wb, sheet, row, col)) return "=" + cell->formula.text();
     }
     return value_text(wb, sheet, row, col);
 }

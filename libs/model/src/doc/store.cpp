@@ -256,7 +256,7 @@ void Codec<BandMap>::read(Source& source, BandMap& map) {
 
 void Codec<orlith_model::cell::FormulaRef>::write(Sink& sink, const orlith_model::cell::FormulaRef& formula) {
     if (formula)
-        Codec<orlith_model::cell::Formula>::write(sink, *formula);
+        Codec<orlith_model::cell::Formula>::write(sink, formula.formula());
     else
         sink.null();
 }

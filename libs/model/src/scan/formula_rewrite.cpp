@@ -8,7 +8,7 @@ std::vector<CellRef> rewrite_formulas(store::CellStore& store, std::span<const F
                                       const FormulaRewrite& rewrite) {
     std::vector<CellRef> installed;
     for (const FormulaEntry& entry : list) {
-        const cell::Formula& old = *entry.formula;
+        const cell::FormulaRef& old = entry.formula;
         std::optional<orlith_formula::ast::Expr> tree = old.expr();
         if (!tree) continue;
         bool reported = false;
@@ -16,8 +16,8 @@ std::vector<CellRef> rewrite_formulas(store::CellStore& store, std::span<const F
         if (rewrite.when == InstallWhen::Reported && !reported) continue;
 
         cell::Formula fresh = cell::Formula::from_expr(std::move(rewritten));
-        fresh.array = old.array && rewrite.array ? rewrite.array(*old.array) : old.array;
-        if (rewrite.when == InstallWhen::TextOrArrayChanged && fresh.text == old.text && fresh.array == old.array) {
+        fresh.array = old.array() && rewrite.array ? rewrite.array(*old.array()) : old.array();
+        if (rewrite.when == InstallWhen::TextOrArrayChanged && fresh.array == old.array() && fresh.text == old.text()) {
             continue;
         }
         cell::Cell* cell = store.get_mut(entry.pos.row, entry.pos.col);

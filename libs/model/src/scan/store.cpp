@@ -26,10 +26,9 @@ std::uint64_t count_cells_with_data(const store::CellStore& store) {
 
 bool array_formula_overlaps(const store::CellStore& store, const RangeRef& range) {
     for (auto entry : store.iter()) {
-        const cell::Formula* formula = entry.cell.formula.get();
-        if (!formula || !formula->array) continue;
+        if (!entry.cell.formula || !entry.cell.formula.array()) continue;
         // A range read from a document may come with its corners swapped.
-        const RangeRef& given = *formula->array;
+        const RangeRef& given = *entry.cell.formula.array();
         const RangeRef array{{std::min(given.start.row, given.end.row), std::min(given.start.col, given.end.col)},
                              {std::max(given.start.row, given.end.row), std::max(given.start.col, given.end.col)}};
         if (array.start != array.end && overlap(array, range)) return true;

@@ -45,12 +45,12 @@ std::vector<Respelled> respelled_formulas(const Sheet& sheet, const std::vector<
     std::vector<Respelled> out;
     for (auto [pos, cell] : sheet.cells.iter()) {
         if (!cell.formula) continue;
-        auto tree = cell.formula->expr_arc();
+        auto tree = cell.formula.expr_arc();
         if (!tree || !needs_respelling(**tree, names)) continue;
         Expr rewritten = spell_calls((*tree)->clone(), names);
         std::string text = orlith_formula::printer::print(rewritten);
         out.push_back(Respelled{pos, cell::Formula{std::move(text), orlith_core::Shared<Expr>(std::move(rewritten)),
-                                                   cell.formula->array}});
+                                                   cell.formula.array()}});
     }
     return out;
 }

@@ -44,14 +44,22 @@ Formula Formula::from_expr(Expr tree) {
     return formula;
 }
 
-Formula Formula::moved(const orlith_core::Shared<Expr>& tree, orlith_formula::ast::RefShift shift) {
+bool Formula::moves_as_is(const Expr& tree, orlith_formula::ast::RefShift shift) {
     namespace adjust = orlith_formula::adjust;
-    const bool shares = adjust::reads_same_moved(*tree) && adjust::stays_on_sheet(*tree, shift);
-    if (!shift.none() && !shares) {
-        return from_expr(adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
+    return adjust::reads_same_moved(tree) && adjust::stays_on_sheet(tree, shift);
+}
+
+std::string Formula::moved_text(const Expr& tree, orlith_formula::ast::RefShift shift) {
+    if (shift.none()) return orlith_formula::printer::print(tree);
+    return orlith_formula::printer::print(orlith_formula::adjust::shift_relative(tree.clone(), shift.rows, shift.cols));
+}
+
+Formula Formula::moved(const orlith_core::Shared<Expr>& tree, orlith_formula::ast::RefShift shift) {
+    if (!shift.none() && !moves_as_is(*tree, shift)) {
+        return from_expr(orlith_formula::adjust::shift_relative(tree->clone(), shift.rows, shift.cols));
     }
     Formula formula;
-    formula.text = kept(orlith_formula::printer::print(adjust::shift_relative(tree->clone(), shift.rows, shift.cols)));
+    formula.text = kept(moved_text(*tree, shift));
     formula.cached_expr = tree;
     formula.shift = shift;
     return formula;

@@ -22,12 +22,12 @@ std::string shown_text(const orlith_model::workbook::Workbook& workbook, std::si
         if (anchor == nullptr || !anchor->formula ||
             orlith_engine::display::formula_hidden(workbook, *sheet, cell.row, cell.col))
             return {};
-        return formula_locale::display("=" + anchor->formula->text, locale, &workbook, sheet_index);
+        return formula_locale::display("=" + anchor->formula.text(), locale, &workbook, sheet_index);
     }
     if (!stored->formula) return orlith_engine::display::edit_text(workbook, *sheet, cell.row, cell.col);
     if (orlith_engine::display::formula_hidden(workbook, *sheet, cell.row, cell.col)) return {};
     std::string text = formula_locale::display(stored->input_text(), locale, &workbook, sheet_index);
-    return stored->formula->array ? "{" + text + "}" : text;
+    return stored->formula.array() ? "{" + text + "}" : text;
 }
 
 }  // namespace orlith_ui::formula_bar

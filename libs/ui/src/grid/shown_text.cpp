@@ -41,7 +41,7 @@ std::string shown_formula(const CellValue& cell, const std::string& text) {
 ShownText shown_text(const CellValue& cell, std::size_t general_chars) {
     if (cell.sheet.show_formulas) {
         const auto* stored = cell.sheet.cells.get(cell.cell.row, cell.cell.col);
-        if (stored && stored->formula) return {shown_formula(cell, stored->formula->text), std::nullopt, false, std::nullopt, true};
+        if (stored && stored->formula) return {shown_formula(cell, stored->formula.text()), std::nullopt, false, std::nullopt, true};
     }
     const auto& value = cell.value;
     if (!cell.sheet.show_zeros && value.is_number() && value.as_number() == 0) return {};

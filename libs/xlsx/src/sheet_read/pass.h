@@ -23,11 +23,10 @@
 
 namespace orlith_xlsx::sheet_read {
 
-// A shared formula's master cell: its program-form text and tree (none when the text
-// does not parse), which every dependent's formula holds, moved to its cell.
+// A shared formula's master cell and its formula, which every dependent's formula
+// holds, moved to its cell.
 struct Shared {
-    std::string text;
-    std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> tree;
+    orlith_model::cell::FormulaRef formula;
     std::uint32_t row = 0;
     std::uint32_t col = 0;
     // The master's formula when it reads the same in every cell (no relative reference,

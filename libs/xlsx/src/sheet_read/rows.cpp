@@ -179,12 +179,9 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         if (!si) return {};
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
-            std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> shared;
-            if (tree) shared.emplace(std::move(*tree));
-            FormulaRef made(shared ? Formula::moved(*shared, {}) : program_formula(std::nullopt, text));
-            const bool fixed = !shared || !orlith_formula::adjust::has_relative_refs(shared->get());
-            pass.rows.shared.insert_or_assign(*si, Shared{made->text, std::move(shared), row, col,
-                                                          fixed ? made : FormulaRef()});
+            FormulaRef made(tree ? Formula::from_expr(std::move(*tree)) : program_formula(std::nullopt, text));
+            const bool fixed = !made.tree() || !orlith_formula::adjust::has_relative_refs(made.tree()->get());
+            pass.rows.shared.insert_or_assign(*si, Shared{made, row, col, fixed ? made : FormulaRef()});
             return made;
         }
         const auto master = pass.rows.shared.find(*si);
@@ -197,7 +194,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         // Rows and columns are below 2^31, so their differences fit.
         const orlith_formula::ast::RefShift shift{static_cast<std::int32_t>(std::int64_t(row) - std::int64_t(m.row)),
                                                   static_cast<std::int32_t>(std::int64_t(col) - std::int64_t(m.col))};
-        return FormulaRef(Formula::moved(*m.tree, shift));
+        return FormulaRef::moved(m.formula, shift);
     }
     if (text.empty()) return {};
     if (kind != "array") {

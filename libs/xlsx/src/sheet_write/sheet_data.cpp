@@ -116,7 +116,11 @@ public:
         const Value& chosen = spilled ? *spilled : stored ? stored->value : EMPTY;
         const Value value = reduced(chosen);
         if (stored && stored->formula) {
-            formula(pos, *stored->formula, value);
+            // A group's member is written whole, its text printed for its cell.
+            if (const auto* kept = stored->formula.stored())
+                formula(pos, *kept, value);
+            else
+                formula(pos, stored->formula.formula(), value);
         } else {
             plain(value);
         }

@@ -18,8 +18,8 @@ using orlith_model::cell::FormulaRef;
 
 // The formula with its whole result taken at its first value, or none when it
 // can only give one value.
-std::optional<FormulaRef> single_valued(array_formula::Scan& scan, std::size_t sheet, const Formula& formula) {
-    if (formula.array) return std::nullopt;
+std::optional<FormulaRef> single_valued(array_formula::Scan& scan, std::size_t sheet, const FormulaRef& formula) {
+    if (formula.array()) return std::nullopt;
     auto tree = formula.expr();
     if (!tree || (tree->is(Expr::Kind::Unary) && tree->unary_op() == UnOp::Single)) return std::nullopt;
     if (!scan.expr(*tree, sheet, false, 0).multi) return std::nullopt;
@@ -31,18 +31,27 @@ std::optional<FormulaRef> single_valued(array_formula::Scan& scan, std::size_t s
 void keep_results_in_their_cells(orlith_model::workbook::Workbook& workbook) {
     array_formula::NameTrees names;
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        // Cells of one shared formula hold one Formula: it is looked at once.
+        // Cells of one formula share its block: it is looked at once. A group's
+        // members each read cells of their own, so they are looked at one by one.
         std::unordered_map<const Formula*, std::optional<FormulaRef>> seen;
         std::vector<std::pair<orlith_core::addr::CellRef, FormulaRef>> changed;
         for (const auto entry : workbook.sheets[s]->cells.iter()) {
-            const Formula* formula = entry.cell.formula.get();
+            const FormulaRef& formula = entry.cell.formula;
             if (!formula) continue;
-            auto [found, added] = seen.try_emplace(formula);
-            if (added) {
+            const auto look = [&] {
                 array_formula::Scan scan{workbook, entry.pos.row, entry.pos.col, names, {}, array_formula::Scan::BUDGET};
-                found->second = single_valued(scan, s, *formula);
+                return single_valued(scan, s, formula);
+            };
+            std::optional<FormulaRef> member;
+            const std::optional<FormulaRef>* found = &member;
+            if (const Formula* stored = formula.stored()) {
+                auto [at, added] = seen.try_emplace(stored);
+                if (added) at->second = look();
+                found = &at->second;
+            } else {
+                member = look();
             }
-            if (found->second) changed.emplace_back(entry.pos, *found->second);
+            if (*found) changed.emplace_back(entry.pos, **found);
         }
         if (changed.empty()) continue;
         auto* sheet = workbook.sheet_mut(s);

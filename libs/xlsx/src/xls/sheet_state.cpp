@@ -98,8 +98,8 @@ void SheetState::finish(ReadReport& report) {
     for (const Pending& p : references) {
         if (p.row == p.anchor_row && p.col == p.anchor_col) continue;
         const Cell* anchor = sheet.cells.get(p.anchor_row, p.anchor_col);
-        if (!anchor || !anchor->formula || !anchor->formula->array) continue;
-        const RangeRef& range = *anchor->formula->array;
+        if (!anchor || !anchor->formula || !anchor->formula.array()) continue;
+        const RangeRef& range = *anchor->formula.array();
         if (p.row < range.start.row || p.row > range.end.row || p.col < range.start.col || p.col > range.end.col)
             continue;
         sheet.cells.set(p.row, p.col, Cell{Value(), {}, sheet.style_id(p.row, p.col)});

@@ -121,6 +121,12 @@ public:
         cell_dependents_.reserve(nodes);
         all_precedents_.reserve(4 * nodes);
     }
+    // Gives back what reserve set aside beyond what the nodes took, once they are in.
+    void shrink_to_fit() {
+        nodes_.shrink_to_fit();
+        cell_dependents_.shrink_to_fit();
+        all_precedents_.shrink_to_fit();
+    }
 
     // Appends the formula cells reading that cell. A cell may appear more than once
     // (read directly and through a range); the order means nothing.

@@ -40,6 +40,6 @@ orlith_core::Result<void, EngineError> check_arrays(std::span<const orlith_model
 bool tears_an_array(const orlith_model::store::CellStore& store, const orlith_core::addr::RangeRef& area);
 
 // Equal content: formulas by text and array range, values exactly; the style never counts.
-bool same_content(const orlith_model::cell::Cell* old_cell, const orlith_model::cell::Cell* new_cell) noexcept;
+bool same_content(const orlith_model::cell::Cell* old_cell, const orlith_model::cell::Cell* new_cell);
 
 }  // namespace orlith_engine::cmd

@@ -59,7 +59,7 @@ json watch_row(const Workbook& book, const std::string& address) {
     const std::uint32_t col = one_cell ? prefix->col : 0;
     const orlith_model::store::Cell* cell = sheet->cells.get(row, col);
     return json{{"cell", address},
-                {"formula", cell && cell->formula ? json("=" + cell->formula->text) : json()},
+                {"formula", cell && cell->formula ? json("=" + cell->formula.text()) : json()},
                 {"value", watch_value_text(sheet->value(row, col))}};
 }
 

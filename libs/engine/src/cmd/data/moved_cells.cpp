@@ -12,7 +12,7 @@ using orlith_model::cell::FormulaRef;
 
 FormulaRef moved_formula(const FormulaRef& formula, std::int64_t rows, std::int64_t cols) {
     if (!formula || (rows == 0 && cols == 0)) return formula;
-    auto tree = formula->expr();
+    auto tree = formula.expr();
     if (!tree || !orlith_formula::adjust::has_relative_refs(*tree)) return formula;
     return FormulaRef(Formula::from_expr(orlith_formula::adjust::shift_relative(std::move(*tree), rows, cols)));
 }

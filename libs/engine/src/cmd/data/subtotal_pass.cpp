@@ -30,8 +30,8 @@ EngineError subtotal_needs_nested() { return EngineError(EngineError::Message{"s
 // An insertion inside a multi-cell array formula is refused by the nested commands.
 bool holds_array_block(const Sheet& sheet) {
     for (const auto entry : sheet.cells.iter()) {
-        const auto* formula = entry.cell.formula.get();
-        if (formula && formula->array && formula->array->start != formula->array->end) return true;
+        const auto& formula = entry.cell.formula;
+        if (formula && formula.array() && formula.array()->start != formula.array()->end) return true;
     }
     return false;
 }

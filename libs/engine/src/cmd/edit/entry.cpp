@@ -196,7 +196,7 @@ orlith_core::Result<json, EngineError> range_fill(Session& session, const json& 
         if (!made) return made.error();
         const Cell tmpl = std::move(made).value().value_or(Cell{});
         const std::optional<orlith_formula::ast::Expr> tree =
-            tmpl.formula ? tmpl.formula->expr() : std::optional<orlith_formula::ast::Expr>();
+            tmpl.formula ? tmpl.formula.expr() : std::optional<orlith_formula::ast::Expr>();
         for (const RangeRef& range : ranges.value()) {
             if (cell_count(range) > ENTRY_FILL_LIMIT) return bad("range.fill", "range too large");
             auto s = ctx.sheet_mut(sheet.value());

@@ -65,7 +65,7 @@ Cell paste_operation(std::string_view word, const Cell& old_cell, Cell pasted, b
     const std::optional<Op> op = find_op(word);
     if (op && old_cell.formula && b_numeric) {
         const double number = b.is_number() ? b.as_number() : 0.0;
-        const std::string text = "=(" + old_cell.formula->text + ")" + op->sign +
+        const std::string text = "=(" + old_cell.formula.text() + ")" + op->sign +
                                  orlith_core::value::number_to_text(number);
         pasted.value = Value();
         pasted.formula = FormulaRef(Formula::make(text));

@@ -120,15 +120,15 @@ FormulaRef CellTransfer::adjusted(const FormulaRef& formula, CellRef from, CellR
     const std::int64_t dc = std::int64_t{to.col} - std::int64_t{from.col};
     const bool other_sheet = target_index_ != source_.index;
     // A move within its sheet keeps the formula as it is.
-    if (source_.move && !other_sheet && !formula->array)
-        return formula->cached_expr || formula->expr() ? formula : FormulaRef();
-    std::optional<Expr> tree = formula->expr();
+    if (source_.move && !other_sheet && !formula.array())
+        return formula.tree() || formula.expr() ? formula : FormulaRef();
+    std::optional<Expr> tree = formula.expr();
     if (!tree) return {};
     if (!source_.move)
         return FormulaRef(Formula::from_expr(orlith_formula::adjust::shift_relative(std::move(*tree), dr, dc)));
-    Formula moved = *formula;
+    Formula moved = formula.formula();
     if (other_sheet) moved = Formula::from_expr(qualify(std::move(*tree), orlith_core::SharedStr(source_.sheet.name)));
-    moved.array = formula->array ? moved_range(*formula->array, dr, dc) : std::nullopt;
+    moved.array = formula.array() ? moved_range(*formula.array(), dr, dc) : std::nullopt;
     return FormulaRef(std::move(moved));
 }
 

@@ -132,7 +132,7 @@ Value pattern_value(const Pattern& pattern, std::int64_t n, bool forward, const 
 // The target's formula: the source's moved by the offset; text that does not
 // parse stays as it is, with the source's value.
 void shift_formula(const Cell& source, std::int64_t dr, std::int64_t dc, Cell& out) {
-    auto tree = source.formula->expr();
+    auto tree = source.formula.expr();
     if (!tree) {
         out.formula = source.formula;
         out.value = source.value;

@@ -43,7 +43,7 @@ json error_entries(const Workbook& wb) {
             const auto& formula = entry.cell.formula;
             errors.push_back({{"cell", entry.pos.a1()},
                               {"error", entry.cell.value.as_error().literal()},
-                              {"formula", formula ? json("=" + formula->text) : json()},
+                              {"formula", formula ? json("=" + formula.text()) : json()},
                               {"sheet", sheet.name}});
             if (errors.size() == MAX_ERROR_ENTRIES) return errors;
         }

@@ -69,7 +69,7 @@ CommandResult evaluate_formula(Session& session, const json& params) {
         const auto* sheet = context->doc->wb->sheet(context->sheet);
         const auto* cell = sheet ? sheet->cells.get(context->at.row, context->at.col) : nullptr;
         if (!cell || !cell->formula) return EngineError(EngineError::Message{"The cell has no formula."});
-        text = cell->formula->text;
+        text = cell->formula.text();
     }
     auto parsed = orlith_formula::parser::parse_syntax(text);
     if (!parsed) return EngineError(EngineError::Message{parsed.error().message});

@@ -68,7 +68,7 @@ QueryResult cell_get(Session& session, const json& params) {
     out["cell"] = at.a1();
     const auto comment = sheet.comments->find(at);
     out["comment"] = comment != sheet.comments->end() ? or_null(orlith_model::doc::serialize(comment->second)) : json();
-    out["formula"] = stored && stored->formula ? json("=" + stored->formula->text) : json();
+    out["formula"] = stored && stored->formula ? json("=" + stored->formula.text()) : json();
     const auto link = sheet.hyperlinks->find(at);
     out["hyperlink"] = link != sheet.hyperlinks->end() ? or_null(orlith_model::doc::serialize(link->second)) : json();
     out["input"] = has_picture || !stored ? std::string() : stored->input_text();

@@ -65,7 +65,7 @@ QueryResult read(Session& session, const json& params) {
         line.reserve(cols);
         for (std::uint32_t col = block.start.col; col <= block.end.col; ++col) {
             const auto* cell = formulas ? sheet.cells.get(row, col) : nullptr;
-            if (cell && cell->formula) line.emplace_back("=" + cell->formula->text);
+            if (cell && cell->formula) line.emplace_back("=" + cell->formula.text());
             else if (formatted) line.emplace_back(display::cell_text(wb, sheet, row, col));
             else line.push_back(value_json(sheet.value(row, col)));
         }

@@ -164,7 +164,7 @@ orlith_core::Result<Criteria, EngineError> compile_criteria(const Workbook& wb,
                 continue;
             }
             if (has_formula) {
-                if (auto tree = cell->formula->expr()) {
+                if (auto tree = cell->formula.expr()) {
                     conds.emplace_back(ComputedCond{std::move(*tree), criteria.sheet, {row, col}});
                     continue;
                 }
