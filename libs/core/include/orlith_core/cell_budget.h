@@ -13,8 +13,8 @@ std::string with_thousands(std::uint64_t n);
 class CellBudget {
 public:
     // Measured bytes of one cell from reading it to holding it in the engine. A formula
-    // cell is counted as one with a formula of its own, as down a shared-formula group:
-    // the cell, the formula and its dependency node (equal formulas share one, and cost less).
+    // cell is counted as one with a formula of its own: the cell, the formula and its
+    // dependency node (equal formulas and a shared group's members share one, and cost less).
     static constexpr std::uint64_t CELL_BYTES = 120;
     static constexpr std::uint64_t FORMULA_CELL_BYTES = 360;
 
