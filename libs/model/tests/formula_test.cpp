@@ -165,6 +165,21 @@ TEST(FormulaRef, AMemberMovedAgainAddsTheShifts) {
     EXPECT_EQ(group.use_count(), 3u);
     EXPECT_NE(once, twice);
     EXPECT_EQ(FormulaRef::moved(once, {-1, -2}), group);
+    // Members of one group are equal where their moved formulas read alike.
+    const struct {
+        std::string_view group;
+        orlith_formula::ast::RefShift a, b;
+        bool equal;
+    } pairs[] = {
+        {"$A1+B$1", {0, 3}, {0, 5}, false},
+        {"$A1+B$1", {2, 0}, {5, 0}, false},
+        {"$A1*2", {0, 3}, {0, 5}, true},
+        {"$A$1+1", {2, 0}, {0, 4}, true},
+    };
+    for (const auto& p : pairs) {
+        const FormulaRef of(Formula::make(p.group));
+        EXPECT_EQ(FormulaRef::moved(of, p.a) == FormulaRef::moved(of, p.b), p.equal) << p.group;
+    }
     // A formula that does not parse stands for every member as it is.
     const FormulaRef unparsed(Formula{"SUM(", {}, {}});
     EXPECT_TRUE(FormulaRef::moved(unparsed, {4, 0}).ptr_eq(unparsed));

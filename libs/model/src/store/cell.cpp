@@ -106,6 +106,9 @@ std::uint32_t FormulaRef::use_count() const noexcept {
 bool operator==(const FormulaRef& a, const FormulaRef& b) {
     if (a.ptr_eq(b)) return true;
     if (!a || !b) return false;
+    // Two places of one group's formula (one of them a member, so it has a tree):
+    // their texts are printed from their trees, so the trees decide.
+    if (a.block() == b.block()) return *a.expr() == *b.expr();
     return a.formula() == b.formula();
 }
 
