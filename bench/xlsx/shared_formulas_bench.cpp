@@ -13,6 +13,7 @@
 
 #include "orlith_calc/recalc/calc.h"
 #include "orlith_xlsx/read/read_xlsx.h"
+#include "orlith_xlsx/write/write_xlsx.h"
 #include "one_sheet_book.h"
 #include "resident.h"
 
@@ -81,6 +82,21 @@ void BM_SharedFormulaRead1m(benchmark::State& state) {
     state.counters["model_bytes_per_formula"] = (formula_heap - value_heap) / FORMULA_CELLS;
 }
 BENCHMARK(BM_SharedFormulaRead1m)->Unit(benchmark::kMillisecond);
+
+// The read workbook written back: each formula's text is written out in full.
+void BM_SharedFormulaWrite1m(benchmark::State& state) {
+    static const std::string formulas = shared_book(true);
+    auto read = orlith_xlsx::read::read_xlsx(bytes_of(formulas));
+    if (!read) {
+        state.SkipWithError("the workbook was not read");
+        return;
+    }
+    for (auto _ : state) {
+        auto written = orlith_xlsx::write::write_xlsx(read->workbook, orlith_xlsx::XlsxKind::Xlsx);
+        benchmark::DoNotOptimize(written);
+    }
+}
+BENCHMARK(BM_SharedFormulaWrite1m)->Unit(benchmark::kMillisecond);
 
 // Each formula given a parsed tree of its own, as groups were read before they shared one.
 void unshare_formulas(orlith_model::workbook::Workbook& book) {
