@@ -398,6 +398,31 @@ TEST(RowReader, EqualFormulasShareOneHandle) {
     }
 }
 
+// Formulas filled down a column but written cell by cell hold the block of the first
+// of their run, each with its own shift, and read as written; a formula reading
+// through a name keeps a block of its own.
+TEST(RowReader, FormulasFilledDownOneByOneShareTheFirstsBlock) {
+    std::string rows;
+    const char* texts[] = {"B1*2", "B2*2", nullptr, "B4*2", "B5*3", "B6*3", "Rate*B7", "Rate*B8"};
+    for (std::uint32_t r = 0; r < std::size(texts); ++r) {
+        if (texts[r]) rows += "<row r=\"" + std::to_string(r + 1) + "\"><c><f>" + texts[r] + "</f></c></row>";
+    }
+    const SheetRead read = read_rows(rows);
+    EXPECT_EQ(show_cells(read.sheet),
+              "A1=_{B1*2} A2=_{B2*2} A4=_{B4*2} A5=_{B5*3} A6=_{B6*3} A7=_{Rate*B7} A8=_{Rate*B8}");
+    const struct {
+        std::uint32_t row;
+        std::optional<std::uint32_t> first;  // the row whose block it holds
+    } cases[] = {{0, std::nullopt}, {1, 0}, {3, 0}, {4, std::nullopt}, {5, 4}, {6, std::nullopt}, {7, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto& formula = read.sheet.cells.get(c.row, 0)->formula;
+        EXPECT_EQ(formula.stored() == nullptr, c.first.has_value()) << c.row;
+        if (c.first) {
+            EXPECT_TRUE(formula.tree()->ptr_eq(*read.sheet.cells.get(*c.first, 0)->formula.tree())) << c.row;
+        }
+    }
+}
+
 // Overlapping and nested ranges against the plain rule: covered when inside a range
 // recorded earlier, unless it is that range's top-left cell.
 TEST(RowReader, ArrayCoverageMatchesTheRule) {

@@ -198,7 +198,8 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
     }
     if (text.empty()) return {};
     if (kind != "array") {
-        return pass.rows.formulas.get(text, [&] { return FormulaRef(program_formula(fmla::from_file_tree(text), text)); });
+        return pass.rows.formulas.get(text, row, col,
+                                      [&] { return FormulaRef(program_formula(fmla::from_file_tree(text), text)); });
     }
     Formula formula = program_formula(fmla::from_file_tree(text), text);
     const orlith_core::addr::CellRef self{row, col};

@@ -58,7 +58,7 @@ FormulaRef SheetState::formula_at(std::uint32_t row, std::uint32_t col, const Pa
         if (spans) formula.array = array;
         return FormulaRef(std::move(formula));
     };
-    return spans ? make() : formulas.get(text, make);
+    return spans ? make() : formulas.get(text, row, col, make);
 }
 
 void SheetState::attach(std::uint32_t row, std::uint32_t col, const Parsed& block, formula::Context context,
