@@ -158,8 +158,8 @@ static_assert(sizeof(FormulaRef) == 12 && alignof(FormulaRef) == 4, "a formula h
 
 // What the store keeps for one position of a sheet.
 struct Cell {
-    // The formula handle and the style sit in the value's tail padding, which
-    // leaves four bytes of the cell's own for a row to keep a column and tags in.
+    // The formula handle begins in the value's tail padding, so the handle and the
+    // style leave four bytes of the cell's 32 for a row to keep a column and tags in.
     [[no_unique_address]] orlith_core::value::Value value;
     FormulaRef formula;
     style::StyleId style = 0;
