@@ -180,9 +180,12 @@ TEST(FormulaRef, AMemberMovedAgainAddsTheShifts) {
         const FormulaRef of(Formula::make(p.group));
         EXPECT_EQ(FormulaRef::moved(of, p.a) == FormulaRef::moved(of, p.b), p.equal) << p.group;
     }
-    // A formula that does not parse stands for every member as it is.
+    // A formula that does not parse, or reads no cell relative to its own, stands
+    // for every member as it is.
     const FormulaRef unparsed(Formula{"SUM(", {}, {}});
     EXPECT_TRUE(FormulaRef::moved(unparsed, {4, 0}).ptr_eq(unparsed));
+    const FormulaRef absolute(Formula::make("$A$1+INDIRECT(\"B1\")"));
+    EXPECT_TRUE(FormulaRef::moved(absolute, {4, 2}).ptr_eq(absolute));
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ void FormulaRef::set(Block* block, std::uint64_t shift_bits) noexcept {
 
 FormulaRef FormulaRef::moved(const FormulaRef& group, RefShift shift) {
     const Formula& base = group.block()->formula;
+    // Without a tree or a relative reference, moving changes nothing.
+    if (!base.cached_expr || !orlith_formula::adjust::has_relative_refs(**base.cached_expr)) return group;
     const RefShift total = plus(group.shift(), shift);
-    if (!base.cached_expr) return group;
     if (!base.array && Formula::moves_as_is(**base.cached_expr, total)) {
         if (const auto bits = packed(plus(group.member_shift(), shift))) {
             FormulaRef member;

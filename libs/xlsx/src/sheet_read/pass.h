@@ -29,9 +29,6 @@ struct Shared {
     orlith_model::cell::FormulaRef formula;
     std::uint32_t row = 0;
     std::uint32_t col = 0;
-    // The master's formula when it reads the same in every cell (no relative reference,
-    // or no tree): every dependent holds it.
-    orlith_model::cell::FormulaRef fixed;
 };
 
 // What the row reader keeps for one sheet while the part streams.

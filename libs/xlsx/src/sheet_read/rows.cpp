@@ -16,7 +16,6 @@
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_core/value.h"
-#include "orlith_formula/adjust.h"
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
@@ -180,8 +179,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
             FormulaRef made(tree ? Formula::from_expr(std::move(*tree)) : program_formula(std::nullopt, text));
-            const bool fixed = !made.tree() || !orlith_formula::adjust::has_relative_refs(made.tree()->get());
-            pass.rows.shared.insert_or_assign(*si, Shared{made, row, col, fixed ? made : FormulaRef()});
+            pass.rows.shared.insert_or_assign(*si, Shared{made, row, col});
             return made;
         }
         const auto master = pass.rows.shared.find(*si);
@@ -190,7 +188,6 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
             return {};
         }
         const Shared& m = master->second;
-        if (m.fixed) return m.fixed;
         // Rows and columns are below 2^31, so their differences fit.
         const orlith_formula::ast::RefShift shift{static_cast<std::int32_t>(std::int64_t(row) - std::int64_t(m.row)),
                                                   static_cast<std::int32_t>(std::int64_t(col) - std::int64_t(m.col))};

@@ -42,16 +42,15 @@ void keep_results_in_their_cells(orlith_model::workbook::Workbook& workbook) {
                 array_formula::Scan scan{workbook, entry.pos.row, entry.pos.col, names, {}, array_formula::Scan::BUDGET};
                 return single_valued(scan, s, formula);
             };
-            std::optional<FormulaRef> member;
-            const std::optional<FormulaRef>* found = &member;
+            std::optional<FormulaRef> single;
             if (const Formula* stored = formula.stored()) {
                 auto [at, added] = seen.try_emplace(stored);
                 if (added) at->second = look();
-                found = &at->second;
+                single = at->second;
             } else {
-                member = look();
+                single = look();
             }
-            if (*found) changed.emplace_back(entry.pos, **found);
+            if (single) changed.emplace_back(entry.pos, std::move(*single));
         }
         if (changed.empty()) continue;
         auto* sheet = workbook.sheet_mut(s);

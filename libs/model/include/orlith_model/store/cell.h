@@ -63,9 +63,10 @@ class FormulaRef {
 public:
     FormulaRef() noexcept = default;
     explicit FormulaRef(Formula formula);
-    // The group's formula moved by the shift: a handle on the group's block where
-    // the moved formula reads the same cells relative to its own (no reference
-    // moves off the sheet), else a block of its own. Precondition: not empty.
+    // The group's formula moved by the shift: the group's handle itself where moving
+    // changes nothing (no tree, or no relative reference); a handle on the group's
+    // block where the moved formula reads the same cells relative to its own (no
+    // reference moves off the sheet); else a block of its own. Precondition: not empty.
     static FormulaRef moved(const FormulaRef& group, orlith_formula::ast::RefShift shift);
 
     FormulaRef(const FormulaRef& other) noexcept : words_(other.words_) { retain(); }
