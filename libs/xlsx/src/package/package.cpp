@@ -75,8 +75,8 @@ Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view
     if (zip_stat_index(s.zip, found->second, 0, &stat) != 0) {
         return IoError::zip(std::string(name) + ": " + zip_strerror(s.zip));
     }
-    // Refused before anything is inflated.
-    const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+    // Refused before anything is inflated. An entry without a size is held to its cap.
+    const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : cap;
     if (declared > cap) {
         return IoError::too_large(std::string(name) + " expands to " + std::to_string(declared) + " bytes");
     }

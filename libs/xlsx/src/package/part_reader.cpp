@@ -16,7 +16,7 @@ PartReader::PartReader(zip_file* file, std::string name, std::uint64_t cap, std:
       name_(std::move(name)),
       cap_(cap),
       remaining_(remaining),
-      allowance_(std::min(cap, remaining)),
+      allowance_(std::min({cap, remaining, declared})),
       declared_(declared),
       read_total_(&read_total) {}
 
@@ -46,7 +46,8 @@ Result<std::size_t, IoError> PartReader::read(std::span<char> buf) {
     if (done_ || buf.empty()) return std::size_t{0};
 
     // This bound, not the archive reader, stops a part whose data outgrows its
-    // declared size: one byte past the allowance is enough to tell.
+    // declared size or its limit: one byte past the allowance is enough to tell, so the
+    // inflater never makes more than that.
     std::size_t want = std::min(buf.size(), CHUNK);
     const std::uint64_t left = allowance_ - got_;
     if (left < want) want = static_cast<std::size_t>(left) + 1;
@@ -60,6 +61,10 @@ Result<std::size_t, IoError> PartReader::read(std::span<char> buf) {
     }
     got_ += static_cast<std::uint64_t>(n);
     if (got_ > allowance_) {
+        if (declared_ < std::min(cap_, remaining_)) {
+            return fail(IoError::too_large(name_ + " expands past the " + std::to_string(declared_) +
+                                     " bytes its archive entry declares"));
+        }
         if (remaining_ >= cap_) {
             return fail(IoError::too_large(name_ + " expands to more than " + std::to_string(cap_) + " bytes"));
         }
