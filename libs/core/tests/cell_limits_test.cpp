@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "orlith_core/cell_budget.h"
@@ -38,20 +39,62 @@ TEST(CellText, CutsToTheFirst32767Characters) {
 }
 
 TEST(CellBudget, RefusesTheCellThatWouldPassTheBytesAndCountsNothingForIt) {
-    CellBudget budget(CellBudget::FORMULA_CELL_BYTES + 2 * CellBudget::CELL_BYTES);
+    static_assert(CellBudget::FORMULA_CELL_BYTES > CellBudget::CELL_BYTES);
+    CellBudget budget(CellBudget::FORMULA_CELL_BYTES + CellBudget::CELL_BYTES);
     EXPECT_TRUE(budget.take(true));
     EXPECT_FALSE(budget.take(true));
     EXPECT_TRUE(budget.take());
-    EXPECT_TRUE(budget.take());
     EXPECT_FALSE(budget.take());
-    EXPECT_EQ(budget.cells(), 3u);
-    EXPECT_EQ(budget.refusal(), "This workbook is too large to open on this computer: it holds more than 3 cells.");
+    EXPECT_EQ(budget.cells(), 2u);
+    EXPECT_EQ(budget.refusal(),
+              "This workbook is too large to open on this computer: it holds more than 2 cells, past its opening "
+              "budget of 1 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start "
+              "Plenara Zarara again.");
 
     CellBudget many(CellBudget::CELL_BYTES * 1'500'000);
     EXPECT_FALSE(many.take_many(1'500'001));
     EXPECT_FALSE(many.take_many(~std::uint64_t{0}));
     EXPECT_TRUE(many.take_many(1'500'000));
-    EXPECT_EQ(many.refusal(), "This workbook is too large to open on this computer: it holds more than 1,500,000 cells.");
+    EXPECT_EQ(many.refusal(),
+              "This workbook is too large to open on this computer: it holds more than 1,500,000 cells, past its "
+              "opening budget of 172 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and "
+              "start Plenara Zarara again.");
+}
+
+TEST(CellBudget, WhatACellHoldsAloneCountsOnTopOfItsFixedPart) {
+    const std::uint64_t formula = CellBudget::FORMULA_CELL_BYTES + CellBudget::formula_cost(8'000);
+    CellBudget budget(formula + CellBudget::CELL_BYTES + 40'000);
+    EXPECT_TRUE(budget.take(true, CellBudget::formula_cost(8'000)));
+    EXPECT_FALSE(budget.take(false, 40'001));
+    EXPECT_TRUE(budget.take(false, 40'000));
+    EXPECT_FALSE(budget.take(false, ~std::uint64_t{0}));
+    EXPECT_EQ(budget.cells(), 2u);
+}
+
+TEST(CellBudget, OpeningBudgetGrowsWithTheFileBetweenAFloorAndHalfTheMemory) {
+    constexpr std::uint64_t MIB = CellBudget::MIB;
+    constexpr std::uint64_t GIB = 1024 * MIB;
+    constexpr std::uint64_t TOP = ~std::uint64_t{0};
+    const struct {
+        const char* what;
+        std::uint64_t file_bytes;
+        std::uint64_t memory_share;
+        std::optional<std::uint64_t> override_mb;
+        std::uint64_t expected;
+    } cases[] = {
+        {"an empty file gets the floor", 0, 16 * GIB, std::nullopt, GIB},
+        {"a 1 MB file still gets the floor", MIB, 16 * GIB, std::nullopt, GIB},
+        {"just past the floor", 3 * MIB, 16 * GIB, std::nullopt, 64 * MIB + 1200 * MIB},
+        {"a 100 MB file", 100 * MIB, 64 * GIB, std::nullopt, 64 * MIB + 40'000 * MIB},
+        {"half the memory caps a big file", 100 * MIB, 8 * GIB, std::nullopt, 8 * GIB},
+        {"half the memory caps the floor too", MIB, 512 * MIB, std::nullopt, 512 * MIB},
+        {"a size that would overflow", TOP / 2, 8 * GIB, std::nullopt, 8 * GIB},
+        {"the override wins over the file and the memory", MIB, 8 * GIB, 8'000, 8'000 * MIB},
+        {"an override past 64 bits saturates", MIB, 8 * GIB, TOP, TOP},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellBudget::open_bytes(c.file_bytes, c.memory_share, c.override_mb), c.expected) << c.what;
+    }
 }
 
 }  // namespace

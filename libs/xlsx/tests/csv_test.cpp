@@ -162,5 +162,5 @@ TEST(Csv, LongFieldsAreCutAndCountedAndTheMemoryBudgetFailsTheRead) {
     const orlith_core::CellBudget two_cells(2 * orlith_core::CellBudget::CELL_BYTES);
     EXPECT_EQ(show_cells(read_csv(bytes("a,b\n"), {}, CELL_BUDGET, two_cells)), "A1=\"a\" B1=\"b\"");
     EXPECT_EQ(show_cells(read_csv(bytes("a,b\nc"), {}, CELL_BUDGET, two_cells)),
-              "This workbook is too large to open on this computer: it holds more than 2 cells.");
+              "This workbook is too large to open on this computer: it holds more than 2 cells, past its opening budget of 1 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start Plenara Zarara again.");
 }

@@ -192,7 +192,9 @@ TEST(Ods, RepeatsAndBudget) {
         {"plus sign", row(repeated_cell("+3", value)), "C1=2"},
         {"a million cells", row(repeated_cell("1000", value), "table:number-rows-repeated=\"1000\""), "ALL1000=2"},
         {"one more", row(repeated_cell("1000", value), "table:number-rows-repeated=\"1000\"") + row(FLOAT),
-         "This workbook is too large to open on this computer: it holds more than 1,000,000 cells."},
+         "This workbook is too large to open on this computer: it holds more than 1,000,000 cells, past its opening "
+         "budget of 115 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start "
+         "Plenara Zarara again."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -351,15 +351,18 @@ std::vector<std::uint8_t> sheet_of_rows(const std::string& rows) {
 TEST(ReadXlsx, TheCellBudgetEndsTheImportBeforeTheCellPastIt) {
     using orlith_core::CellBudget;
     const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1"><f>1+1</f></c><c r="B1"><v>2</v></c></row>)");
+    // The formula's own text and tree come on top of its cell.
+    const std::uint64_t formula = CellBudget::FORMULA_CELL_BYTES + CellBudget::formula_cost(3);
+    const std::string more = ", past its opening budget of 1 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger "
+                             "number of megabytes and start Plenara Zarara again.";
     const struct {
         std::uint64_t bytes;
-        std::string_view expected;
+        std::string expected;
     } cases[] = {
-        {CellBudget::FORMULA_CELL_BYTES + CellBudget::CELL_BYTES, "read"},
-        {CellBudget::FORMULA_CELL_BYTES + CellBudget::CELL_BYTES - 1,
-         "This workbook is too large to open on this computer: it holds more than 1 cells."},
-        {CellBudget::FORMULA_CELL_BYTES - 1,
-         "This workbook is too large to open on this computer: it holds more than 0 cells."},
+        {formula + CellBudget::CELL_BYTES, "read"},
+        {formula + CellBudget::CELL_BYTES - 1,
+         "This workbook is too large to open on this computer: it holds more than 1 cells" + more},
+        {formula - 1, "This workbook is too large to open on this computer: it holds more than 0 cells" + more},
     };
     for (const auto& c : cases) {
         const auto read = read::read_xlsx(bytes, {}, CellBudget(c.bytes));
@@ -380,4 +383,70 @@ TEST(ReadXlsx, CellTextsPastTheLimitAreCutWithOneWarning) {
     EXPECT_EQ(sheet.value(0, 2).as_text().view(), "short");
     EXPECT_TRUE(has(read->report.warnings(),
                     "2 cells hold more than 32,767 characters; the text was cut to the first 32,767."));
+}
+
+TEST(ReadXlsx, ALongSharedStringIsCutOnceAndCountedForEachCellShowingIt) {
+    std::string euros;
+    for (int i = 0; i < 40'000; ++i) euros += "\xE2\x82\xAC";
+    const std::string strings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" +
+                                euros + "</t></si><si><t>short</t></si></sst>";
+    const std::string rows = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                             R"(<c r="C1" t="s"><v>0</v></c><c r="D1" t="s"><v>0</v></c></row>)";
+    const auto bytes = book("<sheets>" + sheet_el("S", "rS") + "</sheets>",
+                            {rel("rS", "worksheet", "worksheets/s.xml"), rel("rT", "sharedStrings", "strings.xml")},
+                            {{"xl/worksheets/s.xml", worksheet("<sheetData>" + rows + "</sheetData>")},
+                             {"xl/strings.xml", strings}});
+    const auto read = read::read_xlsx(bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    const auto& sheet = *read->workbook.sheet(0);
+    for (const std::uint32_t col : {0u, 2u, 3u}) EXPECT_EQ(sheet.value(0, col).as_text().view(), euros.substr(0, 32'767 * 3));
+    EXPECT_EQ(sheet.value(0, 1).as_text().view(), "short");
+    EXPECT_TRUE(has(read->report.warnings(),
+                    "3 cells hold more than 32,767 characters; the text was cut to the first 32,767."));
+}
+
+TEST(ReadXlsx, AFormulasSavedTextIsCutLikeCellText) {
+    const std::string long_text(40'000, 'x');
+    const auto read = read::read_xlsx(sheet_of_rows(R"(<row r="1"><c r="A1" t="str"><f>REPT("x",40000)</f><v>)" +
+                                                    long_text + "</v></c></row>"));
+    ASSERT_TRUE(read) << read.error().display();
+    const auto& sheet = *read->workbook.sheet(0);
+    EXPECT_EQ(sheet.value(0, 0).as_text().view(), long_text.substr(0, 32'767));
+    EXPECT_TRUE(sheet.cells.get(0, 0)->formula);
+    EXPECT_TRUE(has(read->report.warnings(),
+                    "1 cell holds more than 32,767 characters; the text was cut to the first 32,767."));
+}
+
+TEST(ReadXlsx, FormulasLongerThanTheFormatAllowsAreReadAsTheirSavedValues) {
+    std::string at_limit = "11";
+    while (at_limit.size() < 8'192) at_limit += "+1";
+    const std::string past = at_limit + "1";
+    const auto read = read::read_xlsx(sheet_of_rows(
+        R"(<row r="1"><c r="A1"><f>)" + at_limit + R"(</f><v>1</v></c><c r="B1"><f>)" + past +
+        R"(</f><v>2</v></c><c r="C1"><f t="shared" ref="C1:C2" si="0">)" + past +
+        R"(</f><v>3</v></c></row><row r="2"><c r="C2"><f t="shared" si="0"/><v>4</v></c></row>)"));
+    ASSERT_TRUE(read) << read.error().display();
+    const auto& sheet = *read->workbook.sheet(0);
+    const struct {
+        std::uint32_t row, col;
+        bool formula;
+        double value;
+    } cells[] = {{0, 0, true, 1}, {0, 1, false, 2}, {0, 2, false, 3}, {1, 2, false, 4}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(static_cast<bool>(sheet.cells.get(c.row, c.col)->formula), c.formula) << c.row << "," << c.col;
+        EXPECT_EQ(sheet.value(c.row, c.col).as_number(), c.value) << c.row << "," << c.col;
+    }
+    EXPECT_TRUE(has(read->report.warnings(),
+                    "3 cells hold formulas longer than 8,192 characters; they were read as their saved values."));
+}
+
+TEST(ReadXlsx, ASheetEntryPastItsDeclaredSizeIsRefusedThere) {
+    std::vector<ForgedEntry> entries;
+    for (auto& [name, text] : unpack(sheet_of_rows(R"(<row r="1"><c r="A1"><v>1</v></c></row>)" +
+                                                   std::string(100'000, ' ')))) {
+        const bool sheet = name == "xl/worksheets/s.xml";
+        entries.push_back({.name = name, .data = text, .declared_size = sheet ? std::optional<std::uint32_t>(64) : std::nullopt});
+    }
+    EXPECT_EQ(error_of(forge_zip(entries)),
+              "the file is too large: xl/worksheets/s.xml expands past the 64 bytes its archive entry declares");
 }

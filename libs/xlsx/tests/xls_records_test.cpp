@@ -181,7 +181,7 @@ TEST(XlsBudget, CountersSaturateAndFailAtTheirLimits) {
     EXPECT_TRUE(budget.cell(true));
     EXPECT_TRUE(budget.cell());
     EXPECT_EQ(error_of(budget.cell()),
-              "This workbook is too large to open on this computer: it holds more than 2 cells.");
+              "This workbook is too large to open on this computer: it holds more than 2 cells, past its opening budget of 1 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start Plenara Zarara again.");
 
     budget.record_limit = 1;
     EXPECT_TRUE(budget.record());

@@ -188,7 +188,7 @@ TEST(XlsbImport, ChargesNonBlankCellsAndTextToTheBudget) {
     Budget nearly_full{.cells = orlith_core::CellBudget(orlith_core::CellBudget::CELL_BYTES)};
     EXPECT_EQ(sheet_cells(row(0) + cell_record(1, 0) + cell_record(2, 1, rk(2)) + cell_record(1, 2), nearly_full), "B1=0");
     EXPECT_EQ(sheet_cells(row(0) + cell_record(2, 5, rk(2)), nearly_full),
-              "This workbook is too large to open on this computer: it holds more than 1 cells.");
+              "This workbook is too large to open on this computer: it holds more than 1 cells, past its opening budget of 1 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start Plenara Zarara again.");
 
     Budget text{.text_bytes = Budget::MAX_TEXT - 4};
     EXPECT_EQ(sheet_cells(row(0) + cell_record(6, 0, wide(u"abcd")) + cell_record(7, 1, u32le(0)), text), "A1=\"abcd\" B1=\"first\"");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orlith_core {
@@ -9,29 +10,47 @@ namespace orlith_core {
 std::string with_thousands(std::uint64_t n);
 
 // The cells one opened workbook may hold: counted as a reader makes them, before each is
-// allocated, against a share of the memory. Plain and formula cells cost apart.
+// allocated, against the bytes its opening may take. Plain and formula cells cost apart.
 class CellBudget {
 public:
     // Measured bytes of one cell from reading it to holding it in the engine. A formula
-    // cell is counted as one with a formula of its own: the cell, the formula and its
-    // dependency node (equal formulas and a shared group's members share one, and cost less).
+    // cell's fixed part is the cell and its dependency node; what it holds alone (its
+    // formula's text and tree, a text value no other cell shares) comes on top.
     static constexpr std::uint64_t CELL_BYTES = 120;
-    static constexpr std::uint64_t FORMULA_CELL_BYTES = 360;
+    static constexpr std::uint64_t FORMULA_CELL_BYTES = 200;
+    static constexpr std::uint64_t FORMULA_BYTES_PER_TEXT_BYTE = 40;
+
+    // A formula's text and tree, and what its cell's dependencies hold, by its text's bytes.
+    static constexpr std::uint64_t formula_cost(std::uint64_t text_bytes) noexcept {
+        return text_bytes * FORMULA_BYTES_PER_TEXT_BYTE;  // a part's text is far below 2^58 bytes
+    }
+
+    static constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+    // Names the budget in megabytes (MiB) and overrides the one a file's size gives.
+    static constexpr const char* OVERRIDE_VARIABLE = "ORLITH_OPEN_BUDGET_MB";
 
     // Half of this computer's physical memory, read once.
     static std::uint64_t memory_share() noexcept;
+    // The bytes opening a file of `file_bytes` may take: 64 MiB and 400 times the file,
+    // at least 1 GiB, at most `memory_share`; `override_mb` megabytes when given.
+    static std::uint64_t open_bytes(std::uint64_t file_bytes, std::uint64_t memory_share,
+                                    std::optional<std::uint64_t> override_mb) noexcept;
+    // The budget of opening a file of `file_bytes`, the override read from the environment.
+    static CellBudget for_file(std::uint64_t file_bytes);
 
     CellBudget() noexcept : bytes_(memory_share()) {}
     // Tests pass a small byte count.
     explicit CellBudget(std::uint64_t bytes) noexcept : bytes_(bytes) {}
 
-    // Counts one more cell; false when it would take the cells past the budget (then nothing is counted).
-    [[nodiscard]] bool take(bool formula = false) noexcept;
+    // Counts one more cell and the bytes it holds alone; false when it would take the
+    // cells past the budget (then nothing is counted).
+    [[nodiscard]] bool take(bool formula = false, std::uint64_t held_bytes = 0) noexcept;
     // Counts `count` cells at once, as a paste does before making them.
     [[nodiscard]] bool take_many(std::uint64_t count) noexcept;
 
     std::uint64_t cells() const noexcept { return cells_; }
-    // "This workbook is too large to open on this computer: it holds more than N cells."
+    // "This workbook is too large to open on this computer: it holds more than N cells, past
+    // its opening budget of M MB. …" with how to raise the budget.
     std::string refusal() const;
 
 private:

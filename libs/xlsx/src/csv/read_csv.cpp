@@ -95,7 +95,8 @@ private:
 }  // namespace
 
 Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOptions& options, std::uint64_t cell_budget,
-                              orlith_core::CellBudget memory) {
+                              std::optional<orlith_core::CellBudget> budget) {
+    orlith_core::CellBudget memory = budget.value_or(orlith_core::CellBudget::for_file(bytes.size()));
     const IoError same_chars = IoError::invalid("the delimiter and quote character must differ");
     const char32_t quote = options.quote == 0 ? U'"' : options.quote;
     if (options.delimiter != 0 && options.delimiter == quote) return same_chars;

@@ -40,14 +40,20 @@ orlith_core::Result<WorkbookPart, IoError> find_workbook(Ctx& ctx, Rels package_
     return WorkbookPart{std::move(name), std::move(**tree)};
 }
 
+std::string long_formulas_warning(std::uint64_t cells) {
+    return orlith_core::with_thousands(cells) + (cells == 1 ? " cell holds a formula" : " cells hold formulas") +
+           " longer than 8,192 characters; " + (cells == 1 ? "it was" : "they were") + " read as " +
+           (cells == 1 ? "its saved value." : "their saved values.");
+}
+
 }  // namespace
 
 orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes, const package::Limits& limits,
-                                                 orlith_core::CellBudget budget) {
+                                                 std::optional<orlith_core::CellBudget> budget) {
     auto package = package::Package::open(bytes, limits);
     if (!package) return package.error();
     Ctx ctx(std::move(*package));
-    ctx.cell_budget = budget;
+    ctx.cell_budget = budget.value_or(orlith_core::CellBudget::for_file(bytes.size()));
 
     auto package_rels = ctx.pkg.rels("");
     if (!package_rels) return package_rels.error();
@@ -91,6 +97,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     book.apply_name_call_case();
     book.styles = std::move(ctx.styles);
     if (ctx.texts_cut > 0) ctx.report.warn(orlith_core::cell_text::cut_warning(ctx.texts_cut));
+    if (ctx.formulas_too_long > 0) ctx.report.warn(long_formulas_warning(ctx.formulas_too_long));
     return Imported{std::move(book), std::move(ctx.report)};
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_model/style/style.h"
 #include "orlith_xlsx/styles/read.h"
 #include "orlith_xlsx/theme/theme.h"
@@ -68,7 +69,10 @@ orlith_core::Result<void, IoError> read_shared_strings(Ctx& ctx, Rels rels) {
         return {};
     }
     const xml::Handler on_item = [&](xml::El&& si) -> orlith_core::Result<void, IoError> {
-        ctx.shared_strings.emplace_back(xml::rich_text(si));
+        std::string text = xml::rich_text(si);
+        // Once here, however many cells show the string.
+        ctx.shared_strings_cut.push_back(orlith_core::cell_text::cut(text));
+        ctx.shared_strings.emplace_back(std::move(text));
         return {};
     };
     const auto parsed = xml::parse_streaming(**reader, {"si"}, on_item, {.part_name = rel->target});

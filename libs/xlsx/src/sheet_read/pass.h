@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "orlith_core/addr.h"
@@ -35,6 +36,7 @@ struct Shared {
 struct RowPass {
     ArrayCover arrays;
     std::unordered_map<std::uint32_t, Shared> shared;
+    std::unordered_set<std::uint32_t> too_long_shared;  // groups whose master's formula was too long
     orlith_model::cell::FormulaShare formulas;  // the sheet's formulas written one by one
     std::uint64_t rows_read = 0;
     std::uint64_t dropped = 0;  // cells and rows outside the grid

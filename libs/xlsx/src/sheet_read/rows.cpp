@@ -120,20 +120,31 @@ std::optional<std::uint64_t> read_index(std::string_view text) noexcept {
     return value;
 }
 
+// A text of this cell's own, cut to the cell limit.
+Value own_text(Pass& pass, std::string text) {
+    if (orlith_core::cell_text::cut(text)) ++pass.ctx.texts_cut;
+    return Value::from(std::move(text));
+}
+
+// Texts come cut to the cell limit; a shared string was cut once, when its part was read.
 Value read_value(Pass& pass, const CellParts& parts) {
     const std::string_view type = parts.t.value_or("n");
     if (type == "inlineStr") {
-        if (parts.is) return Value::from(xml::rich_text(*parts.is));
-        if (parts.v) return Value::from(xml::decode_xstring(parts.v->text));
+        if (parts.is) return own_text(pass, xml::rich_text(*parts.is));
+        if (parts.v) return own_text(pass, xml::decode_xstring(parts.v->text));
         return Value();
     }
     if (!parts.v) return Value();
-    if (type == "str") return Value::from(xml::decode_xstring(parts.v->text));
+    if (type == "str") return own_text(pass, xml::decode_xstring(parts.v->text));
     const std::string_view text = trimmed(parts.v->text);
     if (type == "s") {
         const auto index = read_index(text);
         if (!index) return Value();
-        if (*index < pass.ctx.shared_strings.size()) return Value::from(pass.ctx.shared_strings[*index]);
+        if (*index < pass.ctx.shared_strings.size()) {
+            const std::vector<bool>& cut = pass.ctx.shared_strings_cut;
+            if (*index < cut.size() && cut[*index]) ++pass.ctx.texts_cut;
+            return Value::from(pass.ctx.shared_strings[*index]);
+        }
         pass.rows.warn(MISSING_STRING);
         return Value();
     }
@@ -166,8 +177,14 @@ Formula program_formula(std::optional<orlith_formula::ast::Expr> tree, std::stri
     return Formula::make(fmla::from_file(text));
 }
 
-FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, std::uint32_t row, std::uint32_t col) {
-    const std::string_view text = orlith_core::utf8::trim(f.text);
+// More characters than a formula of the file format may hold.
+bool too_long(std::string_view formula_text) noexcept {
+    return formula_text.size() > read::MAX_FORMULA_CHARS &&
+           orlith_core::utf8::count_chars(formula_text) > read::MAX_FORMULA_CHARS;
+}
+
+FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
+                        std::uint32_t row, std::uint32_t col) {
     const std::string_view kind = f.attr("t").value_or("normal");
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
@@ -176,6 +193,11 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, const CellParts& parts, st
     if (kind == "shared") {
         const auto si = f.attr_u32("si");
         if (!si) return {};
+        // The members of a group whose master's formula is too long keep their saved values too.
+        if (pass.rows.too_long_shared.contains(*si) && text.empty()) {
+            ++pass.ctx.formulas_too_long;
+            return {};
+        }
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
             FormulaRef made(tree ? Formula::from_expr(std::move(*tree)) : program_formula(std::nullopt, text));
@@ -238,13 +260,23 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
         ++pass.rows.dropped;
         return;
     }
-    if (!pass.ctx.cell_budget.take(parts.f != nullptr)) {
+    const std::string_view formula_text = parts.f ? orlith_core::utf8::trim(parts.f->text) : std::string_view();
+    const bool formula_too_long = too_long(formula_text);
+    if (formula_too_long) {
+        ++pass.ctx.formulas_too_long;
+        if (const auto si = parts.f->attr_u32("si"); si && parts.f->attr("t") == "shared")
+            pass.rows.too_long_shared.insert(*si);
+    }
+    const bool formula = parts.f != nullptr && !formula_too_long;
+    Value value = read_value(pass, parts);
+    // A shared string's text is held once, whatever the cells that show it.
+    const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
+    const std::uint64_t held = own_text + (formula ? orlith_core::CellBudget::formula_cost(formula_text.size()) : 0);
+    if (!pass.ctx.cell_budget.take(formula, held)) {
         pass.rows.over_budget = true;
         return;
     }
     const StyleId style = xf_style(pass.ctx, parts.s ? xml::read_u32(*parts.s) : std::nullopt);
-    Value value = read_value(pass, parts);
-    if (orlith_core::cell_text::cut(value)) ++pass.ctx.texts_cut;
     if (parts.vm) {
         if (auto picture = picture_of(pass, *parts.vm)) {
             if (parts.f) pass.rows.warn(PICTURE_FORMULA);
@@ -256,10 +288,10 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
             return;
         }
     }
-    FormulaRef formula = parts.f ? read_formula(pass, *parts.f, parts, row, col) : FormulaRef();
+    FormulaRef read = formula ? read_formula(pass, *parts.f, formula_text, parts, row, col) : FormulaRef();
     // The array formula produces these values; the cached ones are stale copies.
-    if (!formula && pass.rows.arrays.covers(row, col)) value = Value();
-    pass.rows.cells.append(row, col, Cell{std::move(value), std::move(formula), style});
+    if (!read && !formula_too_long && pass.rows.arrays.covers(row, col)) value = Value();
+    pass.rows.cells.append(row, col, Cell{std::move(value), std::move(read), style});
     running_col = col + 1;
 }
 

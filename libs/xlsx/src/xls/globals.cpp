@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/xls/invalid.h"
 #include "orlith_xlsx/xls/shared_strings.h"
@@ -99,6 +100,18 @@ void first_bof(records::Records& reader) {
     if (type != GLOBALS) throw Stop{invalid("the Workbook stream does not start with the workbook globals")};
 }
 
+// Once here, however many cells show a string.
+void cut_shared_strings(Globals& g) {
+    g.shared_strings_cut.assign(g.shared_strings.size(), false);
+    for (std::size_t i = 0; i < g.shared_strings.size(); ++i) {
+        const std::string_view text = g.shared_strings[i].view();
+        if (!orlith_core::cell_text::too_long(text)) continue;
+        const std::string_view kept = orlith_core::utf8::first_chars(text, orlith_core::cell_text::MAX_CHARS);
+        g.shared_strings[i] = orlith_core::SharedStr(kept);
+        g.shared_strings_cut[i] = true;
+    }
+}
+
 }  // namespace
 
 orlith_core::Result<Lbl, IoError> label(Cursor& c) try {
@@ -158,7 +171,10 @@ orlith_core::Result<Globals, IoError> read_globals(records::Bytes stream, Budget
                 must(c.u16());
                 if (g.cell_formats.size() < MAX_CELL_FORMATS) g.cell_formats.push_back(must(c.u16()));
                 break;
-            case 0x00FC: g.shared_strings = must(shared_strings(c, budget)); break;
+            case 0x00FC:
+                g.shared_strings = must(shared_strings(c, budget));
+                cut_shared_strings(g);
+                break;
             case 0x01AE: supbook(c, g); break;
             case 0x041E: format(c, g, budget, report); break;
             default: break;

@@ -139,6 +139,7 @@ Visibility visibility(std::uint8_t v) {
 orlith_core::Result<read::Imported, IoError> read_xls(std::span<const std::uint8_t> bytes) try {
     const cfb::Bytes stream = workbook_stream(bytes);
     Budget budget;
+    budget.cells = orlith_core::CellBudget::for_file(bytes.size());
     read::Imported out{Workbook::make(), {}};
     ReadReport& report = out.report;
     Globals g = must(read_globals(stream, budget, report));

@@ -20,7 +20,8 @@ constexpr std::uint32_t LAST_COL = 255;
 
 }  // namespace
 
-std::optional<CellRef> SheetState::put(std::uint32_t row, std::uint32_t col, std::uint16_t xf, Value value) {
+std::optional<CellRef> SheetState::put(std::uint32_t row, std::uint32_t col, std::uint16_t xf, Value value,
+                                       std::optional<bool> was_cut) {
     if (col > LAST_COL) {
         ++outside;
         return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<CellRef> SheetState::put(std::uint32_t row, std::uint32_t col, std
     const StyleId style = style_of(xf);
     if (value.is_empty() && style == 0) return CellRef{row, col};
     must(budget.cell());
-    if (orlith_core::cell_text::cut(value)) ++budget.texts_cut;
+    if (was_cut ? *was_cut : orlith_core::cell_text::cut(value)) ++budget.texts_cut;
     cells.append(row, col, Cell{std::move(value), {}, style});
     return CellRef{row, col};
 }

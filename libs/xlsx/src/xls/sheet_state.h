@@ -33,8 +33,10 @@ public:
     SheetState(std::string name, const Globals& globals, std::span<const StyleId> styles, Budget& budget)
         : sheet(orlith_model::sheet::Sheet::make(std::move(name))), globals(globals), styles(styles), budget(budget) {}
 
-    // A plain cell; none when its column is past the grid.
-    std::optional<orlith_core::addr::CellRef> put(std::uint32_t row, std::uint32_t col, std::uint16_t xf, Value value);
+    // A plain cell; none when its column is past the grid. `was_cut` tells of a text cut to
+    // the cell limit before; without it the text is cut here.
+    std::optional<orlith_core::addr::CellRef> put(std::uint32_t row, std::uint32_t col, std::uint16_t xf, Value value,
+                                                  std::optional<bool> was_cut = std::nullopt);
     // Decodes and attaches a formula to the cell in the finished store.
     void attach(std::uint32_t row, std::uint32_t col, const Parsed& block, formula::Context context,
                 std::optional<orlith_core::addr::RangeRef> array);

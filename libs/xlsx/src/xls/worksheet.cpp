@@ -233,7 +233,8 @@ void record(const records::Record& r, SheetState& s, ReadReport& report) {
                 report.warn("Some cells refer to missing shared strings and were left empty.");
                 break;
             }
-            s.put(row, col, xf, Value::from(s.globals.shared_strings[index]));
+            const std::vector<bool>& cut = s.globals.shared_strings_cut;
+            s.put(row, col, xf, Value::from(s.globals.shared_strings[index]), index < cut.size() && cut[index]);
             break;
         }
         case 0x0201: {

@@ -92,6 +92,7 @@ Result<read::Imported, IoError> read_xlsb(std::span<const std::uint8_t> bytes) {
     const auto rels = relationships(*package, book_part);
     if (!rels) return rels.error();
     Budget budget;
+    budget.cells = orlith_core::CellBudget::for_file(bytes.size());
     const auto shared = read_shared_strings(*package, *types, *rels, budget, report);
     if (!shared) return shared.error();
 

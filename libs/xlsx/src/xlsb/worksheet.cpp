@@ -220,7 +220,8 @@ Result<void, IoError> SheetReader::cell(const Record& record) {
     if (auto r = bytes.done(); !r) return r;
     if (!v->is_empty()) {
         if (auto r = budget_.cell(); !r) return r;
-        if (orlith_core::cell_text::cut(*v)) ++budget_.texts_cut;
+        // A shared string was read under the cell limit once, with its table: no count for each cell.
+        if (record.type != SHARED && orlith_core::cell_text::cut(*v)) ++budget_.texts_cut;
         cells_.append(row_, *col, {std::move(*v), {}, 0});
     }
     last_col_ = *col;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,9 +40,9 @@ struct Csv {
 
 // One sheet "Sheet1" holding the text's records. Fails when the delimiter equals the
 // quote, or with TooLarge past either cell budget (a count, and the memory the cells
-// would take); nothing partial comes back.
+// would take, by default the budget for a file of this size); nothing partial comes back.
 orlith_core::Result<Csv, IoError> read_csv(std::span<const std::uint8_t> bytes, const CsvOptions& options,
                                            std::uint64_t cell_budget = CELL_BUDGET,
-                                           orlith_core::CellBudget memory = orlith_core::CellBudget());
+                                           std::optional<orlith_core::CellBudget> memory = std::nullopt);
 
 }  // namespace orlith_xlsx::csv

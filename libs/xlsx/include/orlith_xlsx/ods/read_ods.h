@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -12,8 +13,9 @@
 namespace orlith_xlsx::ods {
 
 // An OpenDocument spreadsheet's saved values, merges and sheet names; nothing partial on failure.
+// Without a cell budget, the one for a file of this size.
 orlith_core::Result<read::Imported, IoError> read_ods(std::span<const std::uint8_t> bytes,
-                                                     orlith_core::CellBudget budget = orlith_core::CellBudget());
+                                                     std::optional<orlith_core::CellBudget> budget = std::nullopt);
 
 // Refuses an encrypted package and a manifest that is not one well-formed manifest:manifest.
 orlith_core::Result<void, IoError> check_manifest(std::string_view manifest);

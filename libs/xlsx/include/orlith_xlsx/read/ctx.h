@@ -29,6 +29,9 @@
 
 namespace orlith_xlsx::read {
 
+// The longest formula the file format holds; a longer one is read as its saved value.
+inline constexpr std::size_t MAX_FORMULA_CHARS = 8'192;
+
 using CellPictures = std::vector<std::optional<orlith_core::Shared<orlith_model::cell::CellPicture>>>;
 
 // What the part readers of one import share. Only the report leaves it.
@@ -37,7 +40,8 @@ struct Ctx {
 
     ReadReport report;
     package::Package pkg;
-    std::vector<orlith_core::SharedStr> shared_strings;
+    std::vector<orlith_core::SharedStr> shared_strings;  // cut to the cell limit
+    std::vector<bool> shared_strings_cut;                // by index: that string was cut
     std::vector<orlith_model::style::StyleId> xf_styles;  // by the file's cell format index
     std::vector<orlith_model::style::Style> dxf_styles;   // by differential format index
     std::vector<std::uint32_t> indexed_colors;            // 0xRRGGBB
@@ -53,6 +57,7 @@ struct Ctx {
     std::unordered_map<std::string, std::size_t> rule_ids;
     orlith_core::CellBudget cell_budget;
     std::uint64_t texts_cut = 0;  // cells whose text was cut to the cell limit
+    std::uint64_t formulas_too_long = 0;  // cells whose formula passed MAX_FORMULA_CHARS
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "orlith_core/cell_budget.h"
@@ -21,10 +22,10 @@ struct Imported {
 // Any of the four package kinds, transitional or strict. Only an unusable container, a
 // missing or foreign workbook part, an unreadable shared-strings part and size limits
 // fail; everything else becomes a warning. The limits are the package's and the cells' (tests
-// shrink them).
+// shrink them); without a cell budget, the one for a file of this size.
 orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes,
                                                  const package::Limits& limits = {},
-                                                 orlith_core::CellBudget budget = orlith_core::CellBudget());
+                                                 std::optional<orlith_core::CellBudget> budget = std::nullopt);
 
 // More sheet elements than this fail with TooLarge: each may name one tiny part again.
 inline constexpr std::size_t MAX_SHEETS = 65'536;

@@ -51,7 +51,8 @@ struct Lbl {
 struct Globals {
     std::vector<BoundSheet> bound_sheets;
     std::vector<std::uint16_t> cell_formats;  // number-format index per XF
-    std::vector<orlith_core::SharedStr> shared_strings;
+    std::vector<orlith_core::SharedStr> shared_strings;  // cut to the cell limit
+    std::vector<bool> shared_strings_cut;                // by index: that string was cut
     formula::Links links;
     std::vector<Lbl> labels;
     std::map<std::uint16_t, std::string> number_formats;
