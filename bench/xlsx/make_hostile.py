@@ -89,10 +89,12 @@ def shared_string(path, size, cells):
 
 
 def long_formula(path, chars, cells):
-    """"=$A$1+$A$1+…", `chars` long with its "=", in B2 down, so that no cell reads itself."""
+    """"=1+1+…+1+<row>" about `chars` long, a text of its own in each cell of column B, so
+    that no two cells share one parsed formula."""
     if not os.path.exists(path):
-        text = "+".join(["$A$1"] * (chars // 5)).encode()
-        one_sheet_book(path, (b'<row r="%d"><c r="B%d"><f>%s</f></c></row>' % (r, r, text) for r in range(2, cells + 2)))
+        start = b"1+" * ((chars - 8) // 2)
+        rows = (b'<row r="%d"><c r="B%d"><f>%s%d</f></c></row>' % (r, r, start, r) for r in range(1, cells + 1))
+        one_sheet_book(path, rows)
 
 
 def zip_entry(name, data_chunks, declared=None):
