@@ -18,7 +18,9 @@ public:
     // formula's text and tree, a text value no other cell shares) comes on top.
     static constexpr std::uint64_t CELL_BYTES = 120;
     static constexpr std::uint64_t FORMULA_CELL_BYTES = 200;
-    static constexpr std::uint64_t FORMULA_BYTES_PER_TEXT_BYTE = 40;
+    // Measured near 41 for a formula of its own; a little over, so that the process with
+    // its other holdings stays within the budget.
+    static constexpr std::uint64_t FORMULA_BYTES_PER_TEXT_BYTE = 44;
 
     // A formula's text and tree, and what its cell's dependencies hold, by its text's bytes.
     static constexpr std::uint64_t formula_cost(std::uint64_t text_bytes) noexcept {
