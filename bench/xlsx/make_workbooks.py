@@ -47,6 +47,12 @@ def formulas(path):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
+    if out in ("-h", "--help"):
+        print(__doc__ + "\n\nusage: make_workbooks.py [OUTDIR]")
+        return
+    # An option taken for a folder once filled the checkout with generated data.
+    if out.startswith("-") or len(sys.argv) > 2:
+        sys.exit("usage: make_workbooks.py [OUTDIR]")
     os.makedirs(out, exist_ok=True)
     book = os.path.join(out, "values_1m.xlsx")
     if not os.path.exists(book):
