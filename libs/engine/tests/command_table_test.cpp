@@ -68,7 +68,7 @@ const struct {
     {"pivot", cmd::pivot::specs, 25},
     {"slicer", cmd::slicer::specs, 6},
     {"whatif", cmd::whatif::specs, 9},
-    {"forecast and analysis (in place)", nullptr, (cmd::forecast::BUILT ? 1u : 0u) + (cmd::analysis::BUILT ? 1u : 0u)},
+    {"forecast and analysis (in place)", nullptr, 2},
     {"print", cmd::print::specs, 4},
 };
 

@@ -5,7 +5,7 @@
 
 namespace orlith_engine::cmd::pivot {
 
-// The rows in menu order; the rows of the handlers not built yet are left out.
+// The rows in menu order.
 std::vector<CommandSpec> specs() {
     return {
         {.id = "insert.pivotTable", .label = "PivotTable", .menu = {"Insert", "Tables"},

@@ -37,29 +37,22 @@ void append(std::vector<CommandSpec>& table, std::vector<CommandSpec> rows) {
     table.insert(table.end(), rows.begin(), rows.end());
 }
 
-// The rows built here call handlers of other files; a handler not built yet
-// leaves its row out (the discarded branch names it without needing it).
+// The rows built here call handlers of other files.
 void append_solver(std::vector<CommandSpec>& table) {
-    if constexpr (solver::BUILT) {
-        table.push_back({.id = "data.solver", .label = "Solver…", .menu = {"Data", "Analysis"},
-                         .params = SOLVER_PARAMS, .enabled = has_doc, .run = solver::run,
-                         .journaled = true, .undoable = true});
-        table.push_back({.id = "data.solverReport", .label = "Solver Reports", .params = SOLVER_REPORT_PARAMS,
-                         .enabled = has_doc, .run = solver::report, .journaled = true, .undoable = true});
-    }
+    table.push_back({.id = "data.solver", .label = "Solver…", .menu = {"Data", "Analysis"},
+                     .params = SOLVER_PARAMS, .enabled = has_doc, .run = solver::run,
+                     .journaled = true, .undoable = true});
+    table.push_back({.id = "data.solverReport", .label = "Solver Reports", .params = SOLVER_REPORT_PARAMS,
+                     .enabled = has_doc, .run = solver::report, .journaled = true, .undoable = true});
 }
 
 void append_forecast_and_analysis(std::vector<CommandSpec>& table) {
-    if constexpr (forecast::BUILT) {
-        table.push_back({.id = "data.forecastSheet", .label = "Forecast Sheet", .menu = {"Data", "Forecast"},
-                         .params = FORECAST_SHEET_PARAMS, .enabled = has_doc, .run = forecast::forecast_sheet,
-                         .journaled = true, .undoable = true});
-    }
-    if constexpr (analysis::BUILT) {
-        table.push_back({.id = "data.analysisToolPak", .label = "Data Analysis…", .menu = {"Data", "Analysis"},
-                         .params = ANALYSIS_PARAMS, .enabled = has_doc, .run = analysis::run, .journaled = true,
-                         .undoable = true});
-    }
+    table.push_back({.id = "data.forecastSheet", .label = "Forecast Sheet", .menu = {"Data", "Forecast"},
+                     .params = FORECAST_SHEET_PARAMS, .enabled = has_doc, .run = forecast::forecast_sheet,
+                     .journaled = true, .undoable = true});
+    table.push_back({.id = "data.analysisToolPak", .label = "Data Analysis…", .menu = {"Data", "Analysis"},
+                     .params = ANALYSIS_PARAMS, .enabled = has_doc, .run = analysis::run, .journaled = true,
+                     .undoable = true});
 }
 
 std::vector<CommandSpec> build_table() {

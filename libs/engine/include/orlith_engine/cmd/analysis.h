@@ -11,9 +11,6 @@ struct Session;
 
 namespace orlith_engine::cmd::analysis {
 
-// Whether the handlers below exist; the command table leaves their rows out until then.
-inline constexpr bool BUILT = true;
-
 // The handler of "data.analysisToolPak".
 orlith_core::Result<nlohmann::json, EngineError> run(Session& session, const nlohmann::json& params);
 

@@ -11,9 +11,6 @@ struct Session;
 
 namespace orlith_engine::cmd::forecast {
 
-// Whether the handler below exists; the command table leaves its row out until then.
-inline constexpr bool BUILT = true;
-
 // The handler of "data.forecastSheet".
 orlith_core::Result<nlohmann::json, EngineError> forecast_sheet(Session& session, const nlohmann::json& params);
 

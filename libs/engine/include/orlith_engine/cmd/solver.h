@@ -11,9 +11,6 @@ struct Session;
 
 namespace orlith_engine::cmd::solver {
 
-// Whether the handlers below exist; the command table leaves their rows out until then.
-inline constexpr bool BUILT = true;
-
 // The handler of "data.solver".
 orlith_core::Result<nlohmann::json, EngineError> run(Session& session, const nlohmann::json& params);
 // The handler of "data.solverReport".
