@@ -74,7 +74,12 @@ std::string cell_record(std::uint16_t type, std::uint32_t col, std::string_view 
 
 std::string formula_tail() { return u16le(0) + u32le(1) + "\x1D" + u32le(0); }
 
-std::string rich(std::u16string_view text) { return std::string(1, '\0') + wide(text); }
+std::string rich(std::u16string_view text) {
+    // Appended rather than `string(1, '\0') + wide(text)`, where g++ 12 at -O3 reports a false -Wrestrict.
+    std::string out(1, '\0');
+    out += wide(text);
+    return out;
+}
 
 std::string sheet_part(std::string_view data, std::string_view before_data) {
     return record(129) + std::string(before_data) + record(145) + std::string(data) + record(146) + record(130);
