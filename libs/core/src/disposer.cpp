@@ -1,5 +1,9 @@
 #include "orlith_core/disposer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -9,6 +13,18 @@
 #include "orlith_core/thread.h"
 
 namespace orlith_core {
+
+namespace {
+
+// A closed document leaves its pages free between blocks that live on; glibc
+// keeps them resident until asked.
+void give_back_free_pages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 struct Disposer::State {
     std::mutex mutex;
@@ -26,6 +42,7 @@ struct Disposer::State {
             batch.swap(queue);
             lock.unlock();
             batch.clear();
+            give_back_free_pages();
             lock.lock();
         }
     }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace orlith_core::process {
 namespace {
@@ -16,6 +18,15 @@ std::string kernel_mode() {
     std::string line;
     std::getline(in, line);
     return line;
+}
+
+// The executable's own path: run as /proc/self/exe the restarted program would
+// show in ps, top and pgrep as "exe".
+std::string own_executable() {
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !std::filesystem::is_regular_file(resolved, error)) return "/proc/self/exe";
+    return resolved.string();
 }
 
 }  // namespace
@@ -36,7 +47,7 @@ void restart_asking_for_huge_pages(char** argv) {
     if (!wanted) return;
     const std::optional<std::string> before = current != nullptr ? std::optional<std::string>(current) : std::nullopt;
     if (setenv(TUNABLES, wanted->c_str(), 1) != 0) return;
-    execv("/proc/self/exe", argv);
+    execv(own_executable().c_str(), argv);
     // Still here: run on as started.
     if (before)
         setenv(TUNABLES, before->c_str(), 1);

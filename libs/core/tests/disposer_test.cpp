@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "orlith_core/disposer.h"
@@ -25,6 +28,13 @@ struct Noted {
     }
 };
 
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 }  // namespace
 
 TEST(Disposer, FreesOffTheCallingThreadAndFinishesBeforeItEnds) {
@@ -40,4 +50,27 @@ TEST(Disposer, FreesOffTheCallingThreadAndFinishesBeforeItEnds) {
     }
     ASSERT_EQ(log.threads.size(), 101u);
     for (const auto id : log.threads) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// A document's blocks interleaved with blocks that outlive it: freeing it leaves
+// holes below the heap's top, which stay resident unless handed back.
+TEST(Disposer, GivesTheFreedPagesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#else
+    constexpr std::size_t BLOCK = 64 * 1024, BLOCKS = 1024;  // 64 MiB, under the mmap threshold each
+    auto document = std::make_shared<std::vector<std::unique_ptr<char[]>>>();
+    std::vector<std::unique_ptr<char[]>> survivors;
+    for (std::size_t i = 0; i < BLOCKS; ++i) {
+        document->push_back(std::make_unique<char[]>(BLOCK));
+        std::fill_n(document->back().get(), BLOCK, 'x');
+        survivors.push_back(std::make_unique<char[]>(16));
+    }
+    const long before = resident_kib();
+    {
+        orlith_core::Disposer disposer;
+        disposer.drop(std::move(document));
+    }
+    EXPECT_LT(resident_kib(), before - 48 * 1024) << "at least 48 of the 64 MiB freed go back";
+#endif
 }

@@ -8,7 +8,6 @@
 
 namespace fonts = orlith_ui::fonts;
 
-// Alphabetically first, so this runs before any font set is built.
 TEST(BoundNames, NothingIsBoundUntilASetIsInstalledAndEachSetReplacesTheLast) {
     EXPECT_FALSE(fonts::is_bound("ui"));
     EXPECT_FALSE(fonts::is_bound("cell"));

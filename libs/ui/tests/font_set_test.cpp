@@ -33,7 +33,6 @@ protected:
         if (FakeFontFiles::installed_bytes(SANS).empty()) GTEST_SKIP() << "DejaVu fonts are not installed";
         log_.take();
     }
-    void TearDown() override { orlith_ui::fonts::set_bound({}); }
 
     // A Linux machine with every named family and the CJK collection.
     static FakeFontFiles full_tree() {

@@ -67,6 +67,8 @@ TEST(OrlithWindow, OpensTitledAndCloseEndsWithStatus0AndTheStateFiles) {
     EXPECT_EQ(window->wm_class, "orlith");
     EXPECT_EQ(window->width, 1440);
     EXPECT_EQ(window->height, 900);
+    // A restart for the heap's huge pages keeps the name ps and pgrep find it by.
+    EXPECT_EQ(read_text("/proc/" + std::to_string(orlith.pid()) + "/comm"), "orlith\n");
 
     x.send_delete(window->id);
     EXPECT_EQ(orlith.wait_exit(20s), 0);

@@ -6,7 +6,8 @@ namespace orlith_core {
 
 // Frees what it is given on a thread of its own: a closed document with millions of
 // cells takes as long to free as to read, which the interface thread should not wait
-// for. Destruction waits until everything given has been freed.
+// for. Freed pages go back to the system. Destruction waits until everything given
+// has been freed.
 class Disposer {
 public:
     Disposer() noexcept;
