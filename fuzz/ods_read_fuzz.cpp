@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = input.find('\x01');
-    auto zip = orlith_xlsx::package::ZipOut::make();
+    auto zip = orlith_xlsx::package::ZipOut::make(orlith_xlsx::package::ZipOut::Entries::Stored);
     if (!zip.add("mimetype", "application/vnd.oasis.opendocument.spreadsheet")) return 0;
     if (!zip.add("content.xml", input.substr(0, cut))) return 0;
     if (cut != std::string_view::npos && !zip.add("META-INF/manifest.xml", input.substr(cut + 1))) return 0;

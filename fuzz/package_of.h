@@ -32,7 +32,7 @@ struct PartText {
 
 // A package of the parts as given; none when the ZIP writer refuses one.
 inline std::optional<std::vector<std::uint8_t>> package_of(std::span<const PartText> parts) {
-    auto zip = orlith_xlsx::package::ZipOut::make();
+    auto zip = orlith_xlsx::package::ZipOut::make(orlith_xlsx::package::ZipOut::Entries::Stored);
     for (const auto& [name, text] : parts) {
         if (!zip.add(name, text)) return std::nullopt;
     }

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pieces.resize(5);
 
     const std::string rels = workbook_rels(!pieces[1].empty());
-    auto zip = orlith_xlsx::package::ZipOut::make();
+    auto zip = orlith_xlsx::package::ZipOut::make(orlith_xlsx::package::ZipOut::Entries::Stored);
     const std::pair<std::string_view, std::string_view> parts[] = {
         {"[Content_Types].xml", CONTENT_TYPES},
         {"_rels/.rels", PACKAGE_RELS},

@@ -169,3 +169,28 @@ TEST(PackageWrite, DuplicatePartNameFailsTheSave) {
     EXPECT_FALSE(zip.add("b", "3"));
     EXPECT_FALSE(std::move(zip).finish());
 }
+
+TEST(PackageWrite, StoredEntriesReadBackAsWritten) {
+    const std::string text(4096, 'a');
+    auto zip = package::ZipOut::make(package::ZipOut::Entries::Stored);
+    ASSERT_TRUE(zip.add("xl/a.xml", text));
+    auto bytes = std::move(zip).finish();
+    ASSERT_TRUE(bytes);
+    EXPECT_GT(bytes->size(), text.size());
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr) << zip_error_strerror(&error);
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat_index(archive, 0, 0, &stat), 0);
+    EXPECT_EQ(stat.comp_method, ZIP_CM_STORE);
+    std::string read(text.size(), '\0');
+    zip_file_t* file = zip_fopen_index(archive, 0, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(zip_fread(file, read.data(), read.size()), static_cast<zip_int64_t>(text.size()));
+    zip_fclose(file);
+    zip_discard(archive);
+    EXPECT_EQ(read, text);
+}

@@ -89,8 +89,9 @@ struct ZipOut::Sink {
     }
 };
 
-ZipOut ZipOut::make() {
+ZipOut ZipOut::make(Entries entries) {
     ZipOut out;
+    out.entries_ = entries;
     out.sink_ = std::make_unique<Sink>();
     zip_error_t error;
     zip_error_init(&error);
@@ -139,7 +140,8 @@ Result<void, IoError> ZipOut::add(std::string_view name, std::string_view bytes)
     const auto index = static_cast<zip_uint64_t>(added);
     added_ += bytes.size() + 2 * name.size() + 256;
     // The DOS time stamp, not zip_file_set_mtime, which converts through the local time zone.
-    if (zip_set_file_compression(archive_, index, ZIP_CM_DEFLATE, 6) != 0 ||
+    const bool deflated = entries_ == Entries::Deflated;
+    if (zip_set_file_compression(archive_, index, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflated ? 6 : 0) != 0 ||
         zip_file_set_dostime(archive_, index, 0, DOS_DATE_1980_01_01, 0) != 0 ||
         zip_file_set_external_attributes(archive_, index, 0, ZIP_OPSYS_UNIX, REGULAR_FILE_0644 << 16) != 0) {
         return fail(IoError::zip(zip_strerror(archive_)));

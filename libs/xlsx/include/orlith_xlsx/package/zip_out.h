@@ -14,12 +14,14 @@ struct zip_source;
 
 namespace orlith_xlsx::package {
 
-// An archive written in memory. Every entry is deflated at level 6, dated 1980-01-01
-// 00:00:00 and marked a regular Unix file with mode 0644, so one input always gives
-// the same bytes. The first failure is kept and ends the archive.
+// An archive written in memory. Every entry is deflated at level 6 (or stored, for
+// callers that only need a package fast), dated 1980-01-01 00:00:00 and marked a
+// regular Unix file with mode 0644, so one input always gives the same bytes. The
+// first failure is kept and ends the archive.
 class ZipOut {
 public:
-    static ZipOut make();
+    enum class Entries { Deflated, Stored };
+    static ZipOut make(Entries entries = Entries::Deflated);
 
     ZipOut(ZipOut&& other) noexcept;
     ZipOut& operator=(ZipOut&&) = delete;
@@ -43,6 +45,7 @@ private:
     zip* archive_ = nullptr;
     zip_source* buffer_ = nullptr;  // writes into sink_, kept past closing the archive
     std::uint64_t added_ = 0;       // bytes of every entry, to size the archive once
+    Entries entries_ = Entries::Deflated;
     std::optional<IoError> error_;
 };
 
