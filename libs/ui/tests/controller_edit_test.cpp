@@ -178,6 +178,7 @@ TEST_F(ControllerEdit, BeginningAnEdit) {
 
 TEST_F(ControllerEdit, NameBoxText) {
     auto& book = doc().wb.make_mut();
+    book.names.push_back({"solver_opt", 0, "Sheet1!$A$1:$B$3", "", true});
     book.names.push_back({"Block", std::nullopt, "'sheet1'!$A$1:$B$3", "", false});
     book.names.push_back({"Other", std::nullopt, "Sheet2!$C$1", "", false});
     doc().saved = doc().wb;

@@ -32,6 +32,7 @@ std::string SheetApp::name_box_text() const {
     const auto& book = *doc->wb;
     const auto* sheet = book.sheet(book.active_sheet);
     for (const auto& defined : book.names) {
+        if (defined.hidden) continue;  // the Solver's saved model and other names the user never made
         const auto text = range_text_on(defined.formula, sheet ? std::string_view(sheet->name) : std::string_view());
         if (!text) continue;
         if (const auto range = RangeRef::parse(*text); range && *range == current) return defined.name;
