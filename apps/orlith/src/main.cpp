@@ -69,11 +69,13 @@ int main(int argc, char** argv) {
             orlith_ui::i18n::set_current(controller.state.language);
             ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
             orlith_ui::theme::apply(ctx, controller.state.dark);
-            if (auto control = orlith::start_control(options.control_port, ctx.repaint_handle(),
-                                                     [](const char* name) { return std::getenv(name); })) {
-                controller.control = std::move(control->inbox);
-                token_file = std::move(control->token_file);
+            auto control = orlith::start_control(options.control_port, ctx.repaint_handle(),
+                                                 [](const char* name) { return std::getenv(name); });
+            if (control.channel) {
+                controller.control = std::move(control.channel->inbox);
+                token_file = std::move(control.channel->token_file);
             }
+            if (control.port_taken) controller.notice = orlith_ui::Notice{std::move(*control.port_taken), true, {}};
             events->connect(ctx);
             orlith::a11y::start_bridge(ctx.a11y_exchange(),
                                        [repaint = ctx.repaint_handle()] { repaint.request_repaint(); });

@@ -9,10 +9,12 @@
 #include <optional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "control_server/auth_throttle.h"
 #include "control_server/server.h"
 #include "line_client.h"
 
@@ -26,13 +28,15 @@ using orlith_ui::gui::Repaint;
 using orlith_ui::gui::RepaintHandle;
 
 constexpr std::size_t LIMIT = 2048;
+constexpr std::size_t AUTH_LIMIT = 256;
 const std::string TOKEN = "0123456789abcdef0123456789abcdef";
 const std::string AUTH = R"({"id":0,"method":"auth","params":{"token":")" + TOKEN + "\"}}\n";
 const std::string AUTHENTICATED = R"({"id":0,"ok":true,"result":{"version":"0.7.0"}})" "\n";
 
 // Answers as the interface would, with what it was asked: {"method", "params"}.
-// "hold" is kept unanswered until `release`, "drop" is dropped unanswered and
-// "bare" is answered with a value that is not an object.
+// "hold" is kept unanswered until `release`, "drop" is dropped unanswered,
+// "bare" is answered with a value that is not an object and "big" with a text
+// of as many bytes as its parameters say.
 class FakeInterface {
 public:
     explicit FakeInterface(Receiver<ControlRequest> inbox)
@@ -68,6 +72,8 @@ private:
             held_.push_back(std::move(request));
         } else if (request.method == "bare") {
             request.reply.send(json(5));
+        } else if (request.method == "big") {
+            request.reply.send(json{{"ok", true}, {"result", std::string(request.params.get<std::size_t>(), 'b')}});
         } else if (request.method != "drop") {
             request.reply.send(json{{"ok", true}, {"result", {{"method", request.method}, {"params", request.params}}}});
         }
@@ -95,7 +101,10 @@ struct Server {
 
 class ControlChannel : public testing::Test {
 protected:
-    Server server{Limits{.max_line = LIMIT, .reply_wait = std::chrono::seconds(10)}};
+    Server server{Limits{.max_line = LIMIT,
+                         .max_auth_line = AUTH_LIMIT,
+                         .reply_wait = std::chrono::seconds(10),
+                         .auth_wait = std::chrono::seconds(10)}};
     FakeInterface ui{std::move(server.inbox)};
 
     LineClient unauthenticated() {
@@ -197,19 +206,27 @@ TEST_F(ControlChannel, ServesConnectionsSideBySide) {
               timed_out("1"));
 }
 
-TEST_F(ControlChannel, RunsNothingBeforeAuthentication) {
+TEST_F(ControlChannel, RunsNothingBeforeAuthenticationAndEchoesNothingBack) {
     const std::string set_a1 = R"({"id":1,"method":"cell.set","params":{"cell":"A1","input":"x"}})" "\n";
     const auto auth_with = [&](const std::string& params) {
         return R"({"id":2,"method":"auth","params":)" + params + "}\n" + set_a1;
     };
-    const std::string wrong_token = R"({"error":"wrong token","id":2,"ok":false})" "\n";
+    // An "auth" line of exactly `size` bytes, padded inside with spaces.
+    const auto auth_of_size = [&](std::size_t size) {
+        const std::string line = AUTH.substr(0, AUTH.size() - 1);
+        return line.substr(0, 1) + std::string(size - line.size(), ' ') + line.substr(1) + "\n";
+    };
+    const std::string wrong_token = R"({"error":"wrong token","ok":false})" "\n";
+    const std::string too_large = R"({"error":"request too large","ok":false})" "\n";
     struct Case {
         const char* name;
         std::string sent;
         std::string replies;  // then the connection is closed
     };
     const Case cases[] = {
-        {"a request before auth", set_a1 + AUTH, R"({"error":"authentication required","id":1,"ok":false})" "\n"},
+        {"a request before auth", set_a1 + AUTH, R"({"error":"authentication required","ok":false})" "\n"},
+        {"a long id before auth", R"({"id":")" + std::string(AUTH_LIMIT - 40, 'i') + R"(","method":"x"})" "\n" + AUTH,
+         R"({"error":"authentication required","ok":false})" "\n"},
         {"a wrong token", auth_with(R"({"token":"fedcba9876543210fedcba9876543210"})"), wrong_token},
         {"the token's first half", auth_with(R"({"token":")" + TOKEN.substr(0, 16) + "\"}"), wrong_token},
         {"the token and more", auth_with(R"({"token":")" + TOKEN + "0\"}"), wrong_token},
@@ -221,9 +238,20 @@ TEST_F(ControlChannel, RunsNothingBeforeAuthentication) {
          ""},
         {"a first line that is JSON but no object", "[" + AUTH.substr(0, AUTH.size() - 1) + "]\n" + AUTH + set_a1, ""},
         {"a first line that is no JSON", "{\"method\":\n" + AUTH + set_a1, ""},
+        {"an auth line one byte over the first line's limit", auth_of_size(AUTH_LIMIT + 1) + set_a1, too_large},
+        {"the same without its line feed yet", auth_of_size(AUTH_LIMIT + 1).substr(0, AUTH_LIMIT + 1), too_large},
+        {"a first line far over the limit", std::string(20 * AUTH_LIMIT, ' ') + AUTH, too_large},
     };
     for (const Case& c : cases) EXPECT_EQ(replies_to(c.sent, false), c.replies) << c.name;
     EXPECT_EQ(ui.seen(), 0u) << "no request reached the interface";
+
+    for (const std::string& auth : {auth_of_size(AUTH_LIMIT), auth_of_size(AUTH_LIMIT).insert(AUTH_LIMIT, "\r")}) {
+        auto connection = unauthenticated();
+        connection.send(auth + R"({"method":"a"})" "\n");
+        EXPECT_EQ(connection.read_line(), AUTHENTICATED) << "a first line of exactly the limit is read";
+        EXPECT_EQ(connection.read_line(), R"({"id":null,"ok":true,"result":{"method":"a","params":{}}})" "\n")
+            << "and the limit ends with authentication";
+    }
 }
 
 // Threads of this process.
@@ -272,36 +300,117 @@ TEST(ControlChannelAuthWait, ClosesAConnectionThatDoesNotAuthenticateInTime) {
         << "an authenticated connection has no deadline";
 }
 
-TEST(ControlChannelMemory, RefusesALineThatWouldPassTheSharedCapAndClosesItsConnection) {
-    Server server(Limits{.max_line = LIMIT, .reply_wait = std::chrono::seconds(10),
-                         .max_pending_bytes = LIMIT + LIMIT / 2});
+TEST_F(ControlChannel, KeepsTheLastPlacesForConnectionsThatAuthenticateAtOnce) {
+    const std::size_t kept = orlith::control_server::MAX_CONNECTIONS - orlith::control_server::RESERVED_CONNECTIONS;
+    std::vector<LineClient> idle;
+    for (std::size_t i = 0; i < kept; ++i) idle.push_back(unauthenticated());
+    // What the server answers before it closes a connection that sent these bytes and waits.
+    const auto answer_to = [&](const std::string& sent) {
+        auto connection = unauthenticated();
+        connection.send(sent);
+        return connection.read_all();
+    };
+    const std::string turned_away = R"({"error":"too many connections","ok":false})" "\n";
+    EXPECT_EQ(answer_to(""), turned_away) << "a connection that says nothing";
+    EXPECT_EQ(answer_to(R"({"method":"auth","params":{)"), turned_away) << "part of a line";
+    EXPECT_EQ(answer_to("\n"), R"({"error":"authentication required","ok":false})" "\n")
+        << "a blank line: the connection waits for nothing more";
+    EXPECT_EQ(answer_to(R"({"id":7,"method":"auth","params":{"token":"fedcba9876543210fedcba9876543210"}})" "\n"),
+              R"({"error":"wrong token","ok":false})" "\n");
+
+    // A closed connection gives its place back a moment after its peer has seen the end.
+    const auto agent = [&] {
+        for (int i = 0; i < 500; ++i) {
+            auto connection = unauthenticated();
+            connection.send(AUTH);
+            if (connection.read_line() == AUTHENTICATED) return connection;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        throw std::runtime_error("not authenticated");
+    };
+    std::vector<LineClient> agents;
+    for (std::size_t i = kept; i < orlith::control_server::MAX_CONNECTIONS; ++i) agents.push_back(agent());
+    EXPECT_EQ(answer_to(AUTH), turned_away) << "every place is taken";
+    for (LineClient& agent : agents) {
+        agent.send(R"({"method":"a"})" "\n");
+        EXPECT_EQ(agent.read_line(), R"({"id":null,"ok":true,"result":{"method":"a","params":{}}})" "\n");
+    }
+}
+
+TEST(ControlChannelFirstLine, ReadsLittleOfAnOverlongFirstLine) {
+    Server server(Limits{});
     FakeInterface ui{std::move(server.inbox)};
-    const auto authenticated = [&] {
+    auto connection = LineClient::connect(server.port);
+    ASSERT_TRUE(connection);
+    const std::string chunk(1 << 20, ' ');
+    std::size_t sent = 0;
+    while (sent < orlith::control_server::MAX_LINE && connection->send(chunk)) sent += chunk.size();
+    EXPECT_LT(sent, orlith::control_server::MAX_LINE) << "the server closed the connection long before its end";
+    EXPECT_EQ(connection->read_line(), R"({"error":"request too large","ok":false})" "\n");
+}
+
+TEST(ControlChannelSend, ClosesAConnectionThatDoesNotTakeItsReplyInTime) {
+    Server server(Limits{.reply_wait = std::chrono::seconds(10), .send_wait = std::chrono::milliseconds(300)});
+    FakeInterface ui{std::move(server.inbox)};
+    auto connection = LineClient::connect(server.port);
+    ASSERT_TRUE(connection);
+    connection->send(AUTH);
+    ASSERT_EQ(connection->read_line(), AUTHENTICATED);
+    constexpr std::size_t SIZE = 32 << 20;  // more than the sockets on both ends hold
+    connection->send(R"({"method":"big","params":)" + std::to_string(SIZE) + "}\n");
+    while (ui.seen() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(connection->read_all().size(), SIZE) << "the reply was cut off and the connection closed";
+}
+
+TEST(ControlChannelGuesses, SlowDownAfterTooManyWrongTokens) {
+    Server server(Limits{.reply_wait = std::chrono::seconds(10), .wrong_tokens = 3});
+    FakeInterface ui{std::move(server.inbox)};
+    const auto attempt = [&](const std::string& token) {
         auto connection = LineClient::connect(server.port);
-        connection->send(AUTH);
-        if (connection->read_line() != AUTHENTICATED) throw std::runtime_error("not authenticated");
+        if (!connection) throw std::runtime_error("no connection");
+        connection->send(R"({"method":"auth","params":{"token":")" + token + "\"}}\n");
         return std::move(*connection);
     };
-    const std::string line = request_of_size(LIMIT - 64) + "\n";
-    const std::string start = line.substr(0, line.size() - 10), rest = line.substr(start.size());
-    std::vector<LineClient> holding;
-    holding.push_back(authenticated());
-    holding.push_back(authenticated());
-    for (LineClient& connection : holding) connection.send(start);
-    // Both partial lines do not fit together, whichever the server read first.
-    std::optional<std::size_t> refused;
-    for (int i = 0; i < 1000 && !refused; ++i)
-        for (std::size_t k = 0; k < holding.size() && !refused; ++k)
-            if (holding[k].readable(5)) refused = k;
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(holding[*refused].read_all(), "{\"error\":\"request too large\",\"ok\":false}\n");
-    LineClient& kept = holding[1 - *refused];
-    kept.send(rest);
-    EXPECT_EQ(kept.read_line(), echoed(LIMIT - 64));
+    const std::string wrong(TOKEN.size(), 'f');
+    for (int i = 0; i < 3; ++i) {
+        auto guess = attempt(wrong);
+        EXPECT_TRUE(guess.readable(500)) << "answered at once: " << i;
+        EXPECT_EQ(guess.read_all(), R"({"error":"wrong token","ok":false})" "\n");
+    }
+    for (const std::string& token : {wrong, TOKEN}) {
+        auto late = attempt(token);
+        EXPECT_FALSE(late.readable(500)) << "every attempt waits now, the right one too";
+        EXPECT_NE(late.read_line(), std::nullopt);
+    }
+}
 
-    auto later = authenticated();
-    later.send(line);
-    EXPECT_EQ(later.read_line(), echoed(LIMIT - 64)) << "the memory of finished and refused lines comes back";
+TEST(ControlAuthThrottle, CountsTheWrongTokensOfTheLastWindow) {
+    using namespace std::chrono_literals;
+    orlith::control_server::AuthThrottle throttle(3, 60s, 1s);
+    const orlith::control_server::AuthThrottle::Clock::time_point start;
+    for (const auto at : {0s, 10s}) {
+        EXPECT_EQ(throttle.wait_at(start + at), 0s);
+        throttle.wrong_at(start + at);
+    }
+    struct Case {
+        std::chrono::seconds at;
+        bool wrong;   // the attempt's token was wrong
+        std::chrono::seconds waits;
+    };
+    const Case cases[] = {
+        {20s, true, 0s},   // the third wrong one
+        {21s, false, 1s},  // three within the minute
+        {59s, false, 1s},
+        {60s, false, 0s},  // the first of them has gone
+        {61s, true, 0s},
+        {62s, false, 1s},
+        {80s, false, 0s},  // only the one of 61 s is left
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(throttle.wait_at(start + c.at), c.waits) << c.at.count();
+        if (c.wrong) throttle.wrong_at(start + c.at);
+    }
 }
 
 TEST(ControlChannelWait, AnswersATimeOutAndLeavesTheRequestQueued) {

@@ -138,7 +138,7 @@ struct Opened {
     std::uint16_t port = free_port();
     std::map<std::string, std::string> env;
 
-    orlith_core::Result<orlith::ControlChannel> open() {
+    orlith_core::Result<orlith::ControlChannel, orlith::ControlFailure> open() {
         const orlith::GetEnv getenv = [this](const char* name) -> const char* {
             const auto it = env.find(name);
             return it != env.end() ? it->second.c_str() : nullptr;
@@ -161,7 +161,7 @@ TEST(ControlOpen, WritesAGeneratedTokenForClientsToRead) {
     Opened opened;
     opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
     const auto channel = opened.open();
-    ASSERT_TRUE(channel) << channel.error();
+    ASSERT_TRUE(channel) << channel.error().message;
     const fs::path file = opened.dir.path() / "plenara-zarara" / ("control-" + std::to_string(opened.port) + ".token");
     ASSERT_TRUE(channel.value().token_file);
     EXPECT_EQ(channel.value().token_file->path(), file);
@@ -171,21 +171,22 @@ TEST(ControlOpen, WritesAGeneratedTokenForClientsToRead) {
 TEST(ControlOpen, TakesTheEnvironmentsTokenAndWritesNoFile) {
     Opened opened;
     opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
-    opened.env["ORLITH_CONTROL_TOKEN"] = "a token chosen by the user";
+    opened.env["ORLITH_CONTROL_TOKEN"] = "a-token-chosen-by-the-user";
     const auto channel = opened.open();
-    ASSERT_TRUE(channel) << channel.error();
+    ASSERT_TRUE(channel) << channel.error().message;
     EXPECT_FALSE(channel.value().token_file);
     EXPECT_FALSE(fs::exists(opened.dir.path() / "plenara-zarara"));
-    EXPECT_EQ(opened.auth_reply("a token chosen by the user"), WELCOME);
+    EXPECT_EQ(opened.auth_reply("a-token-chosen-by-the-user"), WELCOME);
 }
 
-TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAShortTokenOrAPortInUse) {
+TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAWeakTokenOrAPortInUse) {
     Opened opened;
     opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
     opened.env["ORLITH_CONTROL_TOKEN"] = "short";
     auto channel = opened.open();
     ASSERT_FALSE(channel);
-    EXPECT_EQ(channel.error(), "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+    EXPECT_EQ(channel.error().message, "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+    EXPECT_FALSE(channel.error().port_taken);
     EXPECT_FALSE(opened.auth_reply("short")) << "nothing listens";
 
     opened.env.erase("ORLITH_CONTROL_TOKEN");
@@ -194,8 +195,33 @@ TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAShortTokenOrAPortInUse) {
     const std::string token = read_file(first.value().token_file->path());
     channel = opened.open();
     ASSERT_FALSE(channel);
-    EXPECT_EQ(channel.error(), "Address already in use");
+    EXPECT_EQ(channel.error().message, "Address already in use");
+    EXPECT_TRUE(channel.error().port_taken);
     EXPECT_EQ(read_file(first.value().token_file->path()), token) << "the running channel's token file stays";
+}
+
+TEST(ControlStart, APortInUseLeavesAMessageForTheWindowThatNamesThePort) {
+    Opened opened;
+    opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
+    const auto first = opened.open();
+    ASSERT_TRUE(first);
+    const orlith::GetEnv getenv = [&](const char* name) -> const char* {
+        const auto it = opened.env.find(name);
+        return it != opened.env.end() ? it->second.c_str() : nullptr;
+    };
+    const auto repaint = orlith_ui::gui::RepaintHandle(std::make_shared<orlith_ui::gui::Repaint>());
+    const auto taken = orlith::start_control(opened.port, repaint, getenv);
+    EXPECT_FALSE(taken.channel);
+    const std::string port = std::to_string(opened.port);
+    EXPECT_EQ(taken.port_taken, "The control channel is off: port " + port +
+                                    " is in use by another program. Agents that connect to port " + port +
+                                    " reach that program, not Plenara Zarara.");
+
+    opened.env["ORLITH_CONTROL_TOKEN"] = "short";
+    const auto weak = orlith::start_control(free_port(), repaint, getenv);
+    EXPECT_FALSE(weak.channel);
+    EXPECT_FALSE(weak.port_taken) << "only a port in use is shown; the rest is logged";
+    EXPECT_FALSE(orlith::start_control(std::nullopt, repaint, getenv).channel);
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ LineReader::Fill LineReader::fill() {
     for (;;) {
         if (deadline_) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now()).count();
-            if (left <= 0) return Fill::TimedOut;
             pollfd readable{.fd = fd_, .events = POLLIN, .revents = 0};
-            const int ready = ::poll(&readable, 1, int(std::min<long long>(left, INT_MAX)));
+            const int ready = ::poll(&readable, 1, int(std::clamp<long long>(left, 0, INT_MAX)));
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) return Fill::TimedOut;
         }
@@ -30,41 +29,37 @@ LineReader::Fill LineReader::fill() {
     }
 }
 
-void LineReader::release() noexcept {
+void LineReader::reset() noexcept {
     current_ = std::string();
-    budget_.give_back(std::exchange(held_, 0));
+    check_ = LineCheck();
+    started_ = over_ = false;
 }
 
-bool LineReader::take(std::string_view piece) {
+void LineReader::take(std::string_view piece) {
     started_ = true;
     check_.feed(piece);
-    if (over_) return true;
+    if (over_) return;
     // One byte past the limit is kept: a carriage return there may still be the line's ending.
     const std::size_t room = max_line_ + 1 - current_.size();
     if (piece.size() > room) {
         over_ = true;
-        release();  // the line is refused whole: its memory goes back now
-        return true;
+        current_ = std::string();  // the line is refused whole: its memory goes back now
+        return;
     }
     const std::size_t needed = current_.size() + piece.size();
-    if (needed > current_.capacity()) {
-        const std::size_t wanted = std::min(max_line_ + 1, std::max(current_.capacity() * 2, needed));
-        if (wanted > held_) {
-            if (!budget_.take(wanted - held_)) return false;
-            held_ = wanted;
-        }
-        current_.reserve(wanted);
-    }
+    if (needed > current_.capacity())
+        current_.reserve(std::min(max_line_ + 1, std::max(current_.capacity() * 2, needed)));
     current_.append(piece);
-    return true;
+}
+
+bool LineReader::known_too_large() const noexcept {
+    return over_ || (current_.size() > max_line_ && !current_.ends_with('\r'));
 }
 
 std::optional<LineReader::Kind> LineReader::finish(bool line_feed, std::string& line) {
     const bool valid = check_.valid(), blank = check_.blank(), over = over_;
-    check_ = LineCheck();
-    started_ = over_ = false;
     std::string text = std::exchange(current_, std::string());
-    budget_.give_back(std::exchange(held_, 0));
+    reset();
     if (!valid) return Kind::End;
     if (blank) return std::nullopt;
     if (line_feed && text.ends_with('\r')) text.pop_back();
@@ -87,11 +82,12 @@ LineReader::Kind LineReader::next(std::string& line) {
         const char* start = buffer_.data() + pos_;
         const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
         const std::size_t length = feed != nullptr ? std::size_t(feed - start) : end_ - pos_;
-        if (!take(std::string_view(start, length))) {
-            release();
-            return Kind::OverBudget;
-        }
+        take(std::string_view(start, length));
         pos_ += length;
+        if (overlong_ == Overlong::Stop && known_too_large()) {
+            reset();
+            return Kind::TooLarge;
+        }
         if (feed == nullptr) continue;
         ++pos_;
         if (const auto kind = finish(true, line)) return *kind;

@@ -16,9 +16,11 @@ using Inbox = orlith_core::Receiver<orlith_ui::control::ControlRequest>;
 
 // Serves every connection of `listener`, bound to 127.0.0.1:`port`, on its own
 // thread, at most `limits.max_connections` at once; a connection must first
-// authenticate with `token`. The interface thread drains the requests from the
-// receiver. Fails with the system's text when the thread cannot start. The
-// server is never stopped.
+// authenticate with `token`. The last `limits.reserved_connections` places
+// take only a connection whose first line has come within
+// `limits.first_line_wait`; others are turned away at once. The interface
+// thread drains the requests from the receiver. Fails with the system's text
+// when the thread cannot start. The server is never stopped.
 orlith_core::Result<Inbox> start_on(Socket listener, std::uint16_t port, orlith_ui::gui::RepaintHandle repaint,
                                     std::string token, Limits limits = {});
 

@@ -3,17 +3,20 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
 namespace orlith::control_server {
 namespace {
 
-orlith_core::Failure system_failure(int error) { return orlith_core::fail(std::strerror(error)); }
+ListenFailure system_failure(int error) { return {error, std::strerror(error)}; }
 
 }  // namespace
 
@@ -23,7 +26,7 @@ Socket::~Socket() {
 
 Socket Socket::duplicate() const noexcept { return Socket(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1); }
 
-orlith_core::Result<Socket> listen_loopback(std::uint16_t port) {
+orlith_core::Result<Socket, ListenFailure> listen_loopback(std::uint16_t port) {
     Socket listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!listener) return system_failure(errno);
     // A restarted application may take its port back while old connections linger
@@ -40,12 +43,23 @@ orlith_core::Result<Socket> listen_loopback(std::uint16_t port) {
     return listener;
 }
 
-bool send_all(const Socket& socket, std::string_view bytes) noexcept {
+bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds wait) noexcept {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent = ::send(socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+            continue;
+        }
         if (sent < 0 && errno == EINTR) continue;
-        if (sent <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd writable{.fd = socket.fd(), .events = POLLOUT, .revents = 0};
+        if (left <= 0 || ::poll(&writable, 1, int(std::min<long long>(left, INT_MAX))) == 0) {
+            (void)::shutdown(socket.fd(), SHUT_RDWR);
+            return false;
+        }
     }
     return true;
 }

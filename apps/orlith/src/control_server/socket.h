@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -31,10 +33,18 @@ private:
     int fd_ = -1;
 };
 
-// A listener on 127.0.0.1 only, never on other interfaces; the system's error text on failure.
-orlith_core::Result<Socket> listen_loopback(std::uint16_t port);
+// Why a listener could not be made.
+struct ListenFailure {
+    int error;            // the system's error number
+    std::string message;  // its text
+};
 
-// Writes the whole text, never raising SIGPIPE; false when the peer is gone or the write failed.
-bool send_all(const Socket& socket, std::string_view bytes) noexcept;
+// A listener on 127.0.0.1 only, never on other interfaces.
+orlith_core::Result<Socket, ListenFailure> listen_loopback(std::uint16_t port);
+
+// Writes the whole text within `wait`, never raising SIGPIPE; false when the
+// peer is gone or the write failed. A peer that has not taken it all by then
+// is cut off both ways, so reading from it ends too.
+bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds wait) noexcept;
 
 }  // namespace orlith::control_server

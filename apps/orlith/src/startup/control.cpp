@@ -1,6 +1,8 @@
 #include "startup/control.h"
 
+#include <cerrno>
 #include <string>
+#include <utility>
 
 #include "config/config_dir.h"
 #include "control_server/socket.h"
@@ -9,40 +11,58 @@
 
 namespace orlith {
 
-orlith_core::Result<ControlChannel> open_control(std::uint16_t port, const orlith_ui::gui::RepaintHandle& repaint,
-                                                 const GetEnv& getenv) {
+namespace {
+
+orlith_core::Result<ControlChannel, ControlFailure> failed(std::string message) {
+    return ControlFailure{std::move(message)};
+}
+
+std::string port_taken_text(std::uint16_t port) {
+    const std::string named = "port " + std::to_string(port);
+    return "The control channel is off: " + named + " is in use by another program. Agents that connect to " +
+           named + " reach that program, not Plenara Zarara.";
+}
+
+}  // namespace
+
+orlith_core::Result<ControlChannel, ControlFailure> open_control(std::uint16_t port,
+                                                                 const orlith_ui::gui::RepaintHandle& repaint,
+                                                                 const GetEnv& getenv) {
     const char* from_env = getenv(CONTROL_TOKEN_VARIABLE);
     auto token = control_token(from_env);
-    if (!token) return orlith_core::fail(token.error());
+    if (!token) return failed(token.error());
     auto listener = control_server::listen_loopback(port);
-    if (!listener) return orlith_core::fail(listener.error());
+    if (!listener) return ControlFailure{listener.error().message, listener.error().error == EADDRINUSE};
     std::optional<TokenFile> token_file;
     if (from_env == nullptr) {
         const auto path = token_file_path(port, getenv("XDG_RUNTIME_DIR"), config_dir());
-        if (!path) return orlith_core::fail("no folder for the control token: XDG_RUNTIME_DIR and HOME are not set");
+        if (!path) return failed("no folder for the control token: XDG_RUNTIME_DIR and HOME are not set");
         auto written = TokenFile::write(*path, token.value());
-        if (!written) return orlith_core::fail(written.error());
+        if (!written) return failed(written.error());
         token_file = std::move(written).value();
     }
     auto inbox = control_server::start_on(std::move(listener).value(), port, repaint, std::move(token).value());
     if (!inbox) {
         if (token_file) token_file->remove();
-        return orlith_core::fail(inbox.error());
+        return failed(inbox.error());
     }
     return ControlChannel{std::move(inbox).value(), std::move(token_file)};
 }
 
-std::optional<ControlChannel> start_control(std::optional<std::uint16_t> port,
-                                            const orlith_ui::gui::RepaintHandle& repaint, const GetEnv& getenv) {
-    if (!port) return std::nullopt;
+ControlStart start_control(std::optional<std::uint16_t> port, const orlith_ui::gui::RepaintHandle& repaint,
+                           const GetEnv& getenv) {
+    if (!port) return {};
     auto started = open_control(*port, repaint, getenv);
-    if (!started) {
-        orlith_core::log::emit(orlith_core::log::Level::Error, "orlith", [&] {
-            return "control channel on port " + std::to_string(*port) + ": " + started.error();
-        });
-        return std::nullopt;
-    }
-    return std::move(started).value();
+    if (started) return {std::move(started).value(), std::nullopt};
+    const ControlFailure& failure = started.error();
+    const auto error = [](const std::string& text) {
+        orlith_core::log::emit(orlith_core::log::Level::Error, "orlith", [&] { return text; });
+    };
+    error("control channel on port " + std::to_string(*port) + ": " + failure.message);
+    if (!failure.port_taken) return {};
+    std::string warning = port_taken_text(*port);
+    error(warning);
+    return {std::nullopt, std::move(warning)};
 }
 
 }  // namespace orlith

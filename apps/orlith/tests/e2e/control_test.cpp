@@ -46,6 +46,12 @@ TEST(OrlithControl, APortInUseIsLoggedAndTheWindowOpensWithoutTheChannel) {
     EXPECT_TRUE(orlith_e2e::wait_stderr(orlith, "ERROR [main] orlith: control channel on port " + port +
                                                     ": Address already in use\n", 30s))
         << orlith.stderr_text();
+    EXPECT_TRUE(orlith_e2e::wait_stderr(orlith, "ERROR [main] orlith: The control channel is off: port " + port +
+                                                    " is in use by another program. Agents that connect to port " +
+                                                    port + " reach that program, not Plenara Zarara.\n", 30s))
+        << orlith.stderr_text();
+    EXPECT_FALSE(std::filesystem::exists(orlith_e2e::token_file(orlith, ntohs(address.sin_port))))
+        << "no token file for clients to send to the other program";
     orlith_e2e::XSession x;
     EXPECT_TRUE(x.wait_window(orlith.pid(), 30s)) << "the application runs on without the channel";
     ::close(taken);
@@ -167,10 +173,10 @@ TEST(OrlithControl, RunsNothingForAClientWithoutTheToken) {
     };
     const Case cases[] = {
         {"an HTTP POST", post, ""},
-        {"a request without auth", line_for(set_a1), line_for(R"({"error":"authentication required","id":1,"ok":false})")},
+        {"a request without auth", line_for(set_a1), line_for(R"({"error":"authentication required","ok":false})")},
         {"a wrong token", line_for(R"({"id":2,"method":"auth","params":{"token":")" + std::string(64, '0') + "\"}}") +
                               line_for(set_a1),
-         line_for(R"({"error":"wrong token","id":2,"ok":false})")},
+         line_for(R"({"error":"wrong token","ok":false})")},
     };
     for (const Case& c : cases) {
         auto raw = LineClient::connect(orlith.port());
