@@ -24,31 +24,45 @@ unsigned mode_of(const fs::path& path) {
     return seen.st_mode & 07777;
 }
 
-TEST(ControlToken, ComesFromTheEnvironmentWhenLongEnoughElseIsRandom) {
+TEST(ControlToken, ComesFromTheEnvironmentWhenStrongEnoughElseIsRandom) {
     const auto made = orlith::control_token(nullptr);
     ASSERT_TRUE(made);
     EXPECT_EQ(made.value().size(), 64u);
     EXPECT_EQ(made.value().find_first_not_of("0123456789abcdef"), std::string::npos) << made.value();
     EXPECT_NE(orlith::control_token(nullptr).value(), made.value());
 
+    const std::string too_short = "ORLITH_CONTROL_TOKEN must be at least 16 characters";
+    const std::string spaced = "ORLITH_CONTROL_TOKEN must not hold white space or control characters";
+    const std::string repetitive = "ORLITH_CONTROL_TOKEN must hold at least 8 different characters";
     struct Case {
         std::string given;
-        bool taken;
+        std::string refused;  // empty: taken
     };
     const Case cases[] = {
-        {"0123456789abcdef", true},
-        {"0123456789abcde", false},
-        {"", false},
-        {"éééééééééééééééé", true},  // sixteen characters in 32 bytes
-        {"ééééééééééééééé", false},
+        {"0123456789abcdef", ""},
+        {"0123456789abcde", too_short},
+        {"", too_short},
+        {"ééééééééabcdefgh", ""},  // sixteen characters in 24 bytes
+        {"éééééééabcdefgh", too_short},
+        {std::string(16, ' '), spaced},
+        {"0123456789 abcdef", spaced},
+        {"0123456789\tabcdef", spaced},
+        {"0123456789\u3000abcdef", spaced},   // ideographic space
+        {"0123456789\xC2\x85" "abcdef", spaced},  // next line, a control character
+        {"0123456789\x7f" "abcdef", spaced},  // delete
+        {"0123456789\u200babcdef", ""},       // a zero-width space is no white space
+        {"aaaaaaaaaaaaaaaa", repetitive},
+        {"abcdefgabcdefgabcdefg", repetitive},
+        {"abcdefghabcdefghabcdefgh", ""},
+        {"éééééééééééééééé", repetitive},
     };
     for (const Case& c : cases) {
         const auto token = orlith::control_token(c.given.c_str());
-        if (c.taken) {
+        if (c.refused.empty()) {
             EXPECT_EQ(token.value(), c.given);
         } else {
             ASSERT_FALSE(token) << c.given;
-            EXPECT_EQ(token.error(), "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+            EXPECT_EQ(token.error(), c.refused) << c.given;
         }
     }
 }

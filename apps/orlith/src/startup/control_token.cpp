@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -57,13 +58,29 @@ int create_private_file(int folder, const char* name) {
     return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
+// What a token from the environment lacks, as the end of "… must …"; none when it is strong enough.
+std::optional<std::string> token_weakness(std::string_view token) {
+    namespace utf8 = orlith_core::utf8;
+    if (utf8::count_chars(token) < MIN_CONTROL_TOKEN_CHARS)
+        return "be at least " + std::to_string(MIN_CONTROL_TOKEN_CHARS) + " characters";
+    std::set<char32_t> distinct;
+    for (std::size_t pos = 0; pos < token.size();) {
+        const char32_t c = utf8::decode(token, pos);
+        if (utf8::is_white_space(c) || c < 0x20 || (c >= 0x7F && c < 0xA0))
+            return std::string("not hold white space or control characters");
+        distinct.insert(c);
+    }
+    if (distinct.size() < MIN_CONTROL_TOKEN_DISTINCT_CHARS)
+        return "hold at least " + std::to_string(MIN_CONTROL_TOKEN_DISTINCT_CHARS) + " different characters";
+    return std::nullopt;
+}
+
 }  // namespace
 
 orlith_core::Result<std::string> control_token(const char* from_env) {
     if (from_env != nullptr) {
-        if (orlith_core::utf8::count_chars(from_env) < MIN_CONTROL_TOKEN_CHARS)
-            return orlith_core::fail(std::string(CONTROL_TOKEN_VARIABLE) + " must be at least " +
-                                     std::to_string(MIN_CONTROL_TOKEN_CHARS) + " characters");
+        if (auto weakness = token_weakness(from_env))
+            return orlith_core::fail(std::string(CONTROL_TOKEN_VARIABLE) + " must " + *weakness);
         return std::string(from_env);
     }
     std::array<unsigned char, 32> random{};

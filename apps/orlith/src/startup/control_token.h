@@ -14,9 +14,12 @@
 namespace orlith {
 
 inline constexpr std::size_t MIN_CONTROL_TOKEN_CHARS = 16;
+inline constexpr std::size_t MIN_CONTROL_TOKEN_DISTINCT_CHARS = 8;
 
 // The token a control client must send first: `from_env` when the variable is
-// set (at least 16 characters), else 32 random bytes as 64 hex digits.
+// set (at least 16 characters, at least 8 of them different, no white space or
+// control characters; else the failure says which), else 32 random bytes as
+// 64 hex digits.
 orlith_core::Result<std::string> control_token(const char* from_env);
 
 // Where the generated token of the channel on `port` is written for clients:
