@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 
+#include "controlled.h"
 #include "display.h"
 #include "launcher.h"
 
@@ -34,5 +36,21 @@ TEST(OrlithQuitSignal, EndsWithStatus0AfterWritingTheStateFiles) {
             EXPECT_TRUE(fs::exists(orlith.config() / "ui.json"));
             EXPECT_TRUE(fs::exists(orlith.config() / "prefs.json"));
         }
+    }
+}
+
+// A quit signal ends the process the way quitting does, so the control
+// channel's token file goes with it.
+TEST(OrlithQuitSignal, RemovesTheControlTokenFile) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        orlith_e2e::Controlled orlith;
+        ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+        const auto file = orlith_e2e::token_file(orlith.process(), orlith.port());
+        ASSERT_TRUE(fs::exists(file));
+        ASSERT_EQ(::kill(orlith.process().pid(), signal), 0);
+        EXPECT_EQ(orlith.process().wait_exit(20s), 0) << orlith.process().stderr_text();
+        EXPECT_FALSE(fs::exists(file));
     }
 }
