@@ -1,11 +1,15 @@
 #include "orlith_core/file_sink.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,35 +18,11 @@
 
 #include "orlith_core/fd_write.h"
 #include "orlith_core/utf8.h"
+#include "save_target.h"
 #include "system_failure.h"
 
 namespace orlith_core {
 namespace {
-
-// Puts the rename itself on disk. The new file is in place either way, so a
-// folder that cannot be synced does not fail the save.
-void sync_folder_of(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The file a save to `path` replaces: through any symbolic links, so the link
-// stays and its target gets the new content. A link whose target is missing
-// creates it; a loop leaves `path` itself, where the save then fails.
-std::filesystem::path link_target_of(const std::filesystem::path& path) {
-    std::filesystem::path at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error))) return at;
-        std::filesystem::path next = std::filesystem::read_symlink(at, error);
-        if (error) return at;
-        at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-    return path;
-}
 
 // The process's umask, read without setting it: umask(2) would change it for
 // every thread for a moment.
@@ -56,17 +36,43 @@ mode_t process_umask() {
 }
 
 constexpr std::string_view TEMP_SUFFIX = ".vqtmp.XXXXXX";
+constexpr std::size_t RANDOM_LETTERS = 6;
 
-// The mkstemp pattern beside `target`. A target name near the folder's name limit
-// is shortened, at a character boundary, so the temporary still fits it.
-std::string temp_pattern_for(const std::filesystem::path& target) {
-    const std::string name = target.filename().string();
+// The temporary's name pattern beside the file `name`. A name near the folder's
+// name limit is shortened, at a character boundary, so the temporary still fits it.
+std::string temp_pattern_for(const std::string& name) {
     std::string_view kept = name;
     if (kept.size() + TEMP_SUFFIX.size() > NAME_MAX) {
         kept = kept.substr(0, NAME_MAX - TEMP_SUFFIX.size());
         kept.remove_suffix(utf8::incomplete_tail(kept));
     }
-    return (target.parent_path() / kept).string() + std::string(TEMP_SUFFIX);
+    return std::string(kept) + std::string(TEMP_SUFFIX);
+}
+
+// Puts letters and digits over the pattern's last X's, unpredictable where the
+// system has randomness to give.
+void fill_random_letters(std::string& name) {
+    static constexpr std::string_view LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> counter{0};
+    unsigned char bytes[RANDOM_LETTERS];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        std::uint64_t mix = counter.fetch_add(0x9E3779B97F4A7C15u) ^ static_cast<std::uint64_t>(::getpid()) ^
+                            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (auto& byte : bytes) byte = static_cast<unsigned char>(mix >>= 8);
+    }
+    for (std::size_t i = 0; i < RANDOM_LETTERS; ++i)
+        name[name.size() - RANDOM_LETTERS + i] = LETTERS[bytes[i] % LETTERS.size()];
+}
+
+// A fresh file named after `pattern` in `folder`, created exclusively and never
+// through a link: its descriptor, with its name in `pattern`, or -1 with errno.
+int create_temporary(int folder, std::string& pattern) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fill_random_letters(pattern);
+        const int fd = ::openat(folder, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -80,12 +86,18 @@ Result<void> DescriptorSink::status() const {
     return {};
 }
 
-ReplacingFileSink::ReplacingFileSink(std::filesystem::path path)
-    : path_(std::move(path)), target_(link_target_of(path_)) {
+ReplacingFileSink::ReplacingFileSink(std::filesystem::path path) : path_(std::move(path)) {
+    auto target = SaveTarget::resolve(path_);
+    if (!target) {
+        refusal_ = target.error();
+        return;
+    }
+    target_ = std::make_unique<SaveTarget>(std::move(target).value());
+    const int folder = target_->folder();
     // A fresh name beside the target, created exclusively: nothing already there
     // is removed, and a link planted under a guessable name cannot redirect the save.
-    std::string pattern = temp_pattern_for(target_);
-    fd_ = ::mkstemp(pattern.data());
+    std::string pattern = temp_pattern_for(target_->name());
+    fd_ = create_temporary(folder, pattern);
     if (fd_ < 0) {
         error_ = errno;
         return;
@@ -94,7 +106,7 @@ ReplacingFileSink::ReplacingFileSink(std::filesystem::path path)
     // A replaced file keeps its permissions, owner and group: saving must not open
     // up a private file. A new one gets what the umask leaves of 0666.
     struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::fstatat(folder, target_->name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         // Only root may give a file away; a user keeps at least the group when a member of it.
         if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && errno == EPERM &&
             ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
@@ -112,24 +124,29 @@ void ReplacingFileSink::remove_temp() {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    ::unlink(temp_.c_str());
+    ::unlinkat(target_->folder(), temp_.c_str(), 0);
 }
 
 void ReplacingFileSink::write(std::string_view bytes) {
-    if (error_ == 0) error_ = fd::write_all(fd_, bytes);
+    if (error_ == 0 && fd_ >= 0) error_ = fd::write_all(fd_, bytes);
 }
 
 Result<void> ReplacingFileSink::commit() {
+    if (!target_) return fail(refusal_);
     // Flushed before the rename, so a crash cannot leave the target renamed but empty.
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
     if (error_ == 0) {
+        const int folder = target_->folder();
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+        if (::close(fd) != 0 || ::renameat(folder, temp_.c_str(), folder, target_->name().c_str()) != 0)
+            error_ = errno;
         if (error_ == 0) {
-            sync_folder_of(target_);
+            // Puts the rename itself on disk. The new file is in place either way,
+            // so a folder that cannot be synced does not fail the save.
+            ::fsync(folder);
             return {};
         }
-        ::unlink(temp_.c_str());
+        ::unlinkat(folder, temp_.c_str(), 0);
     }
     remove_temp();
     return system_failure(path_.string(), error_);

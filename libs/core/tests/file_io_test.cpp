@@ -249,13 +249,25 @@ TEST_F(FileIo, ReplacingSinkWritesThroughSymbolicLinksAndKeepsOwnerGroupAndMode)
         EXPECT_EQ(names_in(dir_ / "real"), std::set<std::string>{"book.xlsx"});
     }
 
-    // A link to a book not there yet makes it.
+    // A link to a book not there yet is refused rather than followed to make it.
     fs::create_symlink("real/new.xlsx", dir_ / "dangling.xlsx");
     ReplacingFileSink fresh(dir_ / "dangling.xlsx");
     fresh.write("made");
-    ASSERT_TRUE(fresh.commit());
+    const auto refused = fresh.commit();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "`" + (dir_ / "dangling.xlsx").string() + "` is a symbolic link to a file that does not exist; save elsewhere.");
     EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.xlsx"));
-    EXPECT_EQ(get(dir_ / "real" / "new.xlsx"), "made");
+    EXPECT_EQ(names_in(dir_ / "real"), std::set<std::string>{"book.xlsx"});
+
+    // A loop of links is the system's failure, not a hang.
+    fs::create_symlink("loop_b", dir_ / "loop_a");
+    fs::create_symlink("loop_a", dir_ / "loop_b");
+    ReplacingFileSink looping(dir_ / "loop_a");
+    looping.write("x");
+    const auto looped = looping.commit();
+    ASSERT_FALSE(looped);
+    EXPECT_EQ(looped.error(), (dir_ / "loop_a").string() + ": Too many levels of symbolic links");
 }
 
 TEST_F(FileIo, DescriptorSinkWritesEverythingOrKeepsTheFirstFailure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "orlith_core/result.h"
 
 namespace orlith_core {
+
+class SaveTarget;
 
 // Writes to a descriptor that the caller keeps open (standard output).
 class DescriptorSink final : public ByteSink {
@@ -25,12 +28,15 @@ private:
 };
 
 // Replaces the file at `path` whole; when `path` is a symbolic link, the file it
-// leads to, and the link stays. The bytes go to a new "<file>.vqtmp.XXXXXX" beside
-// that file (the name cut short where it would pass the folder's name limit), which
-// commit() puts on disk and renames over it, so until then, and after any failure,
-// the file keeps its old content, and nothing else in its folder is touched. The
-// new file keeps the old one's mode and, where the process may set them, its owner
-// and group. A sink dropped without a successful commit removes the temporary.
+// leads to, and the link stays. Links are followed only where the kernel's
+// protected-symlinks rule would follow them, and never to a file that does not
+// exist; such a path is refused and nothing is written. The bytes go to a new
+// "<file>.vqtmp.XXXXXX" beside that file (the name cut short where it would pass
+// the folder's name limit), which commit() puts on disk and renames over it, so
+// until then, and after any failure, the file keeps its old content, and nothing
+// else in its folder is touched. The new file keeps the old one's mode and, where
+// the process may set them, its owner and group. A sink dropped without a
+// successful commit removes the temporary.
 class ReplacingFileSink final : public ByteSink {
 public:
     explicit ReplacingFileSink(std::filesystem::path path);
@@ -39,16 +45,17 @@ public:
     ~ReplacingFileSink() override;
 
     void write(std::string_view bytes) override;
-    // Once, after the last write: success, or "<path>: <the system's error text>"
-    // of the first step that failed.
+    // Once, after the last write: success, the refusal of the path, or
+    // "<path>: <the system's error text>" of the first step that failed.
     Result<void> commit();
 
 private:
     void remove_temp();
 
-    std::filesystem::path path_;    // as the user named it, for messages
-    std::filesystem::path target_;  // the file replaced
-    std::filesystem::path temp_;
+    std::filesystem::path path_;          // as the user named it, for messages
+    std::unique_ptr<SaveTarget> target_;  // the file replaced; none when the path was refused
+    std::string refusal_;
+    std::string temp_;  // in the target's folder
     int fd_ = -1;
     int error_ = 0;
 };

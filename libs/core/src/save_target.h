@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "orlith_core/result.h"
+
+namespace orlith_core {
+
+// The file a save to a path replaces: its folder, held open so that every later
+// step acts on the folder that was checked, and its name in that folder.
+class SaveTarget {
+public:
+    // Follows symbolic links only where the kernel's protected-symlinks rule
+    // would: a link in a world-writable sticky folder (the shared temporary
+    // folder) is followed only when it belongs to this user or to the folder's
+    // owner, since anyone else could have planted it there. A link whose target
+    // does not exist is never followed. The failure is the user's message.
+    static Result<SaveTarget> resolve(const std::filesystem::path& path);
+
+    SaveTarget(SaveTarget&& other) noexcept;
+    SaveTarget& operator=(SaveTarget&& other) noexcept;
+    SaveTarget(const SaveTarget&) = delete;
+    SaveTarget& operator=(const SaveTarget&) = delete;
+    ~SaveTarget();
+
+    int folder() const { return folder_; }
+    const std::string& name() const { return name_; }
+
+private:
+    SaveTarget(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+
+    int folder_ = -1;
+    std::string name_;
+};
+
+}  // namespace orlith_core
