@@ -127,6 +127,18 @@ TEST_F(ControlUi, TypedPasswordsAreMaskedForAgentsAndSentOnOk) {
     EXPECT_EQ(ask("document.inspect")["result"]["sheets"][0]["protected"], false);
 }
 
+TEST_F(ControlUi, TheRangePasswordIsMaskedForAgentsAndSentOnOk) {
+    ask("command", {{"command", "selection.set"}, {"params", {{"range", "B2:C3"}}}});
+    EXPECT_EQ(ask("ui.dialog", {{"name", "allowEditRanges"}}), done({{"dialog", "allowEditRanges"}}));
+    ask("ui.dialog.set", {{"field", "title"}, {"value", "Budget"}});
+    EXPECT_EQ(ask("ui.dialog.set", {{"field", "password"}, {"value", "r4nge"}})["result"]["password"], "********");
+    EXPECT_EQ(ask("ui.inspect")["result"]["dialog"]["values"]["password"], "********");
+    EXPECT_EQ(ask("ui.dialog.confirm")["ok"], true);
+    const json ranges = ask("command", {{"command", "review.allowEditRanges"}, {"params", json::object()}});
+    EXPECT_EQ(ranges["result"],
+              json::array({{{"password", true}, {"range", "B2:C3"}, {"title", "Budget"}, {"unlocked", false}}}));
+}
+
 TEST_F(ControlUi, EditorBeginsTakesTextAndCommitsWithItsMove) {
     EXPECT_EQ(ask("ui.edit.text", {{"text", "x"}}), failed("not editing"));
     EXPECT_EQ(ask("ui.edit.commit"), done()) << "no edit to commit";

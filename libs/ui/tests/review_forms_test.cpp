@@ -76,14 +76,14 @@ TEST_F(ReviewForms, KindsBuildTheirFieldsAndSendTheirParameters) {
         {"unprotectWorkbook", {{"on", true}}, "unprotectWorkbook", "Unprotect Workbook", "review.protectWorkbook",
          "P:password", {{"password", "pw"}}, {{"on", false}, {"password", "pw"}}},
         {"allowEditRanges", json::object(), "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
-         "N C:action T:title T:range T:password T:newTitle X:removePassword", json::object(),
+         "N C:action T:title T:range P:password T:newTitle X:removePassword", json::object(),
          {{"action", "add"}, {"range", "B2:C4"}}},
         {"allowEditRanges", json::object(), "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
-         "N C:action T:title T:range T:password T:newTitle X:removePassword",
+         "N C:action T:title T:range P:password T:newTitle X:removePassword",
          {{"title", "   "}, {"newTitle", ""}, {"password", "x"}, {"removePassword", true}, {"action", "modify"}},
          {{"action", "modify"}, {"password", ""}, {"range", "B2:C4"}}},
         {"allowEditRanges", json::object(), "allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges",
-         "N C:action T:title T:range T:password T:newTitle X:removePassword",
+         "N C:action T:title T:range P:password T:newTitle X:removePassword",
          {{"title", " Budget "}, {"password", "x"}, {"removePassword", false}, {"range", "\t"}},
          {{"action", "add"}, {"password", "x"}, {"title", " Budget "}}},
         {"openPassword", {{"path", "reports/Budget.xlsx"}}, "openPassword", "Password", "file.open", "N P:password",
@@ -245,7 +245,7 @@ TEST_F(ReviewFormWindow, PasswordsStayMaskedUntilShown) {
     app.dialog.reset();
     app.open_dialog("allowEditRanges", json::object());
     settle();
-    EXPECT_TRUE(labels("password").empty()) << "the range password is plain text";
+    EXPECT_EQ(labels("password"), std::vector<std::string>{"Range password:"});
 }
 
 }  // namespace

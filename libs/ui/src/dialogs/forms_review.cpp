@@ -74,7 +74,7 @@ std::optional<Dialog> allow_edit_ranges(SheetApp& app, const json&) {
         "Action"});
     fields.emplace_back(field::Text{"title", "Title:"});
     fields.emplace_back(field::Text{"range", "Refers to cells:"});
-    fields.emplace_back(field::Text{"password", "Range password:"});
+    fields.emplace_back(field::Password{"password", "Range password:"});
     fields.emplace_back(field::Text{"newTitle", "New title (Modify):"});
     fields.emplace_back(field::Check{"removePassword", "Remove the password (Modify)"});
     return Dialog::form("allowEditRanges", "Allow Edit Ranges", "review.allowEditRanges", std::move(fields),
