@@ -21,12 +21,15 @@
 #include "startup/control.h"
 #include "startup/identity.h"
 #include "startup/options.h"
+#include "startup/own_environment.h"
 #include "startup/start.h"
 #include "startup/updater.h"
 #include "system_events/quit_signals.h"
 
 int main(int argc, char** argv) {
     orlith_core::process::restart_asking_for_huge_pages(argv);
+    const auto environment = orlith::OwnEnvironment::take();
+    const auto read_env = [&environment](const char* name) { return environment.get(name); };
     // A closed pipe is an error to handle where it is written, never a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
     // Before the first thread, which inherits the mask: one thread waits for a quit signal.
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     auto clipboard = display != nullptr && *display != '\0' ? std::make_shared<orlith::services::ClipboardCell>()
                                                              : nullptr;
     std::optional<orlith_ui::SheetApp> prepared =
-        orlith::start(options, logger, [](const char* name) { return std::getenv(name); }, clipboard);
+        orlith::start(options, logger, read_env, clipboard);
 
     // Set once the channel runs; removed when the process ends through the window.
     std::optional<orlith::TokenFile> token_file;
@@ -69,8 +72,7 @@ int main(int argc, char** argv) {
             orlith_ui::i18n::set_current(controller.state.language);
             ctx.set_fonts(orlith_ui::theme::font_definitions_with(controller.state.language, {}));
             orlith_ui::theme::apply(ctx, controller.state.dark);
-            auto control = orlith::start_control(options.control_port, ctx.repaint_handle(),
-                                                 [](const char* name) { return std::getenv(name); });
+            auto control = orlith::start_control(options.control_port, ctx.repaint_handle(), read_env);
             if (control.channel) {
                 controller.control = std::move(control.channel->inbox);
                 token_file = std::move(control.channel->token_file);
