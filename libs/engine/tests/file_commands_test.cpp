@@ -320,6 +320,14 @@ TEST_F(FileCommands, FailedSaveLeavesDocumentAndTarget) {
     EXPECT_TRUE(changed());
     EXPECT_FALSE(session_.active_doc()->path);
     EXPECT_FALSE(fs::exists(into));
+
+    // A link to nothing is not followed to make its target.
+    fs::create_symlink(at("nowhere.json"), at("link.json"));
+    EXPECT_EQ(run("file.saveAs", {{"path", at("link.json")}}),
+              "error: `" + at("link.json") + "` is a symbolic link to a file that does not exist; save elsewhere.");
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(session_.active_doc()->path);
+    EXPECT_FALSE(fs::exists(at("nowhere.json")));
 }
 
 TEST_F(FileCommands, SaveSaysWhichPivotTablesTheFileLeftOut) {

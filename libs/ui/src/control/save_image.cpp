@@ -21,9 +21,9 @@ void append_bytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// Why the picture may not go to `path`, or none. The sink replaces the file
-// through a temporary and a rename, which never follows a link; a link named
-// outright is refused rather than silently replaced by a file.
+// Why the picture may not go to `path`, or none. A link named outright is
+// refused, wherever it leads: an agent's picture never lands on a file the
+// sink would reach through it.
 std::optional<std::string> refused_path(const std::string& path) {
     struct stat seen {};
     if (::lstat(path.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode)) return "`" + path + "` is a symbolic link";
