@@ -17,8 +17,8 @@ namespace orlith_functions::stat {
 using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
-// The most x variables a fit takes: its two k x k matrices stay within 16 MB
-// and the elimination within seconds.
+// The most x variables a fit takes: its k x k matrices stay within 16 MB and
+// the factorisation within seconds.
 inline constexpr std::size_t MAX_VARIABLES = 1024;
 
 // The data of one fit.
@@ -53,19 +53,9 @@ struct Fit {
 // #NUM! before any x is read.
 ErrorOr<Xy> parse_xy(const Value& known_ys, const Value* known_xs);
 
-// The inverse of the k x k row-major matrix a by Gauss-Jordan elimination on the
-// diagonal in variable order, without row exchanges. A variable whose pivot is
-// below 1e-300 or at most 1e-12 of its starting diagonal is dropped: its row
-// and column are zero in the inverse and it is not kept.
-struct Inverse {
-    std::vector<double> inverse;
-    std::vector<bool> kept;
-    std::size_t kept_count = 0;
-};
-Inverse sym_inverse(std::vector<double> a, std::size_t k);
-
 // The least-squares fit of ys on rows (k values per observation), centred when
-// `constant`. No observations, no variables or a row count other than
+// `constant`, by orthogonal factorisation; a variable the others explain to
+// rounding is dropped. No observations, no variables or a row count other than
 // ys.size() is #VALUE!; more than MAX_VARIABLES variables #NUM!.
 ErrorOr<Fit> regress(std::span<const double> ys, std::span<const double> rows, std::size_t k, bool constant);
 
