@@ -45,10 +45,12 @@ ErrorOr<bool> opt_bool(std::span<const Arg> args, std::size_t i, bool fallback);
 // `numbers` and read as 0 (text) or 1/0 (booleans) by `numbers_a`.
 ErrorOr<std::vector<double>> numbers(std::span<const Arg> args);
 ErrorOr<std::vector<double>> numbers_a(std::span<const Arg> args);
-// Calls f(x) for every number `numbers` collects, in the same order, without
-// building the list: the count of numbers, or the first error met.
+// Calls f(x) for every number `numbers` (`numbers_a`) collects, in the same
+// order, without building the list: the count of numbers, or the first error met.
 template <typename F>
 ErrorOr<std::size_t> each_number(std::span<const Arg> args, F&& f);
+template <typename F>
+ErrorOr<std::size_t> each_number_a(std::span<const Arg> args, F&& f);
 // The numbers of one value: an array gives its number elements (the first error
 // element is the result), a blank nothing, a scalar itself read as a number.
 ErrorOr<std::vector<double>> array_numbers(const Value& value);
@@ -148,6 +150,12 @@ ErrorOr<std::size_t> each_argument_number(std::span<const Arg> args, F& f) {
 template <typename F>
 ErrorOr<std::size_t> each_number(std::span<const Arg> args, F&& f) {
     return detail::each_argument_number<false>(args, f);
+}
+
+// The same walk over what `numbers_a` collects.
+template <typename F>
+ErrorOr<std::size_t> each_number_a(std::span<const Arg> args, F&& f) {
+    return detail::each_argument_number<true>(args, f);
 }
 
 }  // namespace orlith_functions::util

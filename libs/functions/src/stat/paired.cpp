@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../math/rows.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/util.h"
 #include "rows.h"
 
@@ -27,11 +28,13 @@ struct Moments {
 Moments moments(const Pairs& p) {
     Moments m;
     m.n = static_cast<double>(p.first.size());
-    m.mean_y = sum_of(over(p.first)) / m.n;
-    m.mean_x = sum_of(over(p.second)) / m.n;
+    const math::AccurateMean my = math::accurate_mean(p.first);
+    const math::AccurateMean mx = math::accurate_mean(p.second);
+    m.mean_y = my.value();
+    m.mean_x = mx.value();
     for (std::size_t i = 0; i < p.first.size(); ++i) {
-        const double dy = p.first[i] - m.mean_y;
-        const double dx = p.second[i] - m.mean_x;
+        const double dy = my.deviation(p.first[i]);
+        const double dx = mx.deviation(p.second[i]);
         m.sxx += dx * dx;
         m.syy += dy * dy;
         m.sxy += dx * dy;
