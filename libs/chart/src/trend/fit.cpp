@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "orlith_chart/trend.h"
+#include "orlith_functions/math/least_squares.h"
 
 namespace orlith_chart::trend {
 namespace {
@@ -58,45 +59,6 @@ double horner(std::span<const double> c, double z) {
     return v;
 }
 
-using Matrix = std::array<std::array<double, MAX_TERMS>, MAX_TERMS>;
-using Vector = std::array<double, MAX_TERMS>;
-
-// Gaussian elimination with partial pivoting; false when singular or not finite.
-bool solve(Matrix& a, Vector& r, std::size_t k, Vector& s) {
-    double largest = 0;
-    for (std::size_t i = 0; i < k; ++i) {
-        for (std::size_t j = 0; j < k; ++j) largest = std::max(largest, std::abs(a[i][j]));
-    }
-    if (largest == 0 || !std::isfinite(largest)) return false;
-    const double tolerance = 1e-13 * largest;
-    for (std::size_t i = 0; i < k; ++i) {
-        std::size_t pivot_row = i;
-        double best = -1;
-        for (std::size_t p = i; p < k; ++p) {
-            if (std::abs(a[p][i]) >= best) {  // a later row wins a tie
-                best = std::abs(a[p][i]);
-                pivot_row = p;
-            }
-        }
-        std::swap(a[i], a[pivot_row]);
-        std::swap(r[i], r[pivot_row]);
-        const double pivot = a[i][i];
-        if (!std::isfinite(pivot) || std::abs(pivot) <= tolerance) return false;
-        for (std::size_t q = i + 1; q < k; ++q) {
-            const double f = a[q][i] / pivot;
-            for (std::size_t j = i; j < k; ++j) a[q][j] -= f * a[i][j];
-            r[q] -= f * r[i];
-        }
-    }
-    for (std::size_t i = k; i-- > 0;) {
-        double sum = r[i];
-        for (std::size_t j = i + 1; j < k; ++j) sum -= a[i][j] * s[j];
-        s[i] = sum / a[i][i];
-        if (!std::isfinite(s[i])) return false;
-    }
-    return true;
-}
-
 // The polynomial in z expanded back to X = center + scale·z.
 std::vector<double> expand(std::span<const double> scaled, double center, double scale) {
     std::vector<double> coefs(scaled.size(), 0.0);
@@ -142,32 +104,28 @@ std::optional<TrendFit> fit_trendline(const TrendlineData& trendline, std::span<
     });
     if (!std::isfinite(scale) || scale <= 0) return std::nullopt;
 
-    const std::size_t first = fixed ? 1 : 0;
-    const std::size_t k = d + 1 - first;
-    // A is a Hankel matrix: its entries are the power sums of z, so each point adds 2d + 1 powers.
-    std::array<double, 2 * MAX_TERMS> power_sums{};
-    Vector r{};
+    // Powers of z column by column, fitted by the shared least-squares core:
+    // about their means for a free constant, as they are for a fixed one.
+    std::vector<double> ys;
+    std::vector<double> zs;
     each_fitted(kind, points, [&](double x, double y) {
-        const double z = (x - center) / scale;
-        double power = 1;
-        for (std::size_t m = 0; m <= 2 * d; ++m, power *= z) {
-            power_sums[m] += power;
-            if (m >= first && m - first < k) r[m - first] += power * (y - b);
-        }
+        ys.push_back(y - b);
+        zs.push_back((x - center) / scale);
     });
-    Matrix a{};
-    for (std::size_t i = 0; i < k; ++i) {
-        for (std::size_t j = 0; j < k; ++j) a[i][j] = power_sums[i + j + 2 * first];
+    std::vector<double> columns(n * d);
+    for (std::size_t i = 0; i < n; ++i) {
+        double power = 1;
+        for (std::size_t p = 0; p < d; ++p) columns[p * n + i] = power *= zs[i];
     }
-    Vector s{};
-    if (!solve(a, r, k, s)) return std::nullopt;
+    const orlith_functions::math::LeastSquares ls = orlith_functions::math::least_squares(ys, columns, d, !fixed);
+    if (ls.rank < d) return std::nullopt;
 
     TrendFit fit;
     fit.kind = kind;
     fit.center = center;
     fit.scale = scale;
-    if (fixed) fit.scaled.push_back(b);
-    fit.scaled.insert(fit.scaled.end(), s.begin(), s.begin() + std::ptrdiff_t(k));
+    fit.scaled.push_back(fixed ? b : ls.intercept);
+    fit.scaled.insert(fit.scaled.end(), ls.coefs.begin(), ls.coefs.end());
     fit.coefs = expand(fit.scaled, center, scale);
     for (const double c : fit.coefs) {
         if (!std::isfinite(c)) return std::nullopt;
