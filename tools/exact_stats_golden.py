@@ -186,7 +186,7 @@ def main():
     for name, y, xs, digits in fits[:3] + [("degree 7 in x^k", bumpy, poly(grid, 7), 10),
                                            ("degree 7 in (x/20)^k", bumpy, poly(grid, 7, 20), 10)]:
         f = fit(y, xs)
-        expected = [[3, 1, num(f["r2"])], [11, 2, num(f["ssr"])]]
+        expected = [[4, 1, num(f["r2"])], [11, 2, num(f["ssr"])]]
         for j, b in enumerate(f["beta"]):
             expected.append([16 + j, 1, num(b)])
             if not f["perfect"]:

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,17 +68,6 @@ TEST(AnalysisRegression, RefusesInTheOrderTheInputsAreRead) {
         Session session = sample();
         EXPECT_EQ(refusal(session, regression(params)), expected) << params.dump();
     }
-}
-
-TEST(AnalysisRegression, InvertPivotsOnTheLargestEntryAndRefusesANearZeroPivot) {
-    const auto inverse = analysis::invert({{1, 1}, {2, 1}});
-    ASSERT_TRUE(inverse);
-    EXPECT_EQ(*inverse, (analysis::Square{{-1, 1}, {2, -1}}));
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(analysis::invert({{1, 2}, {2, 4}}));
-    EXPECT_FALSE(analysis::invert({{1, 0}, {0, 1e-13}}));
-    EXPECT_FALSE(analysis::invert({{1, 0}, {nan, 1}}));
-    EXPECT_TRUE(analysis::invert({}));
 }
 
 TEST(AnalysisRegression, FitsExactlyAndThroughTheOrigin) {
@@ -185,9 +173,12 @@ std::string rect(std::size_t width, std::size_t height, std::uint32_t from = 0) 
            orlith_core::addr::col_to_letters(static_cast<std::uint32_t>(from + width - 1)) + std::to_string(height);
 }
 
-TEST(AnalysisGolden, RegressionAndAnovaMatchStatsmodelsAndScipy) {
-    std::ifstream in(ORLITH_TESTS_DIR "/golden/analysis_fits.txt");
-    ASSERT_TRUE(in) << "golden/analysis_fits.txt is missing";
+// Runs every case of a golden file (one JSON object a line: the tool, its
+// data and the report cells it must hold to a relative tolerance); the number
+// of cases run.
+int run_golden(const std::string& name) {
+    std::ifstream in(ORLITH_TESTS_DIR "/golden/" + name);
+    EXPECT_TRUE(in) << name << " is missing";
     int cases = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.front() == '#') continue;
@@ -210,23 +201,37 @@ TEST(AnalysisGolden, RegressionAndAnovaMatchStatsmodelsAndScipy) {
         }
         params["output"] = "Z1";
         const auto report = session.execute("data.analysisToolPak", params);
-        ASSERT_TRUE(report) << report.error().message();
+        const std::string where_case = golden.value("case", golden["tool"].get<std::string>());
+        if (!report) {
+            ADD_FAILURE() << report.error().message() << " in " << where_case;
+            continue;
+        }
         const auto* sheet = session.docs[0].wb->sheet(0);
         const double tolerance = golden["tolerance"].get<double>();
         for (const json& cell : golden["expected"]) {
             const auto got = sheet->value(cell[0].get<std::uint32_t>(), 25 + cell[1].get<std::uint32_t>());
-            const std::string where = golden["tool"].get<std::string>() + " " + cell.dump();
+            const std::string where = where_case + " " + cell.dump();
             if (cell[2].is_string()) {
                 EXPECT_EQ(got.display(), cell[2].get<std::string>()) << where;
                 continue;
             }
-            ASSERT_TRUE(got.is_number()) << got.display() << " " << where;
+            if (!got.is_number()) {
+                ADD_FAILURE() << got.display() << " " << where;
+                continue;
+            }
             const double want = cell[2].get<double>();
             EXPECT_LE(std::abs(got.as_number() - want), tolerance * std::abs(want)) << got.as_number() << " " << where;
         }
         ++cases;
     }
-    EXPECT_EQ(cases, 8);
+    return cases;
 }
+
+TEST(AnalysisGolden, RegressionAndAnovaMatchStatsmodelsAndScipy) { EXPECT_EQ(run_golden("analysis_fits.txt"), 8); }
+
+// Exact references (tools/exact_stats_golden.py): Wampler-1 and -2, Longley,
+// a degree-7 polynomial in x^k and in (x/20)^k, and Anova groups offset by
+// 1e6 and 1e12.
+TEST(AnalysisGolden, RegressionAndAnovaHoldTheirDigitsOnHardData) { EXPECT_EQ(run_golden("analysis_exact.txt"), 7); }
 
 }  // namespace

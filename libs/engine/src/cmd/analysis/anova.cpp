@@ -11,6 +11,7 @@
 #include "cmd/user_message.h"
 #include "orlith_engine/cmd/analysis/tools.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_functions/math/accurate_mean.h"
 
 namespace orlith_engine::cmd::analysis {
 
@@ -20,14 +21,38 @@ namespace {
 
 constexpr double DEFAULT_ALPHA = 0.05;
 
-// A group's numbers summed once, with the squares about its own mean.
+// A group's numbers, summed, with its mean and the squares about it.
 struct Group {
     std::string name;
+    std::vector<double> xs;
     double count = 0;
     double sum = 0;
     double mean = 0;
     double squares = 0;
+    double offset = 0;  // its mean less the grand mean
 };
+
+// Every deviation is taken from the grand mean in two parts, so groups far
+// from zero lose nothing to the rounding of their means: the squares within
+// and the offsets between come from differences of nearby numbers.
+void squares_about_grand_mean(std::vector<Group>& groups) {
+    std::size_t n = 0;
+    for (const Group& g : groups) n += g.xs.size();
+    const auto all = [&](auto&& f) {
+        for (const Group& g : groups)
+            for (const double x : g.xs) f(x);
+    };
+    const orlith_functions::math::AccurateMean grand = orlith_functions::math::accurate_mean(all, n);
+    for (Group& g : groups) {
+        double off = 0;
+        for (const double x : g.xs) off += grand.deviation(x);
+        g.offset = off / g.count;
+        for (const double x : g.xs) {
+            const double d = grand.deviation(x) - g.offset;
+            g.squares += d * d;
+        }
+    }
+}
 
 Read<std::vector<Group>> read_groups(const Session& session, const nlohmann::json& params) {
     const auto input = input_range(session, params, {"range", "input"});
@@ -40,16 +65,16 @@ Read<std::vector<Group>> read_groups(const Session& session, const nlohmann::jso
     for (Var& var : *vars) {
         const auto xs = numbers(var.values, true);
         if (!xs) return xs.error();
-        Group g{std::move(var.name)};
-        g.count = static_cast<double>(xs->size());
-        for (const double x : *xs) g.sum += x;
-        g.mean = g.sum / g.count;
-        for (const double x : *xs) g.squares += (x - g.mean) * (x - g.mean);
+        Group g{std::move(var.name), std::move(xs).value()};
+        g.count = static_cast<double>(g.xs.size());
+        for (const double x : g.xs) g.sum += x;
+        g.mean = orlith_functions::math::accurate_mean(g.xs).value();
         groups.push_back(std::move(g));
     }
     bool usable = groups.size() >= 2;
     for (const Group& g : groups) usable = usable && g.count > 0;
     if (!usable) return user_message("Anova needs at least two groups, each with at least one number.");
+    squares_about_grand_mean(groups);
     return groups;
 }
 
@@ -67,7 +92,6 @@ Read<Grid> anova_single(Session& session, const nlohmann::json& params) {
     grid.txt(2, 0, "SUMMARY");
     static const std::array<std::string, 5> SUMMARY_HEADS{"Groups", "Count", "Sum", "Average", "Variance"};
     grid.labels(3, 0, SUMMARY_HEADS);
-    double total = 0;
     double count = 0;
     double within = 0;
     for (std::size_t g = 0; g < groups->size(); ++g) {
@@ -79,13 +103,11 @@ Read<Grid> anova_single(Session& session, const nlohmann::json& params) {
         grid.num(row, 3, group.mean);
         const double variance = group.squares / (group.count - 1);
         grid.put(row, 4, std::isfinite(variance) ? report_number(variance) : div0);
-        total += group.sum;
         count += group.count;
         within += group.squares;
     }
-    const double grand_mean = total / count;
     double between = 0;
-    for (const Group& group : *groups) between += group.count * (group.mean - grand_mean) * (group.mean - grand_mean);
+    for (const Group& group : *groups) between += group.count * group.offset * group.offset;
 
     const auto k = static_cast<double>(groups->size());
     const double df_b = k - 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orlith_functions/fn_spec.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/lift.h"
 #include "orlith_functions/registry.h"
 #include "orlith_functions/stat/descriptive.h"
@@ -85,9 +86,8 @@ Value callf(std::string_view name, std::span<const double> xs) {
 }
 
 double mean(std::span<const double> xs) {
-    double sum = 0;
-    for (const double x : xs) sum += x;
-    return sum / static_cast<double>(xs.size());
+    if (xs.empty()) return std::nan("");
+    return orlith_functions::math::accurate_mean(xs).value();
 }
 
 double var_s(std::span<const double> xs) {

@@ -17,7 +17,7 @@ namespace {
 double cross_sum(const Centred& x, const Centred& y) {
     const std::size_t n = std::min(x.xs.size(), y.xs.size());
     double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += (x.xs[i] - x.mean) * (y.xs[i] - y.mean);
+    for (std::size_t i = 0; i < n; ++i) sum += x.mean.deviation(x.xs[i]) * y.mean.deviation(y.xs[i]);
     return sum;
 }
 
@@ -48,8 +48,11 @@ Read<Grid> matrix_tool(Session& session, const nlohmann::json& params, PairStat 
 }  // namespace
 
 Centred Centred::of(std::span<const double> xs) {
-    Centred c{xs, analysis::mean(xs)};
-    for (const double x : xs) c.squares += (x - c.mean) * (x - c.mean);
+    Centred c{xs, orlith_functions::math::accurate_mean(xs)};
+    for (const double x : xs) {
+        const double d = c.mean.deviation(x);
+        c.squares += d * d;
+    }
     return c;
 }
 

@@ -74,7 +74,8 @@ Value call(std::string_view name, std::span<const Value> values);
 // `call` with the first two numbers of xs, and the third when there are three.
 Value callf(std::string_view name, std::span<const double> xs);
 
-// The sum in list order divided by the count; NaN for no numbers.
+// The mean to the last digit (a compensated sum, then a correction pass);
+// NaN for no numbers.
 double mean(std::span<const double> xs);
 // The sample variance; NaN below two numbers.
 double var_s(std::span<const double> xs);

@@ -13,6 +13,7 @@
 #include "orlith_core/value.h"
 #include "orlith_engine/cmd/analysis/grid.h"
 #include "orlith_engine/cmd/analysis/inputs.h"
+#include "orlith_functions/math/accurate_mean.h"
 
 namespace orlith_engine {
 struct Session;
@@ -55,7 +56,7 @@ Value covariance_p(std::span<const double> x, std::span<const double> y);
 // A variable's numbers with their mean and sum of squared deviations, found once.
 struct Centred {
     std::span<const double> xs;
-    double mean = 0;
+    orlith_functions::math::AccurateMean mean;
     double squares = 0;
 
     static Centred of(std::span<const double> xs);
@@ -96,12 +97,9 @@ struct Fit {
     double df_e = 0;
     double df_t = 0;
 };
-using Square = std::vector<std::vector<double>>;
-// Gauss-Jordan with partial pivoting; none when a pivot is within 1e-12 of
-// the largest diagonal entry (or NaN).
-std::optional<Square> invert(Square a);
-// Normal equations on centred data (uncentred when `constant_zero`); none
-// when the columns are collinear.
+// Orthogonal factorisation of the centred data (uncentred when
+// `constant_zero`); none when the columns are collinear to rounding, whatever
+// their units.
 std::optional<Fit> ols(std::span<const double> y, const std::vector<std::vector<double>>& columns,
                        bool constant_zero);
 Read<Grid> regression(Session& session, const nlohmann::json& params);
