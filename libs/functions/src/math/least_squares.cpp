@@ -11,6 +11,47 @@ namespace {
 // The refinement steps: each gains about as many digits as the first solve.
 constexpr int REFINEMENTS = 2;
 
+// Sum of a[i] b[i] over [from, to) in four interleaved partial sums, so the
+// additions do not wait on one another; the order is fixed, so are the bits.
+double dot(const double* a, const double* b, std::size_t from, std::size_t to) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < to; ++i) s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// c -= f v over [from, to).
+void subtract(double* c, const double* v, double f, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) c[i] -= f * v[i];
+}
+
+// c -= f v over [from, to), giving the sum of the new c[i]^2 in the same walk.
+double subtract_and_square(double* c, const double* v, double f, std::size_t from, std::size_t to) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        c[i] -= f * v[i];
+        c[i + 1] -= f * v[i + 1];
+        c[i + 2] -= f * v[i + 2];
+        c[i + 3] -= f * v[i + 3];
+        s0 += c[i] * c[i];
+        s1 += c[i + 1] * c[i + 1];
+        s2 += c[i + 2] * c[i + 2];
+        s3 += c[i + 3] * c[i + 3];
+    }
+    for (; i < to; ++i) {
+        c[i] -= f * v[i];
+        s0 += c[i] * c[i];
+    }
+    return (s0 + s1) + (s2 + s3);
+}
+
 // The factored design: R on and above the diagonal of `a` (column-major,
 // columns scaled and in pivot order), each reflection's vector below it with
 // its first entry in `heads` and 2 / v'v in `weights`.
@@ -29,11 +70,9 @@ struct Factored {
     void apply_qt(std::vector<double>& b) const {
         for (std::size_t p = 0; p < rank; ++p) {
             const double* col = a.data() + p * n;
-            double d = heads[p] * b[p];
-            for (std::size_t i = p + 1; i < n; ++i) d += col[i] * b[i];
-            const double f = weights[p] * d;
+            const double f = weights[p] * (heads[p] * b[p] + dot(col, b.data(), p + 1, n));
             b[p] -= f * heads[p];
-            for (std::size_t i = p + 1; i < n; ++i) b[i] -= f * col[i];
+            subtract(b.data(), col, f, p + 1, n);
         }
     }
 
@@ -59,7 +98,7 @@ Factored factor(std::vector<double> a, std::size_t n, std::size_t k, std::vector
     std::vector<double> norm2(k, 0.0);  // of each column's rows below the pivots
     for (std::size_t j = 0; j < k; ++j) {
         f.order[j] = j;
-        for (std::size_t i = 0; i < n; ++i) norm2[j] += f.a[j * n + i] * f.a[j * n + i];
+        norm2[j] = dot(f.a.data() + j * n, f.a.data() + j * n, 0, n);
     }
     const std::size_t steps = std::min(n, k);
     double first = 0;
@@ -80,25 +119,16 @@ Factored factor(std::vector<double> a, std::size_t n, std::size_t k, std::vector
         }
         // The reflection mapping column r's rows from r onto row r.
         double* col = f.a.data() + r * n;
-        double exact = 0;
-        for (std::size_t i = r; i < n; ++i) exact += col[i] * col[i];
-        const double length = std::sqrt(exact);
+        const double length = std::sqrt(dot(col, col, r, n));
         const double alpha = col[r] >= 0 ? -length : length;
         f.heads[r] = col[r] - alpha;
         f.weights[r] = 1 / (length * (length + std::fabs(col[r])));
         col[r] = alpha;
         for (std::size_t j = r + 1; j < k; ++j) {
             double* c = f.a.data() + j * n;
-            double d = f.heads[r] * c[r];
-            for (std::size_t i = r + 1; i < n; ++i) d += col[i] * c[i];
-            const double g = f.weights[r] * d;
+            const double g = f.weights[r] * (f.heads[r] * c[r] + dot(col, c, r + 1, n));
             c[r] -= g * f.heads[r];
-            double below = 0;
-            for (std::size_t i = r + 1; i < n; ++i) {
-                c[i] -= g * col[i];
-                below += c[i] * c[i];
-            }
-            norm2[j] = below;
+            norm2[j] = subtract_and_square(c, col, g, r + 1, n);
         }
     }
     f.rank = r;
@@ -156,6 +186,8 @@ LeastSquares least_squares(std::span<const double> y, std::span<const double> x,
             std::fill(col, col + n, 0.0);  // nothing to fit with: never chosen
             continue;
         }
+        // By the largest itself, not a power of two near it, so a column in
+        // other units scales to the same numbers.
         scale[j] = largest;
         for (std::size_t i = 0; i < n; ++i) col[i] /= largest;
     }
