@@ -57,6 +57,17 @@ BENCHMARK(BM_AverageMillion)->Unit(benchmark::kMillisecond);
 void BM_StdevSMillion(benchmark::State& state) { run(state, "STDEV.S", {million_range()}); }
 BENCHMARK(BM_StdevSMillion)->Unit(benchmark::kMillisecond);
 
+// The thirteen moment functions, one after another, over the same million numbers.
+void BM_ThirteenMomentsMillion(benchmark::State& state) {
+    static constexpr const char* NAMES[] = {"AVERAGE", "VAR.S", "VAR.P",  "STDEV.S", "STDEV.P", "VARA", "VARPA",
+                                            "STDEVA",  "STDEVPA", "DEVSQ", "SKEW",   "SKEW.P",  "KURT"};
+    const std::vector<Arg> args{million_range()};
+    NoCtx ctx;
+    for (auto _ : state)
+        for (const char* name : NAMES) benchmark::DoNotOptimize(call(*lookup(name), args, ctx));
+}
+BENCHMARK(BM_ThirteenMomentsMillion)->Unit(benchmark::kMillisecond);
+
 void BM_MedianMillion(benchmark::State& state) { run(state, "MEDIAN", {million_range()}); }
 BENCHMARK(BM_MedianMillion)->Unit(benchmark::kMillisecond);
 
