@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,7 +54,7 @@ TEST(SolverCommand, SimplexWritesTheSolutionAndSavesTheModelInOneUndoStep) {
     const std::size_t undo = plan.session.docs[0].undo.size();
     const json result = plan.result(SOLVER, sum_model({{"method", "simplex"}}));
     EXPECT_EQ(without_model(result),
-              R"({"changed":true,"evaluations":4,"message":"Solver found an optimal solution. All constraints are )"
+              R"({"changed":true,"evaluations":6,"message":"Solver found an optimal solution. All constraints are )"
               R"(satisfied.","objective":4.0,"original":{"A1":0.0,"B1":0.0},"status":"optimal","values":{"A1":4.0,"B1":0.0}})");
     EXPECT_EQ(result["model"]["variables"], "A1:B1");
     EXPECT_EQ(plan.shown("A1") + " " + plan.shown("B1") + " " + plan.shown("C1"), "4.0 0.0 =A1+B1");
@@ -118,6 +119,54 @@ TEST(SolverCommand, EachOutcomeHasItsStatusAndMessage) {
         EXPECT_EQ(result["message"], c.message) << c.name;
         EXPECT_EQ(saved_names(plan.session) > 0, true) << c.name;
     }
+}
+
+// Piecewise-linear objectives of A1 on [0, 10], from A1 = 0: each ends at its
+// true optimum or as not linear, never as an optimum it has not reached.
+TEST(SolverCommand, SimplexNeverCallsAWrongPointOptimal) {
+    struct Case {
+        const char* formula;
+        const char* goal;
+        double optimum;
+    };
+    const Case cases[] = {
+        {"=MAX(5-1.5*A1,A1)", "min", 2},
+        {"=ABS(A1-3)", "min", 0},
+        {"=IF(A1<5,A1,20-A1)", "max", 15},
+        // Linear at every probe; only the solution shows the jump.
+        {"=IF(A1>9.9,100,A1)", "max", 100},
+    };
+    for (const Case& c : cases) {
+        ModelSheet plan({{"A1", "0"}, {"B1", c.formula}});
+        const json result = plan.result(SOLVER, {{"objective", "B1"}, {"goal", c.goal}, {"variables", "A1"},
+                                                 {"constraints", {"A1 <= 10"}}, {"method", "simplex"}});
+        if (result["status"] == "optimal") {
+            EXPECT_NEAR(result["objective"].get<double>(), c.optimum, 1e-9) << c.formula;
+        } else {
+            EXPECT_EQ(result["status"], "notLinear") << c.formula;
+            EXPECT_EQ(plan.shown("A1"), "0.0") << c.formula;
+        }
+    }
+}
+
+TEST(SolverCommand, AnUnreachableValueIsNoSolution) {
+    ModelSheet plan({{"A1", "2"}, {"B1", "=A1^2"}});
+    const json result = plan.result(SOLVER, {{"objective", "B1"}, {"goal", "value"}, {"value", -1},
+                                             {"variables", "A1"}, {"nonNegative", false}});
+    EXPECT_EQ(result["status"], "infeasible");
+    EXPECT_TRUE(result["message"].get<std::string>().starts_with(
+        "Solver could not find a solution that satisfies all constraints. The closest value of the objective found "
+        "is "))
+        << result["message"];
+    EXPECT_EQ(result["values"], json::object());
+    EXPECT_FALSE(result["changed"].get<bool>());
+    EXPECT_EQ(plan.shown("A1"), "2.0");
+
+    ModelSheet reachable({{"A1", "1"}, {"B1", "=A1*3"}});
+    const json met = reachable.result(SOLVER, {{"objective", "B1"}, {"goal", "value"}, {"value", 7.5},
+                                              {"variables", "A1"}, {"method", "simplex"}});
+    EXPECT_EQ(met["status"], "optimal");
+    EXPECT_EQ(reachable.shown("A1"), "2.5");
 }
 
 TEST(SolverCommand, TheEvaluationBudgetIsReadLeniently) {
@@ -261,6 +310,53 @@ TEST(SolverCommand, GlpkProgramsThroughTheCommand) {
                 << "instance " << i;
         }
     }
+}
+
+// Knapsacks of 100 and 200 items and a 10 × 10 transportation model, with
+// CBC's proven optima (tools/solver_lp_golden.py), proven with the default options.
+TEST(SolverCommand, IntegerModelsAreProvenOptimal) {
+    std::ifstream in(ORLITH_TESTS_DIR "/golden/solver_mip.txt");
+    ASSERT_TRUE(in) << "golden/solver_mip.txt is missing";
+    int models = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        const json model = json::parse(line);
+        ModelSheet plan;
+        json params{{"method", "simplex"}, {"saveModel", false}};
+        if (model["kind"] == "knapsack") {
+            const std::vector<std::string> cells = plan.put_linear(
+                {model["values"].get<std::vector<double>>(), model["weights"].get<std::vector<double>>()});
+            const std::size_t n = model["values"].size();
+            params.update({{"objective", cells[0]},
+                           {"goal", "max"},
+                           {"variables", ModelSheet::variables(n)},
+                           {"constraints", {ModelSheet::variables(n) + " bin",
+                                            cells[1] + " <= " + model["capacity"].dump()}}});
+        } else {
+            const std::size_t size = model["supply"].size();
+            std::vector<std::vector<double>> forms(1 + 2 * size, std::vector<double>(size * size, 0.0));
+            for (std::size_t k = 0; k < size * size; ++k) {
+                forms[0][k] = model["costs"][k / size][k % size];
+                forms[1 + k / size][k] = 1;
+                forms[1 + size + k % size][k] = 1;
+            }
+            const std::vector<std::string> cells = plan.put_linear(forms);
+            json constraints{ModelSheet::variables(size * size) + " int"};
+            for (std::size_t i = 0; i < size; ++i) {
+                constraints.push_back(cells[1 + i] + " <= " + model["supply"][i].dump());
+                constraints.push_back(cells[1 + size + i] + " >= " + model["demand"][i].dump());
+            }
+            params.update({{"objective", cells[0]},
+                           {"goal", "min"},
+                           {"variables", ModelSheet::variables(size * size)},
+                           {"constraints", constraints}});
+        }
+        const json result = plan.result(SOLVER, params);
+        EXPECT_EQ(result["status"], "optimal") << model["kind"] << ": " << result["message"];
+        EXPECT_EQ(result["objective"], model["optimum"]) << model["kind"];
+        ++models;
+    }
+    EXPECT_EQ(models, 3);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(SolverLinearize, ExactlyLinearModelsPassFromAnyStart) {
         EXPECT_NEAR(linear->a[0][0], 1, 1e-9);
         EXPECT_NEAR(linear->a[0][1], 1, 1e-9);
         EXPECT_NEAR(linear->k[0], -10, 1e-9);
-        EXPECT_EQ(ev.evaluations, 4u);
+        EXPECT_EQ(ev.evaluations, 5u);
     }
 }
 
@@ -274,7 +274,7 @@ TEST(SolverLinearize, TestPointTakesTheFixedOffsets) {
     const double want[] = {1.7, -0.8, 2.3, -0.6, 2.9, -1.0, 2.0, -0.8, 2.6, -0.6, 1.7, -1.0};
     ASSERT_EQ(source.last_inputs.size(), 12u);
     for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(source.last_inputs[i].value.as_number(), want[i], 1e-12) << i;
-    EXPECT_EQ(ev.evaluations, 14u);
+    EXPECT_EQ(ev.evaluations, 15u);
 }
 
 TEST(SolverLinearize, ProgramFollowsTheGoal) {
@@ -304,8 +304,8 @@ TEST(SolverLinearize, WorkBudgetGrowsWithABigProgram) {
     linear.a.assign(40000, std::vector<double>(1, 0.0));
     linear.k.assign(40000, 0.0);
     const std::vector<solver::Row> rows(40000, solver::Row{});
-    // (40,000 + 401) × (80,000 + 801)
-    EXPECT_EQ(solver::linear_program(linear, rows, solver::Goal::Min, 0).work_budget, 40401u * 80801u);
+    // 20,000 passes over (40,000 + 1) × (80,000 + 401) entries
+    EXPECT_EQ(solver::linear_program(linear, rows, solver::Goal::Min, 0).work_budget, std::uint64_t{20000} * 40001 * 80401);
 }
 
 // ---- On a workbook ----
@@ -329,7 +329,7 @@ TEST(SolverLinearize, TrialOfAWorkbookGivesTheModelAndLeavesTheDocument) {
     EXPECT_NEAR(linear->c[1], -2, 1e-9);
     EXPECT_NEAR(linear->k_f, 7, 1e-9);
     EXPECT_NEAR(linear->k[0], -12, 1e-9);
-    EXPECT_EQ(ev.evaluations, 4u);
+    EXPECT_EQ(ev.evaluations, 5u);
     EXPECT_TRUE(session.docs[0].wb.ptr_eq(before));
 
     Evaluator product{source, std::nullopt, model->variables, {}, model->sheet, at("D1"), 0, 100};

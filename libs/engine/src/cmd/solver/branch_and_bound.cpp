@@ -14,6 +14,7 @@ namespace orlith_engine::cmd::solver {
 
 namespace {
 
+constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
 // A node must beat the incumbent by more than this, relative to 1 + |z*|, to be explored.
 constexpr double PRUNE_MARGIN = 1e-9;
 // The least magnitude the integer tolerance is taken of, so that z* = 0 still prunes.
@@ -22,6 +23,7 @@ constexpr double LEAST_INCUMBENT_MAGNITUDE = 1e-12;
 struct SearchNode {
     std::vector<double> lower;
     std::vector<double> upper;
+    double bound = -NO_BOUND;  // the parent's relaxation objective: no point below it is in this node
 };
 
 struct Incumbent {
@@ -52,9 +54,15 @@ std::optional<std::size_t> branching_variable(const std::vector<double>& x, cons
 
 // Room for variable j in a node whose bound lists are shorter.
 void widen_to(SearchNode& node, std::size_t j) {
-    constexpr double INFINITE = std::numeric_limits<double>::infinity();
-    if (node.lower.size() <= j) node.lower.resize(j + 1, -INFINITE);
-    if (node.upper.size() <= j) node.upper.resize(j + 1, INFINITE);
+    if (node.lower.size() <= j) node.lower.resize(j + 1, -NO_BOUND);
+    if (node.upper.size() <= j) node.upper.resize(j + 1, NO_BOUND);
+}
+
+// The least bound of the nodes still open, the incumbent's objective at most.
+double best_bound(const std::vector<SearchNode>& open, const Incumbent& incumbent) {
+    double bound = incumbent.objective;
+    for (const SearchNode& node : open) bound = std::min(bound, node.bound);
+    return bound;
 }
 
 }  // namespace
@@ -65,52 +73,63 @@ Outcome branch_and_bound(std::span<const double> lower, std::span<const double> 
     std::vector<SearchNode> stack;
     stack.push_back({{lower.begin(), lower.end()}, {upper.begin(), upper.end()}});
     bool not_proven = false;
-    bool at_limit = false;
+    std::optional<Limit> limit;
     std::size_t nodes = 0;
     std::optional<Incumbent> incumbent;
     while (!stack.empty()) {
-        SearchNode node = std::move(stack.back());
-        stack.pop_back();
-        const Outcome relaxed = relaxation(node.lower, node.upper);
+        // A node whose parent cannot beat the incumbent needs no relaxation.
+        if (incumbent && not_better(stack.back().bound, *incumbent, integer_tolerance)) {
+            stack.pop_back();
+            continue;
+        }
+        if (nodes >= node_limit) {
+            limit = Limit::Nodes;
+            break;
+        }
+        const Outcome relaxed = relaxation(stack.back().lower, stack.back().upper);
         ++nodes;
         if (std::holds_alternative<Outcome::Unbounded>(relaxed) && nodes == 1) return Outcome::Unbounded{};
-        if (std::holds_alternative<Outcome::Stopped>(relaxed)) {
-            at_limit = true;
+        if (const auto* stopped = std::get_if<Outcome::Stopped>(&relaxed)) {
+            limit = stopped->limit;  // the node stays open
             break;
         }
-        if (const auto* solved = std::get_if<Outcome::Solved>(&relaxed)) {
-            if (!solved->converged) not_proven = true;
-            const bool dropped = incumbent && not_better(solved->objective, *incumbent, integer_tolerance);
-            const std::optional<std::size_t> j = dropped ? std::nullopt : branching_variable(solved->point, integer);
-            if (!dropped && !j) {
-                incumbent = Incumbent{solved->point, solved->objective};
-                for (std::size_t i = 0; i < incumbent->point.size() && i < integer.size(); ++i)
-                    if (integer[i]) incumbent->point[i] = std::round(incumbent->point[i]);
-            }
-            if (j) {
-                const double v = solved->point[*j];
-                widen_to(node, *j);
-                SearchNode down = node;
-                down.upper[*j] = std::min(down.upper[*j], std::floor(v));
-                SearchNode up = std::move(node);
-                up.lower[*j] = std::max(up.lower[*j], std::ceil(v));
-                // The child nearer to v is pushed last, so it is explored next.
-                if (v - std::floor(v) < 0.5) {
-                    stack.push_back(std::move(up));
-                    stack.push_back(std::move(down));
-                } else {
-                    stack.push_back(std::move(down));
-                    stack.push_back(std::move(up));
-                }
-            }
+        SearchNode node = std::move(stack.back());
+        stack.pop_back();
+        const auto* solved = std::get_if<Outcome::Solved>(&relaxed);
+        if (!solved) continue;
+        if (!solved->converged) not_proven = true;
+        if (incumbent && not_better(solved->objective, *incumbent, integer_tolerance)) continue;
+        const std::optional<std::size_t> j = branching_variable(solved->point, integer);
+        if (!j) {
+            incumbent = Incumbent{solved->point, solved->objective};
+            for (std::size_t i = 0; i < incumbent->point.size() && i < integer.size(); ++i)
+                if (integer[i]) incumbent->point[i] = std::round(incumbent->point[i]);
+            continue;
         }
-        if (!stack.empty() && nodes >= node_limit) {
-            at_limit = true;
-            break;
+        const double v = solved->point[*j];
+        widen_to(node, *j);
+        node.bound = solved->objective;
+        SearchNode down = node;
+        down.upper[*j] = std::min(down.upper[*j], std::floor(v));
+        SearchNode up = std::move(node);
+        up.lower[*j] = std::max(up.lower[*j], std::ceil(v));
+        // The child nearer to v is pushed last, so it is explored next.
+        if (v - std::floor(v) < 0.5) {
+            stack.push_back(std::move(up));
+            stack.push_back(std::move(down));
+        } else {
+            stack.push_back(std::move(down));
+            stack.push_back(std::move(up));
         }
     }
-    if (incumbent) return Outcome::Solved{std::move(incumbent->point), incumbent->objective, !at_limit && !not_proven};
-    if (at_limit || not_proven) return Outcome::Stopped{};
+    if (incumbent) {
+        Outcome::Solved solved{std::move(incumbent->point), incumbent->objective, !limit && !not_proven, limit,
+                               std::nullopt};
+        if (limit) solved.bound = best_bound(stack, *incumbent);
+        return solved;
+    }
+    if (limit) return Outcome::Stopped{*limit};
+    if (not_proven) return Outcome::Stopped{};
     return Outcome::Infeasible{};
 }
 

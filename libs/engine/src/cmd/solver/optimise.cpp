@@ -12,22 +12,37 @@ namespace orlith_engine::cmd::solver {
 
 namespace {
 
+// The simplex method's answer as the workbook computes it: a point where the
+// objective or a row is off the linear model means the model was not linear.
+Optimised verified(Evaluator& evaluator, const LinearModel& linear, Outcome outcome) {
+    auto* solved = std::get_if<Outcome::Solved>(&outcome);
+    if (!solved) return {std::move(outcome), false, std::nullopt};
+    const auto at = evaluator.eval(solved->point);
+    if (!at) {
+        solved->converged = false;
+        solved->limit = Limit::Evaluations;
+        return {std::move(outcome), false, std::nullopt};
+    }
+    if (!follows_model(*at, linear, solved->point)) return {Outcome::Infeasible{}, true, std::nullopt};
+    return {std::move(outcome), false, std::nullopt};
+}
+
 Optimised simplex_method(Evaluator& evaluator, Goal goal, std::span<const double> start,
                          std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, double target, double integer_tolerance) {
-    const auto linear = linearize(evaluator, start);
+    const auto linear = linearize(evaluator, start, lower, upper);
     if (!linear) {
         if (linear.error() == LinearizeFailure::Budget) return {Outcome::Stopped{}, false, std::nullopt};
         return {Outcome::Infeasible{}, true, std::nullopt};
     }
     LinearProgram program = linear_program(*linear, evaluator.rows, goal, target);
     if (std::find(integer.begin(), integer.end(), true) == integer.end())
-        return {solve_lp(program, lower, upper), false, std::nullopt};
+        return verified(evaluator, *linear, solve_lp(program, lower, upper));
     const auto relaxation = [&program](std::span<const double> node_lower, std::span<const double> node_upper) {
         return solve_lp(program, node_lower, node_upper);
     };
-    return {branch_and_bound(lower, upper, integer, SIMPLEX_NODE_LIMIT, relaxation, integer_tolerance), false,
-            std::nullopt};
+    return verified(evaluator, *linear,
+                   branch_and_bound(lower, upper, integer, SIMPLEX_NODE_LIMIT, relaxation, integer_tolerance));
 }
 
 Outcome nonlinear_method(Evaluator& evaluator, Goal goal, std::span<const double> start,

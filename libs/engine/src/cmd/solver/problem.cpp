@@ -14,6 +14,10 @@ using orlith_core::value::Value;
 
 constexpr double INFINITE = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+// How closely a solution must follow the linear model, relative to the values' size.
+constexpr double ROW_AGREEMENT = 1e-6;
+// The work bound of one solve, in iterations over its whole tableau; branch and bound draws on it too.
+constexpr std::uint64_t TABLEAU_PASSES = 20'000;
 
 // The model is off the value by more than the tolerance the size of the terms allows.
 bool off_model(double value, std::span<const double> coefficients, double constant, std::span<const double> t) {
@@ -34,8 +38,30 @@ double test_offset(std::size_t i) {
 
 double dot_product(std::span<const double> a, std::span<const double> x) {
     double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * x[i];
+    for (std::size_t i = 0; i < a.size() && i < x.size(); ++i) sum += a[i] * x[i];
     return sum;
+}
+
+// A point well inside the bounds: the middle of a finite box, else ten test
+// offsets into the open side; kinks far from the start show here.
+std::vector<double> inner_probe(std::span<const double> x0, std::span<const double> lower,
+                                std::span<const double> upper) {
+    std::vector<double> probe(x0.begin(), x0.end());
+    for (std::size_t i = 0; i < probe.size(); ++i) {
+        const double lo = i < lower.size() ? lower[i] : -INFINITE;
+        const double hi = i < upper.size() ? upper[i] : INFINITE;
+        const double reach = 10 * test_offset(i);
+        if (std::isfinite(lo) && std::isfinite(hi)) probe[i] = lo + (hi - lo) / 2;
+        else if (std::isfinite(lo)) probe[i] = std::max(x0[i], lo) + std::fabs(reach);
+        else if (std::isfinite(hi)) probe[i] = std::min(x0[i], hi) - std::fabs(reach);
+        else probe[i] = x0[i] + reach;
+    }
+    return probe;
+}
+
+// Within a millionth of 1 + |value| + |prediction|; a value that is not a number never agrees.
+bool agrees(double value, double predicted, double scale) {
+    return std::fabs(value - predicted) <= ROW_AGREEMENT * scale;
 }
 
 }  // namespace
@@ -142,7 +168,9 @@ std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
     return result;
 }
 
-orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0) {
+orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0,
+                                                             std::span<const double> lower,
+                                                             std::span<const double> upper) {
     const std::size_t n = x0.size();
     const auto at_start = evaluator.eval(x0);
     if (!at_start) return LinearizeFailure::Budget;
@@ -165,13 +193,26 @@ orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluato
     linear.k_f = at_start->objective - dot_product(linear.c, x0);
     for (std::size_t j = 0; j < m; ++j) linear.k[j] = at_start->residuals[j] - dot_product(linear.a[j], x0);
 
-    for (std::size_t i = 0; i < n; ++i) x[i] = x0[i] + test_offset(i);
-    const auto tested = evaluator.eval(x);
-    if (!tested) return LinearizeFailure::Budget;
-    if (off_model(tested->objective, linear.c, linear.k_f, x)) return LinearizeFailure::Nonlinear;
-    for (std::size_t j = 0; j < m; ++j)
-        if (off_model(tested->residuals[j], linear.a[j], linear.k[j], x)) return LinearizeFailure::Nonlinear;
+    std::vector<double> offset(n);
+    for (std::size_t i = 0; i < n; ++i) offset[i] = x0[i] + test_offset(i);
+    for (const std::vector<double>& probe : {inner_probe(x0, lower, upper), offset}) {
+        const auto tested = evaluator.eval(probe);
+        if (!tested) return LinearizeFailure::Budget;
+        if (off_model(tested->objective, linear.c, linear.k_f, probe)) return LinearizeFailure::Nonlinear;
+        for (std::size_t j = 0; j < m; ++j)
+            if (off_model(tested->residuals[j], linear.a[j], linear.k[j], probe)) return LinearizeFailure::Nonlinear;
+    }
     return linear;
+}
+
+bool follows_model(const Evaluation& at, const LinearModel& linear, std::span<const double> x) {
+    const double f = dot_product(linear.c, x) + linear.k_f;
+    if (!agrees(at.objective, f, 1 + std::fabs(at.objective) + std::fabs(f))) return false;
+    for (std::size_t j = 0; j < linear.a.size(); ++j) {
+        if (j >= at.residuals.size() || j >= at.scales.size()) return false;
+        if (!agrees(at.residuals[j], dot_product(linear.a[j], x) + linear.k[j], at.scales[j])) return false;
+    }
+    return true;
 }
 
 LinearProgram linear_program(const LinearModel& linear, std::span<const Row> rows, Goal goal, double target) {
@@ -189,13 +230,15 @@ LinearProgram linear_program(const LinearModel& linear, std::span<const Row> row
             program.rows.push_back(LpRow{linear.c, Sense::Eq, target - linear.k_f});
             break;
     }
-    // (m′ + 2n + 1) × (2m′ + 4n + 1) in 64 bits, saturating.
+    // Room for TABLEAU_PASSES iterations over the largest tableau of the
+    // program, (m′ + 1) × (2m′ + 2n + 1) entries, in 64 bits, saturating.
     const std::uint64_t m = program.rows.size();
-    const std::uint64_t height = m + 2 * std::uint64_t{n} + 1;
-    const std::uint64_t width = 2 * m + 4 * std::uint64_t{n} + 1;
-    const std::uint64_t cells =
-        orlith_core::num::checked_mul(height, width).value_or(std::numeric_limits<std::uint64_t>::max());
-    program.work_budget = std::max<std::uint64_t>(2'000'000'000, cells);
+    const std::uint64_t height = m + 1;
+    const std::uint64_t width = 2 * m + 2 * std::uint64_t{n} + 1;
+    constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t cells = orlith_core::num::checked_mul(height, width).value_or(SATURATED);
+    const std::uint64_t passes = orlith_core::num::checked_mul(cells, TABLEAU_PASSES).value_or(SATURATED);
+    program.work_budget = std::max<std::uint64_t>(2'000'000'000, passes);
     return program;
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_core/num.h"
+#include "orlith_core/number_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_core/value.h"
 #include "orlith_engine/cmd/edit_txn.h"
@@ -90,16 +91,40 @@ bool rows_hold(const Evaluation& at, std::span<const Row> rows) {
 
 struct Status {
     std::string_view status;
-    std::string_view message;
+    std::string message;
 };
 
-constexpr Status NOT_LINEAR{
+const Status NOT_LINEAR{
     "notLinear", "The model isn't linear in the variable cells, so Simplex LP can't solve it. Try GRG Nonlinear."};
-constexpr Status LIMIT_SOLVED{
-    "iterationLimit", "Solver stopped at its evaluation limit; the best solution found satisfies the constraints."};
+const Status INFEASIBLE{"infeasible", "Solver could not find a solution that satisfies all constraints."};
+
+std::string_view limit_name(Limit limit) {
+    switch (limit) {
+        case Limit::Evaluations: return "evaluation limit";
+        case Limit::Nodes: return "branch-and-bound node limit";
+        case Limit::Work: return "work limit";
+    }
+    return "evaluation limit";
+}
+
+// The best bound and the gap in the objective cell's terms; the cell's value
+// at the solution is `reached`.
+std::string bound_text(const Outcome::Solved& solved, Goal goal, std::optional<double> reached) {
+    if (!solved.bound || !reached || goal == Goal::Value) return {};
+    const double gap = std::max(0.0, solved.objective - *solved.bound);
+    const double bound = goal == Goal::Max ? *reached + gap : *reached - gap;
+    if (!std::isfinite(bound)) return " No bound on the best objective is known.";
+    return " The best possible objective is " + orlith_core::value::number_to_text(bound) + ", " +
+           orlith_core::value::number_to_text(gap) + " from the solution found.";
+}
+
+Status limit_solved(std::optional<Limit> limit) {
+    return {"iterationLimit", "Solver stopped at its " + std::string(limit_name(limit.value_or(Limit::Evaluations))) +
+                                  "; the best solution found satisfies the constraints."};
+}
 
 Status solved_status(const Outcome::Solved& solved, Method method, std::optional<EvoStop> evo_stop) {
-    if (!solved.converged) return LIMIT_SOLVED;
+    if (!solved.converged) return limit_solved(solved.limit);
     switch (method) {
         case Method::Simplex: return {"optimal", "Solver found an optimal solution. All constraints are satisfied."};
         case Method::Grg:
@@ -110,18 +135,24 @@ Status solved_status(const Outcome::Solved& solved, Method method, std::optional
                         "Solver stopped when the best solution stopped improving. All constraints are satisfied."};
             return {"converged", "The population converged. The best solution found satisfies all constraints."};
     }
-    return LIMIT_SOLVED;
+    return limit_solved(solved.limit);
 }
 
 Status status_of(const Optimised& done, Method method) {
     if (done.not_linear) return NOT_LINEAR;
     if (const auto* solved = std::get_if<Outcome::Solved>(&done.outcome))
         return solved_status(*solved, method, done.evo_stop);
-    if (std::holds_alternative<Outcome::Infeasible>(done.outcome))
-        return {"infeasible", "Solver could not find a solution that satisfies all constraints."};
+    if (std::holds_alternative<Outcome::Infeasible>(done.outcome)) return INFEASIBLE;
     if (std::holds_alternative<Outcome::Unbounded>(done.outcome))
         return {"unbounded", "The objective can grow without limit: the problem is unbounded."};
-    return {"iterationLimit", "Solver stopped at its evaluation limit without finding a feasible solution."};
+    const Limit limit = std::get<Outcome::Stopped>(done.outcome).limit;
+    return {"iterationLimit",
+            "Solver stopped at its " + std::string(limit_name(limit)) + " without finding a feasible solution."};
+}
+
+// A value goal is met when the objective is the target within the rows' tolerance.
+bool meets_target(double objective, double target) {
+    return std::fabs(objective - target) <= ROW_HOLDS_WITHIN * (1 + std::fabs(objective) + std::fabs(target));
 }
 
 // The parameters to solve with: the given ones, over the active sheet's saved model when asked.
@@ -199,7 +230,18 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
             final_eval.reset();
         }
     }
-    const Status status = status_of(done, model->method);
+    Status status = status_of(done, model->method);
+    if (solved && model->goal == Goal::Value && !(final_eval && meets_target(final_eval->objective, model->target))) {
+        status = INFEASIBLE;
+        if (final_eval && std::isfinite(final_eval->objective))
+            status.message += " The closest value of the objective found is " +
+                              orlith_core::value::number_to_text(final_eval->objective) + ".";
+        solved = nullptr;
+        final_eval.reset();
+    } else if (solved && !solved->converged) {
+        status.message += bound_text(*solved, model->goal,
+                                     final_eval ? std::optional<double>(final_eval->objective) : std::nullopt);
+    }
 
     json values = json::object();
     json original = json::object();

@@ -44,6 +44,32 @@ NormalRow normalised(Sense sense, double rhs) {
     return {flipped, -rhs, true};
 }
 
+double upper_of(const ColumnBounds* bounds, std::size_t column) {
+    constexpr double NONE = std::numeric_limits<double>::infinity();
+    return bounds && column < bounds->upper.size() ? bounds->upper[column] : NONE;
+}
+
+// y → upper − y in every row, the objective row too; the column stays nonbasic at 0.
+void complement_column(Tableau& tableau, ColumnBounds& bounds, std::size_t column) {
+    const double upper = bounds.upper[column];
+    for (std::size_t r = 0; r <= tableau.rows; ++r) {
+        double& entry = tableau.at(r, column);
+        if (entry == 0) continue;
+        tableau.at(r, tableau.width - 1) -= entry * upper;
+        entry = -entry;
+    }
+    bounds.flipped[column] = !bounds.flipped[column];
+}
+
+// The basic column of row r leaves at its upper bound: complement it within its own row.
+void complement_basic(Tableau& tableau, ColumnBounds& bounds, std::size_t r, std::size_t column) {
+    const std::span<double> row = tableau.row(r);
+    for (std::size_t j = 0; j + 1 < row.size(); ++j)
+        if (j != column) row[j] = -row[j];
+    row.back() = bounds.upper[column] - row.back();
+    bounds.flipped[column] = !bounds.flipped[column];
+}
+
 }  // namespace
 
 bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper) {
@@ -68,7 +94,7 @@ void pivot(Tableau& tableau, std::size_t r, std::size_t c) {
 }
 
 SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std::vector<bool>& allowed,
-                   std::uint64_t& work_budget) {
+                   std::uint64_t& work_budget, ColumnBounds* bounds) {
     const std::uint64_t cost = iteration_cost(tableau);
     if (work_budget < cost) return SimplexEnd::Limit;
     const std::size_t width = tableau.width;
@@ -89,23 +115,40 @@ SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std:
         }
         if (entering == width) return SimplexEnd::Optimal;
 
+        // A basic column falls to 0 where the entry is positive, rises to its
+        // upper bound where it is negative.
         std::size_t leaving = tableau.rows;
+        bool leaves_at_upper = false;
         double least_ratio = 0;
         for (std::size_t r = 0; r < tableau.rows; ++r) {
             const double entry = tableau.at(r, entering);
-            if (!(entry > PIVOT_TOLERANCE)) continue;
-            const double ratio = tableau.rhs(r) / entry;
+            double ratio = 0;
+            if (entry > PIVOT_TOLERANCE) {
+                ratio = tableau.rhs(r) / entry;
+            } else if (entry < -PIVOT_TOLERANCE && std::isfinite(upper_of(bounds, basis[r]))) {
+                ratio = (upper_of(bounds, basis[r]) - tableau.rhs(r)) / -entry;
+            } else {
+                continue;
+            }
             if (leaving == tableau.rows || ratio < least_ratio - RATIO_TIE ||
                 (ratio <= least_ratio + RATIO_TIE && basis[r] < basis[leaving])) {
                 leaving = r;
                 least_ratio = ratio;
+                leaves_at_upper = entry < 0;
             }
         }
-        if (leaving == tableau.rows) return SimplexEnd::Unbounded;
-
-        degenerate = least_ratio <= PIVOT_TOLERANCE ? degenerate + 1 : 0;
-        pivot(tableau, leaving, entering);
-        basis[leaving] = entering;
+        const double own_upper = upper_of(bounds, entering);
+        if (std::isfinite(own_upper) && (leaving == tableau.rows || own_upper < least_ratio - RATIO_TIE)) {
+            // The entering column reaches its own bound first: no basis change.
+            complement_column(tableau, *bounds, entering);
+            degenerate = own_upper <= PIVOT_TOLERANCE ? degenerate + 1 : 0;
+        } else {
+            if (leaving == tableau.rows) return SimplexEnd::Unbounded;
+            degenerate = least_ratio <= PIVOT_TOLERANCE ? degenerate + 1 : 0;
+            if (leaves_at_upper) complement_basic(tableau, *bounds, leaving, basis[leaving]);
+            pivot(tableau, leaving, entering);
+            basis[leaving] = entering;
+        }
         if (work_budget < cost) return SimplexEnd::Limit;
     }
 }
@@ -114,39 +157,36 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
     constexpr double INFINITE = std::numeric_limits<double>::infinity();
     if (contradictory_bounds(lower, upper)) return Outcome::Infeasible{};
 
-    // Every variable onto non-negative columns; a box becomes a bound row.
+    // Every variable onto non-negative columns; a box becomes an upper bound on its column.
     const std::size_t n = program.objective.size();
     std::vector<StructuralColumn> columns;
     std::vector<double> offset(n, 0.0);
-    std::vector<std::size_t> bounded_columns;
-    std::vector<double> bound_widths;
+    ColumnBounds bounds;
     for (std::size_t i = 0; i < n; ++i) {
         const double lo = bound_or(lower, i, -INFINITE);
         const double hi = bound_or(upper, i, INFINITE);
         if (std::isfinite(lo)) {
             offset[i] = lo;
             columns.push_back({i, 1});
-            if (std::isfinite(hi)) {
-                bounded_columns.push_back(columns.size() - 1);
-                bound_widths.push_back(hi - lo);
-            }
+            bounds.upper.push_back(hi - lo);
         } else if (std::isfinite(hi)) {
             offset[i] = hi;
             columns.push_back({i, -1});
+            bounds.upper.push_back(INFINITE);
         } else {
             columns.push_back({i, 1});
             columns.push_back({i, -1});
+            bounds.upper.insert(bounds.upper.end(), 2, INFINITE);
         }
     }
 
     std::vector<NormalRow> normal;
-    normal.reserve(program.rows.size() + bound_widths.size());
+    normal.reserve(program.rows.size());
     for (const LpRow& row : program.rows) {
         double rhs = row.rhs;
         for (std::size_t i = 0; i < n && i < row.coefficients.size(); ++i) rhs -= row.coefficients[i] * offset[i];
         normal.push_back(normalised(row.sense, rhs));
     }
-    for (const double width : bound_widths) normal.push_back(normalised(Sense::Le, width));
 
     const std::size_t m = normal.size();
     const std::size_t slacks = std::count_if(normal.begin(), normal.end(), [](const NormalRow& row) {
@@ -165,14 +205,10 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
     for (std::size_t r = 0; r < m; ++r) {
         const NormalRow& row = normal[r];
         const double side = row.negated ? -1 : 1;
-        if (r < program.rows.size()) {
-            const std::vector<double>& coefficients = program.rows[r].coefficients;
-            for (std::size_t k = 0; k < columns.size(); ++k) {
-                const std::size_t i = columns[k].variable;
-                if (i < coefficients.size()) tableau.at(r, k) = side * coefficients[i] * columns[k].sign;
-            }
-        } else {
-            tableau.at(r, bounded_columns[r - program.rows.size()]) = side;
+        const std::vector<double>& coefficients = program.rows[r].coefficients;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::size_t i = columns[k].variable;
+            if (i < coefficients.size()) tableau.at(r, k) = side * coefficients[i] * columns[k].sign;
         }
         if (row.sense != Sense::Eq) {
             tableau.at(r, next_slack) = row.sense == Sense::Le ? 1 : -1;
@@ -186,6 +222,8 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
         largest_rhs = std::max(largest_rhs, std::abs(row.rhs));
     }
 
+    bounds.upper.resize(tableau.width - 1, INFINITE);
+    bounds.flipped.assign(tableau.width - 1, false);
     const std::span<double> objective = tableau.objective();
     if (artificials > 0) {
         for (std::size_t j = first_artificial; j < first_artificial + artificials; ++j) objective[j] = 1;
@@ -195,8 +233,8 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
             for (std::size_t j = 0; j < row.size(); ++j) objective[j] -= row[j];
         }
         const std::vector<bool> every_column(tableau.width, true);
-        if (simplex(tableau, basis, every_column, program.work_budget) == SimplexEnd::Limit)
-            return Outcome::Stopped{};
+        if (simplex(tableau, basis, every_column, program.work_budget, &bounds) == SimplexEnd::Limit)
+            return Outcome::Stopped{Limit::Work};
         if (-objective.back() > PHASE_ONE_FEASIBLE * std::max(1.0, largest_rhs)) return Outcome::Infeasible{};
         // Artificials left basic at 0 move out where a real column can take their row.
         for (std::size_t r = 0; r < m; ++r) {
@@ -211,8 +249,10 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
         }
     }
 
+    // A complemented column's cost changes sign; the constant it leaves does not matter here.
     std::vector<double> cost(tableau.width, 0.0);
-    for (std::size_t k = 0; k < columns.size(); ++k) cost[k] = program.objective[columns[k].variable] * columns[k].sign;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        cost[k] = program.objective[columns[k].variable] * columns[k].sign * (bounds.flipped[k] ? -1 : 1);
     std::copy(cost.begin(), cost.end(), objective.begin());
     for (std::size_t r = 0; r < m; ++r) {
         const double basic_cost = cost[basis[r]];
@@ -222,14 +262,16 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
     }
     std::vector<bool> real_columns(tableau.width, false);
     std::fill(real_columns.begin(), real_columns.begin() + static_cast<std::ptrdiff_t>(first_artificial), true);
-    switch (simplex(tableau, basis, real_columns, program.work_budget)) {
-        case SimplexEnd::Limit: return Outcome::Stopped{};
+    switch (simplex(tableau, basis, real_columns, program.work_budget, &bounds)) {
+        case SimplexEnd::Limit: return Outcome::Stopped{Limit::Work};
         case SimplexEnd::Unbounded: return Outcome::Unbounded{};
         case SimplexEnd::Optimal: break;
     }
 
     std::vector<double> value(tableau.width, 0.0);
     for (std::size_t r = 0; r < m; ++r) value[basis[r]] = tableau.rhs(r);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (bounds.flipped[k]) value[k] = bounds.upper[k] - value[k];
     Outcome::Solved solved{offset, 0, true};
     for (std::size_t k = 0; k < columns.size(); ++k) solved.point[columns[k].variable] += columns[k].sign * value[k];
     for (std::size_t i = 0; i < n; ++i) solved.objective += program.objective[i] * solved.point[i];

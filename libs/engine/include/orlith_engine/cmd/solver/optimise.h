@@ -21,7 +21,7 @@ inline constexpr double RATIO_TIE = 1e-12;          // ratios this close tie
 inline constexpr double PHASE_ONE_FEASIBLE = 1e-7;  // times the largest right-hand side
 inline constexpr double INTEGRALITY = 1e-6;         // distance to the nearest integer
 
-inline constexpr std::size_t SIMPLEX_NODE_LIMIT = 10'000;
+inline constexpr std::size_t SIMPLEX_NODE_LIMIT = 100'000;
 inline constexpr std::size_t NLP_NODE_LIMIT = 200;
 
 // What optimise ends with, and how to read it.
@@ -62,10 +62,17 @@ struct Tableau {
 
 enum class SimplexEnd : std::uint8_t { Optimal, Unbounded, Limit };
 
+// Upper bounds on tableau columns, kept out of the rows: a column at its
+// bound is complemented (y → upper − y), so every nonbasic column stays at 0.
+struct ColumnBounds {
+    std::vector<double> upper;   // per column; infinity where there is none
+    std::vector<bool> flipped;   // the column stands for upper − y
+};
+
 // Minimises the objective row over the allowed columns, from the given basis
 // (one column per row). Each iteration costs (rows + 1) × width work units.
 SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std::vector<bool>& allowed,
-                   std::uint64_t& work_budget);
+                   std::uint64_t& work_budget, ColumnBounds* bounds = nullptr);
 
 // Makes column c a unit column with its 1 in row r; nothing when r is not a
 // row, c is outside the tableau or the entry there is exactly 0.

@@ -112,8 +112,15 @@ enum class LinearizeFailure : std::uint8_t {
     Budget,
 };
 
-// Unit steps from x0, checked at one more point: n + 2 evaluations.
-orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0);
+// Unit steps from x0, checked at two more points, one inside the bounds
+// (the middle of a finite box) and one at fixed offsets: n + 3 evaluations.
+orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0,
+                                                             std::span<const double> lower = {},
+                                                             std::span<const double> upper = {});
+
+// The objective and every row at x are what the linear model predicts, each
+// within a millionth of 1 + |value| + |prediction| (a row: of its two sides).
+bool follows_model(const Evaluation& at, const LinearModel& linear, std::span<const double> x);
 
 // coefficients · x `sense` rhs.
 struct LpRow {
