@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -213,12 +214,14 @@ TEST(SolverBranchAndBound, TheToleranceDropsNodesThatBarelyImprove) {
 
 TEST(SolverBranchAndBound, ANodeLimitEndsAnEndlessSearch) {
     // x = lower + offset: 0.25 finds an integral point down every branch, 0.75
-    // climbs up for ever without one.
+    // climbs up for ever without one. The search says which limit stopped it
+    // and, with a solution, the best bound left open (the node x ≥ 5 at -4.25).
     struct Case {
         double offset;
         const char* want;
+        std::optional<double> bound;
     };
-    const Case cases[] = {{0.25, "solved 4 = -4 (not converged)"}, {0.75, "stopped"}};
+    const Case cases[] = {{0.25, "solved 4 = -4 (not converged)", -4.25}, {0.75, "stopped", std::nullopt}};
     for (const Case& c : cases) {
         std::size_t calls = 0;
         const auto relaxation = [&](std::span<const double> lower, std::span<const double> upper) -> Outcome {
@@ -226,12 +229,29 @@ TEST(SolverBranchAndBound, ANodeLimitEndsAnEndlessSearch) {
             const double x = std::min(lower[0] + c.offset, upper[0]);
             return Outcome::Solved{{x}, -x, true};
         };
-        EXPECT_EQ(outcome_text(solver::branch_and_bound(std::vector<double>{0}, std::vector<double>{INF}, {true}, 10,
-                                                        relaxation, 0)),
-                  c.want)
-            << c.offset;
+        const Outcome got =
+            solver::branch_and_bound(std::vector<double>{0}, std::vector<double>{INF}, {true}, 10, relaxation, 0);
+        EXPECT_EQ(outcome_text(got), c.want) << c.offset;
         EXPECT_EQ(calls, 10U);
+        if (const auto* solved = std::get_if<Outcome::Solved>(&got)) {
+            EXPECT_EQ(solved->limit, solver::Limit::Nodes);
+            EXPECT_EQ(solved->bound, c.bound);
+        } else {
+            EXPECT_EQ(std::get<Outcome::Stopped>(got).limit, solver::Limit::Nodes);
+        }
     }
+}
+
+TEST(SolverBranchAndBound, ARunOutWorkBudgetIsTheWorkLimit) {
+    // The relaxation of x + y ≤ 1.5 with boxed integers needs more than one iteration.
+    LinearProgram program{{-1, -1}, {{{1, 1}, Sense::Le, 1.5}}, 4};
+    const auto relaxation = [&](std::span<const double> lower, std::span<const double> upper) {
+        return solver::solve_lp(program, lower, upper);
+    };
+    const Outcome got = solver::branch_and_bound(std::vector<double>{0, 0}, std::vector<double>{1, 1}, {true, true},
+                                                 solver::SIMPLEX_NODE_LIMIT, relaxation, 0);
+    ASSERT_TRUE(std::holds_alternative<Outcome::Stopped>(got)) << outcome_text(got);
+    EXPECT_EQ(std::get<Outcome::Stopped>(got).limit, solver::Limit::Work);
 }
 
 TEST(SolverBranchAndBound, RelaxationOutcomesEndOrDropNodes) {
