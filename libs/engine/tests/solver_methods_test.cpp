@@ -203,8 +203,9 @@ TEST(SolverNlp, TinyDecreasesThreeTimesInARowEndTheSearch) {
     const Outcome outcome = solver::nlp(problem.evaluator, std::vector{0.0}, std::vector{-INF}, std::vector{INF}, 0, Goal::Min);
     EXPECT_EQ(kind(outcome), "converged");
     EXPECT_LT(solved(outcome).point[0], -1);
-    // The start, a gradient, then per step a trial and a gradient, save after the third.
-    EXPECT_EQ(problem.evaluator.evaluations, 10u);
+    // The start, a gradient, then per step a trial and a gradient, save after
+    // the third; last the gradient that confirms the slope is negligible.
+    EXPECT_EQ(problem.evaluator.evaluations, 12u);
 }
 
 // HS071 typed into a workbook, solved through trials of it.

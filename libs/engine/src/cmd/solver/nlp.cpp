@@ -35,6 +35,7 @@ constexpr double UNBOUNDED = 1e15;
 constexpr double FEASIBLE = 1e-6;          // × S: converged
 constexpr double OUTER_CONVERGED = 0.01;   // × the feasibility tolerance
 constexpr double NEARLY_FEASIBLE = 10;     // × the feasibility tolerance: solved, not converged
+constexpr double STATIONARY = 1e-4;        // × (1 + |F|): the largest free partial derivative of L, per unit of x
 }  // namespace grg
 
 constexpr double GRG_INFINITY = std::numeric_limits<double>::infinity();
@@ -125,7 +126,8 @@ private:
 
     InnerEnd minimise(std::vector<double>& grad, std::span<const double> start);
     void update_outer(bool inner_normal, bool& converged);
-    Outcome result(bool converged) const;
+    bool stationary();
+    Outcome result(bool converged);
 
     Evaluator& evaluator_;
     std::span<const double> lower_;
@@ -227,14 +229,33 @@ void Grg::update_outer(bool inner_normal, bool& converged) {
     previous_violation_ = v;
 }
 
-Outcome Grg::result(bool converged) const {
+// First-order conditions at the current point: no partial derivative of L
+// that the bounds leave free to act, each measured over the variable's scale.
+bool Grg::stationary() {
+    current_.lagrangian = lagrangian(current_.f, current_.g);
+    const auto grad = gradient(current_.x);
+    if (!grad) return false;
+    const double tolerance = grg::STATIONARY * (1 + std::fabs(current_.f));
+    for (std::size_t i = 0; i < grad->size(); ++i) {
+        const double x = current_.x[i];
+        const double h = grg::DIFFERENCE_STEP * std::max(std::fabs(x), 1.0);
+        const double d = (*grad)[i];
+        if (d > 0 && x - h < lower_bound(i)) continue;  // held at its lower bound
+        if (d < 0 && x + h > upper_bound(i)) continue;  // held at its upper bound
+        if (std::fabs(d) * std::max(std::fabs(x), 1.0) > tolerance) return false;
+    }
+    return true;
+}
+
+Outcome Grg::result(bool converged) {
     const double v = violation(current_.g);
     const double tolerance = grg::FEASIBLE * terms::feasibility_scale(evaluator_.rows);
     if (v > grg::NEARLY_FEASIBLE * tolerance) {
         if (budget_stopped_) return Outcome::Stopped{};
         return Outcome::Infeasible{};
     }
-    return Outcome::Solved{current_.x, current_.f, !budget_stopped_ && (converged || v <= tolerance)};
+    if (budget_stopped_) return Outcome::Solved{current_.x, current_.f, false, Limit::Evaluations};
+    return Outcome::Solved{current_.x, current_.f, (converged || v <= tolerance) && stationary()};
 }
 
 Outcome Grg::run(std::span<const double> start) {

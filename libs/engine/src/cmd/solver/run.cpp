@@ -118,13 +118,17 @@ std::string bound_text(const Outcome::Solved& solved, Goal goal, std::optional<d
            orlith_core::value::number_to_text(gap) + " from the solution found.";
 }
 
-Status limit_solved(std::optional<Limit> limit) {
+Status limit_solved(std::optional<Limit> limit, Method method) {
+    if (!limit && method == Method::Grg)
+        return {"iterationLimit",
+                "Solver stopped short of a locally optimal solution; the best solution found satisfies the "
+                "constraints."};
     return {"iterationLimit", "Solver stopped at its " + std::string(limit_name(limit.value_or(Limit::Evaluations))) +
                                   "; the best solution found satisfies the constraints."};
 }
 
 Status solved_status(const Outcome::Solved& solved, Method method, std::optional<EvoStop> evo_stop) {
-    if (!solved.converged) return limit_solved(solved.limit);
+    if (!solved.converged) return limit_solved(solved.limit, method);
     switch (method) {
         case Method::Simplex: return {"optimal", "Solver found an optimal solution. All constraints are satisfied."};
         case Method::Grg:
@@ -135,7 +139,7 @@ Status solved_status(const Outcome::Solved& solved, Method method, std::optional
                         "Solver stopped when the best solution stopped improving. All constraints are satisfied."};
             return {"converged", "The population converged. The best solution found satisfies all constraints."};
     }
-    return limit_solved(solved.limit);
+    return limit_solved(solved.limit, method);
 }
 
 Status status_of(const Optimised& done, Method method) {
