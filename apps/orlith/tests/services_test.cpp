@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -30,6 +33,32 @@ std::filesystem::path fake_program(const TempDir& dir, const std::string& name, 
     script.close();
     chmod(path.c_str(), 0755);
     return path;
+}
+
+// Asks the chooser, as the window does once a frame, until it ends.
+orlith_ui::ChooserEnd end_of(const std::unique_ptr<orlith_ui::OpenChooser>& chooser) {
+    for (int i = 0; i < 1000; ++i) {
+        if (auto end = chooser->poll()) return *end;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the chooser never ended";
+    return {};
+}
+
+// The path a chooser gave; none when it ended otherwise.
+std::optional<std::string> chosen_by(const std::unique_ptr<orlith_ui::OpenChooser>& chooser) {
+    if (!chooser) return std::nullopt;
+    auto end = end_of(chooser);
+    if (end.kind != orlith_ui::ChooserEnd::Kind::Chosen) return std::nullopt;
+    return end.path;
+}
+
+// Whether the process runs: a zombie no one reaped has ended.
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto state = text.rfind(')');
+    return state != std::string::npos && state + 2 < text.size() && text[state + 2] != 'Z';
 }
 
 Lines recorded_args(const TempDir& dir, const std::string& name) {
@@ -90,7 +119,7 @@ TEST(FileDialogs, ZenityGetsTheFiltersAndGivesTheChosenPathsBytes) {
     ASSERT_TRUE(desktop.pick_workbook && desktop.pick_picture && desktop.pick_save_path);
     EXPECT_FALSE(desktop.set_clipboard || desktop.clipboard_html || desktop.clipboard_text);
 
-    EXPECT_EQ(desktop.pick_workbook(), chosen);
+    EXPECT_EQ(chosen_by(desktop.pick_workbook()), chosen);
     EXPECT_EQ(recorded_args(dir, "zenity"),
               (Lines{"--file-selection",
                      "--file-filter=Spreadsheets | *.xlsx *.xlsm *.xls *.xlsb *.ods *.csv *.tsv *.txt *.json *.XLSX "
@@ -100,24 +129,75 @@ TEST(FileDialogs, ZenityGetsTheFiltersAndGivesTheChosenPathsBytes) {
                      "--file-filter=Excel Binary Workbook (data import) | *.xlsb *.XLSB",
                      "--file-filter=OpenDocument Spreadsheet (data import) | *.ods *.ODS",
                      "--file-filter=CSV | *.csv *.CSV"}));
-    EXPECT_EQ(desktop.pick_picture(), chosen);
+    EXPECT_EQ(chosen_by(desktop.pick_picture()), chosen);
     EXPECT_EQ(recorded_args(dir, "zenity"),
               (Lines{"--file-selection", "--file-filter=Pictures (PNG, JPEG) | *.png *.jpg *.jpeg *.PNG *.JPG *.JPEG"}));
-    EXPECT_EQ(desktop.pick_save_path("Report.CSV"), chosen);
+    EXPECT_EQ(chosen_by(desktop.pick_save_path("Report.CSV")), chosen);
     EXPECT_EQ(recorded_args(dir, "zenity"),
               (Lines{"--file-selection", "--file-filter=CSV UTF-8 (.csv) | *.csv *.CSV",
                      "--file-filter=Excel Workbook (.xlsx) | *.xlsx *.XLSX",
                      "--file-filter=Web Page (.html) | *.html *.HTML", "--file-filter=PDF (.pdf) | *.pdf *.PDF",
                      "--save", "--confirm-overwrite", "--filename=Report.csv"}));
 
-    const auto cancelled = fake_program(dir, "cancelled", "", 1);
-    const auto cancelling = services::desktop({.zenity = cancelled.string(), .opener = "xdg-open"}, nullptr);
-    EXPECT_EQ(cancelling.pick_workbook(), std::nullopt);
-    EXPECT_EQ(cancelling.pick_save_path("a.csv"), std::nullopt);
+    using Kind = orlith_ui::ChooserEnd::Kind;
+    struct Case {
+        std::string output;
+        int status;
+        Kind end;
+    };
+    const Case ends[] = {
+        {"", 1, Kind::Cancelled},
+        {"\\n", 0, Kind::Cancelled},  // nothing chosen
+        {"/tmp/a.csv\\n", 5, Kind::Failed},
+        {"", 255, Kind::Failed},
+    };
+    for (const auto& c : ends) {
+        const auto ending = fake_program(dir, "ending", c.output, c.status);
+        const auto desktop_ending = services::desktop({.zenity = ending.string(), .opener = "xdg-open"}, nullptr);
+        const auto chooser = desktop_ending.pick_save_path("a.csv");
+        ASSERT_TRUE(chooser);
+        EXPECT_EQ(end_of(chooser).kind, c.end) << c.status;
+    }
 
     const auto missing = services::desktop({.zenity = (dir.path() / "none").string(), .opener = "xdg-open"}, nullptr);
     EXPECT_FALSE(missing.pick_workbook || missing.pick_picture || missing.pick_save_path);
     EXPECT_TRUE(missing.open_link);
+}
+
+TEST(FileDialogs, AChooserThatCannotStartGivesNone) {
+    TempDir dir;
+    const auto gone = fake_program(dir, "gone", "", 0);
+    const auto desktop = services::desktop({.zenity = gone.string(), .opener = "xdg-open"}, nullptr);
+    std::filesystem::remove(gone);
+    EXPECT_FALSE(desktop.pick_workbook());
+}
+
+TEST(FileDialogs, AChooserShowsWithoutWaitingAndEndsWithEverythingItStartedWhenDropped) {
+    TempDir dir;
+    const auto started = dir.path() / "started";
+    const auto zenity = dir.path() / "zenity";
+    std::ofstream(zenity) << "#!/bin/sh\nsleep 30 &\necho $$ $! > '" << started.string() << ".part'\nmv '"
+                          << started.string() << ".part' '" << started.string() << "'\nwait\n";
+    chmod(zenity.c_str(), 0755);
+    const auto desktop = services::desktop({.zenity = zenity.string(), .opener = "xdg-open"}, nullptr);
+
+    const auto begun = std::chrono::steady_clock::now();
+    auto chooser = desktop.pick_workbook();
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(chooser->poll()) << "still showing";
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5)) << "never waits for the user";
+    for (int i = 0; i < 500 && !std::filesystem::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_t shell = 0, sleeper = 0;
+    std::ifstream(started) >> shell >> sleeper;
+    ASSERT_GT(shell, 0);
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(running(shell) && running(sleeper));
+
+    chooser.reset();
+    EXPECT_FALSE(running(shell));
+    for (int i = 0; i < 200 && running(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(running(sleeper)) << "what the chooser started goes with it";
 }
 
 TEST(Links, OnlyWebAndMailLinksReachTheOpener) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backstage_frames.h"
+#include "answered_chooser.h"
 #include "controller_fixture.h"
 #include "orlith_ui/backstage/export.h"
 
@@ -33,7 +34,7 @@ protected:
     void pick(std::optional<std::string> answer) {
         app.services.pick_save_path = [this, answer](const std::string& suggested) {
             offered.push_back(suggested);
-            return answer;
+            return answered_chooser(answer);
         };
     }
 
@@ -65,7 +66,7 @@ TEST_F(ExportAs, WithoutADocumentThePdfIsRefusedAloud) {
     std::vector<std::string> commands;
     empty.services.pick_save_path = [&](const std::string& suggested) {
         asked.push_back(suggested);
-        return std::optional<std::string>((dir / "out.pdf").string());
+        return answered_chooser((dir / "out.pdf").string());
     };
     empty.on_route = [&](std::string_view, std::string_view id, const json&) { commands.emplace_back(id); };
     EXPECT_FALSE(export_as(empty, "pdf"));
@@ -148,7 +149,7 @@ TEST_F(SaveAsPage, TheButtonNamesTheRoadTheFileTakes) {
     app.backstage->save_type = "csv";
     frame();
     EXPECT_TRUE(shows("Download (.csv)"));
-    app.services.pick_save_path = [](const std::string&) { return std::optional<std::string>(); };
+    app.services.pick_save_path = [](const std::string&) { return answered_chooser(std::nullopt); };
     frame();
     EXPECT_TRUE(shows("Browse…"));
     EXPECT_TRUE(shows("Save as type"));
@@ -158,7 +159,7 @@ TEST_F(SaveAsPage, TheWorkbookClosesTheViewOnlyWhenItWentSomewhere) {
     const fs::path dir = fs::temp_directory_path() / "orlith_save_as_page";
     fs::create_directories(dir);
     std::optional<std::string> answer;
-    app.services.pick_save_path = [&](const std::string&) { return answer; };
+    app.services.pick_save_path = [&](const std::string&) { return answered_chooser(answer); };
     open(Page::SaveAs);
     click("Browse…");
     EXPECT_TRUE(app.backstage) << "cancelled";
@@ -178,7 +179,7 @@ TEST_F(SaveAsPage, APdfTypeExportsAndTheTypeResetsWithTheView) {
     std::vector<std::string> offered;
     app.services.pick_save_path = [&](const std::string& suggested) {
         offered.push_back(suggested);
-        return std::optional<std::string>();
+        return answered_chooser(std::nullopt);
     };
     open(Page::SaveAs);
     app.backstage->save_type = "pdf";
@@ -197,7 +198,7 @@ using ExportPage = BackstageFrames;
 TEST_F(ExportPage, ARowExportsAndClosesOnSuccess) {
     const fs::path dir = fs::temp_directory_path() / "orlith_export_page";
     fs::create_directories(dir);
-    app.services.pick_save_path = [&](const std::string&) { return std::optional<std::string>((dir / "web").string()); };
+    app.services.pick_save_path = [&](const std::string&) { return answered_chooser((dir / "web").string()); };
     open(Page::Export);
     EXPECT_TRUE(shows("Create PDF"));
     click("Web Page (.html)");

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "controller_fixture.h"
+#include "answered_chooser.h"
 #include "orlith_ui/clean_error.h"
 
 using nlohmann::json;
@@ -106,7 +107,7 @@ TEST_F(ControllerRoutes, ExportPdfWithTheSaveDialogCancelledRunsNothing) {
     std::string suggested;
     app.services.pick_save_path = [&](const std::string& name) {
         suggested = name;
-        return std::optional<std::string>();
+        return answered_chooser(std::nullopt);
     };
     auto journal = app.session.journal.size();
     app.run_or_alert("file.exportPdf", json::object());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "answered_chooser.h"
 #include "dialog_frames.h"
 #include "orlith_engine/io/base64.h"
 #include "orlith_ui/dialogs/cf_rules.h"
@@ -271,7 +272,7 @@ TEST_F(PictureChooser, ArrivingFilesReplaceThePathOrAreRefused) {
 TEST_F(PictureChooser, TheImmediateChooserSetsThePath) {
     app.services.pick_picture_later = nullptr;
     std::optional<std::string> answer = "/home/u/Pictures/cat.jpg";
-    app.services.pick_picture = [&] { return answer; };
+    app.services.pick_picture = [&] { return answered_chooser(answer); };
     dialog.values["base64"] = "AAAA";
     forms_data::browse(app, dialog);
     EXPECT_EQ(dialog.values, json({{"alt", "cat.jpg"}, {"at", "A1"}, {"path", "/home/u/Pictures/cat.jpg"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_frames.h"
+#include "answered_chooser.h"
 #include "orlith_ui/dialogs/files_reports.h"
 
 namespace {
@@ -125,9 +126,9 @@ TEST_F(FilePrompts, SaveThatDoesNotCompleteKeepsTheDocument) {
     doc().path.reset();
     app.message.reset();
     std::vector<std::string> asked;
-    app.services.pick_save_path = [&](const std::string& name) -> std::optional<std::string> {
+    app.services.pick_save_path = [&](const std::string& name) -> std::unique_ptr<orlith_ui::OpenChooser> {
         asked.push_back(name);
-        return std::nullopt;
+        return answered_chooser(std::nullopt);
     };
     ask_to_close();
     click("Save");
@@ -223,9 +224,9 @@ TEST_F(FilePrompts, SaveACopyAsksForANameWhenNoneIsTyped) {
     put("A1", "copied");
     const std::string path = dir / "out.csv";
     std::vector<std::string> asked;
-    app.services.pick_save_path = [&](const std::string& name) -> std::optional<std::string> {
+    app.services.pick_save_path = [&](const std::string& name) -> std::unique_ptr<orlith_ui::OpenChooser> {
         asked.push_back(name);
-        return path;
+        return answered_chooser(path);
     };
     open("saveCopy", {{"format", "csv"}});
     EXPECT_EQ(labels("note"), Strings{"Save a copy as .csv"});
@@ -247,9 +248,9 @@ TEST_F(FilePrompts, SaveACopyRunsTheFormatsCommandOnTheTypedPath) {
         {{{"format", 5}}, "Save a copy as .xlsx", "file.saveAs"},
         {json::object(), "Save a copy as .xlsx", "file.saveAs"},
     };
-    app.services.pick_save_path = [](const std::string&) -> std::optional<std::string> {
+    app.services.pick_save_path = [](const std::string&) -> std::unique_ptr<orlith_ui::OpenChooser> {
         ADD_FAILURE() << "a typed path needs no save dialog";
-        return std::nullopt;
+        return answered_chooser(std::nullopt);
     };
     const std::string path = dir / "typed";
     for (const auto& c : CASES) {
@@ -273,7 +274,7 @@ TEST_F(FilePrompts, SaveACopyWithoutASaveDialogAsksInTheWindowsOwnChooser) {
     EXPECT_EQ(commands(), json::array());
     app.dialog.reset();
 
-    app.services.pick_save_path = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    app.services.pick_save_path = [](const std::string&) -> std::unique_ptr<orlith_ui::OpenChooser> { return answered_chooser(std::nullopt); };
     open("saveCopy", {{"format", "csv"}});
     click("OK");
     EXPECT_FALSE(app.dialog);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orlith_engine/cmd/table.h"
+#include "answered_chooser.h"
 #include "orlith_ui/gui/shapes.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/ribbon/ribbon.h"
@@ -146,7 +147,7 @@ TEST_F(DataTab, GetDataOpensTheChosenFileAndACancelledPanelChangesNothing) {
     const std::filesystem::path csv = std::filesystem::path(testing::TempDir()) / "get_data.csv";
     std::ofstream(csv) << "7,8\n";
     std::optional<std::string> chosen;
-    app.services.pick_workbook = [&] { return chosen; };
+    app.services.pick_workbook = [&] { return answered_chooser(chosen); };
     const std::size_t before = app.session.docs.size();
     const std::uint64_t shown = doc().uid;
 

@@ -27,6 +27,7 @@ App::App(orlith_ui::SheetApp controller, Exit exit, AppSystem system)
 
 void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
     controller_.raw_input_hook(ctx, input);
+    orlith_ui::hold_input_while_choosing(controller_, input);
     for (const auto& path : take_dropped_paths(input)) controller_.open_path(path);
 }
 
@@ -48,6 +49,7 @@ void App::ui(gui::Context& ctx) { controller_.ui(ctx); }
 void App::on_exit() {
     // The process must not end while a document is still going to the spooler.
     (void)print::finish_pending_jobs();
+    controller_.system_chooser.reset();  // its child must not outlive the window
     save_prefs(controller_.state, controller_.session.prefs);
     // The answer to a control request that closed the window must reach its client first.
     (void)orlith_ui::control::wait_replies_written(std::chrono::seconds(2));

@@ -5,6 +5,7 @@
 #include "services/clipboard_formats.h"
 #include "services/file_dialogs.h"
 #include "services/links.h"
+#include "services/picker_run.h"
 #include "services/spawn.h"
 
 namespace orlith::services {
@@ -28,10 +29,10 @@ void add_clipboard(orlith_ui::Services& services, const std::shared_ptr<Clipboar
 }
 
 void add_pickers(orlith_ui::Services& services, const std::string& zenity) {
-    services.pick_workbook = [zenity] { return run_picker(zenity, zenity_open_args(workbook_filters())); };
-    services.pick_picture = [zenity] { return run_picker(zenity, zenity_open_args(picture_filters())); };
-    services.pick_save_path = [zenity](const std::string& suggested) {
-        return run_picker(zenity, zenity_save_args(save_proposal(suggested)));
+    services.pick_workbook = [zenity] { return PickerRun::start(zenity, zenity_open_args(workbook_filters())); };
+    services.pick_picture = [zenity] { return PickerRun::start(zenity, zenity_open_args(picture_filters())); };
+    services.pick_save_path = [zenity](const std::string& suggested) -> std::unique_ptr<orlith_ui::OpenChooser> {
+        return PickerRun::start(zenity, zenity_save_args(save_proposal(suggested)));
     };
 }
 

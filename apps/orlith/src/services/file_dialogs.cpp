@@ -1,7 +1,6 @@
 #include "services/file_dialogs.h"
 
 #include "orlith_core/utf8.h"
-#include "services/spawn.h"
 
 namespace orlith::services {
 
@@ -27,14 +26,6 @@ std::vector<std::string> zenity_save_args(const SaveProposal& proposal) {
     auto args = zenity_open_args(proposal.filters);
     args.insert(args.end(), {"--save", "--confirm-overwrite", "--filename=" + proposal.file_name});
     return args;
-}
-
-std::optional<std::string> run_picker(const std::string& zenity, const std::vector<std::string>& args) {
-    auto chosen = output_of(zenity, args);
-    if (!chosen) return std::nullopt;
-    if (chosen->ends_with('\n')) chosen->pop_back();
-    if (chosen->empty()) return std::nullopt;
-    return chosen;
 }
 
 }  // namespace orlith::services

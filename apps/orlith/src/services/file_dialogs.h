@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "orlith_ui/dialogs/file_filters.h"
@@ -19,9 +17,5 @@ using orlith_ui::dialogs::workbook_filters;
 // zenity's arguments for an open picker and for a save picker.
 std::vector<std::string> zenity_open_args(const std::vector<FileFilter>& filters);
 std::vector<std::string> zenity_save_args(const SaveProposal& proposal);
-
-// Runs the picker: the chosen path's bytes as they are, nothing when the user
-// cancelled or zenity failed.
-std::optional<std::string> run_picker(const std::string& zenity, const std::vector<std::string>& args);
 
 }  // namespace orlith::services

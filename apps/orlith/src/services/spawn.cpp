@@ -47,12 +47,13 @@ std::optional<int> wait_for_exit(pid_t child) {
 }
 
 orlith_core::Result<pid_t> start_program(const std::string& program, const std::vector<std::string>& args,
-                                         std::optional<int> output_fd) {
+                                         std::optional<int> output_fd, bool own_group) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    const orlith_core::SpawnAttributes attributes;
+    orlith_core::SpawnAttributes attributes;
+    if (own_group) attributes.own_process_group();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

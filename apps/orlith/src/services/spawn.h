@@ -16,9 +16,10 @@ bool on_path(const std::string& program);
 
 // Starts `program` (looked up on PATH) with these arguments after its name,
 // never through a shell; standard input and error go to /dev/null, standard
-// output to `output_fd` when given. The child's id, or the system's text.
+// output to `output_fd` when given. With `own_group` the child heads a process
+// group of its own. The child's id, or the system's text.
 orlith_core::Result<pid_t> start_program(const std::string& program, const std::vector<std::string>& args,
-                                         std::optional<int> output_fd = std::nullopt);
+                                         std::optional<int> output_fd = std::nullopt, bool own_group = false);
 
 // Waits for a started child, through interruptions: its exit status, none
 // when a signal ended it.

@@ -29,6 +29,16 @@ public:
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 
+    // Puts the child at the head of a process group of its own, so that it and
+    // whatever it starts can be ended together.
+    void own_process_group() noexcept {
+        if (!ok_) return;
+        short flags = 0;
+        (void)posix_spawnattr_getflags(&attr_, &flags);
+        (void)posix_spawnattr_setpgroup(&attr_, 0);
+        (void)posix_spawnattr_setflags(&attr_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
+    }
+
     // Null, the system's defaults, when the attributes could not be made.
     const posix_spawnattr_t* get() const noexcept { return ok_ ? &attr_ : nullptr; }
 

@@ -11,6 +11,7 @@
 
 #include "orlith_core/result.h"
 #include "orlith_ui/printing/printer.h"
+#include "orlith_ui/system_chooser.h"
 
 namespace orlith_ui {
 
@@ -24,13 +25,15 @@ struct IncomingFiles {
 // service this host does not offer; without file dialogs the window asks with
 // its own file chooser.
 struct Services {
-    std::function<std::optional<std::string>()> pick_workbook;
-    std::function<std::optional<std::string>()> pick_picture;
+    // System file choosers: each shows one to be asked each frame, or gives none
+    // when it cannot start.
+    StartChooser pick_workbook;
+    StartChooser pick_picture;
     // A chooser that answers later: it adds the chosen file to the list it was
     // handed, from any thread. Absent where the immediate chooser serves.
     std::function<void(std::shared_ptr<IncomingFiles>)> pick_picture_later;
-    // Given the suggested file name; the chosen path's bytes as they are.
-    std::function<std::optional<std::string>(const std::string&)> pick_save_path;
+    // Given the suggested file name.
+    std::function<std::unique_ptr<OpenChooser>(const std::string&)> pick_save_path;
     std::function<void(const std::string&)> open_link;
     std::function<orlith_core::Result<void>(const std::string& html, const std::string& text)> set_clipboard;
     std::function<std::optional<std::string>()> clipboard_html;

@@ -38,6 +38,7 @@
 #include "orlith_ui/selection_glide.h"
 #include "orlith_ui/services.h"
 #include "orlith_ui/sheet_view.h"
+#include "orlith_ui/system_chooser.h"
 #include "orlith_ui/text_box/text_box_edit.h"
 #include "orlith_ui/ui_state.h"
 #include "orlith_ui/widgets/messages.h"
@@ -67,6 +68,7 @@ struct SheetApp {
     std::optional<Message> message;
     std::optional<Toast> toast;
     std::optional<Notice> notice;
+    std::optional<PendingChooser> system_chooser;  // the system file chooser showing
     std::optional<std::uint32_t> selected_object;
     std::optional<std::string> name_box_edit;
     // The sheet tab showing the rename box, by workbook position, and the box's text.

@@ -46,15 +46,31 @@ void show_failure(SheetApp& app, std::string_view error) {
     app.message = Message{std::string(APP_TITLE), clean_error(error)};
 }
 
+// The window's own chooser, for a save to `command` of that kind.
+void own_save_chooser(SheetApp& app, std::string_view kind, std::string_view command, const std::string& stem) {
+    app.open_dialog("fileChooser", {{"mode", "save"},
+                                    {"then", command},
+                                    {"suggested", fmt::format("{}.{}", stem, kind)},
+                                    {"extension", kind}});
+}
+
 bool to_chosen_path(SheetApp& app, std::string_view kind, std::string_view command, const std::string& stem) {
-    const auto chosen = app.services.pick_save_path(fmt::format("{}.{}", stem, kind));
-    if (!chosen) return false;
-    std::filesystem::path path(*chosen);
-    path.replace_extension(kind);
-    // The bytes as chosen: a Linux file name need not be UTF-8.
-    auto done = app.run(command, {{"path", path.string()}});
-    if (!done) show_failure(app, done.error());
-    return static_cast<bool>(done);
+    const auto write = [kind = std::string(kind), command = std::string(command)](SheetApp& writing,
+                                                                                    const std::string& chosen) {
+        std::filesystem::path path(chosen);
+        path.replace_extension(kind);
+        // The bytes as chosen: a Linux file name need not be UTF-8.
+        auto done = writing.run(command, {{"path", path.string()}});
+        if (!done) show_failure(writing, done.error());
+        return static_cast<bool>(done);
+    };
+    const auto own = [kind = std::string(kind), command = std::string(command), stem](SheetApp& asking) {
+        own_save_chooser(asking, kind, command, stem);
+    };
+    const Asked asked = ask_system_chooser(
+        app, [&] { return app.services.pick_save_path(fmt::format("{}.{}", stem, kind)); }, write, own);
+    if (asked == Asked::Showing) app.system_chooser->closes_file_view = true;
+    return asked == Asked::Done || asked == Asked::OwnOpened;
 }
 
 bool to_download(SheetApp& app, std::string_view kind, const std::string& stem) {
@@ -105,9 +121,12 @@ Noted note_document(const SheetApp& app) {
 // Saves the workbook itself elsewhere; true when the view should close.
 bool save_workbook_as(SheetApp& app) {
     const Noted before = note_document(app);
+    const bool was_choosing = app.system_chooser.has_value();
     app.open_dialog("saveAs", json::object());
+    if (!was_choosing && app.system_chooser) app.system_chooser->closes_file_view = true;
     // A cancelled dialog changes nothing and leaves the page open.
-    return note_document(app) != before || !app.services.pick_save_path;
+    return note_document(app) != before || !app.services.pick_save_path ||
+           (app.dialog && app.dialog->kind == "fileChooser");
 }
 
 void save_type_list(blocks::Canvas& c, Backstage& state) {
@@ -154,10 +173,7 @@ bool export_as(SheetApp& app, std::string_view kind) {
     const std::string stem = export_stem(app.session.active_doc());
     if (app.services.pick_save_path) return to_chosen_path(app, kind, *command, stem);
     if (app.services.save_file) return to_download(app, kind, stem);
-    app.open_dialog("fileChooser", {{"mode", "save"},
-                                    {"then", *command},
-                                    {"suggested", fmt::format("{}.{}", stem, kind)},
-                                    {"extension", kind}});
+    own_save_chooser(app, kind, *command, stem);
     return true;
 }
 

@@ -121,6 +121,7 @@ void SheetApp::logic(gui::Context& ctx) {
     fonts_step(*this, ctx);
     theme_step(*this, ctx);
     control::poll(*this, ctx);
+    system_chooser_step(*this, ctx);
     incoming_files_step(*this);
     if (session.active_doc() == nullptr) session.new_workbook();
 }

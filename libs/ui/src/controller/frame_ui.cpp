@@ -212,6 +212,7 @@ void SheetApp::draw_window(gui::Context& ctx) {
     dialogs::show(*this, ctx);
     widgets::message_box(message, ctx);
     widgets::toast(toast, grid_rect, ctx, now_ms);
+    grey_while_choosing(*this);
     control::issue_screenshots(*this, ctx);
     control::collect_screenshots(*this, ctx);
 }

@@ -15,18 +15,26 @@ std::string suggested_name(const orlith_engine::Session& session) {
     return doc != nullptr ? doc->display_title() : std::string("Book1");
 }
 
+bool save_workbook_to(SheetApp& app, const std::string& chosen) {
+    std::string path = chosen;
+    if (!std::filesystem::path(path).has_extension()) path += ".xlsx";
+    auto saved = app.run("file.save", {{"path", path}});
+    if (!saved) app.alert(saved.error());
+    return static_cast<bool>(saved);
+}
+
 void save_as(SheetApp& app) {
     std::string suggested = suggested_name(app.session);
+    const auto own = [suggested](SheetApp& asking) {
+        asking.dialog = dialogs::Dialog::open(asking, "fileChooser",
+                                              {{"mode", "save"}, {"then", "file.save"}, {"suggested", suggested}});
+    };
     if (app.services.pick_save_path) {
-        auto path = app.services.pick_save_path(suggested);
-        if (!path) return;
-        if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
-        app.run_or_alert("file.save", {{"path", *path}});
+        ask_system_chooser(app, [&] { return app.services.pick_save_path(suggested); }, save_workbook_to, own);
         return;
     }
     if (!app.services.save_file) {
-        app.dialog = dialogs::Dialog::open(app, "fileChooser",
-                                           {{"mode", "save"}, {"then", "file.save"}, {"suggested", suggested}});
+        own(app);
         return;
     }
     // Failures on this road have nowhere to show but the host's own save.
@@ -60,12 +68,19 @@ void SheetApp::open_dialog(std::string_view id, const json& argument) {
         return;
     }
     if (id == "open") {
+        const auto own = [](SheetApp& app) {
+            app.dialog = dialogs::Dialog::open(app, "fileChooser", {{"mode", "open"}, {"then", "open"}});
+        };
+        const auto open_chosen = [](SheetApp& app, const std::string& path) {
+            app.open_path(path);
+            return true;
+        };
         if (services.request_open) {
             services.request_open();
         } else if (services.pick_workbook) {
-            if (auto path = services.pick_workbook()) open_path(*path);
+            ask_system_chooser(*this, services.pick_workbook, open_chosen, own);
         } else {
-            dialog = dialogs::Dialog::open(*this, "fileChooser", {{"mode", "open"}, {"then", "open"}});
+            own(*this);
         }
     } else if (id == "saveAs") {
         save_as(*this);

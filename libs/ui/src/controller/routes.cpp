@@ -106,24 +106,32 @@ void SheetApp::run_or_alert(std::string_view id, json params) {
         }
         return;
     }
-    if (id == "file.exportPdf" && services.pick_save_path && !has_path_text(params)) {
+    if (id == "file.exportPdf" && !has_path_text(params) && (services.pick_save_path || !services.save_file)) {
         if (!commit_edit()) return;
-        auto chosen = services.pick_save_path(pdf_stem(session) + ".pdf");
-        if (!chosen) return;
-        // The chosen path's bytes are kept whole, valid UTF-8 or not.
-        std::filesystem::path path(*chosen);
-        path.replace_extension("pdf");
         if (!params.is_object()) params = json::object();
-        params["path"] = path.string();
-        if (auto result = run_command(id, std::move(params)); !result) alert(result.error());
-        return;
-    }
-    if (id == "file.exportPdf" && !services.save_file && !has_path_text(params)) {
-        if (!commit_edit()) return;
-        json request = {
-            {"mode", "save"}, {"then", id}, {"suggested", pdf_stem(session) + ".pdf"}, {"extension", "pdf"}};
-        if (params.is_object()) request["params"] = std::move(params);
-        open_dialog("fileChooser", request);
+        const std::string suggested = pdf_stem(session) + ".pdf";
+        const auto own = [params, suggested](SheetApp& app) {
+            app.open_dialog("fileChooser", {{"mode", "save"},
+                                            {"then", "file.exportPdf"},
+                                            {"suggested", suggested},
+                                            {"extension", "pdf"},
+                                            {"params", params}});
+        };
+        if (!services.pick_save_path) {
+            own(*this);
+            return;
+        }
+        const auto write = [params](SheetApp& app, const std::string& chosen) {
+            // The chosen path's bytes are kept whole, valid UTF-8 or not.
+            std::filesystem::path path(chosen);
+            path.replace_extension("pdf");
+            json with_path = params;
+            with_path["path"] = path.string();
+            auto result = app.run_command("file.exportPdf", std::move(with_path));
+            if (!result) app.alert(result.error());
+            return static_cast<bool>(result);
+        };
+        ask_system_chooser(*this, [&] { return services.pick_save_path(suggested); }, write, own);
         return;
     }
     if (auto result = run(id, std::move(params)); !result) alert(result.error());

@@ -48,18 +48,25 @@ std::string copy_format(const json& values) { return text_or(values, "format", "
 
 void save_copy(SheetApp& app, const json& values) {
     const std::string format = copy_format(values);
-    std::string path = text_or(values, "path", "");
-    if (path.empty()) {
-        if (!app.services.pick_save_path) {
-            app.open_dialog("fileChooser",
-                            {{"mode", "save"}, {"then", save_copy_command(format)}, {"suggested", copy_name(format)}});
-            return;
-        }
-        auto chosen = app.services.pick_save_path(copy_name(format));
-        if (!chosen || chosen->empty()) return;
-        path = std::move(*chosen);
+    const std::string path = text_or(values, "path", "");
+    const auto save_to = [format](SheetApp& saving, const std::string& chosen) {
+        auto saved = saving.run(save_copy_command(format), {{"path", chosen}});
+        if (!saved) saving.alert(saved.error());
+        return static_cast<bool>(saved);
+    };
+    if (!path.empty()) {
+        save_to(app, path);
+        return;
     }
-    app.run_or_alert(save_copy_command(format), {{"path", path}});
+    const auto own = [format](SheetApp& asking) {
+        asking.open_dialog("fileChooser",
+                           {{"mode", "save"}, {"then", save_copy_command(format)}, {"suggested", copy_name(format)}});
+    };
+    if (!app.services.pick_save_path) {
+        own(app);
+        return;
+    }
+    ask_system_chooser(app, [&] { return app.services.pick_save_path(copy_name(format)); }, save_to, own);
 }
 
 std::string save_question(const json& values) {

@@ -231,11 +231,21 @@ void browse(SheetApp& app, Dialog& dialog) {
         return;
     }
     if (!app.services.pick_picture) return;
-    const auto path = app.services.pick_picture();
-    if (!path) return;
-    dialog.values.erase("base64");
-    if (auto alt = files_reports::file_name_text(*path)) dialog.values["alt"] = std::move(*alt);
-    dialog.values["path"] = *path;
+    // A chooser that answers at once finds the dialog here, drawn outside the
+    // controller; one that answers on a later frame finds it in the controller.
+    const auto drawn = std::make_shared<Dialog*>(&dialog);
+    const auto take = [drawn, kind = dialog.kind](SheetApp& taking, const std::string& path) {
+        Dialog* target = *drawn;
+        if (target == nullptr && taking.dialog && taking.dialog->kind == kind) target = &*taking.dialog;
+        if (target == nullptr) return false;
+        target->values.erase("base64");
+        if (auto alt = files_reports::file_name_text(path)) target->values["alt"] = std::move(*alt);
+        target->values["path"] = path;
+        return true;
+    };
+    // The dialog's own path box stands in for a system chooser that fails.
+    ask_system_chooser(app, app.services.pick_picture, take, [](SheetApp&) {});
+    *drawn = nullptr;
 }
 
 }  // namespace orlith_ui::dialogs::forms_data
