@@ -14,6 +14,7 @@
 
 #include "host/draw_hash.h"
 #include "host/font_atlas.h"
+#include "host/frame_settling.h"
 #include "host/gl_textures.h"
 #include "host/clipboard_keys.h"
 #include "host/glfw_keys.h"
@@ -97,6 +98,7 @@ private:
     gui::Cursor shown_cursor_ = gui::Cursor::Default;
     std::array<GLFWcursor*, 9> cursors_{};  // made on first use
     std::optional<WindowDrag> drag_;
+    FrameSettling settling_;
 };
 
 Host& host_of(GLFWwindow* window) { return *static_cast<Host*>(glfwGetWindowUserPointer(window)); }
@@ -209,6 +211,7 @@ void Host::run() {
         const auto deadline = ctx.repaint->deadline();
         if (!arrived_ && !trickling_ && !(deadline && *deadline <= now)) continue;
         ctx.repaint->frame_started(now);
+        if (arrived_ || trickling_) settling_.input_arrived();
         arrived_ = false;
         run_frame();
         if (glfwWindowShouldClose(window_)) app->on_exit();
@@ -296,6 +299,7 @@ void Host::run_frame() {
         glfwSwapBuffers(window_);
         presented_ = hash;
     }
+    settling_.after_frame(hash, *ctx.repaint);
     textures_->collect();
     carry_out_viewport_commands();
 }

@@ -202,4 +202,17 @@ void XSession::send_delete(unsigned long window) {
     XFlush(display_);
 }
 
+std::vector<std::uint32_t> XSession::pixels(unsigned long window, int x, int y, int width, int height) {
+    if (display_ == nullptr || width <= 0 || height <= 0) return {};
+    XImage* image = XGetImage(display_, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<std::uint32_t> read;
+    read.reserve(std::size_t(width) * std::size_t(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            read.push_back(std::uint32_t(XGetPixel(image, column, row)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return read;
+}
+
 }  // namespace orlith_e2e

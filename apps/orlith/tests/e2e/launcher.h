@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -63,6 +64,9 @@ public:
     bool connected() const { return display_ != nullptr; }
     std::optional<WindowInfo> wait_window(pid_t pid, std::chrono::milliseconds timeout);
     void send_delete(unsigned long window);
+    // The window's pixels in that rectangle as 0xRRGGBB, row by row, as the X
+    // server holds them now; empty when it cannot read them.
+    std::vector<std::uint32_t> pixels(unsigned long window, int x, int y, int width, int height);
 
 private:
     ::_XDisplay* display_;
