@@ -116,11 +116,15 @@ TEST_F(SystemChooser, AnExportFromTheFileViewClosesItOnceWritten) {
 
 TEST_F(SystemChooser, WhileItShowsPressesTextAndPointerGoButReleasesAndScreenshotsStay) {
     using namespace gui::event;
-    const std::vector<gui::Event> arrived = {
-        KeyEvent{.key = gui::Key::A, .pressed = true}, Text{"a"},           KeyEvent{.key = gui::Key::A},
-        PointerMoved{4, 5},                            Button{.pressed = true}, Button{},
-        DroppedFile{"/tmp/x.csv"},                     Screenshot{.id = 7},
-    };
+    KeyEvent press, release;
+    press.key = release.key = gui::Key::A;
+    press.pressed = true;
+    Button down, up;
+    down.pressed = true;
+    Screenshot shot;
+    shot.id = 7;
+    const std::vector<gui::Event> arrived = {press, Text{"a"}, release, PointerMoved{4, 5},
+                                             down,  up,        DroppedFile{"/tmp/x.csv"}, shot};
     gui::FrameInput input;
     input.events = arrived;
     input.scroll_y = 30;
@@ -129,7 +133,7 @@ TEST_F(SystemChooser, WhileItShowsPressesTextAndPointerGoButReleasesAndScreensho
 
     app.open_dialog("open", json::object());
     orlith_ui::hold_input_while_choosing(app, input);
-    EXPECT_EQ(input.events, (std::vector<gui::Event>{KeyEvent{.key = gui::Key::A}, Button{}, Screenshot{.id = 7}}));
+    EXPECT_EQ(input.events, (std::vector<gui::Event>{release, up, shot}));
     EXPECT_EQ(input.scroll_y, 0);
 }
 
