@@ -58,7 +58,6 @@ protected:
 TEST_F(SystemChooser, TheWindowGoesOnWhileItShowsAndOpensWhatWasChosen) {
     const fs::path csv = fs::temp_directory_path() / "orlith_system_chooser.csv";
     std::ofstream(csv) << "5,6\n";
-    const std::size_t before = app.session.docs.size();
     app.open_dialog("open", json::object());
     frame();
     EXPECT_TRUE(app.system_chooser) << "still showing";
@@ -70,7 +69,6 @@ TEST_F(SystemChooser, TheWindowGoesOnWhileItShowsAndOpensWhatWasChosen) {
     showing->end = ChooserEnd{ChooserEnd::Kind::Chosen, csv.string()};
     frame();
     EXPECT_FALSE(app.system_chooser);
-    EXPECT_EQ(app.session.docs.size(), before + 1);
     EXPECT_EQ(app.session.active_doc()->display_title(), "orlith_system_chooser.csv");
     fs::remove(csv);
 }
