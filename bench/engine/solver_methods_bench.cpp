@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -97,6 +98,32 @@ Solve rows_200() {
                   {"constraints", {"A2:A201 <= 1000", "B1:" + last + "1 <= 3"}}});
 }
 
+// 200 variables in B1:GS1 between 0 and 3; A(i + 2) is the SUMPRODUCT of the
+// variables with the coefficients in B:GS of its row, at most 1000; A1 sums
+// the variables, maximised.
+Solve sumproduct_rows_200() {
+    constexpr std::uint32_t N = 200;
+    Workbook book = Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    const std::string last = col_to_letters(N);
+    for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(0, col, Value::number(0));
+    for (std::uint32_t i = 0; i < N; ++i) {
+        const std::string row = std::to_string(i + 2);
+        for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(i + 1, col, Value::number((i + col) % 7 + 1));
+        orlith_bench::put_formula(sheet, i + 1, 0, "=SUMPRODUCT($B$1:$" + last + "$1,B" + row + ":" + last + row + ")");
+    }
+    orlith_bench::put_formula(sheet, 0, 0, "=SUM(B1:" + last + "1)");
+    Solve solve(std::move(book), {{"objective", "A1"},
+                                  {"goal", "max"},
+                                  {"variables", "B1:" + last + "1"},
+                                  {"method", "evolutionary"},
+                                  {"constraints", {"A2:A201 <= 1000", "B1:" + last + "1 <= 3"}}});
+    // The whole budget is spent: the search never stalls.
+    solve.model.evo.stall_generations = 100000;
+    solve.model.evo.convergence = 0;
+    return solve;
+}
+
 // Arg 0: the nonlinear method, 1: the evolutionary search (population 100).
 void run_method(benchmark::State& state, Solve& solve, std::uint64_t budget) {
     std::uint64_t evaluations = 0;
@@ -136,5 +163,30 @@ void solver_methods_200_rows(benchmark::State& state) {
     run_method(state, solve, 20000);
 }
 BENCHMARK(solver_methods_200_rows)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The evolutionary search spending 20,000 evaluations on the SUMPRODUCT rows.
+void solver_methods_200_sumproduct_rows(benchmark::State& state) {
+    Solve solve = sumproduct_rows_200();
+    run_method(state, solve, 20000);
+}
+BENCHMARK(solver_methods_200_sumproduct_rows)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One evaluation of the SUMPRODUCT rows at a point that moves every variable.
+void solver_methods_one_evaluation(benchmark::State& state) {
+    Solve solve = sumproduct_rows_200();
+    solver::TrialRuns source(whatif::Trial::make(solve.session.docs[0]));
+    solver::Evaluator ev{source, std::nullopt, solve.model.variables, solve.problem.rows,
+                         solve.model.sheet, solve.model.objective, 0, UINT64_MAX};
+    std::vector<double> point(solve.model.variables.size());
+    double step = 0;
+    for (auto _ : state) {
+        step = step >= 3 ? 0 : step + 0.25;
+        for (std::size_t i = 0; i < point.size(); ++i) point[i] = (static_cast<double>(i % 5) + step) / 3;
+        auto got = ev.eval(point);
+        benchmark::DoNotOptimize(got);
+    }
+    state.counters["rows"] = static_cast<double>(solve.problem.rows.size());
+}
+BENCHMARK(solver_methods_one_evaluation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

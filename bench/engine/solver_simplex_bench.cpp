@@ -7,11 +7,17 @@
 #include <span>
 #include <utility>
 #include <variant>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bench_session.h"
+#include "orlith_core/addr.h"
 #include "orlith_engine/cmd/solver/optimise.h"
 #include "orlith_engine/cmd/solver/outcome.h"
 #include "orlith_engine/cmd/solver/problem.h"
+#include "orlith_engine/session.h"
 
 namespace {
 
@@ -115,5 +121,57 @@ void solver_knapsack_20_items(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 BENCHMARK(solver_knapsack_20_items)->Unit(benchmark::kMillisecond);
+
+// The dense program of 100 variables and 100 rows laid out in a sheet and
+// solved by the command: variables B1:CW1, row i + 2 holding its coefficients in
+// B:CW, its SUMPRODUCT with the variables in A and its bound in CX; the
+// objective's coefficients in B102:CW102 and their SUMPRODUCT in A102.
+void solver_dense_lp_100_command(benchmark::State& state) {
+    using orlith_core::addr::col_to_letters;
+    using orlith_core::value::Value;
+    constexpr std::uint32_t N = 100;
+    const LinearProgram program = dense_program(N, N, false);
+    auto book = orlith_model::workbook::Workbook::make();
+    auto& sheet = *book.sheet_mut(0);
+    const std::string last = col_to_letters(N);
+    const std::string variables = "$B$1:$" + last + "$1";
+    for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(0, col, Value::number(0));
+    const auto put_row = [&](std::uint32_t row, const std::vector<double>& coefficients) {
+        const std::string at = std::to_string(row + 1);
+        for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(row, col, Value::number(coefficients[col - 1]));
+        orlith_bench::put_formula(sheet, row, 0, "=SUMPRODUCT(" + variables + ",B" + at + ":" + last + at + ")");
+    };
+    for (std::uint32_t r = 0; r < N; ++r) {
+        put_row(r + 1, program.rows[r].coefficients);
+        sheet.set_value(r + 1, N + 1, Value::number(program.rows[r].rhs));
+    }
+    std::vector<double> objective;
+    for (const double c : program.objective) objective.push_back(-c);
+    put_row(N + 1, objective);
+    orlith_engine::Session session = orlith_bench::session_of(std::move(book));
+    const std::string bounds = col_to_letters(N + 1);
+    const nlohmann::json params{{"objective", "A" + std::to_string(N + 2)},
+                                {"goal", "max"},
+                                {"variables", "B1:" + last + "1"},
+                                {"method", "simplex"},
+                                {"constraints", {"A2:A" + std::to_string(N + 1) + " <= " + bounds + "2:" + bounds +
+                                                 std::to_string(N + 1)}}};
+    std::string status;
+    for (auto _ : state) {
+        const auto done = session.execute("data.solver", params);
+        if (!done) {
+            state.SkipWithError(done.error().message().c_str());
+            break;
+        }
+        status = (*done)["status"].get<std::string>();
+        state.PauseTiming();
+        (void)session.execute("edit.undo", nlohmann::json::object());
+        session.active_doc()->redo.clear();
+        state.ResumeTiming();
+    }
+    state.counters["optimal"] = status == "optimal" ? 1 : 0;
+    state.SetLabel(status);
+}
+BENCHMARK(solver_dense_lp_100_command)->Unit(benchmark::kMillisecond);
 
 }  // namespace
