@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orlith_calc/recalc/calc.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/value.h"
 #include "orlith_engine/cmd/whatif.h"
@@ -260,6 +261,55 @@ TEST(WhatIfTrial, ALookupIndexOverARunsSpilledValuesEndsWithTheRun) {
     EXPECT_EQ(texts(trial.run(shifting, outputs)), "5.0 5.0");
     const TrialInput beside[] = {{0, {0, 3}, Value::number(1)}};
     EXPECT_EQ(texts(trial.run(beside, outputs)), "7.0 7.0");
+}
+
+// Runs on the same cells recompute only what the first of them found those
+// cells affect. However a formula reaches them (names, INDIRECT and OFFSET,
+// other sheets, a spill), every run must give what a full recalculation of the
+// document holding the same values gives.
+TEST(WhatIfTrial, RepeatedRunsOnTheSameCellsMatchAFullRecalculation) {
+    struct Case {
+        const char* name;
+        Cells cells;
+    };
+    // Sheet1!A1:D1 are tried (D1 is blank in the document); Sheet1!E1:H1,
+    // Sheet2!A1 and It's!A1 are read.
+    const Case cases[] = {
+        {"chain across sheets",
+         {{"E1", "=A1+B1*C1"}, {"Sheet2!A1", "=Sheet1!E1*2"}, {"It's!A1", "=Sheet2!A1-Sheet1!A1"}}},
+        {"names", {{"E1", "=Rate*10+SUM(Vars)"}, {"F1", "=E1/2"}, {"It's!A1", "=Rate"}}},
+        {"indirect and offset",
+         {{"E1", "=INDIRECT(\"C\"&1)+1"}, {"F1", "=SUM(OFFSET(A1,0,0,1,3))"}, {"G1", "=INDIRECT(\"Sheet2!B2\")*F1"},
+          {"Sheet2!B2", "=Sheet1!B1^2"}, {"Sheet2!A1", "=E1+G1"}}},
+        {"sumproduct over another sheet",
+         {{"Sheet2!A2", "4"}, {"Sheet2!B2", "-1"}, {"Sheet2!C2", "0.5"},
+          {"E1", "=SUMPRODUCT(A1:C1,Sheet2!A2:C2)"}, {"F1", "=IF(A1>2,E1,-E1)"}, {"It's!A1", "=MAX(E1:F1)"}}},
+        {"a spill", {{"E1", "=SEQUENCE(1,3,A1,B1)"}, {"H1", "=SUM(E1#)+C1"}, {"Sheet2!A1", "=G1"}}},
+        {"a tried cell blank in the document", {{"E1", "=ISBLANK(D1)"}, {"F1", "=D1*3"}}},
+    };
+    const TrialOutput outputs[] = {{0, {0, 4}}, {0, {0, 5}}, {0, {0, 6}}, {0, {0, 7}}, {1, {0, 0}}, {2, {0, 0}}};
+    const std::vector<std::vector<double>> points = {
+        {1, 2, 3, 1}, {4, -1, 0.5, 2}, {4, -1, 0.5, 2}, {0, 0, 0, 0}, {3, 1, 2, -5}};
+    for (const Case& c : cases) {
+        Session session = book({{"A1", "1"}, {"B1", "2"}, {"C1", "3"}});
+        ASSERT_TRUE(session.execute("formulas.defineName", {{"name", "Rate"}, {"refersTo", "=Sheet1!$B$1"}}));
+        ASSERT_TRUE(session.execute("formulas.defineName", {{"name", "Vars"}, {"refersTo", "=Sheet1!$A$1:$C$1"}}));
+        for (const auto& [at, input] : c.cells) enter(session, at, input);
+        whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+        for (const std::vector<double>& point : points) {
+            std::vector<TrialInput> inputs;
+            for (std::uint32_t col = 0; col < point.size(); ++col)
+                inputs.push_back({0, {0, col}, Value::number(point[col])});
+            Workbook full = *session.docs[0].wb;
+            for (const TrialInput& input : inputs)
+                full.sheet_mut(input.sheet)->set_value(input.cell.row, input.cell.col, input.value);
+            orlith_calc::recalc::Calc().recalc_all(full);
+            std::vector<Value> want;
+            for (const TrialOutput& output : outputs)
+                want.push_back(full.sheet(output.sheet)->value(output.cell.row, output.cell.col));
+            EXPECT_EQ(texts(trial.run(inputs, outputs)), texts(want)) << c.name << " at " << point[0];
+        }
+    }
 }
 
 // ---- Goal seek ----

@@ -273,6 +273,35 @@ void Calc::refresh(const Workbook& book, std::span<const SheetCell> cells) {
     graph.settle();
 }
 
+std::optional<std::vector<CellKey>> Calc::constants_closure(const Workbook& book,
+                                                            std::span<const SheetCell> cells) const {
+    if (book.calc.mode == CalcMode::Manual) return std::nullopt;
+    std::vector<CellKey> seeds;
+    seeds.reserve(cells.size());
+    std::vector<CellKey> near;
+    for (const auto& [s, c] : cells) {
+        const auto* sheet = book.sheet(s);
+        if (!sheet) return std::nullopt;
+        const auto* cell = sheet->cells.get(c.row, c.col);
+        const CellKey key{s, c};
+        if (!cell || cell->formula || !cell->has_content() || graph.nodes().contains(key)) return std::nullopt;
+        if (sheet->spill_ranges->covering(c.row, c.col)) return std::nullopt;
+        const CellRef from{c.row - std::min(c.row, SPILL_WINDOW), c.col - std::min(c.col, SPILL_WINDOW)};
+        spill_errors_within(book, s, c, from, near);
+        if (!near.empty()) return std::nullopt;
+        seeds.push_back(key);
+    }
+    std::vector<CellKey> closure = dirty_closure(seeds);
+    std::sort(closure.begin(), closure.end());
+    return closure;
+}
+
+void Calc::constants_changed(Workbook& book, std::span<const SheetCell> cells, std::vector<CellKey> closure) {
+    if (!indexes_.empty())
+        for (const auto& [s, c] : cells) indexes_.changed(s, RangeRef{c, c});
+    run(book, std::move(closure));
+}
+
 void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {
     std::vector<std::pair<std::uint64_t, RangeRef>> cleared_spills;
     for (const auto& [s, c] : changed) {

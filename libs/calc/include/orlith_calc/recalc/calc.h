@@ -55,6 +55,16 @@ public:
     void rebuild(const orlith_model::workbook::Workbook& book);
     // Updates the graph for the changed cells and recalculates what they affect.
     void cells_changed(orlith_model::workbook::Workbook& book, std::span<const SheetCell> changed);
+    // The cells that writing constants over `cells` makes dirty, sorted, when the
+    // graph alone tells them: each cell now holds a value and no formula, no spill
+    // covers it or shows #SPILL! near it, and calculation is automatic. A trial that
+    // writes the same cells run after run finds them once.
+    std::optional<std::vector<CellKey>> constants_closure(const orlith_model::workbook::Workbook& book,
+                                                          std::span<const SheetCell> cells) const;
+    // cells_changed after constants were written over `cells`, given their
+    // constants_closure on this graph.
+    void constants_changed(orlith_model::workbook::Workbook& book, std::span<const SheetCell> cells,
+                           std::vector<CellKey> closure);
     // Takes the cells' graph entries again from `book`, which may differ from the
     // workbook the state last ran on, and forgets the lookup indexes over them;
     // computes nothing. A trial calls it with its base after a run wrote over them.

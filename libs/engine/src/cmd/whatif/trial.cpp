@@ -1,5 +1,6 @@
 #include "orlith_engine/cmd/whatif/trial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -23,27 +24,58 @@ Trial::Trial(const DocState& doc) : calc_(doc.calc), base_(*doc.wb) {
 Trial Trial::make(const DocState& doc) { return Trial(doc); }
 
 std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<const TrialOutput> outputs) {
-    run_.sheets = base_.sheets;
     written_.clear();
+    for (const TrialInput& input : inputs)
+        if (base_.sheet(input.sheet)) written_.emplace_back(input.sheet, input.cell);
+    // An empty value may leave a cell without content, which can unblock a spill.
+    const bool all_valued =
+        std::none_of(inputs.begin(), inputs.end(), [](const TrialInput& input) { return input.value.is_empty(); });
+    bool known = all_valued && known_ && known_->dirty && known_->cells == written_;
+    if (!known) run_.sheets = base_.sheets;
+
     const std::uint64_t first_run = calc_.lookup_indexes().run() + 1;
-    for (const TrialInput& input : inputs) {
-        auto* sheet = run_.sheet_mut(input.sheet);
-        if (!sheet) continue;
-        sheet->set_value(input.cell.row, input.cell.col, input.value);
-        written_.emplace_back(input.sheet, input.cell);
+    for (const TrialInput& input : inputs)
+        if (auto* sheet = run_.sheet_mut(input.sheet)) sheet->set_value(input.cell.row, input.cell.col, input.value);
+    if (!known && all_valued) {
+        if (!known_ || known_->cells != written_) known_ = Written{written_, calc_.constants_closure(run_, written_)};
+        known = known_->dirty.has_value();
     }
-    calc_.cells_changed(run_, written_);
+    if (known) {
+        calc_.constants_changed(run_, written_, *known_->dirty);
+    } else {
+        calc_.cells_changed(run_, written_);
+    }
     std::vector<Value> values;
     values.reserve(outputs.size());
     for (const TrialOutput& output : outputs) {
         const auto* sheet = run_.sheet(output.sheet);
         values.push_back(sheet ? sheet->value(output.cell.row, output.cell.col) : Value());
     }
-    // The run dropped the graph entries of formulas it wrote over, and lookup
-    // indexes may hold its values: the next run must see the base again.
-    if (!written_.empty()) calc_.refresh(base_, written_);
+    if (known) {
+        if (!restore_dirty()) {
+            known_->dirty.reset();
+            run_.sheets = base_.sheets;
+        }
+    } else if (!written_.empty()) {
+        // The run dropped the graph entries of formulas it wrote over: the next
+        // run must see the base again.
+        calc_.refresh(base_, written_);
+    }
+    // Lookup indexes may hold the run's values.
     calc_.forget_lookup_indexes_since(first_run);
     return values;
+}
+
+bool Trial::restore_dirty() {
+    for (std::size_t s = 0; s < base_.sheets.size(); ++s)
+        if (!run_.sheets[s]->spill_ranges.ptr_eq(base_.sheets[s]->spill_ranges)) return false;
+    for (const orlith_calc::CellKey& key : *known_->dirty) {
+        const auto* was = base_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
+        const auto* now = run_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
+        if (!was || !now) return false;
+        run_.sheet_mut(key.sheet)->cells.get_mut(key.cell.row, key.cell.col)->value = was->value;
+    }
+    return true;
 }
 
 }  // namespace orlith_engine::cmd::whatif

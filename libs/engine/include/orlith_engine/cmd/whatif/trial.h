@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,14 +45,28 @@ public:
                                                std::span<const TrialOutput> outputs);
 
 private:
+    // The cells a run last wrote, and what writing them makes dirty when the
+    // graph alone tells it (none when it does not).
+    struct Written {
+        std::vector<orlith_calc::recalc::SheetCell> cells;
+        std::optional<std::vector<orlith_calc::CellKey>> dirty;
+    };
+
     explicit Trial(const DocState& doc);
+
+    // Puts the base's values back into the dirty cells of a run on the known
+    // cells; false when the run changed more than values (a spill).
+    bool restore_dirty();
 
     orlith_calc::recalc::Calc calc_;
     // Never changed after the trial is made.
     orlith_model::workbook::Workbook base_;
-    // The base's record with the sheets of the run being made.
+    // The base's record with the sheets of the run being made. Between runs on
+    // the known cells with a dirty set, it differs from the base only in those
+    // cells, so its bands are written in place rather than copied again.
     orlith_model::workbook::Workbook run_;
     std::vector<orlith_calc::recalc::SheetCell> written_;
+    std::optional<Written> known_;
 };
 
 }  // namespace orlith_engine::cmd::whatif
