@@ -1,6 +1,15 @@
 #include "orlith_core/disposer.h"
 
-#if defined(__GLIBC__)
+// Under AddressSanitizer the heap is the sanitizer's, and glibc's own is never set up.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORLITH_GLIBC_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLITH_GLIBC_HEAP 0
+#endif
+#endif
+#if !defined(ORLITH_GLIBC_HEAP) && defined(__GLIBC__)
+#define ORLITH_GLIBC_HEAP 1
 #include <malloc.h>
 #endif
 
@@ -19,7 +28,7 @@ namespace {
 // A closed document leaves its pages free between blocks that live on; glibc
 // keeps them resident until asked.
 void give_back_free_pages() {
-#if defined(__GLIBC__)
+#if ORLITH_GLIBC_HEAP
     malloc_trim(0);
 #endif
 }
