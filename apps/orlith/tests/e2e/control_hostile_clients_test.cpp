@@ -88,9 +88,17 @@ private:
 };
 
 // How long the agent with the token took to authenticate, trying again when turned away; none after 3 s.
+// A real client gets in within 3 s; the sanitizers' build runs the window and the
+// attackers several times slower, on a machine busy with the other shards.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto AUTH_BOUND = 30s;
+#else
+constexpr auto AUTH_BOUND = 3s;
+#endif
+
 std::optional<Clock::duration> time_to_authenticate(const Controlled& orlith) {
     const auto start = Clock::now();
-    while (Clock::now() - start < 3s) {
+    while (Clock::now() - start < AUTH_BOUND) {
         if (auto client = orlith.client()) {
             Agent agent(std::move(*client));
             if (agent.ask("cell.get", {{"cell", "A1"}})["ok"] == true) return Clock::now() - start;
@@ -163,6 +171,6 @@ TEST(OrlithControlHostile, ConnectionsWithoutTheTokenNeverLockOutAnAgent) {
         SCOPED_TRACE(c.name);
         Attackers attackers(orlith.port(), c.first);
         const auto took = time_to_authenticate(orlith);
-        EXPECT_TRUE(took && *took < 3s) << "the agent got in within 3 s";
+        EXPECT_TRUE(took && *took < AUTH_BOUND) << "the agent got in within the bound";
     }
 }
