@@ -78,14 +78,16 @@ protected:
     ~Feeder() override { ImGui::DestroyContext(context_); }
 
     // Feeds the input and starts a frame; true when events wait for the next one.
-    bool frame(const gui::FrameInput& input) {
+    bool frame(gui::FrameInput input) {
         if (ImGui::GetFrameCount() > 0) ImGui::EndFrame();
-        const bool more = feeder_.feed(ImGui::GetIO(), input);
+        fed_ = std::move(input);
+        const bool more = feeder_.feed(ImGui::GetIO(), fed_);
         ImGui::NewFrame();
         return more;
     }
 
     orlith::host::InputFeeder feeder_;
+    gui::FrameInput fed_;  // the last frame's input, as the interface reads it
 
 private:
     ImGuiContext* context_;
@@ -106,16 +108,26 @@ TEST_F(Feeder, APressAndItsReleaseInOneBatchReachImGuiInTwoFrames) {
     EXPECT_TRUE(ImGui::IsKeyReleased(enter));
 }
 
+TEST_F(Feeder, TheInterfaceReadsTheEventsImGuiIsGiven) {
+    gui::FrameInput batch;
+    batch.events = {gui::event::Text{"a"}, key(gui::Key::Tab, true), key(gui::Key::Tab, false), gui::event::Text{"b"}};
+    EXPECT_TRUE(frame(batch));
+    EXPECT_EQ(fed_.events, (std::vector<gui::Event>{gui::event::Text{"a"}, key(gui::Key::Tab, true)}));
+    EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.size(), 1);
+    EXPECT_FALSE(frame({}));
+    EXPECT_EQ(fed_.events, (std::vector<gui::Event>{key(gui::Key::Tab, false), gui::event::Text{"b"}}));
+}
+
 TEST_F(Feeder, ConsumedPressesLeaveTheEventsAndImGui) {
     const int tab = ImGui::GetKeyIndex(ImGuiKey_Tab);
     gui::FrameInput batch;
-    batch.events = {key(gui::Key::Tab, true), key(gui::Key::Escape, true), key(gui::Key::A, false)};
+    batch.events = {key(gui::Key::A, false), key(gui::Key::B, true), key(gui::Key::Tab, true)};
     frame(batch);
     ASSERT_TRUE(ImGui::IsKeyPressed(tab));
-    batch.consume_presses({gui::Key::Tab, gui::Key::A});
-    ASSERT_EQ(batch.events.size(), 2u);
-    EXPECT_EQ(std::get<gui::event::KeyEvent>(batch.events[0]).key, gui::Key::Escape);
-    EXPECT_FALSE(std::get<gui::event::KeyEvent>(batch.events[1]).pressed);  // releases stay
+    fed_.consume_presses({gui::Key::Tab, gui::Key::A});
+    ASSERT_EQ(fed_.events.size(), 2u);
+    EXPECT_FALSE(std::get<gui::event::KeyEvent>(fed_.events[0]).pressed);  // releases stay
+    EXPECT_EQ(std::get<gui::event::KeyEvent>(fed_.events[1]).key, gui::Key::B);
     EXPECT_FALSE(ImGui::IsKeyPressed(tab));
     EXPECT_FALSE(ImGui::IsKeyDown(tab));
 }

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include <bitset>
+#include <utility>
 
 namespace orlith::host {
 
@@ -46,37 +46,30 @@ void apply_modifiers(ImGuiIO& io, const gui::Modifiers& modifiers) {
 
 }  // namespace
 
-bool InputFeeder::feed(ImGuiIO& io, const gui::FrameInput& input) {
-    queue_.insert(queue_.end(), input.events.begin(), input.events.end());
+bool InputFeeder::feed(ImGuiIO& io, gui::FrameInput& input) {
+    queue_.push(std::move(input.events));
+    input.events = queue_.next_frame();
+    const bool waiting = !queue_.empty();
+    // The keys still queued are not down yet: the frame holds the modifiers of its own last key.
+    if (const auto held = queue_.last_modifiers(); waiting && held) input.modifiers = *held;
     apply_modifiers(io, input.modifiers);
     io.MouseWheel += input.scroll_y / POINTS_PER_WHEEL_LINE;
     io.MouseWheelH += input.scroll_x / POINTS_PER_WHEEL_LINE;
-
-    std::bitset<gui::KEY_COUNT> keys_changed;
-    std::bitset<3> buttons_changed;
-    while (!queue_.empty()) {
-        const gui::Event& e = queue_.front();
+    for (const gui::Event& e : input.events) {
         if (const auto* key = std::get_if<gui::event::KeyEvent>(&e)) {
-            const auto index = static_cast<std::size_t>(key->key);
-            if (keys_changed[index]) break;
-            keys_changed[index] = true;
-            io.KeysDown[index] = key->pressed;
+            io.KeysDown[static_cast<std::size_t>(key->key)] = key->pressed;
             apply_modifiers(io, key->modifiers);
         } else if (const auto* button = std::get_if<gui::event::Button>(&e)) {
-            const auto index = static_cast<std::size_t>(button->button);
-            if (buttons_changed[index]) break;
-            buttons_changed[index] = true;
             io.MousePos = {button->x, button->y};
-            io.MouseDown[index] = button->pressed;
+            io.MouseDown[static_cast<std::size_t>(button->button)] = button->pressed;
             apply_modifiers(io, button->modifiers);
         } else if (const auto* moved = std::get_if<gui::event::PointerMoved>(&e)) {
             io.MousePos = {moved->x, moved->y};
         } else if (const auto* text = std::get_if<gui::event::Text>(&e)) {
             io.AddInputCharactersUTF8(text->text.c_str());
         }
-        queue_.pop_front();
     }
-    return !queue_.empty();
+    return waiting;
 }
 
 }  // namespace orlith::host

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <deque>
-#include <vector>
-
 #include "orlith_ui/gui/frame_input.h"
+#include "orlith_ui/gui/input_queue.h"
 
 struct ImGuiIO;
 
@@ -16,17 +14,17 @@ inline constexpr float POINTS_PER_WHEEL_LINE = 50.0f;
 // indexed by `Key` values.
 void map_imgui_keys(ImGuiIO& io);
 
-// Feeds the frames' events into ImGui's state-based input. A key or button
-// that already changed in this frame waits for the next one, so a press and
-// its release in one batch reach ImGui in two consecutive frames.
+// The window's one input queue: the frames' events wait behind any left from
+// earlier frames, and each frame takes what `gui::InputQueue` hands it, so the
+// interface and ImGui's state-based input see the same events in arrival order.
 class InputFeeder {
 public:
-    // Queues the frame's events behind any left from earlier frames and
-    // applies what this frame can take. True when events wait for a later frame.
-    bool feed(ImGuiIO& io, const orlith_ui::gui::FrameInput& input);
+    // Queues `input.events`, puts this frame's share in their place and applies
+    // it to ImGui. True when events wait for a later frame.
+    bool feed(ImGuiIO& io, orlith_ui::gui::FrameInput& input);
 
 private:
-    std::deque<orlith_ui::gui::Event> queue_;
+    orlith_ui::gui::InputQueue queue_;
 };
 
 }  // namespace orlith::host

@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -89,6 +90,7 @@ private:
     bool closed_by_user_ = false;
     bool arrived_ = true;  // the first frame settles the layout
     bool trickling_ = false;
+    std::optional<float> paced_step_;  // seconds: the step of queued synthetic input
     double last_time_ = 0;
     double input_clock_ = 0;  // seconds: the frame steps added up
     std::optional<std::uint64_t> presented_;
@@ -250,17 +252,22 @@ void Host::run_frame() {
     // GLFW marks a window manager's close itself; ours is marked here, so both meet the same guard.
     if (input.close_requested) glfwSetWindowShouldClose(window_, GLFW_TRUE);
     input.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+    const float wall_step = input.time_step;
     app->raw_input_hook(ctx, input);
+    // A batch the hook paced may take several frames to leave the queue: they keep its pace.
+    if (input.time_step < wall_step) paced_step_ = input.time_step;
+    if (paced_step_) input.time_step = std::min(input.time_step, *paced_step_);
     // The input clock runs on the frame steps, which the hook may shorten.
     input.time = input_clock_ += input.time_step;
-    // After the hook, so that synthetic keys copy and paste as real ones do.
+    ImGuiIO& io = ImGui::GetIO();
+    trickling_ = feeder_.feed(io, input);
+    if (!trickling_) paced_step_.reset();
+    // After the hook, so that synthetic keys copy and paste as real ones do, and read when
+    // the key's frame comes, so that a paste follows the copy queued before it.
     add_clipboard_events(input.events, [this] {
         const char* text = clipboard_text();
         return std::string(text != nullptr ? text : "");
     });
-
-    ImGuiIO& io = ImGui::GetIO();
-    trickling_ = feeder_.feed(io, input);
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window_, &fb_width, &fb_height);
     io.DisplaySize = {float(fb_width) / ctx.pixels_per_point, float(fb_height) / ctx.pixels_per_point};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "orlith_ui/gui/frame_input.h"
+
+namespace orlith_ui::gui {
+
+// The window's input in arrival order, handed out a frame at a time so that
+// what one event does is in place before the events after it are read. A frame
+// takes events from the front until:
+// - a key or pointer button would change a second time (the toolkit keeps one
+//   state per key and frame);
+// - a key that acts (Tab, Enter, Escape, the arrows, function keys, a key held
+//   with Ctrl, Alt or Command) has been pressed: the cell it commits or the
+//   dialog it opens is there before the next character is typed;
+// - a pointer button has been pressed: the press is routed by where the
+//   pointer is when the frame starts, so nothing may move it on in that frame.
+// Typed characters, the character keys' own presses and modifier keys flow freely.
+class InputQueue {
+public:
+    void push(std::vector<Event> events);
+    // The events of the next frame; empty when nothing waits.
+    std::vector<Event> next_frame();
+    bool empty() const noexcept { return queue_.empty(); }
+    // The modifiers held with the last key or button handed out, none before the first.
+    std::optional<Modifiers> last_modifiers() const noexcept { return last_modifiers_; }
+
+private:
+    std::deque<Event> queue_;
+    std::optional<Modifiers> last_modifiers_;
+};
+
+// A key whose press does something beyond typing its character.
+bool key_acts(const event::KeyEvent& key) noexcept;
+
+}  // namespace orlith_ui::gui
