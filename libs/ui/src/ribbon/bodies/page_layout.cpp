@@ -23,7 +23,7 @@ using nlohmann::json;
 
 constexpr const char* THEMES_MENU = "ribbon.themes_menu";
 constexpr const char* MARGINS_MENU = "ribbon.margins_menu";
-constexpr const char* ORIENTATION_MENU = "ribbon.orientation_menu";
+constexpr const char* PAGE_ORIENTATION_MENU = "ribbon.orientation_menu";
 constexpr const char* SIZE_MENU = "ribbon.size_menu";
 constexpr const char* PRINT_AREA_MENU = "ribbon.print_area_menu";
 constexpr const char* BREAKS_MENU = "ribbon.breaks_menu";
@@ -113,8 +113,8 @@ void page_setup_group(SheetApp& app, gui::Surface ui) {
         widgets::big_button(ui, Icon::PageOrientation, ORIENTATION_KEY, ORIENTATION_KEY, true);
     log_control("Orientation", orientation.rect);
     control_keytip(app, ui.ctx, "pageLayout.orientation", orientation.rect);
-    toggle_on_arrow(ORIENTATION_MENU, orientation);
-    in_popup(ORIENTATION_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, ORIENTATION_ITEMS); });
+    toggle_on_arrow(PAGE_ORIENTATION_MENU, orientation);
+    in_popup(PAGE_ORIENTATION_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, ORIENTATION_ITEMS); });
     ImGui::SameLine();
     const widgets::Response size = widgets::big_button(ui, Icon::PaperSize, "Size", "Paper Size", true);
     log_control("Size", size.rect);
