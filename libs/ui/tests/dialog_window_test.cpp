@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dialog_frames.h"
+#include "orlith_ui/gui/response.h"
 
 namespace {
 
@@ -176,16 +178,68 @@ TEST_F(DialogWindow, CopiesInTheWindowGoToTheClipboardService) {
     EXPECT_TRUE(ctx.focus.empty()) << "the grid gets its keys back";
 }
 
-TEST_F(DialogWindow, TheWindowShieldsTheViewsBelow) {
+TEST_F(DialogWindow, APressOnTheWindowReachesNoViewBelow) {
     app.open_dialog("zoom", json::object());
-    dialog_frame();
+    // A frame with a view under the whole display, drawn before the dialog as the
+    // window's views are; whether a press began on that view.
+    const auto frame_with_view = [&](std::vector<Event> events) {
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        ctx.input.events = std::move(events);
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize({800, 600});
+        ImGui::Begin("below", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        const auto view = orlith_ui::gui::Response::sense(ctx, "below", {{0, 0}, {800, 600}});
+        ImGui::End();
+        orlith_ui::dialogs::show(app, ctx);
+        ImGui::EndFrame();
+        ctx.memory.end_frame();
+        return view.press_origin.has_value();
+    };
+    frame_with_view({});
+    frame_with_view({});
     const auto window = *app.dialog->window;
-    const Event inside = event::Button{window.min.x + 5, window.min.y + 5, orlith_ui::gui::PointerButton::Primary,
-                                       true, {}};
-    const Event outside = event::Button{1, 1, orlith_ui::gui::PointerButton::Primary, true, {}};
-    ctx.input.events = {inside, outside, press(Key::A)};
-    orlith_ui::dialogs::before_frame(app, ctx);
-    EXPECT_EQ(ctx.input.events, (std::vector<Event>{outside, press(Key::A)}));
+    const auto button = [](float x, float y, bool pressed) {
+        return event::Button{x, y, orlith_ui::gui::PointerButton::Primary, pressed, {}};
+    };
+    const float x = window.min.x + 5, y = window.min.y + 5;
+    pointer(x, y, true);
+    EXPECT_FALSE(frame_with_view({button(x, y, true)})) << "the dialog takes it";
+    pointer(x, y, false);
+    frame_with_view({button(x, y, false)});
+    pointer(1, 1, true);
+    EXPECT_TRUE(frame_with_view({button(1, 1, true)})) << "beside the dialog";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogWindow, TabMovesTheTypingThroughTheFieldsAndAClickPlacesTheCaret) {
+    app.open_dialog("goalSeek", json::object());
+    settle();
+    dialog_frame({event::Text{"C1"}});
+    dialog_frame({press(Key::Tab)});
+    dialog_frame({event::Text{"5"}});
+    dialog_frame({press(Key::Tab)});
+    dialog_frame({event::Text{"A1"}});
+    dialog_frame({event::KeyEvent{.key = Key::Tab, .pressed = true, .repeat = false,
+                                  .modifiers = orlith_ui::gui::held_modifiers(false, false, true, false),
+                                  .physical = {}}});
+    dialog_frame({event::Text{"7"}});
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->values["set"], "C1");
+    EXPECT_EQ(app.dialog->values["to"], "7") << "Shift+Tab goes back and selects the text";
+    EXPECT_EQ(app.dialog->values["changing"], "A1");
+
+    const auto field = std::ranges::find_if(app.dialog->items, [](const auto& i) { return i.label == "Set cell:"; });
+    ASSERT_NE(field, app.dialog->items.end());
+    const float x = field->rect.min.x + 1, y = (field->rect.min.y + field->rect.max.y) / 2;
+    pointer(x, y, true);
+    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, true, {}}});
+    pointer(x, y, false);
+    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}}, event::Text{"B"}});
+    EXPECT_EQ(app.dialog->values["set"], "BC1") << "typed at the caret the click placed, nothing selected";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "orlith_ui/formula_bar/formula_bar.h"
 #include "orlith_ui/formula_bar/shown_text.h"
 #include "orlith_ui/gui/painter.h"
+#include "orlith_ui/gui/pointer_route.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/icons/icon.h"
@@ -133,6 +134,7 @@ void edit_buttons(SheetApp& app, gui::Surface ui, gui::Vec2 at, const theme::Tok
 
 // Removes a primary press inside `rect` from the frame's events; whether there was one.
 bool take_press(gui::FrameInput& input, gui::Rect rect) {
+    if (!gui::press_reaches_current_window()) return false;
     const auto press = std::find_if(input.events.begin(), input.events.end(), [&](const gui::Event& e) {
         const auto* b = std::get_if<gui::event::Button>(&e);
         return b && b->pressed && b->button == gui::PointerButton::Primary && gui::contains(rect, {b->x, b->y});

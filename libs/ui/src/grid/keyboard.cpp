@@ -1,3 +1,5 @@
+#include <imgui.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -95,12 +97,19 @@ void perform(SheetApp& app, const KeyAction& action, gui::Key key, gui::Modifier
     }
 }
 
+// A menu over the window holds the keys: they close it or do nothing, and never reach the cells.
+bool menu_open(const GridState& grid) {
+    if (grid.context_menu || grid.header_menu || grid.filter_menu || grid.list_picker) return true;
+    return ImGui::GetCurrentContext() != nullptr &&
+           ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
 // Focus for this frame: an editor that closed gives the keyboard back to the grid.
-// False when someone else holds it, a dialog is open or a message is shown.
+// False when someone else holds it, a dialog or a menu is open or a message is shown.
 bool grid_holds_keyboard(const SheetApp& app, gui::Context& ctx) {
     if (editor::is_editor_id(ctx.focus)) ctx.request_focus(editor::GRID_FOCUS);
     if (app.dialog || !(ctx.focus.empty() || ctx.has_focus(editor::GRID_FOCUS))) return false;
-    if (app.message) return false;
+    if (app.message || menu_open(app.grid)) return false;
     if (ctx.focus.empty()) ctx.request_focus(editor::GRID_FOCUS);
     return true;
 }

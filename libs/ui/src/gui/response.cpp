@@ -3,6 +3,8 @@
 #include <cmath>
 #include <variant>
 
+#include "orlith_ui/gui/pointer_route.h"
+
 namespace orlith_ui::gui {
 
 namespace {
@@ -40,12 +42,12 @@ void moved(Track& track, Response& r, Vec2 to) {
     track.pointer = to;
 }
 
-void button(Track& track, Response& r, const event::Button& b, Rect rect, double time) {
+void button(Track& track, Response& r, const event::Button& b, Rect rect, double time, bool reaches) {
     const Vec2 at{b.x, b.y};
     moved(track, r, at);
     track.held[static_cast<int>(b.button)] = b.pressed;
     if (b.pressed) {
-        if (!track.press && contains(rect, at)) track.press = Press{at, b.button, false};
+        if (!track.press && reaches && contains(rect, at)) track.press = Press{at, b.button, false};
         return;
     }
     if (!track.press || track.press->button != b.button) return;
@@ -75,11 +77,12 @@ bool contains(Rect rect, Vec2 point) noexcept {
 Response Response::sense(Context& ctx, std::string_view id, Rect rect) {
     Track& track = ctx.memory.temp<Track>(id);
     Response r;
+    const bool reaches = press_reaches_current_window();
     for (const Event& e : ctx.input.events) {
         if (const auto* move = std::get_if<event::PointerMoved>(&e)) {
             moved(track, r, {move->x, move->y});
         } else if (const auto* b = std::get_if<event::Button>(&e)) {
-            button(track, r, *b, rect, ctx.input.time);
+            button(track, r, *b, rect, ctx.input.time, reaches);
         }
     }
     r.pointer = track.pointer;

@@ -62,7 +62,11 @@ bool begin_popup_menu(const char* id) {
     const gui::Vec2 size = next_window_size(popup_window_name(popup).c_str());
     const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, size, bounds);
     ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
-    return begin_padded_popup(id);
+    const bool innermost = GImGui->OpenPopupStack.back().PopupId == popup;
+    if (!begin_padded_popup(id)) return false;
+    // The menu holds the keyboard while it is open; Escape closes the innermost one.
+    if (innermost && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    return true;
 }
 
 gui::Vec2 next_window_size(const char* name) {

@@ -16,6 +16,7 @@
 #include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/gui/pointer_route.h"
 #include "orlith_ui/gui/response.h"
 #include "orlith_ui/gui/text_layout.h"
 
@@ -458,14 +459,15 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
     kept.reserve(ctx.input.events.size());
     bool ended = false;
     std::uint32_t edits = 0;
+    const bool reaches = gui::press_reaches_current_window();
     for (gui::Event& e : ctx.input.events) {
         bool taken = false;
         const bool focused = !ended && ctx.has_focus(id);
         if (const auto* b = std::get_if<gui::event::Button>(&e); b && b->button == gui::PointerButton::Primary) {
-            if (b->pressed && gui::contains(rect, {b->x, b->y})) {
+            if (b->pressed && reaches && gui::contains(rect, {b->x, b->y})) {
                 response.pressed = true;
                 taken = true;
-                if (select_on_focus && !focused) {
+                if (select_on_focus && options.click_selects && !focused) {
                     typing.select_all();
                 } else {
                     s.selecting = true;
@@ -481,7 +483,9 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
             const Handled handled = typing_event(typing, s, layout, e, options, ctx);
             taken = handled != Handled::No;
             if (handled == Handled::Ended) {
-                response.ended = std::get<gui::event::KeyEvent>(e).key;
+                const auto& key = std::get<gui::event::KeyEvent>(e);
+                response.ended = key.key;
+                response.ended_modifiers = key.modifiers;
                 ctx.focus.clear();
                 ended = true;
             }

@@ -17,7 +17,8 @@ void open_popup_menu(const char* id);
 
 // Begins the pop-up `id` when it is open, placed by `gui::popup_corner` under its
 // anchor (where the toolkit opened it, for one opened without `open_popup_menu`), at the
-// size it takes this frame. End it with ImGui::EndPopup when it returns true.
+// size it takes this frame; Escape closes the innermost one. End it with ImGui::EndPopup
+// when it returns true.
 bool begin_popup_menu(const char* id);
 
 // The size the toolkit's window of that name takes this frame when it fits its contents

@@ -32,6 +32,7 @@ struct TextFieldOptions {
     // Taking the focus (a click, a focus request) selects the whole text, so typing replaces
     // it; a caret the owner placed with `place_caret` wins.
     bool select_on_focus = false;
+    bool click_selects = true;  // with `select_on_focus`: false when a click places the caret instead
     std::string_view hint;  // shown while the text is empty
     std::string_view label;  // the field's name for screen readers; the hint when empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
@@ -50,6 +51,7 @@ struct TextFieldResponse {
     bool pressed = false;       // a primary press landed in the field this frame
     bool gained_focus = false;  // since the field's last frame
     std::optional<gui::Key> ended;  // single-line: the Enter, Tab or Escape that gave up the focus
+    gui::Modifiers ended_modifiers;  // ...and the modifiers held with it
     std::optional<std::uint32_t> caret;  // in characters, while the field holds the focus
     gui::Vec2 text_end;  // the right end of the last laid-out line, at that line's top
 };
