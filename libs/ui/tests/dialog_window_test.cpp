@@ -178,6 +178,18 @@ TEST_F(DialogWindow, CopiesInTheWindowGoToTheClipboardService) {
     EXPECT_TRUE(ctx.focus.empty()) << "the grid gets its keys back";
 }
 
+TEST_F(DialogWindow, TheWindowShieldsTheViewsBelow) {
+    app.open_dialog("zoom", json::object());
+    dialog_frame();
+    const auto window = *app.dialog->window;
+    const Event inside = event::Button{window.min.x + 5, window.min.y + 5, orlith_ui::gui::PointerButton::Primary,
+                                       true, {}};
+    const Event outside = event::Button{1, 1, orlith_ui::gui::PointerButton::Primary, true, {}};
+    ctx.input.events = {inside, outside, press(Key::A)};
+    orlith_ui::dialogs::before_frame(app, ctx);
+    EXPECT_EQ(ctx.input.events, (std::vector<Event>{outside, press(Key::A)}));
+}
+
 TEST_F(DialogWindow, APressOnTheWindowReachesNoViewBelow) {
     app.open_dialog("zoom", json::object());
     // A frame with a view under the whole display, drawn before the dialog as the
@@ -215,7 +227,7 @@ TEST_F(DialogWindow, APressOnTheWindowReachesNoViewBelow) {
 
 namespace {
 
-TEST_F(DialogWindow, TabMovesTheTypingThroughTheFieldsAndAClickPlacesTheCaret) {
+TEST_F(DialogWindow, TabMovesTheTypingThroughTheFields) {
     app.open_dialog("goalSeek", json::object());
     settle();
     dialog_frame({event::Text{"C1"}});
@@ -231,15 +243,6 @@ TEST_F(DialogWindow, TabMovesTheTypingThroughTheFieldsAndAClickPlacesTheCaret) {
     EXPECT_EQ(app.dialog->values["set"], "C1");
     EXPECT_EQ(app.dialog->values["to"], "7") << "Shift+Tab goes back and selects the text";
     EXPECT_EQ(app.dialog->values["changing"], "A1");
-
-    const auto field = std::ranges::find_if(app.dialog->items, [](const auto& i) { return i.label == "Set cell:"; });
-    ASSERT_NE(field, app.dialog->items.end());
-    const float x = field->rect.min.x + 1, y = (field->rect.min.y + field->rect.max.y) / 2;
-    pointer(x, y, true);
-    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, true, {}}});
-    pointer(x, y, false);
-    dialog_frame({event::Button{x, y, orlith_ui::gui::PointerButton::Primary, false, {}}, event::Text{"B"}});
-    EXPECT_EQ(app.dialog->values["set"], "BC1") << "typed at the caret the click placed, nothing selected";
 }
 
 }  // namespace

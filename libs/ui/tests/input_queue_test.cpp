@@ -105,8 +105,8 @@ TEST(InputQueue, WhereAFrameEnds) {
         std::vector<std::size_t> frame_sizes;
     };
     const std::vector<Case> cases = {
-        {"characters flow", typed("abc"), {9}},
-        {"a Tab ends its frame", typed("a\tb"), {4, 4}},
+        {"a character's release waits for the next frame", typed("abc"), {2, 3, 3, 1}},
+        {"a Tab ends its frame", typed("a\tb"), {2, 2, 3, 1}},
         {"a press and its release", {key(Key::Enter, true), key(Key::Enter, false)}, {1, 1}},
         {"a key pressed twice", {key(Key::A, true), key(Key::A, false), key(Key::A, true)}, {1, 1, 1}},
         {"a shortcut ends its frame", {ctrl_h, gui::event::Text{"a"}}, {1, 1}},

@@ -1,4 +1,4 @@
-#include <imgui_internal.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <optional>
@@ -112,21 +112,6 @@ void contents(SheetApp& app, gui::Context& ctx, Dialog& dialog, Flags& flags, bo
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
 }
 
-std::vector<gui::Rect> item_rects(const std::vector<Item>& items) {
-    std::vector<gui::Rect> rects;
-    rects.reserve(items.size());
-    for (const Item& item : items) rects.push_back(item.rect);
-    return rects;
-}
-
-// The press was aimed at the last frame's picture: when the layout moved under the
-// pointer since, the control it now lands on lets it go, so its release clicks nothing.
-void void_press_on_moved_layout() {
-    const ImGuiContext& g = *GImGui;
-    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || g.ActiveIdWindow == nullptr) return;
-    if (g.ActiveIdWindow->RootWindow == ImGui::GetCurrentWindow()->RootWindow) ImGui::ClearActiveID();
-}
-
 }  // namespace
 
 void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before) {
@@ -139,6 +124,12 @@ void hand_over_links(SheetApp& app, gui::Context& ctx, std::size_t before) {
 
 void before_frame(SheetApp& app, gui::Context& ctx) {
     if (app.dialog && app.dialog->kind == "pasteSpecial") paste_special_shortcuts(ctx, app.dialog->values);
+    if (!app.dialog || !app.dialog->window) return;
+    const gui::Rect window = *app.dialog->window;
+    std::erase_if(ctx.input.events, [&](const gui::Event& e) {
+        const auto* button = std::get_if<gui::event::Button>(&e);
+        return button != nullptr && gui::contains(window, {button->x, button->y});
+    });
 }
 
 void show(SheetApp& app, gui::Context& ctx) {
@@ -171,7 +162,6 @@ void show(SheetApp& app, gui::Context& ctx) {
                                 .name = ctx.a11y ? std::string(i18n::current().tr(dialog.title)) : std::string(),
                                 .bounds = a11y::bounds(ctx, dialog.window.value_or(gui::Rect{}))},
                                "dialog:" + dialog.kind);
-    const std::vector<gui::Rect> drawn_before = item_rects(dialog.items);
     if (ImGui::Begin(title.c_str(), &flags.open, window_flags)) {
         std::optional<FirstFieldFocus> first;
         if (!dialog.keyboard_given) first.emplace(ctx, dialog.kind);
@@ -183,7 +173,6 @@ void show(SheetApp& app, gui::Context& ctx) {
     const gui::Rect window{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
     // A new window fits itself to its contents over its first frames: draw again until it stands.
     if (dialog.window != window) ctx.request_repaint();
-    if (dialog.window != window || item_rects(dialog.items) != drawn_before) void_press_on_moved_layout();
     dialog.window = window;
     ImGui::End();
     copies.hand_over();

@@ -11,8 +11,9 @@ namespace orlith_ui::dialogs {
 // Every dialog field's focus id starts so, followed by the dialog's kind and "/".
 inline constexpr std::string_view FIELD_FOCUS_PREFIX = "dialog/";
 
-// A text field in a dialog window, in a thin frame. A click places the caret;
-// taking the focus otherwise selects its text. Tab and Shift+Tab give the
+// A text field in a dialog window, in a thin frame. The window keeps pointer
+// presses from the views below, so the field asks for the focus itself.
+// Taking the focus selects its text. Tab and Shift+Tab give the
 // keyboard to the dialog's next or previous field.
 widgets::TextFieldResponse framed_text_field(gui::Surface ui, std::string_view id, std::string& text,
                                              const widgets::TextFieldOptions& options);

@@ -467,7 +467,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
             if (b->pressed && reaches && gui::contains(rect, {b->x, b->y})) {
                 response.pressed = true;
                 taken = true;
-                if (select_on_focus && options.click_selects && !focused) {
+                if (select_on_focus && !focused) {
                     typing.select_all();
                 } else {
                     s.selecting = true;

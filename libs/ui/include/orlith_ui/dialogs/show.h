@@ -11,7 +11,9 @@ struct SheetApp;
 
 namespace orlith_ui::dialogs {
 
-// First in the frame: an open Paste Special dialog's letter keys run here.
+// First in the frame: pointer presses inside last frame's dialog window leave
+// the frame's events, so the views under it never see them (ImGui still does).
+// An open Paste Special dialog's letter keys run here too.
 void before_frame(SheetApp& app, gui::Context& ctx);
 
 // Paste Special's letters C, E, F, T and V: each press with no Control,

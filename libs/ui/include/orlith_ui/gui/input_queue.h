@@ -18,7 +18,7 @@ namespace orlith_ui::gui {
 //   dialog it opens is there before the next character is typed;
 // - a pointer button has been pressed: the press is routed by where the
 //   pointer is when the frame starts, so nothing may move it on in that frame.
-// Typed characters, the character keys' own presses and modifier keys flow freely.
+// Typed characters, the character keys' presses and modifier keys do not end a frame.
 class InputQueue {
 public:
     void push(std::vector<Event> events);

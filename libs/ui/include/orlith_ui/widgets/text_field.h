@@ -32,7 +32,6 @@ struct TextFieldOptions {
     // Taking the focus (a click, a focus request) selects the whole text, so typing replaces
     // it; a caret the owner placed with `place_caret` wins.
     bool select_on_focus = false;
-    bool click_selects = true;  // with `select_on_focus`: false when a click places the caret instead
     std::string_view hint;  // shown while the text is empty
     std::string_view label;  // the field's name for screen readers; the hint when empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
