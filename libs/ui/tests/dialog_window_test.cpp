@@ -94,7 +94,7 @@ TEST_F(DialogWindow, TextBoxesTypeIntoTheValuesAndEnterSubmits) {
     click("Other");
     EXPECT_TRUE(app.dialog->items[1].on) << "the box took the focus";
     dialog_frame({event::Text{"7"}});
-    EXPECT_EQ(app.dialog->values["Text"], "7") << "the click selected what it showed; stored as text once edited";
+    EXPECT_EQ(app.dialog->values["Text"], "1.57") << "the click put the caret past the text; stored as text once edited";
 
     click("Show password");
     EXPECT_TRUE(app.dialog->show_password) << "one flag for both boxes";

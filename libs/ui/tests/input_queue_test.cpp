@@ -112,8 +112,10 @@ TEST(InputQueue, WhereAFrameEnds) {
         {"a shortcut ends its frame", {ctrl_h, gui::event::Text{"a"}}, {1, 1}},
         {"modifier keys flow", {shift, gui::event::Text{"A"}}, {2}},
         {"a pointer press ends its frame", {move, press, move, release}, {2, 2}},
-        {"a release does not", {release, move, gui::event::Text{"a"}}, {3}},
+        {"so does a release", {release, move, gui::event::Text{"a"}}, {1, 2}},
         {"Escape then typing", {key(Key::Escape, true), gui::event::Text{"z"}}, {1, 1}},
+        {"a plain release before a shortcut", {release, ctrl_h}, {1, 1}},
+        {"Shift taken up between keys", {key(Key::A, true, true), key(Key::B, true)}, {1, 1}},
     };
     for (const Case& c : cases) {
         gui::InputQueue queue;

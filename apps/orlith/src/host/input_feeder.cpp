@@ -46,9 +46,9 @@ void apply_modifiers(ImGuiIO& io, const gui::Modifiers& modifiers) {
 
 }  // namespace
 
-bool InputFeeder::feed(ImGuiIO& io, gui::FrameInput& input) {
+bool InputFeeder::feed(ImGuiIO& io, gui::FrameInput& input, bool presses_wait) {
     queue_.push(std::move(input.events));
-    input.events = queue_.next_frame();
+    input.events = queue_.next_frame(presses_wait);
     const bool waiting = !queue_.empty();
     // The keys still queued are not down yet: the frame holds the modifiers of its own last key.
     if (const auto held = queue_.last_modifiers(); waiting && held) input.modifiers = *held;

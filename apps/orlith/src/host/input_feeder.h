@@ -20,8 +20,9 @@ void map_imgui_keys(ImGuiIO& io);
 class InputFeeder {
 public:
     // Queues `input.events`, puts this frame's share in their place and applies
-    // it to ImGui. True when events wait for a later frame.
-    bool feed(ImGuiIO& io, orlith_ui::gui::FrameInput& input);
+    // it to ImGui. With `presses_wait` the share stops before a pointer press.
+    // True when events wait for a later frame.
+    bool feed(ImGuiIO& io, orlith_ui::gui::FrameInput& input, bool presses_wait = false);
 
 private:
     orlith_ui::gui::InputQueue queue_;

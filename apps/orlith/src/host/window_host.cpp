@@ -22,6 +22,7 @@
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
 #include "host/screenshot.h"
+#include "orlith_ui/gui/layout_watch.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 
@@ -30,6 +31,9 @@ namespace {
 
 namespace gui = orlith_ui::gui;
 using Clock = gui::Repaint::Clock;
+
+// A window that keeps moving must not hold presses back for ever.
+constexpr int MAX_HELD_PRESS_FRAMES = 2;
 
 std::string last_glfw_error = "unknown failure";
 
@@ -90,6 +94,9 @@ private:
     bool closed_by_user_ = false;
     bool arrived_ = true;  // the first frame settles the layout
     bool trickling_ = false;
+    gui::LayoutWatch layout_watch_;
+    bool layout_changed_ = false;  // in the last frame drawn
+    int held_presses_ = 0;  // frames in a row that held a press back
     std::optional<float> paced_step_;  // seconds: the step of queued synthetic input
     double last_time_ = 0;
     double input_clock_ = 0;  // seconds: the frame steps added up
@@ -260,7 +267,10 @@ void Host::run_frame() {
     // The input clock runs on the frame steps, which the hook may shorten.
     input.time = input_clock_ += input.time_step;
     ImGuiIO& io = ImGui::GetIO();
-    trickling_ = feeder_.feed(io, input);
+    // A window that showed, moved or grew last frame stands still only from now: a press waits for it.
+    const bool presses_wait = layout_changed_ && held_presses_ < MAX_HELD_PRESS_FRAMES;
+    held_presses_ = presses_wait ? held_presses_ + 1 : 0;
+    trickling_ = feeder_.feed(io, input, presses_wait);
     if (!trickling_) paced_step_.reset();
     // After the hook, so that synthetic keys copy and paste as real ones do, and read when
     // the key's frame comes, so that a paste follows the copy queued before it.
@@ -285,6 +295,7 @@ void Host::run_frame() {
     app->logic(ctx);
     app->ui(ctx);
     ImGui::Render();
+    layout_changed_ = layout_watch_.changed_in_frame();
     ctx.memory.end_frame();
     show_cursor(ctx.cursor);
 

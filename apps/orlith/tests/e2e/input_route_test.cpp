@@ -185,6 +185,38 @@ TEST_F(OrlithInputRouteWindow, TabInADialogMovesTheTypingToTheNextField) {
     EXPECT_EQ(goal["changing"], "A1");
 }
 
+// A click in a dialog's field places the caret where it lands, in the field that
+// has the keyboard and in one that has not.
+TEST_F(OrlithInputRouteWindow, AClickInADialogFieldPlacesTheCaretWhereItLands) {
+    focus_grid();
+    press_key(*agent, "H", {{"ctrl", true}});
+    orlith_e2e::dialog_shown(*agent, "find");
+    type_text(*agent, "abc");
+    press_key(*agent, "Tab");
+    type_text(*agent, "xyz");
+    agent->inspect_until([](const json& seen) { return seen["dialog"].is_object() && seen["dialog"]["values"]["with"] == "xyz"; });
+    const json dialog = agent->ask("ui.inspect")["result"]["dialog"];
+    const auto field_rect = [&](const char* label) {
+        for (const json& item : dialog["items"])
+            if (item["role"] == "text" && item["label"] == label) return item["rect"];
+        return json();
+    };
+    const json what = field_rect("Find what:"), with = field_rect("Replace with:");
+    ASSERT_TRUE(what.is_array() && with.is_array()) << dialog;
+    const auto click_then_type = [&](const json& rect, bool at_end, const char* typed) {
+        const double x = rect[0].get<double>() + (at_end ? rect[2].get<double>() - 2 : 2);
+        ASSERT_EQ(agent->ask("ui.click", {{"x", x}, {"y", rect[1].get<double>() + rect[3].get<double>() / 2}})["ok"], true);
+        type_text(*agent, typed);
+    };
+    click_then_type(what, false, "Q");
+    click_then_type(with, false, "<");
+    const json values = agent->inspect_until([](const json& seen) {
+        return seen["dialog"].is_object() && seen["dialog"]["values"]["with"] == "<xyz";
+    })["dialog"]["values"];
+    EXPECT_EQ(values["what"], "Qabc") << "a click into the field without the keyboard keeps its text";
+    EXPECT_EQ(values["with"], "<xyz");
+}
+
 // 25 rows of four cells typed with real keys, 2 ms apart (many keys a frame) and
 // 20 ms apart: each Tab and Enter commits before the next character is typed.
 TEST_F(OrlithInputRouteWindow, KeysTypedFasterThanFramesLandInTheirCells) {

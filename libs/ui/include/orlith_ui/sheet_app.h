@@ -197,7 +197,7 @@ struct SheetApp {
 
     // Text-box editing: begins on the active sheet's text box with this id (true when it began);
     // the commit writes a changed text back and fails, keeping the edit, when it cannot.
-    bool begin_text_box_edit(std::uint32_t shape);
+    bool begin_text_box_edit(std::uint32_t shape, std::optional<gui::Vec2> caret_point = std::nullopt);
     // Clipboard and printing, used by the routes above.
     Outcome<void> commit_text_box_edit();
     // Copies or cuts ("edit.copy", "edit.cut") into the engine and onto the system

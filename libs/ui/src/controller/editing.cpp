@@ -13,7 +13,7 @@ constexpr const char* NOT_ACTIVE = "The text box's worksheet is no longer active
 
 }  // namespace
 
-bool SheetApp::begin_text_box_edit(std::uint32_t shape) {
+bool SheetApp::begin_text_box_edit(std::uint32_t shape, std::optional<gui::Vec2> caret_point) {
     if (!commit_edit()) return false;
     if (auto committed = commit_text_box_edit(); !committed) {
         message = Message{TEXT_BOX, clean_error(committed.error())};
@@ -37,6 +37,7 @@ bool SheetApp::begin_text_box_edit(std::uint32_t shape) {
     edit.document = doc->uid;
     edit.sheet = static_cast<std::uint32_t>(*index);
     edit.shape = shape;
+    edit.caret_point = caret_point;
     text_box_edit = std::move(edit);
     selected_object = shape;
     grid.gesture = grid::gesture::None{};

@@ -51,14 +51,17 @@ widgets::TextFieldResponse framed_text_field(gui::Surface ui, std::string_view i
     if (takes_first_focus(ctx)) ctx.request_focus(id);
     widgets::TextFieldOptions selecting = options;
     selecting.select_on_focus = true;
+    selecting.click_places_caret = true;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const widgets::TextFieldResponse field = widgets::text_field(ui, id, text, selecting);
     // Enter goes on to the dialog, which may stay open (Find Next, a refused OK): the typing goes on here.
     if (field.ended == gui::Key::Enter) ctx.request_focus(id);
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     if (!ctx.has_focus(id) && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && ImGui::IsWindowHovered() &&
-        gui::contains(field.rect, {mouse.x, mouse.y}))
+        gui::contains(field.rect, {mouse.x, mouse.y})) {
         ctx.request_focus(id);
+        widgets::place_caret_at(ctx, id, {mouse.x, mouse.y});
+    }
     if (id.starts_with(FIELD_FOCUS_PREFIX)) {
         field_order(ctx).drawn.emplace_back(id);
         if (field.ended == gui::Key::Tab) move_focus(ctx, id, field.ended_modifiers.shift);

@@ -13,7 +13,8 @@ inline constexpr std::string_view FIELD_FOCUS_PREFIX = "dialog/";
 
 // A text field in a dialog window, in a thin frame. The window keeps pointer
 // presses from the views below, so the field asks for the focus itself.
-// Taking the focus selects its text. Tab and Shift+Tab give the
+// Taking the focus selects its text, but a click places the caret where it
+// lands. Tab and Shift+Tab give the
 // keyboard to the dialog's next or previous field.
 widgets::TextFieldResponse framed_text_field(gui::Surface ui, std::string_view id, std::string& text,
                                              const widgets::TextFieldOptions& options);

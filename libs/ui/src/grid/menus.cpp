@@ -197,6 +197,18 @@ void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
         app.grid.context_menu.reset();
 }
 
+// Closes the menus this frame's Escape or lost focus dismisses before they are drawn:
+// a menu drawn once more would still lie under the pointer when the next frame routes its press.
+void dismiss_menus(GridState& grid, gui::WidgetMemory& memory, const gui::FrameInput& input) {
+    const bool escape = escape_pressed(input);
+    if (!popup_dismissed(input)) return;
+    if (grid.filter_menu) forget_filter_state(memory, grid.filter_menu->col);
+    grid.filter_menu.reset();
+    grid.list_picker.reset();
+    grid.header_menu.reset();
+    if (escape) grid.context_menu.reset();  // losing the window's focus leaves it open
+}
+
 }  // namespace
 
 OpenMenus open_menus(const GridState& grid) {
@@ -263,6 +275,7 @@ void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenu
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
     const auto index = static_cast<std::uint32_t>(doc->wb->active_sheet);
+    dismiss_menus(app.grid, ctx.memory, ctx.input);
     if (app.grid.filter_menu) filter_menu(app, ctx, geo, index, before);
     if (app.grid.list_picker) list_picker(app, ctx, geo, index, before);
     if (app.grid.header_menu) header_menu(app, ctx, before);

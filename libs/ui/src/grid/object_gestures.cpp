@@ -69,7 +69,7 @@ bool object(SheetApp& app, const gui::Response& r, const PressFacts& f, bool pri
     }
     app.selected_object = hit->id;
     if (primary_click && r.double_clicked) {
-        if (hit->kind == "shape" && is_text_box(f.sheet, hit->id)) app.begin_text_box_edit(hit->id);
+        if (hit->kind == "shape" && is_text_box(f.sheet, hit->id)) app.begin_text_box_edit(hit->id, r.pointer);
         if (hit->kind == "chart") app.open_pane = "formatChart";
     }
     if (r.drag_started)

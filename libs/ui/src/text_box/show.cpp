@@ -33,7 +33,10 @@ gui::Rect editor_rect(const grid::Geo& geo, const orlith_model::features::Anchor
 }
 
 void field(gui::Surface ui, TextBoxEdit& edit, gui::Rect rect, float scale) {
-    if (edit.want_focus) widgets::place_caret(ui.ctx, editor::TEXT_BOX_EDITOR_ID, 0);
+    if (edit.want_focus) {
+        if (edit.caret_point) widgets::place_caret_at(ui.ctx, editor::TEXT_BOX_EDITOR_ID, *edit.caret_point);
+        else widgets::place_caret(ui.ctx, editor::TEXT_BOX_EDITOR_ID, 0);
+    }
     widgets::TextFieldOptions options;
     options.font = gui::FontId{"cell", FONT_SIZE * scale};
     options.width = rect.width();

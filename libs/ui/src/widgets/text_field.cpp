@@ -42,6 +42,7 @@ struct FieldState {
     std::uint32_t caret = 0, anchor = 0;
     bool placed = false;  // a field whose caret was never placed starts at the end
     bool owner_placed = false;  // `place_caret` since the field's last frame
+    std::optional<gui::Vec2> caret_point;  // `place_caret_at` since the field's last frame
     bool selecting = false;  // a primary press that began in the field is held
     bool had_focus = false;
     float scroll = 0;
@@ -409,6 +410,11 @@ void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
     s.redo.clear();
 }
 
+void place_caret_at(gui::Context& ctx, std::string_view id, gui::Vec2 point) {
+    place_caret(ctx, id, 0);
+    ctx.memory.temp<FieldState>(memory_key(id)).caret_point = point;
+}
+
 TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& text, const TextFieldOptions& options) {
     gui::Context& ctx = ui.ctx;
     FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));
@@ -449,6 +455,8 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
                       options.width};
     };
     Layout layout = layout_now(std::move(s.lines));
+    if (const auto point = std::exchange(s.caret_point, std::nullopt))
+        s.caret = s.anchor = chars_to(layout.text, layout.byte_at_point(*point));
     const auto height_of = [&](const Layout& l) {
         const std::size_t rows = options.rows > 0 ? options.rows : options.single_line ? 1 : l.lines.size();
         return std::max(metrics.line_height() * static_cast<float>(rows), options.min_height);
@@ -467,7 +475,7 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
             if (b->pressed && reaches && gui::contains(rect, {b->x, b->y})) {
                 response.pressed = true;
                 taken = true;
-                if (select_on_focus && !focused) {
+                if (select_on_focus && !focused && !options.click_places_caret) {
                     typing.select_all();
                 } else {
                     s.selecting = true;

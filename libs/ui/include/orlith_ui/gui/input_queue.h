@@ -13,17 +13,21 @@ namespace orlith_ui::gui {
 // takes events from the front until:
 // - a key or pointer button would change a second time (the toolkit keeps one
 //   state per key and frame);
+// - a key or button comes with other modifiers than the frame's earlier ones (a
+//   frame has one modifier state, so a click's release before Ctrl+Z stays plain);
 // - a key that acts (Tab, Enter, Escape, the arrows, function keys, a key held
 //   with Ctrl, Alt or Command) has been pressed: the cell it commits or the
 //   dialog it opens is there before the next character is typed;
-// - a pointer button has been pressed: the press is routed by where the
-//   pointer is when the frame starts, so nothing may move it on in that frame.
+// - a pointer button has been pressed or released: a press is routed by where
+//   the pointer is when the frame starts, and a click acts where the pointer is
+//   when the frame ends, so nothing may move it on in that frame.
 // Typed characters, the character keys' presses and modifier keys do not end a frame.
 class InputQueue {
 public:
     void push(std::vector<Event> events);
-    // The events of the next frame; empty when nothing waits.
-    std::vector<Event> next_frame();
+    // The events of the next frame; empty when nothing waits. With `presses_wait`
+    // the frame ends before a pointer press.
+    std::vector<Event> next_frame(bool presses_wait = false);
     bool empty() const noexcept { return queue_.empty(); }
     // The modifiers held with the last key or button handed out, none before the first.
     std::optional<Modifiers> last_modifiers() const noexcept { return last_modifiers_; }

@@ -17,6 +17,7 @@ struct TextBoxEdit {
     std::uint32_t cursor = 0;  // the editor widget's caret, in characters
     std::uint32_t shape = 0;
     bool want_focus = true;  // just begun: the editor takes the keyboard and forgets its old state
+    std::optional<gui::Vec2> caret_point;  // on screen: begun by a click there, the caret starts there
     std::optional<gui::Rect> rect;  // the editor where it was last drawn, on screen
 };
 

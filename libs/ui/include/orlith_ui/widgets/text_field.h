@@ -32,6 +32,8 @@ struct TextFieldOptions {
     // Taking the focus (a click, a focus request) selects the whole text, so typing replaces
     // it; a caret the owner placed with `place_caret` wins.
     bool select_on_focus = false;
+    // With `select_on_focus`: a click still places the caret where it lands.
+    bool click_places_caret = false;
     std::string_view hint;  // shown while the text is empty
     std::string_view label;  // the field's name for screen readers; the hint when empty
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
@@ -65,5 +67,8 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
 // Puts the field's caret at `caret` with nothing selected, from its next drawing on,
 // and forgets the field's undo history.
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret);
+
+// As `place_caret`, at the character nearest `point` where the field is next drawn.
+void place_caret_at(gui::Context& ctx, std::string_view id, gui::Vec2 point);
 
 }  // namespace orlith_ui::widgets
