@@ -98,10 +98,12 @@ std::string value_text(const Value& value) {
     return std::move(text).value();
 }
 
-Stats statistics(const Sheet& sheet, const Column& column, std::uint32_t first, std::uint32_t last) {
+Stats statistics(const Sheet& sheet, const Column& column, std::uint32_t first, std::uint32_t last,
+                 const std::vector<std::uint32_t>& totals) {
     std::vector<double> numbers;
     double sum = 0;
     for (std::uint32_t row = first; row <= last; ++row) {
+        if (is_among(totals, row)) continue;
         const Value value = read(sheet, row, column.col);
         // A NaN would break the ordering the threshold relies on.
         if (!value.is_number() || std::isnan(value.as_number())) continue;
@@ -249,6 +251,7 @@ void apply_filter(Workbook& wb, std::size_t index) {
     if (range.start.row >= last) return;
     const std::uint32_t first = range.start.row + 1;
     const Sheet& sheet = *found;
+    const std::vector<std::uint32_t> totals = totals_rows(sheet, range);
 
     std::vector<Column> columns;
     columns.reserve(filter.criteria.size());
@@ -256,7 +259,7 @@ void apply_filter(Workbook& wb, std::size_t index) {
         Column column{criterion_col(range, offset), &criterion, {}, {}};
         if (std::holds_alternative<FilterCriterion::Top10>(criterion) ||
             std::holds_alternative<FilterCriterion::AboveAverage>(criterion))
-            column.stats = statistics(sheet, column, first, last);
+            column.stats = statistics(sheet, column, first, last, totals);
         columns.push_back(column);
     }
 
@@ -272,6 +275,7 @@ void apply_filter(Workbook& wb, std::size_t index) {
         }
         hide[row - first] = !shown;
     }
+    for (const std::uint32_t row : totals) hide[row - first] = sheet.is_row_hidden(row);
     if (!differs(sheet, first, hide)) return;
     Sheet& target = *wb.sheet_mut(index);
     target.rows = orlith_core::Shared(rows_hidden(*target.rows, first, hide));

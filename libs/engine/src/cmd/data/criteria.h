@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "orlith_core/addr.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
 #include "orlith_model/features/autofilter.h"
+#include "orlith_model/sheet/sheet.h"
 
 namespace orlith_engine::cmd::data {
 
@@ -25,6 +27,24 @@ inline std::optional<std::uint32_t> criterion_col(const orlith_core::addr::Range
 inline bool listed(const orlith_model::features::FilterCriterion::Values& values, std::string_view text) {
     return std::ranges::any_of(values.values,
                                [&](const auto& entry) { return orlith_core::utf8::eq_ignore_ascii_case(entry, text); });
+}
+
+// The total rows of the sheet's tables among a filter's data rows: a total sums
+// the rows above it, so it is neither listed, counted nor hidden as one of them.
+inline std::vector<std::uint32_t> totals_rows(const orlith_model::sheet::Sheet& sheet,
+                                              const orlith_core::addr::RangeRef& range) {
+    std::vector<std::uint32_t> rows;
+    for (const auto& table : sheet.tables) {
+        const std::uint32_t row = table.range.end.row;
+        if (!table.totals_row || row <= range.start.row || row > range.end.row) continue;
+        if (table.range.end.col < range.start.col || table.range.start.col > range.end.col) continue;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+inline bool is_among(const std::vector<std::uint32_t>& rows, std::uint32_t row) {
+    return std::ranges::find(rows, row) != rows.end();
 }
 
 }  // namespace orlith_engine::cmd::data

@@ -76,11 +76,14 @@ std::vector<std::pair<std::string, bool>> filter_values(const orlith_model::work
     const std::uint32_t last =
         static_cast<std::uint32_t>(std::min<std::uint64_t>({filter.range.end.row, orlith_core::addr::MAX_ROW, std::uint64_t{first} + MAX_SCANNED_ROWS}));
 
+    const std::vector<std::uint32_t> totals = totals_rows(*sheet, filter.range);
+
     // One entry a row.
     std::vector<Entry> entries;
     entries.reserve(last - first);
     for (std::uint64_t row = std::uint64_t{first} + 1; row <= last; ++row) {
         const auto r = static_cast<std::uint32_t>(row);
+        if (is_among(totals, r)) continue;
         const Value value = sheet->value(r, col);
         if (value.is_empty()) {
             entries.push_back({key_of(value, std::string(BLANKS)), values == nullptr || values->blanks});
