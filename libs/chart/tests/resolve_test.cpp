@@ -136,6 +136,30 @@ TEST_F(Resolve, CategoriesTakeTheirCellsFormats) {
     EXPECT_EQ(texts.categories, (std::vector<std::string>{"North", "", "South"}));
 }
 
+// A filter's hidden rows drop out of the chart with their categories; hidden columns too.
+TEST_F(Resolve, HiddenRowsAndColumnsAreNotPlotted) {
+    auto& sheet = *book.sheet_mut(0);
+    sheet.rows.make_mut()[1].hidden = true;
+    sheet.cols.make_mut()[4].hidden = true;
+    struct Case {
+        std::string values;
+        std::vector<std::optional<double>> want;
+    };
+    const Case cases[] = {
+        {"Sheet1!D1:D3", opt({1, 3})},
+        {"Sheet1!D1:F3", opt({1, 4, 3, 6})},
+        {"Sheet1!E1:E3", {}},
+        {"Sheet1!D2", {}},
+    };
+    for (const Case& c : cases) {
+        Series s = values(c.values);
+        s.categories = "Sheet1!H1:H3";
+        const ChartData data = run(ChartKind::ColumnClustered, {s});
+        EXPECT_EQ(data.series.at(0).values, c.want) << c.values;
+        EXPECT_EQ(data.categories, (std::vector<std::string>{"1/1/2025", "1/3/2025"})) << c.values;
+    }
+}
+
 TEST_F(Resolve, DefaultCategoriesAndPointColours) {
     const ChartData data = run(ChartKind::Pie, {values("Sheet1!D1:D40"), values("Sheet1!D1:D3")});
     ASSERT_EQ(data.categories.size(), 40u);

@@ -9,6 +9,7 @@
 #include "orlith_chart/resolve.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "shown_cells.h"
 
 namespace orlith_chart::resolve {
 namespace {
@@ -60,13 +61,9 @@ std::optional<std::vector<std::string_view>> split_list(std::string_view inner) 
 // range costs the kept values only and never a full array from the evaluator.
 std::vector<Value> read_cells(const orlith_model::sheet::Sheet& sheet, const RangeRef& range) {
     std::vector<Value> out;
-    const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
-    const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rows * cols, MAX_VALUES)));
-    for (CellRef cell : range.iter()) {
-        if (out.size() >= MAX_VALUES) break;
-        out.push_back(sheet.value(cell.row, cell.col));
-    }
+    const auto cells = shown_cells(sheet, range, MAX_VALUES);
+    out.reserve(cells.size());
+    for (const CellRef cell : cells) out.push_back(sheet.value(cell.row, cell.col));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_numfmt/format_value.h"
 #include "orlith_numfmt/parse_cache.h"
+#include "shown_cells.h"
 
 namespace orlith_chart::resolve {
 
@@ -38,16 +39,16 @@ std::vector<std::string> category_texts(std::span<const Value> values, const std
     std::vector<std::string> out;
     out.reserve(values.size());
     const orlith_model::sheet::Sheet* sheet = source ? source->workbook->sheet(source->sheet) : nullptr;
-    const std::uint64_t n = source ? std::uint64_t(source->range.end.col) - source->range.start.col + 1 : 1;
+    // The cells the values were read from, in the same order.
+    std::vector<orlith_core::addr::CellRef> cells;
+    if (sheet) cells = shown_cells(*sheet, source->range, values.size());
     for (std::size_t j = 0; j < values.size(); ++j) {
         const Value& value = values[j];
-        if (!sheet || !value.is_number()) {
+        if (j >= cells.size() || !value.is_number()) {
             out.push_back(value_text(value));
             continue;
         }
-        const std::uint64_t row = source->range.start.row + j / n;
-        const std::uint64_t col = source->range.start.col + j % n;
-        const std::string_view code = cell_format(*source->workbook, *sheet, row, col);
+        const std::string_view code = cell_format(*source->workbook, *sheet, cells[j].row, cells[j].col);
         if (orlith_core::utf8::eq_ignore_ascii_case(code, "General")) {
             out.push_back(value_text(value));
         } else {
