@@ -194,4 +194,26 @@ TEST_F(ListDialogs, RulesManagerMovesAndDeletesAndListsWithoutJournaling) {
     EXPECT_EQ(labels("label"), std::vector<std::string>{"1. CellIs  applies to A1:A10"});
 }
 
+// Cancel goes back to the dialog that opened New Rule…, and to none when the menu did.
+TEST_F(ListDialogs, NewRuleCancelReturnsOnlyWhereItCameFrom) {
+    ImGui::GetIO().DisplaySize = ImVec2(1200, 1000);  // the whole form, Cancel included
+    open("newFormattingRule");
+    ASSERT_EQ(app.dialog->kind, "newFormattingRule");
+    settle();  // the form builds its rows on its first frame
+    click("Cancel");
+    settle();
+    EXPECT_FALSE(app.dialog) << app.dialog->kind;
+
+    open("manageRules");
+    click("New Rule\u2026");
+    settle();
+    ASSERT_TRUE(app.dialog);
+    ASSERT_EQ(app.dialog->kind, "newFormattingRule");
+    settle();
+    click("Cancel");
+    settle();
+    ASSERT_TRUE(app.dialog);
+    EXPECT_EQ(app.dialog->kind, "manageRules");
+}
+
 }  // namespace

@@ -1,9 +1,6 @@
 #include "orlith_ui/dialogs/cf_rules.h"
 
-#include <memory>
 #include <utility>
-
-#include "orlith_ui/dialogs/list_dialogs.h"
 
 namespace orlith_ui::dialogs::cf_rules {
 
@@ -82,13 +79,11 @@ std::vector<Field> new_rule_fields(std::string_view type, std::string_view op) {
     return fields;
 }
 
-std::optional<Dialog> open_new_rule(SheetApp& app, const json&) {
+std::optional<Dialog> open_new_rule(SheetApp&, const json&) {
     // The first frame rebuilds the rows from the values.
     Dialog dialog = Dialog::form(
         "newFormattingRule", "New Formatting Rule", "home.conditionalFormat", new_rule_fields("cellIs", "greater"),
         {{"operator", "greater"}, {"period", "today"}, {"preset", "lightRedFillDarkRedText"}, {"type", "cellIs"}});
-    if (auto manager = list_dialogs::open_manage_rules(app, json::object()))
-        dialog.parent = std::make_unique<Dialog>(std::move(*manager));
     return dialog;
 }
 

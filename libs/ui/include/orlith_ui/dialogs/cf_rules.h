@@ -19,8 +19,8 @@ std::vector<Field> rule_fields(std::string_view type, std::string_view op);
 // The rule type and, for a cell value, its comparison, then `rule_fields`.
 std::vector<Field> new_rule_fields(std::string_view type, std::string_view op);
 
-// The New Formatting Rule form, bound to "home.conditionalFormat". It opens over
-// the Rules Manager, which comes back with the new rule listed once it closes.
+// The New Formatting Rule form, bound to "home.conditionalFormat". Opened from
+// the Rules Manager, the Manager comes back with the new rule listed once it closes.
 std::optional<Dialog> open_new_rule(SheetApp& app, const nlohmann::json& argument);
 
 }  // namespace orlith_ui::dialogs::cf_rules
