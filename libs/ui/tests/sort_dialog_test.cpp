@@ -252,4 +252,45 @@ TEST_F(SortWindow, AFailedSortIsShownAndTheDialogGoesAllTheSame) {
     EXPECT_EQ(app.message->second, "too many sort levels (64 max)");
 }
 
+TEST_F(SortWindow, TheFirstLevelIsTheFirstColumnSorted) {
+    const struct {
+        const char* what;
+        const char* active;
+        bool table;
+        const char* first;
+    } cases[] = {
+        {"a table", "D4", true, "C"},
+        {"a block of cells", "D4", false, "C"},
+        {"an empty area: the active cell alone", "H9", false, "H"},
+    };
+    for (const auto& c : cases) {
+        app.session.new_workbook();
+        set_cells({{"C3", "Region"}, {"D3", "Sales"}, {"C4", "North"}, {"D4", "5"}, {"C5", "South"}, {"D5", "7"}});
+        if (c.table) {
+            ASSERT_TRUE(app.session.run("insert.table", {{"range", "C3:D5"}, {"header", true}}).ok());
+        }
+        ASSERT_TRUE(app.session.run("selection.set", {{"cell", c.active}}).ok());
+        open();
+        EXPECT_EQ(values()["levels"][0]["column"], c.first) << c.what;
+        app.dialog.reset();
+    }
+}
+
+TEST_F(SortWindow, TheColumnListDropsUnderItsBox) {
+    set_cells({{"A1", "Region"}, {"B1", "Sales"}, {"A2", "North"}, {"B2", "5"}});
+    open();
+    click("Column list");
+    dialog_frame();
+    const auto item = [&](std::string_view label, std::string_view role) {
+        const auto& items = app.dialog->items;
+        return std::ranges::find_if(items, [&](const auto& i) { return i.label == label && i.role == role; });
+    };
+    const auto box = item("Sort by", "text");
+    const auto option = item("Sales", "option");
+    ASSERT_NE(box, app.dialog->items.end());
+    ASSERT_NE(option, app.dialog->items.end()) << "the list is open";
+    EXPECT_NEAR(option->rect.min.x, box->rect.min.x, 12) << "the list starts under the box, not beside it";
+    EXPECT_GE(option->rect.min.y, box->rect.max.y - 1);
+}
+
 }  // namespace

@@ -23,9 +23,12 @@ const json* member(const json& object, const char* key) {
 
 }  // namespace
 
-std::optional<Dialog> open(SheetApp&, const json&) {
+std::optional<Dialog> open(SheetApp& app, const json&) {
+    // The first level names the first column sorted, never one outside a table or block.
+    const Columns columns = sorted_columns(app);
+    const std::string first = columns.headers.empty() ? "A" : orlith_core::addr::col_to_letters(columns.first);
     return Dialog::custom("sort", "Sort",
-                          {{"header", true}, {"levels", json::array({{{"column", "A"}, {"order", "asc"}}})}});
+                          {{"header", true}, {"levels", json::array({{{"column", first}, {"order", "asc"}}})}});
 }
 
 bool header(const json& values) {

@@ -51,10 +51,14 @@ struct ColumnBoxes {
     std::optional<std::string> unmatched;  // a name typed into a box that matches no column
 };
 
-// The list of the range's columns by name beside the box; true when one was picked.
-bool sort_column_list(Dialog& dialog, const sort_levels::Columns& columns, bool header, json& level) {
+// The list of the range's columns by name, opened by the arrow beside the box and
+// dropped under the box itself; true when one was picked.
+bool sort_column_list(Dialog& dialog, const sort_levels::Columns& columns, bool header, json& level, float box_left) {
     bool picked = false;
-    if (ImGui::BeginCombo("##columns", nullptr, ImGuiComboFlags_NoPreview)) {
+    if (ImGui::ArrowButton("##columns", ImGuiDir_Down)) ImGui::OpenPopup("##column_list");
+    note_item(dialog.items, "dropdown", "Column list");
+    ImGui::SetNextWindowPos({box_left, ImGui::GetItemRectMax().y});
+    if (ImGui::BeginPopup("##column_list")) {
         std::vector<std::pair<std::string, std::string>> names;  // (letters, name)
         float width = COLUMN_WIDTH;
         for (std::size_t c = 0; c < columns.headers.size(); ++c) {
@@ -77,9 +81,8 @@ bool sort_column_list(Dialog& dialog, const sort_levels::Columns& columns, bool 
             ImGui::PopID();
             note_item(dialog.items, "option", name, current);
         }
-        ImGui::EndCombo();
+        ImGui::EndPopup();
     }
-    note_item(dialog.items, "dropdown", "Column list");
     return picked;
 }
 
@@ -95,10 +98,11 @@ void column_box(gui::Surface ui, Dialog& dialog, ColumnBoxes& boxes, json& level
     std::string text = drafts.contains(key) ? drafts[key].get<std::string>() : shown;
     const std::string id = "dialog/sort/column/" + key;
     const BoxLook look{.width = COLUMN_WIDTH, .masked = false, .rows = 0, .hint = {}};
+    const float box_left = ImGui::GetCursorScreenPos().x;
     (void)framed_box(ui, id, text, look, dialog.items, "text", label);
     const bool typing = ui.ctx.has_focus(id);
     ImGui::SameLine(0, 0);
-    if (sort_column_list(dialog, boxes.columns, boxes.header, level)) {
+    if (sort_column_list(dialog, boxes.columns, boxes.header, level, box_left)) {
         drafts.erase(key);
         return;
     }
