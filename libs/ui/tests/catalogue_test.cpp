@@ -55,7 +55,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 957u);
+    ASSERT_EQ(rows.size(), 997u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -63,7 +63,7 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     std::array<std::size_t, catalogue::GROUPS> groups{};
     for (const catalogue::Row& row : rows) {
         EXPECT_GE(row.key.size(), 2u) << row.key;
-        EXPECT_LE(row.key.size(), 77u) << row.key;
+        EXPECT_LE(row.key.size(), 106u) << row.key;
         ++groups[row.group - 1];
         const auto count = [&](Counts& counts) {
             ++counts.keys;
@@ -75,16 +75,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{398, 120, 409, 3, 27}));
-    EXPECT_EQ(group1.line_feeds, 63u);
-    EXPECT_EQ(group1.ellipses, 24u);
-    EXPECT_EQ(portuguese.keys, 930u);
-    EXPECT_EQ(portuguese.line_feeds, 70u);
-    EXPECT_EQ(portuguese.ellipses, 38u);
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{438, 120, 409, 3, 27}));
+    EXPECT_EQ(group1.line_feeds, 66u);
+    EXPECT_EQ(group1.ellipses, 26u);
+    EXPECT_EQ(portuguese.keys, 970u);
+    EXPECT_EQ(portuguese.line_feeds, 73u);
+    EXPECT_EQ(portuguese.ellipses, 40u);
     EXPECT_EQ(portuguese.colons, 95u);
-    EXPECT_EQ(czech.keys, 518u);
-    EXPECT_EQ(czech.line_feeds, 70u);
-    EXPECT_EQ(czech.ellipses, 33u);
+    EXPECT_EQ(czech.keys, 558u);
+    EXPECT_EQ(czech.line_feeds, 73u);
+    EXPECT_EQ(czech.ellipses, 35u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -161,39 +161,39 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 428, 63, 25,
-         {"100%", "General", "Horizontal", "Manual", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, false, {}},
-        {Language::French, 398, 63, 24,
+        {Language::Spanish, 468, 66, 27,
+         {"100%", "General", "Horizontal", "Manual", "No", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, false, {}},
+        {Language::French, 438, 66, 26,
          {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
           "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
          {},
          false,
          {}},
-        {Language::German, 398, 63, 24,
+        {Language::German, 438, 66, 26,
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
           "Text", "Zoom"},
          {},
          false,
          {}},
-        {Language::Portuguese, 930, 69, 38,
+        {Language::Portuguese, 970, 72, 40,
          {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 398, 62, 24, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 518, 70, 33, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 398, 63, 24, {"100%", "Filter", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 398, 52, 24, {"100%"},
+        {Language::Russian, 438, 65, 26, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 558, 73, 35, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 438, 66, 26, {"100%", "Filter", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 438, 55, 26, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 398, 58, 24, {"100%"},
+        {Language::Korean, 438, 61, 26, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 398, 6, 24, {"100%"},
+        {Language::Japanese, 438, 6, 26, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},
