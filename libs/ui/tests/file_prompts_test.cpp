@@ -100,16 +100,24 @@ TEST_F(FilePrompts, CancelAndEscapeKeepTheChanges) {
     }
 }
 
+// Save is the prompt's default button: Enter answers as a click on it does.
 TEST_F(FilePrompts, SaveWritesTheDocumentThenClosesIt) {
-    put("A1", "x");
-    const std::string path = dir / "kept.xlsx";
-    doc().path = path;
-    ask_to_close();
-    click("Save");
-    EXPECT_FALSE(app.dialog);
-    EXPECT_TRUE(app.session.docs.empty());
-    EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(commands(), json::parse(R"([["file.save", {}], ["file.close", {"force": true}]])"));
+    for (const bool enter : {false, true}) {
+        if (app.session.docs.empty()) app.session.new_workbook();
+        put("A1", "x");
+        const std::string path = dir / (enter ? "entered.xlsx" : "kept.xlsx");
+        doc().path = path;
+        ask_to_close();
+        if (enter) {
+            dialog_frame({press(Key::Enter)});
+        } else {
+            click("Save");
+        }
+        EXPECT_FALSE(app.dialog) << enter;
+        EXPECT_TRUE(app.session.docs.empty()) << enter;
+        EXPECT_TRUE(fs::exists(path)) << enter;
+        EXPECT_EQ(commands(), json::parse(R"([["file.save", {}], ["file.close", {"force": true}]])")) << enter;
+    }
 }
 
 TEST_F(FilePrompts, SaveThatDoesNotCompleteKeepsTheDocument) {

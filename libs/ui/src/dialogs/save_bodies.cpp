@@ -7,7 +7,9 @@
 #include "item_record.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/dialogs/show.h"
+#include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui::dialogs::files_reports {
 
@@ -40,7 +42,7 @@ void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags
     if (flags.close) save_copy(app, dialog.values);
 }
 
-void save_changes_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
+void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
     const std::string question = save_question(dialog.values);
     ImGui::TextWrapped("%s", question.c_str());
     note_item(dialog.items, "note", question);
@@ -52,7 +54,12 @@ void save_changes_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags
     ImGui::SameLine();
     if (button(dialog, "Cancel")) flags.open = false;
     ImGui::SameLine();
-    if (button(dialog, "Save") && save_and_close(app, dialog)) flags.open = false;
+    // Save is the default answer: drawn as OK is, and Enter chooses it.
+    ImGui::PushStyleColor(ImGuiCol_Button, gui::to_imgui(theme::Tokens::get(ui.ctx).accent));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+    const bool save = button(dialog, "Save");
+    ImGui::PopStyleColor(2);
+    if ((save || enter) && save_and_close(app, dialog)) flags.open = false;
     fit_height();
 }
 
