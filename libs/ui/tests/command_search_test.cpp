@@ -23,7 +23,9 @@ TEST_F(CommandSearchModel, EnabledCommandsByLabelOrIdentifierInTableOrder) {
     const std::vector<CommandInfo> infos = app.session.commands();
     std::vector<std::string> first_enabled;
     for (const auto& info : infos)
-        if (info.enabled && first_enabled.size() < palette::MAX_ROWS) first_enabled.emplace_back(info.id);
+        // A window by its number is left to Switch Windows (OneSwitchWindowsEntry).
+        if (info.enabled && info.id != "window.activate" && first_enabled.size() < palette::MAX_ROWS)
+            first_enabled.emplace_back(info.id);
     EXPECT_EQ(ids(palette::results(infos, "")), first_enabled);
 
     EXPECT_EQ(ids(palette::results(infos, "ZOOM")), ids(palette::results(infos, "zoom")));
@@ -36,6 +38,12 @@ TEST_F(CommandSearchModel, EnabledCommandsByLabelOrIdentifierInTableOrder) {
     EXPECT_EQ(std::ranges::count(undo, "edit.undo"), 0) << "unavailable on a fresh document";
     (void)app.run_command("cell.set", {{"cell", "A1"}, {"input", "1"}});
     EXPECT_EQ(std::ranges::count(ids(palette::results(app.session.commands(), "undo")), "edit.undo"), 1);
+}
+
+// Switching windows is one entry: the one that works without a window's number.
+TEST_F(CommandSearchModel, OneSwitchWindowsEntry) {
+    const auto rows = palette::results(app.session.commands(), "switch window");
+    EXPECT_EQ(ids(rows), std::vector<std::string>{"view.switchWindows"});
 }
 
 TEST_F(CommandSearchModel, RowsCarryTheLabelTheJoinedPathAndTheShortcut) {

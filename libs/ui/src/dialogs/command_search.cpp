@@ -28,6 +28,10 @@ std::string joined_path(std::span<const std::string_view> menu) {
     return path;
 }
 
+// Commands that only work with a parameter the search cannot give, reached another
+// way: a window by its number is chosen from the list of Switch Windows.
+constexpr std::string_view NEEDS_A_CHOICE[] = {"window.activate"};
+
 }  // namespace
 
 std::optional<Dialog> open(SheetApp&, const json&) {
@@ -40,7 +44,7 @@ std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos,
     std::vector<Row> rows;
     for (const auto& info : infos) {
         if (rows.size() == MAX_ROWS) break;
-        if (!info.enabled) continue;
+        if (!info.enabled || std::ranges::find(NEEDS_A_CHOICE, info.id) != std::end(NEEDS_A_CHOICE)) continue;
         if (!wanted.empty() && !holds(info.label, wanted) && !holds(info.id, wanted)) continue;
         rows.push_back(Row{std::string(info.id), std::string(info.label), joined_path(info.menu),
                            info.shortcut ? widgets::shortcut_text(*info.shortcut) : std::string()});
