@@ -323,6 +323,25 @@ TEST_F(Buttons, SplitButtonPartsHoverAndBar) {
     EXPECT_TRUE(result.second.clicked);
 }
 
+// A tip hovered inside a panel without padding, as the ribbon's, still gets its box.
+TEST_F(Buttons, TooltipsHaveTheirOwnBox) {
+    widgets::Response response;
+    const auto draw = [&](gui::Surface ui) {
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
+        response = widgets::icon_button(ui, Icon::Close, tokens.text, "Dismiss", {18, 18});
+        ImGui::PopStyleVar(2);
+    };
+    frame(draw);
+    pointer(response.rect.min.x + 5, response.rect.min.y + 5);
+    frame(draw);
+    ASSERT_TRUE(tooltip_shown());
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    EXPECT_GE(tip->WindowPadding.x, 6);
+    EXPECT_GE(tip->WindowPadding.y, 4);
+    EXPECT_EQ(tip->WindowBorderSize, 1);
+}
+
 TEST_F(Buttons, ToggleShowsItsStateAndHoverOnlyWhenOff) {
     struct Case {
         bool on, hovered;
