@@ -158,6 +158,28 @@ TEST_F(GridMenus, TableColumnsFilterMenuLeavesAnAutoFilterWithoutUndoOrJournal) 
     EXPECT_FALSE(doc().wb->sheet(0)->autofilter);
 }
 
+// The filter the table's drop-down leaves spans the total row; the total is still
+// no value of the list, stays shown and sums the rows the filter keeps.
+TEST_F(GridMenus, ATablesTotalRowIsNoValueAndStaysShown) {
+    for (const auto& [cell, input] : {std::pair{"B2", "Region"}, {"C2", "Sales"}, {"B3", "North"}, {"C3", "5"},
+                                      {"B4", "South"}, {"C4", "7"}, {"B5", "North"}, {"C5", "11"}})
+        ASSERT_TRUE(app.session.run("cell.set", {{"cell", cell}, {"input", input}}));
+    ASSERT_TRUE(app.session.run("insert.table", {{"range", "B2:C5"}, {"header", true}}));
+    ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B3"}}));
+    ASSERT_TRUE(app.session.run("table.totalRow", {{"on", true}}));
+    app.grid.filter_menu = FilterMenuRequest{1, 1, {300, 40}};
+    frame();
+    ASSERT_TRUE(doc().wb->sheet(0)->autofilter);
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(orlith_ui::grid::load_filter_state(ctx.memory, 1, {}).items, (Items{{"North", true}, {"South", true}}));
+
+    ASSERT_TRUE(app.session.run("data.filterBy", {{"column", "B"}, {"values", {"North"}}}));
+    const auto& filtered = *doc().wb->sheet(0);
+    EXPECT_TRUE(filtered.is_row_hidden(3));
+    EXPECT_FALSE(filtered.is_row_hidden(5)) << "the total row";
+    EXPECT_EQ(filtered.value(5, 2), orlith_core::value::Value::number(16));
+}
+
 TEST_F(GridMenus, FilterSearchIsForgottenWhenTheMenuCloses) {
     sheet().autofilter = orlith_model::features::AutoFilter{menu_range("C3:C9"), {}};
     app.grid.filter_menu = FilterMenuRequest{2, 2, {300, 40}};
