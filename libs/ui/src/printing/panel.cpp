@@ -27,7 +27,8 @@ void State::show(const gui::Context& ctx, std::string_view id, const DiscoverySe
 
     ImGui::PushID(id.data(), id.data() + id.size());
     ImGui::BeginDisabled(job.has_value());
-    const float width = std::clamp(ImGui::GetContentRegionAvail().x, 32.0f, 230.0f);
+    // The column's item width, as its other fields have, so their edges line up.
+    const float width = std::max(32.0f, std::min(ImGui::CalcItemWidth(), ImGui::GetContentRegionAvail().x));
 
     ImGui::TextUnformatted(labels.printer.c_str());
     ImGui::SetNextItemWidth(width);
@@ -43,8 +44,8 @@ void State::show(const gui::Context& ctx, std::string_view id, const DiscoverySe
     if (ImGui::Button(labels.refresh.c_str())) refresh(discover);
     ImGui::EndDisabled();
 
+    // Above its field, as every other label here: beside it, the field ran past the column.
     ImGui::TextUnformatted(labels.copies.c_str());
-    ImGui::SameLine();
     ImGui::SetNextItemWidth(width);
     constexpr std::uint32_t MIN_COPIES = 1, MAX_COPIES = 999;
     ImGui::DragScalar("##copies", ImGuiDataType_U32, &copies, 1.0f, &MIN_COPIES, &MAX_COPIES, "%u",
