@@ -107,6 +107,17 @@ TEST_F(FormatCells, WithoutADocumentTheDefaultStyleAndNoSample) {
     EXPECT_EQ(item("Border preview").role, "label");
 }
 
+// A long custom code shows whole in its field, within the page.
+TEST_F(FormatCells, TheCodeFieldHoldsALongCode) {
+    Style units;
+    units.num_fmt = orlith_model::style::NumFmt("#,##0.00 \"units\";[Red]-#,##0.00 \"units\"");
+    open("Number", units);
+    const Item& field = item("Type (custom format code):", "text");
+    const std::string code(units.num_fmt.code());
+    EXPECT_GT(field.rect.max.x - field.rect.min.x, ImGui::CalcTextSize(code.c_str()).x);
+    EXPECT_LE(field.rect.max.x, ImGui::GetIO().DisplaySize.x);
+}
+
 TEST_F(FormatCells, NumberPageShowsTheCategoryAndTheSample) {
     ASSERT_TRUE(app.session.run("cell.set", {{"cell", "A1"}, {"input", "0.5"}}));
     Style percent;

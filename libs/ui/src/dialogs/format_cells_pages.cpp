@@ -33,7 +33,6 @@ using orlith_model::style::BorderStyle;
 using orlith_model::style::RgbTriple;
 
 constexpr ImGuiSliderFlags CLAMPED = ImGuiSliderFlags_AlwaysClamp;
-constexpr float CODE_FIELD_WIDTH = 220;
 constexpr float EDGE_LABEL_WIDTH = 96;
 
 std::string tr(std::string_view english) { return std::string(i18n::current().tr(english)); }
@@ -137,7 +136,8 @@ void code_column(const Page& page, std::string& code) {
     widgets::TextFieldOptions options;
     options.font = gui::FontId{"ui", ImGui::GetFontSize()};
     options.color = theme::Tokens::get(page.ui.ctx).text;
-    options.width = std::min(CODE_FIELD_WIDTH, ImGui::GetContentRegionAvail().x - 6);
+    // The whole row, less its frame: a custom code is often longer than a short field shows.
+    options.width = ImGui::GetContentRegionAvail().x - 6;
     options.single_line = true;
     options.label = i18n::current().tr("Type (custom format code):");
     constexpr std::string_view id = "dialog/formatCells/code";
