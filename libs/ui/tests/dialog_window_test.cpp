@@ -17,6 +17,18 @@ std::uint16_t zoom(const orlith_ui::SheetApp& app) {
     return doc->wb->sheet(*doc->wb->active_sheet_index())->zoom;
 }
 
+// Number boxes under labels of different lengths start at one edge.
+TEST_F(DialogWindow, PageSetupNumberBoxesLineUp) {
+    app.open_dialog("pageSetup", json::object());
+    settle();
+    ASSERT_TRUE(app.dialog);
+    std::vector<float> lefts;
+    for (const auto& item : app.dialog->items)
+        if (item.role == "number") lefts.push_back(item.rect.min.x);
+    ASSERT_EQ(lefts.size(), 6u);
+    for (const float left : lefts) EXPECT_FLOAT_EQ(left, lefts.front());
+}
+
 TEST_F(DialogWindow, ZoomChoosesAPresetAndOkRunsIt) {
     app.open_dialog("zoom", json::object());
     settle();

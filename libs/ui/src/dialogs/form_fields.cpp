@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,10 +71,13 @@ json typed_number(const std::string& text) {
     return number && std::isfinite(*number) ? json(*number) : json(text);
 }
 
-void number_box(gui::Surface ui, Dialog& dialog, const field::Number& number) {
+// `label_width`: the widest number label of the form, so that every box starts at one edge.
+void number_box(gui::Surface ui, Dialog& dialog, const field::Number& number, float label_width) {
     const json& value = value_of(dialog, number.key);
+    const float left = ImGui::GetCursorScreenPos().x;
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
+    ImGui::SetCursorScreenPos({left + label_width + ImGui::GetStyle().ItemSpacing.x, ImGui::GetCursorScreenPos().y});
     const std::string id = "dialog/" + dialog.kind + "/" + std::string(number.key);
     std::string text = number_box_text(ui.ctx, dialog, id, value);
     const BoxLook look{.width = NUMBER_BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
@@ -118,7 +122,7 @@ void choice_radios(Dialog& dialog, const field::Choice& choice, const std::strin
     }
 }
 
-void row(gui::Surface ui, Dialog& dialog, const Field& field) {
+void row(gui::Surface ui, Dialog& dialog, const Field& field, float number_label_width) {
     if (const auto* text = std::get_if<field::Text>(&field)) {
         text_box(ui, dialog, {text->key, text->label, false}, shown_text(value_of(dialog, text->key)));
     } else if (const auto* password = std::get_if<field::Password>(&field)) {
@@ -129,7 +133,7 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field) {
         ImGui::Checkbox("Show password", &dialog.show_password);
         note_item(dialog.items, "check", "Show password", dialog.show_password);
     } else if (const auto* number = std::get_if<field::Number>(&field)) {
-        number_box(ui, dialog, *number);
+        number_box(ui, dialog, *number, number_label_width);
     } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
         const json& value = value_of(dialog, choice->key);
         const std::string current = value.is_string() ? value.get<std::string>() : std::string();
@@ -157,13 +161,19 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field) {
 void form_fields(gui::Surface ui, Dialog& dialog) {
     // A body that replaces the list during the frame shows the new one from the next frame.
     const std::vector<Field> fields = dialog.fields;
+    float number_label_width = 0;
+    for (const Field& field : fields)
+        if (const auto* number = std::get_if<field::Number>(&field))
+            number_label_width =
+                std::max(number_label_width,
+                         ImGui::CalcTextSize(number->label.data(), number->label.data() + number->label.size()).x);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6));
     if (ImGui::BeginTable("form", 1)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushID(static_cast<int>(i));
-            row(ui, dialog, fields[i]);
+            row(ui, dialog, fields[i], number_label_width);
             ImGui::PopID();
         }
         ImGui::EndTable();
