@@ -116,24 +116,27 @@ TEST_F(OrlithRibbonDialogPaths, NameManagerAndPageSetupShowValuesAsASpreadsheetW
     EXPECT_EQ(figure_of(setup, "Top margin (in):"), "0.75");
 }
 
-TEST_F(OrlithRibbonDialogPaths, NewRuleEditsARuleOverTheRulesManagerAndOkAddsIt) {
+// Opened from the menu, New Rule… has no Rules Manager behind it: OK adds the rule and
+// leaves no dialog, Cancel adds none.
+TEST_F(OrlithRibbonDialogPaths, NewRuleFromTheMenuAddsItsRuleAndLeavesNoDialog) {
     cells({{"A1", "3"}, {"A2", "7"}, {"A3", "9"}});
     ASSERT_EQ(agent->ask("selection.set", {{"range", "A1:A3"}})["ok"], true);
-    keys({"F10", "H", "L", "N"});
-    dialog_shown(*agent, "newFormattingRule");
-    const json rule = orlith_e2e::settled_dialog(*agent);
-    ASSERT_EQ(rule["name"], "newFormattingRule");
-    EXPECT_EQ(rule["values"]["type"], "cellIs");
-
-    agent->ask("ui.click", centre_of(rule, "Format cells that are (value):"));
-    agent->ask("ui.text", {{"text", "5"}});
-    dialog_until([](const json& d) { return d["values"].value("value", json()) == "5"; });
-    keys({"Enter"});
-
-    const json manager = dialog_until([](const json& d) {
-        return d["name"] == "manageRules" && !item_of(d, "1. CellIs  applies to A1:A3").is_null();
-    });
-    EXPECT_EQ(manager["name"], "manageRules") << agent->ask("ui.inspect")["result"]["message"];
+    for (const bool ok : {false, true}) {
+        keys({"F10", "H", "L", "N"});
+        dialog_shown(*agent, "newFormattingRule");
+        const json rule = orlith_e2e::settled_dialog(*agent);
+        ASSERT_EQ(rule["name"], "newFormattingRule");
+        EXPECT_EQ(rule["values"]["type"], "cellIs");
+        if (ok) {
+            agent->ask("ui.click", centre_of(rule, "Format cells that are (value):"));
+            agent->ask("ui.text", {{"text", "5"}});
+            dialog_until([](const json& d) { return d["values"].value("value", json()) == "5"; });
+            keys({"Enter"});
+        } else {
+            agent->ask("ui.click", centre_of(rule, "Cancel"));
+        }
+        EXPECT_TRUE(orlith_e2e::dialog_closed(*agent)) << ok << agent->ask("ui.inspect")["result"]["dialog"];
+    }
     const json rules = agent->ask("home.manageRules")["result"]["rules"];
     ASSERT_EQ(rules.size(), 1u) << rules;
     EXPECT_EQ(rules[0]["rule"]["CellIs"]["a"], "5") << rules[0];
