@@ -11,6 +11,7 @@
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
 #include "ribbon/rows.h"
 
@@ -77,7 +78,7 @@ void category_menu(SheetApp& app, std::string_view category) {
         const std::string& canonical = name->get_ref<const std::string&>();
         const bool clicked = text_entry(formula_locale::shown_function_name(canonical, locale, book, sheet));
         if (ImGui::IsItemHovered())
-            ImGui::SetTooltip("%s", formula_locale::description(canonical, locale).value_or("").c_str());
+            widgets::tooltip_box(formula_locale::description(canonical, locale).value_or(""));
         if (clicked) app.run_or_alert("formulas.insertFunction", {{"name", canonical}});
     }
 }

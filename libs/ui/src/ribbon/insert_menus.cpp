@@ -11,6 +11,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
 #include "gui/last_item.h"
 
@@ -123,7 +124,7 @@ void icon_gallery(SheetApp& app, gui::Surface ui) {
         log_control(name, rect);
         if (ImGui::IsItemHovered()) {
             ui.painter.rect(rect, tokens.hover, std::nullopt, 1, {4, 4, 4, 4});
-            ImGui::SetTooltip("%s", name.c_str());
+            widgets::tooltip_box(name);
         }
         icons::paint(ui.painter,
                      {{rect.min.x + TILE_INSET, rect.min.y + TILE_INSET}, {rect.max.x - TILE_INSET, rect.max.y - TILE_INSET}},

@@ -5,6 +5,7 @@
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/preview.h"
 
 namespace orlith_ui::ribbon {
@@ -44,7 +45,7 @@ void swatch(SheetApp& app, gui::Surface ui, const orlith_model::style::Theme& th
     if (ImGui::IsItemHovered()) {
         ui.painter.rect({{rect.min.x - 1.5f, rect.min.y - 1.5f}, {rect.max.x + 1.5f, rect.max.y + 1.5f}},
                         std::nullopt, HOVER, 2, {2, 2, 2, 2});
-        ImGui::SetTooltip("%s", name.c_str());
+        widgets::tooltip_box(name);
     }
     if (!clicked) return;
     app.run_or_alert(command, {{"style", name}});

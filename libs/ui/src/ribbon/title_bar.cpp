@@ -11,6 +11,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
 #include "ribbon/window_list.h"
 
@@ -110,8 +111,7 @@ void autosave_switch(SheetApp& app, gui::Surface ui, float x, float centre_y) {
     const gui::Rect track{{x, centre_y - SWITCH_SIZE.y / 2}, {x + SWITCH_SIZE.x, centre_y + SWITCH_SIZE.y / 2}};
     log_control("AutoSave switch", track);
     if (ImGui::IsItemHovered()) {
-        const std::string tip(i18n::current().tr("AutoSave: save after every change (workbooks saved to a file)"));
-        ImGui::SetTooltip("%s", tip.c_str());
+        widgets::tooltip_box(i18n::current().tr("AutoSave: save after every change (workbooks saved to a file)"));
     }
     if (clicked) app.grid.autosave = !app.grid.autosave;
     const bool on = app.grid.autosave;

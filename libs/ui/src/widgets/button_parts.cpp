@@ -7,10 +7,10 @@
 #include <string>
 
 #include "orlith_ui/a11y/report.h"
-#include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/shortcut_text.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 
 namespace orlith_ui::widgets::detail {
 
@@ -58,19 +58,7 @@ void report(gui::Context& ctx, Response& response, a11y::Role role, std::string_
 void tooltip(gui::Context& ctx, std::string_view english) {
     if (english.empty() || !ImGui::IsItemHovered()) return;
     ctx.shown.tooltip = shortcut_text(translated(english));
-    // A box of its own: begun inside a panel that drops its padding (the ribbon), or
-    // inside a disabled group, the tip would be bare text over the buttons beside it.
-    const theme::Tokens tokens = theme::Tokens::get(ctx);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 5));
-    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_PopupBg, gui::to_imgui(tokens.popup_bg));
-    ImGui::PushStyleColor(ImGuiCol_Border, gui::to_imgui(tokens.text_faint));
-    ImGui::BeginTooltip();
-    ImGui::TextUnformatted(ctx.shown.tooltip.c_str());
-    ImGui::EndTooltip();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
+    tooltip_box(ctx.shown.tooltip);
 }
 
 void paint_background(gui::Surface ui, const Response& response, float radius) {

@@ -13,6 +13,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
+#include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
 #include "ribbon/window_list.h"
 #include "gui/last_item.h"
@@ -191,11 +192,10 @@ void theme_column(SheetApp& app) {
     bool animations = app.state.animations;
     const bool changed = ImGui::Checkbox(std::string(language.tr("Animations")).c_str(), &animations);
     log_control("Animations", gui::last_item_rect());
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip(
-            "%s",
-            std::string(language.tr("Glide the selection outline to the cell you move to instead of jumping there"))
-                .c_str());
+    if (ImGui::IsItemHovered()) {
+        widgets::tooltip_box(
+            language.tr("Glide the selection outline to the cell you move to instead of jumping there"));
+    }
     if (changed && animations != app.state.animations) app.run_or_alert("view.animations", {{"on", animations}});
     ImGui::EndGroup();
 }
