@@ -1,17 +1,16 @@
 #!/usr/bin/python3
-"""Hand-run check of the package writer against two other programs: the writer's
-oracle test keeps its packages in a folder, LibreOffice (headless, --convert-to csv)
-and Gnumeric (ssconvert) turn each first sheet into CSV, and the values are compared
-with the cached values openpyxl reads, numbers numerically. The pivot tables of
-pivots.xlsx go through LibreOffice too: saved again as a package, our reader must find
-the same definitions, and the report sheet as CSV shows the report LibreOffice laid
-out when it refreshed the caches on load. The drawings of drawings.xlsx go through
-LibreOffice both ways: saved again as a package, our reader must find the same chart
-kinds, series references, pictures and shapes in the same stacking order; printed as PDF, the chart titles must
-show in its text. The list validation and margins of features.xlsx go through
-LibreOffice and back: a list of items must stay a list of the same texts.
+"""Hand-run check of the package reader and writer against other programs.
 
-    tools/xlsx_peer_check.py BUILD_DIR
+Each entry of CASES is one function taking a Run (the build folder and a scratch folder)
+and returning a list of faults; a case that needs a program this machine lacks raises
+Skip. Most cases make their input with xlsxwriter or openpyxl, open and save it through
+engine_run, and look at the saved package. The oracle case keeps the writer's oracle
+packages and compares them with what LibreOffice (headless, --convert-to csv) and
+Gnumeric (ssconvert) read: values with openpyxl's cached values, pivots.xlsx's pivot
+definitions after a LibreOffice save, drawings.xlsx's objects and stacking order both
+ways, and features.xlsx's list validation and margins.
+
+    tools/xlsx_peer_check.py [BUILD_DIR] [CASE_NAME...]
 """
 
 import csv
@@ -19,11 +18,14 @@ import json
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 import openpyxl
+import xlsxwriter
 
 
 def as_number(text):
@@ -172,33 +174,217 @@ def features_check(folder):
     return [] if ours == theirs else [f"features.xlsx through libreoffice: {ours!r} read as {theirs!r}"]
 
 
+class Skip(Exception):
+    """The case needs a program this machine does not have."""
+
+
+class Run:
+    def __init__(self, build, folder):
+        self.build, self.folder = build, folder
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def engine(self, requests):
+        """Replies of engine_run to the requests, one dict each; a failed request is a fault."""
+        text = "".join(json.dumps(dict(r, id=k + 1)) + "\n" for k, r in enumerate(requests))
+        done = subprocess.run([os.path.join(self.build, "tools/engine_run/engine_run")], input=text,
+                              check=True, capture_output=True, text=True, cwd=self.folder)
+        replies = [json.loads(line) for line in done.stdout.splitlines()]
+        failed = [r for r in replies if "error" in r]
+        if failed:
+            raise AssertionError(f"engine_run: {failed[0]}")
+        return replies
+
+    def round_trip(self, name, between=()):
+        """Opens the package, runs the requests, saves it as ours_NAME; the saved path."""
+        out = self.path("ours_" + name)
+        self.engine([{"method": "file.open", "params": {"path": self.path(name)}}, *between,
+                     {"method": "file.save", "params": {"path": out}}])
+        return out
+
+
+def need(program):
+    if not shutil.which(program):
+        raise Skip(f"{program} is not installed")
+
+
+def chart_parts(path):
+    with zipfile.ZipFile(path) as z:
+        return [z.read(n).decode("utf-8") for n in sorted(z.namelist()) if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
+
+
+def oracle_case(run):
+    """The writer's oracle packages as LibreOffice and Gnumeric read them."""
+    need("soffice")
+    need("ssconvert")
+    folder = run.folder
+    env = dict(os.environ, ORLITH_KEEP_XLSX=folder)
+    subprocess.run([os.path.join(run.build, "libs/xlsx/orlith_xlsx_tests"), "--gtest_filter=WriterOracle*"],
+                   env=env, check=True, capture_output=True)
+    faults = []
+    books = sorted(f for f in os.listdir(folder) if f.endswith(".xlsx"))
+    for name in books:
+        path = os.path.join(folder, name)
+        sheet = openpyxl.load_workbook(path, data_only=True).worksheets[0]
+        expected = [[decoded(cell.value) for cell in row] for row in sheet.iter_rows()]
+        lo = os.path.join(folder, "lo")
+        subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", lo, path],
+                       check=True, capture_output=True)
+        gn = os.path.join(folder, name + ".gnumeric.csv")
+        subprocess.run(["ssconvert", path, gn], check=True, capture_output=True)
+        for tool, csv_path in (("libreoffice", os.path.join(lo, name[:-5] + ".csv")), ("gnumeric", gn)):
+            with open(csv_path, newline="", encoding="utf-8") as f:
+                faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
+    faults += pivot_check(run.build, folder)
+    faults += drawing_check(run.build, folder)
+    faults += features_check(folder)
+    print(f"{len(books)} oracle packages")
+    return faults
+
+
+def numbers_book(path, rows=(("Item", "Q1", "Q2"), ("a", 1, 4), ("b", 2, 5), ("c", 3, 6))):
+    book = openpyxl.Workbook()
+    for row in rows:
+        book.active.append(row)
+    book.save(path)
+
+
+def new_chart_style_case(run):
+    """A chart we make is saved with a colourful c:style, never the monochrome style 1."""
+    numbers_book(run.path("new_chart.xlsx"))
+    saved = run.round_trip("new_chart.xlsx", [{"method": "insert.chart", "params": {"range": "A1:C4"}}])
+    charts = chart_parts(saved)
+    if not charts:
+        return ["new_chart.xlsx: the saved package has no chart"]
+    styles = [re.search(r'<c:style val="(\d+)"/>', c) for c in charts]
+    faults = [f"new_chart.xlsx: chart saved with c:style {m.group(1) if m else 'none'}, not 2"
+              for m in styles if not m or m.group(1) != "2"]
+    if shutil.which("soffice"):
+        print("new_chart.xlsx: look at LibreOffice's PDF of the saved file for colour:",
+              subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", run.path("lo_new_chart"), saved],
+                             capture_output=True).returncode == 0)
+    return faults
+
+
+def written_style_case(run):
+    """xlsxwriter's chart with its style 1 (monochrome) keeps style 1 through our save."""
+    path = run.path("style1.xlsx")
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    sheet.write_column("A1", [1, 2, 3])
+    chart = book.add_chart({"type": "column"})
+    chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
+    chart.set_style(1)
+    sheet.insert_chart("C2", chart)
+    book.close()
+    saved = run.round_trip("style1.xlsx")
+    found = [re.search(r'<c:style val="(\d+)"/>', c) for c in chart_parts(saved)]
+    return [] if found and all(m and m.group(1) == "1" for m in found) else \
+        [f"style1.xlsx: saved with {[m.group(1) if m else None for m in found]}, not c:style 1"]
+
+
+def plot_area_fill_case(run):
+    """A chart whose plot area is filled keeps its fill through our save."""
+    path = run.path("plot_fill.xlsx")
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    sheet.write_column("A1", [1, 2, 3])
+    chart = book.add_chart({"type": "column"})
+    chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
+    chart.set_plotarea({"fill": {"color": "#C0C0C0"}, "border": {"color": "#FF0000"}})
+    sheet.insert_chart("C2", chart)
+    book.close()
+    saved = run.round_trip("plot_fill.xlsx")
+    faults = []
+    for c in chart_parts(saved):
+        area = re.search(r"<c:plotArea>.*</c:plotArea>", c)
+        shape = re.search(r"</c:valAx><c:spPr>(.*?)</c:spPr></c:plotArea>", area.group(0)) if area else None
+        if not shape or "C0C0C0" not in shape.group(1) or "FF0000" not in shape.group(1):
+            faults.append("plot_fill.xlsx: the plot area's fill or line was lost")
+    return faults or ([] if chart_parts(saved) else ["plot_fill.xlsx: the chart was lost"])
+
+
+def column_width_case(run):
+    """openpyxl's column width 14 and row height 30 come back as written."""
+    path = run.path("widths.xlsx")
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet["A1"] = 1
+    sheet.column_dimensions["B"].width = 14
+    sheet.row_dimensions[2].height = 30
+    book.save(path)
+    saved = openpyxl.load_workbook(run.round_trip("widths.xlsx")).active
+    width, height = saved.column_dimensions["B"].width, saved.row_dimensions[2].height
+    faults = [] if width == 14 else [f"widths.xlsx: column width 14 read back as {width}"]
+    return faults + ([] if height == 30 else [f"widths.xlsx: row height 30 read back as {height}"])
+
+
+BAD_POINTS_CHART = (
+    '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+    '<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" '
+    'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+    '<c:chart><c:plotArea><c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>'
+    '<c:ser><c:idx val="0"/><c:order val="0"/><c:val><c:numRef><c:f></c:f><c:numCache><c:ptCount val="4"/>'
+    '<c:pt idx="0"><c:v>5</c:v></c:pt><c:pt><c:v>9</c:v></c:pt><c:pt idx="2"><c:v>x</c:v></c:pt>'
+    '<c:pt idx="3"><c:v>7</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>'
+    '<c:axId val="1"/><c:axId val="2"/></c:barChart>'
+    '<c:catAx><c:axId val="1"/><c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:crossAx val="1"/></c:valAx>'
+    '</c:plotArea></c:chart></c:chartSpace>')
+
+
+def bad_cache_points_case(run):
+    """A series whose only data is a cache with broken points keeps the good points 5 and 7."""
+    path = run.path("bad_points.xlsx")
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    chart = book.add_chart({"type": "column"})
+    chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
+    sheet.insert_chart("C2", chart)
+    book.close()
+    # Swap xlsxwriter's chart part for one whose cache has a point without idx and one that is text.
+    patched = run.path("bad_points_patched.xlsx")
+    with zipfile.ZipFile(path) as src, zipfile.ZipFile(patched, "w") as dst:
+        for item in src.infolist():
+            data = BAD_POINTS_CHART.encode() if item.filename == "xl/charts/chart1.xml" else src.read(item)
+            dst.writestr(item, data)
+    saved = run.round_trip("bad_points_patched.xlsx")
+    points = [re.findall(r"<c:v>([^<]*)</c:v>", c) for c in chart_parts(saved)]
+    return [] if points == [["5", "7"]] else [f"bad_points.xlsx: the series' points came back as {points}"]
+
+
+CASES = [
+    new_chart_style_case,
+    written_style_case,
+    plot_area_fill_case,
+    column_width_case,
+    bad_cache_points_case,
+    oracle_case,
+]
+
+
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    with tempfile.TemporaryDirectory() as folder:
-        env = dict(os.environ, ORLITH_KEEP_XLSX=folder)
-        subprocess.run([os.path.join(build, "libs/xlsx/orlith_xlsx_tests"), "--gtest_filter=WriterOracle*"],
-                       env=env, check=True, capture_output=True)
-        faults = []
-        books = sorted(f for f in os.listdir(folder) if f.endswith(".xlsx"))
-        for name in books:
-            path = os.path.join(folder, name)
-            sheet = openpyxl.load_workbook(path, data_only=True).worksheets[0]
-            expected = [[decoded(cell.value) for cell in row] for row in sheet.iter_rows()]
-            lo = os.path.join(folder, "lo")
-            subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", lo, path],
-                           check=True, capture_output=True)
-            gn = os.path.join(folder, name + ".gnumeric.csv")
-            subprocess.run(["ssconvert", path, gn], check=True, capture_output=True)
-            for tool, csv_path in (("libreoffice", os.path.join(lo, name[:-5] + ".csv")), ("gnumeric", gn)):
-                with open(csv_path, newline="", encoding="utf-8") as f:
-                    faults += [f"{name} {fault}" for fault in compare(tool, expected, list(csv.reader(f)))]
-        faults += pivot_check(build, folder)
-        faults += drawing_check(build, folder)
-        faults += features_check(folder)
-        for fault in faults:
-            print(fault)
-        print(f"{len(books)} packages, {len(faults)} differences")
-        return 1 if faults else 0
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    chosen = set(sys.argv[2:])
+    faults, skipped = [], 0
+    for case in CASES:
+        if chosen and case.__name__ not in chosen:
+            continue
+        with tempfile.TemporaryDirectory() as folder:
+            try:
+                found = case(Run(build, folder))
+            except Skip as why:
+                print(f"{case.__name__}: skipped, {why}")
+                skipped += 1
+                continue
+            except (AssertionError, subprocess.CalledProcessError, OSError, KeyError, ValueError) as e:
+                found = [f"{case.__name__}: {e}"]
+        print(f"{case.__name__}: {'ok' if not found else 'FAILED'}")
+        faults += found
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} differences, {skipped} cases skipped")
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
