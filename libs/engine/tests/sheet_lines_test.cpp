@@ -158,7 +158,7 @@ TEST(InsertLines, NewLinesTakeTheLineBeforeShownAndUngrouped) {
     const auto& rows = *sheet_at(session).rows;
     for (std::uint32_t row : {4u, 5u}) {
         ASSERT_TRUE(rows.contains(row)) << row;
-        EXPECT_EQ(rows.at(row), (orlith_model::features::LineInfo{30.0f, false, 0, false, style, true}));
+        EXPECT_EQ(rows.at(row), (orlith_model::features::LineInfo{30.0f, false, 0, false, style, true, std::nullopt}));
     }
     EXPECT_TRUE(rows.at(3).hidden);
 

@@ -203,7 +203,7 @@ TEST(SheetWriteHead, FormatPropertiesAndColumns) {
         {"hidden E ends the run", [&](Sheet& s) {
              auto& cols = s.cols.make_mut();
              for (std::uint32_t c = 1; c <= 3; ++c) cols[c] = wide;
-             cols[4] = LineInfo{.size = 100.0f, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
+             cols[4] = LineInfo{.size = 100.0f, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt};
          }, "<sheetFormatPr defaultRowHeight=\"15\"/>",
          "<cols><col min=\"2\" max=\"4\" width=\"14.28125\" customWidth=\"1\"/><col min=\"5\" max=\"5\" "
          "width=\"14.28125\" hidden=\"1\" customWidth=\"1\"/></cols>"},
@@ -216,11 +216,11 @@ TEST(SheetWriteHead, FormatPropertiesAndColumns) {
          "width=\"14.28125\" customWidth=\"1\"/></cols>"},
         {"outline 9, style past the table, beyond the sheet", [](Sheet& s) {
              auto& cols = s.cols.make_mut();
-             cols[0] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = true, .style = 1, .custom = false};
-             cols[20000] = LineInfo{.size = std::nullopt, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
+             cols[0] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = true, .style = 1, .custom = false, .file_size = std::nullopt};
+             cols[20000] = LineInfo{.size = std::nullopt, .hidden = true, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt};
          }, "<sheetFormatPr defaultRowHeight=\"15\" outlineLevelCol=\"9\"/>",
          "<cols><col min=\"1\" max=\"1\" width=\"9.140625\" style=\"0\" outlineLevel=\"7\" collapsed=\"1\"/></cols>"},
-        {"row outline is not capped", [](Sheet& s) { s.rows.make_mut()[4] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = false, .style = std::nullopt, .custom = false}; },
+        {"row outline is not capped", [](Sheet& s) { s.rows.make_mut()[4] = LineInfo{.size = std::nullopt, .hidden = false, .outline = 9, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt}; },
          "<sheetFormatPr defaultRowHeight=\"15\" outlineLevelRow=\"9\"/>", ""},
     };
     for (const auto& c : cases) {
@@ -272,13 +272,13 @@ TEST(SheetWriteRows, RecordsWithoutCells) {
     };
     const std::vector<Case> cases = {
         {"nothing set", LineInfo{}, "<sheetData></sheetData>"},
-        {"custom only", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true}, "<sheetData><row r=\"3\"/></sheetData>"},
-        {"20 px fitted", LineInfo{.size = 20.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false}, "<sheetData><row r=\"3\" ht=\"15\"/></sheetData>"},
-        {"21 px set", LineInfo{.size = 21.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true},
+        {"custom only", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt}, "<sheetData><row r=\"3\"/></sheetData>"},
+        {"20 px fitted", LineInfo{.size = 20.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt}, "<sheetData><row r=\"3\" ht=\"15\"/></sheetData>"},
+        {"21 px set", LineInfo{.size = 21.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt},
          "<sheetData><row r=\"3\" ht=\"15.75\" customHeight=\"1\"/></sheetData>"},
-        {"outline 9, hidden, collapsed", LineInfo{.size = std::nullopt, .hidden = true, .outline = 9, .collapsed = true, .style = std::nullopt, .custom = false},
+        {"outline 9, hidden, collapsed", LineInfo{.size = std::nullopt, .hidden = true, .outline = 9, .collapsed = true, .style = std::nullopt, .custom = false, .file_size = std::nullopt},
          "<sheetData><row r=\"3\" hidden=\"1\" outlineLevel=\"7\" collapsed=\"1\"/></sheetData>"},
-        {"style past the table", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = 5, .custom = false},
+        {"style past the table", LineInfo{.size = std::nullopt, .hidden = false, .outline = 0, .collapsed = false, .style = 5, .custom = false, .file_size = std::nullopt},
          "<sheetData><row r=\"3\" s=\"0\" customFormat=\"1\"/></sheetData>"},
     };
     for (const auto& c : cases) {

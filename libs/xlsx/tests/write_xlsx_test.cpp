@@ -267,8 +267,8 @@ TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 2};
     s.zoom = 150;
     s.default_col_width = 100;
-    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false};
-    s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true};
+    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt};
+    s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     s.print.print_area = *RangeRef::parse("A1:C3");
     s.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};
 
@@ -421,7 +421,7 @@ TEST(WriteXlsx, RoundTripKeepsDynamicArraysAndRows) {
     s.cells.set(0, 0, Cell{Value::number(1), FormulaRef(Formula::make("SEQUENCE(3)")), 0});
     s.spill_ranges.make_mut().set(
         {0, 0}, orlith_core::Shared<Array>(Array::column({Value::number(1), Value::number(2), Value::number(3)})));
-    s.rows.make_mut()[4] = orlith_model::features::LineInfo{.size = 30.0f, .hidden = true, .outline = 2, .collapsed = false, .style = std::nullopt, .custom = true};
+    s.rows.make_mut()[4] = orlith_model::features::LineInfo{.size = 30.0f, .hidden = true, .outline = 2, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     const auto read = read::read_xlsx(saved(book));
     ASSERT_TRUE(read) << read.error().display();
     const Sheet& back = *read->workbook.sheets[0];

@@ -18,8 +18,12 @@ std::optional<ColRecord> col_record(const Pass& pass, const xml::El& col) {
     const float default_width = pass.defaults.col_width;
     LineInfo info;
     if (col.attr("width")) {
-        const float px = width_px(col.attr_f64("width").value_or(0.0));
-        if (col.attr_bool("customWidth") == true || px != default_width) info.size = px;
+        const double width = col.attr_f64("width").value_or(0.0);
+        const float px = width_px(width);
+        if (col.attr_bool("customWidth") == true || px != default_width) {
+            info.size = px;
+            info.file_size = width;
+        }
     }
     info.hidden = col.attr_bool("hidden") == true;
     info.collapsed = col.attr_bool("collapsed") == true;

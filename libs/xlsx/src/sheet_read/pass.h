@@ -19,6 +19,7 @@
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/ctx.h"
+#include "orlith_xlsx/sheet_write/col_width.h"
 #include "orlith_xlsx/xml/el.h"
 #include "array_cover.h"
 
@@ -136,8 +137,7 @@ void read_comments(Pass& pass);
 // A reference list split at white space; unreadable pieces are dropped.
 std::vector<orlith_core::addr::RangeRef> read_sqref(std::string_view text);
 
-// Column width in pixels of a width in characters: trunc(((w × 256 + 18) ÷ 256) × 7),
-// the width capped at 255; 0 for a width that is not above 0.
-float width_px(double width);
+using sheet_write::width_px;
+using sheet_write::height_px;
 
 }  // namespace orlith_xlsx::sheet_read

@@ -63,13 +63,14 @@ std::string_view trimmed(std::string_view text) noexcept {
 void read_row_record(Pass& pass, const xml::El& row, std::uint32_t index) {
     orlith_model::features::LineInfo info;
     if (const auto ht = row.attr_f64("ht")) {
-        const float candidate = *ht <= 0 ? 0.0f : static_cast<float>(std::min(*ht, 409.5) * 4 / 3);
+        const float candidate = height_px(*ht);
         if (row.attr_bool("customHeight").value_or(false)) {
             info.custom = true;
             info.size = candidate;
         } else if (std::fabs(candidate - pass.sheet.default_row_height) > 0.5f) {
             info.size = candidate;
         }
+        if (info.size) info.file_size = *ht;
     }
     info.hidden = row.attr_bool("hidden").value_or(false);
     info.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(row.attr_u32("outlineLevel").value_or(0), 7));

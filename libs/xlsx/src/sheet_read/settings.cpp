@@ -7,11 +7,6 @@
 // sheetPr and sheetFormatPr.
 namespace orlith_xlsx::sheet_read {
 
-float width_px(double width) {
-    if (!(width > 0)) return 0.0f;
-    return static_cast<float>(std::trunc(((std::min(width, 255.0) * 256 + 18) / 256) * 7));
-}
-
 void read_sheet_pr(Pass& pass, const xml::El& el) {
     if (const xml::El* tab = el.child("tabColor")) pass.sheet.tab_color = styles::read_color(*tab, pass.ctx.indexed_colors);
     const xml::El* setup = el.child("pageSetUpPr");

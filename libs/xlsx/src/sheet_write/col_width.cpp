@@ -15,4 +15,23 @@ double file_width(float pixels) noexcept {
     return fw;
 }
 
+float width_px(double width) noexcept {
+    if (!(width > 0)) return 0.0f;
+    return static_cast<float>(std::trunc(((std::min(width, 255.0) * 256 + 18) / 256) * 7));
+}
+
+float height_px(double points) noexcept {
+    return points <= 0 ? 0.0f : static_cast<float>(std::min(points, 409.5) * 4 / 3);
+}
+
+std::optional<double> kept_width(const orlith_model::features::LineInfo& info) noexcept {
+    if (!info.size || !info.file_size || width_px(*info.file_size) != *info.size) return std::nullopt;
+    return info.file_size;
+}
+
+std::optional<double> kept_height(const orlith_model::features::LineInfo& info) noexcept {
+    if (!info.size || !info.file_size || height_px(*info.file_size) != *info.size) return std::nullopt;
+    return info.file_size;
+}
+
 }  // namespace orlith_xlsx::sheet_write

@@ -123,7 +123,7 @@ bool extends(const ColRun& run, std::uint32_t col, const LineInfo& next) noexcep
     const LineInfo& info = *run.info;
     // Sizes compare as stored floats, styles as ids; absent matches only absent.
     return col == run.last + 1 && next.hidden == info.hidden && next.collapsed == info.collapsed &&
-           next.custom == info.custom && next.outline == info.outline && next.size == info.size &&
+           next.custom == info.custom && next.outline == info.outline && next.size == info.size && next.file_size == info.file_size &&
            next.style == info.style;
 }
 
@@ -132,7 +132,8 @@ void write_col(std::string& out, const Sheet& sheet, std::size_t style_count, co
     out += "<col";
     append_attr(out, "min", std::uint64_t(run.first) + 1);
     append_attr(out, "max", std::uint64_t(run.last) + 1);
-    append_attr(out, "width", xml::num(file_width(info.size.value_or(sheet.default_col_width))));
+    const auto kept = kept_width(info);
+    append_attr(out, "width", xml::num(kept ? *kept : file_width(info.size.value_or(sheet.default_col_width))));
     if (info.style) append_attr(out, "style", clamp_style(*info.style, style_count));
     if (info.hidden) out += " hidden=\"1\"";
     if (info.size) out += " customWidth=\"1\"";

@@ -10,6 +10,7 @@
 #include "head.h"
 #include "orlith_xlsx/array_formula/needs_array.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/sheet_write/col_width.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::sheet_write {
@@ -59,7 +60,8 @@ void open_row(std::string& out, std::uint32_t row, const LineInfo* info, std::si
     }
     if (info->size) {
         const double height = std::max(double(*info->size), 0.0);
-        append_attr(out, "ht", xml::num(std::round(height * 0.75 * 100) / 100));
+        const auto kept = kept_height(*info);
+        append_attr(out, "ht", xml::num(kept ? *kept : std::round(height * 0.75 * 100) / 100));
         if (info->custom) out += " customHeight=\"1\"";
     }
     if (info->hidden) out += " hidden=\"1\"";

@@ -22,9 +22,15 @@ struct LineInfo {
     bool collapsed = false;     // the summary line after a collapsed group
     std::optional<style::StyleId> style;
     bool custom = false;  // the size was set, not fitted
+    // The size as a read package wrote it (characters or points), written again while
+    // `size` is still what it reads as; a note for the writer, so records compare without it.
+    std::optional<double> file_size;
 
     // Sizes compare as floats: NaN equals nothing, 0 equals -0.
-    bool operator==(const LineInfo&) const = default;
+    bool operator==(const LineInfo& other) const noexcept {
+        return size == other.size && hidden == other.hidden && outline == other.outline &&
+               collapsed == other.collapsed && style == other.style && custom == other.custom;
+    }
 };
 
 // Line records by zero-based row or column index, in ascending index order,

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "book_fixtures.h"
+#include "orlith_xlsx/write/write_xlsx.h"
+
+// Column widths and row heights from another program are saved as that program wrote
+// them, unless the size was changed since.
+namespace {
+
+using namespace orlith_xlsx::testing;
+
+std::vector<std::uint8_t> sized_book() {
+    return book(R"(<sheets><sheet name="S" r:id="rS"/></sheets>)", {rel("rS", "worksheet", "s.xml")},
+                {{"xl/s.xml", worksheet(R"(<cols><col min="2" max="2" width="14" customWidth="1"/>)"
+                                        R"(<col min="4" max="4" width="8.43" customWidth="1"/></cols>)"
+                                        R"(<sheetData><row r="2" ht="12.345" customHeight="1"/></sheetData>)")}});
+}
+
+std::string sheet_part(const std::vector<std::uint8_t>& bytes) {
+    for (const auto& [name, text] : unpack(bytes)) {
+        if (name == "xl/worksheets/sheet1.xml") return text;
+    }
+    return "";
+}
+
+TEST(LineSizesRoundTrip, ReadSizesAreWrittenAsRead) {
+    auto read = imported(sized_book());
+    const auto bytes = orlith_xlsx::write::write_xlsx(read.workbook, orlith_xlsx::XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    const std::string sheet = sheet_part(*bytes);
+    EXPECT_NE(sheet.find(R"(<col min="2" max="2" width="14" customWidth="1"/>)"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(R"(<col min="4" max="4" width="8.43" customWidth="1"/>)"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(R"(ht="12.345")"), std::string::npos) << sheet;
+}
+
+TEST(LineSizesRoundTrip, ChangedSizesAreWrittenFromThePixels) {
+    auto read = imported(sized_book());
+    auto& sheet = *read.workbook.sheet_mut(0);
+    sheet.cols.make_mut()[1].size = 120.0f;
+    sheet.rows.make_mut()[1].size = 40.0f;
+    const auto bytes = orlith_xlsx::write::write_xlsx(read.workbook, orlith_xlsx::XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    const std::string text = sheet_part(*bytes);
+    EXPECT_EQ(text.find(R"(width="14")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(ht="30")"), std::string::npos) << text;
+    EXPECT_EQ(text.find(R"(ht="12.345")"), std::string::npos) << text;
+}
+
+}  // namespace
