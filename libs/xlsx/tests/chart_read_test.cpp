@@ -200,6 +200,16 @@ TEST(ChartRead, SeriesNamesDataAndLooks) {
         {R"(<cat><strLit><ptCount val="0"/></strLit></cat>)", "-  "},
         {R"(<val><numLit><ptCount val="0"/><pt idx="0"><v>1</v></pt></numLit></val>)", "- - {1}"},
         {R"(<val><numCache/></val>)", "- - "},
+        // A broken point is left out alone; a reference without a formula gives its cache.
+        {R"(<val><numLit><pt idx="0"><v>5</v></pt><pt idx="1"><v>x</v></pt><pt idx="2"><v> 7 </v></pt></numLit></val>)",
+         "- - {5,7}"},
+        {R"(<val><numRef><f></f><numCache><ptCount val="4"/><pt idx="0"><v>5</v></pt><pt><v>9</v></pt>)"
+         R"(<pt idx="data 0"><v>8</v></pt><pt idx="2"><v>x</v></pt><pt idx="3"><v>7</v></pt></numCache></numRef></val>)",
+         "- - {5,7}"},
+        {R"(<cat><strRef><strCache><pt idx="0"><v>a</v></pt><pt><v>b</v></pt><pt idx="2"><v>c</v></pt></strCache>)"
+         R"(</strRef></cat>)",
+         R"(- {"a","c"} )"},
+        {R"(<val><numRef><f>B1:B2</f><numCache><pt idx="0"><v>5</v></pt></numCache></numRef></val>)", "- - B1:B2"},
         {R"(<xVal><strRef><f>A2:A4</f></strRef></xVal><yVal><numRef><f>B2:B4</f></numRef></yVal>)", "- A2:A4 B2:B4"},
         {R"(<xVal><strRef><f>X</f></strRef></xVal><cat><strRef><f>C</f></strRef></cat>)", "- C "},
         {R"(<bubbleSize><numRef><f>C2:C4</f></numRef></bubbleSize>)", "- -  bubbles=C2:C4"},

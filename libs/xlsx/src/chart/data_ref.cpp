@@ -1,5 +1,7 @@
+#include <cmath>
 #include <utility>
 
+#include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/chart/read.h"
@@ -11,17 +13,29 @@ namespace {
 
 constexpr std::string_view REFERENCE_KINDS[] = {"numRef", "strRef", "multiLvlStrRef"};
 
-// The points as an array constant; text points quoted with their quotes doubled.
-std::string literal_text(const xml::El& literal, bool quoted) {
+constexpr std::pair<std::string_view, bool> LITERAL_KINDS[] = {{"numLit", false}, {"strLit", true}};
+constexpr std::pair<std::string_view, bool> CACHE_KINDS[] = {{"numCache", false}, {"strCache", true}};
+
+// A number point that is not a number, or a cached point without a readable index, is
+// left out alone: one broken point must not make the whole list unreadable.
+bool good_point(const xml::El& point, const xml::El* v, bool text, bool cached) {
+    if (!v || (cached && !xml::read_u32(point.attr("idx").value_or("")))) return false;
+    if (text) return true;
+    const auto number = orlith_core::num::read_decimal(orlith_core::utf8::trim(v->text));
+    return number && std::isfinite(*number);
+}
+
+// The good points as an array constant; text points quoted with their quotes doubled.
+std::string literal_text(const xml::El& literal, bool quoted, bool cached) {
     std::string out = "{";
     bool first = true;
     for (const auto& point : literal.kids("pt")) {
         const auto* v = point.child("v");
-        if (!v) continue;
+        if (!good_point(point, v, quoted, cached)) continue;
         if (!first) out += ',';
         first = false;
         if (!quoted) {
-            out += v->text;
+            out += orlith_core::utf8::trim(v->text);
             continue;
         }
         out += '"';
@@ -40,6 +54,23 @@ bool has_file_prefix(std::string_view text) noexcept {
         if (text[i] == '_' && (text[i + 1] | 0x20) == 'x' && (text[i + 2] | 0x20) == 'l') return true;
     }
     return false;
+}
+
+// A literal's or cache's points as data text.
+std::string points_text(const xml::El& literal, bool quoted, bool cached) {
+    // A literal counted empty is how no data is written; "{}" would save back as one point.
+    const auto* count = literal.child("ptCount");
+    if (count && count->attr("val") == "0" && !literal.child("pt")) return std::string();
+    return literal_text(literal, quoted, cached);
+}
+
+// The cached points of a reference without a formula, as a pivot chart of another
+// program may write it: they are all the data there is.
+std::optional<std::string> cached_points(const xml::El& reference) {
+    for (const auto& [kind, quoted] : CACHE_KINDS) {
+        if (const auto* cache = reference.child(kind)) return points_text(*cache, quoted, true);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,19 +98,18 @@ std::string file_ref_text(std::string_view text) {
 
 std::optional<std::string> data_ref(const xml::El* data) {
     if (!data) return std::nullopt;
+    const xml::El* formulaless = nullptr;
     for (const auto kind : REFERENCE_KINDS) {
         const auto* reference = data->child(kind);
-        if (const auto* f = reference ? reference->child("f") : nullptr) return ref_text(f->text);
+        if (!reference) continue;
+        const auto* f = reference->child("f");
+        if (f && !orlith_core::utf8::trim(f->text).empty()) return ref_text(f->text);
+        if (!formulaless) formulaless = reference;
     }
-    for (const auto& [kind, quoted] : {std::pair{"numLit", false}, std::pair{"strLit", true}}) {
-        const auto* literal = data->child(kind);
-        if (!literal) continue;
-        // A literal counted empty is how no data is written; "{}" would save back as one point.
-        const auto* count = literal->child("ptCount");
-        if (count && count->attr("val") == "0" && !literal->child("pt")) return std::string();
-        return literal_text(*literal, quoted);
+    for (const auto& [kind, quoted] : LITERAL_KINDS) {
+        if (const auto* literal = data->child(kind)) return points_text(*literal, quoted, false);
     }
-    return std::nullopt;
+    return formulaless ? cached_points(*formulaless) : std::nullopt;
 }
 
 }  // namespace orlith_xlsx::chart
