@@ -269,6 +269,23 @@ TEST(OpenWithStandardReadersTest, PasswordProtectedPackage) {
     EXPECT_EQ(opened->workbook.sheet(0)->name, "Values");
 }
 
+// A package encrypted with the password the format gives a file only protected against
+// changes opens without asking for it.
+TEST(OpenWithStandardReadersTest, ProtectedOnlyAgainstChangesOpensWithoutAsking) {
+    std::ifstream file(ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/velvet_sweatshop.xlsx", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const auto opened = io::open_bytes_with_password("book.xlsx", bytes, std::nullopt);
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_EQ(opened->workbook.sheets.size(), 2u);
+    EXPECT_EQ(opened->workbook.sheet(0)->name, "Values");
+    ASSERT_FALSE(opened->warnings.empty());
+    EXPECT_EQ(opened->warnings.front(), "This workbook was password-protected. Plenara Zarara saves it without the password.");
+    const auto wrong = io::open_bytes_with_password("book.xlsx", bytes, "secret");
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error(), "The password is incorrect. Check that Caps Lock is off and try again.");
+}
+
 TEST(OpenWithStandardReadersTest, OpenDocumentByContent) {
     std::ifstream file(ORLITH_TESTS_DIR "/../../xlsx/tests/corpus/files/libreoffice_values.ods", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -189,6 +189,7 @@ constexpr std::pair<std::string_view, std::string_view> PROTECTED[] = {
     {"agile_sha1_aes256.xlsx", "secret"},
     {"standard_42.xlsx", "secret"},
     {"standard_32_aes256.xlsx", "secret"},
+    {"velvet_sweatshop.xlsx", "VelvetSweatshop"},
 };
 
 TEST(Decrypt, CorpusFilesGiveTheirPlainTwinWhichOpens) {

@@ -126,6 +126,19 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
     return text.substr(0, pos);
 }
 
+// The password the format gives a file that is only protected against changes.
+constexpr std::string_view DEFAULT_PASSWORD = "VelvetSweatshop";
+
+Result<Opened> open_decrypted(std::string_view path, Bytes plain, const Readers& readers) {
+    const std::uint8_t inner = readers.sniff(plain);
+    if (inner == sniff::ENCRYPTED) {
+        return fail("We can't open " + quoted(path) + ": the encrypted file is damaged (it holds another encrypted file).");
+    }
+    auto opened = fitted(open_classified(path, plain, inner, readers));
+    if (opened) opened->warnings.insert(opened->warnings.begin(), std::string(PROTECTED_WARNING));
+    return opened;
+}
+
 }  // namespace
 
 Result<Opened> open_plain(std::string_view path, Bytes bytes, const Readers& readers) {
@@ -139,17 +152,13 @@ Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes, std:
     if (!password) {
         const auto check = readers.check_encryption(bytes);
         if (!check) return fail(decrypt_message(check.error(), path));
+        // A file only protected against changes opens without asking, as in other programs.
+        if (auto plain = readers.decrypt(bytes, DEFAULT_PASSWORD)) return open_decrypted(path, *plain, readers);
         return fail(quoted(path) + " is password-protected. Enter its password to open it.");
     }
     const auto plain = readers.decrypt(bytes, *password);
     if (!plain) return fail(decrypt_message(plain.error(), path));
-    const std::uint8_t inner = readers.sniff(*plain);
-    if (inner == sniff::ENCRYPTED) {
-        return fail("We can't open " + quoted(path) + ": the encrypted file is damaged (it holds another encrypted file).");
-    }
-    auto opened = fitted(open_classified(path, *plain, inner, readers));
-    if (opened) opened->warnings.insert(opened->warnings.begin(), std::string(PROTECTED_WARNING));
-    return opened;
+    return open_decrypted(path, *plain, readers);
 }
 
 void rename_first_sheet(Workbook& wb, std::string_view path) {

@@ -31,6 +31,8 @@ FILES = [
     ("agile_sha1_aes256.xlsx", "secret", "agile", "SHA1", 256, 100_000),
     ("standard_42.xlsx", "secret", "standard", "SHA1", 128, 4),
     ("standard_32_aes256.xlsx", "secret", "standard", "SHA1", 256, 3),
+    # The password the format uses for a file that is only protected against changes.
+    ("velvet_sweatshop.xlsx", "VelvetSweatshop", "standard", "SHA1", 128, 4),
 ]
 
 PASSWORD_URI = "http://schemas.microsoft.com/office/2006/keyEncryptor/password"
