@@ -150,7 +150,7 @@ TEST(InsertLines, NewLinesTakeTheLineBeforeShownAndUngrouped) {
     orlith_model::style::Style grey;
     grey.fill.fg = orlith_model::style::Color::Rgb(0xC8C8C8);
     const auto style = book.styles.intern(grey);
-    const orlith_model::features::LineInfo tall{30.0f, true, 2, true, style, true};
+    const orlith_model::features::LineInfo tall{30.0f, true, 2, true, style, true, std::nullopt};
     book.sheet_mut(0)->rows.make_mut()[3] = tall;
     Session session = session_with(std::move(book));
 
