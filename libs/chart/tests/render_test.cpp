@@ -65,6 +65,26 @@ TEST(Render, CanvasSizeGuard) {
               (Prim::Rect{Stroke{GRID_COLOR, 1}, 0, 0, 1, 1, 0, Rgba{255, 255, 255, 255}}));
 }
 
+// The plot area's own fill and outline lie behind the plot, after the chart's background.
+TEST(Render, PlotAreaLookIsDrawnBehindThePlot) {
+    ChartData data;
+    data.series = {series("A", {1.0, 2.0})};
+    const Chart chart = chart_of(ChartKind::ColumnClustered);
+    const Rgba grey{0xC0, 0xC0, 0xC0, 255};
+    const Stroke red{Rgba{255, 0, 0, 255}, 1.5f};
+    const std::size_t plain = all<Prim::Rect>(draw(chart, data)).size();
+    data.plot_fill = grey;
+    data.plot_outline = red;
+    const auto prims = draw(chart, data);
+    const auto rects = all<Prim::Rect>(prims);
+    ASSERT_EQ(rects.size(), plain + 1);
+    const Prim::Rect& back = *rects[1];  // rects[0] is the chart's background
+    EXPECT_EQ(back.fill, grey);
+    EXPECT_EQ(back.stroke, red);
+    EXPECT_GT(back.w, 100.0f);
+    EXPECT_GT(back.h, 100.0f);
+}
+
 TEST(Render, TitleComesFromTheChartOrItsOnlySeries) {
     struct Case {
         std::optional<std::string> title;

@@ -197,6 +197,76 @@ TEST_F(Resolve, SeriesAndTrendlineColours) {
     EXPECT_EQ(data.series[0].trendlines[1].model_color, Color::Rgb(0xFF0000));
 }
 
+// A style read from a package is drawn in the colours the format gives it; each row of
+// eight styles repeats the colours of the first.
+TEST_F(Resolve, FormatStyleColours) {
+    const auto tinted = [](std::uint32_t c, double tint) {
+        const auto t = orlith_model::style::apply_tint({std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)},
+                                                       tint);
+        return Rgba{t.r, t.g, t.b, 255};
+    };
+    const auto& colors = book.theme.colors;
+    const Rgba grey = tinted(colors[1], 0.5);
+    const std::uint32_t grey_rgb = std::uint32_t(grey.r) << 16 | std::uint32_t(grey.g) << 8 | grey.b;
+    struct Case {
+        std::optional<std::uint32_t> style;
+        std::vector<Rgba> expected;  // three series
+    };
+    const Case cases[] = {
+        {std::nullopt, {tinted(colors[4], 0), tinted(colors[5], 0), tinted(colors[6], 0)}},
+        {2, {tinted(colors[4], 0), tinted(colors[5], 0), tinted(colors[6], 0)}},
+        {1, {tinted(grey_rgb, -0.5), grey, tinted(grey_rgb, 0.5)}},
+        {3, {tinted(colors[4], -0.5), tinted(colors[4], 0), tinted(colors[4], 0.5)}},
+        {8, {tinted(colors[9], -0.5), tinted(colors[9], 0), tinted(colors[9], 0.5)}},
+        {41, {tinted(grey_rgb, -0.5), grey, tinted(grey_rgb, 0.5)}},
+        {42, {tinted(colors[4], 0), tinted(colors[5], 0), tinted(colors[6], 0)}},
+    };
+    for (const auto& c : cases) {
+        Chart chart;
+        chart.kind = ChartKind::ColumnClustered;
+        chart.series.assign(3, values("Sheet1!D1:D3"));
+        chart.format_style = c.style;
+        const ChartData data = resolve(book, 0, chart);
+        ASSERT_EQ(data.series.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(data.series[k].color, c.expected[k]) << c.style.value_or(0) << " series " << k;
+        EXPECT_EQ(data.point_colors.front(), c.expected.front()) << c.style.value_or(0);
+    }
+}
+
+// The plot area's fill, else the back wall's, and the plot area's outline.
+TEST_F(Resolve, PlotAreaAndWallLooks) {
+    using orlith_model::features::AreaLook;
+    struct Case {
+        const char* what;
+        std::optional<AreaLook> plot_area;
+        std::optional<AreaLook> back_wall;
+        std::optional<Rgba> fill;
+        std::optional<Stroke> outline;
+    };
+    const Rgba grey{0xC0, 0xC0, 0xC0, 255};
+    const Rgba red{0xFF, 0, 0, 255};
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"plot fill", AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, std::nullopt, grey, std::nullopt},
+        {"wall fill", std::nullopt, AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, grey, std::nullopt},
+        {"plot over wall", AreaLook{Color::Rgb(0xFF0000), std::nullopt, std::nullopt},
+         AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, red, std::nullopt},
+        {"outline", AreaLook{std::nullopt, Color::Rgb(0xFF0000), 2.0f}, std::nullopt, std::nullopt, Stroke{red, 2.0f}},
+        {"outline width only", AreaLook{std::nullopt, std::nullopt, 1e9f}, std::nullopt, std::nullopt,
+         Stroke{Rgba{0xD9, 0xD9, 0xD9, 255}, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        Chart chart;
+        chart.series = {values("Sheet1!D1:D3")};
+        chart.plot_area = c.plot_area;
+        chart.back_wall = c.back_wall;
+        const ChartData data = resolve(book, 0, chart);
+        EXPECT_EQ(data.plot_fill, c.fill) << c.what;
+        EXPECT_EQ(data.plot_outline, c.outline) << c.what;
+    }
+}
+
 TEST_F(Resolve, EffectiveKinds) {
     Series bar = values("Sheet1!D1:D3");
     bar.kind = ChartKind::BarClustered;

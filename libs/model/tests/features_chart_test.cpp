@@ -74,6 +74,9 @@ Chart full_chart() {
     chart.source = "Sheet1!A1:D7";
     chart.by_rows = true;
     chart.pivot = "'Q''s'!PivotTable1";
+    chart.format_style = 42;
+    chart.plot_area = orlith_model::features::AreaLook{Color::Rgb(0xC0C0C0), Color::Theme(4, -250), 1.5f};
+    chart.floor = orlith_model::features::AreaLook{std::nullopt, std::nullopt, 0.25f};
     return chart;
 }
 
@@ -104,7 +107,7 @@ TEST(ChartJson, OptionalTextsMayBeMissingButNotByRows) {
     EXPECT_EQ(chart->kind, ChartKind::Line);
 
     auto by_position = json::from_text<Chart>(std::string(R"([1, "Combo", )") + ANCHOR +
-                                              R"(, null, [], {"Top": null}, true, false, 0, null, null, null, true, null])");
+                                              R"(, null, [], {"Top": null}, true, false, 0, null, null, null, true, null, null, null, null, null, null])");
     ASSERT_TRUE(by_position) << by_position.error();
     EXPECT_EQ(by_position->legend, LegendPos::Top);
     EXPECT_TRUE(by_position->by_rows);
@@ -191,8 +194,8 @@ TEST(ChartJson, ReadFailures) {
          "`Area`, `AreaStacked`, `Scatter`, `ScatterLines`, `Bubble`, `Radar`, `Histogram`, `Waterfall`, `Funnel`, "
          "`Treemap`, `Sunburst`, `BoxWhisker`, `Stock`, `Combo`"},
         {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true])",
-         "invalid length 13, expected struct Chart with 14 elements"},
-        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, 1])",
+         "invalid length 13, expected struct Chart with 19 elements"},
+        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, null, null, null, null, null, 1])",
          "trailing characters"},
         {OfChart, chart_text(R"(, "by_rows": true, "id": 2)"), "duplicate field `id`"},
         {OfChart, chart_text(R"(, "by_rows": true, "title": 5)"), "invalid type: integer `5`, expected a string"},

@@ -50,7 +50,8 @@ std::string fields_of(const std::string& root_children) {
     const auto chart = chart::read_chart(element("<chartSpace>" + root_children + "</chartSpace>"), {});
     if (!chart) return "none";
     return std::string(name(chart->legend)) + (chart->data_labels ? " labels" : "") +
-           (chart->gridlines ? " grid" : "") + " style=" + std::to_string(chart->style) + " title=" + opt(chart->title) +
+           (chart->gridlines ? " grid" : "") + " style=" + std::to_string(orlith_model::features::drawn_format_style(*chart)) +
+           (chart->style == 1 ? "" : " gallery=" + std::to_string(chart->style)) + " title=" + opt(chart->title) +
            " x=" + opt(chart->x_title) + " y=" + opt(chart->y_title) + " pivot=" + opt(chart->pivot);
 }
 
@@ -282,6 +283,11 @@ TEST(ChartRead, LabelsGridlinesAxesLegendStyleAndPivot) {
         {R"(<style val="-1"/>)" + PLOT + "</plotArea></chart>", "None" + DEFAULTS},
         {R"(<style val="4294967296"/>)" + PLOT + "</plotArea></chart>", "None" + DEFAULTS},
         {"<style/>" + PLOT + "</plotArea></chart>", "None" + DEFAULTS},
+        // Numbers outside the format's 48 styles are its default; the gallery's style stays ours.
+        {R"(<style val="0"/>)" + PLOT + "</plotArea></chart>", "None" + DEFAULTS},
+        {R"(<style val="49"/>)" + PLOT + "</plotArea></chart>", "None" + DEFAULTS},
+        {R"(<style val="1"/>)" + PLOT + "</plotArea></chart>", "None style=1 title=- x=- y=- pivot=-"},
+        {R"(<style val="48"/>)" + PLOT + "</plotArea></chart>", "None style=48 title=- x=- y=- pivot=-"},
         {R"(<style val=" +42 "/>)" + PLOT + "</plotArea></chart>", "None style=42 title=- x=- y=- pivot=-"},
         {R"(<AlternateContent><Choice><style val="7"/></Choice></AlternateContent>)" + PLOT + "</plotArea></chart>",
          "None" + DEFAULTS},

@@ -372,12 +372,29 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
     auto add = [&](const char* what, Chart c, std::vector<std::string> has, std::vector<std::string> lacks = {}) {
         cases.push_back({what, std::move(c), std::move(has), std::move(lacks)});
     };
+    // The style written is the format's style whose colours we draw, never the gallery's number.
     Chart styled;
-    add("style 0", styled, {}, {"<c:style"});
-    styled.style = 48;
-    add("style 48", styled, {"<c:roundedCorners val=\"0\"/><c:style val=\"48\"/><c:chart>"});
-    styled.style = 49;
-    add("style 49", styled, {}, {"<c:style"});
+    styled.series.assign(2, Series{});
+    add("automatic colours", styled, {"<c:roundedCorners val=\"0\"/><c:style val=\"2\"/><c:chart>"});
+    styled.style = 16;
+    add("gallery style 16", styled, {"<c:style val=\"2\"/>"});
+    styled.format_style = 48;
+    add("read style 48", styled, {"<c:roundedCorners val=\"0\"/><c:style val=\"48\"/><c:chart>"});
+    styled.format_style = 1;
+    add("read style 1", styled, {"<c:style val=\"1\"/>"});
+    Chart coloured;
+    coloured.series.assign(2, Series{});
+    coloured.series[0].color = Color::Rgb(0xFF0000);
+    coloured.series[1].color = Color::Theme(5, 0);
+    add("every colour explicit", coloured, {}, {"<c:style"});
+    coloured.format_style = 3;
+    add("every colour explicit, read style 3", coloured, {"<c:style val=\"3\"/>"});
+    coloured.format_style.reset();
+    coloured.series[1].color = Color::Auto();
+    add("one automatic colour", coloured, {"<c:style val=\"2\"/>"});
+    coloured.series[1].color = Color::Rgb(0x00FF00);
+    coloured.kind = ChartKind::Pie;
+    add("pie points take the style's colours", coloured, {"<c:style val=\"2\"/>"});
     Chart titled;
     titled.title = "";
     add("empty title", titled, {"<c:chart><c:autoTitleDeleted val=\"1\"/>"}, {"<c:title>"});
@@ -486,7 +503,8 @@ Chart sample(ChartKind kind, std::size_t count) {
     c.legend = static_cast<LegendPos>(static_cast<int>(kind) % 5);
     c.data_labels = static_cast<int>(kind) % 2 == 0;
     c.gridlines = static_cast<int>(kind) % 3 != 0;
-    c.style = kind == ChartKind::Pie ? 0 : 10 + static_cast<std::uint32_t>(kind);
+    c.style = 5;
+    if (kind != ChartKind::Pie) c.format_style = 10 + static_cast<std::uint32_t>(kind);
     c.pivot = "PivotTable1";
     for (std::size_t i = 0; i < count; ++i) {
         Series s;
@@ -515,12 +533,14 @@ Chart sample(ChartKind kind, std::size_t count) {
     return c;
 }
 
-// What the part keeps of a chart: style 0 as the default 2, a stock chart without 3 or
+// What the part keeps of a chart: the format's style (2 for a chart made here), never the
+// gallery's, a stock chart without 3 or
 // 4 series as a line chart, missing bubble sizes as the values, no trendlines on pie,
 // doughnut and radar series, no axis titles without axes. Colours, theme shades among
 // them, stay as they are.
 Chart folded(Chart c) {
-    if (c.style == 0 || c.style > 48) c.style = 2;
+    c.style = 1;
+    c.format_style = orlith_model::features::drawn_format_style(c);
     if (c.kind == ChartKind::Stock && c.series.size() != 3 && c.series.size() != 4) c.kind = ChartKind::Line;
     const bool no_trendlines = c.kind == ChartKind::Pie || c.kind == ChartKind::Doughnut || c.kind == ChartKind::Radar;
     if (c.kind == ChartKind::Pie || c.kind == ChartKind::Doughnut) {
@@ -538,7 +558,8 @@ std::vector<std::string> shown(const Chart& c) {
     std::vector<std::string> out = {std::string(name(c.kind)), opt(c.title), opt(c.x_title),
                                     opt(c.y_title), std::string(name(c.legend)),
                                     c.data_labels ? "labels" : "no labels", c.gridlines ? "grid" : "no grid",
-                                    "style " + std::to_string(c.style), opt(c.pivot)};
+                                    "style " + std::to_string(c.style) + " format " + std::to_string(c.format_style.value_or(0)),
+                                    opt(c.pivot)};
     for (const auto& s : c.series) out.push_back(show(s));
     return out;
 }
@@ -588,7 +609,7 @@ TEST(ChartWrite, SecondarySeriesReadBackSecondaryWithoutPrimaryOnes) {
     const auto book = data_book();
     for (const auto& c : cases) {
         Chart combo = chart_of(ChartKind::Combo, c.series);
-        combo.style = 2;  // what a part without a style reads as
+        combo.format_style = 2;  // what the part reads back as
         const auto part = chart::write_chart(book, 0, combo);
         const auto back = chart::read_chart(*xml::parse(part), {});
         ASSERT_TRUE(back) << part;
@@ -639,7 +660,7 @@ TEST(ChartWrite, ComboSeriesKeepTheirKindsThroughRepeatedSaves) {
     const auto book = data_book();
     for (const auto& c : cases) {
         Chart combo = chart_of(ChartKind::Combo, c.series);
-        combo.style = 2;
+        combo.format_style = 2;
         const auto first_part = chart::write_chart(book, 0, combo);
         const auto first = chart::read_chart(*xml::parse(first_part), {});
         ASSERT_TRUE(first) << c.what;

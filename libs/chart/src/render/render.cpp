@@ -136,6 +136,17 @@ Prim background(float W, float H) {
     return r;
 }
 
+Prim plot_back(const ChartData& data, const Layout& box) {
+    Prim::Rect r;
+    r.x = box.left;
+    r.y = box.top;
+    r.w = box.w;
+    r.h = box.h;
+    r.fill = data.plot_fill;
+    r.stroke = data.plot_outline;
+    return r;
+}
+
 }  // namespace
 
 std::vector<Prim> render(const Chart& chart, const ChartData& caller_data, const Measure& measure, float W,
@@ -157,7 +168,10 @@ std::vector<Prim> render(const Chart& chart, const ChartData& caller_data, const
     if (roomy(box) && !data.series.empty()) {
         const Routine routine = routine_of(chart.kind);
         if (routine.axis_titles) draw_axis_titles(ctx, chart, box);
-        if (routine.plot && roomy(box)) routine.plot(ctx, chart, data, {box.left, box.top, box.w, box.h});
+        if (routine.plot && roomy(box)) {
+            if (data.plot_fill || data.plot_outline) ctx.prims.push_back(plot_back(data, box));
+            routine.plot(ctx, chart, data, {box.left, box.top, box.w, box.h});
+        }
     }
     finalize(ctx.prims, W, H);
     return std::move(ctx.prims);

@@ -60,6 +60,8 @@ ChartData sanitize(const ChartData& data) {
     ChartData out;
     out.categories = first(data.categories, MAX_ITEMS);
     out.point_colors = first(data.point_colors, MAX_ITEMS);
+    out.plot_fill = data.plot_fill;
+    out.plot_outline = data.plot_outline;
     out.series.reserve(std::min(data.series.size(), MAX_SERIES));
     for (const SeriesData& s : data.series) {
         if (out.series.size() == MAX_SERIES) break;

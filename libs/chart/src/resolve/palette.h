@@ -13,6 +13,11 @@ namespace orlith_chart::resolve {
 Rgba automatic_color(const orlith_model::style::Theme& theme, std::size_t k);
 
 // A model colour setting under the theme; none for no setting or automatic.
+// The k-th of `count` automatic colours of the file format's chart style (1 to 48): the
+// style's column of eight gives the colours (1 monochrome dark 1, 2 the accents in turn,
+// 3 to 8 one accent), each row of eight repeats them with other effects.
+Rgba style_color(const orlith_model::style::Theme& theme, std::uint32_t format_style, std::size_t k, std::size_t count);
+
 std::optional<Rgba> model_color(const orlith_model::style::Theme& theme,
                                 const std::optional<orlith_model::style::Color>& color);
 

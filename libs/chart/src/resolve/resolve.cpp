@@ -16,6 +16,10 @@ using orlith_model::features::Series;
 
 constexpr std::size_t MAX_NAME_TEXTS = 8;
 constexpr std::size_t MAX_POINT_COLORS = 36;
+// An outline given a width but no colour is drawn in the format's default grey.
+constexpr Rgba GRID_LINE{0xD9, 0xD9, 0xD9, 255};
+constexpr float DEFAULT_LINE = 0.75f;  // points
+constexpr float MAX_LINE = 20.0f;
 
 std::string default_name(std::size_t i) { return "Series" + std::to_string(i + 1); }
 
@@ -114,17 +118,30 @@ std::vector<TrendlineData> trendlines(const Workbook& workbook, const Series& se
     return out;
 }
 
+// A 3-D chart drawn flat shows its back wall's fill where its plot area has none.
+void plot_look(const orlith_model::style::Theme& theme, const orlith_model::features::Chart& chart, ChartData& data) {
+    const auto& area = chart.plot_area;
+    if (area) data.plot_fill = model_color(theme, area->fill);
+    if (!data.plot_fill && chart.back_wall) data.plot_fill = model_color(theme, chart.back_wall->fill);
+    if (!area || !(area->line || area->line_width)) return;
+    const auto color = model_color(theme, area->line).value_or(GRID_LINE);
+    const float width = area->line_width && std::isfinite(*area->line_width) ? std::clamp(*area->line_width, 0.0f, MAX_LINE)
+                                                                              : DEFAULT_LINE;
+    data.plot_outline = Stroke{color, width};
+}
+
 }  // namespace
 
 ChartData resolve(const Workbook& workbook, std::size_t sheet, const orlith_model::features::Chart& chart) {
     ChartData data;
     const std::size_t count = std::min(chart.series.size(), MAX_SERIES);
+    const std::uint32_t style = orlith_model::features::drawn_format_style(chart);
     for (std::size_t i = 0; i < count; ++i) {
         const Series& series = chart.series[i];
         SeriesData s;
         s.values = nums(workbook, sheet, series.values);
         s.name = series_name(workbook, sheet, series, i);
-        s.color = model_color(workbook.theme, series.color).value_or(automatic_color(workbook.theme, i));
+        s.color = model_color(workbook.theme, series.color).value_or(style_color(workbook.theme, style, i, count));
         s.kind = effective_kind(chart.kind, series, i);
         if ((is_scatter_family(chart.kind) || is_scatter_family(s.kind)) && series.categories) {
             s.x_values = x_values(workbook, sheet, *series.categories);
@@ -147,7 +164,8 @@ ChartData resolve(const Workbook& workbook, std::size_t sheet, const orlith_mode
         for (std::size_t k = 0; k < longest; ++k) data.categories.push_back(std::to_string(k + 1));
     }
     const std::size_t colors = std::min(longest, MAX_POINT_COLORS);
-    for (std::size_t k = 0; k < colors; ++k) data.point_colors.push_back(automatic_color(workbook.theme, k));
+    for (std::size_t k = 0; k < colors; ++k) data.point_colors.push_back(style_color(workbook.theme, style, k, colors));
+    plot_look(workbook.theme, chart, data);
     return data;
 }
 

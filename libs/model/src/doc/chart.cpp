@@ -5,6 +5,7 @@
 
 namespace orlith_core::json {
 
+using orlith_model::features::AreaLook;
 using orlith_model::features::Chart;
 using orlith_model::features::Series;
 using orlith_model::features::Trendline;
@@ -61,6 +62,22 @@ void Codec<Series>::read(Source& source, Series& series) {
 }
 
 template <>
+struct Record<AreaLook> {
+    static constexpr std::string_view name = "AreaLook";
+    static constexpr FieldOps fields[] = {
+        field<&AreaLook::fill>("fill", Missing::Absent),
+        field<&AreaLook::line>("line", Missing::Absent),
+        field<&AreaLook::line_width>("line_width", Missing::Absent),
+    };
+};
+
+void Codec<AreaLook>::write(Sink& sink, const AreaLook& look) { write_record(sink, Record<AreaLook>::fields, &look); }
+
+void Codec<AreaLook>::read(Source& source, AreaLook& look) {
+    read_record(source, RecordName{"struct ", {}, Record<AreaLook>::name}, Record<AreaLook>::fields, &look);
+}
+
+template <>
 struct Record<Chart> {
     static constexpr std::string_view name = "Chart";
     static constexpr FieldOps fields[] = {
@@ -78,6 +95,11 @@ struct Record<Chart> {
         field<&Chart::source>("source", Missing::Absent),
         field<&Chart::by_rows>("by_rows"),
         field<&Chart::pivot>("pivot", Missing::Absent),
+        field<&Chart::format_style>("format_style", Missing::Absent),
+        field<&Chart::plot_area>("plot_area", Missing::Absent),
+        field<&Chart::back_wall>("back_wall", Missing::Absent),
+        field<&Chart::side_wall>("side_wall", Missing::Absent),
+        field<&Chart::floor>("floor", Missing::Absent),
     };
 };
 

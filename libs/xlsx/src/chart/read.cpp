@@ -8,6 +8,7 @@
 
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/drawing/dml_color.h"
+#include "area_look.h"
 #include "plot_group.h"
 #include "ref_text.h"
 
@@ -21,7 +22,8 @@ using orlith_model::features::Series;
 using orlith_model::style::Color;
 using orlith_model::style::Theme;
 
-constexpr std::uint32_t DEFAULT_STYLE = 2;
+constexpr std::uint32_t FORMAT_LAST_STYLE = 48;
+constexpr std::uint32_t GALLERY_DEFAULT_STYLE = 1;
 
 struct Group {
     const xml::El* el;
@@ -151,6 +153,15 @@ std::optional<std::string> pivot_name(const xml::El& root) {
     return std::string(text);
 }
 
+// The part's style as the format numbers them; none, drawn as the format's default, for a
+// missing one or one out of range.
+std::optional<std::uint32_t> format_style(const xml::El& root) noexcept {
+    const auto* style = root.child("style");
+    const auto val = style ? style->attr_u32("val") : std::nullopt;
+    if (val && *val >= 1 && *val <= FORMAT_LAST_STYLE) return val;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
@@ -187,9 +198,13 @@ std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     read_axes(*plot_area, groups.front().kind, chart);
     chart.legend = legend_pos(*chart_el);
     if (const auto* title = chart_el->child("title")) chart.title = rich_title(*title);
-    const auto* style = root.child("style");
-    chart.style = (style ? style->attr_u32("val") : std::nullopt).value_or(DEFAULT_STYLE);
+    chart.style = GALLERY_DEFAULT_STYLE;
+    chart.format_style = format_style(root);
     chart.pivot = pivot_name(root);
+    chart.plot_area = read_area_look(plot_area, theme);
+    chart.back_wall = read_area_look(chart_el->child("backWall"), theme);
+    chart.side_wall = read_area_look(chart_el->child("sideWall"), theme);
+    chart.floor = read_area_look(chart_el->child("floor"), theme);
     return chart;
 }
 

@@ -60,11 +60,7 @@ std::optional<LineDash> dash(const xml::El& line) noexcept {
 
 void read_line(const xml::El& line, const orlith_model::style::Theme& theme, Trendline& out) noexcept {
     if (const auto* fill = line.child("solidFill")) out.color = drawing::dml_color(*fill, theme);
-    if (const auto emu = line.attr_f64("w")) {
-        // Checked before narrowing: a double past the float range has no float value.
-        const double points = *emu / EMU_PER_POINT;
-        if (points >= 0 && points <= std::numeric_limits<float>::max()) out.width = static_cast<float>(points);
-    }
+    out.width = line_width(line);
     out.dash = dash(line);
 }
 
@@ -83,6 +79,15 @@ std::optional<Trendline> read_trendline(const xml::El& trendline, const orlith_m
     out.display_r_squared = flag(trendline, "dispRSqr");
     if (const auto* line = trendline.path({"spPr", "ln"})) read_line(*line, theme, out);
     return out;
+}
+
+std::optional<float> line_width(const xml::El& line) noexcept {
+    const auto emu = line.attr_f64("w");
+    if (!emu) return std::nullopt;
+    // Checked before narrowing: a double past the float range has no float value.
+    const double points = *emu / EMU_PER_POINT;
+    if (points < 0 || points > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(points);
 }
 
 }  // namespace orlith_xlsx::chart

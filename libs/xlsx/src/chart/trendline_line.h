@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "orlith_xlsx/xml/el.h"
 
 namespace orlith_xlsx::chart {
 
@@ -10,5 +14,11 @@ inline constexpr std::string_view DASH_NAMES[] = {"solid",        "dot",     "da
                                                   "lgDashDot",    "lgDashDotDot", "sysDash", "sysDot",
                                                   "sysDashDot",   "sysDashDotDot"};
 inline constexpr double EMU_PER_POINT = 12700.0;
+
+// The `w` of an a:ln element in points; none when missing, negative or past a float.
+std::optional<float> line_width(const xml::El& line) noexcept;
+
+// A line width in points as whole EMU, clamped to what the format allows.
+std::string line_width_emu(float points);
 
 }  // namespace orlith_xlsx::chart

@@ -1,8 +1,12 @@
 #include "orlith_xlsx/chart/write.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
+#include "area_look.h"
 #include "write_parts.h"
 
 namespace orlith_xlsx::chart {
@@ -130,6 +134,21 @@ std::string_view legend_letter(LegendPos pos) noexcept {
     }
 }
 
+// Pies and doughnuts colour each point from the style, so their series colour alone leaves
+// points to it.
+bool all_colours_explicit(const Chart& chart) noexcept {
+    if (chart.kind == ChartKind::Pie || chart.kind == ChartKind::Doughnut) return false;
+    return std::all_of(chart.series.begin(), chart.series.end(), [](const auto& series) {
+        return series.color && series.color->kind() != orlith_model::style::Color::Kind::Auto;
+    });
+}
+
+// The format's style whose colours we draw: peers read our gallery's numbers as other styles.
+std::optional<std::uint32_t> written_style(const Chart& chart) noexcept {
+    if (!chart.format_style && all_colours_explicit(chart)) return std::nullopt;
+    return orlith_model::features::drawn_format_style(chart);
+}
+
 }  // namespace
 
 std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_t sheet, const Chart& chart) {
@@ -141,7 +160,7 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
     out += "\" xmlns:r=\"";
     out += write::uri::RELATIONSHIPS;
     out += "\"><c:roundedCorners val=\"0\"/>";
-    if (chart.style >= 1 && chart.style <= 48) out += "<c:style val=\"" + std::to_string(chart.style) + "\"/>";
+    if (const auto style = written_style(chart)) out += "<c:style val=\"" + std::to_string(*style) + "\"/>";
     const std::string_view pivot = chart.pivot ? orlith_core::utf8::trim(*chart.pivot) : std::string_view();
     if (!pivot.empty()) out += "<c:pivotSource><c:name>" + xml::esc(pivot) + "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
     out += "<c:chart>";
@@ -151,10 +170,14 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
     } else {
         out += "<c:autoTitleDeleted val=\"1\"/>";
     }
+    const auto& theme = book.theme;
+    out += wall_xml("floor", chart.floor, theme) + wall_xml("sideWall", chart.side_wall, theme) +
+           wall_xml("backWall", chart.back_wall, theme);
     out += "<c:plotArea><c:layout/>";
     const auto groups = plan(chart);
     for (const auto& g : groups) out += group_xml(g.group, g.series, chart.data_labels, g.axis, g.second_axis, book, sheet);
     for (const auto& axis : axes(chart, groups)) out += axis_xml(axis);
+    out += area_look_xml(chart.plot_area, theme);
     out += "</c:plotArea>";
     if (chart.legend != LegendPos::None)
         out += "<c:legend><c:legendPos val=\"" + std::string(legend_letter(chart.legend)) +

@@ -14,16 +14,11 @@ using orlith_model::features::TrendlineKind;
 
 constexpr double MAX_LINE_EMU = 20'116'800;
 
-std::string emu(float points) {
-    const double rounded = std::round(static_cast<double>(points) * EMU_PER_POINT);
-    return std::to_string(static_cast<std::int64_t>(std::clamp(rounded, 0.0, MAX_LINE_EMU)));
-}
-
 std::string line_xml(const Trendline& trendline, const orlith_model::style::Theme& theme) {
     const auto color = color_xml(trendline.color, theme);
     if (!color && !trendline.width && !trendline.dash) return {};
     std::string out = "<c:spPr><a:ln";
-    if (trendline.width && std::isfinite(*trendline.width)) out += " w=\"" + emu(*trendline.width) + "\"";
+    if (trendline.width && std::isfinite(*trendline.width)) out += " w=\"" + line_width_emu(*trendline.width) + "\"";
     out += " cap=\"rnd\">";
     if (color) out += "<a:solidFill>" + *color + "</a:solidFill>";
     if (trendline.dash) {
@@ -77,6 +72,11 @@ std::string trendline_xml(const Trendline& trendline, const orlith_model::workbo
     if (trendline.display_r_squared || trendline.display_equation)
         out += "<c:trendlineLbl><c:numFmt formatCode=\"General\" sourceLinked=\"0\"/></c:trendlineLbl>";
     return out + "</c:trendline>";
+}
+
+std::string line_width_emu(float points) {
+    const double rounded = std::round(static_cast<double>(points) * EMU_PER_POINT);
+    return std::to_string(static_cast<std::int64_t>(std::clamp(rounded, 0.0, MAX_LINE_EMU)));
 }
 
 }  // namespace orlith_xlsx::chart

@@ -61,7 +61,10 @@ void apply_settings(Chart& chart, const json& params, std::optional<CellRef> at)
     if (const auto legend = str_param(params, "legend")) chart.legend = legend_of(*legend);
     if (const auto labels = bool_param(params, "dataLabels")) chart.data_labels = *labels;
     if (const auto gridlines = bool_param(params, "gridlines")) chart.gridlines = *gridlines;
-    if (const auto style = u32_param(params, "style")) chart.style = std::clamp<std::uint32_t>(*style, 1, MAX_STYLE);
+    if (const auto style = u32_param(params, "style")) {
+        chart.style = std::clamp<std::uint32_t>(*style, 1, MAX_STYLE);
+        chart.format_style.reset();  // the gallery's styles are drawn in our own colours
+    }
     if (at) chart.anchor.cell = *at;
     if (const auto width = f64_param(params, "width")) chart.anchor.set_width(saturating_float(bounded_size(*width)));
     if (const auto height = f64_param(params, "height"))

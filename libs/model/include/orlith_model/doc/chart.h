@@ -64,6 +64,12 @@ struct Codec<orlith_model::features::Series> {
 };
 
 template <>
+struct Codec<orlith_model::features::AreaLook> {
+    static void write(Sink& sink, const orlith_model::features::AreaLook& look);
+    static void read(Source& source, orlith_model::features::AreaLook& look);
+};
+
+template <>
 struct Codec<orlith_model::features::Chart> {
     static void write(Sink& sink, const orlith_model::features::Chart& chart);
     static void read(Source& source, orlith_model::features::Chart& chart);
