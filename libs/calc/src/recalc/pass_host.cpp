@@ -1,5 +1,6 @@
 #include "orlith_calc/recalc/pass_host.h"
 
+#include <memory>
 #include <pthread.h>
 
 #include "orlith_calc/eval/evaluator.h"
@@ -180,52 +181,6 @@ std::optional<RangeRef> PassHost::used_range(std::uint32_t sheet) {
     return used;
 }
 
-std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& range) {
-    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
-    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
-    std::vector<Value> out(rows * cols);
-    const auto* s = book_.sheet(sheet);
-    if (!s) return out;
-    const auto at = [&](std::uint32_t row, std::uint32_t col) -> Value& {
-        return out[std::size_t{row - range.start.row} * cols + (col - range.start.col)];
-    };
-
-    std::vector<CellRef> formula_cells;
-    for (const auto entry : s->cells.iter_range(range)) {
-        if (entry.cell.formula) formula_cells.push_back(entry.pos);
-        else at(entry.pos.row, entry.pos.col) = entry.cell.value;
-    }
-    for (const auto& [anchor, spilled] : *s->spill_ranges) {
-        const auto both = intersection(spilled, range);
-        if (!both) continue;
-        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
-            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
-                Value& slot = at(r, c);
-                if (!slot.is_empty()) continue;
-                if (const Value* v = s->spill_ranges->value_at(r, c)) slot = *v;
-            }
-        }
-    }
-    for (const CellRef pos : formula_cells) at(pos.row, pos.col) = cell_value(sheet, pos.row, pos.col);
-
-    spills.for_each_on_sheet(sheet, [&](CellRef anchor, const Value& array_value) {
-        const auto& array = array_value.as_array();
-        // Recorded spills lie inside the sheet.
-        const auto target = spill_target(anchor, array);
-        const auto both = target ? intersection(*target, range) : std::nullopt;
-        if (!both) return;
-        if (iterating && touched_cycle.contains(CellKey{sheet, anchor})) touched = true;
-        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
-            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
-                if (r == anchor.row && c == anchor.col) continue;
-                const Value* element = array.at(r - anchor.row, c - anchor.col);
-                at(r, c) = element ? *element : Value();
-            }
-        }
-    });
-    return out;
-}
-
 namespace {
 
 // The stored cells of a range, row-major. A range of one row, as in a SUM across
@@ -256,6 +211,61 @@ private:
 };
 
 }  // namespace
+
+std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& range) {
+    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
+    const std::size_t cells = rows * cols;
+    const auto* s = book_.sheet(sheet);
+    if (!s) return std::vector<Value>(cells);
+    const auto place = [&](std::uint32_t row, std::uint32_t col) {
+        return std::size_t{row - range.start.row} * cols + (col - range.start.col);
+    };
+
+    std::vector<Value> out(cells);
+    std::vector<CellRef> formula_cells;
+    StoredCells(s->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        if (cell.formula) {
+            formula_cells.push_back({row, col});
+        } else {
+            // The slot is still empty, which owns nothing: the copy is made over it,
+            // without an assignment's temporary and swap.
+            std::construct_at(&out[place(row, col)], cell.value);
+        }
+        return true;
+    });
+    const auto at = [&](std::uint32_t row, std::uint32_t col) -> Value& { return out[place(row, col)]; };
+
+    for (const auto& [anchor, spilled] : *s->spill_ranges) {
+        const auto both = intersection(spilled, range);
+        if (!both) continue;
+        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
+            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
+                Value& slot = at(r, c);
+                if (!slot.is_empty()) continue;
+                if (const Value* v = s->spill_ranges->value_at(r, c)) slot = *v;
+            }
+        }
+    }
+    for (const CellRef pos : formula_cells) at(pos.row, pos.col) = cell_value(sheet, pos.row, pos.col);
+
+    spills.for_each_on_sheet(sheet, [&](CellRef anchor, const Value& array_value) {
+        const auto& array = array_value.as_array();
+        // Recorded spills lie inside the sheet.
+        const auto target = spill_target(anchor, array);
+        const auto both = target ? intersection(*target, range) : std::nullopt;
+        if (!both) return;
+        if (iterating && touched_cycle.contains(CellKey{sheet, anchor})) touched = true;
+        for (std::uint32_t r = both->start.row; r <= both->end.row; ++r) {
+            for (std::uint32_t c = both->start.col; c <= both->end.col; ++c) {
+                if (r == anchor.row && c == anchor.col) continue;
+                const Value* element = array.at(r - anchor.row, c - anchor.col);
+                at(r, c) = element ? *element : Value();
+            }
+        }
+    });
+    return out;
+}
 
 bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
     const auto* s = book_.sheet(sheet);
