@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "orlith_functions/util.h"
@@ -25,6 +26,25 @@ struct Factor {
     bool array;
 };
 
+// The product of the factors' elements at k. A zero product still meets the later
+// arguments: their errors and scalar texts count.
+ErrorOr<double> product_at(std::span<const Factor> factors, std::size_t k) {
+    double product = 1;
+    for (const Factor& f : factors) {
+        if (k < f.size) {
+            const Value& e = f.data[k];
+            if (e.is_number()) {
+                product *= e.as_number();
+                continue;
+            }
+            if (e.is_error()) return e.as_error();
+            if (e.is_text() && !f.array) return CellError::Value;
+        }
+        product = 0;  // text in an array, a boolean, a blank, or past a malformed array's data
+    }
+    return product;
+}
+
 ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     if (args.empty()) return CellError::Value;
     // Reserved up front: factors point into the arrays that scalar arguments own.
@@ -42,22 +62,20 @@ ErrorOr<double> sum_of_products(std::span<const Arg> args) {
 
     double sum = 0;
     const std::size_t count = visited(cell_count(*arrays.front()), longest);
+    // Two full arrays of numbers, the usual case, take a loop without the general checks.
+    const bool pair = factors.size() == 2 && factors[0].size >= count && factors[1].size >= count;
     for (std::size_t k = 0; k < count; ++k) {
-        double product = 1;
-        // A zero product still meets the later arguments: their errors and scalar texts count.
-        for (const Factor& f : factors) {
-            if (k < f.size) {
-                const Value& e = f.data[k];
-                if (e.is_number()) {
-                    product *= e.as_number();
-                    continue;
-                }
-                if (e.is_error()) return e.as_error();
-                if (e.is_text() && !f.array) return CellError::Value;
+        if (pair) {
+            const Value& a = factors[0].data[k];
+            const Value& b = factors[1].data[k];
+            if (a.is_number() && b.is_number()) {
+                sum += a.as_number() * b.as_number();
+                continue;
             }
-            product = 0;  // text in an array, a boolean, a blank, or past a malformed array's data
         }
-        sum += product;
+        const ErrorOr<double> product = product_at(factors, k);
+        if (!product) return product.error();
+        sum += product.value();
     }
     return sum;
 }
