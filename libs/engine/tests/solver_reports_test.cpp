@@ -129,6 +129,24 @@ TEST(SolverReports, LimitsLayout) {
               "B10 $D$3\nC10 x\nD10 1\nE10 0\nF10 16\nG10 Unbounded\n");
 }
 
+// GRG's share of the budget for one limit runs out long before the variable
+// grows past where the method itself calls it unbounded.
+TEST(SolverReports, LimitWithoutABoundThatWayIsUnboundedUnderEitherMethod) {
+    for (const std::string_view method : {"simplex", "grg"}) {
+        SCOPED_TRACE(method);
+        ModelSheet m = plan();
+        const json params{{"reports", {"limits"}},
+                          {"model", model({"B5 <= 10"}, "B3:B4,D3", method)},
+                          {"values", {{"B3", 6}, {"B4", 4}, {"D3", 1}}}};
+        ASSERT_EQ(report_text(m, params), R"({"sheets":["Limits Report 1"]})");
+        EXPECT_EQ(shown(sheet_at(m, 0).value(9, 4)), "0");
+        EXPECT_EQ(shown(sheet_at(m, 0).value(9, 6)), "Unbounded");
+        EXPECT_TRUE(sheet_at(m, 0).value(9, 7).is_empty());
+        // A limit that a constraint sets stays a number.
+        EXPECT_NEAR(sheet_at(m, 0).value(7, 6).as_number(), 6, 1e-9);
+    }
+}
+
 TEST(SolverReports, LimitsOfABoxWithNoFeasiblePointAreNotAvailable) {
     ModelSheet m = plan();
     const json params{{"reports", {"limits"}}, {"model", model({"B5 <= 10"})}, {"values", {{"B3", 6}, {"B4", 20}}}};

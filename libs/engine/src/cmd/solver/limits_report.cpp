@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "orlith_engine/cmd/solver/optimise.h"
 #include "orlith_engine/cmd/solver/reports.h"
+#include "point_terms.h"
 
 namespace orlith_engine::cmd::solver {
 namespace {
@@ -32,6 +34,23 @@ double objective_at(Evaluator& evaluator, const std::vector<double>& point) {
     return evaluation ? evaluation->objective : std::numeric_limits<double>::quiet_NaN();
 }
 
+// GRG calls a variable unbounded once it passes 1e15 × (|start| + 1), a point one
+// limit's share of the budget may not reach; the variable is tried at twice that.
+constexpr double PAST_UNBOUNDED = 2e15;
+
+// Whether variable `i` of `point`, moved from where it stands past the point where
+// GRG would call it unbounded towards `goal`, still meets every constraint. Costs
+// one evaluation beyond the budget.
+bool holds_past_unbounded(Evaluator& evaluator, const ReportInput& input, std::vector<double> point, std::size_t i,
+                          Goal goal) {
+    if (i >= point.size()) return false;
+    const double far = PAST_UNBOUNDED * (std::fabs(point[i]) + 1);
+    point[i] = goal == Goal::Max ? far : -far;
+    evaluator.max_evaluations = evaluator.evaluations + 1;
+    const auto evaluation = evaluator.eval(point);
+    return evaluation && terms::rows_hold(*evaluation, input.problem.rows);
+}
+
 // Variable `i` pushed as far as it goes towards `goal` inside the box.
 LimitEnd limit_towards(Evaluator& evaluator, const ReportInput& input, std::size_t i, Goal goal,
                        const std::vector<double>& lower, const std::vector<double>& upper, std::uint64_t budget) {
@@ -42,6 +61,10 @@ LimitEnd limit_towards(Evaluator& evaluator, const ReportInput& input, std::size
     const Optimised optimised =
         optimise(evaluator, input.model, goal, input.final, lower, upper, continuous, input.model.target, 0);
     if (const auto* solved = std::get_if<Outcome::Solved>(&optimised.outcome); solved && !optimised.not_linear) {
+        // A search a limit stopped with no bound that way may not have seen it is unbounded.
+        const double bound = goal == Goal::Max ? upper[i] : lower[i];
+        if (solved->limit && std::isinf(bound) && holds_past_unbounded(evaluator, input, solved->point, i, goal))
+            return {Value::from("Unbounded"), Value()};
         const double limit = i < solved->point.size() ? solved->point[i] : std::numeric_limits<double>::quiet_NaN();
         return {report_number(limit), report_number(objective_at(evaluator, solved->point))};
     }

@@ -49,6 +49,19 @@ inline double feasibility_scale(std::span<const Row> rows) {
     return scale;
 }
 
+// A row holds when it is off by no more than this much of its scale.
+constexpr double ROW_HOLDS_WITHIN = 1e-6;
+
+// Every row holds at the evaluated point; a residual that is not a number never holds.
+inline bool rows_hold(const Evaluation& at, std::span<const Row> rows) {
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (j >= at.residuals.size() || j >= at.scales.size()) return false;
+        const double violation = row_violation(row_value(at.residuals[j], rows[j].sense), rows[j].sense);
+        if (!(violation <= ROW_HOLDS_WITHIN * at.scales[j])) return false;
+    }
+    return true;
+}
+
 // Raised to the lower bound, then lowered to the upper one, where both exist.
 inline void clamp_into(std::span<double> point, std::span<const double> lower, std::span<const double> upper) {
     const std::size_t n = std::min({point.size(), lower.size(), upper.size()});

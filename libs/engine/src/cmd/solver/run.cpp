@@ -32,9 +32,6 @@ namespace {
 using nlohmann::json;
 using orlith_core::value::Value;
 
-// A row holds when it is off by no more than this much of its scale.
-constexpr double ROW_HOLDS_WITHIN = 1e-6;
-
 // The options of the command itself, beside the model's.
 struct SolveOptions {
     std::uint32_t max_evaluations = 0;
@@ -77,16 +74,6 @@ std::vector<double> start_point(const orlith_model::workbook::Workbook& wb, cons
 
 bool bounded(std::span<const double> bounds) {
     return std::all_of(bounds.begin(), bounds.end(), [](double b) { return std::isfinite(b); });
-}
-
-// Every row holds at the evaluated point; a residual that is not a number never holds.
-bool rows_hold(const Evaluation& at, std::span<const Row> rows) {
-    for (std::size_t j = 0; j < rows.size(); ++j) {
-        if (j >= at.residuals.size() || j >= at.scales.size()) return false;
-        const double violation = terms::row_violation(terms::row_value(at.residuals[j], rows[j].sense), rows[j].sense);
-        if (!(violation <= ROW_HOLDS_WITHIN * at.scales[j])) return false;
-    }
-    return true;
 }
 
 struct Status {
@@ -156,7 +143,7 @@ Status status_of(const Optimised& done, Method method) {
 
 // A value goal is met when the objective is the target within the rows' tolerance.
 bool meets_target(double objective, double target) {
-    return std::fabs(objective - target) <= ROW_HOLDS_WITHIN * (1 + std::fabs(objective) + std::fabs(target));
+    return std::fabs(objective - target) <= terms::ROW_HOLDS_WITHIN * (1 + std::fabs(objective) + std::fabs(target));
 }
 
 // The parameters to solve with: the given ones, over the active sheet's saved model when asked.
@@ -228,7 +215,7 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
         final_eval = evaluator.eval(solved->point);
         // The simplex method trusts a linearity test at one point; the
         // solution itself shows whether the real constraints hold there.
-        if (model->method == Method::Simplex && !(final_eval && rows_hold(*final_eval, problem.rows))) {
+        if (model->method == Method::Simplex && !(final_eval && terms::rows_hold(*final_eval, problem.rows))) {
             done.not_linear = true;
             solved = nullptr;
             final_eval.reset();
