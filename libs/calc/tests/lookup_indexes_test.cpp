@@ -203,4 +203,31 @@ TEST(LookupIndexes, BuiltForTheSecondLookupOfALongRange) {
     }
 }
 
+// An area read in run after run is kept; each edit, to a constant or to what a
+// formula inside it reads, is seen by the next run.
+TEST(LookupIndexes, KeptAreaReadsFollowEdits) {
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < 100; ++r) put_value(book, 0, {r, 0}, Value::number(1));
+    put_formula(book, 0, {49, 0}, "=D1");
+    const std::string sum = "=SUMPRODUCT($A$1:$A$100,$A$1:$A$100)+C1";
+    for (std::uint32_t r = 0; r < 2; ++r) put_formula(book, 0, {r, 1}, sum);
+    Calc calc;
+    calc.recalc_all(book);
+    struct Edit {
+        CellRef at;
+        double value;
+    };
+    // C1 alone leaves the area as it was, so it is kept from the second run on.
+    const Edit edits[] = {{{0, 2}, 1}, {{0, 2}, 2}, {{0, 2}, 3}, {{4, 0}, 5}, {{0, 2}, 4},
+                          {{0, 3}, 7}, {{0, 2}, 5}, {{99, 0}, -1}, {{0, 2}, 6}};
+    for (const Edit& edit : edits) {
+        put_value(book, 0, edit.at, Value::number(edit.value));
+        const SheetCell changed[] = {{0, edit.at}};
+        calc.cells_changed(book, changed);
+        for (std::uint32_t r = 0; r < 2; ++r)
+            ASSERT_EQ(book.sheet(0)->value(r, 1), orlith_calc::recalc::evaluate(book, 0, r, 1, sum))
+                << "after " << edit.at.a1() << " = " << edit.value;
+    }
+}
+
 }  // namespace

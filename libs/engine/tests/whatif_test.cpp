@@ -249,6 +249,26 @@ TEST(WhatIfTrial, ALookupIndexDoesNotKeepAnEarlierRunsValue) {
     EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "8.0 8.0");
 }
 
+// An area read run after run is kept; a value a run computed in it must not be
+// read by a later run on other cells, which does not compute that cell.
+TEST(WhatIfTrial, AKeptAreaDoesNotKeepAnEarlierRunsValue) {
+    Session session = book();
+    {
+        Workbook wb = *session.docs[0].wb;
+        for (std::uint32_t r = 0; r < 100; ++r) wb.sheet_mut(0)->set_value(r, 0, Value::number(1));
+        session.docs[0].wb = WorkbookHandle(std::move(wb));
+    }
+    ASSERT_TRUE(session.execute("cell.set", {{"cell", "A50"}, {"input", "=E1"}}));
+    for (const char* cell : {"B1", "B2"})
+        ASSERT_TRUE(session.execute("cell.set", {{"cell", cell}, {"input", "=SUMPRODUCT(A1:A100,A1:A100)+F1"}}));
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 1}}, {0, {1, 1}}};
+    const TrialInput into_area[] = {{0, {0, 4}, Value::number(10)}};
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(texts(trial.run(into_area, outputs)), "199.0 199.0");
+    const TrialInput elsewhere[] = {{0, {0, 5}, Value::number(1)}};
+    EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "100.0 100.0");
+}
+
 // An index one run builds over the values a spill laid out holds that run's
 // results; the next run, which does not recompute the spill, must not answer from it.
 TEST(WhatIfTrial, ALookupIndexOverARunsSpilledValuesEndsWithTheRun) {
@@ -286,6 +306,11 @@ TEST(WhatIfTrial, RepeatedRunsOnTheSameCellsMatchAFullRecalculation) {
           {"E1", "=SUMPRODUCT(A1:C1,Sheet2!A2:C2)"}, {"F1", "=IF(A1>2,E1,-E1)"}, {"It's!A1", "=MAX(E1:F1)"}}},
         {"a spill", {{"E1", "=SEQUENCE(1,3,A1,B1)"}, {"H1", "=SUM(E1#)+C1"}, {"Sheet2!A1", "=G1"}}},
         {"a tried cell blank in the document", {{"E1", "=ISBLANK(D1)"}, {"F1", "=D1*3"}}},
+        // Areas this long are kept from run to run while their cells hold still.
+        {"long areas holding a recomputed formula, a tried cell or neither",
+         {{"Sheet2!A1", "=Sheet1!A1*2"}, {"Sheet2!A70", "2"}, {"Sheet2!B1", "3"}, {"Sheet2!B70", "5"}, {"A70", "1"},
+          {"E1", "=SUMPRODUCT(Sheet2!A1:A80,Sheet2!B1:B80)"}, {"F1", "=SUMPRODUCT(A1:A80,Sheet2!B1:B80)"},
+          {"G1", "=SUMPRODUCT(Sheet2!B1:B80,Sheet2!B1:B80)+B1"}, {"It's!A1", "=SUM(E1:G1)"}}},
     };
     const TrialOutput outputs[] = {{0, {0, 4}}, {0, {0, 5}}, {0, {0, 6}}, {0, {0, 7}}, {1, {0, 0}}, {2, {0, 0}}};
     const std::vector<std::vector<double>> points = {

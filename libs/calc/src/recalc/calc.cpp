@@ -297,9 +297,31 @@ std::optional<std::vector<CellKey>> Calc::constants_closure(const Workbook& book
 }
 
 void Calc::constants_changed(Workbook& book, std::span<const SheetCell> cells, std::vector<CellKey> closure) {
-    if (!indexes_.empty())
-        for (const auto& [s, c] : cells) indexes_.changed(s, RangeRef{c, c});
+    if (!indexes_.empty()) {
+        std::vector<CellKey> keys;
+        keys.reserve(cells.size());
+        for (const auto& [s, c] : cells) keys.push_back(CellKey{s, c});
+        std::sort(keys.begin(), keys.end());
+        forget_indexes_over(keys);
+    }
     run(book, std::move(closure));
+}
+
+void Calc::values_restored(std::span<const CellKey> cells) {
+    forget_indexes_over(cells);
+}
+
+void Calc::forget_indexes_over(std::span<const CellKey> cells) {
+    if (indexes_.empty()) return;
+    // A run along a row goes as one range: a trial's cells often lie side by side.
+    for (std::size_t i = 0; i < cells.size();) {
+        std::size_t j = i + 1;
+        while (j < cells.size() && cells[j].sheet == cells[i].sheet && cells[j].cell.row == cells[i].cell.row &&
+               cells[j].cell.col == cells[j - 1].cell.col + 1)
+            ++j;
+        indexes_.changed(cells[i].sheet, RangeRef{cells[i].cell, cells[j - 1].cell});
+        i = j;
+    }
 }
 
 void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {

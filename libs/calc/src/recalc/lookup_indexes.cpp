@@ -33,8 +33,7 @@ LookupIndexes::Entry& LookupIndexes::entry(const IndexKey& key) {
     return *found;
 }
 
-void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_functions::LineIndex> line,
-                         std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes) {
+LookupIndexes::Entry* LookupIndexes::room_for(const IndexKey& key, std::size_t bytes) {
     while (bytes_ + bytes > BUDGET) {
         Entry* oldest = nullptr;
         for (auto& e : entries_)
@@ -42,14 +41,25 @@ void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_funct
         if (!oldest) break;
         drop(*oldest);
     }
-    if (bytes > BUDGET) return;
+    if (bytes > BUDGET) return nullptr;
     Entry& e = entry(key);
     drop(e);
-    e.line = std::move(line);
-    e.criteria = std::move(criteria);
     e.bytes = bytes;
     e.built_in = run_;
     bytes_ += bytes;
+    return &e;
+}
+
+void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_functions::LineIndex> line,
+                         std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes) {
+    if (Entry* e = room_for(key, bytes)) {
+        e->line = std::move(line);
+        e->criteria = std::move(criteria);
+    }
+}
+
+void LookupIndexes::keep_read(const IndexKey& key, orlith_core::value::Value array, std::size_t bytes) {
+    if (Entry* e = room_for(key, bytes)) e->read = std::move(array);
 }
 
 void LookupIndexes::forget_built_since(std::uint64_t first) {
@@ -62,6 +72,7 @@ void LookupIndexes::drop(Entry& entry) noexcept {
     entry.bytes = 0;
     entry.line.reset();
     entry.criteria.reset();
+    entry.read = orlith_core::value::Value();
 }
 
 void LookupIndexes::changed(std::uint64_t sheet, const RangeRef& range) {

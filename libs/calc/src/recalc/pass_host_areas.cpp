@@ -1,5 +1,6 @@
 // Area reads of a pass shared among readers: 100,000 lookups into one table
-// read it twice, not 100,000 times.
+// read it twice, not 100,000 times. An area that run after run reads while its
+// cells keep their values (a what-if trial's coefficients) is kept across runs.
 #include <utility>
 
 #include "orlith_calc/recalc/pass_host.h"
@@ -20,6 +21,12 @@ Value PassHost::range_array(std::uint32_t sheet, const RangeRef& range) {
     if (const AreaRead* kept = area_reads_.find(key);
         kept && !kept->array.is_empty() && kept->spill_changes == spills.changes(sheet))
         return kept->array;
+    const IndexKey across{key, false, true};
+    if (const LookupIndexes::Entry* e = current_entry(across); e && e->built()) {
+        Value array = e->read;
+        area_reads_[key] = AreaRead{spills.changes(sheet), array};
+        return array;
+    }
 
     const std::size_t cycles_before = circular.size();
     const bool touched_before = std::exchange(touched, false);
@@ -27,6 +34,7 @@ Value PassHost::range_array(std::uint32_t sheet, const RangeRef& range) {
     const bool met_cycle = circular.size() != cycles_before || touched;
     touched = touched || touched_before;
     if (met_cycle) return array;
+    if (array.is_array()) keep_read(across, array);
 
     // Only an area read twice at the same spill count is kept, so areas read once
     // (a window sliding down a column) hold no memory.

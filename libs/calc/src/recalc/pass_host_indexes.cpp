@@ -15,17 +15,24 @@ bool PassHost::formula_within(std::uint64_t sheet, const RangeRef& range) {
             Span& span = (*formula_columns_)[CellKey{f.key.sheet, {0, f.key.cell.col}}];
             span.first = std::min(span.first, f.key.cell.row);
             span.last = std::max(span.last, f.key.cell.row);
+            Span& cols = formula_column_bounds_[f.key.sheet];
+            cols.first = std::min(cols.first, f.key.cell.col);
+            cols.last = std::max(cols.last, f.key.cell.col);
         }
     }
-    if (formula_columns_->empty()) return false;
-    for (std::uint32_t col = range.start.col;; ++col) {
+    const Span* cols = formula_column_bounds_.find(sheet);
+    if (!cols) return false;
+    const std::uint32_t first = std::max(range.start.col, cols->first);
+    const std::uint32_t last = std::min(range.end.col, cols->last);
+    if (first > last) return false;
+    for (std::uint32_t col = first;; ++col) {
         const Span* span = formula_columns_->find(CellKey{sheet, {0, col}});
         if (span && span->first <= range.end.row && range.start.row <= span->last) return true;
-        if (col == range.end.col) return false;
+        if (col == last) return false;
     }
 }
 
-LookupIndexes::Entry* PassHost::index_entry(const IndexKey& key, const eval::Area& area) {
+LookupIndexes::Entry* PassHost::current_entry(const IndexKey& key) {
     // Iteration recomputes cells a read already saw.
     if (!indexes || iterating) return nullptr;
     LookupIndexes::Entry& e = indexes->entry(key);
@@ -41,6 +48,14 @@ LookupIndexes::Entry* PassHost::index_entry(const IndexKey& key, const eval::Are
         }
         indexes->drop(e);
     }
+    return &e;
+}
+
+LookupIndexes::Entry* PassHost::index_entry(const IndexKey& key, const eval::Area& area) {
+    LookupIndexes::Entry* found = current_entry(key);
+    if (!found || found->built()) return found;
+    LookupIndexes::Entry& e = *found;
+    const std::uint64_t spill_changes = spills.changes(key.sheet);
     if (e.unbuildable) return nullptr;
     if (e.run != indexes->run()) {
         e.run = indexes->run();
@@ -57,6 +72,20 @@ LookupIndexes::Entry* PassHost::index_entry(const IndexKey& key, const eval::Are
 void PassHost::index_built(LookupIndexes::Entry& e, const IndexKey& key) {
     e.pass = pass;
     e.spill_changes = spills.changes(key.sheet);
+}
+
+void PassHost::keep_read(const IndexKey& key, const Value& array) {
+    if (!indexes || iterating) return;
+    LookupIndexes::Entry& e = indexes->entry(key);
+    // An entry outlives a run only while none of its cells changes.
+    if (e.run == 0 || e.run == indexes->run()) {
+        e.run = indexes->run();
+        return;
+    }
+    const std::size_t bytes = sizeof(orlith_core::value::Array) + array.as_array().data.size() * sizeof(Value);
+    indexes->keep_read(key, array, bytes);
+    LookupIndexes::Entry& kept = indexes->entry(key);
+    if (!kept.read.is_empty()) index_built(kept, key);
 }
 
 const orlith_functions::LineIndex* PassHost::line_index(const eval::Area& area, const RangeRef& line,

@@ -78,6 +78,9 @@ public:
     // Forgets the lookup indexes built by run `first` or a later one: a trial's
     // runs build them from values its base does not hold.
     void forget_lookup_indexes_since(std::uint64_t first) { indexes_.forget_built_since(first); }
+    // Forgets the lookup indexes and kept reads over the cells, sorted, whose
+    // values were put back without a run: a trial's after each run on them.
+    void values_restored(std::span<const CellKey> cells);
 
 private:
     using Tree = orlith_core::Shared<orlith_formula::ast::Expr>;
@@ -121,6 +124,8 @@ private:
     // filled down a row, else a fresh parse, and keeps it for the formula below.
     static void read_filled(const CellKey& key, const orlith_model::cell::Formula& formula, CachedTree& entry,
                             ColumnFills& fills);
+    // Forgets the indexes over the sorted cells, a run of them along a row at once.
+    void forget_indexes_over(std::span<const CellKey> cells);
     // Whether a band of `book` that `base` does not share holds a formula.
     bool wrote_formula(const orlith_model::workbook::Workbook& book, const orlith_model::workbook::Workbook& base);
     // Forgets every spill and recalculates the dirty cells of a graph just rebuilt.

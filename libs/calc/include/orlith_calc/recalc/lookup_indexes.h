@@ -7,6 +7,7 @@
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/area_key.h"
 #include "orlith_core/addr.h"
+#include "orlith_core/value.h"
 
 namespace orlith_functions {
 class LineIndex;
@@ -18,6 +19,7 @@ namespace orlith_calc::recalc {
 // The cells an index covers: one row or column of a lookup, or a criteria range.
 struct IndexKey : AreaKey {
     bool criteria = false;  // by the equality of criteria, else of lookups
+    bool read = false;      // the area's values as a pass read them, not an index
 
     friend constexpr bool operator==(const IndexKey&, const IndexKey&) = default;
 };
@@ -26,12 +28,14 @@ constexpr std::uint64_t fx_hash(const IndexKey& key) noexcept {
     FxHasher h;
     h.write(fx_hash(static_cast<const AreaKey&>(key)));
     h.write(key.criteria);
+    h.write(key.read);
     return h.finish();
 }
 
-// The lookup and criteria indexes of a document's recalculation, kept across
-// runs while none of their cells changes: whoever changes cells says so through
-// `changed`. A pass decides when one may be built or used (PassHost).
+// The lookup and criteria indexes of a document's recalculation, and the reads
+// of areas that runs keep reading, kept across runs while none of their cells
+// changes: whoever changes cells says so through `changed`. A pass decides when
+// one may be built or used (PassHost).
 class LookupIndexes {
 public:
     // A lookup scanning fewer cells is left to scan.
@@ -42,6 +46,7 @@ public:
     struct Entry {
         std::shared_ptr<const orlith_functions::LineIndex> line;
         std::shared_ptr<const orlith_functions::CriteriaIndex> criteria;
+        orlith_core::value::Value read;  // the array of a kept read
         std::size_t bytes = 0;
         std::uint64_t used = 0;           // tick of the last use
         std::uint64_t run = 0;            // the run that asked last
@@ -53,7 +58,7 @@ public:
         // values): not tried again until they change.
         bool unbuildable = false;
 
-        bool built() const noexcept { return line || criteria; }
+        bool built() const noexcept { return line || criteria || !read.is_empty(); }
     };
 
     bool empty() const noexcept { return entries_.empty(); }
@@ -67,6 +72,8 @@ public:
     // Keeps the built index in the entry, dropping the least recently used beyond the budget.
     void keep(const IndexKey& key, std::shared_ptr<const orlith_functions::LineIndex> line,
               std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes);
+    // Keeps an area's read the same way.
+    void keep_read(const IndexKey& key, orlith_core::value::Value array, std::size_t bytes);
     // Forgets the entry's index.
     void drop(Entry& entry) noexcept;
     // Forgets the indexes built by run `first` or a later one.
@@ -76,6 +83,10 @@ public:
     void clear() noexcept;
 
 private:
+    // The key's entry, emptied and charged `bytes` after dropping the least recently
+    // used beyond the budget; null when `bytes` alone exceeds it.
+    Entry* room_for(const IndexKey& key, std::size_t bytes);
+
     FxMap<IndexKey, Entry> entries_;
     // Per sheet, a box around every entry's cells: changes outside it cost one probe.
     FxMap<std::uint64_t, orlith_core::addr::RangeRef> bounds_;

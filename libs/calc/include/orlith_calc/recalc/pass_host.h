@@ -162,6 +162,12 @@ private:
     // is the second time this run asks and the area's read is settled (to be built);
     // null otherwise (scan).
     LookupIndexes::Entry* index_entry(const IndexKey& key, const eval::Area& area);
+    // The key's entry with what it holds dropped unless that is current in this
+    // pass; null when the pass keeps nothing across runs. Valid until the next
+    // call into the indexes.
+    LookupIndexes::Entry* current_entry(const IndexKey& key);
+    // Keeps a settled read of the area across runs once a second run reads it.
+    void keep_read(const IndexKey& key, const Value& array);
     // The entry's index was built in this pass from the area's read as it is now.
     void index_built(LookupIndexes::Entry& e, const IndexKey& key);
     // Whether a formula of the pass lies in the range.
@@ -174,6 +180,9 @@ private:
         std::uint32_t last = 0;
     };
     std::optional<FxMap<CellKey, Span>> formula_columns_;
+    // Per sheet, the first and the last column holding a formula of the pass:
+    // found with formula_columns_.
+    FxMap<std::uint64_t, Span> formula_column_bounds_;
 
     // The lowest stack address a nested computation may start from; 0 when unknown.
     std::uintptr_t stack_floor_ = 0;

@@ -37,7 +37,7 @@ std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<cons
     for (const TrialInput& input : inputs)
         if (auto* sheet = run_.sheet_mut(input.sheet)) sheet->set_value(input.cell.row, input.cell.col, input.value);
     if (!known && all_valued) {
-        if (!known_ || known_->cells != written_) known_ = Written{written_, calc_.constants_closure(run_, written_)};
+        if (!known_ || known_->cells != written_) known_ = written(calc_.constants_closure(run_, written_));
         known = known_->dirty.has_value();
     }
     if (known) {
@@ -51,19 +51,30 @@ std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<cons
         const auto* sheet = run_.sheet(output.sheet);
         values.push_back(sheet ? sheet->value(output.cell.row, output.cell.col) : Value());
     }
-    if (known) {
-        if (!restore_dirty()) {
-            known_->dirty.reset();
-            run_.sheets = base_.sheets;
-        }
-    } else if (!written_.empty()) {
+    const bool restored = known && restore_dirty();
+    if (known && !restored) {
+        known_->dirty.reset();
+        run_.sheets = base_.sheets;
+    } else if (!known && !written_.empty()) {
         // The run dropped the graph entries of formulas it wrote over: the next
         // run must see the base again.
         calc_.refresh(base_, written_);
     }
-    // Lookup indexes may hold the run's values.
-    calc_.forget_lookup_indexes_since(first_run);
+    // Lookup indexes and kept reads may hold the run's values. Put back by hand,
+    // only the cells the run changed differ from the base.
+    if (restored) calc_.values_restored(known_->restored);
+    else calc_.forget_lookup_indexes_since(first_run);
     return values;
+}
+
+Trial::Written Trial::written(std::optional<std::vector<orlith_calc::CellKey>> dirty) const {
+    Written out{written_, std::move(dirty), {}};
+    if (out.dirty) {
+        out.restored = *out.dirty;
+        for (const auto& [sheet, cell] : written_) out.restored.push_back(orlith_calc::CellKey{sheet, cell});
+        std::sort(out.restored.begin(), out.restored.end());
+    }
+    return out;
 }
 
 bool Trial::restore_dirty() {

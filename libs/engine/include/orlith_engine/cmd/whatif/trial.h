@@ -50,9 +50,14 @@ private:
     struct Written {
         std::vector<orlith_calc::recalc::SheetCell> cells;
         std::optional<std::vector<orlith_calc::CellKey>> dirty;
+        // The cells and the dirty ones, sorted: what a run changes and puts back.
+        std::vector<orlith_calc::CellKey> restored;
     };
 
     explicit Trial(const DocState& doc);
+
+    // The record of this run's written cells with what they make dirty.
+    Written written(std::optional<std::vector<orlith_calc::CellKey>> dirty) const;
 
     // Puts the base's values back into the dirty cells of a run on the known
     // cells; false when the run changed more than values (a spill).
