@@ -203,7 +203,7 @@ TEST(LookupIndexes, BuiltForTheSecondLookupOfALongRange) {
     }
 }
 
-// An area read in run after run is kept; each edit, to a constant or to what a
+// Where kept, an area read in run after run is kept; each edit, to a constant or to what a
 // formula inside it reads, is seen by the next run.
 TEST(LookupIndexes, KeptAreaReadsFollowEdits) {
     Workbook book = test::fixture();
@@ -212,6 +212,7 @@ TEST(LookupIndexes, KeptAreaReadsFollowEdits) {
     const std::string sum = "=SUMPRODUCT($A$1:$A$100,$A$1:$A$100)+C1";
     for (std::uint32_t r = 0; r < 2; ++r) put_formula(book, 0, {r, 1}, sum);
     Calc calc;
+    calc.keep_area_reads();
     calc.recalc_all(book);
     struct Edit {
         CellRef at;

@@ -50,6 +50,12 @@ LookupIndexes::Entry* LookupIndexes::room_for(const IndexKey& key, std::size_t b
     return &e;
 }
 
+LookupIndexes::Entry* LookupIndexes::find(const IndexKey& key) {
+    Entry* found = entries_.find(key);
+    if (found) found->used = ++tick_;
+    return found;
+}
+
 void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_functions::LineIndex> line,
                          std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes) {
     if (Entry* e = room_for(key, bytes)) {
@@ -58,8 +64,21 @@ void LookupIndexes::keep(const IndexKey& key, std::shared_ptr<const orlith_funct
     }
 }
 
+bool LookupIndexes::read_before(const AreaKey& key) {
+    // The notes are dropped wholesale rather than let grow with every area read.
+    if (read_in_.size() >= 64 * MAX_READS) read_in_.clear();
+    auto [found, added] = read_in_.try_emplace(key);
+    const bool before = !added && *found != run_;
+    *found = run_;
+    return before;
+}
+
 void LookupIndexes::keep_read(const IndexKey& key, orlith_core::value::Value array, std::size_t bytes) {
-    if (Entry* e = room_for(key, bytes)) e->read = std::move(array);
+    if (reads_ >= MAX_READS) return;
+    if (Entry* e = room_for(key, bytes)) {
+        e->read = std::move(array);
+        ++reads_;
+    }
 }
 
 void LookupIndexes::forget_built_since(std::uint64_t first) {
@@ -72,6 +91,7 @@ void LookupIndexes::drop(Entry& entry) noexcept {
     entry.bytes = 0;
     entry.line.reset();
     entry.criteria.reset();
+    if (!entry.read.is_empty()) --reads_;
     entry.read = orlith_core::value::Value();
 }
 
@@ -91,7 +111,9 @@ void LookupIndexes::changed(std::uint64_t sheet, const RangeRef& range) {
 void LookupIndexes::clear() noexcept {
     entries_.clear();
     bounds_.clear();
+    read_in_.clear();
     bytes_ = 0;
+    reads_ = 0;
 }
 
 }  // namespace orlith_calc::recalc

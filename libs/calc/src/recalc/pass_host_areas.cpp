@@ -22,8 +22,8 @@ Value PassHost::range_array(std::uint32_t sheet, const RangeRef& range) {
         kept && !kept->array.is_empty() && kept->spill_changes == spills.changes(sheet))
         return kept->array;
     const IndexKey across{key, false, true};
-    if (const LookupIndexes::Entry* e = current_entry(across); e && e->built()) {
-        Value array = e->read;
+    if (const Value* kept_across = kept_read(across)) {
+        Value array = *kept_across;
         area_reads_[key] = AreaRead{spills.changes(sheet), array};
         return array;
     }

@@ -32,29 +32,32 @@ bool PassHost::formula_within(std::uint64_t sheet, const RangeRef& range) {
     }
 }
 
-LookupIndexes::Entry* PassHost::current_entry(const IndexKey& key) {
-    // Iteration recomputes cells a read already saw.
-    if (!indexes || iterating) return nullptr;
-    LookupIndexes::Entry& e = indexes->entry(key);
+bool PassHost::current(LookupIndexes::Entry& e, const IndexKey& key) {
+    if (!e.built()) return false;
     const std::uint64_t spill_changes = spills.changes(key.sheet);
-    if (e.built()) {
-        if (e.pass == pass && e.spill_changes == spill_changes) return &e;
-        // From an earlier pass: its cells still hold what it saw unless a formula of
-        // this pass or a spill laid out in it lies among them.
-        if (e.pass != pass && spill_changes == 0 && !formula_within(key.sheet, key.range)) {
-            e.pass = pass;
-            e.spill_changes = 0;
-            return &e;
-        }
-        indexes->drop(e);
+    if (e.pass == pass && e.spill_changes == spill_changes) return true;
+    // From an earlier pass: its cells still hold what it saw unless a formula of
+    // this pass or a spill laid out in it lies among them.
+    if (e.pass != pass && spill_changes == 0 && !formula_within(key.sheet, key.range)) {
+        e.pass = pass;
+        e.spill_changes = 0;
+        return true;
     }
-    return &e;
+    indexes->drop(e);
+    return false;
+}
+
+const Value* PassHost::kept_read(const IndexKey& key) {
+    if (!indexes || iterating || !indexes->keeps_reads) return nullptr;
+    LookupIndexes::Entry* e = indexes->find(key);
+    return e && current(*e, key) ? &e->read : nullptr;
 }
 
 LookupIndexes::Entry* PassHost::index_entry(const IndexKey& key, const eval::Area& area) {
-    LookupIndexes::Entry* found = current_entry(key);
-    if (!found || found->built()) return found;
-    LookupIndexes::Entry& e = *found;
+    // Iteration recomputes cells a read already saw.
+    if (!indexes || iterating) return nullptr;
+    LookupIndexes::Entry& e = indexes->entry(key);
+    if (current(e, key)) return &e;
     const std::uint64_t spill_changes = spills.changes(key.sheet);
     if (e.unbuildable) return nullptr;
     if (e.run != indexes->run()) {
@@ -75,13 +78,7 @@ void PassHost::index_built(LookupIndexes::Entry& e, const IndexKey& key) {
 }
 
 void PassHost::keep_read(const IndexKey& key, const Value& array) {
-    if (!indexes || iterating) return;
-    LookupIndexes::Entry& e = indexes->entry(key);
-    // An entry outlives a run only while none of its cells changes.
-    if (e.run == 0 || e.run == indexes->run()) {
-        e.run = indexes->run();
-        return;
-    }
+    if (!indexes || iterating || !indexes->keeps_reads || !indexes->read_before(key)) return;
     const std::size_t bytes = sizeof(orlith_core::value::Array) + array.as_array().data.size() * sizeof(Value);
     indexes->keep_read(key, array, bytes);
     LookupIndexes::Entry& kept = indexes->entry(key);

@@ -78,6 +78,8 @@ public:
     // Forgets the lookup indexes built by run `first` or a later one: a trial's
     // runs build them from values its base does not hold.
     void forget_lookup_indexes_since(std::uint64_t first) { indexes_.forget_built_since(first); }
+    // Keeps areas that run after run reads across runs while their cells keep their values.
+    void keep_area_reads() noexcept { indexes_.keeps_reads = true; }
     // Forgets the lookup indexes and kept reads over the cells, sorted, whose
     // values were put back without a run: a trial's after each run on them.
     void values_restored(std::span<const CellKey> cells);

@@ -42,6 +42,13 @@ public:
     static constexpr std::uint64_t MIN_CELLS = 4096;
     // All indexes together; the least recently used go first.
     static constexpr std::size_t BUDGET = std::size_t{256} << 20;
+    // Kept reads at most: every change of a cell inside the entries' box looks
+    // through all entries.
+    static constexpr std::size_t MAX_READS = 256;
+
+    // Whether area reads are kept across runs at all: a what-if trial's runs
+    // read the same areas over and over, a document's seldom.
+    bool keeps_reads = false;
 
     struct Entry {
         std::shared_ptr<const orlith_functions::LineIndex> line;
@@ -69,10 +76,15 @@ public:
 
     // The key's entry, made when new, marked as used now. Valid until the next call.
     Entry& entry(const IndexKey& key);
+    // The key's entry when there is one, marked as used now. Valid until the next call.
+    Entry* find(const IndexKey& key);
     // Keeps the built index in the entry, dropping the least recently used beyond the budget.
     void keep(const IndexKey& key, std::shared_ptr<const orlith_functions::LineIndex> line,
               std::shared_ptr<const orlith_functions::CriteriaIndex> criteria, std::size_t bytes);
-    // Keeps an area's read the same way.
+    // Whether an earlier run read the area; notes that this run did. The notes
+    // need not follow changes: a read is kept as the pass read it.
+    bool read_before(const AreaKey& key);
+    // Keeps an area's read the same way, while fewer than MAX_READS are kept.
     void keep_read(const IndexKey& key, orlith_core::value::Value array, std::size_t bytes);
     // Forgets the entry's index.
     void drop(Entry& entry) noexcept;
@@ -88,6 +100,9 @@ private:
     Entry* room_for(const IndexKey& key, std::size_t bytes);
 
     FxMap<IndexKey, Entry> entries_;
+    // The run that last read each area that was read but not kept.
+    FxMap<AreaKey, std::uint64_t> read_in_;
+    std::size_t reads_ = 0;  // kept reads
     // Per sheet, a box around every entry's cells: changes outside it cost one probe.
     FxMap<std::uint64_t, orlith_core::addr::RangeRef> bounds_;
     std::size_t bytes_ = 0;

@@ -162,10 +162,12 @@ private:
     // is the second time this run asks and the area's read is settled (to be built);
     // null otherwise (scan).
     LookupIndexes::Entry* index_entry(const IndexKey& key, const eval::Area& area);
-    // The key's entry with what it holds dropped unless that is current in this
-    // pass; null when the pass keeps nothing across runs. Valid until the next
-    // call into the indexes.
-    LookupIndexes::Entry* current_entry(const IndexKey& key);
+    // Whether the entry holds an index or read current in this pass; drops what
+    // it holds otherwise.
+    bool current(LookupIndexes::Entry& e, const IndexKey& key);
+    // The area's read kept from an earlier run when it is current; null otherwise.
+    // Valid until the next call into the indexes.
+    const Value* kept_read(const IndexKey& key);
     // Keeps a settled read of the area across runs once a second run reads it.
     void keep_read(const IndexKey& key, const Value& array);
     // The entry's index was built in this pass from the area's read as it is now.

@@ -19,6 +19,7 @@ Trial::Trial(const DocState& doc) : calc_(doc.calc), base_(*doc.wb) {
     // so every run would report the document's own values.
     base_.calc.mode = CalcMode::Automatic;
     run_ = base_;
+    calc_.keep_area_reads();
 }
 
 Trial Trial::make(const DocState& doc) { return Trial(doc); }
