@@ -26,8 +26,21 @@ struct Painter {
     float width(float w) const { return std::max(MIN_PRIM_WIDTH, w * at.scale); }
     std::optional<Stroke> stroke(const std::optional<orlith_chart::Stroke>& s) const {
         if (!s) return std::nullopt;
-        return Stroke{over_white(s->color), width(s->width)};
+        return Stroke{rgb_of(s->color), width(s->width)};
     }
+    // Runs the drawing under the fill's and the stroke's opacity when either is translucent.
+    template <typename Draw>
+    void with_opacity(std::uint8_t fill, std::uint8_t stroke, Draw draw) const {
+        if (fill == 255 && stroke == 255) {
+            draw();
+            return;
+        }
+        page.save();
+        page.set_opacity({fill, stroke});
+        draw();
+        page.restore();
+    }
+    static std::uint8_t alpha_of(const std::optional<orlith_chart::Stroke>& s) noexcept { return s ? s->color.a : 255; }
     std::vector<Point> placed(const std::vector<orlith_chart::Point>& points) const {
         std::vector<Point> out;
         out.reserve(points.size());
@@ -38,18 +51,25 @@ struct Painter {
     void operator()(const Prim::Rect& r) const {
         const Point p = place(r.x, r.y);
         const float w = r.w * at.scale, h = r.h * at.scale;
-        if (r.fill) page.fill_rect(over_white(*r.fill), p.x, p.y, w, h);
-        if (r.stroke) page.rect_stroke(over_white(r.stroke->color), p.x, p.y, w, h, width(r.stroke->width));
+        if (r.fill) with_opacity(r.fill->a, 255, [&] { page.fill_rect(rgb_of(*r.fill), p.x, p.y, w, h); });
+        if (r.stroke) {
+            with_opacity(255, r.stroke->color.a, [&] {
+                page.rect_stroke(rgb_of(r.stroke->color), p.x, p.y, w, h, width(r.stroke->width));
+            });
+        }
     }
 
     void operator()(const Prim::Polyline& l) const {
         const float dash[] = {3 * at.scale, 2 * at.scale};
-        page.polyline(placed(l.points), over_white(l.color),
-                      l.dashed ? std::span<const float>(dash) : std::span<const float>(), width(l.width));
+        with_opacity(255, l.color.a, [&] {
+            page.polyline(placed(l.points), rgb_of(l.color),
+                          l.dashed ? std::span<const float>(dash) : std::span<const float>(), width(l.width));
+        });
     }
 
     void operator()(const Prim::Polygon& g) const {
-        page.polygon(placed(g.points), over_white(g.fill), stroke(g.stroke));
+        with_opacity(g.fill.a, alpha_of(g.stroke),
+                     [&] { page.polygon(placed(g.points), rgb_of(g.fill), stroke(g.stroke)); });
     }
 
     void operator()(const Prim::Wedge& w) const {
@@ -69,13 +89,15 @@ struct Painter {
             for (int i = n; i >= 0; --i) points.push_back(arc_point(w.inner, i));
         else
             points.push_back(place(w.cx, w.cy));
-        page.polygon(points, over_white(w.fill), stroke(w.stroke));
+        with_opacity(w.fill.a, alpha_of(w.stroke), [&] { page.polygon(points, rgb_of(w.fill), stroke(w.stroke)); });
     }
 
     void operator()(const Prim::Circle& c) const {
         const Point p = place(c.cx, c.cy);
-        page.circle(c.fill ? std::optional(over_white(*c.fill)) : std::nullopt, stroke(c.stroke), p.x, p.y,
-                    c.r * at.scale);
+        with_opacity(c.fill ? c.fill->a : 255, alpha_of(c.stroke), [&] {
+            page.circle(c.fill ? std::optional(rgb_of(*c.fill)) : std::nullopt, stroke(c.stroke), p.x, p.y,
+                        c.r * at.scale);
+        });
     }
 
     void operator()(const Prim::Text& t) const {
@@ -87,18 +109,16 @@ struct Painter {
         const float angle = std::isfinite(t.angle) ? t.angle : 0;
         const float c = std::cos(angle), s = std::sin(angle);
         const Point p = place(t.x, t.y);
-        page.text_rotated(font, over_white(t.color), t.text, p.x + along * c - across * s, p.y + along * s + across * c,
-                          size, angle);
+        with_opacity(t.color.a, t.color.a, [&] {
+            page.text_rotated(font, rgb_of(t.color), t.text, p.x + along * c - across * s,
+                              p.y + along * s + across * c, size, angle);
+        });
     }
 };
 
 }  // namespace
 
-orlith_pdf::Rgb over_white(orlith_chart::Rgba color) noexcept {
-    const unsigned a = color.a;
-    auto blend = [a](std::uint8_t c) { return static_cast<std::uint8_t>((c * a + 255 * (255 - a)) / 255); };
-    return {blend(color.r), blend(color.g), blend(color.b)};
-}
+orlith_pdf::Rgb rgb_of(orlith_chart::Rgba color) noexcept { return {color.r, color.g, color.b}; }
 
 void draw_prims(orlith_pdf::Page& page, std::span<const Prim> prims, const Placement& placement) {
     const Painter painter{page, placement};

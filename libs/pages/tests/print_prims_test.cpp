@@ -1,5 +1,5 @@
 // Chart primitives on a PDF page: the operators each kind becomes, wedge
-// outlines, text placement and colours over white.
+// outlines, text placement and translucent colours.
 
 #include <gtest/gtest.h>
 
@@ -127,18 +127,23 @@ TEST(PrintPrims, TextPlacementAndFont) {
     EXPECT_NE(turned.find(" 96.5 970 Tm"), std::string::npos) << turned;
 }
 
-TEST(PrintPrims, ColoursOverWhite) {
-    using orlith_pages::over_white;
-    struct Case {
-        Rgba in;
-        orlith_pdf::Rgb out;
-    };
-    const Case cases[] = {
-        {{255, 0, 0, 128}, {255, 127, 127}},
-        {{10, 20, 30, 255}, {10, 20, 30}},
-        {{10, 20, 30, 0}, {255, 255, 255}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(over_white(c.in), c.out) << int(c.in.a);
+// A translucent primitive prints its own colour under a graphics state of its opacity:
+// fills take /ca, strokes /CA, and equal opacities share one state.
+TEST(PrintPrims, TranslucentColoursPrintUnderTheirOpacity) {
+    orlith_pdf::Page page;
+    page.height = 1000;
+    const Rgba half_red{255, 0, 0, 128};
+    draw_prims(page,
+               std::vector<Prim>{Prim::Rect{std::nullopt, 0, 0, 10, 10, 0, half_red},
+                                 Prim::Circle{std::nullopt, 5, 5, 2, half_red},
+                                 Prim::Polyline{{{0, 0}, {1, 1}}, Rgba{0, 0, 255, 64}, 1},
+                                 Prim::Rect{std::nullopt, 0, 0, 10, 10, 0, RED}},
+               {});
+    EXPECT_EQ(page.opacities, (std::vector<orlith_pdf::Opacity>{{128, 255}, {255, 64}}));
+    EXPECT_EQ(count(page.content, "q\n/GS1 gs\n1 0 0 rg"), 2u) << page.content;
+    EXPECT_EQ(count(page.content, "q\n/GS2 gs\n0 0 1 RG"), 1u) << page.content;
+    EXPECT_EQ(count(page.content, "gs"), 3u) << "the opaque rectangle sets none\n" << page.content;
+    EXPECT_EQ(count(page.content, "Q\n"), 3u) << page.content;
 }
 
 }  // namespace

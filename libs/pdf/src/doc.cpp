@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "embed.h"
@@ -165,7 +167,7 @@ Layout lay_out(const std::deque<Page>& pages, std::size_t info_size, std::size_t
         }
         objects.content = next++;
         objects.page = next++;
-        capacity += 2 * OBJECT_ROOM + page.content.size() + 32 * page.images.size();
+        capacity += 2 * OBJECT_ROOM + page.content.size() + 32 * page.images.size() + 48 * page.opacities.size();
     }
     layout.first_face = next;
     for (std::size_t k = 1; k <= embedded_faces; ++k, next += 5)
@@ -174,6 +176,17 @@ Layout lay_out(const std::deque<Page>& pages, std::size_t info_size, std::size_t
     layout.last_object = next - 1;
     layout.capacity = capacity + 24 * pages.size() + 20 * next + OBJECT_ROOM;
     return layout;
+}
+
+// The page's graphics states, one per opacity: " /ExtGState << /GS1 << /ca 0.5 /CA 1 >> … >>".
+std::string opacity_resources(std::span<const Opacity> opacities) {
+    std::string out = " /ExtGState << ";
+    for (std::size_t k = 0; k < opacities.size(); ++k) {
+        out.append("/GS").append(std::to_string(k + 1)).append(" << /ca ");
+        out.append(n(opacities[k].fill / 255.0f)).append(" /CA ").append(n(opacities[k].stroke / 255.0f));
+        out.append(" >> ");
+    }
+    return out + ">>";
 }
 
 // A page's images, its content stream and the page object.
@@ -207,6 +220,7 @@ void write_page(FileOut& out, const Page& page, const PageObjects& objects, cons
         out.text(image_resources);
         out.text(">>");
     }
+    if (!page.opacities.empty()) out.text(opacity_resources(page.opacities));
     out.text(" >> /Contents ");
     out.number(objects.content);
     out.text(" 0 R >>");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "embed.h"
 #include "line_layout.h"
@@ -68,6 +69,14 @@ void Page::restore() {
     keep(mark::Restore{});
     content += "Q\n";
     --save_depth;
+}
+
+void Page::set_opacity(Opacity opacity) {
+    if (!takes_more()) return;
+    keep(mark::SetOpacity{opacity});
+    auto known = std::ranges::find(opacities, opacity);
+    if (known == opacities.end()) known = opacities.insert(known, opacity);
+    content.append("/GS").append(std::to_string(known - opacities.begin() + 1)).append(" gs\n");
 }
 
 void Page::clip_rect(float x, float y, float w, float h) {

@@ -107,6 +107,26 @@ TEST(PdfDoc, ObjectsAreNumberedFontsFirstThenEachPagesImagesContentAndPage) {
                                     std::to_string(pdf.bytes.rfind("xref\n0 16\n")) + "\n%%EOF\n"));
 }
 
+// Each distinct opacity a page sets is one graphics state among its resources; a page
+// that sets none names no /ExtGState.
+TEST(PdfDoc, OpacitiesBecomeThePagesGraphicsStates) {
+    PdfDoc doc;
+    Page& page = doc.add_page(612, 792);
+    page.save();
+    page.set_opacity({128, 255});
+    page.fill_rect({255, 0, 0}, 0, 0, 10, 10);
+    page.set_opacity({255, 64});
+    page.set_opacity({128, 255});
+    page.restore();
+    doc.add_page(612, 792).fill_rect({}, 0, 0, 1, 1);
+    const auto pdf = read_back(std::move(doc).finish());
+    EXPECT_EQ(pdf.objects.at(4), content_object("q\n/GS1 gs\n1 0 0 rg\n0 782 10 10 re f\n/GS2 gs\n/GS1 gs\nQ\n"));
+    EXPECT_NE(pdf.objects.at(5).find(" /ExtGState << /GS1 << /ca 0.502 /CA 1 >> /GS2 << /ca 1 /CA 0.251 >> >> >>"),
+              std::string::npos)
+        << pdf.objects.at(5);
+    EXPECT_EQ(pdf.objects.at(7).find("ExtGState"), std::string::npos) << pdf.objects.at(7);
+}
+
 TEST(PdfDoc, InfoNamesThisProgramAndLeavesOutEmptyTexts) {
     struct Case {
         Info info;

@@ -17,10 +17,11 @@ struct Placement {
 // Thinnest printed primitive line, in points.
 inline constexpr float MIN_PRIM_WIDTH = 0.1f;
 
-// A primitive colour composited over white, since the page has no transparency.
-orlith_pdf::Rgb over_white(orlith_chart::Rgba color) noexcept;
+// A primitive colour without its alpha, which the page's opacity carries.
+orlith_pdf::Rgb rgb_of(orlith_chart::Rgba color) noexcept;
 
-// Paints the primitives in order; chart text in Helvetica or Helvetica-Bold.
+// Paints the primitives in order, translucent ones under their opacity; chart text in
+// Helvetica or Helvetica-Bold.
 void draw_prims(orlith_pdf::Page& page, std::span<const orlith_chart::Prim> prims, const Placement& placement);
 
 }  // namespace orlith_pages

@@ -17,6 +17,10 @@ namespace mark {
 
 struct Save {};
 struct Restore {};
+// Until the matching Restore.
+struct SetOpacity {
+    Opacity opacity;
+};
 struct Clip {
     float x = 0, y = 0, w = 0, h = 0;
 };
@@ -60,7 +64,7 @@ struct Picture {
 
 }  // namespace mark
 
-using Mark = std::variant<mark::Save, mark::Restore, mark::Clip, mark::Fill, mark::Frame, mark::Line, mark::Shape,
-                          mark::Circle, mark::Text, mark::Picture>;
+using Mark = std::variant<mark::Save, mark::Restore, mark::SetOpacity, mark::Clip, mark::Fill, mark::Frame,
+                          mark::Line, mark::Shape, mark::Circle, mark::Text, mark::Picture>;
 
 }  // namespace orlith_pdf

@@ -41,6 +41,8 @@ struct Page {
     // the same operations then paint the page on screen as in the file.
     std::optional<std::vector<Mark>> marks;
     std::vector<ImageData> images;  // drawn as /Im1, /Im2, … in this order
+    // The distinct opacities set, as graphics states /GS1, /GS2, … in this order.
+    std::vector<Opacity> opacities;
     std::array<bool, Font::COUNT> fonts_used{};
     float width = 612, height = 792;
     std::uint32_t save_depth = 0;  // "q" written and not yet closed
@@ -58,6 +60,8 @@ struct Page {
 
     void save();
     void restore();
+    // Fills and strokes from here to the matching restore are this opaque.
+    void set_opacity(Opacity opacity);
     // Clips to the rectangle; negative sizes count as 0.
     void clip_rect(float x, float y, float w, float h);
     void fill_rect(Rgb color, float x, float y, float w, float h);
