@@ -222,6 +222,40 @@ TEST_F(PrintObjects, ShapeOutlinesAndFills) {
     EXPECT_EQ(out, "0 1 0 rg\n0 0 1 RG\n0.563 w [] 0 d 1 j\n37.5 1000 m 75 970 l 0 970 l h B\n");
 }
 
+// A see-through fill prints under a graphics state of its opacity, the outline under its own.
+TEST_F(PrintObjects, TranslucentShapesPrintUnderTheirOpacity) {
+    using orlith_model::style::ColorModKind;
+    Shape& half = shape(ShapeKind::Rectangle, anchor("A1", 100, 40));
+    half.fill = Color::Rgb(0xFF0000);
+    half.fill_mods = {{ColorModKind::Alpha, 50000}};
+    half.line = Color::Theme(4, 0);
+    half.line_mods = {{ColorModKind::LumMod, 0}};
+    const std::string out = objects("A1:J30");
+    EXPECT_EQ(out, "q\n/GS1 gs\n1 0 0 rg\n0 0 0 RG\n0.563 w [] 0 d 1 j\n0 1000 m 75 1000 l 75 970 l 0 970 l h B\nQ\n");
+    ASSERT_EQ(page.opacities.size(), 1u);
+    EXPECT_EQ(page.opacities[0], (orlith_pdf::Opacity{128, 255}));
+    half.fill_mods.clear();
+    EXPECT_EQ(objects("A1:J30").find("gs"), std::string::npos) << "opaque shapes set no state";
+}
+
+// A freeform prints its paths stretched over its box: a line without fill as a stroke.
+TEST_F(PrintObjects, FreeformsPrintTheirPaths) {
+    using orlith_model::features::PathVerb;
+    Shape& line = shape(ShapeKind::Freeform, anchor("A1", 100, 40));
+    line.line = Color::Rgb(0x3465A4);
+    line.paths = {{2000, 1000, false, true, {{PathVerb::MoveTo, {0, 0}}, {PathVerb::LineTo, {2000, 1000}}}}};
+    EXPECT_EQ(objects("A1:J30"), "0.204 0.396 0.643 RG\n0.563 w [] 0 d 1 j\n0 1000 m 75 970 l  S\n");
+    line.line = Color::Auto();
+    line.paths[0].fill = true;
+    line.fill = Color::Rgb(0x00FF00);
+    line.paths[0].steps.push_back({PathVerb::LineTo, {0, 1000}});
+    line.paths[0].steps.push_back({PathVerb::Close, {}});
+    const std::string closed = objects("A1:J30");
+    EXPECT_NE(closed.find("0 1 0 rg"), std::string::npos) << closed;
+    EXPECT_NE(closed.find("0.376 0.376 0.376 RG"), std::string::npos) << "the automatic outline\n" << closed;
+    EXPECT_NE(closed.find("0 1000 m 75 970 l 0 970 l h B"), std::string::npos) << closed;
+}
+
 TEST_F(PrintObjects, InkPrintsAsItsStrokeNotItsPointText) {
     Shape& pen = shape(ShapeKind::Ink, anchor("A1", 100, 40), "0,0;50,0;50,20;junk");
     pen.line = Color::Rgb(0x0000FF);

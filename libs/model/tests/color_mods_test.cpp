@@ -6,6 +6,7 @@
 
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/color_mods.h"
+#include "orlith_model/style/theme.h"
 #include "rgb_triple_print.h"
 
 namespace {
@@ -38,8 +39,42 @@ TEST(ColorMods, ApplyInTheirOrderInHslOrLinearLight) {
         {"lightness past white stops at white", 0x4472C4, {{K::LumOff, 200000}}, 0xFFFFFF},
         {"a shade past 100 % keeps the colour", 0x4472C4, {{K::Shade, 150000}}, 0x4472C4},
         {"a negative lumMod gives black", 0x4472C4, {{K::LumMod, -5000}}, 0x000000},
+        {"alpha leaves the colour", 0x4472C4, {{K::Alpha, 50000}, {K::AlphaMod, 10}, {K::AlphaOff, 5}}, 0x4472C4},
+        {"inverse", 0x4472C4, {{K::Inv, 0}}, 0xBB8D3B},
+        {"grey of its luma", 0xFF0000, {{K::Gray, 0}}, 0x4D4D4D},
+        {"complement turns the hue half a circle", 0xFF0000, {{K::Comp, 0}}, 0x00FFFF},
+        {"hue offset by 120 degrees", 0xFF0000, {{K::HueOff, 7200000}}, 0x00FF00},
+        {"hue set past a circle wraps", 0xFF0000, {{K::Hue, 21600000 + 14400000}}, 0x0000FF},
+        {"saturation set and offset", 0x4472C4, {{K::Sat, 0}, {K::SatOff, 0}}, 0x848484},
+        {"lightness set", 0x4472C4, {{K::Lum, 100000}}, 0xFFFFFF},
+        {"green set in linear light", 0xFF0000, {{K::Green, 100000}}, 0xFFFF00},
+        {"blue offset in linear light", 0x000000, {{K::BlueOff, 21219}}, 0x00007F},
     };
     for (const auto& c : cases) EXPECT_EQ(apply_color_mods(rgb(c.in), c.mods), rgb(c.out)) << c.what;
+}
+
+TEST(ColorMods, OpacityFollowsTheAlphaModifiersInOrder) {
+    struct Case {
+        std::vector<ColorMod> mods;
+        std::uint8_t alpha;
+    };
+    const std::vector<Case> cases = {
+        {{}, 255},
+        {{{K::Alpha, 50000}}, 128},
+        {{{K::Alpha, 50000}, {K::AlphaMod, 50000}}, 64},
+        {{{K::AlphaMod, 50000}, {K::Alpha, 80000}}, 204},
+        {{{K::AlphaOff, -25000}}, 191},
+        {{{K::Alpha, 120000}}, 255},
+        {{{K::Alpha, 10000}, {K::AlphaOff, -20000}}, 0},
+        {{{K::LumMod, 50000}, {K::Alpha, 0}}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(alpha_of_mods(c.mods), c.alpha) << c.mods.size() << " modifiers";
+    const Theme theme;
+    const auto seen = resolve_with_mods(Color::Theme(4, 0), std::vector<ColorMod>{{K::Alpha, 50000}}, theme);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->alpha, 128);
+    EXPECT_EQ(seen->rgb, *Color::Theme(4, 0).resolve(theme));
+    EXPECT_FALSE(resolve_with_mods(Color::Auto(), {}, theme));
 }
 
 // The theme tint and its modifiers are one colour both ways, so a theme shade read from a

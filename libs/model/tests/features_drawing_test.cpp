@@ -81,7 +81,7 @@ TEST(ShapeJson, FormatFieldsReadInEitherForm) {
 }
 
 TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
-    for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(ShapeKind::Ink); ++k) {
+    for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(ShapeKind::Freeform); ++k) {
         Shape shape;
         shape.id = 4294967295u;
         shape.kind = static_cast<ShapeKind>(k);
@@ -97,6 +97,15 @@ TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
         shape.format.text_outline = {{Color::Theme(1, 0), 0.75f}};
         shape.format.align = ShapeTextAlign::Center;
         shape.format.anchor = ShapeTextAnchor::Middle;
+        shape.fill_mods = {{style::ColorModKind::Alpha, 50000}, {style::ColorModKind::Inv, 0}};
+        shape.line_mods = {{style::ColorModKind::HueOff, -600000}};
+        shape.paths = {ShapePath{2000, 1000, false, true,
+                                 {{PathVerb::MoveTo, {0, 0}},
+                                  {PathVerb::CubicTo, {1, 2, 3, 4, 5, 6}},
+                                  {PathVerb::ArcTo, {5, 4, 0, 5400000}},
+                                  {PathVerb::Close, {}}}},
+                       ShapePath{}};
+        shape.geometry = "<a:custGeom/>";
         std::string text;
         ASSERT_TRUE(json::to_text(shape, text));
         auto back = json::from_text<Shape>(text);
@@ -120,6 +129,31 @@ TEST(ShapeJson, NonFiniteSizesAreWrittenSoTheyReadBack) {
 TEST(ShapeJson, DebugTextIsTheTag) {
     EXPECT_EQ(name(ShapeKind::RoundedRectangle), "RoundedRectangle");
     EXPECT_EQ(name(ShapeKind::Ink), "Ink");
+    EXPECT_EQ(name(ShapeKind::Freeform), "Freeform");
+}
+
+// A shape without modifiers, paths or geometry writes none of their keys, so documents
+// of earlier versions read and write as before.
+TEST(ShapeJson, ModifiersPathsAndGeometryAreWrittenOnlyWhenSet) {
+    auto shape = json::from_text<Shape>(shape_text(""));
+    ASSERT_TRUE(shape) << shape.error();
+    std::string text;
+    ASSERT_TRUE(json::to_text(*shape, text));
+    for (const char* key : {"fill_mods", "line_mods", "paths", "geometry"})
+        EXPECT_THAT(text, ::testing::Not(HasSubstr(key)));
+    auto modified = json::from_text<Shape>(
+        shape_text(R"(, "fill_mods": [["lumMod", 75000], ["alpha", 40000]],)"
+                   R"( "paths": [{"w": 10, "steps": [["MoveTo", [1, 2]], ["Close", []]]}])"));
+    ASSERT_TRUE(modified) << modified.error();
+    EXPECT_EQ(modified->fill_mods,
+              (std::vector<style::ColorMod>{{style::ColorModKind::LumMod, 75000},
+                                            {style::ColorModKind::Alpha, 40000}}));
+    ASSERT_EQ(modified->paths.size(), 1u);
+    EXPECT_EQ(modified->paths[0].w, 10);
+    EXPECT_TRUE(modified->paths[0].fill);
+    EXPECT_EQ(modified->paths[0].steps,
+              (std::vector<PathStep>{{PathVerb::MoveTo, {1, 2}}, {PathVerb::Close, {}}}));
+    EXPECT_FALSE(json::from_text<Shape>(shape_text(R"(, "fill_mods": [["glow", 1]])")));
 }
 
 TEST(ImageJson, BytesRoundTripAsBase64) {
@@ -166,7 +200,7 @@ TEST(DrawingJson, ReadFailures) {
          "unknown variant `textBox`, expected one of `Rectangle`, `RoundedRectangle`, `Ellipse`, `Triangle`, `Line`, "
          "`Arrow`, `TextBox`, `Icon`, `Ink`"},
         {std::string(R"([4, "Line", )") + ANCHOR + R"(, "Auto", "Auto"])",
-         "invalid length 5, expected struct Shape with 7 elements"},
+         "invalid length 5, expected struct Shape with 11 elements"},
         {std::string(R"({"id": 4, "kind": {"TextBox": null}, "anchor": )") + ANCHOR + R"(, "line": "Auto"})",
          "missing field `fill`"},
         {shape_text(R"(, "fill": "Auto")"), "duplicate field `fill`"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "orlith_pages/look.h"
@@ -24,10 +25,22 @@ using orlith_pdf::Rgb;
 constexpr int ELLIPSE_POINTS = 72;
 constexpr Rgb AUTO_OUTLINE{0x60, 0x60, 0x60};
 
-std::optional<Rgb> resolved(const orlith_model::workbook::Workbook& workbook, orlith_model::style::Color color) {
-    const auto rgb = color.resolve(workbook.theme);
-    return rgb ? std::optional(to_pdf(*rgb)) : std::nullopt;
+// A colour with its modifiers: the RGB the page gets and how opaque it is.
+struct Paint {
+    Rgb rgb;
+    std::uint8_t alpha = 255;
+};
+
+std::optional<Paint> resolved(const orlith_model::workbook::Workbook& workbook, orlith_model::style::Color color,
+                              std::span<const orlith_model::style::ColorMod> mods) {
+    const auto seen = orlith_model::style::resolve_with_mods(color, mods, workbook.theme);
+    return seen ? std::optional(Paint{to_pdf(seen->rgb), seen->alpha}) : std::nullopt;
 }
+
+std::optional<Rgb> rgb_of(const std::optional<Paint>& paint) {
+    return paint ? std::optional(paint->rgb) : std::nullopt;
+}
+std::uint8_t alpha_of(const std::optional<Paint>& paint) { return paint ? paint->alpha : 255; }
 
 // A straight line with an optional filled head at its end.
 void draw_line(orlith_pdf::Page& page, const Block::Rect& r, Rgb color, bool arrow, float k) {
@@ -60,6 +73,30 @@ void draw_ink(orlith_pdf::Page& page, const Shape& ink, std::optional<Rgb> line,
     const float pen = orlith_model::features::ink_pen_width(ink);
     const Rgb color = line.value_or(AUTO_OUTLINE);
     page.polyline(path, pen > orlith_model::features::INK_HIGHLIGHTER_WIDTH ? highlighted(color) : color, {}, pen * k);
+}
+
+// Each path of a freeform stretched over its box: filled where the path fills, stroked
+// where it strokes; an open run fills as if closed.
+void draw_freeform(orlith_pdf::Page& page, const Shape& shape, const Block::Rect& r, std::optional<Rgb> fill,
+                   std::optional<Rgb> line, float k) {
+    const double emu_per_point = 9525.0 / std::max(k, 1e-6f);
+    const float width = std::max(0.25f, 0.75f * k);
+    for (const auto& path : shape.paths) {
+        const std::optional<Rgb> inside = path.fill ? fill : std::nullopt;
+        const std::optional<Rgb> edge = path.stroke ? line : std::nullopt;
+        if (!inside && !edge) continue;
+        for (const auto& run : orlith_model::features::flatten(path, r.w * emu_per_point, r.h * emu_per_point)) {
+            std::vector<Point> points;
+            points.reserve(run.points.size());
+            for (const auto& [fx, fy] : run.points) points.push_back({r.x + fx * r.w, r.y + fy * r.h});
+            if (run.closed) {
+                page.polygon(points, inside, edge ? std::optional(orlith_pdf::Stroke{*edge, width}) : std::nullopt);
+                continue;
+            }
+            if (inside) page.polygon(points, inside, std::nullopt);
+            if (edge) page.polyline(points, *edge, {}, width);
+        }
+    }
 }
 
 std::vector<Point> outline(ShapeKind kind, const Block::Rect& r) {
@@ -110,19 +147,33 @@ void draw_text(orlith_pdf::Page& page, const Shape& shape, const orlith_model::w
 
 void draw_shape(orlith_pdf::Page& page, const Shape& shape, const orlith_model::workbook::Workbook& workbook,
                 const Block::Rect& rect, float k, float scale) {
-    const std::optional<Rgb> fill = resolved(workbook, shape.fill);
-    const std::optional<Rgb> line = shape.format.no_line ? std::nullopt : resolved(workbook, shape.line);
+    const std::optional<Paint> fill_paint = resolved(workbook, shape.fill, shape.fill_mods);
+    const std::optional<Paint> line_paint =
+        shape.format.no_line ? std::nullopt : resolved(workbook, shape.line, shape.line_mods);
+    const std::optional<Rgb> fill = rgb_of(fill_paint), line = rgb_of(line_paint);
     if (shape.kind == ShapeKind::Ink) {
         draw_ink(page, shape, line, rect, k);
         return;
     }
+    const std::uint8_t fill_alpha = alpha_of(fill_paint), line_alpha = alpha_of(line_paint);
+    const bool translucent = fill_alpha != 255 || line_alpha != 255;
+    if (translucent) {
+        page.save();
+        // A line without its own colour is drawn in the fill's.
+        page.set_opacity({fill_alpha, line_paint ? line_alpha : fill_alpha});
+    }
     if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow) {
         draw_line(page, rect, line.value_or(fill.value_or(Rgb{})), shape.kind == ShapeKind::Arrow, k);
+    } else if (shape.kind == ShapeKind::Freeform) {
+        // Freeforms are mostly lines, which an automatic outline must not hide.
+        const std::optional<Rgb> edge = line || shape.format.no_line ? line : std::optional(AUTO_OUTLINE);
+        draw_freeform(page, shape, rect, fill, edge, k);
     } else if (fill || line) {
         const std::optional<orlith_pdf::Stroke> stroke =
             line ? std::optional(orlith_pdf::Stroke{*line, std::max(0.25f, 0.75f * k)}) : std::nullopt;
         page.polygon(outline(shape.kind, rect), fill, stroke);
     }
+    if (translucent) page.restore();
     if (!shape.text.empty()) draw_text(page, shape, workbook, rect, k, scale);
 }
 

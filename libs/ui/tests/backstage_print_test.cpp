@@ -141,6 +141,27 @@ TEST_F(PaintPage, MarksLandScaledOnThePaperAndClipped) {
     EXPECT_FLOAT_EQ(line->width, 1) << "hairlines stay visible";
 }
 
+// The preview shows a translucent fill as the PDF prints it: premultiplied by the page's
+// opacity until the matching restore, strokes by their own.
+TEST_F(PaintPage, OpacityLastsUntilItsRestore) {
+    const orlith_pdf::Rgb red{255, 0, 0};
+    page.save();
+    page.set_opacity({128, 64});
+    page.fill_rect(red, 0, 0, 10, 10);
+    page.rect_stroke(red, 0, 0, 10, 10, 1);
+    page.restore();
+    page.fill_rect(red, 0, 0, 10, 10);
+    const auto& drawn = paint();
+    ASSERT_EQ(drawn.size(), 3u);
+    const auto* half = std::get_if<gui::shape::Rectangle>(&drawn[0].kind);
+    const auto* frame = std::get_if<gui::shape::Rectangle>(&drawn[1].kind);
+    const auto* opaque = std::get_if<gui::shape::Rectangle>(&drawn[2].kind);
+    ASSERT_TRUE(half && frame && opaque);
+    EXPECT_EQ(half->fill, (gui::Rgba{128, 0, 0, 128}));
+    EXPECT_EQ(frame->outline, (gui::Rgba{64, 0, 0, 64}));
+    EXPECT_EQ(opaque->fill, gui::Rgba::opaque(0xFF0000));
+}
+
 TEST_F(PaintPage, APageWithoutMarksOrSizePaintsNothing) {
     page.fill_rect({0, 0, 0}, 10, 20, 100, 40);
     page.width = 0;

@@ -167,15 +167,38 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
          "</xdr:spPr></xdr:sp>",
          "TextBox"},
         {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="roundRect"/></xdr:spPr></xdr:sp>)", "RoundedRectangle"},
-        {R"(<xdr:sp><xdr:spPr><a:custGeom><a:pathLst/></a:custGeom></xdr:spPr></xdr:sp>)", "Rectangle"},
+        {R"(<xdr:sp><xdr:spPr><a:custGeom><a:pathLst/></a:custGeom></xdr:spPr></xdr:sp>)", "Freeform kept-geometry"},
+        // LibreOffice's freeform line: a path without fill in its own space.
+        {R"(<xdr:sp><xdr:spPr><a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:rect l="0" t="0" r="r" b="b"/>)"
+         R"(<a:pathLst><a:path w="2000" h="1000" fill="none"><a:moveTo><a:pt x="0" y="0"/></a:moveTo>)"
+         R"(<a:lnTo><a:pt x="2000" y="1000"/></a:lnTo></a:path></a:pathLst></a:custGeom><a:noFill/>)"
+         R"(<a:ln w="9360"><a:solidFill><a:srgbClr val="3465A4"/></a:solidFill></a:ln></xdr:spPr></xdr:sp>)",
+         "Freeform line=rgb 3465A4 path 2000x1000 nofill M 0,0 L 2000,1000 kept-geometry"},
+        {R"(<xdr:sp><xdr:spPr><a:custGeom><a:pathLst><a:path w="10" h="10" stroke="0"><a:moveTo><a:pt x="0" y="5"/>)"
+         R"(</a:moveTo><a:cubicBezTo><a:pt x="1" y="2"/><a:pt x="3" y="4"/><a:pt x="5" y="6"/></a:cubicBezTo>)"
+         R"(<a:quadBezTo><a:pt x="7" y="8"/><a:pt x="9" y="10"/></a:quadBezTo>)"
+         R"(<a:arcTo wR="5" hR="4" stAng="0" swAng="5400000"/><a:close/></a:path>)"
+         // A point named by a guide: that path is left out, the file's geometry kept.
+         R"(<a:path><a:moveTo><a:pt x="w" y="0"/></a:moveTo></a:path></a:pathLst></a:custGeom></xdr:spPr></xdr:sp>)",
+         "Freeform path 10x10 nostroke M 0,5 C 1,2,3,4,5,6 Q 7,8,9,10 A 5,4,0,5400000 Z kept-geometry"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="star5"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp>)",
+         "Rectangle kept-geometry"},
+        {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 5000"/>)"
+         R"(</a:avLst></a:prstGeom></xdr:spPr></xdr:sp>)",
+         "RoundedRectangle kept-geometry"},
+        // Transparency and every other modifier are kept in their order.
+        {R"(<xdr:sp><xdr:spPr><a:solidFill><a:srgbClr val="FF0000"><a:alpha val="50000"/></a:srgbClr></a:solidFill>)"
+         R"(<a:ln><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="75000"/><a:alphaOff val="-10000"/>)"
+         R"(</a:schemeClr></a:solidFill></a:ln></xdr:spPr></xdr:sp>)",
+         "Rectangle fill=rgb FF0000 +alpha 50000 line=theme 4 -250 +alphaOff -10000"},
         {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="triangle"/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)"
          R"(<a:ln><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr></a:solidFill></a:ln>)"
          "</xdr:spPr></xdr:sp>",
          "Triangle fill=rgb 00FF00 line=theme 5 -500"},
-        // A modified colour that is no theme tint is resolved against the workbook's theme.
-        {R"(<xdr:sp><xdr:spPr><a:solidFill><a:schemeClr val="accent1"><a:tint val="50000"/></a:schemeClr>)"
+        // A modified colour that is no theme tint stays a theme colour with its modifiers.
+        {R"(<xdr:sp><xdr:spPr><a:solidFill><a:schemeClr val="accent1"><a:tint val="50000"/><a:inv/></a:schemeClr>)"
          R"(</a:solidFill></xdr:spPr></xdr:sp>)",
-         "Rectangle fill=rgb BCC5CD"},
+         "Rectangle fill=theme 4 0 +tint 50000 +inv"},
         {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
          R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
          "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",

@@ -227,3 +227,54 @@ TEST(DrawingRoundTrip, EveryObjectComesBackAsSaved) {
     for (auto& one : charts[static_cast<std::size_t>(ChartKind::Histogram)].series) one.categories.reset();
     EXPECT_EQ(charts_of(after.charts), charts_of(charts));
 }
+
+// Transparency and the other colour modifiers, and a freeform's paths, come back as saved,
+// and a second save of what was read reads back the same again.
+TEST(DrawingRoundTrip, ColourModifiersAndFreeformsComeBack) {
+    using orlith_model::style::ColorModKind;
+    Workbook book = built();
+    Sheet& drawn = *book.sheet_mut(1);
+    drawn.shapes.clear();
+    drawn.charts.resize(1);
+    drawn.stacking.clear();
+    Shape see_through = shape(ShapeKind::Ellipse, 1, "");
+    see_through.fill = Color::Theme(4, 0);
+    see_through.fill_mods = {{ColorModKind::Tint, 40000}, {ColorModKind::Alpha, 50000}};
+    see_through.line = Color::Rgb(0x3465A4);
+    see_through.line_mods = {{ColorModKind::AlphaMod, 80000}, {ColorModKind::LumMod, 60000}};
+    Shape freeform = shape(ShapeKind::Freeform, 3, "");
+    freeform.line = Color::Rgb(0x3465A4);
+    const PathStep move{PathVerb::MoveTo, {0, 0}}, line{PathVerb::LineTo, {2000, 1000}};
+    const PathStep arc{PathVerb::ArcTo, {5, 4, 0, 5400000}}, close{PathVerb::Close, {}};
+    freeform.paths = {ShapePath{2000, 1000, false, true, {move, line, arc, close}}};
+    drawn.shapes = {see_through, freeform};
+    Series& series = drawn.charts[0].series.at(0);
+    series.color = Color::Theme(5, 0);
+    series.color_mods = {{ColorModKind::LumMod, 60000}, {ColorModKind::LumOff, 40000}, {ColorModKind::Alpha, 25000}};
+
+    const auto first = write::write_xlsx(book, XlsxKind::Xlsx);
+    ASSERT_TRUE(first) << first.error().display();
+    const auto read = read::read_xlsx(*first);
+    ASSERT_TRUE(read) << read.error().display();
+    const Sheet& after = *read->workbook.sheet(1);
+    ASSERT_EQ(after.shapes.size(), 2u);
+    EXPECT_EQ(after.shapes[0].fill, see_through.fill);
+    EXPECT_EQ(after.shapes[0].fill_mods, see_through.fill_mods);
+    EXPECT_EQ(after.shapes[0].line_mods, see_through.line_mods);
+    EXPECT_EQ(after.shapes[1].kind, ShapeKind::Freeform);
+    EXPECT_EQ(after.shapes[1].paths, freeform.paths);
+    EXPECT_FALSE(after.shapes[1].geometry.empty());
+    ASSERT_FALSE(after.charts.empty());
+    // lumMod and lumOff before the alpha are the tint 400 of the theme colour.
+    EXPECT_EQ(after.charts[0].series.at(0).color, Color::Theme(5, 400));
+    EXPECT_EQ(after.charts[0].series.at(0).color_mods,
+              (std::vector<orlith_model::style::ColorMod>{{ColorModKind::Alpha, 25000}}));
+
+    const auto second = write::write_xlsx(read->workbook, XlsxKind::Xlsx);
+    ASSERT_TRUE(second) << second.error().display();
+    const auto again = read::read_xlsx(*second);
+    ASSERT_TRUE(again) << again.error().display();
+    EXPECT_EQ(shapes_of(again->workbook.sheet(1)->shapes), shapes_of(after.shapes));
+    EXPECT_EQ(again->workbook.sheet(1)->shapes[1].geometry, after.shapes[1].geometry);
+    EXPECT_EQ(again->workbook.sheet(1)->charts.at(0).series.at(0).color_mods, after.charts[0].series.at(0).color_mods);
+}

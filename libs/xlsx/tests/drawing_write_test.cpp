@@ -24,6 +24,7 @@ using orlith_model::features::ShapeTextAlign;
 using orlith_model::features::ShapeTextAnchor;
 using orlith_model::features::SharedBytes;
 using orlith_model::style::Color;
+using orlith_model::style::ColorModKind;
 using orlith_model::workbook::Workbook;
 
 namespace {
@@ -335,6 +336,27 @@ TEST(DrawingWrite, ShapeGeometryFillAndOutline) {
         {"</a:prstGeom><a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/></a:schemeClr>"
          "</a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"},
         {"104862"});
+    // Modifiers follow the colour in their order: a theme tint's, then the kept ones.
+    Shape see_through = shape(ShapeKind::Rectangle);
+    see_through.fill = Color::Theme(4, -250);
+    see_through.fill_mods = {{ColorModKind::Alpha, 50000}, {ColorModKind::Inv, 0}};
+    see_through.line = Color::Rgb(0x112233);
+    see_through.line_mods = {{ColorModKind::SatMod, 120000}};
+    add("modified fill and line", see_through,
+        {"<a:solidFill><a:schemeClr val=\"accent1\"><a:lumMod val=\"75000\"/><a:alpha val=\"50000\"/><a:inv/>"
+         "</a:schemeClr></a:solidFill><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"112233\">"
+         "<a:satMod val=\"120000\"/></a:srgbClr></a:solidFill></a:ln>"});
+    // A geometry kept from the file takes the preset's place, well formed again.
+    Shape freeform = shape(ShapeKind::Freeform);
+    freeform.geometry = "<a:custGeom><a:pathLst><a:path w=\"2\" h=\"1\" fill=\"none\"><a:moveTo><a:pt x=\"0\" "
+                        "y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" y=\"1\"/></a:lnTo></a:path></a:pathLst>";
+    add("kept geometry", freeform,
+        {"</a:xfrm><a:custGeom><a:pathLst><a:path w=\"2\" h=\"1\" fill=\"none\"><a:moveTo><a:pt x=\"0\" y=\"0\"/>"
+         "</a:moveTo><a:lnTo><a:pt x=\"2\" y=\"1\"/></a:lnTo></a:path></a:pathLst></a:custGeom></xdr:spPr>"},
+        {"prstGeom"});
+    Shape forged = shape(ShapeKind::Ellipse);
+    forged.geometry = "<a:ln/><evil>";
+    add("geometry that is none", forged, {"<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>"}, {"evil"});
     // A refused stroke keeps its pen width as a red fill.
     Shape refused = shape(ShapeKind::Ink, "1,2");
     refused.fill = Color::Rgb(3u << 16);

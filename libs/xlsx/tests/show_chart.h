@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "orlith_model/features/chart.h"
@@ -18,6 +19,16 @@ inline std::string show(const std::optional<orlith_model::style::Color>& color) 
         case Kind::Auto: break;
     }
     return "auto";
+}
+
+// " +alpha 50000 +inv" after a colour: its modifiers in order.
+inline std::string show(std::span<const orlith_model::style::ColorMod> mods) {
+    std::string out;
+    for (const auto& mod : mods) {
+        out += std::string(" +") + std::string(orlith_model::style::COLOR_MOD_NAMES[static_cast<int>(mod.kind)]);
+        if (orlith_model::style::has_value(mod.kind)) out += " " + std::to_string(mod.value);
+    }
+    return out;
 }
 
 inline std::string opt(const std::optional<std::string>& text) { return text ? *text : "-"; }
@@ -53,7 +64,7 @@ inline std::string show_data(const orlith_model::features::Series& s) {
 // The data, then the colour and trendlines when set.
 inline std::string show(const orlith_model::features::Series& s) {
     std::string out = show_data(s);
-    if (s.color) out += " color=" + show(s.color);
+    if (s.color) out += " color=" + show(s.color) + show(s.color_mods);
     for (const auto& t : s.trendlines) out += " [" + show(t) + "]";
     return out;
 }

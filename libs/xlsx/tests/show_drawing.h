@@ -31,8 +31,8 @@ inline std::string show(const orlith_model::features::Shape& s) {
         for (const char c : s.text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
         out += "\"";
     }
-    if (s.fill != orlith_model::style::Color::Auto()) out += " fill=" + show(s.fill);
-    if (s.line != orlith_model::style::Color::Auto()) out += " line=" + show(s.line);
+    if (s.fill != orlith_model::style::Color::Auto()) out += " fill=" + show(s.fill) + show(s.fill_mods);
+    if (s.line != orlith_model::style::Color::Auto()) out += " line=" + show(s.line) + show(s.line_mods);
     const auto& f = s.format;
     if (f.no_line) out += " no_line";
     if (f.font_size) out += " size=" + xml::num(*f.font_size);
@@ -43,6 +43,18 @@ inline std::string show(const orlith_model::features::Shape& s) {
     if (f.text_outline) out += " outline=" + show(f.text_outline->first) + "/" + xml::num(f.text_outline->second);
     if (f.align) out += std::string(" align=") + ALIGN[static_cast<int>(*f.align)];
     if (f.anchor) out += std::string(" anchor=") + VERTICAL[static_cast<int>(*f.anchor)];
+    for (const auto& path : s.paths) {
+        static constexpr const char* VERBS[] = {"M", "L", "C", "Q", "A", "Z"};
+        static constexpr int COUNTS[] = {2, 2, 6, 4, 4, 0};
+        out += " path " + xml::num(path.w) + "x" + xml::num(path.h);
+        out += std::string(path.fill ? "" : " nofill") + (path.stroke ? "" : " nostroke");
+        for (const auto& step : path.steps) {
+            const int verb = static_cast<int>(step.verb);
+            out += std::string(" ") + VERBS[verb];
+            for (int i = 0; i < COUNTS[verb]; ++i) out += (i ? "," : " ") + xml::num(step.values[i]);
+        }
+    }
+    if (!s.geometry.empty()) out += " kept-geometry";
     return out;
 }
 

@@ -47,11 +47,12 @@ Rgba style_color(const orlith_model::style::Theme& theme, std::uint32_t format_s
 }
 
 std::optional<Rgba> model_color(const orlith_model::style::Theme& theme,
-                                const std::optional<orlith_model::style::Color>& color) {
+                                const std::optional<orlith_model::style::Color>& color,
+                                std::span<const orlith_model::style::ColorMod> mods) {
     if (!color) return std::nullopt;
-    const auto rgb = color->resolve(theme);
-    if (!rgb) return std::nullopt;
-    return opaque(*rgb);
+    const auto seen = orlith_model::style::resolve_with_mods(*color, mods, theme);
+    if (!seen) return std::nullopt;
+    return Rgba{seen->rgb.r, seen->rgb.g, seen->rgb.b, seen->alpha};
 }
 
 }  // namespace orlith_chart::resolve

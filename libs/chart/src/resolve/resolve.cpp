@@ -141,7 +141,8 @@ ChartData resolve(const Workbook& workbook, std::size_t sheet, const orlith_mode
         SeriesData s;
         s.values = nums(workbook, sheet, series.values);
         s.name = series_name(workbook, sheet, series, i);
-        s.color = model_color(workbook.theme, series.color).value_or(style_color(workbook.theme, style, i, count));
+        s.color = model_color(workbook.theme, series.color, series.color_mods)
+                      .value_or(style_color(workbook.theme, style, i, count));
         s.kind = effective_kind(chart.kind, series, i);
         if ((is_scatter_family(chart.kind) || is_scatter_family(s.kind)) && series.categories) {
             s.x_values = x_values(workbook, sheet, *series.categories);

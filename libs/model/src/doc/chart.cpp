@@ -52,6 +52,7 @@ struct Record<Series> {
         field<&Series::kind>("kind", Missing::Absent),
         field<&Series::smooth>("smooth", Missing::Default),
         field<&Series::trendlines>("trendlines", Missing::Default),
+        field<&Series::color_mods>("color_mods", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 

@@ -1,6 +1,10 @@
 #include "orlith_model/doc/drawing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "orlith_model/doc/anchor.h"
@@ -11,6 +15,9 @@
 namespace orlith_core::json {
 
 using orlith_model::features::Image;
+using orlith_model::features::PathStep;
+using orlith_model::features::PathVerb;
+using orlith_model::features::ShapePath;
 using orlith_model::features::Shape;
 using orlith_model::features::ShapeFormat;
 using orlith_model::features::SharedBytes;
@@ -88,6 +95,48 @@ void Codec<ShapeFormat>::read(Source& source, ShapeFormat& format) {
     read_record(source, RecordName{"struct ", {}, Record<ShapeFormat>::name}, Record<ShapeFormat>::fields, &format);
 }
 
+namespace {
+
+// How many numbers each verb takes, in PathVerb order.
+constexpr std::size_t VERB_VALUES[] = {2, 2, 6, 4, 4, 0};
+
+}  // namespace
+
+void Codec<PathStep>::write(Sink& sink, const PathStep& step) {
+    const auto verb = static_cast<std::size_t>(step.verb);
+    const std::size_t count = verb < std::size(VERB_VALUES) ? VERB_VALUES[verb] : 0;
+    std::pair<PathVerb, std::vector<double>> out{step.verb, {}};
+    for (std::size_t i = 0; i < count; ++i) out.second.push_back(std::isfinite(step.values[i]) ? step.values[i] : 0.0);
+    Codec<decltype(out)>::write(sink, out);
+}
+
+void Codec<PathStep>::read(Source& source, PathStep& step) {
+    std::pair<PathVerb, std::vector<double>> in;
+    Codec<decltype(in)>::read(source, in);
+    step = {in.first, {}};
+    for (std::size_t i = 0; i < std::min(in.second.size(), step.values.size()); ++i) step.values[i] = in.second[i];
+}
+
+template <>
+struct Record<ShapePath> {
+    static constexpr std::string_view name = "ShapePath";
+    static constexpr FieldOps fields[] = {
+        field<&ShapePath::w, doc::FiniteOrZero<double>>("w", Missing::Default),
+        field<&ShapePath::h, doc::FiniteOrZero<double>>("h", Missing::Default),
+        field<&ShapePath::fill>("fill", Missing::Default),
+        field<&ShapePath::stroke>("stroke", Missing::Default),
+        field<&ShapePath::steps>("steps", Missing::Default),
+    };
+};
+
+void Codec<ShapePath>::write(Sink& sink, const ShapePath& path) {
+    write_record(sink, Record<ShapePath>::fields, &path);
+}
+
+void Codec<ShapePath>::read(Source& source, ShapePath& path) {
+    read_record(source, RecordName{"struct ", {}, Record<ShapePath>::name}, Record<ShapePath>::fields, &path);
+}
+
 template <>
 struct Record<Shape> {
     static constexpr std::string_view name = "Shape";
@@ -99,6 +148,10 @@ struct Record<Shape> {
         field<&Shape::line>("line"),
         field<&Shape::text>("text"),
         field<&Shape::format>("format", Missing::Default),
+        field<&Shape::fill_mods>("fill_mods", Missing::Default, Emit::OmitIfEmpty),
+        field<&Shape::line_mods>("line_mods", Missing::Default, Emit::OmitIfEmpty),
+        field<&Shape::paths>("paths", Missing::Default, Emit::OmitIfEmpty),
+        field<&Shape::geometry>("geometry", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 

@@ -64,7 +64,7 @@ struct Picture {
 
 }  // namespace mark
 
-using Mark = std::variant<mark::Save, mark::Restore, mark::SetOpacity, mark::Clip, mark::Fill, mark::Frame,
-                          mark::Line, mark::Shape, mark::Circle, mark::Text, mark::Picture>;
+using Mark = std::variant<mark::Save, mark::Restore, mark::Clip, mark::Fill, mark::Frame, mark::Line, mark::Shape,
+                          mark::Circle, mark::Text, mark::Picture, mark::SetOpacity>;
 
 }  // namespace orlith_pdf

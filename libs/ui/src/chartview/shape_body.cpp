@@ -5,8 +5,11 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "orlith_core/utf8.h"
+#include "orlith_model/style/color_mods.h"
 #include "orlith_engine/cmd/draw.h"
 #include "orlith_ui/grid/look.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -30,6 +33,38 @@ constexpr float TEXT_INSET = 4;
 std::optional<gui::Rgba> explicit_color(const orlith_model::workbook::Workbook& book, Color c) {
     if (c.kind() == Color::Kind::Auto) return std::nullopt;
     return grid::resolve_color(book, c);
+}
+
+// The colour with its modifiers, premultiplied by the opacity they give.
+std::optional<gui::Rgba> modified_color(const orlith_model::workbook::Workbook& book, Color c,
+                                        std::span<const orlith_model::style::ColorMod> mods) {
+    if (mods.empty()) return explicit_color(book, c);
+    const auto seen = orlith_model::style::resolve_with_mods(c, mods, book.theme);
+    if (!seen) return std::nullopt;
+    const auto times_alpha = [a = seen->alpha](std::uint8_t v) {
+        return static_cast<std::uint8_t>((v * a + 127) / 255);
+    };
+    return gui::Rgba{times_alpha(seen->rgb.r), times_alpha(seen->rgb.g), times_alpha(seen->rgb.b), seen->alpha};
+}
+
+// Each path of a freeform stretched over its box, filled and stroked as the path says.
+void freeform(gui::Painter& painter, const Shape& shape, gui::Rect r, float s, std::optional<gui::Rgba> fill,
+              std::optional<gui::Rgba> line) {
+    // The box's size in EMU at this zoom, for a path without a space of its own.
+    const double emu = 9525.0 / std::max(s, 1e-6f);
+    for (const auto& path : shape.paths) {
+        const std::optional<gui::Rgba> inside = path.fill ? fill : std::nullopt;
+        const std::optional<gui::Rgba> edge = path.stroke ? line : std::nullopt;
+        if (!inside && !edge) continue;
+        for (const auto& run : orlith_model::features::flatten(path, r.width() * emu, r.height() * emu)) {
+            std::vector<gui::Vec2> points = painter.spare_points();
+            points.reserve(run.points.size());
+            for (const auto& [fx, fy] : run.points)
+                points.push_back({r.min.x + fx * r.width(), r.min.y + fy * r.height()});
+            if (inside) painter.polygon(points, *inside);
+            if (edge) painter.path(std::move(points), run.closed, *edge, std::max(1.0f, s));
+        }
+    }
 }
 
 std::optional<icons::Icon> icon_named(std::string_view name) {
@@ -135,9 +170,10 @@ void text(gui::Painter& painter, const orlith_model::workbook::Workbook& book, c
 
 void paint_shape(gui::Painter& painter, const orlith_model::workbook::Workbook& book, const Shape& shape,
                  gui::Rect r, float s, bool hide_text) {
-    const std::optional<gui::Rgba> fill = explicit_color(book, shape.fill);
+    const std::optional<gui::Rgba> fill = modified_color(book, shape.fill, shape.fill_mods);
     const std::optional<gui::Rgba> line =
-        shape.format.no_line ? std::nullopt : std::optional(explicit_color(book, shape.line).value_or(AUTO_LINE));
+        shape.format.no_line ? std::nullopt
+                             : std::optional(modified_color(book, shape.line, shape.line_mods).value_or(AUTO_LINE));
     switch (shape.kind) {
         case ShapeKind::Rectangle:
         case ShapeKind::TextBox:
@@ -165,6 +201,7 @@ void paint_shape(gui::Painter& painter, const orlith_model::workbook::Workbook& 
             if (const auto icon = icon_named(shape.text)) icons::paint(painter, r, *icon, fill.value_or(gui::BLACK));
             return;
         case ShapeKind::Ink: ink(painter, shape, r, s, explicit_color(book, shape.line).value_or(AUTO_LINE)); return;
+        case ShapeKind::Freeform: freeform(painter, shape, r, s, fill, line); break;
     }
     if (!hide_text && !shape.text.empty()) text(painter, book, shape, r, s);
 }

@@ -53,24 +53,27 @@ std::optional<std::string> series_name(const xml::El& series) {
     return std::nullopt;
 }
 
-std::optional<Color> fill_color(const xml::El* fill, const Theme& theme) noexcept {
-    return fill ? drawing::dml_color(*fill, theme) : std::nullopt;
+std::optional<drawing::DmlColor> fill_color(const xml::El* fill) {
+    return fill ? drawing::dml_color_with_mods(*fill) : std::nullopt;
 }
 
 // The shape's fill, then its outline, then the marker's fill: the first readable wins.
-std::optional<Color> series_color(const xml::El& series, const Theme& theme) noexcept {
+std::optional<drawing::DmlColor> series_color(const xml::El& series) {
     const auto* shape = series.child("spPr");
     if (shape) {
-        if (auto color = fill_color(shape->child("solidFill"), theme)) return color;
-        if (auto color = fill_color(shape->path({"ln", "solidFill"}), theme)) return color;
+        if (auto color = fill_color(shape->child("solidFill"))) return color;
+        if (auto color = fill_color(shape->path({"ln", "solidFill"}))) return color;
     }
-    return fill_color(series.path({"marker", "spPr", "solidFill"}), theme);
+    return fill_color(series.path({"marker", "spPr", "solidFill"}));
 }
 
 Series read_series(const xml::El& ser, const Theme& theme) {
     Series out;
     out.name = series_name(ser);
-    out.color = series_color(ser, theme);
+    if (auto color = series_color(ser)) {
+        out.color = color->color;
+        out.color_mods = std::move(color->mods);
+    }
     out.categories = data_ref(ser.child("cat"));
     if (!out.categories) out.categories = data_ref(ser.child("xVal"));
     auto values = data_ref(ser.child("val"));

@@ -58,7 +58,7 @@ std::optional<LineDash> dash(const xml::El& line) noexcept {
     return std::nullopt;
 }
 
-void read_line(const xml::El& line, const orlith_model::style::Theme& theme, Trendline& out) noexcept {
+void read_line(const xml::El& line, const orlith_model::style::Theme& theme, Trendline& out) {
     if (const auto* fill = line.child("solidFill")) out.color = drawing::dml_color(*fill, theme);
     out.width = line_width(line);
     out.dash = dash(line);

@@ -71,7 +71,7 @@ std::string series_xml(const Series& series, std::size_t position, const PlotGro
     const std::string index = std::to_string(position);
     std::string out = "<c:ser><c:idx val=\"" + index + "\"/><c:order val=\"" + index + "\"/>";
     if (series.name) out += name_xml(*series.name, book, sheet);
-    out += looks_xml(group, color_xml(series.color, book.theme));
+    out += looks_xml(group, color_xml(series.color, series.color_mods, book.theme));
     if (group.kind != GroupKind::Pie && group.kind != GroupKind::Doughnut && group.kind != GroupKind::Radar) {
         for (const auto& trendline : series.trendlines) out += trendline_xml(trendline, book);
     }

@@ -111,7 +111,7 @@ void series_xml(std::string& out, const Workbook& book, std::size_t sheet, const
     append_hex(out, static_cast<std::uint32_t>(std::min(position, MAX_POSITION)), 4);
     out += "}\">";
     if (series.name) series_name(out, book, sheet, *series.name, formulas);
-    shape(out, chart::color_xml(series.color, book.theme).value_or(accent(position)),
+    shape(out, chart::color_xml(series.color, series.color_mods, book.theme).value_or(accent(position)),
           layout.kind == ChartKind::BoxWhisker);
     point_colors(out, book, sheet, series, position, layout.kind);
     if (chart.data_labels) {

@@ -1,11 +1,13 @@
 #include "orlith_xlsx/drawing/dml_color.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orlith_model/style/color_mods.h"
 
@@ -35,39 +37,25 @@ std::optional<Color> scheme_color(std::string_view name) noexcept {
     return std::nullopt;  // phClr and other placeholders stand for a colour given elsewhere
 }
 
-struct ModName {
-    std::string_view name;
-    ColorModKind kind;
-};
+bool is_opacity(ColorMod mod) noexcept {
+    return mod.kind == ColorModKind::Alpha || mod.kind == ColorModKind::AlphaMod || mod.kind == ColorModKind::AlphaOff;
+}
 
-constexpr ModName MOD_NAMES[] = {
-    {"lumMod", ColorModKind::LumMod}, {"lumOff", ColorModKind::LumOff}, {"tint", ColorModKind::Tint},
-    {"shade", ColorModKind::Shade},   {"satMod", ColorModKind::SatMod},
-};
-
-// More modifiers on one colour than any program writes; later ones are passed over.
-constexpr std::size_t MAX_COLOR_MODS = 16;
-
-struct ColorMods {
-    std::array<ColorMod, MAX_COLOR_MODS> items{};
-    std::size_t count = 0;
-
-    std::span<const ColorMod> list() const noexcept { return {items.data(), count}; }
-};
-
-// The colour element's modifiers in document order; one without a readable value is
-// passed over, as are modifiers the model has no use for (alpha, hue and the like).
-ColorMods modifiers_of(const xml::El& color) noexcept {
-    ColorMods mods;
+// The modifiers in document order; one without a readable value is passed over.
+std::vector<ColorMod> modifiers_of(const xml::El& color) {
+    std::vector<ColorMod> mods;
     for (const xml::El& child : color.children) {
-        if (mods.count == MAX_COLOR_MODS) break;
-        for (const ModName& m : MOD_NAMES) {
-            if (child.name != m.name) continue;
-            const std::string_view text = child.attr("val").value_or("");
-            std::int32_t value = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (ec == std::errc() && end == text.data() + text.size()) mods.items[mods.count++] = {m.kind, value};
+        const auto* known = std::ranges::find(orlith_model::style::COLOR_MOD_NAMES, child.name);
+        if (known == std::end(orlith_model::style::COLOR_MOD_NAMES)) continue;
+        const auto kind = static_cast<ColorModKind>(known - std::begin(orlith_model::style::COLOR_MOD_NAMES));
+        if (!orlith_model::style::has_value(kind)) {
+            mods.push_back({kind, 0});
+            continue;
         }
+        const std::string_view text = child.attr("val").value_or("");
+        std::int32_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) mods.push_back({kind, value});
     }
     return mods;
 }
@@ -96,16 +84,27 @@ std::optional<std::pair<Color, const xml::El*>> base_color(const xml::El& fill) 
 
 }  // namespace
 
-std::optional<Color> dml_color(const xml::El& fill, const orlith_model::style::Theme& theme) noexcept {
+std::optional<DmlColor> dml_color_with_mods(const xml::El& fill) {
     const auto base = base_color(fill);
     if (!base) return std::nullopt;
-    const auto& [color, element] = *base;
-    const ColorMods mods = modifiers_of(*element);
-    if (mods.count == 0) return color;
-    if (color.kind() == Color::Kind::Theme) {
-        if (const auto tint = orlith_model::style::tint_of_mods(mods.list())) return Color::Theme(color.theme_index(), *tint);
+    DmlColor out{base->first, modifiers_of(*base->second)};
+    if (out.color.kind() != Color::Kind::Theme) return out;
+    // A tint is folded in only when the opacity follows it, so the order stays as read.
+    const auto opacity = std::ranges::find_if(out.mods, is_opacity);
+    if (opacity == out.mods.begin() || !std::all_of(opacity, out.mods.end(), is_opacity)) return out;
+    const auto colour = std::span<const ColorMod>(out.mods.begin(), opacity);
+    if (const auto tint = orlith_model::style::tint_of_mods(colour)) {
+        out.color = Color::Theme(out.color.theme_index(), *tint);
+        out.mods.erase(out.mods.begin(), opacity);
     }
-    const auto rgb = orlith_model::style::apply_color_mods(*color.resolve(theme), mods.list());
+    return out;
+}
+
+std::optional<Color> dml_color(const xml::El& fill, const orlith_model::style::Theme& theme) {
+    const auto read = dml_color_with_mods(fill);
+    if (!read) return std::nullopt;
+    if (std::ranges::all_of(read->mods, is_opacity)) return read->color;
+    const auto rgb = orlith_model::style::apply_color_mods(*read->color.resolve(theme), read->mods);
     return Color::Rgb(std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b);
 }
 

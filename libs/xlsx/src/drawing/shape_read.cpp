@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/ink.h"
+#include "orlith_xlsx/xml/el_write.h"
 
 namespace orlith_xlsx::drawing {
 namespace {
 
+using orlith_model::features::PathStep;
+using orlith_model::features::PathVerb;
 using orlith_model::features::Shape;
+using orlith_model::features::ShapePath;
 using orlith_model::features::ShapeFormat;
 using orlith_model::features::ShapeKind;
 using orlith_model::features::ShapeTextAlign;
@@ -17,11 +24,31 @@ using orlith_model::features::ShapeTextAnchor;
 using orlith_model::style::Color;
 using orlith_model::style::Theme;
 
-std::optional<Color> fill_of(const xml::El* parent, const Theme& theme) noexcept {
+std::optional<Color> fill_of(const xml::El* parent, const Theme& theme) {
     if (parent == nullptr) return std::nullopt;
     const xml::El* fill = parent->child("solidFill");
     return fill == nullptr ? std::nullopt : dml_color(*fill, theme);
 }
+
+// The solid fill's base colour and its modifiers; Auto with none when there is no solid fill.
+void read_fill(const xml::El* parent, Color& color, std::vector<orlith_model::style::ColorMod>& mods) {
+    const xml::El* fill = parent == nullptr ? nullptr : parent->child("solidFill");
+    auto read = fill == nullptr ? std::nullopt : dml_color_with_mods(*fill);
+    if (!read) return;
+    color = read->color;
+    mods = std::move(read->mods);
+}
+
+struct PathElement {
+    std::string_view name;
+    PathVerb verb;
+    std::size_t values;  // how many numbers the step needs
+};
+
+constexpr PathElement PATH_ELEMENTS[] = {
+    {"moveTo", PathVerb::MoveTo, 2},     {"lnTo", PathVerb::LineTo, 2}, {"cubicBezTo", PathVerb::CubicTo, 6},
+    {"quadBezTo", PathVerb::QuadTo, 4}, {"arcTo", PathVerb::ArcTo, 4}, {"close", PathVerb::Close, 0},
+};
 
 bool has_arrow_end(const xml::El* ln) noexcept {
     if (ln == nullptr) return false;
@@ -32,10 +59,18 @@ bool has_arrow_end(const xml::El* ln) noexcept {
     return type && *type != "none";
 }
 
+// The presets a kind stands for, as the writer names them.
+bool known_preset(std::string_view name) noexcept {
+    constexpr std::string_view KNOWN[] = {"rect",     "roundRect",          "ellipse",   "triangle",
+                                          "line",     "straightConnector1", "rightArrow"};
+    return std::ranges::find(KNOWN, name) != std::end(KNOWN);
+}
+
 ShapeKind kind_of(const xml::El& element, const xml::El& sp_pr, const xml::El* ln) noexcept {
     if (const xml::El* flags = element.path({"nvSpPr", "cNvSpPr"})) {
         if (flags->attr_bool("txBox") == true) return ShapeKind::TextBox;
     }
+    if (sp_pr.child("prstGeom") == nullptr && sp_pr.child("custGeom") != nullptr) return ShapeKind::Freeform;
     const xml::El* geom = sp_pr.child("prstGeom");
     const std::string_view name = geom == nullptr ? "rect" : geom->attr("prst").value_or("rect");
     if (name == "line" || name == "straightConnector1") return has_arrow_end(ln) ? ShapeKind::Arrow : ShapeKind::Line;
@@ -106,6 +141,58 @@ void read_text(const xml::El& body, const Theme& theme, Shape& shape) {
     if (const xml::El* rpr = first_run_format(body)) read_run_format(*rpr, theme, format);
 }
 
+// One path's steps; a point named by a guide rather than a number leaves the path out.
+std::optional<ShapePath> read_path(const xml::El& path) {
+    ShapePath out;
+    out.w = static_cast<double>(path.attr_i64("w").value_or(0));
+    out.h = static_cast<double>(path.attr_i64("h").value_or(0));
+    out.fill = path.attr("fill").value_or("norm") != "none";
+    out.stroke = path.attr_bool("stroke").value_or(true);
+    for (const xml::El& step : path.children) {
+        const auto verb = std::ranges::find(PATH_ELEMENTS, step.name, &PathElement::name);
+        if (verb == std::end(PATH_ELEMENTS)) continue;
+        PathStep read{verb->verb, {}};
+        std::size_t at = 0;
+        if (verb->verb == PathVerb::ArcTo) {
+            for (const std::string_view name : {"wR", "hR", "stAng", "swAng"}) {
+                const auto value = step.attr_i64(name);
+                if (!value) return std::nullopt;
+                read.values[at++] = static_cast<double>(*value);
+            }
+        }
+        for (const xml::El& pt : step.kids("pt")) {
+            if (at + 2 > read.values.size()) break;
+            const auto x = pt.attr_i64("x"), y = pt.attr_i64("y");
+            if (!x || !y) return std::nullopt;
+            read.values[at++] = static_cast<double>(*x);
+            read.values[at++] = static_cast<double>(*y);
+        }
+        if (at < verb->values) return std::nullopt;
+        out.steps.push_back(read);
+    }
+    return out;
+}
+
+// A custom geometry's paths, and the file's geometry element kept whole wherever the
+// kind does not say all of it, so that it is written back as read.
+void read_geometry(const xml::El& sp_pr, Shape& shape) {
+    if (shape.kind == ShapeKind::Freeform) {
+        const xml::El& geom = *sp_pr.child("custGeom");
+        if (const xml::El* list = geom.child("pathLst")) {
+            for (const xml::El& path : list->kids("path")) {
+                if (auto read = read_path(path)) shape.paths.push_back(std::move(*read));
+            }
+        }
+        shape.geometry = xml::element_text(geom, "a:");
+        return;
+    }
+    const xml::El* preset = sp_pr.child("prstGeom");
+    if (preset == nullptr) return;
+    const xml::El* adjust = preset->child("avLst");
+    if (!known_preset(preset->attr("prst").value_or("rect")) || (adjust != nullptr && !adjust->children.empty()))
+        shape.geometry = xml::element_text(*preset, "a:");
+}
+
 }  // namespace
 
 Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& anchor, const Theme& theme) {
@@ -115,8 +202,9 @@ Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& a
     Shape shape;
     shape.anchor = anchor;
     shape.kind = kind_of(element, sp_pr, ln);
-    shape.fill = fill_of(&sp_pr, theme).value_or(Color::Auto());
-    shape.line = fill_of(ln, theme).value_or(Color::Auto());
+    read_geometry(sp_pr, shape);
+    read_fill(&sp_pr, shape.fill, shape.fill_mods);
+    read_fill(ln, shape.line, shape.line_mods);
     shape.format.no_line = ln != nullptr && ln->child("noFill") != nullptr;
     if (const xml::El* body = element.child("txBody")) read_text(*body, theme, shape);
     return shape;

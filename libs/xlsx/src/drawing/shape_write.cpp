@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "../chart/write_parts.h"
 #include "orlith_xlsx/drawing/ink.h"
 #include "orlith_xlsx/drawing/write.h"
+#include "orlith_xlsx/xml/el_write.h"
+#include "orlith_xlsx/xml/parse.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::drawing {
@@ -31,9 +36,62 @@ std::string_view geometry(ShapeKind kind) noexcept {
         case ShapeKind::Rectangle:
         case ShapeKind::TextBox:
         case ShapeKind::Icon:
-        case ShapeKind::Ink: break;
+        case ShapeKind::Ink:
+        case ShapeKind::Freeform: break;
     }
     return "rect";
+}
+
+// The geometry element kept from a file, well formed again; none when the text holds
+// no custGeom or prstGeom element (a document may carry any text there).
+std::optional<std::string> kept_geometry(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    auto parsed = xml::parse(text);
+    if (!parsed || (parsed->name != "custGeom" && parsed->name != "prstGeom")) return std::nullopt;
+    return xml::element_text(*parsed, "a:");
+}
+
+// A freeform's paths as a:custGeom, for a freeform that kept no geometry of its own.
+void append_custom_geometry(std::string& out, const std::vector<orlith_model::features::ShapePath>& paths) {
+    using orlith_model::features::PathVerb;
+    static constexpr std::string_view ELEMENTS[] = {"moveTo", "lnTo", "cubicBezTo", "quadBezTo", "arcTo", "close"};
+    static constexpr int POINTS[] = {1, 1, 3, 2, 0, 0};
+    const auto whole = [](double v) {
+        return std::to_string(std::llround(std::isfinite(v) ? std::clamp(v, -1e15, 1e15) : 0.0));
+    };
+    out.append("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/>");
+    out.append("<a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst>");
+    for (const auto& path : paths) {
+        out.append("<a:path w=\"").append(whole(path.w)).append("\" h=\"").append(whole(path.h)).append("\"");
+        if (!path.fill) out.append(" fill=\"none\"");
+        if (!path.stroke) out.append(" stroke=\"0\"");
+        out.append(">");
+        for (const auto& step : path.steps) {
+            const auto verb = static_cast<std::size_t>(step.verb);
+            if (verb >= std::size(ELEMENTS)) continue;
+            const std::string_view name = ELEMENTS[verb];
+            out.append("<a:").append(name);
+            if (step.verb == PathVerb::ArcTo) {
+                out.append(" wR=\"").append(whole(step.values[0])).append("\" hR=\"").append(whole(step.values[1]));
+                out.append("\" stAng=\"").append(whole(step.values[2]));
+                out.append("\" swAng=\"").append(whole(step.values[3]));
+                out.append("\"/>");
+                continue;
+            }
+            if (POINTS[verb] == 0) {
+                out.append("/>");
+                continue;
+            }
+            out.append(">");
+            for (int i = 0; i < POINTS[verb]; ++i) {
+                out.append("<a:pt x=\"").append(whole(step.values[2 * i])).append("\" y=\"");
+                out.append(whole(step.values[2 * i + 1])).append("\"/>");
+            }
+            out.append("</a:").append(name).append(">");
+        }
+        out.append("</a:path>");
+    }
+    out.append("</a:pathLst></a:custGeom>");
 }
 
 void append_outline(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme) {
@@ -42,7 +100,7 @@ void append_outline(std::string& out, const Shape& shape, const orlith_model::st
         return;
     }
     const bool arrow = shape.kind == ShapeKind::Arrow;
-    const auto color = chart::color_xml(shape.line, theme);
+    const auto color = chart::color_xml(shape.line, shape.line_mods, theme);
     if (!color && !arrow) return;
     out.append("<a:ln w=\"9525\"><a:solidFill>").append(color ? *color : "<a:srgbClr val=\"000000\"/>");
     out.append("</a:solidFill>");
@@ -84,14 +142,14 @@ std::string run_attributes(const ShapeFormat& format) {
 std::string run_children(const ShapeFormat& format, const orlith_model::style::Theme& theme) {
     std::string out;
     if (format.text_outline) {
-        if (const auto color = chart::color_xml(format.text_outline->first, theme)) {
+        if (const auto color = chart::color_xml(format.text_outline->first, {}, theme)) {
             const float width = format.text_outline->second;
             const double points = std::isfinite(width) ? std::clamp(static_cast<double>(width), 0.0, 100.0) : 0.0;
             out.append("<a:ln w=\"").append(std::to_string(std::llround(points * 12700))).append("\"><a:solidFill>");
             out.append(*color).append("</a:solidFill></a:ln>");
         }
     }
-    if (const auto color = chart::color_xml(format.text_color, theme)) {
+    if (const auto color = chart::color_xml(format.text_color, {}, theme)) {
         out.append("<a:solidFill>").append(*color).append("</a:solidFill>");
     }
     if (format.font) out.append("<a:latin typeface=\"").append(xml::esc_attr(*format.font)).append("\"/>");
@@ -144,8 +202,14 @@ void append_shape(std::string& out, const Shape& shape, const orlith_model::styl
     out.append("\" name=\"Shape ").append(std::to_string(position + 1)).append("\"/><xdr:cNvSpPr");
     if (shape.kind == ShapeKind::TextBox) out.append(" txBox=\"1\"");
     out.append("/></xdr:nvSpPr><xdr:spPr>").append(xfrm(shape.anchor, "a:xfrm"));
-    out.append("<a:prstGeom prst=\"").append(geometry(shape.kind)).append("\"><a:avLst/></a:prstGeom>");
-    if (const auto fill = chart::color_xml(shape.fill, theme)) {
+    if (const auto kept = kept_geometry(shape.geometry)) {
+        out.append(*kept);
+    } else if (shape.kind == ShapeKind::Freeform) {
+        append_custom_geometry(out, shape.paths);
+    } else {
+        out.append("<a:prstGeom prst=\"").append(geometry(shape.kind)).append("\"><a:avLst/></a:prstGeom>");
+    }
+    if (const auto fill = chart::color_xml(shape.fill, shape.fill_mods, theme)) {
         out.append("<a:solidFill>").append(*fill).append("</a:solidFill>");
     }
     append_outline(out, shape, theme);

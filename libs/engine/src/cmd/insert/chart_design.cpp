@@ -273,8 +273,10 @@ CommandResult change_colors(Session& session, const json& params) {
     const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
-        for (std::size_t i = 0; i < chart.series.size(); ++i)
+        for (std::size_t i = 0; i < chart.series.size(); ++i) {
             chart.series[i].color = listed.empty() ? palette_color(palette, i) : listed[i % listed.size()];
+            chart.series[i].color_mods.clear();
+        }
         return {};
     });
 }
@@ -286,7 +288,10 @@ CommandResult format_series(Session& session, const json& params) {
     const auto at = find_chart_at(session, params);
     if (!at) return at.error();
     return with_chart(session, *at, [&](Chart& chart) -> Result<void, EngineError> {
-        if (index < chart.series.size()) chart.series[index].color = color;
+        if (index < chart.series.size()) {
+            chart.series[index].color = color;
+            chart.series[index].color_mods.clear();
+        }
         return {};
     });
 }

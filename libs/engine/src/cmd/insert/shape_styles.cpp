@@ -49,12 +49,18 @@ CommandResult with_shape(Session& session, std::size_t sheet, std::optional<std:
 CommandResult shape_fill(Session& session, const json& params) {
     if (str_param(params, "kind") != "shape") return format_series(session, params);
     const Color color = color_of(params);
-    return on_active_shape(session, params, [color](Shape& shape) { shape.fill = color; });
+    return on_active_shape(session, params, [color](Shape& shape) {
+        shape.fill = color;
+        shape.fill_mods.clear();
+    });
 }
 
 CommandResult shape_outline(Session& session, const json& params) {
     const Color color = color_of(params);
-    return on_active_shape(session, params, [color](Shape& shape) { shape.line = color; });
+    return on_active_shape(session, params, [color](Shape& shape) {
+        shape.line = color;
+        shape.line_mods.clear();
+    });
 }
 
 CommandResult rotate(Session& session, const json& params) {

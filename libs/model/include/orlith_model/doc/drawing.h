@@ -18,6 +18,24 @@ struct Enum<orlith_model::features::ShapeKind> {
 };
 
 template <>
+struct Enum<orlith_model::features::PathVerb> {
+    static constexpr const auto& tags = orlith_model::features::PATH_VERB_NAMES;
+};
+
+// [verb, [numbers the verb takes]].
+template <>
+struct Codec<orlith_model::features::PathStep> {
+    static void write(Sink& sink, const orlith_model::features::PathStep& step);
+    static void read(Source& source, orlith_model::features::PathStep& step);
+};
+
+template <>
+struct Codec<orlith_model::features::ShapePath> {
+    static void write(Sink& sink, const orlith_model::features::ShapePath& path);
+    static void read(Source& source, orlith_model::features::ShapePath& path);
+};
+
+template <>
 struct Enum<orlith_model::features::ShapeTextAlign> {
     static constexpr std::string_view tags[] = {"Left", "Center", "Right"};
 };

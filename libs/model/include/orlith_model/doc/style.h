@@ -4,10 +4,13 @@
 // (json::to_text, json::from_text) and for in-memory values (json::to_value,
 // json::from_value in orlith_core/json/value.h). Every key is always written.
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "orlith_core/json/record.h"
 #include "orlith_model/style/color.h"
+#include "orlith_model/style/color_mods.h"
 #include "orlith_model/style/style.h"
 #include "orlith_model/style/table.h"
 #include "orlith_model/style/theme.h"
@@ -52,6 +55,22 @@ template <>
 struct Codec<orlith_model::style::Color> : orlith_model::doc::ColorCodec {};
 template <>
 struct Codec<orlith_model::style::NumFmt> : orlith_model::doc::NumFmtCodec {};
+
+template <>
+struct Enum<orlith_model::style::ColorModKind> {
+    static constexpr const auto& tags = orlith_model::style::COLOR_MOD_NAMES;
+};
+// [name, value], as the pair of its kind and value.
+template <>
+struct Codec<orlith_model::style::ColorMod> {
+    using Pair = std::pair<orlith_model::style::ColorModKind, std::int32_t>;
+    static void write(Sink& s, orlith_model::style::ColorMod m) { Codec<Pair>::write(s, Pair{m.kind, m.value}); }
+    static void read(Source& s, orlith_model::style::ColorMod& m) {
+        Pair pair;
+        Codec<Pair>::read(s, pair);
+        m = {pair.first, pair.second};
+    }
+};
 
 template <>
 struct Enum<orlith_model::style::Underline> {

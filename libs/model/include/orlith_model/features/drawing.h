@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "orlith_model/style/color.h"
+#include "orlith_model/style/color_mods.h"
 #include "orlith_model/features/anchor.h"
+#include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/shared_bytes.h"
 
 namespace orlith_model::features {
@@ -24,12 +26,13 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 
-enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink };
+enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Triangle, Line, Arrow, TextBox, Icon, Ink, Freeform };
 
 // The kinds' names in value order; the document writes them as tags.
 inline constexpr std::string_view SHAPE_KIND_NAMES[] = {"Rectangle", "RoundedRectangle", "Ellipse",
                                                         "Triangle",  "Line",             "Arrow",
-                                                        "TextBox",   "Icon",             "Ink"};
+                                                        "TextBox",   "Icon",             "Ink",
+                                                        "Freeform"};
 
 // The debug text: the name, "TextBox"; the selection pane names a shape by it.
 // Empty for a value outside the enumeration.
@@ -62,8 +65,16 @@ struct Shape {
     // black icon, a pen 2 pixels wide.
     style::Color fill;
     style::Color line;  // Auto: the default mid-grey outline (RGB 606060); ink: pen colour
+    // DrawingML modifiers after `fill` and `line`, in file order (transparency among them);
+    // a command that sets the colour clears them.
+    std::vector<style::ColorMod> fill_mods;
+    std::vector<style::ColorMod> line_mods;
     std::string text;   // an icon's name; ink: "x,y;x,y;..." from the box's top-left corner
     ShapeFormat format;
+    std::vector<ShapePath> paths;  // a freeform's geometry
+    // The file's own geometry element (a:custGeom or a:prstGeom) when the kind and paths
+    // do not say all of it, written back in place of the kind's preset.
+    std::string geometry;
 
     bool operator==(const Shape&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orlith_model/style/color.h"
+#include "orlith_model/style/color_mods.h"
 #include "orlith_model/features/chart_kind.h"
 
 namespace orlith_model::features {
@@ -99,6 +100,7 @@ struct Series {
     std::string values;
     std::optional<std::string> bubble_sizes;
     std::optional<style::Color> color;
+    std::vector<style::ColorMod> color_mods;  // DrawingML modifiers after `color`, in file order
     bool secondary = false;
     std::optional<ChartKind> kind;  // absent or Combo: the chart's own kind
     bool smooth = false;

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "orlith_model/style/color.h"
+#include "orlith_model/style/color_mods.h"
 #include "orlith_model/style/theme.h"
 #include "orlith_xlsx/xml/el.h"
 
 namespace orlith_xlsx::drawing {
 
-// The colour a DrawingML fill element (solidFill and the like) names: an RGB value, a
-// system colour's last value or a theme scheme colour, with its lumMod, lumOff, tint,
-// shade and satMod modifiers applied in order. A scheme colour whose modifiers amount
-// to a theme tint stays a theme colour; other modified colours are resolved against
-// the theme to RGB. Alpha is not kept. None when nothing understood is there.
-std::optional<orlith_model::style::Color> dml_color(const xml::El& fill,
-                                                    const orlith_model::style::Theme& theme) noexcept;
+// A DrawingML colour as the file gives it: the base colour (an RGB value, a system
+// colour's last value or a theme scheme colour) and every modifier after it, in order.
+// A scheme colour whose modifiers amount to a theme tint is that tint, without them.
+struct DmlColor {
+    orlith_model::style::Color color;
+    std::vector<orlith_model::style::ColorMod> mods;
+};
+
+// The colour a DrawingML fill element (solidFill and the like) names; none when nothing
+// understood is there.
+std::optional<DmlColor> dml_color_with_mods(const xml::El& fill);
+
+// The same colour flattened into one model colour: with modifiers other than a theme
+// tint it is resolved against the theme to RGB, and its transparency is left out.
+std::optional<orlith_model::style::Color> dml_color(const xml::El& fill, const orlith_model::style::Theme& theme);
 
 }  // namespace orlith_xlsx::drawing
