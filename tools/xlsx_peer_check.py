@@ -352,6 +352,139 @@ def bad_cache_points_case(run):
     points = [re.findall(r"<c:v>([^<]*)</c:v>", c) for c in chart_parts(saved)]
     return [] if points == [["5", "7"]] else [f"bad_points.xlsx: the series' points came back as {points}"]
 
+def drawing_parts(path):
+    with zipfile.ZipFile(path) as z:
+        return [z.read(n).decode("utf-8") for n in sorted(z.namelist()) if re.fullmatch(r"xl/drawings/drawing\d+\.xml", n)]
+
+
+def our_pdf(run, saved):
+    """Our PDF of the saved package's first sheet, as text (the content streams are not compressed)."""
+    pdf = run.path("ours.pdf")
+    run.engine([{"method": "file.open", "params": {"path": saved}}, {"method": "file.exportPdf", "params": {"path": pdf}}])
+    with open(pdf, "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def transparent_fill_case(run):
+    """xlsxwriter's 50 % transparent shape and series fills keep their alpha in the saved package
+    and print at half opacity on our PDF page."""
+    path = run.path("half.xlsx")
+    book = xlsxwriter.Workbook(path)
+    sheet = book.add_worksheet()
+    sheet.write_column("A1", [1, 2, 3])
+    sheet.insert_textbox("C2", "half", {"fill": {"color": "#FF0000", "transparency": 50}})
+    chart = book.add_chart({"type": "column"})
+    chart.add_series({"values": "=Sheet1!$A$1:$A$3", "fill": {"color": "#00FF00", "transparency": 50}})
+    sheet.insert_chart("C10", chart)
+    book.close()
+    # xlsxwriter 3.0 leaves a text box's transparency out; put in the alpha Excel writes for it.
+    patched = run.path("half_shape.xlsx")
+    with zipfile.ZipFile(path) as src, zipfile.ZipFile(patched, "w") as dst:
+        for item in src.infolist():
+            data = src.read(item)
+            if item.filename == "xl/drawings/drawing1.xml":
+                data = data.replace(b'<a:srgbClr val="FF0000"/>', b'<a:srgbClr val="FF0000"><a:alpha val="50000"/></a:srgbClr>')
+            dst.writestr(item, data)
+    os.replace(patched, path)
+    saved = run.round_trip("half.xlsx")
+    faults = []
+    half = r'<a:srgbClr val="{}"><a:alpha val="50000"/></a:srgbClr>'
+    if not any(re.search(half.format("FF0000"), d) for d in drawing_parts(saved)):
+        faults.append("half.xlsx: the shape's 50 % transparent fill was saved without its alpha")
+    if not any(re.search(half.format("00FF00"), c) for c in chart_parts(saved)):
+        faults.append("half.xlsx: the series' 50 % transparent fill was saved without its alpha")
+    pdf = our_pdf(run, saved)
+    states = dict(re.findall(r"/(GS\d+) << /ca ([\d.]+) /CA [\d.]+ >>", pdf))
+    halves = {name for name, ca in states.items() if abs(float(ca) - 0.5) <= 0.01}
+    for what, fill in (("shape", "1 0 0 rg"), ("series", "0 1 0 rg")):
+        used = re.findall(r"/(GS\d+) gs\n" + fill, pdf)
+        if not any(name in halves for name in used):
+            faults.append(f"half.xlsx: our PDF prints the {what}'s fill opaque (states {states}, used {used})")
+    return faults
+
+
+def modifiers_of(xml, val):
+    """The modifier elements of each a:schemeClr of the given val, in order."""
+    found = re.findall(r'<a:schemeClr val="' + val + r'">(.*?)</a:schemeClr>', xml)
+    return [re.findall(r"<a:(\w+)(?: val=\"(-?\d+)\")?/>", inner) for inner in found]
+
+
+def theme_modifiers_case(run):
+    """openpyxl's series fill in accent 2 with alpha, satMod and lumMod stays that schemeClr
+    with the same modifiers in the same order."""
+    from openpyxl.chart import BarChart, Reference
+    from openpyxl.drawing.colors import ColorChoice, SchemeColor
+    path = run.path("theme_mods.xlsx")
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for row in (("Q",), (1,), (2,), (3,)):
+        sheet.append(row)
+    chart = BarChart()
+    chart.add_data(Reference(sheet, min_col=1, min_row=1, max_row=4), titles_from_data=True)
+    fill = SchemeColor(val="accent2", lumMod=75000, satMod=120000, alpha=50000)
+    chart.series[0].graphicalProperties.solidFill = ColorChoice(schemeClr=fill)
+    sheet.add_chart(chart, "C2")
+    book.save(path)
+    wanted = [m for c in chart_parts(path) for m in modifiers_of(c, "accent2")]
+    saved = run.round_trip("theme_mods.xlsx")
+    got = [m for c in chart_parts(saved) for m in modifiers_of(c, "accent2")]
+    if not wanted:
+        return ["theme_mods.xlsx: openpyxl wrote no schemeClr accent2"]
+    return [] if wanted[0] in got else [f"theme_mods.xlsx: schemeClr accent2 {wanted[0]} saved as {got or 'a fixed colour'}"]
+
+
+# A freeform line as LibreOffice writes one: a custom path with moveTo and lnTo and no fill.
+FREEFORM_DRAWING = (
+    '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+    '<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" '
+    'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">'
+    '<xdr:twoCellAnchor editAs="absolute"><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row>'
+    '<xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>8</xdr:row>'
+    '<xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id="1" name="Shape 1"/><xdr:cNvSpPr/>'
+    '</xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x="609600" y="190500"/><a:ext cx="1828800" cy="1333500"/></a:xfrm>'
+    '<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:rect l="0" t="0" r="r" b="b"/><a:pathLst>'
+    '<a:path w="2000" h="1000" fill="none"><a:moveTo><a:pt x="0" y="0"/></a:moveTo><a:lnTo><a:pt x="1000" y="1000"/>'
+    '</a:lnTo><a:lnTo><a:pt x="2000" y="0"/></a:lnTo></a:path></a:pathLst></a:custGeom><a:noFill/>'
+    '<a:ln w="19080"><a:solidFill><a:srgbClr val="3465A4"/></a:solidFill></a:ln></xdr:spPr>'
+    '<xdr:style><a:lnRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:lnRef><a:fillRef idx="0"><a:scrgbClr r="0" g="0" '
+    'b="0"/></a:fillRef><a:effectRef idx="0"><a:scrgbClr r="0" g="0" b="0"/></a:effectRef><a:fontRef idx="minor"/>'
+    '</xdr:style></xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>')
+
+
+def freeform_faults(run, name):
+    """A freeform line saved by us stays a custGeom path and prints as a path, not a box."""
+    saved = run.round_trip(name)
+    faults = []
+    drawings = "".join(drawing_parts(saved))
+    if not re.search(r"<a:custGeom>.*<a:moveTo>.*<a:lnTo>.*</a:custGeom>", drawings):
+        faults.append(f"{name}: the freeform line was saved without its custGeom path")
+    if "prstGeom" in drawings:
+        faults.append(f"{name}: the freeform line was saved with a preset geometry")
+    pdf = our_pdf(run, saved)
+    if not re.search(r"0\.204 0\.396 0\.643 RG\n[^\n]*\n[-\d. ]+ m [-\d. ]+ l [-\d. ]+ l\s+S", pdf):
+        faults.append(f"{name}: our PDF page has no two-segment path in the line's colour")
+    return faults
+
+
+def freeform_line_case(run):
+    """A LibreOffice-style freeform line stays a line through our save and on our PDF page;
+    where LibreOffice is installed, its own save of that line too."""
+    path = run.path("freeform.xlsx")
+    book = xlsxwriter.Workbook(path)
+    book.add_worksheet().insert_textbox("B2", "stand-in")
+    book.close()
+    patched = run.path("freeform_line.xlsx")
+    with zipfile.ZipFile(path) as src, zipfile.ZipFile(patched, "w") as dst:
+        for item in src.infolist():
+            dst.writestr(item, FREEFORM_DRAWING.encode() if item.filename == "xl/drawings/drawing1.xml" else src.read(item))
+    faults = freeform_faults(run, "freeform_line.xlsx")
+    if shutil.which("soffice"):
+        shutil.copy(saved_by_libreoffice(run.folder, "freeform_line.xlsx"), run.path("lo_freeform_line.xlsx"))
+        faults += freeform_faults(run, "lo_freeform_line.xlsx")
+    else:
+        print("freeform_line_case: LibreOffice's own save skipped, soffice is not installed")
+    return faults
+
 
 CASES = [
     new_chart_style_case,
@@ -359,6 +492,9 @@ CASES = [
     plot_area_fill_case,
     column_width_case,
     bad_cache_points_case,
+    transparent_fill_case,
+    theme_modifiers_case,
+    freeform_line_case,
     oracle_case,
 ]
 
