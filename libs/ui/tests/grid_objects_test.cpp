@@ -387,6 +387,37 @@ TEST_F(GridObjects, DeleteWithASlicerSelectedClearsTheCells) {
     EXPECT_EQ(shown().slicers.size(), 1u);
 }
 
+// A freeform paints its paths stretched over its box, a line without fill as an open path;
+// a translucent fill paints premultiplied by its opacity.
+TEST_F(GridObjects, FreeformsAndTranslucentFillsPaintAsTheyPrint) {
+    using orlith_model::features::PathVerb;
+    using orlith_model::style::Color;
+    add_shape(1, ShapeKind::Freeform, at("B2", 0, 0, 200, 100));
+    auto& line = sheet().shapes.back();
+    line.line = Color::Rgb(0x3465A4);
+    line.paths = {{2000, 1000, false, true,
+                   {{PathVerb::MoveTo, {0, 0}}, {PathVerb::LineTo, {1000, 1000}}, {PathVerb::LineTo, {2000, 0}}}}};
+    add_shape(2, ShapeKind::Rectangle, at("F2", 0, 0, 100, 50));
+    auto& half = sheet().shapes.back();
+    half.fill = Color::Rgb(0xFF0000);
+    half.fill_mods = {{orlith_model::style::ColorModKind::Alpha, 50000}};
+    half.format.no_line = true;
+    frame();
+    const auto box = rect_of(sheet().shapes[0].anchor);
+    std::vector<orlith_ui::gui::shape::Path> paths;
+    for (const auto& p : shapes_of<orlith_ui::gui::shape::Path>())
+        if (p.color == orlith_ui::gui::Rgba::opaque(0x3465A4)) paths.push_back(p);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_FALSE(paths[0].closed);
+    ASSERT_EQ(paths[0].points.size(), 3u);
+    EXPECT_FLOAT_EQ(paths[0].points[1].x, (box.min.x + box.max.x) / 2);
+    EXPECT_FLOAT_EQ(paths[0].points[1].y, box.max.y);
+    bool translucent = false;
+    for (const auto& r : shapes_of<orlith_ui::gui::shape::Rectangle>())
+        translucent = translucent || r.fill == orlith_ui::gui::Rgba{128, 0, 0, 128};
+    EXPECT_TRUE(translucent) << "the half-transparent red fill";
+}
+
 TEST(ObjectCommands, InkAndSlicerCommands) {
     using orlith_ui::chartview::SlicerClick;
     EXPECT_EQ(orlith_ui::grid::slicer_command(SlicerClick{3, "East"}, true),
