@@ -16,6 +16,7 @@
 #include "orlith_engine/json_text.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/features/pivot.h"
+#include "orlith_xlsx/package/zip_out.h"
 #include "orlith_xlsx/sniff/sniff.h"
 
 namespace {
@@ -174,6 +175,56 @@ TEST_F(FileCommands, OpenNamesDocumentsByTheirSource) {
         EXPECT_EQ(run("file.open", none), "null");
         EXPECT_EQ(last_request(), "open {}");
     }
+}
+
+// Cells of one long formula text hold one formula as read; each still computes and edits alone.
+TEST_F(FileCommands, CellsOfOneLongFormulaComputeAndEditApart) {
+    std::string formula = "A1";
+    for (int i = 0; i < 2'000; ++i) formula += "+1";
+    std::string rows = R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>)" + formula + "</f></c></row>";
+    constexpr std::uint32_t ROWS = 40;
+    for (std::uint32_t r = 2; r <= ROWS; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"B" + n + "\"><f>" + formula + "</f></c></row>";
+    }
+    const std::string relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    // The relationships part of one relationship, of the given type.
+    const auto rels = [&](std::string_view type, std::string_view target) {
+        return R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+               R"(<Relationship Id="r1" Type=")" +
+               relationships + "/" + std::string(type) + "\" Target=\"" + std::string(target) + "\"/></Relationships>";
+    };
+    const std::string parts[][2] = {
+        {"_rels/.rels", rels("officeDocument", "xl/workbook.xml")},
+        {"xl/workbook.xml", "<workbook xmlns:r=\"" + relationships +
+                                R"("><sheets><sheet name="S" sheetId="1" r:id="r1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", rels("worksheet", "worksheets/s.xml")},
+        {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    auto zip = orlith_xlsx::package::ZipOut::make();
+    for (const auto& [name, text] : parts) ASSERT_TRUE(zip.add(name, text));
+    const auto bytes = std::move(zip).finish();
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(run("file.open", {{"base64", io::base64_encode(*bytes)}, {"name", "long.xlsx"}}).substr(0, 10),
+              R"({"index":0)");
+    const auto column_b = [this] {
+        std::string values;
+        for (std::uint32_t r = 0; r < ROWS; ++r) {
+            values += (r ? "," : "") + session_.active_doc()->wb->sheet(0)->value(r, 1).display();
+        }
+        return values;
+    };
+    const auto column_with_b2 = [](std::string_view others, std::string_view b2) {
+        std::string values(others);
+        values += "," + std::string(b2);
+        for (std::uint32_t r = 2; r < ROWS; ++r) values += "," + std::string(others);
+        return values;
+    };
+    EXPECT_EQ(column_b(), column_with_b2("2001", "2001"));
+    ASSERT_EQ(run("cell.set", {{"cell", "B2"}, {"input", "5"}}), R"({"cell":"B2","value":"5"})");
+    EXPECT_EQ(column_b(), column_with_b2("2001", "5"));
+    ASSERT_EQ(run("cell.set", {{"cell", "A1"}, {"input", "3"}}), R"({"cell":"A1","value":"3"})");
+    EXPECT_EQ(column_b(), column_with_b2("2003", "5"));
 }
 
 TEST_F(FileCommands, OpenByPathComparesTheTextAndReplacesOnlyAnUntouchedBlank) {

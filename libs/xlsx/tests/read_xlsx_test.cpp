@@ -370,6 +370,38 @@ TEST(ReadXlsx, TheCellBudgetEndsTheImportBeforeTheCellPastIt) {
     }
 }
 
+// A formula held by many cells is charged once: the budget of three formula cells and
+// one formula's text takes three cells of one text, not three texts or three array formulas.
+TEST(ReadXlsx, TheCellBudgetChargesAFormulaHeldByManyCellsOnce) {
+    using orlith_core::CellBudget;
+    std::string sum = "1";
+    for (int i = 0; i < 500; ++i) sum += "+1";
+    const auto row = [](std::string_view f1, std::string_view f2, std::string_view f3) {
+        return "<row r=\"1\"><c r=\"A1\">" + std::string(f1) + "</c><c r=\"B1\">" + std::string(f2) +
+               "</c><c r=\"C1\">" + std::string(f3) + "</c></row>";
+    };
+    const std::string same = "<f>" + sum + "</f>";
+    const std::string array = R"(<f t="array" ref="A1">)" + sum + "</f>";
+    const struct {
+        std::string rows;
+        bool read;
+    } cases[] = {
+        {row(same, same, same), true},
+        {row(same, "<f>" + sum + "+2</f>", "<f>" + sum + "+3</f>"), false},
+        {row(array, array, array), false},
+    };
+    const CellBudget budget(3 * CellBudget::FORMULA_CELL_BYTES + CellBudget::formula_cost(sum.size() + 2));
+    for (const auto& c : cases) {
+        const auto read = read::read_xlsx(sheet_of_rows(c.rows), {}, budget);
+        EXPECT_EQ(bool(read), c.read) << c.rows.substr(0, 40) << (read ? "" : read.error().display());
+        if (!read) continue;
+        for (std::uint32_t col = 0; col < 3; ++col) {
+            const auto* cell = read->workbook.sheet(0)->cells.get(0, col);
+            EXPECT_TRUE(cell && cell->formula) << col;
+        }
+    }
+}
+
 TEST(ReadXlsx, CellTextsPastTheLimitAreCutWithOneWarning) {
     const std::string long_text(40'000, 'x');
     const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + long_text +

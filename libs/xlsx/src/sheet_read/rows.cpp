@@ -184,9 +184,22 @@ bool too_long(std::string_view formula_text) noexcept {
            orlith_core::utf8::count_chars(formula_text) > read::MAX_FORMULA_CHARS;
 }
 
+std::string_view formula_kind(const xml::El& f) { return f.attr("t").value_or("normal"); }
+
+// Formulas of these kinds are made once for each text and held by every cell of that text.
+bool shared_by_text(std::string_view kind) noexcept {
+    return kind != "dataTable" && kind != "shared" && kind != "array";
+}
+
+// What the formula of this text adds to its cell: nothing where an equal one read before is held.
+std::uint64_t formula_held(const Pass& pass, const xml::El& f, std::string_view text) {
+    if (shared_by_text(formula_kind(f)) && pass.rows.formulas.holds(text)) return 0;
+    return orlith_core::CellBudget::formula_cost(text.size());
+}
+
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
                         std::uint32_t row, std::uint32_t col) {
-    const std::string_view kind = f.attr("t").value_or("normal");
+    const std::string_view kind = formula_kind(f);
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
         return {};
@@ -217,7 +230,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, con
         return FormulaRef::moved(m.formula, shift);
     }
     if (text.empty()) return {};
-    if (kind != "array") {
+    if (shared_by_text(kind)) {
         return pass.rows.formulas.get(text, row, col,
                                       [&] { return FormulaRef(program_formula(fmla::from_file_tree(text), text)); });
     }
@@ -272,7 +285,7 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
     Value value = read_value(pass, parts);
     // A shared string's text is held once, whatever the cells that show it.
     const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
-    const std::uint64_t held = own_text + (formula ? orlith_core::CellBudget::formula_cost(formula_text.size()) : 0);
+    const std::uint64_t held = own_text + (formula ? formula_held(pass, *parts.f, formula_text) : 0);
     if (!pass.ctx.cell_budget.take(formula, held)) {
         pass.rows.over_budget = true;
         return;

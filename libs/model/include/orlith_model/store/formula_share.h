@@ -21,6 +21,8 @@ class FormulaShare {
 public:
     static constexpr std::size_t LIMIT = 4096;
 
+    // Whether a formula of this text was made before and is still kept, so `get` makes none.
+    bool holds(std::string_view text) const { return by_text_.find(text) != by_text_.end(); }
     // The handle made for this text before, else the one `make` gives (kept when not empty).
     template <typename Make>
     FormulaRef get(std::string_view text, Make&& make) {
