@@ -156,13 +156,13 @@ std::optional<std::string> pivot_name(const xml::El& root) {
     return std::string(text);
 }
 
-// The part's style as the format numbers them; none, drawn as the format's default, for a
-// missing one or one out of range.
-std::optional<std::uint32_t> format_style(const xml::El& root) noexcept {
+// The part's style as the format numbers them; the format's default for a missing one or
+// one out of range, so that a read chart saves as it read.
+std::uint32_t format_style(const xml::El& root) noexcept {
     const auto* style = root.child("style");
     const auto val = style ? style->attr_u32("val") : std::nullopt;
-    if (val && *val >= 1 && *val <= FORMAT_LAST_STYLE) return val;
-    return std::nullopt;
+    if (val && *val >= 1 && *val <= FORMAT_LAST_STYLE) return *val;
+    return orlith_model::features::ACCENTS_FORMAT_STYLE;
 }
 
 }  // namespace
