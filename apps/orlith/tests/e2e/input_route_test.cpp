@@ -63,6 +63,18 @@ void xdotool_type(const std::string& text, int delay_ms) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Ctrl+H, "abc" in Find what, Tab, "xyz": the Find dialog once Replace with holds it.
+json find_typed_across_a_tab(Agent& agent) {
+    press_key(agent, "H", {{"ctrl", true}});
+    orlith_e2e::dialog_shown(agent, "find");
+    type_text(agent, "abc");
+    press_key(agent, "Tab");
+    type_text(agent, "xyz");
+    return agent.inspect_until([](const json& seen) {
+        return seen["dialog"].is_object() && seen["dialog"]["values"]["with"] == "xyz";
+    })["dialog"];
+}
+
 }  // namespace
 
 // The grades sample: A2 selected, Home › Sort & Filter › Sort Z to A, whose entry lies
@@ -155,14 +167,7 @@ TEST_F(OrlithInputRouteWindow, KeysTypedOverAContextMenuNeverReachTheCell) {
 // Text typed after Tab lands in the dialog's next field.
 TEST_F(OrlithInputRouteWindow, TabInADialogMovesTheTypingToTheNextField) {
     focus_grid();
-    press_key(*agent, "H", {{"ctrl", true}});
-    orlith_e2e::dialog_shown(*agent, "find");
-    type_text(*agent, "abc");
-    press_key(*agent, "Tab");
-    type_text(*agent, "xyz");
-    const json values = agent->inspect_until([](const json& seen) {
-        return !seen["dialog"].is_null() && seen["dialog"]["values"]["with"] == "xyz";
-    })["dialog"]["values"];
+    const json values = find_typed_across_a_tab(*agent)["values"];
     EXPECT_EQ(values["what"], "abc");
     EXPECT_EQ(values["with"], "xyz");
 
@@ -189,13 +194,7 @@ TEST_F(OrlithInputRouteWindow, TabInADialogMovesTheTypingToTheNextField) {
 // has the keyboard and in one that has not.
 TEST_F(OrlithInputRouteWindow, AClickInADialogFieldPlacesTheCaretWhereItLands) {
     focus_grid();
-    press_key(*agent, "H", {{"ctrl", true}});
-    orlith_e2e::dialog_shown(*agent, "find");
-    type_text(*agent, "abc");
-    press_key(*agent, "Tab");
-    type_text(*agent, "xyz");
-    agent->inspect_until([](const json& seen) { return seen["dialog"].is_object() && seen["dialog"]["values"]["with"] == "xyz"; });
-    const json dialog = agent->ask("ui.inspect")["result"]["dialog"];
+    const json dialog = find_typed_across_a_tab(*agent);
     const auto field_rect = [&](const char* label) {
         for (const json& item : dialog["items"])
             if (item["role"] == "text" && item["label"] == label) return item["rect"];
