@@ -267,17 +267,21 @@ def new_chart_style_case(run):
     return faults
 
 
-def written_style_case(run):
-    """xlsxwriter's chart with its style 1 (monochrome) keeps style 1 through our save."""
-    path = run.path("style1.xlsx")
+def column_chart_book(path, dress=lambda chart: None):
+    """Three numbers in A1:A3 and a column chart of them at C2, dressed by `dress`."""
     book = xlsxwriter.Workbook(path)
     sheet = book.add_worksheet()
     sheet.write_column("A1", [1, 2, 3])
     chart = book.add_chart({"type": "column"})
     chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
-    chart.set_style(1)
+    dress(chart)
     sheet.insert_chart("C2", chart)
     book.close()
+
+
+def written_style_case(run):
+    """xlsxwriter's chart with its style 1 (monochrome) keeps style 1 through our save."""
+    column_chart_book(run.path("style1.xlsx"), lambda chart: chart.set_style(1))
     saved = run.round_trip("style1.xlsx")
     found = [re.search(r'<c:style val="(\d+)"/>', c) for c in chart_parts(saved)]
     return [] if found and all(m and m.group(1) == "1" for m in found) else \
@@ -286,15 +290,8 @@ def written_style_case(run):
 
 def plot_area_fill_case(run):
     """A chart whose plot area is filled keeps its fill through our save."""
-    path = run.path("plot_fill.xlsx")
-    book = xlsxwriter.Workbook(path)
-    sheet = book.add_worksheet()
-    sheet.write_column("A1", [1, 2, 3])
-    chart = book.add_chart({"type": "column"})
-    chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
-    chart.set_plotarea({"fill": {"color": "#C0C0C0"}, "border": {"color": "#FF0000"}})
-    sheet.insert_chart("C2", chart)
-    book.close()
+    column_chart_book(run.path("plot_fill.xlsx"),
+                      lambda chart: chart.set_plotarea({"fill": {"color": "#C0C0C0"}, "border": {"color": "#FF0000"}}))
     saved = run.round_trip("plot_fill.xlsx")
     faults = []
     for c in chart_parts(saved):
@@ -336,12 +333,7 @@ BAD_POINTS_CHART = (
 def bad_cache_points_case(run):
     """A series whose only data is a cache with broken points keeps the good points 5 and 7."""
     path = run.path("bad_points.xlsx")
-    book = xlsxwriter.Workbook(path)
-    sheet = book.add_worksheet()
-    chart = book.add_chart({"type": "column"})
-    chart.add_series({"values": "=Sheet1!$A$1:$A$3"})
-    sheet.insert_chart("C2", chart)
-    book.close()
+    column_chart_book(path)
     # Swap xlsxwriter's chart part for one whose cache has a point without idx and one that is text.
     patched = run.path("bad_points_patched.xlsx")
     with zipfile.ZipFile(path) as src, zipfile.ZipFile(patched, "w") as dst:
