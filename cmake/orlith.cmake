@@ -234,6 +234,22 @@ function(orlith_test_executable target)
   endif()
 endfunction()
 
+# orlith_test_shards(<target> <shards> [COMMAND <launcher>...] [PROPERTIES <property> <value>...])
+# ctest tests <target>.shard_0 ... running the test executable whole, split by
+# GoogleTest's sharding so that ctest runs the shards side by side. One process
+# per test would spend most of its time starting, several times more under the
+# sanitizers. A single test runs with the executable's --gtest_filter.
+set(ORLITH_TEST_SHARDS 4 CACHE STRING "ctest tests each test executable of a library is split into")
+function(orlith_test_shards target shards)
+  cmake_parse_arguments(ARG "" "" "COMMAND;PROPERTIES" ${ARGN})
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}.shard_${shard} COMMAND ${ARG_COMMAND} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}.shard_${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" ${ARG_PROPERTIES})
+  endforeach()
+endfunction()
+
 # orlith_library(NAME <short> [DEPS <targets>...] [TEST_DEPS <targets>...] [EXCLUDE <folders>...]
 #                [PCH <headers>...])
 # A static library from libs/<short>/src/**/*.cpp, but for the EXCLUDE folders
@@ -269,6 +285,6 @@ function(orlith_library short)
     target_compile_definitions(${target}_tests PRIVATE ORLITH_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest_main GTest::gmock)
     orlith_test_executable(${target}_tests)
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60)
+    orlith_test_shards(${target}_tests ${ORLITH_TEST_SHARDS})
   endif()
 endfunction()
