@@ -96,9 +96,10 @@ gui::Rect filter_button_shown(const Geo& geo, const orlith_model::sheet::Sheet& 
     return {{s - r.max.x, r.min.y}, {s - r.min.x, r.max.y}};
 }
 
-// The three rules every menu but the context menu closes by.
+// Whether a drawn menu closes: an entry asked to, or a press fell outside it after its first
+// frame. Escape and lost focus close menus before they are drawn (`dismiss_menus`).
 bool closes(const gui::FrameInput& input, bool asked, bool is_new, gui::Rect area) noexcept {
-    return asked || popup_dismissed(input) || (!is_new && pressed_outside(input, area));
+    return asked || (!is_new && pressed_outside(input, area));
 }
 
 const orlith_model::features::Validation* rule_at(const orlith_model::sheet::Sheet& sheet, CellRef cell) noexcept {
@@ -185,7 +186,6 @@ void header_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
     if (closes(ctx.input, close, is_new, area)) app.grid.header_menu.reset();
 }
 
-// Losing the window's focus leaves it open.
 void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
     const gui::Vec2 anchor = *app.grid.context_menu;
     const bool is_new = before.context != anchor;
@@ -193,8 +193,7 @@ void context_menu(SheetApp& app, gui::Context& ctx, const OpenMenus& before) {
     const gui::Rect area =
         menu_window(ctx, "cell_context", {anchor, false}, menu_point_rect(anchor),
                     [&] { menu_body::context(app, ctx, close); });
-    if (close || escape_pressed(ctx.input) || (!is_new && pressed_outside(ctx.input, area)))
-        app.grid.context_menu.reset();
+    if (closes(ctx.input, close, is_new, area)) app.grid.context_menu.reset();
 }
 
 // Closes the menus this frame's Escape or lost focus dismisses before they are drawn:
