@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <orlith_formula/printer.h>
 #include <orlith_model/store/cell.h>
 
 namespace {
@@ -32,6 +33,47 @@ TEST(Formula, UnparsableTextIsKeptWithoutATree) {
     EXPECT_FALSE(formula.expr().has_value());
     EXPECT_FALSE(formula.expr_arc().has_value());
     EXPECT_EQ((Cell{{}, FormulaRef(formula), 0}.input_text()), "=SUM(");
+}
+
+// "1+1+…+1" of `terms` ones.
+std::string ones(std::size_t terms) {
+    std::string text = "1";
+    for (std::size_t i = 1; i < terms; ++i) text += "+1";
+    return text;
+}
+
+TEST(Formula, TextTooLongForATreeIsHeldAloneAndParsesPerUse) {
+    const std::string longest_with_tree = ones(Formula::TREE_TEXT_MAX / 2);
+    const std::string too_long = ones(Formula::TREE_TEXT_MAX / 2 + 1);
+    ASSERT_EQ(longest_with_tree.size(), Formula::TREE_TEXT_MAX - 1);
+    const struct {
+        const char* what;
+        std::optional<Formula> formula;
+        std::string text;
+        bool tree;
+    } cases[] = {
+        {"made", Formula::make("=" + too_long), too_long, false},
+        {"parsed", Formula::parsed(too_long), too_long, false},
+        {"from a tree", Formula::from_expr(*Formula::make(too_long).expr()), too_long, false},
+        {"a group's", Formula::group(*Formula::make(too_long).expr()), too_long, true},
+        {"short enough", Formula::make(longest_with_tree), longest_with_tree, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.formula.has_value());
+        EXPECT_EQ(c.formula->text, c.text);
+        EXPECT_EQ(c.formula->cached_expr.has_value(), c.tree);
+        EXPECT_EQ(c.formula->held_as_text(), !c.tree);
+        const auto tree = c.formula->expr();
+        ASSERT_TRUE(tree.has_value());
+        EXPECT_EQ(orlith_formula::printer::print(*tree), c.text);
+        EXPECT_EQ((Cell{{}, FormulaRef(*c.formula), 0}.input_text()), "=" + c.text);
+        EXPECT_EQ(FormulaRef(*c.formula).held_as_text(), !c.tree);
+    }
+    // Long text that does not parse is kept as given; only `parsed` tells it apart.
+    EXPECT_EQ(Formula::make(too_long + "+").text, too_long + "+");
+    EXPECT_FALSE(Formula::make(too_long + "+").expr().has_value());
+    EXPECT_FALSE(Formula::parsed(too_long + "+").has_value());
 }
 
 TEST(Formula, ParsedTextIsThePrintedTreeNotTheTyping) {

@@ -48,9 +48,9 @@ std::vector<Respelled> respelled_formulas(const Sheet& sheet, const std::vector<
         auto tree = cell.formula.expr_arc();
         if (!tree || !needs_respelling(**tree, names)) continue;
         Expr rewritten = spell_calls((*tree)->clone(), names);
-        std::string text = orlith_formula::printer::print(rewritten);
-        out.push_back(Respelled{pos, cell::Formula{std::move(text), orlith_core::Shared<Expr>(std::move(rewritten)),
-                                                   cell.formula.array()}});
+        cell::Formula formula = cell::Formula::from_expr(std::move(rewritten));
+        formula.array = cell.formula.array();
+        out.push_back(Respelled{pos, std::move(formula)});
     }
     return out;
 }

@@ -28,16 +28,26 @@ std::string kept(std::string printed) {
 
 Formula Formula::make(std::string_view text) {
     if (text.starts_with('=')) text.remove_prefix(1);
+    if (auto formula = parsed(text)) return std::move(*formula);
+    Formula formula;
+    formula.text = std::string(text);
+    return formula;
+}
+
+std::optional<Formula> Formula::parsed(std::string_view text) {
+    if (text.starts_with('=')) text.remove_prefix(1);
     auto tree = parse_canonical(text);
-    if (!tree) {
-        Formula formula;
-        formula.text = std::string(text);
-        return formula;
-    }
+    if (!tree) return std::nullopt;
     return from_expr(std::move(*tree));
 }
 
 Formula Formula::from_expr(Expr tree) {
+    Formula formula = group(std::move(tree));
+    if (formula.text.size() > TREE_TEXT_MAX) formula.cached_expr = std::nullopt;
+    return formula;
+}
+
+Formula Formula::group(Expr tree) {
     Formula formula;
     formula.text = kept(orlith_formula::printer::print(tree));
     formula.cached_expr = orlith_core::Shared<Expr>(std::move(tree));

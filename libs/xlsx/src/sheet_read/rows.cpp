@@ -214,7 +214,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, con
         }
         if (!text.empty()) {
             auto tree = fmla::from_file_tree(text);
-            FormulaRef made(tree ? Formula::from_expr(std::move(*tree)) : program_formula(std::nullopt, text));
+            FormulaRef made(tree ? Formula::group(std::move(*tree)) : program_formula(std::nullopt, text));
             pass.rows.shared.insert_or_assign(*si, Shared{made, row, col});
             return made;
         }

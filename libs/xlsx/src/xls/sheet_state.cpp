@@ -51,13 +51,13 @@ FormulaRef SheetState::formula_at(std::uint32_t row, std::uint32_t col, const Pa
     must(budget.text(text.size()));
     const bool spans = array && (array->start.row != array->end.row || array->start.col != array->end.col);
     const auto make = [&] {
-        Formula formula = Formula::make(text);
-        if (!formula.cached_expr) {
+        std::optional<Formula> formula = Formula::parsed(text);
+        if (!formula) {
             note("syntax Plenara Zarara can't parse yet");
             return FormulaRef();
         }
-        if (spans) formula.array = array;
-        return FormulaRef(std::move(formula));
+        if (spans) formula->array = array;
+        return FormulaRef(std::move(*formula));
     };
     return spans ? make() : formulas.get(text, row, col, make);
 }

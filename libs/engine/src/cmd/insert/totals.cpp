@@ -73,9 +73,8 @@ void write_totals(Sheet& sheet, std::size_t index) {
         } else if (column.totals == TotalsFn::Custom) {
             // An imported custom total: kept when stored, else rebuilt from its formula text.
             if (sheet.cells.get(row, col) != nullptr || !column.totals_label) continue;
-            Formula formula = Formula::make(*column.totals_label);
-            if (formula.cached_expr)
-                sheet.set_cell(row, col, Cell{{}, FormulaRef(std::move(formula)), sheet.style_id(row, col)});
+            if (auto formula = Formula::parsed(*column.totals_label))
+                sheet.set_cell(row, col, Cell{{}, FormulaRef(std::move(*formula)), sheet.style_id(row, col)});
         } else if (column.totals_label) {
             sheet.set_value(row, col, orlith_core::value::Value::from(*column.totals_label));
         } else {

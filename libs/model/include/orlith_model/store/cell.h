@@ -22,18 +22,29 @@ namespace orlith_model::cell {
 // has one, and the range of a legacy array formula. Immutable while shared.
 struct Formula {
     std::string text;
-    // Never filled in after construction: a formula without one parses per use.
+    // Never filled in after construction: a formula without one (its text too long to
+    // keep a tree for, or not parsing) parses per use.
     // Formulas of one shared group hold the same tree, read for the group's first
     // cell; `shift` is how far this one stands from it.
     orlith_core::MaybeShared<orlith_formula::ast::Expr> cached_expr;
     std::optional<orlith_core::addr::RangeRef> array;
     orlith_formula::ast::RefShift shift{};
 
+    // A tree takes some 40 bytes a character of its text: a formula whose text is longer
+    // than this keeps none and parses per use, so such formulas cost about their text.
+    static constexpr std::size_t TREE_TEXT_MAX = 4096;
+
     // From formula text in canonical syntax, with or without its "=". Text that
     // does not parse is kept as given, without a tree; this never fails.
     static Formula make(std::string_view text);
-    // Printed canonical text, with the tree taken over as the cached one.
+    // The same, or none when the text does not parse.
+    static std::optional<Formula> parsed(std::string_view text);
+    // Printed canonical text, with the tree taken over as the cached one unless the
+    // text is longer than TREE_TEXT_MAX.
     static Formula from_expr(orlith_formula::ast::Expr tree);
+    // The same, keeping the tree whatever its length: a shared group's formula, whose
+    // one tree serves every member.
+    static Formula group(orlith_formula::ast::Expr tree);
     // The formula of a group's tree moved by the shift, holding the group's tree
     // when the moved tree reads the same; otherwise with a moved copy of its own
     // (a reference moved off the sheet becomes #REF!).
@@ -49,6 +60,10 @@ struct Formula {
     std::optional<orlith_formula::ast::Expr> expr() const;
     // The cached tree shared when it needs no shift, or a fresh tree that is not kept.
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> expr_arc() const;
+
+    // Whether the formula keeps no tree for the length of its text; such a text
+    // parses unless it was kept as given.
+    bool held_as_text() const noexcept { return !cached_expr && text.size() > TREE_TEXT_MAX; }
 
     // Equal texts and arrays, and both without a tree or both with equal trees.
     friend bool operator==(const Formula& a, const Formula& b);
@@ -92,6 +107,8 @@ public:
         return block()->formula.cached_expr;
     }
     orlith_formula::ast::RefShift shift() const noexcept;
+    // As Formula::held_as_text; a member of a group holds its group's tree.
+    bool held_as_text() const noexcept { return block()->formula.held_as_text(); }
     // As Formula::expr and Formula::expr_arc.
     std::optional<orlith_formula::ast::Expr> expr() const;
     std::optional<orlith_core::Shared<orlith_formula::ast::Expr>> expr_arc() const;
