@@ -167,6 +167,43 @@ TEST(Calc, VolatileAndUnparsableFormulas) {
     EXPECT_FALSE(d.calc.graph.nodes().contains(CellKey{0, at("B2")}));
 }
 
+// "+0+0…+0" long enough that a formula holding it keeps no tree.
+std::string zeros_past_tree() {
+    std::string text;
+    while (text.size() <= orlith_model::cell::Formula::TREE_TEXT_MAX) text += "+0";
+    return text;
+}
+
+TEST(Calc, FormulasTooLongForATreeCalculateAndFollowEdits) {
+    Doc d;
+    const std::string zeros = zeros_past_tree();
+    d.put("A1", "2");
+    d.put("B1", "=A1*2" + zeros);
+    d.put("C1", "=B1+1");
+    // A chain deeper than nested evaluation goes before it computes bottom-up.
+    constexpr std::uint32_t CHAIN = 300;
+    for (std::uint32_t r = 1; r < CHAIN; ++r) d.put("E" + std::to_string(r), "=E" + std::to_string(r + 1) + "+1" + zeros);
+    d.put("E" + std::to_string(CHAIN), "=B1" + zeros);
+    ASSERT_TRUE(d.book.sheet(0)->cells.get(0, 1)->formula.held_as_text());
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("C1"), num(5));
+    EXPECT_EQ(d.value("E1"), num(4 + CHAIN - 1));
+
+    d.edit("A1", "10");
+    EXPECT_EQ(d.value("C1"), num(21));
+    EXPECT_EQ(d.value("E1"), num(20 + CHAIN - 1));
+    d.edit("B1", "=A1*3" + zeros);
+    EXPECT_EQ(d.value("C1"), num(31));
+    EXPECT_EQ(d.value("E1"), num(30 + CHAIN - 1));
+    EXPECT_TRUE(d.calc.circular.empty());
+
+    // One that does not parse reads #NAME? and keeps it through later runs.
+    d.edit("B1", "=A1*3" + zeros + "+");
+    EXPECT_EQ(d.value("B1"), Value::error(CellError::Name));
+    d.calc.recalc_all(d.book);
+    EXPECT_EQ(d.value("B1"), Value::error(CellError::Name));
+}
+
 TEST(Calc, IterationRunsUntilSettledOrBudget) {
     struct Case {
         std::uint32_t max_iterations;

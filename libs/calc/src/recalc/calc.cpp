@@ -102,7 +102,16 @@ bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_mo
                        ColumnFills* fills) {
     if (cell && cell->formula) {
         const std::uint32_t node = graph.node(key);
-        if (const PlacedTree placed = tree_of(node, key, *cell, fills); placed.tree) {
+        // A formula too long to keep a tree is parsed for this and dropped, never kept here.
+        const bool held_as_text = cell->formula.held_as_text();
+        std::optional<orlith_formula::ast::Expr> parsed;
+        if (held_as_text) {
+            if (node < trees_.size()) trees_[node] = {};
+            parsed = cell->formula.expr();
+        }
+        const PlacedTree placed = held_as_text ? PlacedTree{parsed ? &*parsed : nullptr, {}}
+                                               : tree_of(node, key, *cell, fills);
+        if (placed.tree) {
             if (const auto* reads = fills ? filled_reads(*fills, key, *placed.tree) : nullptr) {
                 eval::precedents_into(*reads, *placed.tree, key.sheet, book, found_, placed.shift);
             } else {

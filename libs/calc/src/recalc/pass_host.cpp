@@ -112,10 +112,24 @@ Value PassHost::cycle(const CellKey& cell) {
     return seed;
 }
 
-const Value& PassHost::evaluate(std::size_t n) {
+std::optional<Expr> PassHost::parse_formula(std::size_t n) const {
+    const CellKey& key = key_of(n);
+    const auto* sheet = book_.sheet(key.sheet);
+    const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
+    return cell && cell->formula ? cell->formula.expr() : std::nullopt;
+}
+
+const Value& PassHost::evaluate_unparsed(std::size_t n) {
+    if (const std::optional<Expr> tree = parse_formula(n)) return evaluate(n, *tree);
+    flags_[n] |= COMPUTED;
+    ++computed_count_;
+    values_[n] = sheet_value(key_of(n).sheet, key_of(n).cell);
+    return values_[n];
+}
+
+const Value& PassHost::evaluate(std::size_t n, const Expr& tree) {
     const auto& formula = formulas[n];
     const CellKey& cell = formula.key;
-    const Expr& tree = *formula.tree;
     flags_[n] |= VISITING;
     ++nesting;
     const bool touched_before = touched;

@@ -9,7 +9,10 @@ namespace orlith_calc::recalc {
 
 bool PassHost::pending_precedents(std::size_t n, std::vector<std::size_t>& out) {
     const auto& formula = formulas[n];
-    const eval::Precedents read = eval::precedents(*formula.tree, formula.key.sheet, book_, formula.shift);
+    const std::optional<orlith_formula::ast::Expr> parsed = formula.tree ? std::nullopt : parse_formula(n);
+    if (!formula.tree && !parsed) return false;
+    const eval::Precedents read =
+        eval::precedents(formula.tree ? *formula.tree : *parsed, formula.key.sheet, book_, formula.shift);
     if (read.volatile_) return false;
     const auto add = [&](const CellKey& key) {
         const std::optional<std::size_t> at = formulas.number(key);

@@ -118,7 +118,10 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
             const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
             const std::uint32_t node = graph.node_number(key);
-            if (node != CellNumbers::NONE) {
+            if (cell->formula.held_as_text()) {
+                // Parsed as it is computed, so the pass never holds all such trees at once.
+                formulas.set_unparsed(key, cell->formula.array());
+            } else if (node != CellNumbers::NONE) {
                 if (const PlacedTree placed = tree_of(node, key, *cell); placed.tree)
                     formulas.set(key, *placed.tree, placed.shift, cell->formula.array());
             } else if (auto tree = cell->formula.expr_arc()) {

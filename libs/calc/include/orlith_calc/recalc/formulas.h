@@ -17,11 +17,12 @@ namespace orlith_calc::recalc {
 // their owners (the cells' formulas or a tree cache), which keep them for the
 // pass: taking no share spares an atomic count per cell, twice. So is a legacy
 // array formula's range, from the cell's formula, which the pass does not change.
+// A formula too long to keep a tree has none here: the pass parses the cell's.
 class Formulas {
 public:
     struct Entry {
         CellKey key;
-        const orlith_formula::ast::Expr* tree;
+        const orlith_formula::ast::Expr* tree;  // null: parse the cell's formula
         orlith_formula::ast::RefShift shift;        // of a tree shared down a column
         const orlith_core::addr::RangeRef* array;  // null unless a legacy array formula
     };
@@ -33,13 +34,11 @@ public:
     // Adds the cell with the next number, or replaces its tree.
     void set(const CellKey& cell, const orlith_formula::ast::Expr& tree, orlith_formula::ast::RefShift shift,
              const std::optional<orlith_core::addr::RangeRef>& array) {
-        const orlith_core::addr::RangeRef* range = array ? &*array : nullptr;
-        if (const std::uint32_t number = numbers_.find(cell); number != CellNumbers::NONE) {
-            entries_[number] = Entry{cell, &tree, shift, range};
-            return;
-        }
-        numbers_.set(cell, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back(Entry{cell, &tree, shift, range});
+        put(Entry{cell, &tree, shift, array ? &*array : nullptr});
+    }
+    // The same for a formula the pass parses when it computes it.
+    void set_unparsed(const CellKey& cell, const std::optional<orlith_core::addr::RangeRef>& array) {
+        put(Entry{cell, nullptr, {}, array ? &*array : nullptr});
     }
 
     std::size_t size() const noexcept { return entries_.size(); }
@@ -61,6 +60,15 @@ public:
     auto end() const noexcept { return entries_.end(); }
 
 private:
+    void put(const Entry& entry) {
+        if (const std::uint32_t number = numbers_.find(entry.key); number != CellNumbers::NONE) {
+            entries_[number] = entry;
+            return;
+        }
+        numbers_.set(entry.key, static_cast<std::uint32_t>(entries_.size()));
+        entries_.push_back(entry);
+    }
+
     std::vector<Entry> entries_;
     CellNumbers numbers_;
 };

@@ -124,7 +124,16 @@ private:
     // The sheet's value (empty without the sheet).
     [[gnu::noinline]] Value sheet_value(std::uint64_t sheet, orlith_core::addr::CellRef cell) const;
     // Evaluates a pending formula cell of the pass, shapes and keeps its result.
-    [[gnu::noinline]] const Value& evaluate(std::size_t n);
+    const Value& evaluate(std::size_t n) {
+        const orlith_formula::ast::Expr* tree = formulas[n].tree;
+        return tree ? evaluate(n, *tree) : evaluate_unparsed(n);
+    }
+    [[gnu::noinline]] const Value& evaluate(std::size_t n, const orlith_formula::ast::Expr& tree);
+    // Evaluates the formula the pass holds no tree for with its tree parsed for this;
+    // a text that does not parse leaves the cell's value as it is.
+    [[gnu::noinline]] const Value& evaluate_unparsed(std::size_t n);
+    // The tree of the cell's formula, parsed; none when it does not parse.
+    std::optional<orlith_formula::ast::Expr> parse_formula(std::size_t n) const;
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
     [[gnu::noinline]] void precompute_precedents(std::size_t n);
