@@ -370,6 +370,38 @@ TEST(ReadXlsx, TheCellBudgetEndsTheImportBeforeTheCellPastIt) {
     }
 }
 
+// A formula too long to keep a tree is charged for its text alone, unless a shared
+// group keeps one tree for it.
+TEST(ReadXlsx, TheCellBudgetChargesAFormulaTooLongForATreeItsText) {
+    using orlith_core::CellBudget;
+    std::string sum = "1";
+    while (sum.size() <= orlith_model::cell::Formula::TREE_TEXT_MAX) sum += "+1";
+    const std::uint64_t text = CellBudget::FORMULA_CELL_BYTES + CellBudget::text_formula_cost(sum.size());
+    const std::uint64_t tree = CellBudget::FORMULA_CELL_BYTES + CellBudget::formula_cost(sum.size());
+    const std::string own = "<f>" + sum + "</f>";
+    const std::string shared = R"(<f t="shared" si="0" ref="A1">)" + sum + "</f>";
+    const struct {
+        std::string f;
+        std::uint64_t bytes;
+        bool read;
+    } cases[] = {
+        {own, text, true},
+        {own, text - 1, false},
+        {shared, tree, true},
+        {shared, tree - 1, false},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1">)" + c.f + "</c></row>");
+        const auto read = read::read_xlsx(bytes, {}, CellBudget(c.bytes));
+        ASSERT_EQ(bool(read), c.read) << c.f.substr(0, 30) << " " << c.bytes;
+        if (!read) continue;
+        const auto* cell = read->workbook.sheet(0)->cells.get(0, 0);
+        ASSERT_TRUE(cell && cell->formula);
+        EXPECT_EQ(cell->formula.text(), sum);
+        EXPECT_EQ(cell->formula.held_as_text(), c.f == own);
+    }
+}
+
 // A formula held by many cells is charged once: the budget of three formula cells and
 // one formula's text takes three cells of one text, not three texts or three array formulas.
 TEST(ReadXlsx, TheCellBudgetChargesAFormulaHeldByManyCellsOnce) {

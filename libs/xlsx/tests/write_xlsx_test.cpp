@@ -337,6 +337,8 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
     const auto text = [](std::string t) { return Cell{Value::from(std::move(t)), {}, 0}; };
     std::string controls;
     for (char c = 0; c < 0x20; ++c) controls += c;
+    std::string too_long_for_a_tree = "1";
+    while (too_long_for_a_tree.size() <= Formula::TREE_TEXT_MAX) too_long_for_a_tree += "+1";
     std::string longest;
     while (longest.size() < 32'767) longest += "ab\r\n\x01_x000D_\t";
     longest.resize(32'767);
@@ -366,6 +368,10 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
         {"needs an array", formula("SUM(B1:B3*2)", Value::number(6)), formula("SUM(B1:B3*2)", Value::number(6))},
         {"future function", formula("XLOOKUP(1,B1:B3,C1:C3)", Value::number(3)),
          formula("XLOOKUP(1,B1:B3,C1:C3)", Value::number(3))},
+        {"too long for a tree", formula(too_long_for_a_tree, Value::number(2049)),
+         formula(too_long_for_a_tree, Value::number(2049))},
+        {"too long for a tree, future function", formula("XLOOKUP(1,B1:B3,C1:C3)+" + too_long_for_a_tree, Value()),
+         formula("XLOOKUP(1,B1:B3,C1:C3)+" + too_long_for_a_tree, Value())},
     };
     auto book = book_of({"S"});
     book.styles.intern(style_with_format("0.0%"));
@@ -383,6 +389,7 @@ TEST(WriteXlsx, RoundTripKeepsCells) {
         if (cell->formula) {
             EXPECT_EQ(cell->formula.text(), cases[row].back.formula.text()) << cases[row].name;
             EXPECT_EQ(cell->formula.array(), cases[row].back.formula.array()) << cases[row].name;
+            EXPECT_EQ(cell->formula.held_as_text(), cases[row].back.formula.held_as_text()) << cases[row].name;
         }
     }
 }

@@ -26,6 +26,12 @@ public:
     static constexpr std::uint64_t formula_cost(std::uint64_t text_bytes) noexcept {
         return text_bytes * FORMULA_BYTES_PER_TEXT_BYTE;  // a part's text is far below 2^58 bytes
     }
+    // A formula that keeps no tree holds its text and its cell's dependencies: measured near
+    // 6 a text byte for a formula of references alone.
+    static constexpr std::uint64_t TEXT_FORMULA_BYTES_PER_TEXT_BYTE = 8;
+    static constexpr std::uint64_t text_formula_cost(std::uint64_t text_bytes) noexcept {
+        return text_bytes * TEXT_FORMULA_BYTES_PER_TEXT_BYTE;
+    }
 
     static constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
     // Names the budget in megabytes (MiB) and overrides the one a file's size gives.

@@ -191,10 +191,20 @@ bool shared_by_text(std::string_view kind) noexcept {
     return kind != "dataTable" && kind != "shared" && kind != "array";
 }
 
-// What the formula of this text adds to its cell: nothing where an equal one read before is held.
-std::uint64_t formula_held(const Pass& pass, const xml::El& f, std::string_view text) {
-    if (shared_by_text(formula_kind(f)) && pass.rows.formulas.holds(text)) return 0;
-    return orlith_core::CellBudget::formula_cost(text.size());
+// Whether the formula read for this cell is held already: an equal one read before, or
+// a shared group's whose master was charged for it.
+bool formula_held_already(const Pass& pass, const xml::El& f, std::string_view text) {
+    const std::string_view kind = formula_kind(f);
+    return (shared_by_text(kind) && pass.rows.formulas.holds(text)) || (kind == "shared" && text.empty());
+}
+
+// What a formula made for its cell holds alone: its text, and its tree when it keeps one.
+std::uint64_t formula_held(const FormulaRef& made) {
+    using orlith_core::CellBudget;
+    const Formula* stored = made ? made.stored() : nullptr;
+    if (!stored) return 0;
+    const std::size_t text = stored->text.size();
+    return stored->cached_expr ? CellBudget::formula_cost(text) : CellBudget::text_formula_cost(text);
 }
 
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
@@ -283,26 +293,28 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
     }
     const bool formula = parts.f != nullptr && !formula_too_long;
     Value value = read_value(pass, parts);
+    auto picture = parts.vm ? picture_of(pass, *parts.vm) : std::nullopt;
+    // Made before it is charged, so that the charge is what the formula keeps.
+    const bool held_already = formula && !picture && formula_held_already(pass, *parts.f, formula_text);
+    FormulaRef read =
+        formula && !picture ? read_formula(pass, *parts.f, formula_text, parts, row, col) : FormulaRef();
     // A shared string's text is held once, whatever the cells that show it.
     const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
-    const std::uint64_t held = own_text + (formula ? formula_held(pass, *parts.f, formula_text) : 0);
+    const std::uint64_t held = own_text + (held_already ? 0 : formula_held(read));
     if (!pass.ctx.cell_budget.take(formula, held)) {
         pass.rows.over_budget = true;
         return;
     }
     const StyleId style = xf_style(pass.ctx, parts.s ? xml::read_u32(*parts.s) : std::nullopt);
-    if (parts.vm) {
-        if (auto picture = picture_of(pass, *parts.vm)) {
-            if (parts.f) pass.rows.warn(PICTURE_FORMULA);
-            // What placing the picture and then the cell's style leaves in the store.
-            pass.rows.cells.append(row, col, Cell{Value::error(CellError(CellError::Value)), {}, style});
-            pass.sheet.cell_pictures.make_mut().insert_or_assign(orlith_core::addr::CellRef{row, col},
-                                                                 std::move(*picture));
-            running_col = col + 1;
-            return;
-        }
+    if (picture) {
+        if (parts.f) pass.rows.warn(PICTURE_FORMULA);
+        // What placing the picture and then the cell's style leaves in the store.
+        pass.rows.cells.append(row, col, Cell{Value::error(CellError(CellError::Value)), {}, style});
+        pass.sheet.cell_pictures.make_mut().insert_or_assign(orlith_core::addr::CellRef{row, col},
+                                                             std::move(*picture));
+        running_col = col + 1;
+        return;
     }
-    FormulaRef read = formula ? read_formula(pass, *parts.f, formula_text, parts, row, col) : FormulaRef();
     // The array formula produces these values; the cached ones are stale copies.
     if (!read && !formula_too_long && pass.rows.arrays.covers(row, col)) value = Value();
     pass.rows.cells.append(row, col, Cell{std::move(value), std::move(read), style});
