@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "names_fixture.h"
+#include "orlith_model/store/cell.h"
 
 namespace {
 
@@ -114,6 +115,29 @@ TEST(ShowFormulas, TogglesTheActiveSheetOnlyAndUndoes) {
     EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["text"], "6");
     outcome(session, "edit.undo");
     EXPECT_TRUE(session.docs[0].wb->sheet(0)->show_formulas);
+}
+
+// A formula too long to keep a tree is entered, shown, recalculated and undone like any other.
+TEST(Calculation, AFormulaTooLongForATreeRecalculatesItsDependentsAfterEdits) {
+    Session session = three_sheets();
+    std::string zeros;
+    while (zeros.size() <= orlith_model::cell::Formula::TREE_TEXT_MAX) zeros += "+0";
+    const auto shown = [&](std::string_view cell) {
+        const auto got = session.execute("cell.get", {{"sheet", "Sheet1"}, {"cell", cell}});
+        return got ? (*got)["text"].get<std::string>() : "error: " + got.error().message();
+    };
+    enter(session, "Sheet1", "A1", "2");
+    enter(session, "Sheet1", "B1", "=A1*2" + zeros);
+    enter(session, "Sheet1", "C1", "=B1+1");
+    EXPECT_EQ(shown("C1"), "5");
+    EXPECT_EQ(cell_text(session, "Sheet1", "B1"), "=A1*2" + zeros);
+    enter(session, "Sheet1", "A1", "10");
+    EXPECT_EQ(shown("C1"), "21");
+    enter(session, "Sheet1", "B1", "=A1*3" + zeros);
+    EXPECT_EQ(shown("C1"), "31");
+    ASSERT_EQ(outcome(session, "edit.undo").rfind("error", 0), std::string::npos);
+    EXPECT_EQ(shown("C1"), "21");
+    EXPECT_EQ(cell_text(session, "Sheet1", "B1"), "=A1*2" + zeros);
 }
 
 }  // namespace
