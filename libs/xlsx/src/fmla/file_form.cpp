@@ -88,6 +88,15 @@ std::string tree_to_file(const Expr& tree) {
     return orlith_formula::printer::print(expr_to_file(tree), orlith_formula::printer::Form::File);
 }
 
+// Whether "_xlpm." stands anywhere in the text, in any ASCII case: a tree read from it
+// can hold a prefixed name only then, and most texts are told without walking their tree.
+bool mentions_param_prefix(std::string_view text) noexcept {
+    for (std::size_t at = text.find('_'); at != std::string_view::npos; at = text.find('_', at + 1)) {
+        if (strip_param_prefix(text.substr(at)).size() != text.size() - at) return true;
+    }
+    return false;
+}
+
 bool has_param_prefix(const Expr& tree) {
     bool found = false;
     tree.walk([&](const Expr& e) {
@@ -120,7 +129,7 @@ std::string text_to_file(std::string_view text) {
 std::optional<Expr> from_file_tree(std::string_view text) {
     auto parsed = orlith_formula::parser::parse_syntax(without_equals(text));
     if (!parsed) return std::nullopt;
-    if (!has_param_prefix(*parsed)) return std::move(*parsed);
+    if (!mentions_param_prefix(text) || !has_param_prefix(*parsed)) return std::move(*parsed);
     return std::move(*parsed).map([](Expr e) {
         if (e.is(Expr::Kind::Name)) {
             const std::string_view plain = strip_param_prefix(e.as_name());
