@@ -27,7 +27,7 @@ public:
         return text_bytes * FORMULA_BYTES_PER_TEXT_BYTE;  // a part's text is far below 2^58 bytes
     }
     // A formula that keeps no tree holds its text and its cell's dependencies: measured near
-    // 6 a text byte for a formula of references alone.
+    // 7 a text byte for a formula of references alone.
     static constexpr std::uint64_t TEXT_FORMULA_BYTES_PER_TEXT_BYTE = 8;
     static constexpr std::uint64_t text_formula_cost(std::uint64_t text_bytes) noexcept {
         return text_bytes * TEXT_FORMULA_BYTES_PER_TEXT_BYTE;
