@@ -24,6 +24,12 @@ endif()
 if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNINGS -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # At -O3 g++ 12 reports false -Wrestrict and -Wstringop-overread inside
+  # std::string wherever a literal is joined to a string (GCC bug 105651, fixed
+  # in 13); the other build types and clang keep both warnings.
+  list(APPEND ORLITH_WARNINGS $<$<CONFIG:Release>:-Wno-restrict> $<$<CONFIG:Release>:-Wno-stringop-overread>)
+endif()
 if(ORLITH_SANITIZE)
   # The sanitizer build checks behaviour and the normal build the warnings, so
   # this one reports none: it compiles at -O1 (below) and gives the libraries

@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <shared_mutex>
@@ -8,9 +9,13 @@
 namespace orlith_ui::fonts {
 namespace {
 
+using Names = std::set<std::string, std::less<>>;
+
 struct Bound {
     std::shared_mutex lock;
-    std::set<std::string, std::less<>> names;
+    // Behind a pointer, so a new set replaces the old by swapping pointers: g++ 12
+    // at -O3 takes a swap of the sets themselves for keeping a local's address.
+    std::unique_ptr<const Names> names = std::make_unique<const Names>();
 };
 
 // Created on first use by either side.
@@ -22,7 +27,7 @@ Bound& bound() {
 }  // namespace
 
 void set_bound(std::span<const std::string> names) {
-    std::set<std::string, std::less<>> fresh(names.begin(), names.end());
+    auto fresh = std::make_unique<const Names>(names.begin(), names.end());
     Bound& b = bound();
     {
         std::unique_lock guard(b.lock);
@@ -34,7 +39,7 @@ void set_bound(std::span<const std::string> names) {
 bool is_bound(std::string_view name) noexcept {
     Bound& b = bound();
     std::shared_lock guard(b.lock);
-    return b.names.find(name) != b.names.end();
+    return b.names->contains(name);
 }
 
 }  // namespace orlith_ui::fonts
