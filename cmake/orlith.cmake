@@ -26,8 +26,8 @@ if(ORLITH_WERROR)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # At -O3 g++ 12 reports false -Wrestrict and -Wstringop-overread inside
-  # std::string wherever a literal is joined to a string (GCC bug 105651, fixed
-  # in 13); the other build types and clang keep both warnings.
+  # std::string wherever a literal is joined to a string (the first is GCC bug
+  # 105651, fixed in later releases); other builds and clang keep both warnings.
   list(APPEND ORLITH_WARNINGS $<$<CONFIG:Release>:-Wno-restrict> $<$<CONFIG:Release>:-Wno-stringop-overread>)
 endif()
 if(ORLITH_SANITIZE)
