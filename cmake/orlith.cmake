@@ -3,6 +3,23 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ collects its garbage each time its heap doubles past 128 MB, a tenth
+  # of a test batch's time. Collecting only past 4 GiB saves that for up to
+  # three quarters more memory, which the compile pool below leaves room for.
+  add_compile_options(--param=ggc-min-expand=1000 --param=ggc-min-heapsize=4194304)
+endif()
+# A compile takes up to 4.5 GB (a batch of tests under the sanitizers): ninja
+# runs no more compiles at once than memory holds at 3 GB each, a mix of
+# batches and the lighter library files.
+cmake_host_system_information(RESULT orlith_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR orlith_compile_jobs "${orlith_memory_mb} / 3072")
+if(orlith_compile_jobs LESS 1)
+  set(orlith_compile_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS orlith_compile=${orlith_compile_jobs})
+set(CMAKE_JOB_POOL_COMPILE orlith_compile)
+
 # Results must not depend on fused multiply-add or on the machine that built them.
 add_compile_options(-ffp-contract=off)
 get_cmake_property(orlith_variables VARIABLES)
@@ -53,9 +70,10 @@ endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   # Tests and benchmarks run optimised with assertions on: a check compiled out
   # of the test build is a check nothing runs.
-  # Under the sanitizers -O1: a fifth less compile time, and every check kept.
+  # Under the sanitizers -Og: with their checks g++ compiles a third faster
+  # there than at -O1, every check kept, and the tests run as fast.
   if(ORLITH_SANITIZE)
-    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-Og -g1" CACHE STRING "" FORCE)
   else()
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
   endif()
