@@ -6,6 +6,7 @@
 // scripts do not depend on the machine's list.
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 #include <iostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/spelling/dictionary.h"
 #include "orlith_engine/json_text.h"
+#include "orlith_engine/request_line.h"
 #include "orlith_engine/session.h"
 #include "requests.h"
 
@@ -43,7 +45,13 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
         if (line.ends_with('\r')) line.pop_back();
         if (orlith_core::utf8::trim(line).empty()) continue;
-        const std::string reply = orlith_engine::json_text(engine_run::reply_to(session, line)) + "\n";
+        std::string reply;
+        try {
+            reply = orlith_engine::json_text(engine_run::reply_to(session, line)) + "\n";
+        } catch (const std::exception& error) {
+            // Whatever a line makes fail is answered; the next line is still read.
+            reply = orlith_engine::json_text(orlith_engine::request_failure(error)) + "\n";
+        }
         if (std::fwrite(reply.data(), 1, reply.size(), stdout) != reply.size() || std::fflush(stdout) != 0)
             orlith_core::exit_without_freeing(1);
         if (auto_new && session.docs.empty()) session.new_workbook();

@@ -1,5 +1,7 @@
 #include "orlith_engine/request_line.h"
 
+#include <new>
+
 namespace orlith_engine {
 namespace {
 
@@ -7,8 +9,8 @@ using nlohmann::json;
 
 json invalid(std::string_view fault) { return {{"ok", false}, {"error", "invalid JSON: " + std::string(fault)}}; }
 
-// The parser's description without its "[json.exception.parse_error.101] " tag.
-std::string_view parse_fault(const json::parse_error& error) {
+// The parser's description without its tag, such as "[json.exception.out_of_range.406] ".
+std::string_view parse_fault(const json::exception& error) {
     std::string_view text = error.what();
     if (text.starts_with('[')) {
         const auto end = text.find("] ");
@@ -48,8 +50,11 @@ orlith_core::Result<RequestLine, json> read_request(std::string_view line) {
     json value;
     try {
         value = json::parse(line);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Not only syntax: a number past the double range ({"x":1e400}) is an out_of_range.
         return invalid(parse_fault(error));
+    } catch (const std::bad_alloc& error) {
+        return request_failure(error);
     }
     RequestLine request;
     if (!value.is_object()) return request;
@@ -58,6 +63,11 @@ orlith_core::Result<RequestLine, json> read_request(std::string_view line) {
         request.method = std::move(it->get_ref<std::string&>());
     if (auto it = value.find("params"); it != value.end()) request.params = std::move(*it);
     return request;
+}
+
+json request_failure(const std::exception& error) {
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    return {{"ok", false}, {"error", memory ? std::string("out of memory") : "internal error: " + std::string(error.what())}};
 }
 
 }  // namespace orlith_engine

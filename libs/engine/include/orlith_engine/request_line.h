@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,12 @@ struct RequestLine {
 
 // The request a line holds (a JSON value that is not an object reads as one
 // with no id, no method and no parameters), or the reply that refuses the
-// line: {"error": "invalid JSON: …", "ok": false}, without "id".
+// line: {"error": "invalid JSON: …", "ok": false}, without "id", also for a
+// number past the double range; "out of memory" when the value cannot be held.
 orlith_core::Result<RequestLine, nlohmann::json> read_request(std::string_view line);
+
+// The reply to a request whose reading or handling raised `error`:
+// {"error": "out of memory" or "internal error: …", "ok": false}.
+nlohmann::json request_failure(const std::exception& error);
 
 }  // namespace orlith_engine

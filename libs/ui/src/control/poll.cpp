@@ -1,8 +1,10 @@
 #include "orlith_ui/control/poll.h"
 
+#include <exception>
 #include <utility>
 #include <variant>
 
+#include "orlith_engine/request_line.h"
 #include "orlith_ui/control/handle.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
@@ -14,7 +16,13 @@ void poll(SheetApp& app, gui::Context& ctx) {
     if (!inbox) return;
     for (auto next = inbox->try_recv(); next; next = inbox->try_recv()) {
         ControlRequest& request = next.value();
-        Outcome outcome = handle(app, ctx, request.method, request.params);
+        Outcome outcome = nlohmann::json();
+        try {
+            outcome = handle(app, ctx, request.method, request.params);
+        } catch (const std::exception& error) {
+            // A request that fails where no command catches it is answered, never the end of the window.
+            outcome = orlith_engine::request_failure(error);
+        }
         if (auto* reply = std::get_if<nlohmann::json>(&outcome)) {
             (void)request.reply.send(std::move(*reply));  // the client may have gone
         } else {
