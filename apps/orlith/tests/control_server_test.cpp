@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -14,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "control_server/auth_throttle.h"
 #include "control_server/server.h"
 #include "line_client.h"
 
 namespace {
 
 using nlohmann::json;
+using Clock = std::chrono::steady_clock;
 using orlith::control_server::Limits;
 using orlith_core::Receiver;
 using orlith_ui::control::ControlRequest;
@@ -118,6 +119,18 @@ protected:
         if (connection.read_line() != AUTHENTICATED) throw std::runtime_error("not authenticated");
         return connection;
     }
+    // Whether a client with the token gets in within `bound`, trying again when turned away.
+    bool gets_in_within(std::chrono::milliseconds bound) {
+        const auto end = Clock::now() + bound;
+        for (auto left = bound; left.count() > 0;
+             left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now())) {
+            auto connection = unauthenticated();
+            connection.send(AUTH);
+            if (connection.readable(int(left.count())) && connection.read_line() == AUTHENTICATED)
+                return Clock::now() <= end;
+        }
+        return false;
+    }
     // What the server answers to these bytes before it closes the connection.
     std::string replies_to(const std::string& bytes, bool authenticated = true) {
         auto connection = authenticated ? client() : unauthenticated();
@@ -188,6 +201,10 @@ TEST_F(ControlChannel, AnswersEachLineAsTheWireFormatSays) {
         {"invalid UTF-8 closes the connection", "{\"method\":\"\xFF\"}\n{\"method\":\"a\"}\n", ""},
         {"also in the dropped part of an overlong line",
          std::string(3 * LIMIT, 'x') + "\xE3\x80" + "\n{\"method\":\"a\"}\n", ""},
+        {"a number past the double range", "{\"id\":1e400,\"method\":\"a\"}\n{\"method\":\"a\"}\n",
+         "{\"error\":\"invalid JSON: number overflow parsing '1e400'\",\"ok\":false}\n" + a},
+        {"also in the parameters", R"({"method":"a","params":{"x":[-1e400]}})" "\n",
+         "{\"error\":\"invalid JSON: number overflow parsing '-1e400'\",\"ok\":false}\n"},
         {"an answer that is not an object goes out bare", R"({"id":3,"method":"bare"})" "\n", "5\n"},
         {"a dropped request times out at once", R"({"id":4,"method":"drop"})" "\n",
          timed_out("4")},
@@ -238,6 +255,9 @@ TEST_F(ControlChannel, RunsNothingBeforeAuthenticationAndEchoesNothingBack) {
          ""},
         {"a first line that is JSON but no object", "[" + AUTH.substr(0, AUTH.size() - 1) + "]\n" + AUTH + set_a1, ""},
         {"a first line that is no JSON", "{\"method\":\n" + AUTH + set_a1, ""},
+        {"a number past the double range", R"({"x":1e400})" "\n" + AUTH + set_a1, ""},
+        {"an auth whose id is past it", R"({"id":1e400,"method":"auth","params":{"token":")" + TOKEN + "\"}}\n" + set_a1,
+         ""},
         {"an auth line one byte over the first line's limit", auth_of_size(AUTH_LIMIT + 1) + set_a1, too_large},
         {"the same without its line feed yet", auth_of_size(AUTH_LIMIT + 1).substr(0, AUTH_LIMIT + 1), too_large},
         {"a first line far over the limit", std::string(20 * AUTH_LIMIT, ' ') + AUTH, too_large},
@@ -300,41 +320,61 @@ TEST(ControlChannelAuthWait, ClosesAConnectionThatDoesNotAuthenticateInTime) {
         << "an authenticated connection has no deadline";
 }
 
-TEST_F(ControlChannel, KeepsTheLastPlacesForConnectionsThatAuthenticateAtOnce) {
-    const std::size_t kept = orlith::control_server::MAX_CONNECTIONS - orlith::control_server::RESERVED_CONNECTIONS;
-    std::vector<LineClient> idle;
-    for (std::size_t i = 0; i < kept; ++i) idle.push_back(unauthenticated());
-    // What the server answers before it closes a connection that sent these bytes and waits.
-    const auto answer_to = [&](const std::string& sent) {
-        auto connection = unauthenticated();
-        connection.send(sent);
-        return connection.read_all();
-    };
-    const std::string turned_away = R"({"error":"too many connections","ok":false})" "\n";
-    EXPECT_EQ(answer_to(""), turned_away) << "a connection that says nothing";
-    EXPECT_EQ(answer_to(R"({"method":"auth","params":{)"), turned_away) << "part of a line";
-    EXPECT_EQ(answer_to("\n"), R"({"error":"authentication required","ok":false})" "\n")
-        << "a blank line: the connection waits for nothing more";
-    EXPECT_EQ(answer_to(R"({"id":7,"method":"auth","params":{"token":"fedcba9876543210fedcba9876543210"}})" "\n"),
-              R"({"error":"wrong token","ok":false})" "\n");
+TEST_F(ControlChannel, LinesThatFailToReadGiveTheirPlaceBack) {
+    const std::string overflow = R"({"x":1e400})" "\n";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(replies_to(overflow, false), "") << "closed without a reply";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(replies_to(overflow), "{\"error\":\"invalid JSON: number overflow parsing '1e400'\",\"ok\":false}\n");
+    std::vector<LineClient> all;
+    for (std::size_t i = 0; i < orlith::control_server::MAX_CONNECTIONS; ++i)
+        EXPECT_NO_THROW(all.push_back(client())) << "every place is free: " << i;
+}
 
-    // A closed connection gives its place back a moment after its peer has seen the end.
-    const auto agent = [&] {
-        for (int i = 0; i < 500; ++i) {
-            auto connection = unauthenticated();
-            connection.send(AUTH);
-            if (connection.read_line() == AUTHENTICATED) return connection;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        throw std::runtime_error("not authenticated");
-    };
-    std::vector<LineClient> agents;
-    for (std::size_t i = kept; i < orlith::control_server::MAX_CONNECTIONS; ++i) agents.push_back(agent());
-    EXPECT_EQ(answer_to(AUTH), turned_away) << "every place is taken";
-    for (LineClient& agent : agents) {
-        agent.send(R"({"method":"a"})" "\n");
-        EXPECT_EQ(agent.read_line(), R"({"id":null,"ok":true,"result":{"method":"a","params":{}}})" "\n");
+TEST_F(ControlChannel, ConnectionsThatIdleBeforeAuthNeverKeepOutAClient) {
+    const std::string turned_away = R"({"error":"too many connections","ok":false})" "\n";
+    std::vector<LineClient> holders;
+    for (int i = 0; i < 6; ++i) holders.push_back(unauthenticated());
+    holders.front().send(R"({"method":"auth","params":{)");
+    {
+        // Connections that say nothing, opened as fast as the system takes them; the
+        // client tries once half of them are queued, while the rest come.
+        std::atomic<int> opened{0};
+        std::jthread silent([&] {
+            std::vector<LineClient> open;
+            for (int i = 0; i < 2000; ++i, ++opened)
+                if (auto connection = LineClient::connect(server.port)) open.push_back(std::move(*connection));
+        });
+        while (opened < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(gets_in_within(std::chrono::seconds(1)));
     }
+    EXPECT_EQ(holders.front().read_all(), turned_away) << "the oldest waiting connection made room";
+    EXPECT_TRUE(gets_in_within(std::chrono::seconds(1))) << "and once they are gone";
+    EXPECT_EQ(ui.seen(), 0u);
+}
+
+TEST_F(ControlChannel, AnswersWrongTokensAtOnceAndNeverKeepsOutAClient) {
+    const std::string guess = R"({"method":"auth","params":{"token":")" + std::string(TOKEN.size(), 'f') + "\"}}\n";
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    {
+        // Eight guessers that connect again as soon as they are answered.
+        std::vector<std::jthread> guessers;
+        for (int i = 0; i < 8; ++i)
+            guessers.emplace_back([&] {
+                while (!stop)
+                    if (auto connection = LineClient::connect(server.port)) {
+                        connection->send(guess);
+                        if (connection->read_all() == R"({"error":"wrong token","ok":false})" "\n") ++answered;
+                    }
+            });
+        // Three seconds of it stand for a longer attack: nothing accumulates between tries.
+        for (const auto end = Clock::now() + std::chrono::seconds(3); Clock::now() < end;) {
+            EXPECT_TRUE(gets_in_within(std::chrono::seconds(1)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        stop = true;
+    }
+    EXPECT_GT(answered.load(), 200) << "no guess waits for its answer";
 }
 
 TEST(ControlChannelFirstLine, ReadsLittleOfAnOverlongFirstLine) {
@@ -349,67 +389,37 @@ TEST(ControlChannelFirstLine, ReadsLittleOfAnOverlongFirstLine) {
     EXPECT_EQ(connection->read_line(), R"({"error":"request too large","ok":false})" "\n");
 }
 
-TEST(ControlChannelSend, ClosesAConnectionThatDoesNotTakeItsReplyInTime) {
-    Server server(Limits{.reply_wait = std::chrono::seconds(10), .send_wait = std::chrono::milliseconds(300)});
-    FakeInterface ui{std::move(server.inbox)};
-    auto connection = LineClient::connect(server.port);
-    ASSERT_TRUE(connection);
-    connection->send(AUTH);
-    ASSERT_EQ(connection->read_line(), AUTHENTICATED);
-    constexpr std::size_t SIZE = 32 << 20;  // more than the sockets on both ends hold
-    connection->send(R"({"method":"big","params":)" + std::to_string(SIZE) + "}\n");
-    while (ui.seen() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_LT(connection->read_all().size(), SIZE) << "the reply was cut off and the connection closed";
-}
-
-TEST(ControlChannelGuesses, SlowDownAfterTooManyWrongTokens) {
-    Server server(Limits{.reply_wait = std::chrono::seconds(10), .wrong_tokens = 3});
-    FakeInterface ui{std::move(server.inbox)};
-    const auto attempt = [&](const std::string& token) {
-        auto connection = LineClient::connect(server.port);
-        if (!connection) throw std::runtime_error("no connection");
-        connection->send(R"({"method":"auth","params":{"token":")" + token + "\"}}\n");
-        return std::move(*connection);
-    };
-    const std::string wrong(TOKEN.size(), 'f');
-    for (int i = 0; i < 3; ++i) {
-        auto guess = attempt(wrong);
-        EXPECT_TRUE(guess.readable(500)) << "answered at once: " << i;
-        EXPECT_EQ(guess.read_all(), R"({"error":"wrong token","ok":false})" "\n");
-    }
-    for (const std::string& token : {wrong, TOKEN}) {
-        auto late = attempt(token);
-        EXPECT_FALSE(late.readable(500)) << "every attempt waits now, the right one too";
-        EXPECT_NE(late.read_line(), std::nullopt);
-    }
-}
-
-TEST(ControlAuthThrottle, CountsTheWrongTokensOfTheLastWindow) {
-    using namespace std::chrono_literals;
-    orlith::control_server::AuthThrottle throttle(3, 60s, 1s);
-    const orlith::control_server::AuthThrottle::Clock::time_point start;
-    for (const auto at : {0s, 10s}) {
-        EXPECT_EQ(throttle.wait_at(start + at), 0s);
-        throttle.wrong_at(start + at);
-    }
+TEST(ControlChannelSend, WritesAReplyWhileTheClientTakesItFastEnough) {
+    // Past what the server's socket buffers ahead of a client whose own buffer is fixed at 256 KiB.
+    constexpr std::size_t SIZE = 12 << 20;
+    constexpr std::size_t MB = 1 << 20;
     struct Case {
-        std::chrono::seconds at;
-        bool wrong;   // the attempt's token was wrong
-        std::chrono::seconds waits;
+        const char* name;
+        std::size_t min_send_rate;  // bytes a second
+        std::size_t reads_at;       // bytes a second; 0: stops reading
+        bool whole;
     };
     const Case cases[] = {
-        {20s, true, 0s},   // the third wrong one
-        {21s, false, 1s},  // three within the minute
-        {59s, false, 1s},
-        {60s, false, 0s},  // the first of them has gone
-        {61s, true, 0s},
-        {62s, false, 1s},
-        {80s, false, 0s},  // only the one of 61 s is left
+        {"a client that stops reading is cut off", 65'536, 0, false},
+        // Longer than the wait for no progress: a deadline on the whole reply would cut it.
+        {"a client that keeps reading gets it all", 65'536, 4 * MB, true},
+        {"a client slower than the rate is cut off", 32 * MB, 4 * MB, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(throttle.wait_at(start + c.at), c.waits) << c.at.count();
-        if (c.wrong) throttle.wrong_at(start + c.at);
+        SCOPED_TRACE(c.name);
+        Server server(Limits{.reply_wait = std::chrono::seconds(10),
+                             .send_wait = std::chrono::milliseconds(500),
+                             .min_send_rate = c.min_send_rate});
+        FakeInterface ui{std::move(server.inbox)};
+        auto connection = LineClient::connect(server.port, "127.0.0.1", 256 << 10);
+        ASSERT_TRUE(connection);
+        connection->send(AUTH);
+        ASSERT_EQ(connection->read_line(), AUTHENTICATED);
+        connection->send(R"({"method":"big","params":)" + std::to_string(SIZE) + "}\n");
+        while (ui.seen() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (c.reads_at == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string got = c.reads_at == 0 ? connection->read_all() : connection->read_line_at(c.reads_at);
+        EXPECT_EQ(got.size() > SIZE, c.whole) << got.size();
     }
 }
 

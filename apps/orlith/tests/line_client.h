@@ -7,10 +7,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 // A raw client of the control channel: bytes out, reply bytes in. Reads give
@@ -18,10 +21,15 @@
 // fails the test instead of hanging it.
 class LineClient {
 public:
-    static std::optional<LineClient> connect(std::uint16_t port, const char* address = "127.0.0.1") {
+    // `receive_buffer`, when not 0, fixes the socket's buffer in bytes, so that
+    // what the server can write ahead of the reader is bounded.
+    static std::optional<LineClient> connect(std::uint16_t port, const char* address = "127.0.0.1",
+                                             int receive_buffer = 0) {
         LineClient client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (client.fd_ < 0) return std::nullopt;
         client.wait_up_to(10);
+        if (receive_buffer != 0)
+            (void)::setsockopt(client.fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
@@ -74,6 +82,22 @@ public:
         }
     }
 
+    // The next reply line, taking at most `bytes_per_second`; what came of it when the server closed first.
+    std::string read_line_at(std::size_t bytes_per_second) {
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t taken = pending_.size();
+        for (;;) {
+            if (const auto end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end + 1);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            std::this_thread::sleep_until(start + std::chrono::microseconds(taken * 1'000'000 / bytes_per_second));
+            if (!receive(16384)) return std::exchange(pending_, std::string());
+            taken = pending_.size();
+        }
+    }
+
     // Everything until the server closes the connection.
     std::string read_all() {
         while (receive()) {
@@ -84,9 +108,9 @@ public:
 private:
     explicit LineClient(int fd) : fd_(fd) {}
 
-    bool receive() {
+    bool receive(std::size_t at_most = 65536) {
         char buffer[65536];
-        const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(fd_, buffer, std::min(at_most, sizeof buffer), 0);
         if (got <= 0) return false;
         pending_.append(buffer, std::size_t(got));
         return true;

@@ -14,13 +14,14 @@ namespace orlith::control_server {
 
 using Inbox = orlith_core::Receiver<orlith_ui::control::ControlRequest>;
 
-// Serves every connection of `listener`, bound to 127.0.0.1:`port`, on its own
-// thread, at most `limits.max_connections` at once; a connection must first
-// authenticate with `token`. The last `limits.reserved_connections` places
-// take only a connection whose first line has come within
-// `limits.first_line_wait`; others are turned away at once. The interface
-// thread drains the requests from the receiver. Fails with the system's text
-// when the thread cannot start. The server is never stopped.
+// Serves every connection of `listener`, bound to 127.0.0.1:`port`: a
+// connection's first line must authenticate it with `token` within
+// `limits.auth_wait`; up to `limits.max_unauthenticated` connections wait for
+// that line on the acceptor thread, a newer one closing the oldest, and up to
+// `limits.max_connections` authenticated ones are served, each on its own
+// thread; others are turned away at once. The interface thread drains the
+// requests from the receiver. Fails with the system's text when the thread
+// cannot start. The server is never stopped.
 orlith_core::Result<Inbox> start_on(Socket listener, std::uint16_t port, orlith_ui::gui::RepaintHandle repaint,
                                     std::string token, Limits limits = {});
 

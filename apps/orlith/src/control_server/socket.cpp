@@ -43,17 +43,25 @@ orlith_core::Result<Socket, ListenFailure> listen_loopback(std::uint16_t port) {
     return listener;
 }
 
-bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds wait) noexcept {
+bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds stall,
+              std::size_t min_rate) noexcept {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + wait;
+    const auto start = Clock::now();
+    auto progress = start;
+    std::size_t taken = 0;
     while (!bytes.empty()) {
         const ssize_t sent = ::send(socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
+            taken += static_cast<std::size_t>(sent);
+            progress = Clock::now();
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        // Each `min_rate` bytes the peer has taken earn it one second more.
+        const auto earned = std::chrono::milliseconds(min_rate == 0 ? 0 : taken * 1000 / min_rate);
+        const auto deadline = std::min(progress + stall, start + stall + earned);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd writable{.fd = socket.fd(), .events = POLLOUT, .revents = 0};
         if (left <= 0 || ::poll(&writable, 1, int(std::min<long long>(left, INT_MAX))) == 0) {
@@ -62,6 +70,12 @@ bool send_all(const Socket& socket, std::string_view bytes, std::chrono::millise
         }
     }
     return true;
+}
+
+bool send_now(const Socket& socket, std::string_view bytes) noexcept {
+    const ssize_t sent = ::send(socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)::shutdown(socket.fd(), SHUT_WR);
+    return sent >= 0 && std::size_t(sent) == bytes.size();
 }
 
 }  // namespace orlith::control_server

@@ -42,9 +42,16 @@ struct ListenFailure {
 // A listener on 127.0.0.1 only, never on other interfaces.
 orlith_core::Result<Socket, ListenFailure> listen_loopback(std::uint16_t port);
 
-// Writes the whole text within `wait`, never raising SIGPIPE; false when the
-// peer is gone or the write failed. A peer that has not taken it all by then
-// is cut off both ways, so reading from it ends too.
-bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds wait) noexcept;
+// Writes the whole text, never raising SIGPIPE; false when the peer is gone
+// or the write failed. The write goes on while the peer takes bytes: it is cut
+// off, both ways so that reading from it ends too, once `stall` passes with
+// nothing taken, or once it has taken less than `min_rate` bytes a second
+// beyond the first `stall`.
+bool send_all(const Socket& socket, std::string_view bytes, std::chrono::milliseconds stall,
+              std::size_t min_rate) noexcept;
+
+// Writes what the socket takes at once of a last short line, never waiting, and
+// ends the sending side; true when all of it went.
+bool send_now(const Socket& socket, std::string_view bytes) noexcept;
 
 }  // namespace orlith::control_server

@@ -87,13 +87,13 @@ private:
     std::vector<std::jthread> threads_;  // last: joined before the flags go
 };
 
-// How long the agent with the token took to authenticate, trying again when turned away; none after 3 s.
-// A real client gets in within 3 s; the sanitizers' build runs the window and the
+// How long the agent with the token took to authenticate, trying again when turned away; none after 1 s.
+// A real client gets in within 1 s; the sanitizers' build runs the window and the
 // attackers several times slower, on a machine busy with the other shards.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr auto AUTH_BOUND = 30s;
 #else
-constexpr auto AUTH_BOUND = 3s;
+constexpr auto AUTH_BOUND = 1s;
 #endif
 
 std::optional<Clock::duration> time_to_authenticate(const Controlled& orlith) {
@@ -166,11 +166,40 @@ TEST(OrlithControlHostile, ConnectionsWithoutTheTokenNeverLockOutAnAgent) {
         {"a line with a 32 MiB id, its answer never read",
          R"({"id":")" + std::string(32 << 20, 'i') + R"(","method":"cell.get"})" "\n"},
         {"part of a line, never finished", R"({"method":"auth","params":{"token":")"},
+        {"a wrong token", R"({"method":"auth","params":{"token":")" + std::string(64, 'f') + "\"}}\n"},
+        {"a number past the double range", R"({"x":1e400})" "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Attackers attackers(orlith.port(), c.first);
-        const auto took = time_to_authenticate(orlith);
-        EXPECT_TRUE(took && *took < AUTH_BOUND) << "the agent got in within the bound";
+        // Each try while they go on, a few seconds of an attack that never wears the channel down.
+        for (int i = 0; i < 5; ++i) {
+            const auto took = time_to_authenticate(orlith);
+            EXPECT_TRUE(took && *took < AUTH_BOUND) << "try " << i << ": the agent got in within the bound";
+            std::this_thread::sleep_for(200ms);
+        }
     }
+}
+
+TEST(OrlithControlHostile, LinesThatFailToReadLeaveEveryPlace) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    const std::string overflow = R"({"x":1e400})" "\n";
+    for (int i = 0; i < 8; ++i) {
+        auto connection = LineClient::connect(orlith.port());
+        ASSERT_TRUE(connection);
+        connection->send(overflow);
+        EXPECT_EQ(connection->read_all(), "") << "closed without a reply";
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto client = orlith.client();
+        ASSERT_TRUE(client) << i;
+        client->send(R"({"id":1e400,"method":"cell.get","params":{"cell":"A1"}})" "\n");
+        const auto reply = client->read_line();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(json::parse(*reply)["error"], "invalid JSON: number overflow parsing '1e400'");
+    }
+    const auto took = time_to_authenticate(orlith);
+    EXPECT_TRUE(took && *took < AUTH_BOUND) << "the agent got in at once";
 }
