@@ -24,6 +24,7 @@
 #include "startup/own_environment.h"
 #include "startup/start.h"
 #include "startup/updater.h"
+#include "system_events/application_bus.h"
 #include "system_events/quit_signals.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +46,16 @@ int main(int argc, char** argv) {
     }
     auto events = std::make_shared<orlith::system_events::Events>();
     orlith::system_events::start_quit_signal_thread(events);
-    const auto options = orlith::parse_options(args, std::getenv(orlith::CONTROL_PORT_VARIABLE));
+    const char* env_port = std::getenv(orlith::CONTROL_PORT_VARIABLE);
+    const auto options = orlith::parse_options(args, env_port);
+    // A launch from the desktop hands its documents to the window already running.
+    auto bus = orlith::system_events::ApplicationBus::claim(orlith::APPLICATION_ID);
+    if (bus.another_owns_name() && !orlith::wants_own_window(args, env_port)) {
+        if (const auto paths = orlith::absolute_paths(options.paths); paths && bus.hand_over(*paths)) return 0;
+    }
+    // Detached: it lives as long as the process, which ends with _exit.
+    if (auto served = orlith::system_events::ApplicationBus::serve(std::move(bus), events); served.joinable())
+        served.detach();
     const char* display = std::getenv("DISPLAY");
     auto clipboard = display != nullptr && *display != '\0' ? std::make_shared<orlith::services::ClipboardCell>()
                                                              : nullptr;
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
         .height = 900,
         .min_width = 640,
         .min_height = 420,
-        .app_id = "orlith",
+        .app_id = orlith::WINDOW_CLASS,
         .icon = orlith::host::decode_png(orlith::host::icon_png()),
         .clipboard = orlith::services::text_clipboard(clipboard),
     };

@@ -43,3 +43,12 @@ TEST(Options, AskForTheVersionAnywhere) {
     EXPECT_TRUE(orlith::wants_version(Args{"a.xlsx", "--version", "b"}));
     EXPECT_FALSE(orlith::wants_version(Args{"-v", "--versions", "V"}));
 }
+
+TEST(Options, AgentsAndSamplesAlwaysOpenAWindowOfTheirOwn) {
+    using Args = std::vector<std::string>;
+    EXPECT_TRUE(orlith::wants_own_window(Args{"--control", "7979", "a.xlsx"}, nullptr));
+    EXPECT_TRUE(orlith::wants_own_window(Args{"a.xlsx", "--sample"}, nullptr));
+    EXPECT_TRUE(orlith::wants_own_window(Args{"a.xlsx"}, "7979"));
+    EXPECT_FALSE(orlith::wants_own_window(Args{"a.xlsx", "b.csv"}, nullptr));
+    EXPECT_FALSE(orlith::wants_own_window(Args{}, nullptr));
+}

@@ -3,6 +3,10 @@
 namespace orlith {
 
 inline constexpr const char* APP_TITLE = "Plenara Zarara";
+// The desktop's name for the program: its entry, its icon and its session bus name.
+inline constexpr const char* APPLICATION_ID = ORLITH_APPLICATION_ID;
+// The window's X class, which the desktop entry names.
+inline constexpr const char* WINDOW_CLASS = ORLITH_WINDOW_CLASS;
 inline constexpr const char* VERSION = "0.7.0";
 inline constexpr const char* VERSION_LINE = "Plenara Zarara 0.7.0\n";
 inline constexpr const char* DEFAULT_SAMPLE = "sales";

@@ -1,6 +1,7 @@
 #include "startup/options.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "startup/identity.h"
 
@@ -37,6 +38,25 @@ Options parse_options(std::span<const std::string> args, const char* env_port) {
         }
     }
     return options;
+}
+
+bool wants_own_window(std::span<const std::string> args, const char* env_port) {
+    if (env_port != nullptr) return true;
+    for (const auto& arg : args)
+        if (arg == "--control" || arg == "--sample") return true;
+    return false;
+}
+
+std::optional<std::vector<std::string>> absolute_paths(const std::vector<std::string>& paths) {
+    std::vector<std::string> absolute;
+    for (const auto& path : paths) {
+        if (path.empty()) continue;
+        std::error_code error;
+        auto full = std::filesystem::absolute(path, error);
+        if (error) return std::nullopt;
+        absolute.push_back(full.string());
+    }
+    return absolute;
 }
 
 }  // namespace orlith

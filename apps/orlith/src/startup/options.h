@@ -28,4 +28,13 @@ bool wants_version(std::span<const std::string> args);
 // variable when it is set.
 Options parse_options(std::span<const std::string> args, const char* env_port);
 
+// True when the launch is for an agent or a sample ("--control", "--sample",
+// or the port variable set): it always opens a window of its own, one
+// process per window, and never hands its documents to a running instance.
+bool wants_own_window(std::span<const std::string> args, const char* env_port);
+
+// The paths made absolute against the current folder, empty ones left out;
+// none when the current folder cannot be read.
+std::optional<std::vector<std::string>> absolute_paths(const std::vector<std::string>& paths);
+
 }  // namespace orlith

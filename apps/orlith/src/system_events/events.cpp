@@ -27,8 +27,10 @@ void poll(Events& events, orlith_ui::SheetApp& app, orlith_ui::gui::Context& ctx
         if (const auto* open = std::get_if<OpenDocuments>(&event)) {
             for (const auto& path : open->paths)
                 if (!path.empty()) app.open_path(path);
-        } else {
+        } else if (std::holds_alternative<Quit>(event)) {
             ctx.send_viewport_cmd(orlith_ui::gui::viewport::Close{});
+        } else {
+            ctx.send_viewport_cmd(orlith_ui::gui::viewport::Focus{});
         }
     }
 }

@@ -16,8 +16,10 @@ struct OpenDocuments {
 };
 // The system asks the application to quit.
 struct Quit {};
+// Another launch asks the running window to come to the front.
+struct Activate {};
 
-using Event = std::variant<OpenDocuments, Quit>;
+using Event = std::variant<OpenDocuments, Quit, Activate>;
 
 // The system's requests waiting for the next frame. Any thread adds; the
 // interface thread takes them in its frame.
@@ -37,7 +39,8 @@ private:
 };
 
 // Acts on the events queued before this frame: documents open like dropped
-// files, empty paths skipped; a quit closes the window through its close guard.
+// files, empty paths skipped; a quit closes the window through its close guard;
+// an activation raises the window.
 void poll(Events& events, orlith_ui::SheetApp& app, orlith_ui::gui::Context& ctx);
 
 }  // namespace orlith::system_events

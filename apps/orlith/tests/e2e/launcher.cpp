@@ -56,6 +56,9 @@ Launched::Launched(const std::filesystem::path& binary, const std::vector<std::s
         if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     vars.erase("XDG_CONFIG_HOME");
+    // The user's session bus may have a window of the program already: a launch
+    // would hand its files there. Tests that want a bus give their own.
+    vars.erase("DBUS_SESSION_BUS_ADDRESS");
     vars["HOME"] = home_.string();
     vars["XDG_RUNTIME_DIR"] = runtime_.string();
     vars["LIBGL_ALWAYS_SOFTWARE"] = "1";

@@ -17,8 +17,9 @@ namespace orlith_e2e {
 // The built orlith executable.
 std::filesystem::path orlith_binary();
 
-// One started orlith process with a fresh HOME and XDG_RUNTIME_DIR and
-// software OpenGL, its standard error in a file. Only this child is ever signalled.
+// One started orlith process with a fresh HOME and XDG_RUNTIME_DIR, no session
+// bus unless `env` names one, and software OpenGL, its standard error in a
+// file. Only this child is ever signalled.
 class Launched {
 public:
     // `env` is added to this process's environment; a null value removes a
