@@ -121,6 +121,29 @@ TEST(SolverCommand, EachOutcomeHasItsStatusAndMessage) {
     }
 }
 
+// An objective or a constraint cell that is text or an error has no optimum:
+// every method says so and leaves the variable cells as they were.
+TEST(SolverCommand, AModelThatIsNotANumberFailsUnderEveryMethod) {
+    const char* const objectives[] = {R"(="abc"&A1)", "=1/(A1-A1)", "=NA()+A1"};
+    for (const char* method : {"grg", "simplex", "evolutionary"}) {
+        for (const char* objective : objectives) {
+            ModelSheet plan({{"A1", "2"}, {"B1", objective}});
+            const json result = plan.result(
+                SOLVER, {{"objective", "B1"}, {"variables", "A1"}, {"constraints", {"A1 >= 0", "A1 <= 10"}},
+                         {"method", method}, {"reports", {"answer"}}});
+            const std::string name = std::string(method) + " " + objective;
+            EXPECT_EQ(summary(result), "notNumeric null {} kept") << name;
+            EXPECT_EQ(result["message"], "The objective cell does not contain a number.") << name;
+            EXPECT_FALSE(result.contains("reports")) << name;
+            EXPECT_EQ(plan.shown("A1"), "2.0") << name;
+        }
+    }
+    ModelSheet plan({{"A1", "2"}, {"B1", "=A1*2"}, {"C5", R"(="x")"}});
+    const json result = plan.result(SOLVER, {{"objective", "B1"}, {"variables", "A1"}, {"constraints", {"C5 <= 3"}}});
+    EXPECT_EQ(result["message"], "The constraint cell `C5` does not contain a number.");
+    EXPECT_EQ(plan.shown("A1"), "2.0");
+}
+
 // Piecewise-linear objectives of A1 on [0, 10], from A1 = 0: each ends at its
 // true optimum or as not linear, never as an optimum it has not reached.
 TEST(SolverCommand, SimplexNeverCallsAWrongPointOptimal) {

@@ -54,6 +54,11 @@ double Row::number(std::string_view name) const {
     return v.get<double>();
 }
 
+bool Row::flag(std::string_view name) const {
+    const auto it = fields_->find(name);
+    return it != fields_->end() && *it == true;
+}
+
 const nlohmann::json& Row::list(std::string_view name) const {
     const nlohmann::json& v = field(name);
     if (!v.is_array()) throw std::runtime_error(where_ + ": \"" + std::string(name) + "\" is not a list");

@@ -25,6 +25,8 @@ public:
 
     std::string text(std::string_view field) const;
     double number(std::string_view field) const;
+    // A field that may be left out: true only when it is there and true.
+    bool flag(std::string_view field) const;
     // A list of values, as written in a formula.
     std::vector<Value> values(std::string_view field) const;
     // A list of arguments: written in the formula, or taken from cells.

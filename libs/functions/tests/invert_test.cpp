@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "orlith_functions/special.h"
@@ -20,7 +21,8 @@ TEST(Invert, MonotoneFunctions) {
     const Case cases[] = {
         {"increasing", [](double x) { return x * x; }, 2, 0, 1, 1e60, std::sqrt(2.0), 1e-15},
         {"increasing, widened far", [](double x) { return std::log1p(x); }, 100, 0, 1, 1e300, std::expm1(100.0), 1e-14},
-        {"beyond 200 doublings", [](double x) { return std::log1p(x); }, 500, 0, 1, 1e300, NAN, 0},
+        {"squared past 200 doublings", [](double x) { return std::log1p(x); }, 500, 0, 1, 1e300, std::expm1(500.0), 1e-14},
+        {"beyond the largest double", [](double x) { return std::log1p(x); }, 800, 0, 1, DBL_MAX, NAN, 0},
         {"decreasing", [](double x) { return std::exp(-x); }, 1e-300, 0, 1, 1e60, 300 * std::log(10.0), 1e-14},
         {"root at the lower end", [](double x) { return x - 3; }, 0, 3, 4, 1e60, 3, 0},
         {"root at the first upper end", [](double x) { return x; }, 4, 0, 4, 1e60, 4, 0},
@@ -39,6 +41,6 @@ TEST(Invert, MonotoneFunctions) {
         const double got = special::invert(counted, c.target, c.lo, c.hi, c.max);
         if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(got)) << c.label << ": " << show(got);
         else EXPECT_LE(std::fabs(got - c.want), c.rel * c.want) << c.label << ": " << show(got);
-        EXPECT_LE(calls, 503) << c.label;
+        EXPECT_LE(calls, 623) << c.label;
     }
 }

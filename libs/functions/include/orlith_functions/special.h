@@ -46,8 +46,9 @@ private:
 };
 
 // A root of f(x) = target for f monotone on [lo, ∞): the upper end doubles from
-// hi, never past max, until the sign changes, then bisection narrows it. NaN
-// when no sign change is found. At most 503 evaluations of f.
+// hi (squares, past 2^200 times hi), never past max, until the sign changes,
+// then bisection narrows it, in the logarithm while the ends lie orders of
+// magnitude apart. NaN when no sign change is found. At most 623 evaluations of f.
 double invert(FnRef f, double target, double lo, double hi, double max) noexcept;
 
 }  // namespace orlith_functions::special

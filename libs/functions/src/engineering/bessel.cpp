@@ -72,7 +72,53 @@ ErrorOr<double> j_asymptotic(double x, int n) {
     return x < 0 && n % 2 == 1 ? -j : j;
 }
 
+// J_n(x) by its power series, the sum of (−x²/4)^k / (k! (n + k)!) times
+// (x/2)^n / n!, while x²/4 < n + 1 (or |x| ≤ 2): its terms then shrink from
+// the first, so the sum keeps its relative accuracy where J is tiny.
+bool series_converges_well(double x, int n) { return x * x / 4 < n + 1 || std::fabs(x) <= 2; }
+
+double j_series(double x, int n) {
+    const double half = x / 2;
+    double lead = 1;  // (x/2)^n / n!, factor by factor: |x/2| < √(n+1) keeps it finite
+    for (int k = 1; k <= n; ++k) lead *= half / k;
+    const double minus_quarter_x2 = -half * half;
+    double term = 1;
+    double sum = 1;
+    for (int k = 1; k < 500; ++k) {
+        term *= minus_quarter_x2 / (double(k) * double(n + k));
+        sum += term;
+        if (std::fabs(term) <= std::fabs(sum) * 1e-17) break;
+    }
+    return lead * sum;
+}
+
+// J_n(x) for |x| < n by Miller's backward recurrence from far above n,
+// normalised by J_0 + 2(J_2 + J_4 + …) = 1: downwards the recurrence is
+// stable and keeps the relative accuracy the trapezoid's absolute 1e-17 lacks.
+double j_miller(double x, int n) {
+    const double ax = std::fabs(x);
+    const int top = 2 * ((n + static_cast<int>(std::sqrt(160.0 * n)) + 20) / 2);
+    double above = 0, here = 1, sum = 0, wanted = 0;
+    for (int j = top; j > 0; --j) {
+        const double below = (2.0 * j / ax) * here - above;
+        above = here;
+        here = below;
+        if (std::fabs(here) > 1e250) {
+            here *= 1e-250;
+            above *= 1e-250;
+            sum *= 1e-250;
+            wanted *= 1e-250;
+        }
+        if ((j - 1) % 2 == 0 && j - 1 > 0) sum += here;  // J_(j−1) of even order
+        if (j - 1 == n) wanted = here;
+    }
+    const double j = wanted / (here + 2 * sum);
+    return x < 0 && n % 2 == 1 ? -j : j;
+}
+
 ErrorOr<double> j_n(double x, int n) {
+    if (series_converges_well(x, n)) return j_series(x, n);
+    if (std::fabs(x) < n) return j_miller(x, n);
     const double points = std::ceil(2 * (std::fabs(x) + n) + 64);
     if (!(points <= MAX_TRAPEZOID_POINTS)) return j_asymptotic(x, n);
     // The trapezoid rule over one period of Bessel's integral, with the signed x.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <optional>
 
@@ -14,11 +15,16 @@ constexpr double MAX_REPEATED_POWER = 64;
 
 bool is_zero(Cx z) { return z.re == 0 && z.im == 0; }
 
-// ((p·r + q·s) + (q·r − p·s)i) / (r² + s²); #NUM! for a divisor of modulus 0.
+// The C library's complex forms scale where the textbook ones overflow,
+// vanish or cancel: division without r² + s², the square root from the
+// modulus, the logarithm of a modulus near 1, the tangent of a large imaginary part.
+std::complex<double> std_of(Cx z) { return {z.re, z.im}; }
+Cx cx_of(std::complex<double> z) { return {z.real(), z.imag()}; }
+
+// #NUM! for a divisor of modulus 0.
 ErrorOr<Cx> divide(Cx p, Cx r) {
-    const double d = r.re * r.re + r.im * r.im;
-    if (d == 0) return CellError::Num;
-    return Cx{(p.re * r.re + p.im * r.im) / d, (p.im * r.re - p.re * r.im) / d};
+    if (r.re == 0 && r.im == 0) return CellError::Num;
+    return cx_of(std_of(p) / std_of(r));
 }
 ErrorOr<Cx> reciprocal(Cx r) { return divide({1, 0}, r); }
 
@@ -29,7 +35,13 @@ Cx cosh_of(Cx z) { return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * s
 
 ErrorOr<Cx> ln_of(Cx z) {
     if (is_zero(z)) return CellError::Num;
-    return Cx{std::log(std::hypot(z.re, z.im)), std::atan2(z.im, z.re)};
+    return cx_of(std::log(std_of(z)));
+}
+
+ErrorOr<Cx> tan_of(Cx z) {
+    const Cx t = cx_of(std::tan(std_of(z)));
+    if (!std::isfinite(t.re) || !std::isfinite(t.im)) return CellError::Num;
+    return t;
 }
 
 // A function of one complex argument, written with that argument's suffix.
@@ -127,11 +139,13 @@ Value im_sin(std::span<const Arg> args, Ctx&) {
 Value im_sinh(std::span<const Arg> args, Ctx&) {
     return unary(args, [](Cx z) -> ErrorOr<Cx> { return sinh_of(z); });
 }
-Value im_tan(std::span<const Arg> args, Ctx&) {
-    return unary(args, [](Cx z) { return divide(sin_of(z), cos_of(z)); });
-}
+Value im_tan(std::span<const Arg> args, Ctx&) { return unary(args, tan_of); }
 Value im_cot(std::span<const Arg> args, Ctx&) {
-    return unary(args, [](Cx z) { return divide(cos_of(z), sin_of(z)); });
+    return unary(args, [](Cx z) -> ErrorOr<Cx> {
+        const ErrorOr<Cx> t = tan_of(z);
+        if (!t) return t;
+        return reciprocal(t.value());
+    });
 }
 Value im_sec(std::span<const Arg> args, Ctx&) {
     return unary(args, [](Cx z) { return reciprocal(cos_of(z)); });
@@ -169,9 +183,7 @@ Value im_log2(std::span<const Arg> args, Ctx&) {
 Value im_sqrt(std::span<const Arg> args, Ctx&) {
     return unary(args, [](Cx z) -> ErrorOr<Cx> {
         if (is_zero(z)) return Cx{0, 0};
-        const double root = std::sqrt(std::hypot(z.re, z.im));
-        const double half = std::atan2(z.im, z.re) / 2;
-        return Cx{root * std::cos(half), root * std::sin(half)};
+        return cx_of(std::sqrt(std_of(z)));
     });
 }
 Value im_power(std::span<const Arg> args, Ctx&) {

@@ -2,6 +2,7 @@
 #include <limits>
 #include <numbers>
 
+#include "constants.h"
 #include "lentz.h"
 #include "orlith_functions/special.h"
 
@@ -9,11 +10,19 @@ namespace orlith_functions::special {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double LN_SQRT_2PI = 0.9189385332046727;
 constexpr int MAX_STEPS = 10'000;
 
 // Γ has poles at 0, −1, −2, ...
 bool at_pole(double x) noexcept { return !std::isfinite(x) || (x <= 0 && x == std::floor(x)); }
+
+// sin(πx) from x reduced exactly to [−1/2, 1/2]: π·x itself rounds away the
+// digits that say how near x lies to a whole number, where Γ's poles are.
+double sin_pi(double x) noexcept {
+    double r = x - 2 * std::round(x / 2);  // exact; sin(πx) = sin(πr), r in [−1, 1]
+    if (r > 0.5) r = 1 - r;
+    else if (r < -0.5) r = -1 - r;
+    return std::sin(std::numbers::pi * r);
+}
 
 // 2 · 3 · ... · (n − 1) for a whole n ≥ 1, multiplied in ascending order.
 double factorial_below(double n) noexcept {
@@ -22,15 +31,35 @@ double factorial_below(double n) noexcept {
     return product;
 }
 
-// Lanczos with g = 7 and nine coefficients.
+// Lanczos with g = 7 and nine coefficients: the series at z = x − 1.
+double lanczos_sum(double z) noexcept {
+    return 0.99999999999980993 + 676.5203681218851 / (z + 1) - 1259.1392167224028 / (z + 2) +
+           771.32342877765313 / (z + 3) - 176.61502916214059 / (z + 4) + 12.507343278686905 / (z + 5) -
+           0.13857109526572012 / (z + 6) + 9.9843695780195716e-6 / (z + 7) + 1.5056327351493116e-7 / (z + 8);
+}
+
 double lanczos_ln_gamma(double x) noexcept {
     const double z = x - 1;
     const double t = z + 7.5;
-    const double s = 0.99999999999980993 + 676.5203681218851 / (z + 1) - 1259.1392167224028 / (z + 2) +
-                     771.32342877765313 / (z + 3) - 176.61502916214059 / (z + 4) + 12.507343278686905 / (z + 5) -
-                     0.13857109526572012 / (z + 6) + 9.9843695780195716e-6 / (z + 7) +
-                     1.5056327351493116e-7 / (z + 8);
-    return std::log(s) + LN_SQRT_2PI + (z + 0.5) * std::log(t) - t;
+    return std::log(lanczos_sum(z)) + LN_SQRT_2PI + (z + 0.5) * std::log(t) - t;
+}
+
+// Γ(x) for x ≥ 1/2 without the exponential of its logarithm, whose rounding
+// grows with ln Γ: below 20 from the Lanczos sum, above from Stirling's series,
+// whose four terms are exact there to a rounding while the rounded Lanczos
+// coefficients drift to 1e-13 near 171. Powers are taken in halves so that
+// nothing overflows below 171.7.
+double gamma_direct(double x) noexcept {
+    if (x < 20) {
+        const double z = x - 1;
+        const double t = z + 7.5;
+        const double half_power = std::pow(t, (z + 0.5) / 2);
+        return SQRT_2PI * lanczos_sum(z) * (half_power * std::exp(-t)) * half_power;
+    }
+    const double half = std::pow(x, x / 2 - 0.25) * std::exp(-x / 2);  // the square root of x^(x−½) e^−x
+    const double x2 = x * x;
+    const double series = 1 / (12 * x) - 1 / (360 * x * x2) + 1 / (1260 * x * x2 * x2) - 1 / (1680 * x * x2 * x2 * x2);
+    return SQRT_2PI * half * half * std::exp(series);
 }
 
 // exp(a ln x − x − ln Γ(a)), the factor both incomplete gamma forms share.
@@ -91,7 +120,7 @@ PQ incomplete_gamma(double a, double x) noexcept {
 
 double ln_gamma(double x) noexcept {
     if (at_pole(x)) return NaN;
-    if (x < 0.5) return std::log(std::numbers::pi / std::fabs(std::sin(std::numbers::pi * x))) - ln_gamma(1 - x);
+    if (x < 0.5) return std::log(std::numbers::pi / std::fabs(sin_pi(x))) - ln_gamma(1 - x);
     if (x == std::floor(x) && x < 15) return x <= 2 ? 0 : std::log(factorial_below(x));
     return lanczos_ln_gamma(x);
 }
@@ -99,9 +128,9 @@ double ln_gamma(double x) noexcept {
 double gamma(double x) noexcept {
     if (at_pole(x)) return NaN;
     if (x == std::floor(x) && x <= 171) return factorial_below(x);
-    if (x < 0.5) return std::numbers::pi / (gamma(1 - x) * std::sin(std::numbers::pi * x));
+    if (x < 0.5) return std::numbers::pi / (gamma(1 - x) * sin_pi(x));
     if (x > 171.7) return std::numeric_limits<double>::infinity();
-    return std::exp(ln_gamma(x));
+    return gamma_direct(x);
 }
 
 double ln_beta(double a, double b) noexcept { return ln_gamma(a) + ln_gamma(b) - ln_gamma(a + b); }

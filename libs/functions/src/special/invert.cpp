@@ -8,11 +8,12 @@ namespace orlith_functions::special {
 double invert(FnRef f, double target, double lo, double hi, double max) noexcept {
     const double fl = f(lo) - target;
     double fh = f(hi) - target;
-    // Widen upwards; fl keeps the sign of the first lower end. fmin caps at max
-    // and ignores a max that is not a number.
-    for (int i = 0; i < 200 && !(hi >= max) && fl * fh > 0; ++i) {
+    // Widen upwards, doubling, then past 2^200 squaring, so the bracket reaches
+    // the largest double; fl keeps the sign of the first lower end. fmin caps
+    // at max and ignores a max that is not a number.
+    for (int i = 0; i < 220 && !(hi >= max) && fl * fh > 0; ++i) {
         lo = hi;
-        hi = std::fmin(2 * hi, max);
+        hi = std::fmin(i < 200 || hi < 1 ? 2 * hi : hi * hi, max);
         fh = f(hi) - target;
     }
     const double d = f(lo) - target;
@@ -21,8 +22,9 @@ double invert(FnRef f, double target, double lo, double hi, double max) noexcept
     if (std::isnan(d) || std::isnan(fh) || d * fh > 0) return std::numeric_limits<double>::quiet_NaN();
 
     const bool d_negative = d < 0;
-    for (int step = 0; step < 300; ++step) {
-        const double mid = (lo + hi) * 0.5;
+    for (int step = 0; step < 400; ++step) {
+        // Halves in the logarithm while the ends lie orders of magnitude apart.
+        const double mid = lo > 0 && hi > lo * 1e6 ? std::sqrt(lo) * std::sqrt(hi) : (lo + hi) * 0.5;
         if (lo >= mid || mid >= hi) return mid;
         const double fm = f(mid) - target;
         if (fm == 0) return mid;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "constants.h"
 #include "orlith_functions/special.h"
 
 namespace orlith_functions::special {
@@ -8,7 +9,6 @@ namespace {
 
 constexpr double SQRT_2 = 1.4142135623730951;
 constexpr double SQRT_PI = 1.7724538509055159;
-constexpr double SQRT_2PI = 2.5066282746310002;
 
 // Acklam's rational approximation of the inverse normal distribution function.
 double acklam(double p) noexcept {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "orlith_functions/special.h"
 #include "scalars.h"
@@ -176,7 +177,7 @@ ErrorOr<double> gamma_inv(std::span<const Arg> args) {
     if (!(p >= 0 && p < 1) || alpha <= 0 || beta <= 0) return CellError::Num;
     if (p == 0) return 0.0;
     const auto cdf = [alpha = alpha, beta = beta](double x) { return special::reg_gamma_p(alpha, x / beta); };
-    return special::invert(cdf, p, 0, std::max(alpha * beta, 0.001), 1e60);
+    return special::invert(cdf, p, 0, std::max(alpha * beta, 0.001), std::numeric_limits<double>::max());
 }
 
 // Reads x, α, β, cum, then A and B when given. Checks: B ≤ A (with five or

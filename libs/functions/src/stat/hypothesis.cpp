@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../math/rows.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/special.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "orlith_functions/stat/paired.h"
@@ -18,7 +19,7 @@ namespace {
 using orlith_core::value::CellError;
 using orlith_core::value::Value;
 
-double mean_of(std::span<const double> list) { return sum_of(over(list)) / static_cast<double>(list.size()); }
+double mean_of(std::span<const double> list) { return math::accurate_mean(list).value(); }
 
 // Both data arguments' numbers, the first's first.
 struct Samples {

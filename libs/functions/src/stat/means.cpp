@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "orlith_core/num.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/stat/collect.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "rows.h"
@@ -14,7 +15,7 @@ ErrorOr<double> mean_of(const ErrorOr<std::vector<double>>& list) {
     if (!list) return list.error();
     const std::vector<double>& xs = list.value();
     if (xs.empty()) return CellError::Div0;
-    return sum_of(over(xs)) / static_cast<double>(xs.size());
+    return math::accurate_mean(xs).value();
 }
 
 // The numbers of GEOMEAN and HARMEAN: at least one, all positive.
@@ -30,11 +31,12 @@ ErrorOr<std::vector<double>> positive_numbers(std::span<const Arg> args) {
 }  // namespace
 
 Value average(std::span<const Arg> args, Ctx&) {
-    double total = 0;
-    const ErrorOr<std::size_t> n = util::each_number(args, [&](double x) { total += x; });
+    math::CompensatedSum total;
+    const ErrorOr<std::size_t> n = util::each_number(args, [&](double x) { total.add(x); });
     if (!n) return util::finish(n.error());
     if (n.value() == 0) return util::finish(CellError::Div0);
-    return finish_number(total / static_cast<double>(n.value()));
+    const auto again = [args](auto&& f) { (void)util::each_number(args, f); };
+    return finish_number(math::refined_mean(total.value(), n.value(), again).value());
 }
 
 Value averagea(std::span<const Arg> args, Ctx&) { return finish_number(mean_of(util::numbers_a(args))); }
@@ -67,7 +69,7 @@ Value trimmean(std::span<const Arg> args, Ctx&) {
     const auto t = orlith_core::num::saturating_cast<std::size_t>(std::floor(p * static_cast<double>(n) * 0.5));
     const std::vector<double> s = sorted(data.value());
     const std::span<const double> middle(s.data() + t, n - 2 * t);
-    return finish_number(sum_of(over(middle)) / static_cast<double>(middle.size()));
+    return finish_number(math::accurate_mean(middle).value());
 }
 
 }  // namespace orlith_functions::stat

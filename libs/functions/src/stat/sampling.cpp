@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "orlith_functions/special.h"
@@ -74,31 +75,38 @@ ErrorOr<XNu2> x_nu2(std::span<const Arg> args) {
 
 }  // namespace
 
-double t_two_tail(double x, double nu) noexcept { return special::reg_inc_beta(nu / (x * x + nu), nu / 2, 0.5); }
+double t_two_tail(double x, double nu) noexcept {
+    // nu / (x² + nu); past 1e150 written so that x² cannot overflow, where the tail is still a number.
+    if (std::fabs(x) > 1e150) {
+        const double ratio = (nu / x) / x;
+        return special::reg_inc_beta(ratio / (1 + ratio), nu / 2, 0.5);
+    }
+    return special::reg_inc_beta(nu / (x * x + nu), nu / 2, 0.5);
+}
 
 double t_inv_upper(double q, double nu) noexcept {
     const auto right = [nu](double t) { return t_two_tail(t, nu) / 2; };
-    return special::invert(right, q, 0, 1, 1e60);
+    return special::invert(right, q, 0, 1, std::numeric_limits<double>::max());
 }
 
 double chi_inv(double p, double nu) noexcept {
     const auto left = [nu](double x) { return special::reg_gamma_p(nu / 2, x / 2); };
-    return special::invert(left, p, 0, std::max(nu, 1.0), 1e60);
+    return special::invert(left, p, 0, std::max(nu, 1.0), std::numeric_limits<double>::max());
 }
 
 double chi_inv_rt(double p, double nu) noexcept {
     const auto right = [nu](double x) { return special::reg_gamma_q(nu / 2, x / 2); };
-    return special::invert(right, p, 0, std::max(nu, 1.0), 1e60);
+    return special::invert(right, p, 0, std::max(nu, 1.0), std::numeric_limits<double>::max());
 }
 
 double f_inv(double p, double nu1, double nu2) noexcept {
     const auto left = [nu1, nu2](double x) { return x <= 0 ? 0 : f_left(x, nu1, nu2); };
-    return special::invert(left, p, 0, 1, 1e60);
+    return special::invert(left, p, 0, 1, std::numeric_limits<double>::max());
 }
 
 double f_inv_rt(double p, double nu1, double nu2) noexcept {
     const auto right = [nu1, nu2](double x) { return x <= 0 ? 1 : f_right(x, nu1, nu2); };
-    return special::invert(right, p, 0, 1, 1e60);
+    return special::invert(right, p, 0, 1, std::numeric_limits<double>::max());
 }
 
 // Reads x, ν; ν < 1; then reads cum.

@@ -13,6 +13,7 @@
 #include "orlith_core/num.h"
 #include "orlith_engine/cmd/analysis/tools.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/stat/collect.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "orlith_functions/util.h"
@@ -92,7 +93,7 @@ void summary(Block& block, const std::vector<double>& xs, const std::vector<doub
     const double lowest = n ? sorted.front() : 0;
     const double highest = n ? sorted.back() : 0;
 
-    block.row("Mean", n ? report_number(sum / count, CellError::Div0) : div0);
+    block.row("Mean", n ? report_number(orlith_functions::math::accurate_mean(xs).value(), CellError::Div0) : div0);
     block.row("Standard Error", n > 1 ? report_number(sd / std::sqrt(count), CellError::Div0) : div0);
     block.row("Median", orlith_functions::util::finish_number(stat::median(xs)));
     block.row("Mode", modes.empty() ? Value::error(CellError::NA) : report_number(modes.front()));

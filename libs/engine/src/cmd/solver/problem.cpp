@@ -136,9 +136,7 @@ Problem build_problem(const Model& model) {
     return problem;
 }
 
-std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
-    if (evaluations >= max_evaluations) return std::nullopt;
-    ++evaluations;
+std::vector<Value> Evaluator::cell_values(std::span<const double> point) {
     std::vector<whatif::TrialInput> inputs;
     inputs.reserve(std::min(point.size(), variables.size()));
     for (std::size_t i = 0; i < point.size() && i < variables.size(); ++i)
@@ -150,13 +148,32 @@ std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
         outputs.push_back({sheet, row.lhs});
         if (row.rhs_cell) outputs.push_back({sheet, *row.rhs_cell});
     }
-    const std::vector<Value> values = trial.run(inputs, outputs);
+    return trial.run(inputs, outputs);
+}
+
+std::optional<CellRef> Evaluator::first_not_number(std::span<const double> point) {
+    const std::vector<Value> values = cell_values(point);
+    std::size_t next = 0;
+    const auto number_at = [&] { return next < values.size() && !std::isnan(evaluated_number(values[next++])); };
+    if (!number_at() && !objective_var) return objective;
+    for (const Row& row : rows) {
+        if (!number_at()) return row.lhs;
+        if (row.rhs_cell && !number_at()) return *row.rhs_cell;
+    }
+    return std::nullopt;
+}
+
+std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
+    if (evaluations >= max_evaluations) return std::nullopt;
+    ++evaluations;
+    const std::vector<Value> values = cell_values(point);
     std::size_t next = 0;
     const auto take = [&] { return next < values.size() ? evaluated_number(values[next++]) : NOT_A_NUMBER; };
 
     Evaluation result;
     result.objective = take();
     if (objective_var) result.objective = *objective_var < point.size() ? point[*objective_var] : NOT_A_NUMBER;
+    if (!std::isnan(result.objective)) objective_was_number = true;
     result.residuals.reserve(rows.size());
     result.scales.reserve(rows.size());
     for (const Row& row : rows) {

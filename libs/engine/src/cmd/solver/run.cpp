@@ -85,6 +85,13 @@ const Status NOT_LINEAR{
     "notLinear", "The model isn't linear in the variable cells, so Simplex LP can't solve it. Try GRG Nonlinear."};
 const Status INFEASIBLE{"infeasible", "Solver could not find a solution that satisfies all constraints."};
 
+// A model whose objective or constraint cell is text or an error has no
+// optimum to look for, whatever a method would report.
+Status not_a_number(const Model& model, const CellRef& cell) {
+    if (cell == model.objective) return {"notNumeric", "The objective cell does not contain a number."};
+    return {"notNumeric", "The constraint cell `" + cell.a1() + "` does not contain a number."};
+}
+
 std::string_view limit_name(Limit limit) {
     switch (limit) {
         case Limit::Evaluations: return "evaluation limit";
@@ -205,10 +212,15 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
             "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such as "
             "\"A1:A3 <= 10\"), or requireBounds: false."});
 
-    Optimised done = optimise(evaluator, *model, model->goal, start, problem.lower, problem.upper, problem.integer,
-                              model->target, options.integer_tolerance);
+    const std::optional<CellRef> not_number = evaluator.first_not_number(start);
+    Optimised done = not_number ? Optimised{Outcome::Infeasible{}, false, std::nullopt}
+                                : optimise(evaluator, *model, model->goal, start, problem.lower, problem.upper,
+                                           problem.integer, model->target, options.integer_tolerance);
     const std::uint64_t evaluations = evaluator.evaluations;
     const auto* solved = std::get_if<Outcome::Solved>(&done.outcome);
+    // Every point tried read the objective as text or an error.
+    const bool never_a_number = !not_number && !evaluator.objective_was_number;
+    if (not_number || never_a_number) solved = nullptr;
     std::optional<Evaluation> final_eval;
     if (solved) {
         if (evaluator.max_evaluations < std::numeric_limits<std::uint64_t>::max()) ++evaluator.max_evaluations;
@@ -221,7 +233,9 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
             final_eval.reset();
         }
     }
-    Status status = status_of(done, model->method);
+    Status status = not_number       ? not_a_number(*model, *not_number)
+                    : never_a_number ? not_a_number(*model, model->objective)
+                                     : status_of(done, model->method);
     if (solved && model->goal == Goal::Value && !(final_eval && meets_target(final_eval->objective, model->target))) {
         status = INFEASIBLE;
         if (final_eval && std::isfinite(final_eval->objective))

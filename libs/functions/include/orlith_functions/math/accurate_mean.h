@@ -29,18 +29,25 @@ struct AccurateMean {
     double deviation(double x) const { return (x - hi) - lo; }
 };
 
-// `each(f)` calls f(x) for every one of the n numbers; it is walked twice.
+// The mean of n numbers whose compensated sum is `total`: `each(f)` calls
+// f(x) for every one of them, walked once more to add back what the division lost.
 template <typename Each>
-AccurateMean accurate_mean(Each&& each, std::size_t n) {
+AccurateMean refined_mean(double total, std::size_t n, Each&& each) {
     if (n == 0) return {};
     const double count = static_cast<double>(n);
-    CompensatedSum total;
-    each([&](double x) { total.add(x); });
-    AccurateMean m{total.value() / count, 0};
+    AccurateMean m{total / count, 0};
     double off = 0;
     each([&](double x) { off += x - m.hi; });
     m.lo = off / count;
     return m;
+}
+
+// `each(f)` calls f(x) for every one of the n numbers; it is walked twice.
+template <typename Each>
+AccurateMean accurate_mean(Each&& each, std::size_t n) {
+    CompensatedSum total;
+    each([&](double x) { total.add(x); });
+    return refined_mean(total.value(), n, each);
 }
 
 inline AccurateMean accurate_mean(std::span<const double> xs) {

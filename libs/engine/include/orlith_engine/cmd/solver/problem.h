@@ -93,9 +93,18 @@ struct Evaluator {
     std::uint64_t evaluations = 0;
     std::uint64_t max_evaluations = 0;
 
+    // Set once a point's objective read as a number.
+    bool objective_was_number = false;
+
     // None, without evaluating, once the budget is spent. A number that is not
     // finite is written as #NUM!; TRUE reads as 1, empty as 0, text, errors and arrays as NaN.
     std::optional<Evaluation> eval(std::span<const double> point);
+    // At `point`, the objective cell (first) or a constraint's cell that does not
+    // read as a number; none when every one does. Outside the budget.
+    std::optional<CellRef> first_not_number(std::span<const double> point);
+    // The objective's value, then each row's left side and right-side cell, at
+    // `point`, outside the budget.
+    std::vector<orlith_core::value::Value> cell_values(std::span<const double> point);
 };
 
 // f(x) = c·x + k_f and r_j(x) = a_j·x + k_j.
