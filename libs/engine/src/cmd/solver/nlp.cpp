@@ -36,6 +36,7 @@ constexpr double FEASIBLE = 1e-6;          // × S: converged
 constexpr double OUTER_CONVERGED = 0.01;   // × the feasibility tolerance
 constexpr double NEARLY_FEASIBLE = 10;     // × the feasibility tolerance: solved, not converged
 constexpr double STATIONARY = 1e-4;        // × (1 + |F|): the largest free partial derivative of L, per unit of x
+constexpr int MORE_ROUNDS = 10;            // of the outer loop, from where it ended short of a first-order point
 }  // namespace grg
 
 constexpr double GRG_INFINITY = std::numeric_limits<double>::infinity();
@@ -127,7 +128,9 @@ private:
     InnerEnd minimise(std::vector<double>& grad, std::span<const double> start);
     void update_outer(bool inner_normal, bool& converged);
     bool stationary();
-    Outcome result(bool converged);
+    bool first_order(bool converged);
+    bool outer_loop(std::span<const double> start);
+    Outcome result(bool at_first_order);
 
     Evaluator& evaluator_;
     std::span<const double> lower_;
@@ -142,6 +145,8 @@ private:
     double unbounded_limit_ = 0;
     GrgPoint current_;
     bool budget_stopped_ = false;
+    bool unbounded_ = false;
+    bool started_ = false;  // the first step's length is set
     bool budget_note_ = false;  // an accepted trial used up the budget
 };
 
@@ -247,7 +252,7 @@ bool Grg::stationary() {
     return true;
 }
 
-Outcome Grg::result(bool converged) {
+Outcome Grg::result(bool at_first_order) {
     const double v = violation(current_.g);
     const double tolerance = grg::FEASIBLE * terms::feasibility_scale(evaluator_.rows);
     if (v > grg::NEARLY_FEASIBLE * tolerance) {
@@ -255,7 +260,41 @@ Outcome Grg::result(bool converged) {
         return Outcome::Infeasible{};
     }
     if (budget_stopped_) return Outcome::Solved{current_.x, current_.f, false, Limit::Evaluations};
-    return Outcome::Solved{current_.x, current_.f, (converged || v <= tolerance) && stationary()};
+    return Outcome::Solved{current_.x, current_.f, at_first_order};
+}
+
+bool Grg::first_order(bool converged) {
+    const double tolerance = grg::FEASIBLE * terms::feasibility_scale(evaluator_.rows);
+    return (converged || violation(current_.g) <= tolerance) && stationary();
+}
+
+// The rounds of the outer loop from the current point; true when they converged.
+bool Grg::outer_loop(std::span<const double> start) {
+    bool converged = false;
+    for (int outer = 0; outer < grg::OUTER_ITERATIONS && !converged; ++outer) {
+        current_.lagrangian = lagrangian(current_.f, current_.g);
+        auto grad = gradient(current_.x);
+        if (!grad) {
+            budget_stopped_ = true;
+            break;
+        }
+        if (!started_) {
+            started_ = true;
+            const double largest = largest_magnitude(*grad);
+            step_length_ = largest > 0 ? 1 / largest : 1;
+        }
+        const InnerEnd end = minimise(*grad, start);
+        if (end == InnerEnd::Unbounded) {
+            unbounded_ = true;
+            break;
+        }
+        if (end == InnerEnd::Budget) {
+            budget_stopped_ = true;
+            break;
+        }
+        update_outer(end == InnerEnd::Normal, converged);
+    }
+    return converged;
 }
 
 Outcome Grg::run(std::span<const double> start) {
@@ -268,27 +307,16 @@ Outcome Grg::run(std::span<const double> start) {
     previous_violation_ = violation(current_.g);
     unbounded_limit_ = grg::UNBOUNDED * (std::fabs(current_.f) + 1);
 
-    bool converged = false;
-    for (int outer = 0; outer < grg::OUTER_ITERATIONS && !converged; ++outer) {
-        current_.lagrangian = lagrangian(current_.f, current_.g);
-        auto grad = gradient(current_.x);
-        if (!grad) {
-            budget_stopped_ = true;
-            break;
-        }
-        if (outer == 0) {
-            const double largest = largest_magnitude(*grad);
-            step_length_ = largest > 0 ? 1 / largest : 1;
-        }
-        const InnerEnd end = minimise(*grad, start);
-        if (end == InnerEnd::Unbounded) return Outcome::Unbounded{};
-        if (end == InnerEnd::Budget) {
-            budget_stopped_ = true;
-            break;
-        }
-        update_outer(end == InnerEnd::Normal, converged);
+    // A loop that ended short of a first-order point, with evaluations left,
+    // goes on from there: stopping would blame a limit nothing reached.
+    bool at_first_order = false;
+    for (int round = 0; round <= grg::MORE_ROUNDS && !at_first_order; ++round) {
+        const bool converged = outer_loop(start);
+        if (unbounded_ || budget_stopped_) break;
+        at_first_order = first_order(converged);
     }
-    return result(converged);
+    if (unbounded_) return Outcome::Unbounded{};
+    return result(at_first_order);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ std::string bound_text(const Outcome::Solved& solved, Goal goal, std::optional<d
 
 Status limit_solved(std::optional<Limit> limit, Method method) {
     if (!limit && method == Method::Grg)
-        return {"iterationLimit",
+        return {"notConverged",
                 "Solver stopped short of a locally optimal solution; the best solution found satisfies the "
                 "constraints."};
     return {"iterationLimit", "Solver stopped at its " + std::string(limit_name(limit.value_or(Limit::Evaluations))) +
