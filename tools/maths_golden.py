@@ -65,7 +65,7 @@ def decimal_round(x, digits):
 
 
 def fixed_cases():
-    """The examples of the issue and of the Parts, where Gnumeric has the function."""
+    """The documented examples and the reported faults, where Gnumeric has the function."""
     exact = [
         ("SUM", [1, 2.5, -4]), ("SUM", ["3", True]), ("SQRT", [" 16 "]), ("ABS", [False]), ("SUMSQ", [1, 2, 3]), ("PRODUCT", [2, 3.5, -4]),
         ("SIN", [134217728]), ("COS", [-134217728]), ("COTH", [200000000]), ("COT", [0]), ("CSC", [0]),

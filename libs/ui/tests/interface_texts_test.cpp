@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue_file.h"
+#include "orlith_core/utf8.h"
 
 // Walks the interface's sources for the texts it looks up in the catalogue and
 // checks that each has a row, with a text in every language whose table holds it.
@@ -26,19 +27,6 @@ std::string read_file(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 bool is_ident(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -64,7 +52,8 @@ std::optional<std::pair<std::string, std::size_t>> literal_at(std::string_view t
             case 'n': value += '\n'; break;
             case 'u':
                 if (i + 4 >= text.size()) return std::nullopt;
-                append_utf8(value, static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)));
+                orlith_core::utf8::encode(static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)),
+                                          value);
                 i += 4;
                 break;
             default: value += text[i];
