@@ -260,11 +260,31 @@ def new_chart_style_case(run):
     styles = [re.search(r'<c:style val="(\d+)"/>', c) for c in charts]
     faults = [f"new_chart.xlsx: chart saved with c:style {m.group(1) if m else 'none'}, not 2"
               for m in styles if not m or m.group(1) != "2"]
-    if shutil.which("soffice"):
-        print("new_chart.xlsx: look at LibreOffice's PDF of the saved file for colour:",
-              subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", run.path("lo_new_chart"), saved],
-                             capture_output=True).returncode == 0)
+    if shutil.which("soffice") and shutil.which("pdftoppm"):
+        coloured = saturated_pixels(libreoffice_page(run, saved))
+        if coloured < 500:
+            faults.append(f"new_chart.xlsx: LibreOffice draws the saved chart with {coloured} coloured pixels, not in colour")
+    else:
+        print("new_chart_style_case: LibreOffice's drawing skipped, soffice or pdftoppm is not installed")
     return faults
+
+
+def libreoffice_page(run, saved):
+    """LibreOffice's first PDF page of the saved package, as a PPM image at 50 dpi."""
+    out = run.path("lo_pdf")
+    subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", out, saved], check=True, capture_output=True)
+    pdf = os.path.join(out, os.path.splitext(os.path.basename(saved))[0] + ".pdf")
+    return subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", pdf], check=True, capture_output=True).stdout
+
+
+def saturated_pixels(ppm):
+    """Pixels of a binary PPM whose channels differ by more than a grey's would."""
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+    if not header:
+        raise ValueError("pdftoppm gave no PPM image")
+    pixels = ppm[header.end():]
+    return sum(1 for i in range(0, len(pixels) - 2, 3)
+               if max(pixels[i:i + 3]) - min(pixels[i:i + 3]) > 60)
 
 
 def column_chart_book(path, dress=lambda chart: None):

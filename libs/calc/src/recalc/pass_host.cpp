@@ -1,5 +1,6 @@
 #include "orlith_calc/recalc/pass_host.h"
 
+#include <cassert>
 #include <memory>
 #include <pthread.h>
 
@@ -244,7 +245,9 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
         } else {
             // The slot is still empty, which owns nothing: the copy is made over it,
             // without an assignment's temporary and swap.
-            std::construct_at(&out[place(row, col)], cell.value);
+            Value& slot = out[place(row, col)];
+            assert(slot.is_empty());
+            std::construct_at(&slot, cell.value);
         }
         return true;
     });
