@@ -109,21 +109,38 @@ void BM_EditOneNumberOfRowSums(benchmark::State& state) {
 }
 BENCHMARK(BM_EditOneNumberOfRowSums)->Unit(benchmark::kMillisecond);
 
-void BM_SequenceWithReaders(benchmark::State& state) {
-    Workbook book = test::fixture();
-    put_text_formula(book, 0, 0, "SEQUENCE(100000)");
-    for (std::uint32_t r = 0; r < ROWS; ++r) put_text_formula(book, r, 1, "A" + std::to_string(r + 1) + "+1");
+// Recalculates a fresh copy of the book and drops it untimed.
+void time_recalc_all_of_copies(benchmark::State& state, const Workbook& book) {
     for (auto _ : state) {
         std::optional<Workbook> copy = book;
         std::optional<Calc> calc(std::in_place);
         calc->recalc_all(*copy);
         benchmark::DoNotOptimize(calc->last_eval_count);
-        // As above, dropping the document and its trees is no part of the recalculation.
         state.PauseTiming();
         calc.reset();
         copy.reset();
         state.ResumeTiming();
     }
+}
+
+// 600,000 windows of 100 rows filled down column B, =SUM(A{r}:A{r+99}): over
+// whole numbers (1) or over decimals (0), whose sums are read cell by cell.
+void BM_SlidingWindowSums(benchmark::State& state) {
+    constexpr std::uint32_t WINDOWS = 600'000, HEIGHT = 100;
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < WINDOWS + HEIGHT - 1; ++r)
+        book.sheet_mut(0)->set_value(r, 0, Value::number(state.range(0) ? r % 1000 : (r % 1000) / 8.0 + 0.1));
+    for (std::uint32_t r = 0; r < WINDOWS; ++r)
+        put_text_formula(book, r, 1, "SUM(A" + std::to_string(r + 1) + ":A" + std::to_string(r + HEIGHT) + ")");
+    time_recalc_all_of_copies(state, book);
+}
+BENCHMARK(BM_SlidingWindowSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SequenceWithReaders(benchmark::State& state) {
+    Workbook book = test::fixture();
+    put_text_formula(book, 0, 0, "SEQUENCE(100000)");
+    for (std::uint32_t r = 0; r < ROWS; ++r) put_text_formula(book, r, 1, "A" + std::to_string(r + 1) + "+1");
+    time_recalc_all_of_copies(state, book);
 }
 BENCHMARK(BM_SequenceWithReaders)->Unit(benchmark::kMillisecond)->Iterations(3);
 

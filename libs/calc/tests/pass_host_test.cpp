@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "orlith_calc/eval/evaluator.h"
 #include "orlith_calc/recalc/evaluate.h"
 #include "orlith_calc/recalc/fit_to_range.h"
 #include "orlith_calc/recalc/pass_host.h"
 #include "orlith_core/clock.h"
+#include "orlith_formula/parser.h"
 #include "orlith_model/store/cell.h"
 #include "test_host.h"
 
@@ -308,6 +310,54 @@ TEST(OneOff, EvaluatesTextWhereItStands) {
     for (const Case& c : cases) EXPECT_EQ(evaluate(book, 0, 9, 2, c.text), c.want) << c.text;
     // A sheet index that names no sheet reads as empty.
     EXPECT_EQ(evaluate(book, 9, 0, 0, "=A1"), Value());
+}
+
+// Windows filled down a column give what reading their cells in order gives, bit
+// for bit, whatever the column holds: whole numbers are slid, the rest read.
+TEST(PassHost, WindowsFilledDownAColumnAddAsTheirCells) {
+    constexpr std::uint32_t ROWS = 120, HEIGHT = 40;
+    const struct {
+        const char* name;
+        Value (*cell)(std::uint32_t row);
+    } cases[] = {
+        {"whole numbers", [](std::uint32_t r) { return Value::number(double(r * 37 % 101) - 50); }},
+        {"decimals", [](std::uint32_t r) { return Value::number((r % 7) * 0.1 + r * 1e-3); }},
+        {"text, blanks and booleans among numbers",
+         [](std::uint32_t r) {
+             if (r % 5 == 1) return Value::from("x");
+             if (r % 5 == 2) return Value();
+             if (r % 5 == 3) return Value::boolean(true);
+             return Value::number(r);
+         }},
+        {"an error", [](std::uint32_t r) { return r == 70 ? Value::error(CellError::NA) : Value::number(r); }},
+        {"whole numbers too large to add exactly",
+         [](std::uint32_t r) { return Value::number(r % 3 == 0 ? 0x1p52 + r : -double(r)); }},
+    };
+    for (const auto& c : cases) {
+        Pass pass;
+        for (std::uint32_t r = 0; r < ROWS; ++r)
+            pass.book.sheet_mut(0)->set_value(r, 0, c.cell(r));
+        // A formula of the pass inside the column, read where it stands.
+        pass.formula("A90", "=2.5*2");
+        std::vector<std::pair<std::string, std::string>> windows;
+        for (std::uint32_t r = 1; r + HEIGHT - 1 <= ROWS; ++r) {
+            const std::string range = "A" + std::to_string(r) + ":A" + std::to_string(r + HEIGHT - 1);
+            for (const auto& [fn, column] : {std::pair{"SUM", "C"}, {"COUNT", "D"}, {"AVERAGE", "E"}}) {
+                const std::string cell = column + std::to_string(r);
+                const std::string text = std::string("=") + fn + "(" + range + ")";
+                pass.formula(cell, text);
+                windows.emplace_back(cell, text);
+            }
+        }
+        PassHost host = pass.host();
+        host.compute_all();
+        test::TestHost cells_read(pass.book);
+        for (const auto& [at_cell, text] : windows) {
+            orlith_calc::eval::Evaluator e(cells_read, 0, at(at_cell));
+            const Value want = e.value(orlith_formula::parser::parse_syntax(text).value());
+            EXPECT_EQ(host.compute(key(at_cell)), want) << c.name << ": " << at_cell << " " << text;
+        }
+    }
 }
 
 TEST(OneOff, TheClockIsLocalTime) {

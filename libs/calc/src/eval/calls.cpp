@@ -165,6 +165,14 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
         }
         e.as_areas().for_each([&](const Area& area) {
             if (!area.is_cell()) {
+                // Totals added to a running sum of 0 are what adding their cells gives.
+                if (sum == 0 && area.range.start.col == area.range.end.col)
+                    if (const auto totals = host.column_totals(area.sheet, area.range)) {
+                        if (sums && totals->first_error) return keep(*totals->first_error);
+                        sum += totals->sum;
+                        count = totals->count > UINT64_MAX - count ? UINT64_MAX : count + totals->count;
+                        return;
+                    }
                 std::optional<CellError> area_error;
                 const bool visited = host.visit_range(area.sheet, area.range, [&](const Value& v) {
                     if (v.is_number()) {

@@ -39,6 +39,18 @@ public:
     // may be left out. False when the host does not visit ranges this way; the
     // caller then reads the values itself.
     virtual bool visit_range(std::uint32_t sheet, const RangeRef& range, FunctionRef<bool(const Value&)> visit) = 0;
+    // The numbers of a one-column range added in reading order from 0 and counted,
+    // and the first error among its values: what a visit of the range finds.
+    struct ColumnTotals {
+        double sum = 0;
+        std::uint64_t count = 0;
+        std::optional<CellError> first_error;
+    };
+    // The range's totals when the host gives them without a visit (a window one
+    // row below the last one asked for); none to visit the range.
+    virtual std::optional<ColumnTotals> column_totals(std::uint32_t /*sheet*/, const RangeRef& /*range*/) {
+        return std::nullopt;
+    }
     // Calls `f` with the range of every spill that may lay values on the sheet: the
     // stored ones, and in a pass those laid out so far. Outside them a position
     // without a stored cell reads as empty.

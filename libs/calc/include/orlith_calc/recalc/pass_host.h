@@ -70,6 +70,9 @@ public:
     std::optional<RangeRef> used_range(std::uint32_t sheet) override;
     bool visit_range(std::uint32_t sheet, const RangeRef& range,
                      eval::FunctionRef<bool(const Value&)> visit) override;
+    // A window filled down a column is found from the one a row above it while the
+    // numbers of both are whole and small enough to add exactly in any order.
+    std::optional<ColumnTotals> column_totals(std::uint32_t sheet, const RangeRef& range) override;
     void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
     bool keeps_indexes() const override { return indexes != nullptr; }
     const orlith_functions::LineIndex* line_index(const eval::Area& area, const RangeRef& line,
@@ -183,6 +186,22 @@ private:
     void index_built(LookupIndexes::Entry& e, const IndexKey& key);
     // Whether a formula of the pass lies in the range.
     bool formula_within(std::uint64_t sheet, const RangeRef& range);
+
+    // The last one-column window whose totals were asked for.
+    struct Window {
+        std::uint32_t sheet = 0;
+        RangeRef range{};
+        ColumnTotals totals;
+        double magnitude = 0;  // the sum of the numbers' magnitudes
+        bool slides = false;   // whole numbers of stored cells only, added exactly
+    };
+    Window window_;
+    // The totals read cell by cell; none where a visit would not serve.
+    std::optional<ColumnTotals> read_column_totals(std::uint32_t sheet, const RangeRef& range);
+    // The next window from window_ by its leaving and entering cells; false when it cannot slide.
+    bool slide_window(std::uint32_t sheet, const RangeRef& range);
+    // Whether a visit of the range reads what the sheet holds: no spill laid over it.
+    bool visits_stored_values(std::uint32_t sheet, const RangeRef& range) const;
 
     // The rows (by column) and columns (by row) the pass's formulas span, per sheet:
     // found on the first question about indexes.

@@ -1,0 +1,104 @@
+// Sums, counts and averages of windows filled down a column (=SUM(A1:A100),
+// =SUM(A2:A101), ...): each window after the first reads the cell that leaves it
+// and the one that enters, not its every cell.
+#include <cmath>
+
+#include "orlith_calc/recalc/pass_host.h"
+#include "range_overlap.h"
+#include "stored_cells.h"
+
+namespace orlith_calc::recalc {
+
+namespace {
+
+// Shorter windows are read afresh: sliding would save little.
+constexpr std::uint32_t SLIDING_ROWS = 16;
+// Whole numbers whose magnitudes add up to at most 2^53 add exactly in any order,
+// so a slid total is the one that adding the cells in order gives.
+constexpr double EXACT_MAGNITUDE = 0x1p53;
+
+}  // namespace
+
+std::optional<eval::Host::ColumnTotals> PassHost::column_totals(std::uint32_t sheet, const RangeRef& range) {
+    if (range.end.row - range.start.row + 1 < SLIDING_ROWS) return std::nullopt;
+    if (slide_window(sheet, range)) return window_.totals;
+    window_.slides = false;
+    return read_column_totals(sheet, range);
+}
+
+bool PassHost::visits_stored_values(std::uint32_t sheet, const RangeRef& range) const {
+    const auto* s = book_.sheet(sheet);
+    if (!s || spills.on_sheet(sheet)) return false;
+    for (const auto& [anchor, spilled] : *s->spill_ranges) {
+        // The anchor holds the formula; the other cells hold spilled values.
+        const auto both = intersection(spilled, range);
+        if (both && !(both->start == anchor && both->end == anchor)) return false;
+    }
+    return true;
+}
+
+std::optional<eval::Host::ColumnTotals> PassHost::read_column_totals(std::uint32_t sheet, const RangeRef& range) {
+    if (!visits_stored_values(sheet, range)) return std::nullopt;
+    Window next{sheet, range, {}, 0, true};
+    ColumnTotals& totals = next.totals;
+    StoredCells(book_.sheet(sheet)->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        Value computed;
+        if (cell.formula) {
+            const CellKey key{sheet, {row, col}};
+            next.slides = next.slides && formulas.number(key, read_hints_[col % read_hints_.size()]) == CellNumbers::NONE;
+            computed = cell_value(sheet, row, col);
+        }
+        const Value& v = cell.formula ? computed : cell.value;
+        if (v.is_number()) {
+            const double x = v.as_number();
+            totals.sum += x;
+            totals.count += totals.count < UINT64_MAX;
+            next.magnitude += std::fabs(x);
+            next.slides = next.slides && std::trunc(x) == x;
+        } else if (v.is_error()) {
+            if (!totals.first_error) totals.first_error = v.as_error();
+            next.slides = false;
+        }
+        return true;
+    });
+    // A formula computed above may have laid a spill over the range.
+    if (!visits_stored_values(sheet, range)) return std::nullopt;
+    next.slides = next.slides && next.magnitude <= EXACT_MAGNITUDE;
+    window_ = next;
+    return totals;
+}
+
+bool PassHost::slide_window(std::uint32_t sheet, const RangeRef& range) {
+    const Window& last = window_;
+    if (!last.slides || last.sheet != sheet || last.range.start.col != range.start.col ||
+        last.range.start.row + 1 != range.start.row || last.range.end.row + 1 != range.end.row)
+        return false;
+    if (!visits_stored_values(sheet, range)) return false;
+    const std::uint32_t col = range.start.col;
+    // A formula of the pass may still change; stored values and kept results do not.
+    if (formulas.number(CellKey{sheet, {range.end.row, col}}, read_hints_[col % read_hints_.size()]) !=
+        CellNumbers::NONE)
+        return false;
+    const auto& cells = *book_.sheet(sheet);
+    const Value entering = cells.value(range.end.row, col);
+    if (entering.is_error()) return false;
+    if (entering.is_number() && std::trunc(entering.as_number()) != entering.as_number()) return false;
+
+    Window next = last;
+    next.range = range;
+    if (const Value leaving = cells.value(last.range.start.row, col); leaving.is_number()) {
+        next.totals.sum -= leaving.as_number();
+        --next.totals.count;
+        next.magnitude -= std::fabs(leaving.as_number());
+    }
+    if (entering.is_number()) {
+        next.totals.sum += entering.as_number();
+        ++next.totals.count;
+        next.magnitude += std::fabs(entering.as_number());
+    }
+    if (next.magnitude > EXACT_MAGNITUDE) return false;
+    window_ = next;
+    return true;
+}
+
+}  // namespace orlith_calc::recalc
