@@ -136,6 +136,22 @@ void BM_SlidingWindowSums(benchmark::State& state) {
 }
 BENCHMARK(BM_SlidingWindowSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 10,000 formulas of about state.range(0) characters, each adding up terms of
+// A1, edited in A1: at 4,000 characters the formulas keep their trees, at
+// 5,000 they are held as text.
+void BM_EditInputOfLongFormulas(benchmark::State& state) {
+    Workbook book = test::fixture();
+    book.sheet_mut(0)->set_value(0, 0, Value::number(1));
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        std::string text = "A1*" + std::to_string(r);
+        for (std::uint32_t term = 1; text.size() < std::size_t(state.range(0)); ++term)
+            text += "+A1*" + std::to_string(term);
+        put_text_formula(book, r + 1, 1, std::move(text));
+    }
+    time_number_edits(state, book, 0, 0);
+}
+BENCHMARK(BM_EditInputOfLongFormulas)->Arg(4000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void BM_SequenceWithReaders(benchmark::State& state) {
     Workbook book = test::fixture();
     put_text_formula(book, 0, 0, "SEQUENCE(100000)");
