@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "orlith_ui/system_chooser.h"
+#include "orlith_ui/controller/system_chooser.h"
 
 // A system chooser that has already answered: the path, or a cancel without one.
 class AnsweredChooser final : public orlith_ui::OpenChooser {

@@ -11,8 +11,8 @@
 
 #include "controller_fixture.h"
 #include "orlith_ui/backstage/export.h"
+#include "orlith_ui/controller/system_chooser.h"
 #include "orlith_ui/gui/context.h"
-#include "orlith_ui/system_chooser.h"
 
 namespace {
 

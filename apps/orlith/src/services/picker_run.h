@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orlith_ui/system_chooser.h"
+#include "orlith_ui/controller/system_chooser.h"
 
 namespace orlith::services {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "orlith_core/result.h"
+#include "orlith_ui/controller/system_chooser.h"
 #include "orlith_ui/printing/printer.h"
-#include "orlith_ui/system_chooser.h"
 
 namespace orlith_ui {
 

@@ -1,4 +1,4 @@
-#include "orlith_ui/system_chooser.h"
+#include "orlith_ui/controller/system_chooser.h"
 
 #include <imgui.h>
 
