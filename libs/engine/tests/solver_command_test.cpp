@@ -335,8 +335,9 @@ TEST(SolverCommand, GlpkProgramsThroughTheCommand) {
     }
 }
 
-// Knapsacks of 100 and 200 items and a 10 × 10 transportation model, with
-// CBC's proven optima (tools/solver_lp_golden.py), proven with the default options.
+// Knapsacks of 100 and 200 items, a 10 × 10 transportation model and three
+// whose half-unit demands make their relaxations fractional, with CBC's
+// proven optima (tools/solver_lp_golden.py), proven with the default options.
 TEST(SolverCommand, IntegerModelsAreProvenOptimal) {
     std::ifstream in(ORLITH_TESTS_DIR "/golden/solver_mip.txt");
     ASSERT_TRUE(in) << "golden/solver_mip.txt is missing";
@@ -379,7 +380,7 @@ TEST(SolverCommand, IntegerModelsAreProvenOptimal) {
         EXPECT_EQ(result["objective"], model["optimum"]) << model["kind"];
         ++models;
     }
-    EXPECT_EQ(models, 3);
+    EXPECT_EQ(models, 6);
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ namespace {
 using nlohmann::json;
 using orlith_core::value::Value;
 
+// The most the workLimit option multiplies the simplex method's pivot work by.
+constexpr double MOST_WORK_SCALE = 1000;
+
 // The options of the command itself, beside the model's.
 struct SolveOptions {
     std::uint32_t max_evaluations = 0;
     double integer_tolerance = 0;  // a fraction
+    double work_scale = 1;
     bool keep = true;
     bool save_model = true;
 };
@@ -45,6 +49,8 @@ SolveOptions solve_options(const json& params) {
     options.max_evaluations = evaluation_budget(params);
     if (const auto percent = f64_param(params, "integerOptimality"); percent && !std::isnan(*percent))
         options.integer_tolerance = std::clamp(*percent, 0.0, 100.0) / 100;
+    if (const auto scale = f64_param(params, "workLimit"); scale && !std::isnan(*scale))
+        options.work_scale = std::clamp(*scale, 1.0, MOST_WORK_SCALE);
     options.keep = bool_param(params, "keep").value_or(true);
     options.save_model = bool_param(params, "saveModel").value_or(true);
     return options;
@@ -96,7 +102,7 @@ std::string_view limit_name(Limit limit) {
     switch (limit) {
         case Limit::Evaluations: return "evaluation limit";
         case Limit::Nodes: return "branch-and-bound node limit";
-        case Limit::Work: return "work limit";
+        case Limit::Work: return "work limit (the workLimit option raises it)";
     }
     return "evaluation limit";
 }
@@ -215,7 +221,8 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
     const std::optional<CellRef> not_number = evaluator.first_not_number(start);
     Optimised done = not_number ? Optimised{Outcome::Infeasible{}, false, std::nullopt}
                                 : optimise(evaluator, *model, model->goal, start, problem.lower, problem.upper,
-                                           problem.integer, model->target, options.integer_tolerance);
+                                           problem.integer, model->target, options.integer_tolerance,
+                                           options.work_scale);
     const std::uint64_t evaluations = evaluator.evaluations;
     const auto* solved = std::get_if<Outcome::Solved>(&done.outcome);
     // Every point tried read the objective as text or an error.
