@@ -72,7 +72,7 @@ double best_bound(const std::vector<SearchNode>& open, const Incumbent& incumben
 
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance, bool integral_objective) {
+                         double integer_tolerance, bool integral_objective, const Heuristic& heuristic) {
     // A node's bound, raised to the next whole number when every integer point's objective is one.
     const auto rounded = [integral_objective](double bound) {
         if (!integral_objective || !std::isfinite(bound)) return bound;
@@ -130,6 +130,12 @@ Outcome branch_and_bound(std::span<const double> lower, std::span<const double> 
             for (std::size_t i = 0; i < incumbent->point.size() && i < integer.size(); ++i)
                 if (integer[i]) incumbent->point[i] = std::round(incumbent->point[i]);
             continue;
+        }
+        if (heuristic) {
+            std::optional<Outcome::Solved> found = heuristic(solved->point, node.lower, node.upper);
+            if (found && (!incumbent || found->objective < incumbent->objective))
+                incumbent = Incumbent{std::move(found->point), found->objective};
+            if (incumbent && not_better(rounded(solved->objective), *incumbent, integer_tolerance)) continue;
         }
         const double v = solved->point[*j];
         widen_to(node, *j);

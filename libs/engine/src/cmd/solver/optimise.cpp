@@ -80,7 +80,8 @@ Outcome nonlinear_method(Evaluator& evaluator, Goal goal, std::span<const double
         }
         return nlp(evaluator, from, node_lower, node_upper, target, goal);
     };
-    return branch_and_bound(lower, upper, integer, NLP_NODE_LIMIT, relaxation, integer_tolerance);
+    return branch_and_bound(lower, upper, integer, NLP_NODE_LIMIT, relaxation, integer_tolerance, false,
+                            Repair(evaluator, goal, target, integer));
 }
 
 }  // namespace

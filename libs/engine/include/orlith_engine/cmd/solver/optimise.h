@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -86,13 +87,37 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
 // Solves a node's relaxation within the node's lower and upper bounds.
 using Relaxation = std::function<Outcome(std::span<const double> lower, std::span<const double> upper)>;
 
+// An integer point near a relaxation's point (the node's bounds given), or none.
+using Heuristic = std::function<std::optional<Outcome::Solved>(
+    std::span<const double> point, std::span<const double> lower, std::span<const double> upper)>;
+
 // Over the integer variables, diving into the nearer child and then taking
 // the open node of least bound; at most node_limit relaxations. With
 // `integral_objective` every integer point's objective is a whole number, so
-// a bound counts as the next one up.
+// a bound counts as the next one up. A heuristic, when given, is asked at
+// every node that branches for an incumbent.
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance, bool integral_objective = false);
+                         double integer_tolerance, bool integral_objective = false, const Heuristic& heuristic = {});
+
+// A relaxation's point with its integer variables rounded into the node's
+// bounds, then moved by single steps of one integer variable and then of two
+// in opposite directions, taken while a move brings the rows nearer to
+// holding or, once they hold, improves the goal. None when the rows never
+// hold, or when the rounded point was repaired before.
+class Repair {
+public:
+    Repair(Evaluator& evaluator, Goal goal, double target, std::vector<bool> integer);
+    std::optional<Outcome::Solved> operator()(std::span<const double> relaxed, std::span<const double> lower,
+                                              std::span<const double> upper);
+
+private:
+    Evaluator& evaluator_;
+    Goal goal_;
+    double target_;
+    std::vector<bool> integer_;
+    std::set<std::vector<double>> tried_;
+};
 
 // Rows over integer variables alone with whole coefficients hold whole sums:
 // their right sides round inward, which no integer point feels and which
