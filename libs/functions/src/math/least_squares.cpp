@@ -10,9 +10,9 @@
 namespace orlith_functions::math {
 namespace {
 
-// The refinement steps after the first solve: each gains about as many
-// digits as the first solve had.
-constexpr int REFINEMENTS = 3;
+// The refinement steps after the plain solve: each gains about as many
+// digits as the plain solve had.
+constexpr int REFINEMENTS = 2;
 
 // Sum of a[i] b[i] over [from, to) in four interleaved partial sums, so the
 // additions do not wait on one another; the order is fixed, so are the bits.
@@ -127,9 +127,6 @@ struct Factored {
     void apply_qt(std::vector<double>& b) const {
         for (std::size_t p = 0; p < rank; ++p) reflect(p, b);
     }
-    void apply_q(std::vector<double>& b) const {
-        for (std::size_t p = rank; p-- > 0;) reflect(p, b);
-    }
     // z with R z = b, over the first `rank` entries of b.
     std::vector<double> solve_r(std::span<const double> b) const {
         std::vector<double> z(rank);
@@ -196,10 +193,15 @@ Factored factor(std::vector<double> a, std::size_t n, std::size_t k) {
     return f;
 }
 
-// y - intercept - x coefs - less for every observation, each summed in twice
-// the working precision and then rounded; `less` may be empty.
-std::vector<double> residuals(std::span<const double> y, std::span<const double> x, std::size_t k,
-                              std::span<const double> coefs, double intercept, std::span<const double> less) {
+// y - intercept - x coefs for every observation, summed in twice the working
+// precision: the rounded residuals and what their rounding left out.
+struct Residuals {
+    std::vector<double> rounded;
+    std::vector<double> left_out;
+};
+
+Residuals residuals(std::span<const double> y, std::span<const double> x, std::size_t k,
+                    std::span<const double> coefs, double intercept) {
     const std::size_t n = y.size();
     std::vector<TwoPart> sums(n);
     for (std::size_t i = 0; i < n; ++i) sums[i].hi = y[i];
@@ -208,47 +210,49 @@ std::vector<double> residuals(std::span<const double> y, std::span<const double>
         const double* col = x.data() + j * n;
         for (std::size_t i = 0; i < n; ++i) sums[i].add_product(-coefs[j], col[i]);
     }
+    Residuals out{std::vector<double>(n), std::vector<double>(n)};
     for (std::size_t i = 0; i < n; ++i) {
         if (intercept != 0) sums[i].add(-intercept);
-        if (!less.empty()) sums[i].add(-less[i]);
+        out.rounded[i] = sums[i].value();
+        out.left_out[i] = (sums[i].hi - out.rounded[i]) + sums[i].lo;
     }
-    std::vector<double> out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = sums[i].value();
     return out;
 }
 
-// The fit being refined: the coefficients in the columns' own units, the
-// constant, and the residuals the fit is refined along with.
+// The fit being refined: the coefficients in the columns' own units and the constant.
 struct Estimate {
     std::vector<double> coefs;
     double intercept = 0;
-    std::vector<double> residuals;
 };
 
 // One step of Björck's refinement of the augmented system r + X b = y,
-// X' r = 0, where X holds the constant's column of ones when centred. Both
-// the system's residuals are taken from the original data in twice the
-// working precision and the correction is solved with the factors, so a fit
+// X' r = 0, where X holds the constant's column of ones when centred: with
+// r the residuals of the estimate, the system's residuals y - r - X b (what
+// rounding r left out) and -X' r are taken from the original data in twice
+// the working precision and the correction solved with the factors, so a fit
 // with large residuals converges as one without: refining b alone against
-// y - X b stalls at about cond(X)² times the residuals' size.
+// y - X b stalls at about cond(X)² times the residuals' size. The first
+// step, from r = 0, is the plain solve.
 void refine(const Factored& f, const Prepared& p, std::span<const double> y, std::span<const double> x,
-            bool centre, Estimate& est) {
+            bool centre, bool first, Estimate& est) {
     const std::size_t n = y.size();
     const std::size_t rank = f.rank;
-    std::vector<double> d = residuals(y, x, f.k, est.coefs, est.intercept, est.residuals);
+    Residuals e = residuals(y, x, f.k, est.coefs, est.intercept);
+    std::vector<double> r = first ? std::vector<double>(n, 0.0) : std::move(e.rounded);
+    std::vector<double> d = first ? std::move(e.rounded) : std::move(e.left_out);
     TwoPart residual_sum;
-    for (const double v : est.residuals) residual_sum.add(v);
+    for (const double v : r) residual_sum.add(v);
     // -X' r for the kept columns, in pivot order and the scaled units.
     std::vector<double> g(rank);
-    for (std::size_t q = 0; q < rank; ++q) {
+    for (std::size_t q = 0; q < rank && !first; ++q) {
         const std::size_t j = f.order[q];
         TwoPart s;
         const double* col = x.data() + j * n;
-        for (std::size_t i = 0; i < n; ++i) s.add_product(col[i], est.residuals[i]);
+        for (std::size_t i = 0; i < n; ++i) s.add_product(col[i], r[i]);
         s.add_product(-p.means[j], residual_sum.value());
         g[q] = -s.value() / p.scale[j];
     }
-    // The constant's column of ones is 1/√n times a unit vector orthogonal to the centred ones.
+    // The constant's column of ones is √n times a unit vector orthogonal to the centred ones.
     const double root_n = std::sqrt(static_cast<double>(n));
     double along_ones = 0;  // of the system's residual
     if (centre) {
@@ -262,12 +266,6 @@ void refine(const Factored& f, const Prepared& p, std::span<const double> y, std
     std::vector<double> right(rank);
     for (std::size_t q = 0; q < rank; ++q) right[q] = d[q] - h[q];
     const std::vector<double> dz = f.solve_r(right);
-    for (std::size_t q = 0; q < rank; ++q) d[q] = h[q];
-    f.apply_q(d);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (centre) d[i] += (ones_h - along_ones) / root_n;
-        est.residuals[i] += d[i];
-    }
     double shift = 0;
     for (std::size_t q = 0; q < rank; ++q) {
         const std::size_t j = f.order[q];
@@ -341,20 +339,12 @@ LeastSquares least_squares(std::span<const double> y, std::span<const double> x,
     out.rank = f.rank;
     if (centre) out.y_mean = accurate_mean(y).value();
 
-    Estimate est{std::vector<double>(k, 0.0), out.y_mean, std::vector<double>(n, 0.0)};
-    // The first step is the plain solve. Before the first refinement and the
-    // last the residuals are taken from the data: the steps between carry
-    // them to within a rounding of the truth, never to an exact zero, which
-    // the last step then gives a fit that is exact.
-    refine(f, prepared, y, x, centre, est);
-    for (int step = 0; step < REFINEMENTS; ++step) {
-        if (step == 0 || step + 1 == REFINEMENTS) est.residuals = residuals(y, x, k, est.coefs, est.intercept, {});
-        refine(f, prepared, y, x, centre, est);
-    }
+    Estimate est{std::vector<double>(k, 0.0), out.y_mean};
+    for (int step = 0; step <= REFINEMENTS; ++step) refine(f, prepared, y, x, centre, step == 0, est);
     drop_noise(prepared, y, est);
     out.coefs = std::move(est.coefs);
     out.intercept = centre ? est.intercept : 0;
-    for (const double v : residuals(y, x, k, out.coefs, out.intercept, {})) out.residual_ss += v * v;
+    for (const double v : residuals(y, x, k, out.coefs, out.intercept).rounded) out.residual_ss += v * v;
     unit_variances(f, prepared, centre, out);
     return out;
 }
