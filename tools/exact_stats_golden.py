@@ -12,7 +12,13 @@ arithmetic (fractions.Fraction); square roots are taken with the decimal module 
 
 - NIST StRD Longley (the data as NIST publishes it; the script checks its exact
   fit against NIST's certified coefficients and standard errors to 13 digits).
-- NIST StRD Wampler-1 and Wampler-2: degree-5 fits of x = 0..20.
+- NIST StRD Wampler-1 to Wampler-5: degree-5 fits of x = 0..20. Wampler-3, -4
+  and -5 are Wampler-1 plus residuals of 1, 100 and 10,000 times one pattern
+  (the data as NIST publishes it, https://www.itl.nist.gov/div898/strd/lls/lls.shtml);
+  the script checks NIST's certified coefficients (1 exactly) and Wampler-3's
+  certified standard errors.
+- NIST StRD Norris: a line through 36 points (the data as NIST publishes it;
+  the script checks NIST's certified slope, intercept and R squared).
 - Degree-7 to degree-10 fits of x = 0..20 on a fixed integer y, and the degree-7
   fit written with (x/20)^k columns.
 - A line through x = 1e7 + i.
@@ -52,6 +58,17 @@ LONGLEY = [  # y, GNP deflator, GNP, unemployed, armed forces, population, year
 # NIST's certified intercept first, then b1..b6; and their standard errors.
 LONGLEY_COEFS = [-3482258.63459582, 15.0618722713733, -0.358191792925910e-01, -2.02022980381683,
                  -1.03322686717359, -0.511041056535807e-01, 1829.15146461355]
+# NIST StRD Norris: (y, x) pairs, then the certified intercept, slope and R squared.
+NORRIS = [(0.1, 0.2), (338.8, 337.4), (118.1, 118.2), (888.0, 884.6), (9.2, 10.1), (228.1, 226.5), (668.5, 666.3),
+          (998.5, 996.3), (449.1, 448.6), (778.9, 777.0), (559.2, 558.2), (0.3, 0.4), (0.1, 0.6), (778.1, 775.5),
+          (668.8, 666.9), (339.3, 338.0), (448.9, 447.5), (10.8, 11.6), (557.7, 556.0), (228.3, 228.1),
+          (998.0, 995.8), (888.8, 887.6), (119.6, 120.2), (0.3, 0.3), (0.6, 0.3), (557.6, 556.8), (339.3, 339.1),
+          (888.0, 887.2), (998.5, 999.0), (778.9, 779.0), (10.2, 11.1), (117.6, 118.3), (228.9, 229.2),
+          (668.4, 669.1), (449.2, 448.9), (0.2, 0.5)]
+NORRIS_CERTIFIED = [-0.262323073774029, 1.00211681802045, 0.999993745883712]
+# NIST's certified standard errors of Wampler-3, b0 to b5.
+WAMPLER3_SES = [2152.32624678170, 2363.55173469681, 779.343524331583, 101.475507550350, 5.64566512170752,
+                0.112324854679312]
 LONGLEY_SES = [890420.383607373, 84.9149257747669, 0.334910077722432e-01, 0.488399681651699,
                0.214274163161675, 0.226073200069370, 455.478499142212]
 
@@ -134,6 +151,20 @@ def main():
     grid = list(range(21))
     wampler1 = [float(sum(Fraction(x) ** d for d in range(6))) for x in grid]
     wampler2 = [float(sum(Fraction(1, 10 ** d) * Fraction(x) ** d for d in range(6))) for x in grid]
+    # Wampler-3's residuals; -4 and -5 scale them by 100 and 10,000.
+    pattern = [759, -2048, 2048, -2048, 2523, -2048, 2048, -2048, 1838, -2048, 2048, -2048, 1838, -2048, 2048,
+               -2048, 2523, -2048, 2048, -2048, 759]
+    wampler_noisy = [[w + scale * e for w, e in zip(wampler1, pattern)] for scale in (1, 100, 10000)]
+    for noisy in wampler_noisy:
+        assert all(b == 1 for b in fit(noisy, poly(grid, 5))["beta"])
+    w3 = fit(wampler_noisy[0], poly(grid, 5))
+    for got, want in zip(w3["ses"], WAMPLER3_SES):
+        assert abs(got - want) <= 1e-13 * abs(want), (got, want)
+    norris_y = [y for y, _ in NORRIS]
+    norris_x = [[x for _, x in NORRIS]]
+    nf = fit(norris_y, norris_x)
+    for got, want in zip([float(b) for b in nf["beta"]] + [float(nf["r2"])], NORRIS_CERTIFIED):
+        assert abs(got - want) <= 1e-13 * abs(want), (got, want)
     # A fixed y no polynomial of degree 10 passes through.
     bumpy = [float((7 * i * i + 3 * i) % 23 + i) for i in grid]
     big = [1e7 + i for i in grid]
@@ -141,6 +172,8 @@ def main():
 
     fits = [("Wampler-1", wampler1, poly(grid, 5), 12), ("Wampler-2", wampler2, poly(grid, 5), 12),
             ("Longley", longley_y, longley_x, 13)]
+    fits += [(f"Wampler-{3 + i}", noisy, poly(grid, 5), 13) for i, noisy in enumerate(wampler_noisy)]
+    fits += [("Norris", norris_y, norris_x, 13)]
     # Ill-conditioned: held to 9 digits, where the normal equations give nonsense.
     fits += [(f"degree {d} on x = 0..20", bumpy, poly(grid, d), 9) for d in range(7, 11)]
     fits += [("a line through x = 1e7 + i", line, [big], 12)]
@@ -183,7 +216,7 @@ def main():
 
     tool = []
     # The same model in two units must give the same fit, so both to 10 digits.
-    for name, y, xs, digits in fits[:3] + [("degree 7 in x^k", bumpy, poly(grid, 7), 10),
+    for name, y, xs, digits in fits[:7] + [("degree 7 in x^k", bumpy, poly(grid, 7), 10),
                                            ("degree 7 in (x/20)^k", bumpy, poly(grid, 7, 20), 10)]:
         f = fit(y, xs)
         expected = [[4, 1, num(f["r2"])], [11, 2, num(f["ssr"])]]

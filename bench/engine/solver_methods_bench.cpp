@@ -98,26 +98,39 @@ Solve rows_200() {
                   {"constraints", {"A2:A201 <= 1000", "B1:" + last + "1 <= 3"}}});
 }
 
-// 200 variables in B1:GS1 between 0 and 3; A(i + 2) is the SUMPRODUCT of the
-// variables with the coefficients in B:GS of its row, at most 1000; A1 sums
-// the variables, maximised.
-Solve sumproduct_rows_200() {
+// 200 variables between 0 and 3, each constraint the SUMPRODUCT of the
+// variables with 200 coefficients, at most 1000; A1 sums the variables,
+// maximised. In rows: the variables in B1:GS1, constraint i in A(i + 2) over
+// B:GS of its row. In columns, the same model transposed: the variables in
+// A2:A201, constraint i in row 1 over rows 2 to 201 of its column.
+Solve sumproduct_200(bool columns) {
     constexpr std::uint32_t N = 200;
     Workbook book = Workbook::make();
     auto& sheet = *book.sheet_mut(0);
-    const std::string last = col_to_letters(N);
-    for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(0, col, Value::number(0));
+    const std::string last_col = col_to_letters(N);
+    const std::string last_row = std::to_string(N + 1);
+    const std::string variables = columns ? "A2:A" + last_row : "B1:" + last_col + "1";
+    const std::string fixed = columns ? "$A$2:$A$" + last_row : "$B$1:$" + last_col + "$1";
+    const auto put = [&](std::uint32_t along, std::uint32_t across, Value value) {
+        if (columns) sheet.set_value(along, across, std::move(value));
+        else sheet.set_value(across, along, std::move(value));
+    };
+    for (std::uint32_t v = 1; v <= N; ++v) put(v, 0, Value::number(0));
     for (std::uint32_t i = 0; i < N; ++i) {
-        const std::string row = std::to_string(i + 2);
-        for (std::uint32_t col = 1; col <= N; ++col) sheet.set_value(i + 1, col, Value::number((i + col) % 7 + 1));
-        orlith_bench::put_formula(sheet, i + 1, 0, "=SUMPRODUCT($B$1:$" + last + "$1,B" + row + ":" + last + row + ")");
+        for (std::uint32_t v = 1; v <= N; ++v) put(v, i + 1, Value::number((i + v) % 7 + 1));
+        const std::string own = columns ? col_to_letters(i + 1) + "2:" + col_to_letters(i + 1) + last_row
+                                        : "B" + std::to_string(i + 2) + ":" + last_col + std::to_string(i + 2);
+        const std::string formula = "=SUMPRODUCT(" + fixed + "," + own + ")";
+        if (columns) orlith_bench::put_formula(sheet, 0, i + 1, formula);
+        else orlith_bench::put_formula(sheet, i + 1, 0, formula);
     }
-    orlith_bench::put_formula(sheet, 0, 0, "=SUM(B1:" + last + "1)");
+    orlith_bench::put_formula(sheet, 0, 0, "=SUM(" + variables + ")");
+    const std::string constraints = columns ? "B1:" + last_col + "1" : "A2:A" + last_row;
     Solve solve(std::move(book), {{"objective", "A1"},
                                   {"goal", "max"},
-                                  {"variables", "B1:" + last + "1"},
+                                  {"variables", variables},
                                   {"method", "evolutionary"},
-                                  {"constraints", {"A2:A201 <= 1000", "B1:" + last + "1 <= 3"}}});
+                                  {"constraints", {constraints + " <= 1000", variables + " <= 3"}}});
     // The whole budget is spent: the search never stalls.
     solve.model.evo.stall_generations = 100000;
     solve.model.evo.convergence = 0;
@@ -164,16 +177,18 @@ void solver_methods_200_rows(benchmark::State& state) {
 }
 BENCHMARK(solver_methods_200_rows)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The evolutionary search spending 20,000 evaluations on the SUMPRODUCT rows.
-void solver_methods_200_sumproduct_rows(benchmark::State& state) {
-    Solve solve = sumproduct_rows_200();
+// The evolutionary search spending 20,000 evaluations on the SUMPRODUCT
+// model; the second Arg 0: laid out in rows, 1: in columns.
+void solver_methods_200_sumproduct(benchmark::State& state) {
+    Solve solve = sumproduct_200(state.range(1) == 1);
     run_method(state, solve, 20000);
 }
-BENCHMARK(solver_methods_200_sumproduct_rows)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(solver_methods_200_sumproduct)->Args({1, 0})->Args({1, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
-// One evaluation of the SUMPRODUCT rows at a point that moves every variable.
+// One evaluation of the SUMPRODUCT model at a point that moves every
+// variable; Arg 0: rows, 1: columns.
 void solver_methods_one_evaluation(benchmark::State& state) {
-    Solve solve = sumproduct_rows_200();
+    Solve solve = sumproduct_200(state.range(0) == 1);
     solver::TrialRuns source(whatif::Trial::make(solve.session.docs[0]));
     solver::Evaluator ev{source, std::nullopt, solve.model.variables, solve.problem.rows,
                          solve.model.sheet, solve.model.objective, 0, UINT64_MAX};
@@ -187,6 +202,6 @@ void solver_methods_one_evaluation(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(solve.problem.rows.size());
 }
-BENCHMARK(solver_methods_one_evaluation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(solver_methods_one_evaluation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

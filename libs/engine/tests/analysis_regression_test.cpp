@@ -229,9 +229,9 @@ int run_golden(const std::string& name) {
 
 TEST(AnalysisGolden, RegressionAndAnovaMatchStatsmodelsAndScipy) { EXPECT_EQ(run_golden("analysis_fits.txt"), 8); }
 
-// Exact references (tools/exact_stats_golden.py): Wampler-1 and -2, Longley,
-// a degree-7 polynomial in x^k and in (x/20)^k, and Anova groups offset by
-// 1e6 and 1e12.
-TEST(AnalysisGolden, RegressionAndAnovaHoldTheirDigitsOnHardData) { EXPECT_EQ(run_golden("analysis_exact.txt"), 7); }
+// Exact references (tools/exact_stats_golden.py): Wampler-1 to -5, Longley,
+// Norris, a degree-7 polynomial in x^k and in (x/20)^k, and Anova groups
+// offset by 1e6 and 1e12.
+TEST(AnalysisGolden, RegressionAndAnovaHoldTheirDigitsOnHardData) { EXPECT_EQ(run_golden("analysis_exact.txt"), 11); }
 
 }  // namespace

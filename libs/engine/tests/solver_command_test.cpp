@@ -335,8 +335,9 @@ TEST(SolverCommand, GlpkProgramsThroughTheCommand) {
     }
 }
 
-// Knapsacks of 100 and 200 items and a 10 × 10 transportation model, with
-// CBC's proven optima (tools/solver_lp_golden.py), proven with the default options.
+// Knapsacks of 100 and 200 items, a 10 × 10 transportation model and three
+// whose half-unit demands make their relaxations fractional, with CBC's
+// proven optima (tools/solver_lp_golden.py), proven with the default options.
 TEST(SolverCommand, IntegerModelsAreProvenOptimal) {
     std::ifstream in(ORLITH_TESTS_DIR "/golden/solver_mip.txt");
     ASSERT_TRUE(in) << "golden/solver_mip.txt is missing";
@@ -379,7 +380,45 @@ TEST(SolverCommand, IntegerModelsAreProvenOptimal) {
         EXPECT_EQ(result["objective"], model["optimum"]) << model["kind"];
         ++models;
     }
-    EXPECT_EQ(models, 3);
+    EXPECT_EQ(models, 6);
+}
+
+// Twenty binary choices under a weight limit: a linear cost plus a quadratic
+// pull of a second sum towards 12.5, its optimum enumerated here. GRG solves
+// the relaxations and rounds and repairs their points into incumbents.
+TEST(SolverCommand, GrgReachesTheOptimumOfABinaryModel) {
+    constexpr std::size_t N = 20;
+    std::vector<std::vector<double>> forms(3, std::vector<double>(N));
+    for (std::size_t i = 0; i < N; ++i) {
+        forms[0][i] = static_cast<double>(static_cast<int>(i * 7 % 11) - 5) / 10;  // cost
+        forms[1][i] = static_cast<double>(1 + i * 3 % 5);                          // pulled towards 12.5
+        forms[2][i] = static_cast<double>(2 + i * 5 % 7);                          // weight, at most 30
+    }
+    const auto objective = [&](std::uint32_t set) {
+        double cost = 0, pulled = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            if (set >> i & 1) cost += forms[0][i], pulled += forms[1][i];
+        return cost + (pulled - 12.5) * (pulled - 12.5) / 4;
+    };
+    double best = HUGE_VAL;
+    for (std::uint32_t set = 0; set < (1U << N); ++set) {
+        double weight = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            if (set >> i & 1) weight += forms[2][i];
+        if (weight <= 30) best = std::min(best, objective(set));
+    }
+
+    ModelSheet plan;
+    const std::vector<std::string> cells = plan.put_linear(forms);
+    plan.put("V1", "=" + cells[0] + "+(" + cells[1] + "-12.5)^2/4");
+    const json result = plan.result(SOLVER, {{"objective", "V1"},
+                                             {"goal", "min"},
+                                             {"variables", ModelSheet::variables(N)},
+                                             {"method", "grg"},
+                                             {"saveModel", false},
+                                             {"constraints", {ModelSheet::variables(N) + " bin", cells[2] + " <= 30"}}});
+    ASSERT_TRUE(result["objective"].is_number()) << result["status"] << ": " << result["message"];
+    EXPECT_NEAR(result["objective"].get<double>(), best, 1e-9) << result["status"] << ": " << result["message"];
 }
 
 }  // namespace

@@ -269,6 +269,26 @@ TEST(WhatIfTrial, AKeptAreaDoesNotKeepAnEarlierRunsValue) {
     EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "100.0 100.0");
 }
 
+// Tried cells that run down a column are put back as one range: a kept area
+// that holds only the last of them must be dropped as well.
+TEST(WhatIfTrial, AKeptAreaUnderTheEndOfATriedColumnEndsWithTheRun) {
+    Session session = book();
+    {
+        Workbook wb = *session.docs[0].wb;
+        for (std::uint32_t r = 0; r < 100; ++r) wb.sheet_mut(0)->set_value(r, 0, Value::number(1));
+        session.docs[0].wb = WorkbookHandle(std::move(wb));
+    }
+    for (const char* cell : {"B1", "B2"})
+        ASSERT_TRUE(session.execute("cell.set", {{"cell", cell}, {"input", "=SUMPRODUCT(A10:A100,A10:A100)+F1"}}));
+    whatif::Trial trial = whatif::Trial::make(session.docs[0]);
+    const TrialOutput outputs[] = {{0, {0, 1}}, {0, {1, 1}}};
+    const TrialInput down_the_column[] = {
+        {0, {7, 0}, Value::number(3)}, {0, {8, 0}, Value::number(3)}, {0, {9, 0}, Value::number(3)}};
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(texts(trial.run(down_the_column, outputs)), "99.0 99.0");
+    const TrialInput elsewhere[] = {{0, {0, 5}, Value::number(1)}};
+    EXPECT_EQ(texts(trial.run(elsewhere, outputs)), "92.0 92.0");
+}
+
 // An index one run builds over the values a spill laid out holds that run's
 // results; the next run, which does not recompute the spill, must not answer from it.
 TEST(WhatIfTrial, ALookupIndexOverARunsSpilledValuesEndsWithTheRun) {

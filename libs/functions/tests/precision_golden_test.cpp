@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -19,16 +20,7 @@ namespace {
 struct KnownShort {
     std::string_view fn, want, why;
 };
-constexpr std::string_view LARGE_MEAN =
-    "the incomplete gamma's series stops at 10,000 terms and its prefactor exp(a ln x - x - ln Gamma(a)) keeps "
-    "about 1e-16 a of absolute accuracy: large means need the uniform asymptotic expansion";
-constexpr KnownShort KNOWN_SHORT[] = {
-    {"POISSON.DIST", "0.5018806199300643", LARGE_MEAN},  // mean 20,000
-    {"POISSON.DIST", "0.500084104416326", LARGE_MEAN},   // mean 10^7
-    {"POISSON.DIST", "0.5000084104417389", LARGE_MEAN},  // mean 10^9
-    {"T.INV.2T", "6.366197723675813E+299",  // p = 1e-300
-     "the tail's argument nu / (x^2 + nu) underflows past t = 1e162: it needs the tail's power form"},
-};
+constexpr std::array<KnownShort, 0> KNOWN_SHORT{};
 
 // A printed text result without its quotes.
 std::string unquoted(std::string text) {

@@ -1,7 +1,8 @@
 // Least squares and moments on hard data against exact references
 // (tools/exact_stats_golden.py writes golden/exact_stats.jsonl): Longley, the
-// Wampler polynomials, polynomials of degree 7 to 10, x = 1e7 + i and moments
-// of 1e6 + small steps, each to its number of significant digits.
+// Wampler polynomials (-3 to -5 with large residuals), Norris, polynomials of
+// degree 7 to 10, x = 1e7 + i and moments of 1e6 + small steps, each to its
+// number of significant digits.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(StatExact, LeastSquaresAndMomentsHoldTheirDigits) {
                     expect_digits(got.as_array().data[r * cols + c], want[r][c].get<double>(), digits,
                                   where + " cell " + std::to_string(r) + "," + std::to_string(c));
     }
-    EXPECT_EQ(cases, 19);
+    EXPECT_EQ(cases, 23);
 }
 
 }  // namespace

@@ -93,17 +93,15 @@ TEST(Regress, SolvesAndDropsInVariableOrder) {
         {"a line", {2, 4, 6}, {1, 2, 3}, 1, true, "[2 0 1]"},
         {"through the origin", {2, 4, 6}, {1, 2, 3}, 1, false, "[2 0 2]"},
         {"one observation: the variable is dropped, b is the mean", {5}, {1}, 1, true, "[0 5 0]"},
-        // 1.1 is no double: the constant is the best one for the slope as rounded.
-        {"a multiple of the first is dropped", {1, 3, 2, 5}, {1, 2, 2, 4, 3, 6, 4, 8}, 2, true,
-         "[1.1 0 -3.026906909151987e-17 2]"},
-        {"the first of two copies is kept", {1, 3, 2, 5}, {2, 1, 4, 2, 6, 3, 8, 4}, 2, true,
-         "[0.55 0 -3.026906909151987e-17 2]"},
+        // 1.1 is no double; the exact fit's constant is 0 all the same.
+        {"a multiple of the first is dropped", {1, 3, 2, 5}, {1, 2, 2, 4, 3, 6, 4, 8}, 2, true, "[1.1 0 0 2]"},
+        {"the first of two copies is kept", {1, 3, 2, 5}, {2, 1, 4, 2, 6, 3, 8, 4}, 2, true, "[0.55 0 0 2]"},
         // 0.1 x leaves only rounding noise beside x.
         {"collinear up to rounding", {1, 2, 4}, {1, 0.1, 2, 0.2, 3, 0.30000000000000004}, 2, true,
-         "[1.5 0 -0.6666666666666667 1]"},
+         "[1.5 0 -0.6666666666666666 1]"},
         {"a constant column is dropped with the constant", {1, 2, 4}, {7, 1, 7, 2, 7, 3}, 2, true,
-         "[0 1.5 -0.6666666666666667 1]"},
-        {"kept without the constant", {1, 2, 4}, {7, 1, 7, 2, 7, 3}, 2, false, "[-0.09523809523809525 1.5 0 1]"},
+         "[0 1.5 -0.6666666666666666 1]"},
+        {"kept without the constant", {1, 2, 4}, {7, 1, 7, 2, 7, 3}, 2, false, "[-0.09523809523809523 1.5 0 1]"},
         {"no observations", {}, {}, 1, true, "#VALUE!"},
         {"rows not matching the ys", {1, 2}, {1, 2, 3}, 1, true, "#VALUE!"},
         {"no variables", {1, 2}, {}, 0, true, "#VALUE!"},

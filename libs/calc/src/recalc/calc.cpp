@@ -322,14 +322,27 @@ void Calc::values_restored(std::span<const CellKey> cells) {
 
 void Calc::forget_indexes_over(std::span<const CellKey> cells) {
     if (indexes_.empty()) return;
-    // A run along a row goes as one range: a trial's cells often lie side by side.
-    for (std::size_t i = 0; i < cells.size();) {
-        std::size_t j = i + 1;
-        while (j < cells.size() && cells[j].sheet == cells[i].sheet && cells[j].cell.row == cells[i].cell.row &&
-               cells[j].cell.col == cells[j - 1].cell.col + 1)
-            ++j;
-        indexes_.changed(cells[i].sheet, RangeRef{cells[i].cell, cells[j - 1].cell});
-        i = j;
+    // A run along a row or down a column goes as one range: a trial's cells
+    // often lie side by side. The cells come sorted by row, so the cell below
+    // is looked up.
+    std::vector<bool> taken(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (taken[i]) continue;
+        const CellKey& first = cells[i];
+        std::size_t last = i;
+        while (last + 1 < cells.size() && cells[last + 1].sheet == first.sheet &&
+               cells[last + 1].cell.row == first.cell.row && cells[last + 1].cell.col == cells[last].cell.col + 1)
+            taken[++last] = true;
+        CellRef end = cells[last].cell;
+        while (last == i) {
+            const CellKey below{first.sheet, CellRef{end.row + 1, end.col}};
+            const auto found = std::lower_bound(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end(), below);
+            const auto at = static_cast<std::size_t>(found - cells.begin());
+            if (found == cells.end() || !(*found == below) || taken[at]) break;
+            taken[at] = true;
+            end = below.cell;
+        }
+        indexes_.changed(first.sheet, RangeRef{first.cell, end});
     }
 }
 

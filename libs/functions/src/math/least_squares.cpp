@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "orlith_functions/math/accurate_mean.h"
@@ -9,7 +10,8 @@
 namespace orlith_functions::math {
 namespace {
 
-// The refinement steps: each gains about as many digits as the first solve.
+// The refinement steps after the plain solve: each gains about as many
+// digits as the plain solve had.
 constexpr int REFINEMENTS = 2;
 
 // Sum of a[i] b[i] over [from, to) in four interleaved partial sums, so the
@@ -53,6 +55,55 @@ double subtract_and_square(double* c, const double* v, double f, std::size_t fro
     return (s0 + s1) + (s2 + s3);
 }
 
+// Twice the working precision: products split by fma, sums by two-sum.
+struct TwoPart {
+    double hi = 0;
+    double lo = 0;
+    void add(double v) {
+        const double s = hi + v;
+        const double t = s - hi;
+        lo += (hi - (s - t)) + (v - t);
+        hi = s;
+    }
+    void add_product(double a, double b) {
+        const double p = a * b;
+        add(p);
+        lo += std::fma(a, b, -p);
+    }
+    double value() const { return hi + lo; }
+};
+
+// The columns as the factorisation takes them: centred on two-part means when
+// a constant is fitted, then each scaled to a largest |entry| of 1.
+struct Prepared {
+    std::vector<double> a;      // column-major, n × k
+    std::vector<double> means;  // 0 when not centred
+    std::vector<double> scale;  // per column; 0 for one with nothing in it
+};
+
+Prepared prepare_columns(std::span<const double> x, std::size_t n, std::size_t k, bool centre) {
+    Prepared p{{x.begin(), x.end()}, std::vector<double>(k, 0.0), std::vector<double>(k, 0.0)};
+    for (std::size_t j = 0; j < k; ++j) {
+        double* col = p.a.data() + j * n;
+        if (centre) {
+            const AccurateMean m = accurate_mean(std::span<const double>(col, n));
+            p.means[j] = m.value();
+            for (std::size_t i = 0; i < n; ++i) col[i] = m.deviation(col[i]);
+        }
+        double largest = 0;
+        for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(col[i]));
+        if (!(largest > 0) || !std::isfinite(largest)) {
+            std::fill(col, col + n, 0.0);  // nothing to fit with: never chosen
+            continue;
+        }
+        // By the largest itself, not a power of two near it, so a column in
+        // other units scales to the same numbers.
+        p.scale[j] = largest;
+        for (std::size_t i = 0; i < n; ++i) col[i] /= largest;
+    }
+    return p;
+}
+
 // The factored design: R on and above the diagonal of `a` (column-major,
 // columns scaled and in pivot order), each reflection's vector below it with
 // its first entry in `heads` and 2 / v'v in `weights`.
@@ -64,37 +115,43 @@ struct Factored {
     std::vector<double> heads;
     std::vector<double> weights;
     std::vector<std::size_t> order;  // pivot position to column
-    std::vector<double> scale;       // per column; 0 for one with nothing in it
 
     double r(std::size_t i, std::size_t j) const { return a[j * n + i]; }
 
-    void apply_qt(std::vector<double>& b) const {
-        for (std::size_t p = 0; p < rank; ++p) {
-            const double* col = a.data() + p * n;
-            const double f = weights[p] * (heads[p] * b[p] + dot(col, b.data(), p + 1, n));
-            b[p] -= f * heads[p];
-            subtract(b.data(), col, f, p + 1, n);
-        }
+    void reflect(std::size_t p, std::vector<double>& b) const {
+        const double* col = a.data() + p * n;
+        const double f = weights[p] * (heads[p] * b[p] + dot(col, b.data(), p + 1, n));
+        b[p] -= f * heads[p];
+        subtract(b.data(), col, f, p + 1, n);
     }
-
-    // The coefficients, per column in its own units, that fit b best.
-    std::vector<double> solve(std::vector<double> b) const {
-        apply_qt(b);
+    void apply_qt(std::vector<double>& b) const {
+        for (std::size_t p = 0; p < rank; ++p) reflect(p, b);
+    }
+    // z with R z = b, over the first `rank` entries of b.
+    std::vector<double> solve_r(std::span<const double> b) const {
         std::vector<double> z(rank);
         for (std::size_t i = rank; i-- > 0;) {
             double s = b[i];
             for (std::size_t j = i + 1; j < rank; ++j) s -= r(i, j) * z[j];
             z[i] = s / r(i, i);
         }
-        std::vector<double> out(k, 0.0);
-        for (std::size_t p = 0; p < rank; ++p) out[order[p]] = z[p] / scale[order[p]];
-        return out;
+        return z;
+    }
+    // h with R' h = g.
+    std::vector<double> solve_rt(std::span<const double> g) const {
+        std::vector<double> h(rank);
+        for (std::size_t i = 0; i < rank; ++i) {
+            double s = g[i];
+            for (std::size_t m = 0; m < i; ++m) s -= r(m, i) * h[m];
+            h[i] = s / r(i, i);
+        }
+        return h;
     }
 };
 
-// Householder QR with column pivoting of the prepared (centred, scaled) columns.
-Factored factor(std::vector<double> a, std::size_t n, std::size_t k, std::vector<double> scale) {
-    Factored f{n, k, 0, std::move(a), std::vector<double>(k, 0.0), std::vector<double>(k, 0.0), {}, std::move(scale)};
+// Householder QR with column pivoting of the prepared columns.
+Factored factor(std::vector<double> a, std::size_t n, std::size_t k) {
+    Factored f{n, k, 0, std::move(a), std::vector<double>(k, 0.0), std::vector<double>(k, 0.0), {}};
     f.order.resize(k);
     std::vector<double> norm2(k, 0.0);  // of each column's rows below the pivots
     for (std::size_t j = 0; j < k; ++j) {
@@ -136,93 +193,104 @@ Factored factor(std::vector<double> a, std::size_t n, std::size_t k, std::vector
     return f;
 }
 
-// y - intercept - x coefs for every observation, each summed in twice the
-// working precision (products split by fma, sums by two-sum) and then rounded.
-std::vector<double> residuals(std::span<const double> y, std::span<const double> x, std::size_t k,
-                              std::span<const double> coefs, double intercept) {
+// y - intercept - x coefs for every observation, summed in twice the working
+// precision: the rounded residuals and what their rounding left out.
+struct Residuals {
+    std::vector<double> rounded;
+    std::vector<double> left_out;
+};
+
+Residuals residuals(std::span<const double> y, std::span<const double> x, std::size_t k,
+                    std::span<const double> coefs, double intercept) {
     const std::size_t n = y.size();
-    std::vector<double> hi(y.begin(), y.end());
-    std::vector<double> lo(n, 0.0);
-    auto take = [&](std::size_t i, double c, double v) {
-        const double p = -c * v;
-        const double product_error = std::fma(-c, v, -p);
-        const double s = hi[i] + p;
-        const double t = s - hi[i];
-        lo[i] += ((hi[i] - (s - t)) + (p - t)) + product_error;
-        hi[i] = s;
-    };
+    std::vector<TwoPart> sums(n);
+    for (std::size_t i = 0; i < n; ++i) sums[i].hi = y[i];
     for (std::size_t j = 0; j < k; ++j) {
         if (coefs[j] == 0) continue;
         const double* col = x.data() + j * n;
-        for (std::size_t i = 0; i < n; ++i) take(i, coefs[j], col[i]);
+        for (std::size_t i = 0; i < n; ++i) sums[i].add_product(-coefs[j], col[i]);
     }
-    if (intercept != 0)
-        for (std::size_t i = 0; i < n; ++i) take(i, intercept, 1);
-    for (std::size_t i = 0; i < n; ++i) hi[i] += lo[i];
-    return hi;
+    Residuals out{std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (intercept != 0) sums[i].add(-intercept);
+        out.rounded[i] = sums[i].value();
+        out.left_out[i] = (sums[i].hi - out.rounded[i]) + sums[i].lo;
+    }
+    return out;
 }
 
-}  // namespace
+// The fit being refined: the coefficients in the columns' own units and the constant.
+struct Estimate {
+    std::vector<double> coefs;
+    double intercept = 0;
+};
 
-LeastSquares least_squares(std::span<const double> y, std::span<const double> x, std::size_t k, bool centre) {
+// One step of Björck's refinement of the augmented system r + X b = y,
+// X' r = 0, where X holds the constant's column of ones when centred: with
+// r the residuals of the estimate, the system's residuals y - r - X b (what
+// rounding r left out) and -X' r are taken from the original data in twice
+// the working precision and the correction solved with the factors, so a fit
+// with large residuals converges as one without: refining b alone against
+// y - X b stalls at about cond(X)² times the residuals' size. The first
+// step, from r = 0, is the plain solve.
+void refine(const Factored& f, const Prepared& p, std::span<const double> y, std::span<const double> x,
+            bool centre, bool first, Estimate& est) {
     const std::size_t n = y.size();
-    LeastSquares out;
-    out.kept.assign(k, false);
-    out.unit_variances.assign(k, 0.0);
-
-    // Centred on two-part means, then each column scaled to a largest |entry| of 1.
-    std::vector<double> a(x.begin(), x.end());
-    std::vector<double> means(k, 0.0);
-    std::vector<double> scale(k, 0.0);
-    for (std::size_t j = 0; j < k; ++j) {
-        double* col = a.data() + j * n;
-        if (centre) {
-            const AccurateMean m = accurate_mean(std::span<const double>(col, n));
-            means[j] = m.value();
-            for (std::size_t i = 0; i < n; ++i) col[i] = m.deviation(col[i]);
-        }
-        double largest = 0;
-        for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(col[i]));
-        if (!(largest > 0) || !std::isfinite(largest)) {
-            std::fill(col, col + n, 0.0);  // nothing to fit with: never chosen
-            continue;
-        }
-        // By the largest itself, not a power of two near it, so a column in
-        // other units scales to the same numbers.
-        scale[j] = largest;
-        for (std::size_t i = 0; i < n; ++i) col[i] /= largest;
+    const std::size_t rank = f.rank;
+    Residuals e = residuals(y, x, f.k, est.coefs, est.intercept);
+    std::vector<double> r = first ? std::vector<double>(n, 0.0) : std::move(e.rounded);
+    std::vector<double> d = first ? std::move(e.rounded) : std::move(e.left_out);
+    TwoPart residual_sum;
+    for (const double v : r) residual_sum.add(v);
+    // -X' r for the kept columns, in pivot order and the scaled units.
+    std::vector<double> g(rank);
+    for (std::size_t q = 0; q < rank && !first; ++q) {
+        const std::size_t j = f.order[q];
+        TwoPart s;
+        const double* col = x.data() + j * n;
+        for (std::size_t i = 0; i < n; ++i) s.add_product(col[i], r[i]);
+        s.add_product(-p.means[j], residual_sum.value());
+        g[q] = -s.value() / p.scale[j];
     }
-    const Factored f = factor(std::move(a), n, k, std::move(scale));
-    out.rank = f.rank;
-
-    // The right side about its two-part mean, like the columns.
-    auto centred = [&](std::vector<double> v) {
-        if (!centre) return std::pair{std::move(v), 0.0};
-        const AccurateMean m = accurate_mean(v);
-        for (double& e : v) e = m.deviation(e);
-        return std::pair{std::move(v), m.value()};
-    };
-    auto [b, y_mean] = centred(std::vector<double>(y.begin(), y.end()));
-    out.y_mean = y_mean;
-    out.coefs = f.solve(std::move(b));
-    auto shift = [&](std::span<const double> coefs) {
-        double s = 0;
-        for (std::size_t j = 0; j < k; ++j) s += coefs[j] * means[j];
-        return s;
-    };
-    if (centre) out.intercept = y_mean - shift(out.coefs);
-
-    std::vector<double> e = residuals(y, x, k, out.coefs, out.intercept);
-    for (int step = 0; step < REFINEMENTS && f.rank > 0; ++step) {
-        auto [rc, r_mean] = centred(e);
-        const std::vector<double> delta = f.solve(std::move(rc));
-        for (std::size_t j = 0; j < k; ++j) out.coefs[j] += delta[j];
-        if (centre) out.intercept += r_mean - shift(delta);
-        e = residuals(y, x, k, out.coefs, out.intercept);
+    // The constant's column of ones is √n times a unit vector orthogonal to the centred ones.
+    const double root_n = std::sqrt(static_cast<double>(n));
+    double along_ones = 0;  // of the system's residual
+    if (centre) {
+        TwoPart s;
+        for (const double v : d) s.add(v);
+        along_ones = s.value() / root_n;
     }
-    for (const double v : e) out.residual_ss += v * v;
+    const double ones_h = -residual_sum.value() / root_n;
+    const std::vector<double> h = f.solve_rt(g);
+    f.apply_qt(d);
+    std::vector<double> right(rank);
+    for (std::size_t q = 0; q < rank; ++q) right[q] = d[q] - h[q];
+    const std::vector<double> dz = f.solve_r(right);
+    double shift = 0;
+    for (std::size_t q = 0; q < rank; ++q) {
+        const std::size_t j = f.order[q];
+        const double step = dz[q] / p.scale[j];
+        est.coefs[j] += step;
+        shift += p.means[j] * step;
+    }
+    if (centre) est.intercept += (along_ones - ones_h) / root_n - shift;
+}
 
-    // R^-1, upper triangular; a row's squares give a coefficient's variance.
+// The refinement takes a term the data does not hold only to ever smaller
+// values, never to zero: one whose whole part in the fit lies below the
+// square of a rounding of y's size is none.
+void drop_noise(const Prepared& p, std::span<const double> y, Estimate& est) {
+    double largest = 0;
+    for (const double v : y) largest = std::max(largest, std::fabs(v));
+    const double eps = std::numeric_limits<double>::epsilon();
+    const double floor = eps * eps * largest;
+    for (std::size_t j = 0; j < est.coefs.size(); ++j)
+        if (std::fabs(est.coefs[j]) * p.scale[j] < floor) est.coefs[j] = 0;
+    if (std::fabs(est.intercept) < floor) est.intercept = 0;
+}
+
+// R^-1, upper triangular, row-major rank × rank.
+std::vector<double> r_inverse(const Factored& f) {
     const std::size_t r = f.rank;
     std::vector<double> inv(r * r, 0.0);
     for (std::size_t j = 0; j < r; ++j) {
@@ -233,26 +301,51 @@ LeastSquares least_squares(std::span<const double> y, std::span<const double> x,
             inv[i * r + j] = -s / f.r(i, i);
         }
     }
-    for (std::size_t p = 0; p < r; ++p) {
-        const std::size_t j = f.order[p];
+    return inv;
+}
+
+// The variances per unit residual variance: a row of R^-1's squares for each
+// coefficient and, when centred, the constant's 1/n + |R^-T m|^2 with m the
+// means in the scaled columns' units, solved rather than multiplied out of
+// (X'X)^-1, whose terms cancel.
+void unit_variances(const Factored& f, const Prepared& p, bool centre, LeastSquares& out) {
+    const std::size_t r = f.rank;
+    const std::vector<double> inv = r_inverse(f);
+    for (std::size_t q = 0; q < r; ++q) {
+        const std::size_t j = f.order[q];
         out.kept[j] = true;
         double s = 0;
-        for (std::size_t m = p; m < r; ++m) s += inv[p * r + m] * inv[p * r + m];
-        out.unit_variances[j] = s / (f.scale[j] * f.scale[j]);
+        for (std::size_t m = q; m < r; ++m) s += inv[q * r + m] * inv[q * r + m];
+        out.unit_variances[j] = s / (p.scale[j] * p.scale[j]);
     }
-    // The constant's: 1/n + |R^-T m|^2, with m the means in the scaled columns'
-    // units, solved rather than multiplied out of (X'X)^-1, whose terms cancel.
-    if (centre) {
-        std::vector<double> w(r);
-        double squares = 0;
-        for (std::size_t p = 0; p < r; ++p) {
-            double s = means[f.order[p]] / f.scale[f.order[p]];
-            for (std::size_t m = 0; m < p; ++m) s -= f.r(m, p) * w[m];
-            w[p] = s / f.r(p, p);
-            squares += w[p] * w[p];
-        }
-        out.intercept_unit_variance = 1 / static_cast<double>(n) + squares;
-    }
+    if (!centre) return;
+    std::vector<double> m(r);
+    for (std::size_t q = 0; q < r; ++q) m[q] = p.means[f.order[q]] / p.scale[f.order[q]];
+    double squares = 0;
+    for (const double w : f.solve_rt(m)) squares += w * w;
+    out.intercept_unit_variance = 1 / static_cast<double>(f.n) + squares;
+}
+
+}  // namespace
+
+LeastSquares least_squares(std::span<const double> y, std::span<const double> x, std::size_t k, bool centre) {
+    const std::size_t n = y.size();
+    LeastSquares out;
+    out.kept.assign(k, false);
+    out.unit_variances.assign(k, 0.0);
+
+    Prepared prepared = prepare_columns(x, n, k, centre);
+    const Factored f = factor(std::move(prepared.a), n, k);
+    out.rank = f.rank;
+    if (centre) out.y_mean = accurate_mean(y).value();
+
+    Estimate est{std::vector<double>(k, 0.0), out.y_mean};
+    for (int step = 0; step <= REFINEMENTS; ++step) refine(f, prepared, y, x, centre, step == 0, est);
+    drop_noise(prepared, y, est);
+    out.coefs = std::move(est.coefs);
+    out.intercept = centre ? est.intercept : 0;
+    for (const double v : residuals(y, x, k, out.coefs, out.intercept).rounded) out.residual_ss += v * v;
+    unit_variances(f, prepared, centre, out);
     return out;
 }
 

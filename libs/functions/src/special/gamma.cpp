@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 #include "constants.h"
 #include "lentz.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/special.h"
 
 namespace orlith_functions::special {
@@ -11,6 +13,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int MAX_STEPS = 10'000;
+constexpr double STIRLING_FROM = 100;
 
 // Γ has poles at 0, −1, −2, ...
 bool at_pole(double x) noexcept { return !std::isfinite(x) || (x <= 0 && x == std::floor(x)); }
@@ -29,6 +32,12 @@ double factorial_below(double n) noexcept {
     double product = 1;
     for (double f = 2; f < n; ++f) product *= f;
     return product;
+}
+
+// Four terms of Stirling's series for ln Γ(x) − ((x − ½) ln x − x + ln √(2π)).
+double stirling_correction(double x) noexcept {
+    const double x2 = x * x;
+    return 1 / (12 * x) - 1 / (360 * x * x2) + 1 / (1260 * x * x2 * x2) - 1 / (1680 * x * x2 * x2 * x2);
 }
 
 // Lanczos with g = 7 and nine coefficients: the series at z = x − 1.
@@ -57,26 +66,60 @@ double gamma_direct(double x) noexcept {
         return SQRT_2PI * lanczos_sum(z) * (half_power * std::exp(-t)) * half_power;
     }
     const double half = std::pow(x, x / 2 - 0.25) * std::exp(-x / 2);  // the square root of x^(x−½) e^−x
-    const double x2 = x * x;
-    const double series = 1 / (12 * x) - 1 / (360 * x * x2) + 1 / (1260 * x * x2 * x2) - 1 / (1680 * x * x2 * x2 * x2);
-    return SQRT_2PI * half * half * std::exp(series);
+    return SQRT_2PI * half * half * std::exp(stirling_correction(x));
+}
+
+// ln(1 + m) − m, also where the two nearly cancel.
+double log1p_minus(double m) noexcept {
+    if (std::fabs(m) >= 0.5) return std::log1p(m) - m;
+    double power = m;
+    double sum = 0;
+    for (int n = 2; n < 100; ++n) {
+        power *= -m;
+        const double term = power / n;
+        sum += term;
+        if (std::fabs(term) <= std::fabs(sum) * 1e-17) break;
+    }
+    return sum;
 }
 
 // exp(a ln x − x − ln Γ(a)), the factor both incomplete gamma forms share.
-double gamma_prefactor(double a, double x) noexcept { return std::exp(a * std::log(x) - x - ln_gamma(a)); }
+// For large a and x near a the plain exponent is a difference of terms near
+// a ln a that keeps only about 1e-16 a of it; written as a·(ln λ − λ + 1)
+// with λ = x/a and Stirling's correction it keeps its relative accuracy.
+double gamma_prefactor(double a, double x) noexcept {
+    if (a < STIRLING_FROM || !(std::fabs(x - a) < a / 2)) return std::exp(a * std::log(x) - x - ln_gamma(a));
+    const double exponent = a * log1p_minus((x - a) / a) - stirling_correction(a);
+    return std::sqrt(a / (2 * std::numbers::pi)) * std::exp(exponent);
+}
 
-// The series of P(a, x) without its prefactor.
+// Near x = a both forms need a few times √a terms.
+int steps_for(double a) noexcept { return MAX_STEPS + static_cast<int>(std::min(40 * std::sqrt(a), 1e8)); }
+
+// The series of P(a, x) without its prefactor. Near x = a it runs to a few
+// times √a terms, so the running term is carried in two parts and the sum is
+// compensated: plain products would drift by a rounding every term.
 double lower_series(double a, double x) noexcept {
     double ap = a;
     double term = 1 / a;
-    double sum = term;
-    for (int n = 0; n < MAX_STEPS; ++n) {
+    double term_lo = std::fma(-term, a, 1) / a;
+    math::CompensatedSum sum;
+    sum.add(term);
+    sum.add(term_lo);
+    const int steps = steps_for(a);
+    for (int n = 0; n < steps; ++n) {
         ap += 1;
-        term *= x / ap;
-        sum += term;
-        if (std::fabs(term) < std::fabs(sum) * 1e-17) break;
+        const double ratio = x / ap;
+        const double ratio_lo = std::fma(-ratio, ap, x) / ap;
+        const double product = term * ratio;
+        const double product_lo = std::fma(term, ratio, -product) + (term * ratio_lo + term_lo * ratio);
+        term = product + product_lo;
+        term_lo = product_lo - (term - product);
+        sum.add(term);
+        sum.add(term_lo);
+        if (std::fabs(term) < std::fabs(sum.sum) * 1e-17) break;
     }
-    return sum;
+    return sum.value();
 }
 
 // The continued fraction of Q(a, x) without its prefactor.
@@ -85,7 +128,8 @@ double upper_fraction(double a, double x) noexcept {
     double c = 1 / FPMIN;
     double d = 1 / b;
     double h = d;
-    for (int i = 1; i <= MAX_STEPS; ++i) {
+    const int steps = steps_for(a);
+    for (int i = 1; i <= steps; ++i) {
         const double an = -i * (i - a);
         b += 2;
         d = away_from_zero(an * d + b);

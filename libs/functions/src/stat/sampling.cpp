@@ -77,9 +77,16 @@ ErrorOr<XNu2> x_nu2(std::span<const Arg> args) {
 
 double t_two_tail(double x, double nu) noexcept {
     // nu / (x² + nu); past 1e150 written so that x² cannot overflow, where the tail is still a number.
-    if (std::fabs(x) > 1e150) {
-        const double ratio = (nu / x) / x;
-        return special::reg_inc_beta(ratio / (1 + ratio), nu / 2, 0.5);
+    const double size = std::fabs(x);
+    if (size > 1e150) {
+        const double ratio = (nu / size) / size;
+        if (ratio >= 1e-20) return special::reg_inc_beta(ratio / (1 + ratio), nu / 2, 0.5);
+        // The ratio z underflows here, while I_z(ν/2, ½) is z^(ν/2) / ((ν/2) B(ν/2, ½))
+        // to a rounding; √ν/|x| keeps ln z to its last digit.
+        const double root = std::sqrt(nu) / size;
+        const double ln_z = root >= std::numeric_limits<double>::min() ? 2 * std::log(root)
+                                                                       : std::log(nu) - 2 * std::log(size);
+        return std::exp(nu / 2 * ln_z - std::log(nu / 2) - special::ln_beta(nu / 2, 0.5));
     }
     return special::reg_inc_beta(nu / (x * x + nu), nu / 2, 0.5);
 }

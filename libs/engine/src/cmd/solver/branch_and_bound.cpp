@@ -19,6 +19,9 @@ constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
 constexpr double PRUNE_MARGIN = 1e-9;
 // The least magnitude the integer tolerance is taken of, so that z* = 0 still prunes.
 constexpr double LEAST_INCUMBENT_MAGNITUDE = 1e-12;
+// How far below a whole number a relaxation's objective may lie by rounding
+// and still count as that number, relative to |z| and at least 1.
+constexpr double INTEGRAL_BOUND_SLACK = 1e-6;
 
 struct SearchNode {
     std::vector<double> lower;
@@ -69,42 +72,70 @@ double best_bound(const std::vector<SearchNode>& open, const Incumbent& incumben
 
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance) {
-    std::vector<SearchNode> stack;
-    stack.push_back({{lower.begin(), lower.end()}, {upper.begin(), upper.end()}});
+                         double integer_tolerance, bool integral_objective, const Heuristic& heuristic) {
+    // A node's bound, raised to the next whole number when every integer point's objective is one.
+    const auto rounded = [integral_objective](double bound) {
+        if (!integral_objective || !std::isfinite(bound)) return bound;
+        return std::ceil(bound - INTEGRAL_BOUND_SLACK * std::max(1.0, std::abs(bound)));
+    };
+    // The open nodes, least bound first; the search dives into the nearer
+    // child of each branching and takes the least bound when a dive ends, so
+    // the proof moves the bound while the dives find incumbents.
+    const auto by_bound = [](const SearchNode& a, const SearchNode& b) { return a.bound > b.bound; };
+    std::vector<SearchNode> open;
+    std::optional<SearchNode> dive = SearchNode{{lower.begin(), lower.end()}, {upper.begin(), upper.end()}};
+    const auto next_node = [&] {
+        if (dive) {
+            SearchNode node = std::move(*dive);
+            dive.reset();
+            return node;
+        }
+        std::pop_heap(open.begin(), open.end(), by_bound);
+        SearchNode node = std::move(open.back());
+        open.pop_back();
+        return node;
+    };
+    const auto keep_open = [&](SearchNode node) {
+        open.push_back(std::move(node));
+        std::push_heap(open.begin(), open.end(), by_bound);
+    };
     bool not_proven = false;
     std::optional<Limit> limit;
     std::size_t nodes = 0;
     std::optional<Incumbent> incumbent;
-    while (!stack.empty()) {
+    while (dive || !open.empty()) {
+        SearchNode node = next_node();
         // A node whose parent cannot beat the incumbent needs no relaxation.
-        if (incumbent && not_better(stack.back().bound, *incumbent, integer_tolerance)) {
-            stack.pop_back();
-            continue;
-        }
+        if (incumbent && not_better(rounded(node.bound), *incumbent, integer_tolerance)) continue;
         if (nodes >= node_limit) {
             limit = Limit::Nodes;
+            keep_open(std::move(node));
             break;
         }
-        const Outcome relaxed = relaxation(stack.back().lower, stack.back().upper);
+        const Outcome relaxed = relaxation(node.lower, node.upper);
         ++nodes;
         if (std::holds_alternative<Outcome::Unbounded>(relaxed) && nodes == 1) return Outcome::Unbounded{};
         if (const auto* stopped = std::get_if<Outcome::Stopped>(&relaxed)) {
-            limit = stopped->limit;  // the node stays open
+            limit = stopped->limit;
+            keep_open(std::move(node));
             break;
         }
-        SearchNode node = std::move(stack.back());
-        stack.pop_back();
         const auto* solved = std::get_if<Outcome::Solved>(&relaxed);
         if (!solved) continue;
         if (!solved->converged) not_proven = true;
-        if (incumbent && not_better(solved->objective, *incumbent, integer_tolerance)) continue;
+        if (incumbent && not_better(rounded(solved->objective), *incumbent, integer_tolerance)) continue;
         const std::optional<std::size_t> j = branching_variable(solved->point, integer);
         if (!j) {
             incumbent = Incumbent{solved->point, solved->objective};
             for (std::size_t i = 0; i < incumbent->point.size() && i < integer.size(); ++i)
                 if (integer[i]) incumbent->point[i] = std::round(incumbent->point[i]);
             continue;
+        }
+        if (heuristic) {
+            std::optional<Outcome::Solved> found = heuristic(solved->point, node.lower, node.upper);
+            if (found && (!incumbent || found->objective < incumbent->objective))
+                incumbent = Incumbent{std::move(found->point), found->objective};
+            if (incumbent && not_better(rounded(solved->objective), *incumbent, integer_tolerance)) continue;
         }
         const double v = solved->point[*j];
         widen_to(node, *j);
@@ -113,19 +144,15 @@ Outcome branch_and_bound(std::span<const double> lower, std::span<const double> 
         down.upper[*j] = std::min(down.upper[*j], std::floor(v));
         SearchNode up = std::move(node);
         up.lower[*j] = std::max(up.lower[*j], std::ceil(v));
-        // The child nearer to v is pushed last, so it is explored next.
-        if (v - std::floor(v) < 0.5) {
-            stack.push_back(std::move(up));
-            stack.push_back(std::move(down));
-        } else {
-            stack.push_back(std::move(down));
-            stack.push_back(std::move(up));
-        }
+        // The child nearer to v is explored next.
+        const bool down_first = v - std::floor(v) < 0.5;
+        keep_open(down_first ? std::move(up) : std::move(down));
+        dive = down_first ? std::move(down) : std::move(up);
     }
     if (incumbent) {
         Outcome::Solved solved{std::move(incumbent->point), incumbent->objective, !limit && !not_proven, limit,
                                std::nullopt};
-        if (limit) solved.bound = best_bound(stack, *incumbent);
+        if (limit) solved.bound = std::min(rounded(best_bound(open, *incumbent)), incumbent->objective);
         return solved;
     }
     if (limit) return Outcome::Stopped{*limit};

@@ -1,16 +1,32 @@
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "orlith_core/num.h"
 #include "orlith_engine/cmd/solver/methods.h"
 #include "orlith_engine/cmd/solver/optimise.h"
 
 namespace orlith_engine::cmd::solver {
 
 namespace {
+
+// How far past a whole number a right side may lie by rounding and still
+// count as it, relative to 1 + |rhs|.
+constexpr double INTEGRAL_ROW_SLACK = 1e-9;
+
+// Every nonzero coefficient is a whole number on an integer variable.
+bool whole_on_integers(std::span<const double> coefficients, const std::vector<bool>& integer) {
+    for (std::size_t j = 0; j < coefficients.size(); ++j) {
+        const double a = coefficients[j];
+        if (a != 0 && (j >= integer.size() || !integer[j] || a != std::round(a))) return false;
+    }
+    return true;
+}
 
 // The simplex method's answer as the workbook computes it: a point where the
 // objective or a row is off the linear model means the model was not linear.
@@ -29,20 +45,25 @@ Optimised verified(Evaluator& evaluator, const LinearModel& linear, Outcome outc
 
 Optimised simplex_method(Evaluator& evaluator, Goal goal, std::span<const double> start,
                          std::span<const double> lower, std::span<const double> upper,
-                         const std::vector<bool>& integer, double target, double integer_tolerance) {
+                         const std::vector<bool>& integer, double target, double integer_tolerance,
+                         double work_scale) {
     const auto linear = linearize(evaluator, start, lower, upper);
     if (!linear) {
         if (linear.error() == LinearizeFailure::Budget) return {Outcome::Stopped{}, false, std::nullopt};
         return {Outcome::Infeasible{}, true, std::nullopt};
     }
     LinearProgram program = linear_program(*linear, evaluator.rows, goal, target);
+    program.work_budget = orlith_core::num::saturating_cast<std::uint64_t>(
+        static_cast<double>(program.work_budget) * work_scale);
     if (std::find(integer.begin(), integer.end(), true) == integer.end())
         return verified(evaluator, *linear, solve_lp(program, lower, upper));
+    round_integral_rows(program, integer);
     const auto relaxation = [&program](std::span<const double> node_lower, std::span<const double> node_upper) {
         return solve_lp(program, node_lower, node_upper);
     };
     return verified(evaluator, *linear,
-                   branch_and_bound(lower, upper, integer, SIMPLEX_NODE_LIMIT, relaxation, integer_tolerance));
+                    branch_and_bound(lower, upper, integer, SIMPLEX_NODE_LIMIT, relaxation, integer_tolerance,
+                                     integral_objective(program, integer)));
 }
 
 Outcome nonlinear_method(Evaluator& evaluator, Goal goal, std::span<const double> start,
@@ -59,18 +80,32 @@ Outcome nonlinear_method(Evaluator& evaluator, Goal goal, std::span<const double
         }
         return nlp(evaluator, from, node_lower, node_upper, target, goal);
     };
-    return branch_and_bound(lower, upper, integer, NLP_NODE_LIMIT, relaxation, integer_tolerance);
+    return branch_and_bound(lower, upper, integer, NLP_NODE_LIMIT, relaxation, integer_tolerance, false,
+                            Repair(evaluator, goal, target, integer));
 }
 
 }  // namespace
 
+void round_integral_rows(LinearProgram& program, const std::vector<bool>& integer) {
+    for (LpRow& row : program.rows) {
+        if (row.sense == Sense::Eq || !whole_on_integers(row.coefficients, integer)) continue;
+        const double slack = INTEGRAL_ROW_SLACK * std::max(1.0, std::abs(row.rhs));
+        row.rhs = row.sense == Sense::Le ? std::floor(row.rhs + slack) : std::ceil(row.rhs - slack);
+    }
+}
+
+bool integral_objective(const LinearProgram& program, const std::vector<bool>& integer) {
+    return whole_on_integers(program.objective, integer);
+}
+
 Optimised optimise(Evaluator& evaluator, const Model& model, Goal goal, std::span<const double> start,
                    std::span<const double> lower, std::span<const double> upper, const std::vector<bool>& integer,
-                   double target, double integer_tolerance) {
+                   double target, double integer_tolerance, double work_scale) {
     if (contradictory_bounds(lower, upper)) return {Outcome::Infeasible{}, false, std::nullopt};
     switch (model.method) {
         case Method::Simplex:
-            return simplex_method(evaluator, goal, start, lower, upper, integer, target, integer_tolerance);
+            return simplex_method(evaluator, goal, start, lower, upper, integer, target, integer_tolerance,
+                                  work_scale);
         case Method::Grg:
             return {nonlinear_method(evaluator, goal, start, lower, upper, integer, target, integer_tolerance), false,
                     std::nullopt};

@@ -32,10 +32,14 @@ namespace {
 using nlohmann::json;
 using orlith_core::value::Value;
 
+// The most the workLimit option multiplies the simplex method's pivot work by.
+constexpr double MOST_WORK_SCALE = 1000;
+
 // The options of the command itself, beside the model's.
 struct SolveOptions {
     std::uint32_t max_evaluations = 0;
     double integer_tolerance = 0;  // a fraction
+    double work_scale = 1;
     bool keep = true;
     bool save_model = true;
 };
@@ -45,6 +49,8 @@ SolveOptions solve_options(const json& params) {
     options.max_evaluations = evaluation_budget(params);
     if (const auto percent = f64_param(params, "integerOptimality"); percent && !std::isnan(*percent))
         options.integer_tolerance = std::clamp(*percent, 0.0, 100.0) / 100;
+    if (const auto scale = f64_param(params, "workLimit"); scale && !std::isnan(*scale))
+        options.work_scale = std::clamp(*scale, 1.0, MOST_WORK_SCALE);
     options.keep = bool_param(params, "keep").value_or(true);
     options.save_model = bool_param(params, "saveModel").value_or(true);
     return options;
@@ -96,7 +102,7 @@ std::string_view limit_name(Limit limit) {
     switch (limit) {
         case Limit::Evaluations: return "evaluation limit";
         case Limit::Nodes: return "branch-and-bound node limit";
-        case Limit::Work: return "work limit";
+        case Limit::Work: return "work limit (the workLimit option raises it)";
     }
     return "evaluation limit";
 }
@@ -180,6 +186,95 @@ orlith_core::Result<void, EngineError> write_back(Session& session, const Model&
 
 json number_or_null(double x) { return std::isfinite(x) ? json(x) : json(); }
 
+std::optional<EngineError> missing_bounds(const Model& model, const Problem& problem) {
+    if (model.method != Method::Evolutionary || !model.evo.require_bounds ||
+        (bounded(problem.lower) && bounded(problem.upper)))
+        return std::nullopt;
+    return EngineError(EngineError::Message{
+        "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such as "
+        "\"A1:A3 <= 10\"), or requireBounds: false."});
+}
+
+// What the method ended with, and whether the objective or a constraint was
+// ever a number.
+struct Solve {
+    Optimised done;
+    std::optional<CellRef> not_number;  // at the start
+    bool never_a_number = false;        // the objective, at every point tried
+    std::uint64_t evaluations = 0;
+};
+
+Solve solve(Evaluator& evaluator, const Model& model, const Problem& problem, std::span<const double> start,
+            const SolveOptions& options) {
+    Solve out{Optimised{Outcome::Infeasible{}, false, std::nullopt}, evaluator.first_not_number(start)};
+    if (!out.not_number)
+        out.done = optimise(evaluator, model, model.goal, start, problem.lower, problem.upper, problem.integer,
+                            model.target, options.integer_tolerance, options.work_scale);
+    out.evaluations = evaluator.evaluations;
+    out.never_a_number = !out.not_number && !evaluator.objective_was_number;
+    return out;
+}
+
+// The status and the solution the command reports, with the workbook's values at it.
+struct Ending {
+    Status status;
+    const Outcome::Solved* solved = nullptr;
+    std::optional<Evaluation> final_eval;
+};
+
+// The solution evaluated once more, with one evaluation added to the budget.
+// The simplex method trusts a linearity test at one point; the solution
+// itself shows whether the real constraints hold there.
+void check_again(Evaluator& evaluator, const Model& model, const Problem& problem, Solve& run, Ending& ending) {
+    ending.solved = std::get_if<Outcome::Solved>(&run.done.outcome);
+    if (run.not_number || run.never_a_number) ending.solved = nullptr;
+    if (!ending.solved) return;
+    if (evaluator.max_evaluations < std::numeric_limits<std::uint64_t>::max()) ++evaluator.max_evaluations;
+    ending.final_eval = evaluator.eval(ending.solved->point);
+    if (model.method == Method::Simplex && !(ending.final_eval && terms::rows_hold(*ending.final_eval, problem.rows))) {
+        run.done.not_linear = true;
+        ending.solved = nullptr;
+        ending.final_eval.reset();
+    }
+}
+
+Status decided_status(const Model& model, const Solve& run) {
+    if (run.not_number) return not_a_number(model, *run.not_number);
+    if (run.never_a_number) return not_a_number(model, model.objective);
+    return status_of(run.done, model.method);
+}
+
+// A value goal the solution misses is no solution: the message gives the
+// closest value found. A solution short of its proof gives the gap left.
+void value_goal_rule(const Model& model, Ending& ending) {
+    const auto& at = ending.final_eval;
+    if (ending.solved && model.goal == Goal::Value && !(at && meets_target(at->objective, model.target))) {
+        ending.status = INFEASIBLE;
+        if (at && std::isfinite(at->objective))
+            ending.status.message += " The closest value of the objective found is " +
+                                     orlith_core::value::number_to_text(at->objective) + ".";
+        ending.solved = nullptr;
+        ending.final_eval.reset();
+    } else if (ending.solved && !ending.solved->converged) {
+        ending.status.message +=
+            bound_text(*ending.solved, model.goal, at ? std::optional<double>(at->objective) : std::nullopt);
+    }
+}
+
+// The solution's and the start's values by variable cell; empty without a solution.
+std::pair<json, json> values_and_original(const Model& model, const Outcome::Solved* solved,
+                                          std::span<const double> start) {
+    json values = json::object();
+    json original = json::object();
+    if (solved)
+        for (std::size_t i = 0; i < solved->point.size() && i < model.variables.size(); ++i) {
+            const std::string at = model.variables[i].a1();
+            values[at] = number_or_null(solved->point[i]);
+            original[at] = start[i];
+        }
+    return {std::move(values), std::move(original)};
+}
+
 }  // namespace
 
 orlith_core::Result<json, EngineError> run(Session& session, const json& given) {
@@ -206,56 +301,15 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
     TrialRuns trial(whatif::Trial::make(*doc.value()));
     Evaluator evaluator{trial,           std::nullopt,     model->variables, problem.rows, model->sheet,
                         model->objective, 0,                options.max_evaluations};
-    if (model->method == Method::Evolutionary && model->evo.require_bounds &&
-        !(bounded(problem.lower) && bounded(problem.upper)))
-        return EngineError(EngineError::Message{
-            "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such as "
-            "\"A1:A3 <= 10\"), or requireBounds: false."});
+    if (auto refused = missing_bounds(*model, problem)) return std::move(*refused);
 
-    const std::optional<CellRef> not_number = evaluator.first_not_number(start);
-    Optimised done = not_number ? Optimised{Outcome::Infeasible{}, false, std::nullopt}
-                                : optimise(evaluator, *model, model->goal, start, problem.lower, problem.upper,
-                                           problem.integer, model->target, options.integer_tolerance);
-    const std::uint64_t evaluations = evaluator.evaluations;
-    const auto* solved = std::get_if<Outcome::Solved>(&done.outcome);
-    // Every point tried read the objective as text or an error.
-    const bool never_a_number = !not_number && !evaluator.objective_was_number;
-    if (not_number || never_a_number) solved = nullptr;
-    std::optional<Evaluation> final_eval;
-    if (solved) {
-        if (evaluator.max_evaluations < std::numeric_limits<std::uint64_t>::max()) ++evaluator.max_evaluations;
-        final_eval = evaluator.eval(solved->point);
-        // The simplex method trusts a linearity test at one point; the
-        // solution itself shows whether the real constraints hold there.
-        if (model->method == Method::Simplex && !(final_eval && terms::rows_hold(*final_eval, problem.rows))) {
-            done.not_linear = true;
-            solved = nullptr;
-            final_eval.reset();
-        }
-    }
-    Status status = not_number       ? not_a_number(*model, *not_number)
-                    : never_a_number ? not_a_number(*model, model->objective)
-                                     : status_of(done, model->method);
-    if (solved && model->goal == Goal::Value && !(final_eval && meets_target(final_eval->objective, model->target))) {
-        status = INFEASIBLE;
-        if (final_eval && std::isfinite(final_eval->objective))
-            status.message += " The closest value of the objective found is " +
-                              orlith_core::value::number_to_text(final_eval->objective) + ".";
-        solved = nullptr;
-        final_eval.reset();
-    } else if (solved && !solved->converged) {
-        status.message += bound_text(*solved, model->goal,
-                                     final_eval ? std::optional<double>(final_eval->objective) : std::nullopt);
-    }
-
-    json values = json::object();
-    json original = json::object();
-    if (solved)
-        for (std::size_t i = 0; i < solved->point.size() && i < model->variables.size(); ++i) {
-            const std::string at = model->variables[i].a1();
-            values[at] = number_or_null(solved->point[i]);
-            original[at] = start[i];
-        }
+    Solve solved_run = solve(evaluator, *model, problem, start, options);
+    Ending ending;
+    check_again(evaluator, *model, problem, solved_run, ending);
+    ending.status = decided_status(*model, solved_run);
+    value_goal_rule(*model, ending);
+    const Outcome::Solved* solved = ending.solved;
+    auto [values, original] = values_and_original(*model, solved, start);
 
     const bool write_solution = options.keep && solved;
     if (write_solution || options.save_model) {
@@ -266,13 +320,14 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
 
     const auto after = session.doc();
     if (!after) return after.error();
+    const Status& status = ending.status;
     json result{{"status", status.status},
                 {"message", status.message},
-                {"objective", final_eval ? number_or_null(final_eval->objective) : json()},
+                {"objective", ending.final_eval ? number_or_null(ending.final_eval->objective) : json()},
                 {"values", std::move(values)},
                 {"original", std::move(original)},
                 {"model", model_params(*after.value()->wb, *model)},
-                {"evaluations", evaluations},
+                {"evaluations", solved_run.evaluations},
                 {"changed", write_solution}};
     if (kinds.value() && solved) {
         const auto sheets = write_reports(session, *kinds.value(),

@@ -7,9 +7,11 @@
 // Linear least squares by Householder QR with column pivoting, never through
 // the normal equations. Each column is first scaled to a largest magnitude of
 // 1, so the rank decision (a pivot at most RANK_TOLERANCE of the first) never
-// depends on the units of a column. The solution is then refined against
-// residuals of the original data taken in twice the working precision, so the
-// rounding of the centred columns does not limit the coefficients.
+// depends on the units of a column. The solution is then refined as one of
+// the augmented system of residuals and coefficients, whose own residuals
+// are taken from the original data in twice the working precision, so
+// neither the rounding of the centred columns nor large residuals limit the
+// coefficients.
 namespace orlith_functions::math {
 
 inline constexpr double RANK_TOLERANCE = 1e-13;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "orlith_engine/cmd/solver/problem.h"
 
 // Method choice, the linear programs of the simplex method and the
-// depth-first search over integer variables.
+// branch and bound over integer variables.
 namespace orlith_engine::cmd::solver {
 
 // These tolerances decide which vertex and which node win; they are behaviour.
@@ -34,10 +35,11 @@ struct Optimised {
 };
 
 // Checks the bounds and runs the model's method. The integer tolerance is a
-// fraction: a node must beat the incumbent by that much of its magnitude.
+// fraction: a node must beat the incumbent by that much of its magnitude. The
+// simplex method's pivot work is `work_scale` times its default.
 Optimised optimise(Evaluator& evaluator, const Model& model, Goal goal, std::span<const double> start,
                    std::span<const double> lower, std::span<const double> upper, const std::vector<bool>& integer,
-                   double target, double integer_tolerance);
+                   double target, double integer_tolerance, double work_scale = 1);
 
 // Some lower bound above its upper bound, over the shorter list; NaN is never above.
 bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper);
@@ -85,9 +87,44 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
 // Solves a node's relaxation within the node's lower and upper bounds.
 using Relaxation = std::function<Outcome(std::span<const double> lower, std::span<const double> upper)>;
 
-// Depth first over the integer variables; at most node_limit relaxations.
+// An integer point near a relaxation's point (the node's bounds given), or none.
+using Heuristic = std::function<std::optional<Outcome::Solved>(
+    std::span<const double> point, std::span<const double> lower, std::span<const double> upper)>;
+
+// Over the integer variables, diving into the nearer child and then taking
+// the open node of least bound; at most node_limit relaxations. With
+// `integral_objective` every integer point's objective is a whole number, so
+// a bound counts as the next one up. A heuristic, when given, is asked at
+// every node that branches for an incumbent.
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance);
+                         double integer_tolerance, bool integral_objective = false, const Heuristic& heuristic = {});
+
+// A relaxation's point with its integer variables rounded into the node's
+// bounds, then moved by single steps of one integer variable and then of two
+// in opposite directions, taken while a move brings the rows nearer to
+// holding or, once they hold, improves the goal. None when the rows never
+// hold, or when the rounded point was repaired before.
+class Repair {
+public:
+    Repair(Evaluator& evaluator, Goal goal, double target, std::vector<bool> integer);
+    std::optional<Outcome::Solved> operator()(std::span<const double> relaxed, std::span<const double> lower,
+                                              std::span<const double> upper);
+
+private:
+    Evaluator& evaluator_;
+    Goal goal_;
+    double target_;
+    std::vector<bool> integer_;
+    std::set<std::vector<double>> tried_;
+};
+
+// Rows over integer variables alone with whole coefficients hold whole sums:
+// their right sides round inward, which no integer point feels and which
+// tightens the relaxation.
+void round_integral_rows(LinearProgram& program, const std::vector<bool>& integer);
+
+// Every objective coefficient is a whole number on an integer variable and 0 elsewhere.
+bool integral_objective(const LinearProgram& program, const std::vector<bool>& integer);
 
 }  // namespace orlith_engine::cmd::solver
