@@ -27,10 +27,11 @@ auto listed(std::span<const double> list) {
     };
 }
 
-// The count and the sums of the powers of the deviations from the mean, in
-// three walks: the accurate mean's two, then the powers of the deviations from
-// it. The deviations are divided by `unit`, a power of two near the range, so
-// no power overflows.
+// The count and the sums of the powers of the deviations from the mean, in two
+// walks: a compensated sum for a mean within a rounding of the truth, then the
+// powers of the deviations from it, with the small remainder of the mean taken
+// out of the sums afterwards. The deviations are divided by `unit`, a power of
+// two near the range, so no power overflows.
 struct CentralSums {
     double n = 0;
     double unit = 1;
@@ -53,8 +54,7 @@ ErrorOr<CentralSums> central_sums(Walk&& walk) {
     CentralSums out;
     out.n = static_cast<double>(count.value());
     if (count.value() == 0) return out;
-    const math::AccurateMean mean =
-        math::refined_mean(total.value(), count.value(), [&](auto&& each) { (void)walk(each); });
+    const double mean = total.value() / out.n;
     const double half_range = highest / 2 - lowest / 2;
     double scale = 1;
     if (half_range > 0 && std::isfinite(half_range)) {
@@ -63,13 +63,19 @@ ErrorOr<CentralSums> central_sums(Walk&& walk) {
         out.unit = std::ldexp(1.0, exponent + 1);
         scale = std::ldexp(1.0, -(exponent + 1));
     }
+    double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     (void)walk([&](double x) {
-        const double t = mean.deviation(x) * scale;
+        const double t = (x - mean) * scale;
         const double t2 = t * t;
-        out.m2 += t2;
-        if constexpr (HIGHEST >= 3) out.m3 += t2 * t;
-        if constexpr (HIGHEST >= 4) out.m4 += t2 * t2;
+        s1 += t;
+        s2 += t2;
+        if constexpr (HIGHEST >= 3) s3 += t2 * t;
+        if constexpr (HIGHEST >= 4) s4 += t2 * t2;
     });
+    const double c = s1 / out.n;
+    out.m2 = std::max(0.0, s2 - out.n * c * c);
+    if constexpr (HIGHEST >= 3) out.m3 = s3 - 3 * c * s2 + 2 * out.n * c * c * c;
+    if constexpr (HIGHEST >= 4) out.m4 = s4 - 4 * c * s3 + 6 * c * c * s2 - 3 * out.n * c * c * c * c;
     return out;
 }
 
