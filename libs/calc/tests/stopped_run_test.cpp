@@ -108,13 +108,19 @@ TEST(StoppedRun, CellsLeftWaitInManualModeAndJoinAnAutomaticRun) {
     }
 }
 
+// A1 holding the formula, iterated up to 32,767 times.
+Workbook iterating(const std::string& formula) {
+    Workbook book = test::fixture();
+    book.calc.iterative = true;
+    book.calc.max_iterations = 32'767;
+    book.calc.max_change = 0.001;
+    put_formula(book, {0, 0}, formula);
+    return book;
+}
+
 TEST(StoppedRun, IterationResumesWhereItStopped) {
     const auto iterate = [](bool stopped) {
-        Workbook book = test::fixture();
-        book.calc.iterative = true;
-        book.calc.max_iterations = 32'767;
-        book.calc.max_change = 0.001;
-        put_formula(book, {0, 0}, "=A1+1");
+        Workbook book = iterating("=A1+1");
         Calc calc;
         if (stopped) calc.deadline = passed();
         calc.recalc_all(book);
@@ -133,11 +139,7 @@ TEST(StoppedRun, IterationResumesWhereItStopped) {
 }
 
 TEST(IterationBudget, CountsTheWorkOfTheFormulasInTheCycle) {
-    Workbook book = test::fixture();
-    book.calc.iterative = true;
-    book.calc.max_iterations = 32'767;
-    book.calc.max_change = 0.001;
-    put_formula(book, {0, 0}, "=A1+1+0*SUM(SEQUENCE(1000000))");
+    Workbook book = iterating("=A1+1+0*SUM(SEQUENCE(1000000))");
     Calc calc;
     calc.recalc_all(book);
     // A pass builds a million elements: the first pass and ten more spend the

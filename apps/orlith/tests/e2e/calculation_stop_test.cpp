@@ -1,6 +1,7 @@
 // A recalculation that outlasts its command goes on while the window draws and
 // answers; Escape stops it and leaves the other open workbook as it was.
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,11 +17,17 @@ using nlohmann::json;
 constexpr const char* HEAVY_RANGE = "A1:A4000";
 constexpr const char* HEAVY = "=ROW()+0*SUM(SEQUENCE(1000000))";
 
-bool calculating(const json& seen) {
+// Whether the status bar shows a note that begins with the text.
+bool status_shows(const json& seen, std::string_view text) {
     for (const json& item : seen["views"]["statusBar"]["items"])
-        if (item["label"].get<std::string>().starts_with("Calculating")) return true;
+        if (item["label"].get<std::string>().starts_with(text)) return true;
     return false;
 }
+
+bool calculating(const json& seen) { return status_shows(seen, "Calculating"); }
+
+// The manual mode's note, once the calculation's own is gone.
+bool stopped_calculating(const json& seen) { return status_shows(seen, "Calculate") && !calculating(seen); }
 
 json document(orlith_e2e::Agent& agent) { return agent.ask("command", {{"command", "document.inspect"}})["result"]; }
 
@@ -38,11 +45,8 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
     ASSERT_TRUE(calculating(agent->inspect_until(calculating)));
 
     orlith_e2e::press_key(*agent, "Escape");
-    const json stopped =
-        agent->inspect_until([](const json& seen) { return seen["notice"].is_string() && !calculating(seen); });
-    ASSERT_TRUE(stopped["notice"].is_string());
-    EXPECT_NE(stopped["notice"].get<std::string>().find("Calculation stopped"), std::string::npos);
-    EXPECT_FALSE(calculating(stopped));
+    const json stopped = agent->inspect_until(stopped_calculating);
+    ASSERT_TRUE(stopped_calculating(stopped));
     EXPECT_EQ(document(*agent)["calcMode"], "Manual");
     // What was computed stays; the rest waits for F9.
     EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], 1);

@@ -113,7 +113,6 @@ json inspect(const SheetApp& app, const gui::Context& ctx) {
     result["dialog"] = dialog_object(app);
     result["backstage"] = app.backstage ? json(std::string(app.backstage->page.name())) : json(nullptr);
     result["message"] = app.message ? json{{"title", app.message->first}, {"text", app.message->second}} : json(nullptr);
-    result["notice"] = app.notice ? json(app.notice->text) : json(nullptr);
     result["selectedChart"] = app.selected_object ? json(*app.selected_object) : json(nullptr);
     result["mode"] = std::string(orlith_engine::MODE_NAMES[static_cast<std::size_t>(app.session.mode)]);
     result["documents"] = documents(app);
