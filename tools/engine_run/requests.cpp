@@ -52,6 +52,8 @@ json take_requests(Session& session) {
                     out.push_back({{"link", r.target}});
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowMessage>) {
                     out.push_back({{"message", r.text}});
+                } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowNotice>) {
+                    out.push_back({{"notice", r.text}});
                 } else {
                     out.push_back({{"beginEdit", r.text ? json(*r.text) : json(nullptr)}});
                 }

@@ -34,9 +34,13 @@ void change_keeping_saved(DocState& doc, F&& change) {
 
 }  // namespace
 
-DocState DocState::make(Workbook book, std::optional<std::filesystem::path> path, std::string title) {
+DocState DocState::make(Workbook book, std::optional<std::filesystem::path> path, std::string title,
+                        std::optional<std::chrono::milliseconds> moment) {
     DocState doc;
-    doc.calc.recalc_all(book);
+    {
+        const CalcDeadline deadline(doc.calc, moment);
+        doc.calc.recalc_all(book);
+    }
     const auto active = book.active_sheet_index();
     doc.sel = selection::Selection::at(active ? book.sheet(*active)->view_active : orlith_core::addr::CellRef{});
     doc.wb = WorkbookHandle(std::move(book));
@@ -45,6 +49,22 @@ DocState DocState::make(Workbook book, std::optional<std::filesystem::path> path
     doc.title = std::move(title);
     doc.uid = NEXT_UID.fetch_add(1, std::memory_order_relaxed);
     return doc;
+}
+
+bool DocState::calculating() const noexcept {
+    return !calc.unfinished.empty() && wb->calc.mode != orlith_model::workbook::CalcMode::Manual;
+}
+
+void DocState::resume_calculation(std::chrono::milliseconds slice) {
+    const bool unedited = wb.ptr_eq(saved);
+    // A new handle, so whatever keys on the workbook it drew sees the new values.
+    WorkbookHandle book = wb;
+    {
+        const CalcDeadline deadline(calc, slice);
+        calc.resume(book.make_mut());
+    }
+    wb = std::move(book);
+    if (unedited) saved = wb;
 }
 
 std::string DocState::display_title() const {

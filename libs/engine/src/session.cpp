@@ -46,6 +46,19 @@ std::size_t Session::new_workbook() {
     return active;
 }
 
+const DocState* Session::calculating() const noexcept {
+    for (const DocState& doc : docs)
+        if (doc.calculating()) return &doc;
+    return nullptr;
+}
+
+bool Session::continue_calculation(std::chrono::milliseconds slice) {
+    const auto doc = std::find_if(docs.begin(), docs.end(), [](const DocState& d) { return d.calculating(); });
+    if (doc == docs.end()) return false;
+    doc->resume_calculation(slice);
+    return calculating() != nullptr;
+}
+
 void Session::close_document(std::size_t index) {
     if (index >= docs.size()) return;
     std::erase(hidden_windows, docs[index].uid);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,42 @@ TEST(CalculateNow, BringsAManualWorkbookUpToDateWithoutAnUndoEntry) {
     EXPECT_EQ((*session.execute("cell.get", json{{"cell", "B1"}}))["value"], 10);
     EXPECT_EQ((*session.execute("cell.get", json{{"sheet", "Sheet2"}, {"cell", "A1"}}))["value"], 6);
     EXPECT_EQ((*session.execute("cell.get", json{{"sheet", "Sheet3"}, {"cell", "A1"}}))["value"], 7);
+}
+
+// A moment of no time: every command's recalculation stops at its first check of the clock.
+TEST(StopCalculation, LeavesTheCellsLeftToManualCalculationAndTheOtherDocumentAlone) {
+    Session session = three_sheets();
+    enter(session, "Sheet1", "A1", "7");
+    session.new_workbook();
+    session.calc_moment = std::chrono::milliseconds(0);
+    ASSERT_EQ(outcome(session, "range.fill", {{"range", "A1:A5000"}, {"input", "=ROW()*2"}}).rfind("error", 0),
+              std::string::npos);
+    ASSERT_EQ(session.calculating(), &session.docs[1]);
+
+    // A slice goes on and writes its values; it makes no edit of its own.
+    orlith_engine::DocState& doc = session.docs[1];
+    doc.saved = doc.wb;
+    const std::size_t left = doc.calc.unfinished.size();
+    EXPECT_TRUE(session.continue_calculation(std::chrono::milliseconds(0)));
+    EXPECT_LT(doc.calc.unfinished.size(), left);
+    EXPECT_TRUE(doc.wb.ptr_eq(doc.saved));
+
+    const json stopped = json::parse(outcome(session, "formulas.stopCalculation"));
+    EXPECT_EQ(stopped["stopped"], json::array({"Book2"}));
+    EXPECT_EQ(stopped["cellsLeft"], doc.calc.unfinished.size());
+    EXPECT_EQ(session.calculating(), nullptr);
+    EXPECT_EQ(doc.wb->calc.mode, orlith_model::workbook::CalcMode::Manual);
+    EXPECT_FALSE(doc.wb.ptr_eq(doc.saved));
+    ASSERT_FALSE(session.requests.empty());
+    EXPECT_TRUE(std::holds_alternative<orlith_engine::UiRequest::ShowNotice>(session.requests.back()));
+    EXPECT_EQ(session.docs[0].wb->calc.mode, orlith_model::workbook::CalcMode::Automatic);
+    EXPECT_EQ(session.docs[0].wb->sheet(0)->value(0, 0), orlith_core::value::Value::number(7));
+
+    // F9 computes what was left.
+    session.calc_moment.reset();
+    EXPECT_EQ(outcome(session, "formulas.calculateNow"), R"({"cells":5000})");
+    EXPECT_TRUE(doc.calc.unfinished.empty());
+    EXPECT_EQ((*session.execute("cell.get", json{{"cell", "A5000"}}))["value"], 10000);
 }
 
 TEST(ShowFormulas, TogglesTheActiveSheetOnlyAndUndoes) {

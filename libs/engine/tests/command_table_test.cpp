@@ -37,7 +37,7 @@ using orlith_engine::Session;
 using orlith_engine::testing::test_table;
 
 // The families in table order with the rows each has landed; the rows built in
-// place have no function. With every family in, the counts add up to 341,
+// place have no function. With every family in, the counts add up to 342,
 // from "file.new" to "pageLayout.pageSetup".
 const struct {
     const char* family;
@@ -50,7 +50,7 @@ const struct {
     {"sheet", cmd::sheet::specs, 18},
     {"insert", cmd::insert::specs, 39},
     {"data", cmd::data::specs, 19},
-    {"formulas", cmd::formulas::specs, 17},
+    {"formulas", cmd::formulas::specs, 18},
     {"review", cmd::review::specs, 11},
     {"view", cmd::view::specs, 23},
     {"inspect", cmd::inspect::specs, 6},

@@ -71,6 +71,7 @@ const FnSpec* spec_of(std::string_view name) {
 }  // namespace
 
 Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
+    if (host.stopped()) return CellError::Calc;
     const FnSpec* spec = spec_of(name);
     if (!spec) {
         const Ev named = this->name(name);
@@ -101,7 +102,9 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
         prepared.push_back(argument(e));
     }
     if (prepared.size() > MAX_ARGS) return CellError::Value;
-    return orlith_functions::lift::call_lifted(*spec, prepared, ctx);
+    Value result = orlith_functions::lift::call_lifted(*spec, prepared, ctx);
+    if (result.is_array()) host.charge(result.as_array().data.size());
+    return result;
 }
 
 Arg Evaluator::argument(const Ev& e) {

@@ -143,6 +143,8 @@ Ev Evaluator::apply_lambda(const Lambda& lambda, std::span<const Expr> args) {
 }
 
 Ev Evaluator::call_lambda_values(const Lambda& lambda, std::span<const Ev> params) {
+    host.charge(1);
+    if (host.stopped()) return CellError::Calc;
     const BindingsMark mark(*this);
     scope_start = bindings.size();
     bindings.insert(bindings.end(), lambda.captured.begin(), lambda.captured.end());

@@ -201,6 +201,8 @@ void Calc::recalc_all(Workbook& book) {
 }
 
 void Calc::run_all(Workbook& book, std::vector<CellKey> dirty) {
+    // Every formula is dirty: nothing is left from a stopped run.
+    unfinished.clear();
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
         if (!book.sheets[s]->spill_ranges->empty()) book.sheet_mut(s)->spill_ranges.make_mut().clear();
     run(book, std::move(dirty));

@@ -73,6 +73,7 @@ void PassHost::compute_all() {
             __builtin_prefetch(formulas[n + AHEAD].tree);
             prefetch(formulas[n + AHEAD].key);
         }
+        if (stopped_) return;
         // A pending formula at the top computes at once; its value is kept, not copied out.
         if (pending(n)) evaluate(n);
         else compute_number(n);
@@ -85,6 +86,7 @@ Value PassHost::compute_number(std::size_t n) {
         if (iterating && touched_cycle.contains(key_of(n))) touched = true;
         return values_[n];
     }
+    if (stopped_) return sheet_value(key_of(n).sheet, key_of(n).cell);
     if ((flags & VISITING) || nesting > MAX_NESTING || (nesting > 0 && stack_exhausted())) return cycle(key_of(n));
     if (nesting >= PRECOMPUTE_NESTING && !(flags & WALK_LEFT)) precompute_precedents(n);
     return evaluate(n);
@@ -147,6 +149,14 @@ const Value& PassHost::evaluate(std::size_t n, const Expr& tree) {
     if (formula.array) value = fit_to_range(value, *formula.array);
 
     --nesting;
+    charge(1);
+    if (stopped_) {
+        // Whatever the evaluation gave since the stop is unfinished: the cell stays pending.
+        flags_[n] &= static_cast<std::uint8_t>(~VISITING);
+        if (iterating && !stack.empty()) stack.pop_back();
+        touched = touched_before;
+        return values_[n];
+    }
     flags_[n] = static_cast<std::uint8_t>((flags_[n] & ~VISITING) | COMPUTED);
     ++computed_count_;
     if (iterating) {
@@ -180,6 +190,11 @@ Value PassHost::sheet_value(std::uint64_t sheet, CellRef cell) const {
     return s ? s->value(cell.row, cell.col) : Value();
 }
 
+void PassHost::check_limit() {
+    next_check_ = deadline_ ? work_ + CHECK_EVERY : UINT64_MAX;
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) stopped_ = true;
+}
+
 double PassHost::random() {
     std::uint64_t x = rng;
     x ^= x >> 12;
@@ -208,6 +223,7 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
         return std::size_t{row - range.start.row} * cols + (col - range.start.col);
     };
 
+    if (cells > 1) charge(cells);
     std::vector<Value> out(cells);
     std::vector<CellRef> formula_cells;
     StoredCells(s->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
@@ -269,9 +285,12 @@ bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::Fun
         const auto both = intersection(spilled, range);
         if (both && !(both->start == anchor && both->end == anchor)) return false;
     }
+    std::uint64_t visited = 0;
     stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        ++visited;
         return cell.formula ? visit(cell_value(sheet, row, col)) : visit(cell.value);
     });
+    if (visited > 1) charge(visited);
     return true;
 }
 

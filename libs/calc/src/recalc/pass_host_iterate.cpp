@@ -11,9 +11,6 @@ using orlith_core::value::CellError;
 
 namespace {
 
-// The evaluations one iteration may spend in all.
-constexpr std::uint64_t ITERATION_WORK = 10'000'000;
-
 // An empty value and #CIRC! stand for 0 when compared.
 Value comparable(const Value& v) {
     if (v.is_empty() || (v.is_error() && v.as_error() == CellError::Circ)) return Value::number(0);
@@ -31,16 +28,18 @@ bool settled(const Value& now, const Value& before, double max_change) {
 }  // namespace
 
 std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations,
-                                      double max_change) {
+                                      double max_change, IterationSpent& spent) {
     std::vector<CellKey> loop_cells;
     for (const CellKey& cell : dirty)
         if (touched_cycle.contains(cell)) loop_cells.push_back(cell);
     const std::uint64_t n = std::max<std::uint64_t>(1, loop_cells.size());
     const std::uint64_t passes = std::min<std::uint64_t>(max_iterations, std::max<std::uint64_t>(1, ITERATION_WORK / n));
-    if (passes < 2) return 1;
+    // The pass just made counts as one, at a unit a cell.
+    ++spent.passes;
+    spent.work += n;
+    if (passes < 2) return spent.passes;
 
-    std::uint32_t count = 1;
-    for (;;) {
+    while (spent.passes < passes && spent.work < ITERATION_WORK) {
         const bool all_settled = std::all_of(cycle_cells.begin(), cycle_cells.end(), [&](const CellKey& cell) {
             const Value* now = computed(cell);
             if (!now) return true;
@@ -52,19 +51,36 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
         FxMap<CellKey, Value> seeds;
         area_reads_.clear();
         for (const CellKey& cell : loop_cells) {
-            const std::optional<std::size_t> n = formulas.number(cell);
-            if (n && (flags_[*n] & COMPUTED)) {
-                seeds[cell] = std::exchange(values_[*n], Value());
-                flags_[*n] &= static_cast<std::uint8_t>(~COMPUTED);
+            const std::optional<std::size_t> at = formulas.number(cell);
+            if (at && (flags_[*at] & COMPUTED)) {
+                seeds[cell] = std::exchange(values_[*at], Value());
+                flags_[*at] &= static_cast<std::uint8_t>(~COMPUTED);
                 --computed_count_;
             }
             spills.erase(cell);
         }
         seed_values = std::move(seeds);
-        for (const CellKey& cell : loop_cells) compute(cell);
-        if (++count >= passes) break;
+        const std::uint64_t work_before = work_;
+        for (const CellKey& cell : loop_cells) {
+            if (stopped_) break;
+            compute(cell);
+        }
+        if (stopped_) {
+            // The pass is not finished: the cells it did not reach keep the last pass's values.
+            for (const CellKey& cell : loop_cells) {
+                const std::optional<std::size_t> at = formulas.number(cell);
+                const Value* seed = seed_values.find(cell);
+                if (!at || (flags_[*at] & COMPUTED) || !seed) continue;
+                values_[*at] = *seed;
+                flags_[*at] |= COMPUTED;
+                ++computed_count_;
+            }
+            break;
+        }
+        ++spent.passes;
+        spent.work += work_ - work_before;
     }
-    return count;
+    return spent.passes;
 }
 
 }  // namespace orlith_calc::recalc

@@ -94,6 +94,41 @@ std::optional<RangeRef> spill_place(const orlith_model::sheet::Sheet& sheet, Cel
 }  // namespace
 
 void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
+    iteration_spent_ = {};
+    if (unfinished.empty()) stopped_from_ = 0;
+    if (!unfinished.empty() && book.calc.mode != orlith_model::workbook::CalcMode::Manual) {
+        dirty.insert(dirty.end(), unfinished.begin(), unfinished.end());
+        unfinished.clear();
+        std::sort(dirty.begin(), dirty.end());
+        dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    }
+    sweep_dirty(book, std::move(dirty));
+}
+
+void Calc::resume(Workbook& book) { sweep_dirty(book, std::exchange(unfinished, {})); }
+
+double Calc::progress() const noexcept {
+    if (unfinished.empty()) return 1;
+    const double cells = 1 - static_cast<double>(unfinished.size()) /
+                                 static_cast<double>(std::max(stopped_from_, unfinished.size()));
+    const double iteration = static_cast<double>(iteration_spent_.work) / static_cast<double>(ITERATION_WORK);
+    return std::clamp(std::max(cells, iteration), 0.0, 1.0);
+}
+
+void Calc::stop_run(std::vector<CellKey> left, std::vector<CellKey> next, std::size_t swept) {
+    if (!next.empty()) {
+        const std::vector<CellKey> more = dirty_closure(next);
+        left.insert(left.end(), more.begin(), more.end());
+    }
+    // Cells a manual recalculation passed by stay left too.
+    left.insert(left.end(), unfinished.begin(), unfinished.end());
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    if (stopped_from_ == 0) stopped_from_ = std::max(swept, left.size());
+    unfinished = std::move(left);
+}
+
+void Calc::sweep_dirty(Workbook& book, std::vector<CellKey> dirty) {
     const Profile profile;
     circular.clear();
     // Each sweep's evaluated cells once there is more than one sweep; a cell
@@ -137,11 +172,24 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         host.iterating = book.calc.iterative;
         host.indexes = &indexes_;
         host.pass = indexes_.begin_pass();
+        if (deadline) host.stop_at(*deadline);
         // The formulas are the dirty cells holding one, in the same order.
         host.compute_all();
         std::uint32_t passes = 0;
-        if (host.iterating && !host.cycle_cells.empty())
-            passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change);
+        if (host.iterating && !host.cycle_cells.empty() && !host.stopped()) {
+            passes = host.iterate_loops(dirty, book.calc.max_iterations, book.calc.max_change, iteration_spent_);
+            if (!host.stopped()) iteration_spent_ = {};
+        }
+        // Stopped at the deadline: the cells not computed stay dirty, and so do the
+        // cycles, whose values are not settled.
+        std::vector<CellKey> left;
+        if (host.stopped()) {
+            for (std::size_t n = 0; n < formulas.size(); ++n) {
+                const CellKey& key = formulas[n].key;
+                if (!host.computed_at(n) || (host.iterating && host.touched_cycle.contains(key)))
+                    left.push_back(key);
+            }
+        }
         circular.insert(circular.end(), host.circular.begin(), host.circular.end());
         rng_state = rng;
         profile.line("  eval {} formulas {} ms\n", {Profile::count(host.computed_count()),
@@ -175,6 +223,8 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
         for (const CellKey& key : dirty) {
             const auto* sheet = book.sheet(key.sheet);
             if (!sheet) continue;
+            if (const auto at = host.stopped() ? formulas.number(key) : std::nullopt; at && !host.computed_at(*at))
+                continue;
             const Value* array = spills.find(key);
             if (!array && !sheet->spill_ranges->find(key.cell)) continue;
             auto* own = book.sheet_mut(key.sheet);
@@ -212,7 +262,12 @@ void Calc::run(Workbook& book, std::vector<CellKey> dirty) {
 
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
-        dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+        if (host.stopped()) {
+            stop_run(std::move(left), std::move(next), formulas.size());
+            dirty.clear();
+        } else {
+            dirty = next.empty() ? std::vector<CellKey>{} : dirty_closure(next);
+        }
         if (dirty.empty() && evaluated.empty()) {
             single_sweep_count = host.computed_count();
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -65,8 +66,15 @@ struct DocState {
 
     // Recalculates the workbook and wraps it, unedited, with the active sheet's
     // stored active cell selected.
+    // A recalculation longer than `moment` stops there and goes on through resume_calculation.
     static DocState make(orlith_model::workbook::Workbook book, std::optional<std::filesystem::path> path,
-                         std::string title);
+                         std::string title, std::optional<std::chrono::milliseconds> moment = std::nullopt);
+
+    // A recalculation stopped at its deadline goes on: the workbook calculates
+    // automatically and cells are left.
+    bool calculating() const noexcept;
+    // Goes on with it for at most `slice`; an unedited document stays unedited.
+    void resume_calculation(std::chrono::milliseconds slice);
 
     // The file name of the path, else the stored title.
     std::string display_title() const;
@@ -75,6 +83,21 @@ struct DocState {
     // Records the grid's scroll positions and the active cell in the workbook,
     // copying only when something differs. Never makes the document edited.
     void store_view(std::span<const SheetView> views);
+};
+
+// Gives a document's recalculations a deadline `moment` from now for the guard's
+// life; without a moment they run to their end.
+class CalcDeadline {
+public:
+    CalcDeadline(orlith_calc::recalc::Calc& calc, std::optional<std::chrono::milliseconds> moment) : calc_(calc) {
+        if (moment) calc_.deadline = std::chrono::steady_clock::now() + *moment;
+    }
+    ~CalcDeadline() { calc_.deadline.reset(); }
+    CalcDeadline(const CalcDeadline&) = delete;
+    CalcDeadline& operator=(const CalcDeadline&) = delete;
+
+private:
+    orlith_calc::recalc::Calc& calc_;
 };
 
 }  // namespace orlith_engine

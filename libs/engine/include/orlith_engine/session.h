@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,9 @@ struct Session {
     bool show_comments = false;
     bool show_all_notes = false;
     Mode mode = Mode::Ready;
+    // How long a command's recalculation runs before the rest is left to
+    // continue_calculation, so the window can draw meanwhile; none runs it to its end.
+    std::optional<std::chrono::milliseconds> calc_moment;
 
     Session() = default;
     Session(const Session&) = delete;
@@ -73,6 +77,12 @@ struct Session {
     std::size_t new_workbook();
     // Closes the document at the index; past the end, nothing happens.
     void close_document(std::size_t index);
+
+    // The first document whose recalculation goes on (DocState::calculating), or null.
+    const DocState* calculating() const noexcept;
+    // Goes on with that document's recalculation for at most `slice`; whether
+    // a document still calculates afterwards.
+    bool continue_calculation(std::chrono::milliseconds slice);
 
     // Runs a command of the table by identifier, journals it and records its
     // undo entry (cmd::execute_with). Handlers that run other commands call this.

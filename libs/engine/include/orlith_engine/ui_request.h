@@ -19,6 +19,10 @@ struct OpenDialog {
 struct ShowMessage {
     std::string text;
 };
+// Show the text in the notice bar above the grid.
+struct ShowNotice {
+    std::string text;
+};
 // Begin editing the active cell, starting with the text when there is one.
 struct BeginEdit {
     std::optional<std::string> text;
@@ -31,10 +35,11 @@ struct OpenLink {
 }  // namespace ui_request
 
 // What a command asks of the interface; the interface drains the queue after each command.
-struct UiRequest : std::variant<ui_request::OpenDialog, ui_request::ShowMessage, ui_request::BeginEdit,
-                                ui_request::OpenLink> {
+struct UiRequest : std::variant<ui_request::OpenDialog, ui_request::ShowMessage, ui_request::ShowNotice,
+                                ui_request::BeginEdit, ui_request::OpenLink> {
     using OpenDialog = ui_request::OpenDialog;
     using ShowMessage = ui_request::ShowMessage;
+    using ShowNotice = ui_request::ShowNotice;
     using BeginEdit = ui_request::BeginEdit;
     using OpenLink = ui_request::OpenLink;
     using variant::variant;

@@ -159,6 +159,10 @@ struct SheetApp {
     void raw_input_hook(gui::Context& ctx, gui::FrameInput& input);
     void logic(gui::Context& ctx);
     void ui(gui::Context& ctx);
+    // A recalculation that outlasts its command goes on a slice a frame, so the
+    // window keeps drawing and answering meanwhile; Escape stops it.
+    void calculation_step(gui::Context& ctx);
+    void stop_calculation_on_escape(gui::FrameInput& input);
     // The window and its dialogs, under the accessibility tree's window node.
     void draw_window(gui::Context& ctx);
     void run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions);

@@ -14,6 +14,8 @@ void SheetApp::after_engine() {
                 using R = std::decay_t<decltype(r)>;
                 if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowMessage>) {
                     message = Message{"Plenara Zarara", std::move(r.text)};
+                } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowNotice>) {
+                    notice = Notice{std::move(r.text), false, std::nullopt};
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenDialog>) {
                     open_dialog(r.kind, r.params);
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenLink>) {

@@ -9,6 +9,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/apply.h"
 #include "orlith_ui/theme/font_set.h"
+#include "password_needed.h"
 
 namespace orlith_ui {
 
@@ -16,8 +17,6 @@ namespace {
 
 // One frame at 60 Hz, in seconds.
 constexpr float SYNTHETIC_FRAME_S = 1.0f / 60;
-
-constexpr std::string_view PASSWORD_NEEDED = "is password-protected. Enter its password to open it.";
 
 // Fonts are built once, and again only when Japanese comes or goes: the Han
 // fallback order differs.
@@ -91,7 +90,7 @@ void incoming_files_step(SheetApp& app) {
         if (opened) {
             app.backstage.reset();
             app.show_open_warnings(opened.value());
-        } else if (opened.error().find(PASSWORD_NEEDED) != std::string::npos) {
+        } else if (opened.error().find(controller::PASSWORD_NEEDED) != std::string::npos) {
             app.backstage.reset();
             app.open_dialog("openPassword", {{"name", name}, {"base64", std::move(encoded)}});
         } else {
@@ -104,14 +103,16 @@ void incoming_files_step(SheetApp& app) {
 }  // namespace
 
 void SheetApp::raw_input_hook(gui::Context&, gui::FrameInput& input) {
-    if (pending_input.empty()) return;
-    // Synthetic input plays at a steady pace: a slow frame (a loaded machine, a
-    // sanitizer build) must not stretch an agent's double click past its limit.
-    input.time_step = std::min(input.time_step, SYNTHETIC_FRAME_S);
-    auto& batch = pending_input.front();
-    input.events.insert(input.events.end(), std::make_move_iterator(batch.begin()),
-                        std::make_move_iterator(batch.end()));
-    pending_input.pop_front();
+    if (!pending_input.empty()) {
+        // Synthetic input plays at a steady pace: a slow frame (a loaded machine, a
+        // sanitizer build) must not stretch an agent's double click past its limit.
+        input.time_step = std::min(input.time_step, SYNTHETIC_FRAME_S);
+        auto& batch = pending_input.front();
+        input.events.insert(input.events.end(), std::make_move_iterator(batch.begin()),
+                            std::make_move_iterator(batch.end()));
+        pending_input.pop_front();
+    }
+    stop_calculation_on_escape(input);
 }
 
 void SheetApp::logic(gui::Context& ctx) {
@@ -121,6 +122,7 @@ void SheetApp::logic(gui::Context& ctx) {
     fonts_step(*this, ctx);
     theme_step(*this, ctx);
     control::poll(*this, ctx);
+    calculation_step(ctx);
     system_chooser_step(*this, ctx);
     incoming_files_step(*this);
     if (session.active_doc() == nullptr) session.new_workbook();

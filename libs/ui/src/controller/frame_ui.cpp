@@ -174,6 +174,8 @@ void SheetApp::ui(gui::Context& ctx) {
     last_drawn_ms = t1;
     autosave(*this, t1);
     window_title(*this, ctx);
+    // A command of this frame may have left a recalculation to go on.
+    if (session.calculating() != nullptr) ctx.request_repaint();
 }
 
 void SheetApp::draw_window(gui::Context& ctx) {

@@ -2,6 +2,7 @@
 
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/sheet_app.h"
+#include "password_needed.h"
 
 namespace orlith_ui {
 
@@ -10,7 +11,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t RECENT_LIMIT = 20;
-constexpr std::string_view PASSWORD_NEEDED = "is password-protected. Enter its password to open it.";
 
 bool about_macros(const std::string& warning) {
     std::string lower = warning;
@@ -25,7 +25,7 @@ void SheetApp::open_path(std::string_view path) {
     auto opened = run("file.open", {{"path", std::string(path)}});
     if (opened) {
         after_open(path, opened.value());
-    } else if (opened.error().find(PASSWORD_NEEDED) != std::string::npos) {
+    } else if (opened.error().find(controller::PASSWORD_NEEDED) != std::string::npos) {
         open_dialog("openPassword", {{"path", std::string(path)}});
     } else {
         message = Message{"Plenara Zarara", clean_error(opened.error())};

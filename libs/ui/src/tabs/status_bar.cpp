@@ -85,7 +85,9 @@ void left_group(SheetApp& app, gui::Painter& painter, const theme::Tokens& token
     for (const StatusNote& note : status_notes(doc, app.session.clipboard.has_value(), app.editor.has_value())) {
         x += 12;
         const std::string_view text = note.translated ? i18n::current().tr(note.text) : std::string_view(note.text);
-        x += label(painter, x, centre_y, text, note.warning ? tokens.red : tokens.text_muted);
+        const float width = label(painter, x, centre_y, text, note.warning ? tokens.red : tokens.text_muted);
+        log_status_item(app, "text", text, {{x, centre_y - 8}, {x + width, centre_y + 8}});
+        x += width;
     }
 }
 

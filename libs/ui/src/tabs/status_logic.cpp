@@ -1,6 +1,7 @@
 #include "orlith_ui/tabs/status_logic.h"
 
 #include <algorithm>
+#include <string>
 
 #include "orlith_engine/display.h"
 #include "orlith_engine/doc_state.h"
@@ -21,6 +22,9 @@ std::vector<StatusNote> status_notes(const orlith_engine::DocState* doc, bool cl
     const auto& wb = *doc->wb;
     if (wb.vba_project) notes.push_back({"Macros preserved (not executed)", true, false});
     if (wb.calc.mode == orlith_model::workbook::CalcMode::Manual) notes.push_back({"Calculate", false, true});
+    if (doc->calculating())
+        notes.push_back({"Calculating (" + std::to_string(static_cast<int>(doc->calc.progress() * 100)) + "%)",
+                         false, false});
     if (!doc->calc.circular.empty()) {
         const auto& first = doc->calc.circular.front();
         const auto* sheet = wb.sheet(first.sheet);

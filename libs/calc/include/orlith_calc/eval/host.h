@@ -73,6 +73,25 @@ public:
         if (!s) return;
         for (const auto& entry : *s->spill_ranges) f(entry.second);
     }
+
+    // Counts work done: formulas evaluated, lambdas applied, elements built and
+    // cells read. A host with a limit checks it as the count grows.
+    void charge(std::uint64_t units) {
+        work_ += units;
+        if (work_ >= next_check_) check_limit();
+    }
+    std::uint64_t work() const noexcept { return work_; }
+    // The host's limit has passed: what is still evaluated returns at once, and
+    // its result is not kept.
+    bool stopped() const noexcept { return stopped_; }
+
+protected:
+    // Called once the work reaches next_check_; may set stopped_.
+    virtual void check_limit() { next_check_ = UINT64_MAX; }
+
+    std::uint64_t work_ = 0;
+    std::uint64_t next_check_ = UINT64_MAX;
+    bool stopped_ = false;
 };
 
 }  // namespace orlith_calc::eval

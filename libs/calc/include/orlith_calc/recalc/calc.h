@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/graph.h"
 #include "orlith_calc/recalc/lookup_indexes.h"
+#include "orlith_calc/recalc/iteration_budget.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/shared.h"
 #include "orlith_formula/ast.h"
@@ -44,6 +46,12 @@ public:
     std::size_t last_eval_count = 0;
     // The stored cells the last recalc_all or recalc_edit read looking for formulas.
     std::size_t last_scanned = 0;
+    // Past this time a run stops between evaluations, keeps what it computed and
+    // leaves the rest in `unfinished`; without one a run goes to its end.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // The formula cells a run stopped at its deadline left to compute, sorted.
+    // The next run outside manual calculation computes them too.
+    std::vector<CellKey> unfinished;
 
     // Rebuilds the graph, forgets every spill and recalculates every formula.
     void recalc_all(orlith_model::workbook::Workbook& book);
@@ -73,6 +81,10 @@ public:
     std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
     // Recomputes the dirty cells in sweeps and stores values and spills.
     void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // Goes on with the run that stopped at its deadline, its iteration where it was.
+    void resume(orlith_model::workbook::Workbook& book);
+    // How far the runs since the last finished one have come, from 0 to 1.
+    double progress() const noexcept;
     // The indexes of large lookup and criteria ranges kept now.
     const LookupIndexes& lookup_indexes() const noexcept { return indexes_; }
     // Forgets the lookup indexes built by run `first` or a later one: a trial's
@@ -145,6 +157,18 @@ private:
     void spill_errors_within(const orlith_model::workbook::Workbook& book, std::uint64_t sheet,
                              orlith_core::addr::CellRef corner, orlith_core::addr::CellRef from,
                              std::vector<CellKey>& out) const;
+
+    // The sweeps of run and resume.
+    void sweep_dirty(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // Ends a run the deadline stopped in a sweep of `swept` formulas: the cells
+    // left, and the dirty cells of the sweeps to come, stay unfinished.
+    void stop_run(std::vector<CellKey> left, std::vector<CellKey> next, std::size_t swept);
+
+    // What the iteration of a stopped run had used, for the run that resumes it.
+    IterationSpent iteration_spent_;
+    // The formula cells of the first run that stopped since the last finished one:
+    // the measure of progress.
+    std::size_t stopped_from_ = 0;
 
     // By graph node number: a node keeps its number while its cell holds a formula.
     std::vector<CachedTree> trees_;

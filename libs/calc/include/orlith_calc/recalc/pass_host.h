@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include "orlith_calc/eval/host.h"
 #include "orlith_calc/fx_hash.h"
 #include "orlith_calc/recalc/formulas.h"
+#include "orlith_calc/recalc/iteration_budget.h"
 #include "orlith_calc/recalc/lookup_indexes.h"
 #include "orlith_calc/recalc/pass_spills.h"
 #include "orlith_core/shared.h"
@@ -55,8 +57,12 @@ public:
             if (flags_[n] & COMPUTED) f(formulas[n].key, values_[n]);
     }
     // Recomputes the dirty cells that reached a cycle until the cycle's values
-    // settle or the pass budget runs out; gives the passes, the first included.
-    std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change);
+    // settle or the budget runs out: at most max_iterations passes, and work of
+    // ITERATION_WORK, the first pass counting one unit a cell. `spent` carries
+    // what an earlier run stopped at its deadline had used, and is updated; gives
+    // its passes. Stopped at the deadline, the cells keep their last values.
+    std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change,
+                       IterationSpent& spent);
 
     const orlith_model::workbook::Workbook& workbook() const override { return book_; }
     Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
@@ -81,6 +87,15 @@ public:
     const orlith_functions::CriteriaIndex* criteria_index(const eval::Area& area,
                                                           const orlith_core::value::Array& range) override;
 
+    // Past this time evaluation stops between formulas and function calls; the
+    // cells it had not finished stay pending.
+    void stop_at(std::chrono::steady_clock::time_point when) noexcept {
+        deadline_ = when;
+        next_check_ = work_ + CHECK_EVERY;
+    }
+    // The clock is read once this many units of work, so the checks cost nothing measurable.
+    static constexpr std::uint64_t CHECK_EVERY = 1024;
+
     const Formulas& formulas;
     // The recalculation's indexes, and this pass's number among their passes; none
     // for a one-off evaluation.
@@ -101,6 +116,9 @@ public:
     FxMap<CellKey, Value> seed_values;
     // The computation under way has reached a cycle.
     bool touched = false;
+
+protected:
+    void check_limit() override;
 
 private:
     // A formula's state in the pass, by its number in `formulas`. Not computed is pending.
@@ -214,6 +232,7 @@ private:
     // found with formula_columns_.
     FxMap<std::uint64_t, Span> formula_column_bounds_;
 
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     // The lowest stack address a nested computation may start from; 0 when unknown.
     std::uintptr_t stack_floor_ = 0;
 };

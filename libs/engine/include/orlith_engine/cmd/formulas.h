@@ -47,6 +47,9 @@ CommandResult create_from_selection(Session& session, const nlohmann::json& para
 CommandResult calc_options(Session& session, const nlohmann::json& params);
 // "formulas.calculateNow" and "formulas.calculateSheet": every sheet, outside a transaction.
 CommandResult calc_now(Session& session, const nlohmann::json& params);
+// "formulas.stopCalculation": every document whose recalculation goes on after
+// its command stops where it is and calculates manually from then on.
+CommandResult stop_calculation(Session& session, const nlohmann::json& params);
 CommandResult show_formulas(Session& session, const nlohmann::json& params);
 CommandResult auto_sum(Session& session, const nlohmann::json& params);
 CommandResult list_functions(Session& session, const nlohmann::json& params);

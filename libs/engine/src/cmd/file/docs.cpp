@@ -155,7 +155,8 @@ Reply open_with(Session& session, const json& params, const io::Readers& readers
     }
 
     if (untouched_blank(session)) session.close_document(0);
-    DocState doc = DocState::make(std::move(opened->workbook), std::move(doc_path), std::move(title));
+    DocState doc =
+        DocState::make(std::move(opened->workbook), std::move(doc_path), std::move(title), session.calc_moment);
     if (!io::from_path(file) && content == sniff::PACKAGE) doc.kind = io::FileKind::Xlsx;
     cmd::automate::distrust_stored_scripts(doc);
     session.docs.push_back(std::move(doc));

@@ -77,9 +77,29 @@ CommandResult calc_now(Session& session, const json&) {
     if (!doc) return doc.error();
     DocState& state = *doc.value();
     WorkbookHandle wb = state.wb;
-    state.calc.recalc_all(wb.make_mut());
+    {
+        const CalcDeadline deadline(state.calc, session.calc_moment);
+        state.calc.recalc_all(wb.make_mut());
+    }
     state.wb = std::move(wb);
     return json{{"cells", state.calc.last_eval_count}};
+}
+
+CommandResult stop_calculation(Session& session, const json&) {
+    json stopped = json::array();
+    std::size_t left = 0;
+    for (DocState& doc : session.docs) {
+        if (!doc.calculating()) continue;
+        doc.wb.make_mut().calc.mode = CalcMode::Manual;
+        stopped.push_back(doc.display_title());
+        left += doc.calc.unfinished.size();
+    }
+    if (!stopped.empty())
+        session.requests.emplace_back(UiRequest::ShowNotice{
+            "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
+            " left to calculate. The workbook now calculates manually: press F9 to calculate it, or set "
+            "Formulas \u203a Calculation Options to Automatic."});
+    return json{{"stopped", std::move(stopped)}, {"cellsLeft", left}};
 }
 
 CommandResult show_formulas(Session& session, const json& params) {

@@ -27,7 +27,8 @@ CommandResult new_window(Session& session, const json&) {
     if (!doc) return doc.error();
     const DocState& source = **doc;
     // The workbook copy shares its sheets until either window writes.
-    DocState window = DocState::make(*source.wb, source.path, source.display_title() + ":2");
+    DocState window =
+        DocState::make(*source.wb, source.path, source.display_title() + ":2", session.calc_moment);
     window.sel = source.sel;
     window.kind = source.kind;
     window.script_trust = source.script_trust;  // one workbook, one answer

@@ -1,0 +1,62 @@
+// A recalculation that outlasts its command goes on while the window draws and
+// answers; Escape stops it and leaves the other open workbook as it was.
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "orlith_test.h"
+#include "user_input.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Each cell builds and sums a million numbers: far longer in all than the test runs.
+constexpr const char* HEAVY_RANGE = "A1:A4000";
+constexpr const char* HEAVY = "=ROW()+0*SUM(SEQUENCE(1000000))";
+
+// Whether the status bar shows a note that begins with the text.
+bool status_shows(const json& seen, std::string_view text) {
+    for (const json& item : seen["views"]["statusBar"]["items"])
+        if (item["label"].get<std::string>().starts_with(text)) return true;
+    return false;
+}
+
+bool calculating(const json& seen) { return status_shows(seen, "Calculating"); }
+
+// The manual mode's note, once the calculation's own is gone.
+bool stopped_calculating(const json& seen) { return status_shows(seen, "Calculate") && !calculating(seen); }
+
+json document(orlith_e2e::Agent& agent) { return agent.ask("command", {{"command", "document.inspect"}})["result"]; }
+
+class OrlithCalculationStop : public orlith_e2e::OrlithTest {};
+
+TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWorkbook) {
+    focus_grid();
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "42"}})["ok"], true);
+    ASSERT_EQ(agent->ask("command", {{"command", "file.new"}})["ok"], true);
+    agent->inspect_until([](const json& seen) { return seen["documents"].size() == 2; });
+
+    // The fill answers after a moment, its recalculation going on.
+    ASSERT_EQ(agent->ask("range.fill", {{"range", HEAVY_RANGE}, {"input", HEAVY}})["ok"], true);
+    // The window answers meanwhile, and its status bar says it calculates.
+    ASSERT_TRUE(calculating(agent->inspect_until(calculating)));
+
+    orlith_e2e::press_key(*agent, "Escape");
+    const json stopped = agent->inspect_until(stopped_calculating);
+    ASSERT_TRUE(stopped_calculating(stopped));
+    EXPECT_EQ(document(*agent)["calcMode"], "Manual");
+    // What was computed stays; the rest waits for F9.
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], 1);
+    EXPECT_NE(agent->ask("cell.get", {{"cell", "A4000"}})["result"]["value"], 4000);
+
+    // The other workbook keeps its value, its automatic calculation and its unsaved change.
+    EXPECT_EQ(stopped["documents"][0]["dirty"], true);
+    ASSERT_EQ(agent->ask("command", {{"command", "window.activate"}, {"params", {{"index", 0}}}})["ok"], true);
+    EXPECT_EQ(agent->value_until("A1", 42), 42);
+    EXPECT_EQ(document(*agent)["calcMode"], "Automatic");
+}
+
+}  // namespace
