@@ -41,7 +41,9 @@ std::optional<eval::Host::ColumnTotals> PassHost::read_column_totals(std::uint32
     if (!visits_stored_values(sheet, range)) return std::nullopt;
     Window next{sheet, range, {}, 0, true};
     ColumnTotals& totals = next.totals;
+    std::uint64_t visited = 0;
     StoredCells(book_.sheet(sheet)->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+        ++visited;
         Value computed;
         if (cell.formula) {
             const CellKey key{sheet, {row, col}};
@@ -61,6 +63,7 @@ std::optional<eval::Host::ColumnTotals> PassHost::read_column_totals(std::uint32
         }
         return true;
     });
+    if (visited > 1) charge(visited);
     // A formula computed above may have laid a spill over the range.
     if (!visits_stored_values(sheet, range)) return std::nullopt;
     next.slides = next.slides && next.magnitude <= EXACT_MAGNITUDE;
@@ -98,6 +101,7 @@ bool PassHost::slide_window(std::uint32_t sheet, const RangeRef& range) {
     }
     if (next.magnitude > EXACT_MAGNITUDE) return false;
     window_ = next;
+    charge(2);
     return true;
 }
 
