@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -53,6 +54,22 @@ inline NodeIdentity identity_of(const std::filesystem::path& path) {
     struct stat seen {};
     if (::stat(path.c_str(), &seen) != 0) return {};
     return {seen.st_ino, seen.st_mode, seen.st_rdev};
+}
+
+// nobody's ids: the other account of tests that act as a second user.
+inline constexpr uid_t OTHER_USER = 65534;
+
+// Makes the link as `uid`, the way another account on the machine would plant it;
+// only root can.
+inline bool symlink_as(uid_t uid, const std::filesystem::path& target, const std::filesystem::path& link) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool made = ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0 &&
+                          ::symlink(target.c_str(), link.c_str()) == 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace orlith_test

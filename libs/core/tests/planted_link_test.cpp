@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,26 +10,14 @@
 #include <tuple>
 
 #include "orlith_core/file_sink.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 using orlith_core::ReplacingFileSink;
 
 namespace {
 
-// The second account: nobody's ids.
-constexpr uid_t OTHER = 65534;
-
-// Makes the link as `uid`, the way another account on the machine would plant it.
-bool link_as(uid_t uid, const fs::path& target, const fs::path& link) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool made = ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0 &&
-                          ::symlink(target.c_str(), link.c_str()) == 0;
-        ::_exit(made ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+constexpr uid_t OTHER = orlith_test::OTHER_USER;
 
 std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -108,7 +95,7 @@ TEST_F(PlantedLink, SavesFollowALinkOnlyWhereTheKernelsProtectedSymlinksRuleWoul
             ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
         }
         const fs::path link = c.folder / ("x" + n + ".csv");
-        ASSERT_TRUE(link_as(c.owner, c.to_folder ? mine() : secret, link));
+        ASSERT_TRUE(orlith_test::symlink_as(c.owner, c.to_folder ? mine() : secret, link));
         fs::path saved = link;
         if (c.through_own_link) {
             saved = mine() / ("via" + n + ".csv");

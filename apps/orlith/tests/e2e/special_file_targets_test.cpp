@@ -52,10 +52,31 @@ TEST_F(OrlithSpecialFileTargets, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItW
             const json reply = writer.write(target.string());
 
             EXPECT_EQ(reply["ok"], false) << reply;
-            EXPECT_EQ(reply["error"], "`" + target.string() + "` is not a regular file.") << reply;
+            EXPECT_EQ(reply.value("error", ""), "`" + target.string() + "` is not a regular file.") << reply;
             EXPECT_TRUE(orlith_test::identity_of(target) == before);
         }
     }
     for (const auto& entry : fs::directory_iterator(home))
         EXPECT_EQ(entry.path().filename().string().find(".vqtmp."), std::string::npos) << entry.path();
+}
+
+// A link another account planted in a shared sticky folder, leading to a private
+// folder, is not followed on the way to the file.
+TEST_F(OrlithSpecialFileTargets, WritersRefuseAFolderLinkAnotherUserPlantedInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting a link as a second user needs root to switch to it";
+    const fs::path home = orlith->process().home();
+    const fs::path shared = home / "shared", victim = home / "victim", link = shared / "dirlink";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    fs::create_directory(victim);
+    fs::permissions(victim, fs::perms::owner_all);
+    ASSERT_TRUE(orlith_test::symlink_as(orlith_test::OTHER_USER, victim, link));
+    const auto refused = "`" + link.string() + "` is a symbolic link owned by another user; save elsewhere.";
+
+    const json saved =
+        agent->ask("command", {{"command", "file.saveAs"}, {"params", {{"path", (link / "x.xlsx").string()}}}});
+    EXPECT_EQ(saved.value("error", ""), refused) << saved;
+    const json shot = agent->ask("ui.screenshot", {{"path", (link / "x.png").string()}});
+    EXPECT_EQ(shot.value("error", ""), refused) << shot;
+    EXPECT_TRUE(fs::is_empty(victim));
 }
