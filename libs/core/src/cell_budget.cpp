@@ -66,10 +66,16 @@ CellBudget CellBudget::for_file(std::uint64_t file_bytes) {
     return CellBudget(open_bytes(file_bytes, memory_share(), override_mb()));
 }
 
-bool CellBudget::take(bool formula, std::uint64_t held_bytes) noexcept {
-    const std::uint64_t cost = saturating_add(formula ? FORMULA_CELL_BYTES : CELL_BYTES, held_bytes);
-    if (cost > bytes_ - used_) return false;  // used_ never passes bytes_
+bool CellBudget::take(bool formula, std::uint64_t held_bytes, std::uint64_t formula_text_charge) noexcept {
+    const std::uint64_t memory = saturating_add(formula ? FORMULA_CELL_BYTES : CELL_BYTES, held_bytes);
+    const std::uint64_t cost = saturating_add(memory, formula_text_charge);
+    if (cost > bytes_ - used_) {  // used_ never passes bytes_
+        const std::uint64_t text = saturating_add(formula_text_used_, formula_text_charge);
+        refused_for_formula_text_ = text > saturating_add(used_, cost) / 2;
+        return false;
+    }
     used_ += cost;
+    formula_text_used_ += formula_text_charge;
     ++cells_;
     return true;
 }
@@ -83,9 +89,14 @@ bool CellBudget::take_many(std::uint64_t count) noexcept {
 
 std::string CellBudget::refusal() const {
     const std::uint64_t mb = bytes_ / MIB + (bytes_ % MIB != 0 ? 1 : 0);
-    return "This workbook is too large to open on this computer: it holds more than " + with_thousands(cells_) +
-           " cells, past its opening budget of " + with_thousands(mb) + " MB. To open it, set " +
-           OVERRIDE_VARIABLE + " to a larger number of megabytes and start Plenara Zarara again.";
+    const std::string what =
+        refused_for_formula_text_
+            ? "This workbook holds formulas too long to open here in reasonable time: the formulas of its first " +
+                  with_thousands(cells_) + " cells take"
+            : "This workbook is too large to open on this computer: it holds more than " + with_thousands(cells_) +
+                  " cells,";
+    return what + " past its opening budget of " + with_thousands(mb) + " MB. To open it, set " + OVERRIDE_VARIABLE +
+           " to a larger number of megabytes and start Plenara Zarara again.";
 }
 
 }  // namespace orlith_core

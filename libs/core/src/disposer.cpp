@@ -13,11 +13,15 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "orlith_core/thread.h"
 
@@ -36,24 +40,55 @@ void give_back_free_pages() {
 }  // namespace
 
 struct Disposer::State {
+    struct Item {
+        std::shared_ptr<void> thing;
+        std::function<bool()> shared;  // none: freed at once
+    };
+
+    // How long a shared item waits for its next look: doubling from the first to the last.
+    static constexpr std::chrono::milliseconds FIRST_LOOK{100};
+    static constexpr std::chrono::milliseconds LAST_LOOK{2000};
+
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::shared_ptr<void>> queue;
+    std::deque<Item> queue;
     bool stopping = false;
     std::thread worker;
 
     void run() {
+        std::vector<Item> kept;  // shared still; only this thread touches them
+        std::chrono::milliseconds wait = FIRST_LOOK;
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (queue.empty()) return;
-            std::deque<std::shared_ptr<void>> batch;
+            const auto woken = [&] { return stopping || !queue.empty(); };
+            if (kept.empty())
+                wake.wait(lock, woken);
+            else
+                wake.wait_for(lock, wait, woken);
+            const bool stop = stopping;
+            std::deque<Item> batch;
             batch.swap(queue);
             lock.unlock();
+            const std::size_t held = kept.size() + batch.size();
+            for (Item& item : batch) kept.push_back(std::move(item));
             batch.clear();
-            give_back_free_pages();
+            // What nobody else holds goes first, so that what it shared may be the last already.
+            std::erase_if(kept, [stop](const Item& item) { return stop || !item.shared; });
+            std::erase_if(kept, [](const Item& item) { return !item.shared(); });
+            const bool freed = kept.size() < held;
+            if (freed) give_back_free_pages();
+            wait = freed ? FIRST_LOOK : std::min(wait * 2, LAST_LOOK);
             lock.lock();
+            if (stop && queue.empty()) return;
         }
+    }
+
+    void push(Item item) {
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(std::move(item));
+        }
+        wake.notify_one();
     }
 };
 
@@ -71,7 +106,9 @@ Disposer& Disposer::operator=(Disposer&& other) noexcept {
     return *this;
 }
 
-void Disposer::drop(std::shared_ptr<void> thing) {
+void Disposer::drop(std::shared_ptr<void> thing) { drop_when_unshared(std::move(thing), nullptr); }
+
+void Disposer::drop_when_unshared(std::shared_ptr<void> thing, std::function<bool()> shared) {
     if (!thing) return;
     if (!state_) state_ = std::make_unique<State>();
     if (!state_->worker.joinable()) {
@@ -81,11 +118,7 @@ void Disposer::drop(std::shared_ptr<void> thing) {
             return;  // `thing` is freed here
         }
     }
-    {
-        const std::lock_guard lock(state_->mutex);
-        state_->queue.push_back(std::move(thing));
-    }
-    state_->wake.notify_one();
+    state_->push({std::move(thing), std::move(shared)});
 }
 
 void Disposer::stop() noexcept {

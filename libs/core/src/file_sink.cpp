@@ -133,6 +133,11 @@ void ReplacingFileSink::write(std::string_view bytes) {
 
 Result<void> ReplacingFileSink::commit() {
     if (!target_) return fail(refusal_);
+    // Checked again: something else may have been put there since.
+    if (auto replaceable = target_->check_replaceable(path_); !replaceable) {
+        remove_temp();
+        return replaceable;
+    }
     // Flushed before the rename, so a crash cannot leave the target renamed but empty.
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
     if (error_ == 0) {

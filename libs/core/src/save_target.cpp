@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "system_failure.h"
 
@@ -22,10 +24,17 @@ bool may_follow(const struct stat& folder, const struct stat& link) {
     return !shared_sticky || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-// The folder `path` lies in, looked up from the folder `from` when the path is relative.
-int open_folder_of(int from, const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    return ::openat(from, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int open_folder(int from, const char* name) {
+    return ::openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The names to walk, the first one last; "" and "." name the folder reached.
+std::vector<std::string> names_of(const std::filesystem::path& path) {
+    std::vector<std::string> names;
+    for (const auto& part : path.relative_path()) names.push_back(part.string());
+    if (names.empty() || names.back().empty()) names.push_back(".");
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return {names.rbegin(), names.rend()};
 }
 
 std::string quoted(const std::filesystem::path& path) { return "`" + path.string() + "`"; }
@@ -48,40 +57,69 @@ SaveTarget::~SaveTarget() {
     if (folder_ >= 0) ::close(folder_);
 }
 
-Result<SaveTarget> SaveTarget::resolve(const std::filesystem::path& path) {
-    // Each link is looked at once, through the folder already open: stat without
-    // following, the rule, then read, so nothing is decided on one entry and done
-    // to another. `at` spells the entry reached, for messages.
-    std::filesystem::path at = path;
-    std::filesystem::path link;  // the last link followed
-    int folder_fd = open_folder_of(AT_FDCWD, at);
-    int error = folder_fd < 0 ? errno : 0;
-    SaveTarget here(folder_fd, at.filename().string());
-    for (int hops = 0; hops <= MAX_HOPS; ++hops) {
-        struct stat entry {};
-        if (error == 0 && here.name_.empty()) error = EISDIR;
-        if (error == 0 && ::fstatat(here.folder_, here.name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
-        if (error == ENOENT && hops > 0)
-            return fail(quoted(link) + " is a symbolic link to a file that does not exist; save elsewhere.");
-        if (error == ENOENT && here.folder_ >= 0) return here;  // a new file
-        if (error != 0) return system_failure(path.string(), error);
-        if (!S_ISLNK(entry.st_mode)) return here;
+Result<void> SaveTarget::check_replaceable(const std::filesystem::path& path) const {
+    struct stat entry {};
+    if (::fstatat(folder_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Result<void>{} : system_failure(path.string(), errno);
+    // A rename over a pipe, a device or a socket would put a plain file in its place.
+    if (!S_ISREG(entry.st_mode)) return fail(quoted(path) + " is not a regular file.");
+    return {};
+}
 
-        struct stat folder {};
-        if (::fstat(here.folder_, &folder) != 0) return system_failure(path.string(), errno);
-        if (!may_follow(folder, entry)) return fail(quoted(at) + " is a symbolic link owned by another user; save elsewhere.");
-        char text[PATH_MAX];
-        const ssize_t size = ::readlinkat(here.folder_, here.name_.c_str(), text, sizeof text);
-        if (size < 0) return system_failure(path.string(), errno);
-        if (static_cast<std::size_t>(size) == sizeof text) return system_failure(path.string(), ENAMETOOLONG);
-        const std::filesystem::path next(std::string(text, static_cast<std::size_t>(size)));
-        link = at;
-        at = next.is_absolute() ? next : at.parent_path() / next;
-        folder_fd = open_folder_of(here.folder_, next);
-        error = folder_fd < 0 ? errno : 0;
-        here = SaveTarget(folder_fd, next.filename().string());
+Result<SaveTarget> SaveTarget::resolve(const std::filesystem::path& path) {
+    // One name at a time through the folder already open, every link on the way
+    // checked against the rule, so nothing is decided on one entry and done to
+    // another. `at` spells the folder reached, for messages.
+    std::filesystem::path at = path.is_absolute() ? path.root_path() : std::filesystem::path();
+    std::vector<std::string> names = names_of(path);
+    std::optional<std::filesystem::path> last_link;  // the link that gave the final name
+    const int start = ::open(path.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (start < 0) return system_failure(path.string(), errno);
+    SaveTarget here(start, "");
+    int hops = 0;
+    while (!names.empty()) {
+        here.name_ = std::move(names.back());
+        names.pop_back();
+        const bool last = names.empty();
+        struct stat entry {};
+        if (::fstatat(here.folder_, here.name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && last_link)
+                return fail(quoted(*last_link) + " is a symbolic link to a file that does not exist; save elsewhere.");
+            if (errno == ENOENT && last) return here;  // a new file
+            return system_failure(path.string(), errno);
+        }
+        if (S_ISLNK(entry.st_mode)) {
+            if (++hops > MAX_HOPS) return system_failure(path.string(), ELOOP);
+            struct stat folder {};
+            if (::fstat(here.folder_, &folder) != 0) return system_failure(path.string(), errno);
+            if (!may_follow(folder, entry))
+                return fail(quoted(at / here.name_) + " is a symbolic link owned by another user; save elsewhere.");
+            char text[PATH_MAX];
+            const ssize_t size = ::readlinkat(here.folder_, here.name_.c_str(), text, sizeof text);
+            if (size < 0) return system_failure(path.string(), errno);
+            if (static_cast<std::size_t>(size) == sizeof text) return system_failure(path.string(), ENAMETOOLONG);
+            const std::filesystem::path next(std::string(text, static_cast<std::size_t>(size)));
+            if (last) last_link = at / here.name_;
+            if (next.is_absolute()) {
+                const int root = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (root < 0) return system_failure(path.string(), errno);
+                here = SaveTarget(root, "");
+                at = next.root_path();
+            }
+            const auto more = names_of(next);
+            names.insert(names.end(), more.begin(), more.end());
+            continue;
+        }
+        if (last) {
+            if (auto replaceable = here.check_replaceable(path); !replaceable) return fail(replaceable.error());
+            return here;
+        }
+        const int inner = open_folder(here.folder_, here.name_.c_str());
+        if (inner < 0) return system_failure(path.string(), errno);
+        at /= here.name_;
+        here = SaveTarget(inner, "");
     }
-    return system_failure(path.string(), ELOOP);
+    return system_failure(path.string(), ELOOP);  // not reached: the final name returns
 }
 
 }  // namespace orlith_core

@@ -15,7 +15,9 @@ public:
     // would: a link in a world-writable sticky folder (the shared temporary
     // folder) is followed only when it belongs to this user or to the folder's
     // owner, since anyone else could have planted it there. A link whose target
-    // does not exist is never followed. The failure is the user's message.
+    // does not exist is never followed. Every link on the way is checked, the
+    // folders' too. What stands at the end must be a regular file or nothing.
+    // The failure is the user's message, naming the path as given.
     static Result<SaveTarget> resolve(const std::filesystem::path& path);
 
     SaveTarget(SaveTarget&& other) noexcept;
@@ -23,6 +25,10 @@ public:
     SaveTarget(const SaveTarget&) = delete;
     SaveTarget& operator=(const SaveTarget&) = delete;
     ~SaveTarget();
+
+    // Success when the name holds a regular file or nothing; else the refusal
+    // "`<path>` is not a regular file.".
+    Result<void> check_replaceable(const std::filesystem::path& path) const;
 
     int folder() const { return folder_; }
     const std::string& name() const { return name_; }

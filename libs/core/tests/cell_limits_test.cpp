@@ -71,6 +71,35 @@ TEST(CellBudget, WhatACellHoldsAloneCountsOnTopOfItsFixedPart) {
     EXPECT_EQ(budget.cells(), 2u);
 }
 
+// The charge for formula text stands for the time their reading takes as much as for
+// memory: a refusal where it is most of the charge says so.
+TEST(CellBudget, ARefusalTheFormulaTextBringsAboutNamesTheFormulas) {
+    const std::uint64_t text = CellBudget::formula_cost(8'000);
+    const std::string formulas = "This workbook holds formulas too long to open here in reasonable time: the formulas "
+                                 "of its first 1 cells take past its opening budget of 1 MB.";
+    const std::string memory = "This workbook is too large to open on this computer: it holds more than 1 cells, "
+                               "past its opening budget of 1 MB.";
+    const struct {
+        const char* what;
+        std::uint64_t held;     // by the second cell, a formula cell
+        std::uint64_t charge;   // for its formula's text
+        std::string expected;   // how the refusal starts
+    } cases[] = {
+        {"the second formula's text", 0, text, formulas},
+        {"the first formula's text leaves no room for a cell's own text", 2 * CellBudget::CELL_BYTES, 0, formulas},
+        {"a cell's own text larger than the formulas'", 2 * text, 0, memory},
+    };
+    for (const auto& c : cases) {
+        CellBudget budget(CellBudget::FORMULA_CELL_BYTES * 2 + text + CellBudget::CELL_BYTES);
+        ASSERT_TRUE(budget.take(true, 0, text)) << c.what;
+        EXPECT_FALSE(budget.take(true, c.held, c.charge)) << c.what;
+        EXPECT_TRUE(budget.refusal().starts_with(c.expected)) << c.what << ": " << budget.refusal();
+        EXPECT_TRUE(budget.refusal().ends_with(" To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes "
+                                               "and start Plenara Zarara again."))
+            << c.what;
+    }
+}
+
 TEST(CellBudget, OpeningBudgetGrowsWithTheFileBetweenAFloorAndHalfTheMemory) {
     constexpr std::uint64_t MIB = CellBudget::MIB;
     constexpr std::uint64_t GIB = 1024 * MIB;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -52,25 +53,61 @@ TEST(Disposer, FreesOffTheCallingThreadAndFinishesBeforeItEnds) {
     for (const auto id : log.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
+constexpr long DOCUMENT_KIB = 64 * 1024;
+
 // A document's blocks interleaved with blocks that outlive it: freeing it leaves
 // holes below the heap's top, which stay resident unless handed back.
-TEST(Disposer, GivesTheFreedPagesBackToTheSystem) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
-#else
-    constexpr std::size_t BLOCK = 64 * 1024, BLOCKS = 1024;  // 64 MiB, under the mmap threshold each
+std::shared_ptr<void> document_among(std::vector<std::unique_ptr<char[]>>& survivors) {
+    constexpr std::size_t BLOCK = 64 * 1024, BLOCKS = DOCUMENT_KIB * 1024 / BLOCK;  // under the mmap threshold each
     auto document = std::make_shared<std::vector<std::unique_ptr<char[]>>>();
-    std::vector<std::unique_ptr<char[]>> survivors;
     for (std::size_t i = 0; i < BLOCKS; ++i) {
         document->push_back(std::make_unique<char[]>(BLOCK));
         std::fill_n(document->back().get(), BLOCK, 'x');
         survivors.push_back(std::make_unique<char[]>(16));
     }
+    return document;
+}
+#endif
+
+TEST(Disposer, GivesTheFreedPagesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#else
+    std::vector<std::unique_ptr<char[]>> survivors;
+    auto document = document_among(survivors);
     const long before = resident_kib();
     {
         orlith_core::Disposer disposer;
         disposer.drop(std::move(document));
     }
-    EXPECT_LT(resident_kib(), before - 48 * 1024) << "at least 48 of the 64 MiB freed go back";
+    EXPECT_LT(resident_kib(), before - DOCUMENT_KIB * 3 / 4) << "at least 48 of the 64 MiB freed go back";
+#endif
+}
+
+// A dialog may still hold what a closed document shared: when it lets go last, on its
+// own thread, the pages go back all the same.
+TEST(Disposer, GivesThePagesBackWhenAnotherHolderLetsGoLast) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#else
+    std::vector<std::unique_ptr<char[]>> survivors;
+    auto document = document_among(survivors);
+    std::shared_ptr<void> other = document;
+    const long before = resident_kib();
+    orlith_core::Disposer disposer;
+    const std::weak_ptr<void> watched = document;
+    disposer.drop_when_unshared(std::move(document), [watched] { return watched.use_count() > 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(watched.use_count(), 2) << "kept while shared";
+    std::thread([held = std::move(other)]() mutable { held.reset(); }).join();
+    const long given_back = before - DOCUMENT_KIB * 3 / 4;  // at least 48 of the 64 MiB
+    long after = resident_kib();
+    for (int i = 0; i < 200 && after >= given_back; ++i) {  // the disposer looks again within 2 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = resident_kib();
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_LT(after, given_back);
 #endif
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "orlith_core/file_sink.h"
 #include "orlith_core/mapped_file.h"
 #include "orlith_core/utf8.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 using orlith_core::DescriptorSink;
@@ -154,6 +156,35 @@ TEST_F(FileIo, ReplacingSinkSavesToNamesAtTheLengthLimit) {
     }
 }
 
+// A rename over anything but a regular file would leave a plain file in its place:
+// a machine's /dev/null, a pipe a program reads, a socket a server listens on.
+TEST_F(FileIo, ReplacingSinkRefusesWhatIsNoRegularFileAndLeavesItAsItWas) {
+    const bool root = ::geteuid() == 0;
+    if (!root) std::cout << "not root: the character device case is skipped, mknod needs root\n";
+    auto nodes = orlith_test::special_files();
+    nodes.push_back({"link to a pipe", false, [](const fs::path& p) {
+                         fs::create_symlink(p.filename().string() + ".pipe", p);
+                         return ::mkfifo((p.string() + ".pipe").c_str(), 0600) == 0;
+                     }});
+    for (const auto& node : nodes) {
+        SCOPED_TRACE(node.kind);
+        if (node.needs_root && !root) continue;
+        const fs::path target = dir_ / node.kind;
+        ASSERT_TRUE(node.make(target));
+        const auto before = orlith_test::identity_of(target);
+        const auto names = names_in(dir_);
+
+        ReplacingFileSink sink(target);
+        sink.write("new");
+        const auto saved = sink.commit();
+
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), "`" + target.string() + "` is not a regular file.");
+        EXPECT_TRUE(orlith_test::identity_of(target) == before);
+        EXPECT_EQ(names_in(dir_), names) << "no temporary is left";
+    }
+}
+
 // Files may grow to `bytes` only; a write past it fails with EFBIG instead of a signal.
 class FileSizeLimit {
 public:
@@ -207,14 +238,14 @@ TEST_F(FileIo, AFailedReplacementLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(saved.error(), missing_folder.string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir_ / "gone"));
 
-    // The rename fails: a folder stands at the target.
+    // A folder stands at the target.
     fs::create_directory(dir_ / "folder");
     put(dir_ / "folder" / "inside", "kept");
     ReplacingFileSink onto_folder(dir_ / "folder");
     onto_folder.write("new");
     const auto renamed = onto_folder.commit();
     ASSERT_FALSE(renamed);
-    EXPECT_EQ(renamed.error(), (dir_ / "folder").string() + ": Is a directory");
+    EXPECT_EQ(renamed.error(), "`" + (dir_ / "folder").string() + "` is not a regular file.");
     EXPECT_EQ(get(dir_ / "folder" / "inside"), "kept");
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"book.json", "folder"}));
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,26 +10,14 @@
 #include <tuple>
 
 #include "orlith_core/file_sink.h"
+#include "special_files.h"
 
 namespace fs = std::filesystem;
 using orlith_core::ReplacingFileSink;
 
 namespace {
 
-// The second account: nobody's ids.
-constexpr uid_t OTHER = 65534;
-
-// Makes the link as `uid`, the way another account on the machine would plant it.
-bool link_as(uid_t uid, const fs::path& target, const fs::path& link) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool made = ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0 &&
-                          ::symlink(target.c_str(), link.c_str()) == 0;
-        ::_exit(made ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+constexpr uid_t OTHER = orlith_test::OTHER_USER;
 
 std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,20 +65,26 @@ TEST_F(PlantedLink, SavesFollowALinkOnlyWhereTheKernelsProtectedSymlinksRuleWoul
         uid_t owner;           // who made it
         bool target_exists;    // false: the link dangles
         bool through_own_link; // saved through a link of the user's that leads to it
+        bool to_folder;        // the link leads to the private folder and is saved through as a folder
         const char* refusal;   // none: followed
     };
     const Case cases[] = {
-        {"own link in the shared sticky folder", sticky(), me, true, false, nullptr},
-        {"another's link in the shared sticky folder", sticky(), OTHER, true, false,
+        {"own link in the shared sticky folder", sticky(), me, true, false, false, nullptr},
+        {"another's link in the shared sticky folder", sticky(), OTHER, true, false, false,
          " is a symbolic link owned by another user; save elsewhere."},
-        {"another's link reached through an own link", sticky(), OTHER, true, true,
+        {"another's link reached through an own link", sticky(), OTHER, true, true, false,
          " is a symbolic link owned by another user; save elsewhere."},
-        {"another's link in a folder of ours without the sticky bit", open_folder(), OTHER, true, false, nullptr},
-        {"link of the sticky folder's owner", others_sticky(), OTHER, true, false, nullptr},
-        {"own link to a file that does not exist", mine(), me, false, false,
+        {"another's link in a folder of ours without the sticky bit", open_folder(), OTHER, true, false, false, nullptr},
+        {"link of the sticky folder's owner", others_sticky(), OTHER, true, false, false, nullptr},
+        {"own link to a file that does not exist", mine(), me, false, false, false,
          " is a symbolic link to a file that does not exist; save elsewhere."},
-        {"another's link to a file that does not exist", open_folder(), OTHER, false, false,
+        {"another's link to a file that does not exist", open_folder(), OTHER, false, false, false,
          " is a symbolic link to a file that does not exist; save elsewhere."},
+        {"own folder link in the shared sticky folder", sticky(), me, true, false, true, nullptr},
+        {"another's folder link in the shared sticky folder", sticky(), OTHER, true, false, true,
+         " is a symbolic link owned by another user; save elsewhere."},
+        {"another's folder link reached through an own link", sticky(), OTHER, true, true, true,
+         " is a symbolic link owned by another user; save elsewhere."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,12 +95,13 @@ TEST_F(PlantedLink, SavesFollowALinkOnlyWhereTheKernelsProtectedSymlinksRuleWoul
             ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
         }
         const fs::path link = c.folder / ("x" + n + ".csv");
-        ASSERT_TRUE(link_as(c.owner, secret, link));
+        ASSERT_TRUE(orlith_test::symlink_as(c.owner, c.to_folder ? mine() : secret, link));
         fs::path saved = link;
         if (c.through_own_link) {
             saved = mine() / ("via" + n + ".csv");
             fs::create_symlink(link, saved);
         }
+        if (c.to_folder) saved /= secret.filename();
 
         ReplacingFileSink sink(saved);
         sink.write("a,b\r\n");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace orlith_engine {
 namespace {
@@ -17,6 +19,28 @@ std::string book_title(std::uint64_t n) {
     char digits[24];
     return "Book" + std::string(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
+
+// A handle to each sheet a closed document held, which a dialog or a menu's cache may
+// still share, directly or through a workbook. The sheets hold nearly all of its memory.
+struct Remains {
+    std::vector<orlith_model::workbook::SheetHandle> sheets;
+
+    explicit Remains(const DocState& doc) {
+        std::unordered_set<const void*> seen;
+        const auto keep = [&](const WorkbookHandle& book) {
+            for (const auto& sheet : book->sheets)
+                if (seen.insert(&*sheet).second) sheets.push_back(sheet);
+        };
+        keep(doc.wb);
+        keep(doc.saved);
+        for (const auto* history : {&doc.undo, &doc.redo})
+            for (const HistoryEntry& entry : *history) keep(entry.wb);
+    }
+
+    bool shared() const {
+        return std::ranges::any_of(sheets, [](const auto& sheet) { return !sheet.unique(); });
+    }
+};
 
 }  // namespace
 
@@ -62,7 +86,11 @@ bool Session::continue_calculation(std::chrono::milliseconds slice) {
 void Session::close_document(std::size_t index) {
     if (index >= docs.size()) return;
     std::erase(hidden_windows, docs[index].uid);
+    // The disposer frees the document, then holds the handles of what it shared until they
+    // are the last, so its pages go back whoever lets go of them first.
+    auto remains = std::make_shared<Remains>(docs[index]);
     closed_docs.drop(std::make_shared<DocState>(std::move(docs[index])));
+    closed_docs.drop_when_unshared(remains, [held = remains.get()] { return held->shared(); });
     docs.erase(docs.begin() + static_cast<std::ptrdiff_t>(index));
     if (active >= docs.size()) active = docs.empty() ? 0 : docs.size() - 1;
 }

@@ -61,13 +61,13 @@ TEST_F(WriteFileTest, FailuresNameTheTargetAndLeaveNoTemporary) {
     EXPECT_EQ(into_missing.error(), missing.string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir_ / "gone"));
 
-    // The rename over a folder fails; the folder and what it holds stay.
+    // A folder is refused; it and what it holds stay.
     const fs::path folder = dir_ / "book.csv";
     fs::create_directory(folder);
     put(folder / "inside", "kept");
     const auto onto_folder = write(folder, "a");
     ASSERT_FALSE(onto_folder);
-    EXPECT_EQ(onto_folder.error(), folder.string() + ": Is a directory");
+    EXPECT_EQ(onto_folder.error(), "`" + folder.string() + "` is not a regular file.");
     EXPECT_EQ(get(folder / "inside"), "kept");
     EXPECT_EQ(temporaries(), 0);
 

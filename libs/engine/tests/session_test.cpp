@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orlith_engine/session.h"
@@ -102,6 +106,45 @@ TEST(Session, ClosingKeepsTheActiveIndexInsideTheList) {
         EXPECT_EQ(session.docs.size(), c.left);
         EXPECT_EQ(session.active, c.active_after);
     }
+}
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// A dialog or a menu's cache may hold a closed document's workbook and let go of it
+// last, on the interface thread: its memory goes back to the system all the same.
+TEST(Session, AClosedDocumentsMemoryGoesBackWhenAnotherHolderLetsGoLast) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#else
+    const long empty = resident_kib();
+    Workbook book = Workbook::make();
+    auto big = Sheet::make("Big");
+    for (std::uint32_t row = 0; row < 1'000'000; ++row)
+        for (std::uint32_t col = 0; col < 2; ++col)
+            big.cells.set(row, col, orlith_model::store::Cell{orlith_core::value::Value::number(row + col), {}, 0});
+    book.sheets.push_back(orlith_model::workbook::SheetHandle(std::move(big)));
+    Session session;
+    session.docs.push_back(DocState::make(std::move(book), std::nullopt, "Big"));
+    orlith_engine::WorkbookHandle held = session.docs[0].wb;
+    const long full = resident_kib();
+    ASSERT_GT(full - empty, 32 * 1024) << "the document takes memory";
+
+    session.close_document(0);
+    std::thread([last = std::move(held)]() mutable { const auto gone = std::move(last); }).join();
+
+    const long given_back = empty + (full - empty) / 4;
+    long after = resident_kib();
+    for (int i = 0; i < 200 && after >= given_back; ++i) {  // the disposer looks again within 2 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = resident_kib();
+    }
+    EXPECT_LT(after, given_back) << "empty " << empty << " KiB, open " << full << " KiB";
+#endif
 }
 
 TEST(Session, WithoutAnActiveDocumentDocFailsWithNoWorkbook) {

@@ -117,6 +117,21 @@ TEST(DmlColor, AppliesModifiersInTheirOrder) {
     EXPECT_EQ(show(drawing::dml_color(shaded, theme)), "rgb CFD5EA");
 }
 
+// A hostile file can give one colour any number of modifiers; the readers keep 16.
+TEST(DmlColor, KeepsSixteenModifiersAndSaysWhenItDropsMore) {
+    const auto fill = [](int mods) {
+        std::string children;
+        for (int i = 0; i < mods; ++i) children += "<lumMod val=\"" + std::to_string(90000 + i) + "\"/>";
+        return R"(<solidFill><srgbClr val="4472C4">)" + children + "</srgbClr></solidFill>";
+    };
+    const auto kept = drawing::dml_color_with_mods(element(fill(20)));
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->mods.size(), drawing::MAX_COLOR_MODS);
+    EXPECT_EQ(kept->mods.back().value, 90015);
+    EXPECT_TRUE(drawing::drops_color_mods(element("<spPr>" + fill(17) + "</spPr>")));
+    EXPECT_FALSE(drawing::drops_color_mods(element(fill(16))));
+}
+
 TEST(ChartRead, PlotGroupsGiveTheKind) {
     const std::string line_ser = "<ser><marker><symbol val=\"circle\"/></marker></ser>";
     const std::string plain_ser = "<ser><marker><symbol val=\"none\"/></marker></ser>";

@@ -271,6 +271,17 @@ TEST(DrawingRead, IdsRunInDocumentOrderAndSkippedObjectsTakeNone) {
     EXPECT_EQ(warnings_of(read), std::vector<std::string>{"grouped shapes are not supported and were skipped"});
 }
 
+TEST(DrawingRead, AColourPastSixteenModifiersIsReadWithAWarning) {
+    std::string mods;
+    for (int i = 0; i < 17; ++i) mods += R"(<a:alpha val="50000"/>)";
+    const auto read = imported(drawing_book(
+        {anchored(R"(<xdr:sp><xdr:spPr><a:solidFill><a:srgbClr val="FF0000">)" + mods +
+                  "</a:srgbClr></a:solidFill></xdr:spPr></xdr:sp>")}));
+    ASSERT_EQ(read.workbook.sheets[0]->shapes.size(), 1u);
+    EXPECT_EQ(read.workbook.sheets[0]->shapes[0].fill_mods.size(), 16u);
+    EXPECT_EQ(warnings_of(read), std::vector<std::string>{"a colour with more than 16 modifiers kept its first 16"});
+}
+
 TEST(DrawingRead, AlternateContentIsReadFromTheChoiceOnlyForAGraphicFrame) {
     const std::string chartex_frame = frame(CHARTEX_URI, R"(<cx:chart r:id="rX"/>)");
     const struct {

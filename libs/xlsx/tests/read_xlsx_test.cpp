@@ -394,7 +394,12 @@ TEST(ReadXlsx, TheCellBudgetChargesAFormulaTooLongForATreeItsText) {
         const auto bytes = sheet_of_rows(R"(<row r="1"><c r="A1">)" + c.f + "</c></row>");
         const auto read = read::read_xlsx(bytes, {}, CellBudget(c.bytes));
         ASSERT_EQ(bool(read), c.read) << c.f.substr(0, 30) << " " << c.bytes;
-        if (!read) continue;
+        if (!read) {
+            EXPECT_TRUE(read.error().display().starts_with(
+                "This workbook holds formulas too long to open here in reasonable time: "))
+                << read.error().display();
+            continue;
+        }
         const auto* cell = read->workbook.sheet(0)->cells.get(0, 0);
         ASSERT_TRUE(cell && cell->formula);
         EXPECT_EQ(cell->formula.text(), sum);

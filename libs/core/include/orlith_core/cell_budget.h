@@ -50,21 +50,27 @@ public:
     // Tests pass a small byte count.
     explicit CellBudget(std::uint64_t bytes) noexcept : bytes_(bytes) {}
 
-    // Counts one more cell and the bytes it holds alone; false when it would take the
-    // cells past the budget (then nothing is counted).
-    [[nodiscard]] bool take(bool formula = false, std::uint64_t held_bytes = 0) noexcept;
+    // Counts one more cell, the bytes it holds alone and the charge of its formula's text
+    // (`formula_cost` or `text_formula_cost`); false when it would take the cells past the
+    // budget (then nothing is counted).
+    [[nodiscard]] bool take(bool formula = false, std::uint64_t held_bytes = 0,
+                            std::uint64_t formula_text_charge = 0) noexcept;
     // Counts `count` cells at once, as a paste does before making them.
     [[nodiscard]] bool take_many(std::uint64_t count) noexcept;
 
     std::uint64_t cells() const noexcept { return cells_; }
     // "This workbook is too large to open on this computer: it holds more than N cells, past
-    // its opening budget of M MB. …" with how to raise the budget.
+    // its opening budget of M MB. …" with how to raise the budget; when most of the charge
+    // was for formula text, "This workbook holds formulas too long to open here in
+    // reasonable time: …" instead.
     std::string refusal() const;
 
 private:
     std::uint64_t bytes_;
     std::uint64_t used_ = 0;
+    std::uint64_t formula_text_used_ = 0;  // the part of used_ charged for formula text
     std::uint64_t cells_ = 0;
+    bool refused_for_formula_text_ = false;
 };
 
 }  // namespace orlith_core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace orlith_core {
@@ -17,6 +18,10 @@ public:
 
     // Frees `thing` soon, on the disposer's thread; in place when no thread can start.
     void drop(std::shared_ptr<void> thing);
+    // Keeps `thing`, handles to what others may still share, until `shared` says nobody
+    // else holds them, looking again now and then; then frees it as `drop` does, so that
+    // whoever lets go first, the last of them is freed here and its pages go back.
+    void drop_when_unshared(std::shared_ptr<void> thing, std::function<bool()> shared);
 
 private:
     struct State;

@@ -28,9 +28,11 @@ private:
 };
 
 // Replaces the file at `path` whole; when `path` is a symbolic link, the file it
-// leads to, and the link stays. Links are followed only where the kernel's
-// protected-symlinks rule would follow them, and never to a file that does not
-// exist; such a path is refused and nothing is written. The bytes go to a new
+// leads to, and the link stays. Links anywhere in the path, folders' included,
+// are followed only where the kernel's protected-symlinks rule would follow them,
+// and never to a file that does not exist; a path that ends at anything but a
+// regular file (a pipe, a device, a socket, a folder) is refused. A refused path
+// is written nothing. The bytes go to a new
 // "<file>.vqtmp.XXXXXX" beside that file (the name cut short where it would pass
 // the folder's name limit), which commit() puts on disk and renames over it, so
 // until then, and after any failure, the file keeps its old content, and nothing

@@ -41,10 +41,11 @@ bool is_opacity(ColorMod mod) noexcept {
     return mod.kind == ColorModKind::Alpha || mod.kind == ColorModKind::AlphaMod || mod.kind == ColorModKind::AlphaOff;
 }
 
-// The modifiers in document order; one without a readable value is passed over.
-std::vector<ColorMod> modifiers_of(const xml::El& color) {
+// The first `limit` modifiers in document order; one without a readable value is passed over.
+std::vector<ColorMod> modifiers_of(const xml::El& color, std::size_t limit = MAX_COLOR_MODS) {
     std::vector<ColorMod> mods;
     for (const xml::El& child : color.children) {
+        if (mods.size() == limit) break;
         const auto* known = std::ranges::find(orlith_model::style::COLOR_MOD_NAMES, child.name);
         if (known == std::end(orlith_model::style::COLOR_MOD_NAMES)) continue;
         const auto kind = static_cast<ColorModKind>(known - std::begin(orlith_model::style::COLOR_MOD_NAMES));
@@ -58,6 +59,10 @@ std::vector<ColorMod> modifiers_of(const xml::El& color) {
         if (ec == std::errc() && end == text.data() + text.size()) mods.push_back({kind, value});
     }
     return mods;
+}
+
+bool is_base_color(std::string_view name) noexcept {
+    return name == "srgbClr" || name == "sysClr" || name == "schemeClr";
 }
 
 // The base colour and the element that carries its modifiers.
@@ -98,6 +103,11 @@ std::optional<DmlColor> dml_color_with_mods(const xml::El& fill) {
         out.mods.erase(out.mods.begin(), opacity);
     }
     return out;
+}
+
+bool drops_color_mods(const xml::El& element) {
+    if (is_base_color(element.name) && modifiers_of(element, MAX_COLOR_MODS + 1).size() > MAX_COLOR_MODS) return true;
+    return std::ranges::any_of(element.children, drops_color_mods);
 }
 
 std::optional<Color> dml_color(const xml::El& fill, const orlith_model::style::Theme& theme) {

@@ -7,6 +7,7 @@
 #include "anchor_read.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/chartex/read.h"
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/media_type.h"
 #include "shape_read.h"
 
@@ -34,6 +35,12 @@ struct Drawing {
         return nullptr;
     }
 };
+
+void warn_of_dropped_color_mods(Drawing& drawing, const xml::El& object) {
+    if (!drops_color_mods(object)) return;
+    drawing.ctx.report.warn("a colour with more than " + std::to_string(MAX_COLOR_MODS) + " modifiers kept its first " +
+                            std::to_string(MAX_COLOR_MODS));
+}
 
 // The anchor's objects with alternate content resolved: a Choice holding a graphic
 // frame (an extended chart) is taken, else the Fallback.
@@ -106,6 +113,7 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
         drawing.ctx.report.warn("chart " + rel->target + " has no supported plot and was skipped");
         return {};
     }
+    warn_of_dropped_color_mods(drawing, **root);
     read->anchor = anchor;
     read->id = drawing.ctx.take_id();
     drawing.sheet.stacking.push_back({ObjectKind::Chart, read->id});
@@ -117,6 +125,7 @@ Result<void, IoError> read_object(Drawing& drawing, const xml::El& object, const
     if (object.name == "sp" || object.name == "cxnSp") {
         if (object.child("spPr") == nullptr) return {};
         auto shape = read_shape(object, anchor, drawing.ctx.theme);
+        warn_of_dropped_color_mods(drawing, object);
         shape.id = drawing.ctx.take_id();
         drawing.sheet.stacking.push_back({ObjectKind::Shape, shape.id});
         drawing.sheet.shapes.push_back(std::move(shape));

@@ -300,8 +300,7 @@ void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint3
         formula && !picture ? read_formula(pass, *parts.f, formula_text, parts, row, col) : FormulaRef();
     // A shared string's text is held once, whatever the cells that show it.
     const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
-    const std::uint64_t held = own_text + (held_already ? 0 : formula_held(read));
-    if (!pass.ctx.cell_budget.take(formula, held)) {
+    if (!pass.ctx.cell_budget.take(formula, own_text, held_already ? 0 : formula_held(read))) {
         pass.rows.over_budget = true;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -10,8 +11,11 @@
 
 namespace orlith_xlsx::drawing {
 
+// More modifiers on one colour than any program writes; later ones are dropped.
+inline constexpr std::size_t MAX_COLOR_MODS = 16;
+
 // A DrawingML colour as the file gives it: the base colour (an RGB value, a system
-// colour's last value or a theme scheme colour) and every modifier after it, in order.
+// colour's last value or a theme scheme colour) and its first MAX_COLOR_MODS modifiers, in order.
 // A scheme colour whose modifiers amount to a theme tint is that tint, without them.
 struct DmlColor {
     orlith_model::style::Color color;
@@ -25,5 +29,9 @@ std::optional<DmlColor> dml_color_with_mods(const xml::El& fill);
 // The same colour flattened into one model colour: with modifiers other than a theme
 // tint it is resolved against the theme to RGB, and its transparency is left out.
 std::optional<orlith_model::style::Color> dml_color(const xml::El& fill, const orlith_model::style::Theme& theme);
+
+// Whether a colour anywhere in the element has modifiers past MAX_COLOR_MODS, which the
+// readers drop.
+bool drops_color_mods(const xml::El& element);
 
 }  // namespace orlith_xlsx::drawing
