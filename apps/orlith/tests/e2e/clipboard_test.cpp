@@ -73,3 +73,60 @@ TEST(OrlithClipboard, RealCopyAndPasteExchangeWithAnotherProgram) {
     EXPECT_EQ(agent.value_until("E1", "y"), "y");
     EXPECT_EQ(agent.ask("cell.get", {{"cell", "D1"}})["result"]["value"], "x");
 }
+
+// B5:G8 copied with Ctrl+C and pasted at I5; then another program takes the clipboard.
+// The copy ends there: the status bar stops offering Enter, Ctrl+V pastes the other
+// program's text, and Enter at N18 only moves.
+TEST(OrlithClipboard, AnotherProgramTakingTheClipboardEndsOurCopy) {
+    ORLITH_E2E_NEEDS_DISPLAY();
+    if (!orlith::services::on_path("xdotool") || !orlith::services::on_path("xclip"))
+        GTEST_SKIP() << "xdotool or xclip is not installed (scripts/setup)";
+    Controlled orlith;
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    auto client = orlith.client();
+    ASSERT_TRUE(client);
+    Agent agent(std::move(*client));
+    agent.ask("ui.focus");
+    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    json rows = json::array();
+    for (int r = 0; r < 4; ++r) rows.push_back({1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(agent.ask("command", {{"command", "range.setValues"}, {"params", {{"range", "B5:G8"}, {"values", rows}}}})
+                  ["ok"],
+              true);
+    ASSERT_EQ(agent.ask("ui.cell.drag", {{"from", "B5"}, {"to", "G8"}})["ok"], true);
+    agent.selection_sum_until(84.0);
+    // A copy waits to be pasted while Paste Special can run.
+    const auto waiting = [](const json& commands) {
+        for (const json& command : commands)
+            if (command["id"] == "edit.pasteSpecial") return command["enabled"] == true;
+        return false;
+    };
+    const json search = {{"search", "edit.pasteSpecial"}};
+    ASSERT_EQ(std::system("xdotool key --delay 30 ctrl+c"), 0);
+    ASSERT_TRUE(waiting(agent.ask_until("engine.commands", search, waiting))) << "no copy waits";
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "I5"}})["ok"], true);
+    agent.active_cell_until("I5");
+    ASSERT_EQ(std::system("xdotool key --delay 30 ctrl+v"), 0);
+    EXPECT_EQ(agent.value_until("N8", 6), 6);
+
+    const auto file = std::filesystem::temp_directory_path() / ("orlith_taken_" + std::to_string(getpid()));
+    std::ofstream(file) << "other";
+    const auto started =
+        orlith::services::start_program("xclip", {"-selection", "clipboard", "-t", "UTF8_STRING", "-i", file.string()});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(orlith::services::wait_for_exit(started.value()), 0);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(waiting(agent.ask_until("engine.commands", search, [&](const json& now) { return !waiting(now); })))
+        << "our copy still waits to be pasted";
+
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "A12"}})["ok"], true);
+    agent.active_cell_until("A12");
+    ASSERT_EQ(std::system("xdotool key --delay 30 ctrl+v"), 0);
+    EXPECT_EQ(agent.value_until("A12", "other"), "other");
+    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "N18"}})["ok"], true);
+    agent.active_cell_until("N18");
+    ASSERT_EQ(std::system("xdotool key --delay 30 Return"), 0);
+    agent.active_cell_until("N19");
+    EXPECT_TRUE(agent.ask("cell.get", {{"cell", "N18"}})["result"]["value"].is_null()) << "Enter pasted the old copy";
+    EXPECT_TRUE(agent.ask("cell.get", {{"cell", "S21"}})["result"]["value"].is_null());
+}

@@ -93,6 +93,7 @@ struct SheetApp {
     std::optional<text_box::TextBoxEdit> text_box_edit;
     std::optional<std::string> copied_text;  // the system clipboard's text right after our copy or cut
     std::optional<std::string> cut_text;
+    std::uint64_t clipboard_taken_at_copy = 0;  // `Services::clipboard_taken` when we last copied or cut
 
     // Appearance and fonts.
     desktop_theme::DesktopTheme appearance{std::nullopt};
@@ -208,6 +209,9 @@ struct SheetApp {
     void paste_from_clipboard();
     // Pastes text from outside, such as the system clipboard's, with its HTML.
     void paste_external(std::string_view text);
+    // Once a frame: when another program has taken the system clipboard, our copy ends
+    // (its marquee and the Enter that pastes it), as Escape ends it.
+    void end_copy_taken_by_another_program();
     // Renders through "file.print" and hands the PDF to the spooler's worker.
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
     // The PDF of a "file.print" result to the spooler's worker, else to the host.

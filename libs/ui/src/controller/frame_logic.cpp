@@ -123,6 +123,7 @@ void SheetApp::logic(gui::Context& ctx) {
     control::poll(*this, ctx);
     system_chooser_step(*this, ctx);
     incoming_files_step(*this);
+    end_copy_taken_by_another_program();
     if (session.active_doc() == nullptr) session.new_workbook();
 }
 
