@@ -69,6 +69,7 @@ struct SheetApp {
     std::optional<Toast> toast;
     std::optional<Notice> notice;
     std::optional<PendingChooser> system_chooser;  // the system file chooser showing
+    std::optional<std::uint64_t> closing_window_asked;  // while the window closes: the document last asked about
     std::optional<std::uint32_t> selected_object;
     std::optional<std::string> name_box_edit;
     // The sheet tab showing the rename box, by workbook position, and the box's text.
@@ -179,6 +180,10 @@ struct SheetApp {
     // changes forward and closes it through "file.close", which asks whether to save
     // it. False when every document is saved; the window may then close.
     bool ask_about_unsaved_work();
+    // Once a frame while the window's close is under way: once the last question is
+    // answered, asks about the next unsaved document, and closes the window after the
+    // last one; a document still unsaved after its question (Cancel) stops the close.
+    void go_on_closing_window(gui::Context& ctx);
 
     // Opening files.
     void open_path(std::string_view path);
