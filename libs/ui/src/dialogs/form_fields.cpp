@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/text_box.h"
 #include "framed_box.h"
 #include "orlith_core/number_text.h"
 #include "item_record.h"
