@@ -9,6 +9,7 @@
 
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/frame_input.h"
+#include "orlith_ui/product.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui {
@@ -39,7 +40,7 @@ bool hand_over_chosen(SheetApp& app, const PendingChooser& pending, const std::s
     if (!pending.document) return pending.chosen(app, path);
     const auto was_active = active_uid(app);
     if (!activate(app, *pending.document)) {
-        app.message = Message{"Plenara Zarara",
+        app.message = Message{std::string(product::NAME),
                               "The workbook was closed before its file was chosen, so nothing was written."};
         return false;
     }
