@@ -133,33 +133,36 @@ TEST_F(GridMenus, ListPickerHangsBelowItsCellAndOpensLeftOnRightToLeft) {
     }
 }
 
-TEST_F(GridMenus, TableColumnsFilterMenuLeavesAnAutoFilterWithoutUndoOrJournal) {
+// Looking at a table column's values changes nothing: the sheet gets its filter when one is applied.
+TEST_F(GridMenus, TableColumnsFilterMenuListsTheTableAndChangesNothing) {
+    for (const auto& [cell, input] : {std::pair{"C3", "x"}, {"C4", "y"}, {"C7", "below"}})
+        ASSERT_TRUE(app.session.run("cell.set", {{"cell", cell}, {"input", input}}));
     orlith_model::features::Table table;
     table.id = 1;
     table.name = "T";
     table.range = menu_range("B2:D6");
     table.header_row = true;
     sheet().tables.push_back(table);
-    const std::size_t journal = app.session.journal.size();
+    const std::size_t journal = app.session.journal.size(), undo = doc().undo.size();
     const void* before = &doc().wb.get();
     app.grid.filter_menu = FilterMenuRequest{2, 1, {300, 40}};
     frame();
-    const auto& af = doc().wb->sheet(0)->autofilter;
-    ASSERT_TRUE(af);
-    EXPECT_EQ(af->range, menu_range("B2:D6"));
-    EXPECT_TRUE(af->criteria.empty());
-    EXPECT_NE(&doc().wb.get(), before) << "a new workbook, so caches keyed on it see the change";
-    EXPECT_TRUE(doc().undo.empty());
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(orlith_ui::grid::load_filter_state(ctx.memory, 2, {}).items,
+              (Items{{"x", true}, {"y", true}, {"(Blanks)", true}}))
+        << "the table's rows only";
+    EXPECT_FALSE(doc().wb->sheet(0)->autofilter);
+    EXPECT_EQ(&doc().wb.get(), before) << "the document is as it was";
+    EXPECT_EQ(doc().undo.size(), undo);
     EXPECT_EQ(app.session.journal.size(), journal);
-    // A header cell outside any table's header row writes nothing.
-    doc().wb.make_mut().sheet_mut(0)->autofilter.reset();
+    // A header cell outside any table's header row writes nothing either.
     app.grid.filter_menu = FilterMenuRequest{2, 2, {300, 40}};
     frame();
     EXPECT_FALSE(doc().wb->sheet(0)->autofilter);
 }
 
-// The filter the table's drop-down leaves spans the total row; the total is still
-// no value of the list, stays shown and sums the rows the filter keeps.
+// The table's drop-down lists its column without the total row, and the filter then
+// applied leaves the total row shown, summing the rows the filter keeps.
 TEST_F(GridMenus, ATablesTotalRowIsNoValueAndStaysShown) {
     for (const auto& [cell, input] : {std::pair{"B2", "Region"}, {"C2", "Sales"}, {"B3", "North"}, {"C3", "5"},
                                       {"B4", "South"}, {"C4", "7"}, {"B5", "North"}, {"C5", "11"}})
@@ -169,7 +172,7 @@ TEST_F(GridMenus, ATablesTotalRowIsNoValueAndStaysShown) {
     ASSERT_TRUE(app.session.run("table.totalRow", {{"on", true}}));
     app.grid.filter_menu = FilterMenuRequest{1, 1, {300, 40}};
     frame();
-    ASSERT_TRUE(doc().wb->sheet(0)->autofilter);
+    ASSERT_FALSE(doc().wb->sheet(0)->autofilter) << "looking changes nothing";
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(orlith_ui::grid::load_filter_state(ctx.memory, 1, {}).items, (Items{{"North", true}, {"South", true}}));
 

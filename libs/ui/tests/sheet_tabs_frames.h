@@ -113,9 +113,9 @@ protected:
         frame({button(at, true), button(at, false), button(at, true), button(at, false)});
         frame();
     }
-    void key(orlith_ui::gui::Key key) {
-        frame({orlith_ui::gui::event::KeyEvent{key, true, false, {}, {}},
-               orlith_ui::gui::event::KeyEvent{key, false, false, {}, {}}});
+    void key(orlith_ui::gui::Key key, orlith_ui::gui::Modifiers modifiers = {}) {
+        frame({orlith_ui::gui::event::KeyEvent{key, true, false, modifiers, {}},
+               orlith_ui::gui::event::KeyEvent{key, false, false, modifiers, {}}});
     }
 
     std::vector<Route> of(std::string_view route) const {

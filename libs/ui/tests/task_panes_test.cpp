@@ -174,24 +174,29 @@ TEST_F(TaskPane, ResolvedThreadReopensAndDeleteRemoves) {
     EXPECT_EQ(comment_at("B2"), nullptr);
 }
 
-TEST_F(TaskPane, EnterSendsATypedReplyOnlyAndEmptiesTheDraft) {
+// Enter breaks the reply's line; Ctrl+Enter sends it.
+TEST_F(TaskPane, CtrlEnterSendsATypedReplyOnlyAndEmptiesTheDraft) {
+    const orlith_ui::gui::Modifiers ctrl{.ctrl = true, .command = true};
     comment("B2", "question");
     show_comments();
     click("Reply\u2026");
-    key(orlith_ui::gui::Key::Enter);
+    key(orlith_ui::gui::Key::Enter, ctrl);
     EXPECT_TRUE(commands().empty());
 
     click("Reply\u2026");
     type("Thanks");
-    click("B2");  // elsewhere: the draft stays
-    EXPECT_EQ(ctx.memory.kept<std::string>("replyB2"), "Thanks");
-    click("Reply\u2026");
     key(orlith_ui::gui::Key::Enter);
+    type("again");
+    EXPECT_TRUE(commands().empty()) << "Enter sent the reply";
+    click("B2");  // elsewhere: the draft stays
+    EXPECT_EQ(ctx.memory.kept<std::string>("replyB2"), "Thanks\nagain");
+    click("Reply\u2026");
+    key(orlith_ui::gui::Key::Enter, ctrl);
     frame();
-    EXPECT_EQ(commands().back(), command("review.replyComment", {{"cell", "B2"}, {"text", "Thanks"}}));
+    EXPECT_EQ(commands().back(), command("review.replyComment", {{"cell", "B2"}, {"text", "Thanks\nagain"}}));
     ASSERT_NE(comment_at("B2"), nullptr);
     ASSERT_EQ(comment_at("B2")->replies.size(), 1u);
-    EXPECT_EQ(comment_at("B2")->replies[0].second, "Thanks");
+    EXPECT_EQ(comment_at("B2")->replies[0].second, "Thanks\nagain");
     EXPECT_EQ(ctx.memory.kept<std::string>("replyB2"), "");
 }
 

@@ -26,6 +26,10 @@ void add_clipboard(orlith_ui::Services& services, const std::shared_ptr<Clipboar
         auto clipboard = cell->get();
         return clipboard ? clipboard.value()->text() : std::nullopt;
     };
+    services.clipboard_taken = [cell]() -> std::uint64_t {
+        auto clipboard = cell->get();
+        return clipboard ? clipboard.value()->times_taken() : 0;
+    };
 }
 
 void add_pickers(orlith_ui::Services& services, const std::string& zenity) {

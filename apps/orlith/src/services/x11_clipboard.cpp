@@ -99,6 +99,7 @@ struct X11Clipboard::Server {
     Atom clipboard, targets, html_atom, utf8, text_atom, incr, manager, save_targets, property, stamp;
     std::optional<Owned> owned;
     std::vector<Send> sends;
+    std::atomic<std::uint64_t> taken{0};
 
     ~Server() {
         if (thread.joinable()) {
@@ -313,8 +314,10 @@ struct X11Clipboard::Server {
             answer(event.xselectionrequest);
         } else if (event.type == SelectionClear) {
             const auto& clear = event.xselectionclear;
-            if (clear.selection == clipboard && owned && (clear.time == CurrentTime || clear.time >= owned->since))
+            if (clear.selection == clipboard && owned && (clear.time == CurrentTime || clear.time >= owned->since)) {
                 owned.reset();
+                taken.fetch_add(1, std::memory_order_relaxed);
+            }
         } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
             next_step(event.xproperty.window, event.xproperty.atom);
         }
@@ -471,6 +474,8 @@ std::optional<std::string> X11Clipboard::text() {
         [](auto reply) { return Request{Request::Read{Flavour::Text, std::move(reply)}}; });
     return read ? std::move(*read) : std::nullopt;
 }
+
+std::uint64_t X11Clipboard::times_taken() const { return server_->taken.load(std::memory_order_relaxed); }
 
 void X11Clipboard::hand_over() {
     (void)ask<bool>([](auto reply) { return Request{Request::HandOver{std::move(reply)}}; });

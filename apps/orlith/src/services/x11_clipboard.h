@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     // Hands the data to a clipboard manager so that it outlives the process;
     // waits at most a second.
     void hand_over();
+    // How often another program has taken the clipboard from us; read without waiting.
+    std::uint64_t times_taken() const;
 
     struct Server;
     struct Request;

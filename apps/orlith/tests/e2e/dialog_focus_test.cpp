@@ -99,14 +99,14 @@ TEST_F(OrlithDialogFocus, EveryDialogTakesTypingInItsFirstFieldAtOnce) {
         ASSERT_TRUE(dialog_closed(*agent));
     }
 
-    // OK writes the note that was typed, not an empty one.
+    // OK writes the note that was typed, not an empty one; in the note's lines OK is Ctrl+Enter.
     agent->ask("ui.cell.click", {{"cell", "B2"}});
     agent->active_cell_until("B2");
     key("F2", {{"shift", true}});
     focused_dialog(*agent, "note");
     text("remember");
     value_until("/text", "remember");
-    key("Enter");
+    key("Enter", {{"ctrl", true}});
     const json b2 = agent->ask_until("cell.get", {{"cell", "B2"}}, [](const json& got) { return got["comment"].is_object(); });
     EXPECT_EQ(b2["comment"]["text"], "remember");
 }

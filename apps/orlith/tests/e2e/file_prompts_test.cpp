@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../temp_dir.h"
 #include "agent.h"
+#include "launcher.h"
 #include "orlith_test.h"
+#include "services/spawn.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -126,6 +132,70 @@ TEST_F(OrlithFilePrompts, AWorkbooksStoredScriptAsksBeforeItRuns) {
     agent->ask("ui.key", {{"key", "Escape"}});
     ASSERT_TRUE(agent->inspect_until([](const json& seen) { return seen["dialog"].is_null(); })["dialog"].is_null());
     EXPECT_EQ(command("automate.runScript", {{"name", "Stored"}})["ok"], true);
+}
+
+// Four unsaved workbooks and the window's close button: each is asked about in turn, the
+// answers given with real clicks. Don't Save at all four closes the window; Cancel at the
+// third stops the close and keeps the last two open.
+TEST_F(OrlithFilePrompts, ClosingTheWindowAsksAboutEachUnsavedWorkbookInTurn) {
+    if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    struct Case {
+        const char* why;
+        std::vector<std::string> answers;
+        std::size_t left;  // documents open after the last answer; none: the window closed
+    };
+    const Case cases[] = {
+        {"Don't Save at each", {"Don't Save", "Don't Save", "Don't Save", "Don't Save"}, 0},
+        {"Cancel at the third", {"Don't Save", "Don't Save", "Cancel"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        agent.reset();
+        orlith.emplace();
+        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
+        auto client = orlith->client();
+        ASSERT_TRUE(client);
+        agent.emplace(std::move(*client));
+        focus_grid();
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i > 0) {
+                ASSERT_EQ(command("file.new")["ok"], true);
+            }
+            ASSERT_EQ(documents_until(i + 1), i + 1);
+            ASSERT_EQ(command("cell.set", {{"cell", "A1"}, {"input", "unsaved"}})["ok"], true);
+        }
+        orlith_e2e::XSession x;
+        const auto window = x.wait_window(orlith->process().pid(), std::chrono::seconds(5));
+        ASSERT_TRUE(window);
+        x.send_delete(window->id);
+
+        std::vector<std::string> asked;
+        for (const std::string& answer : c.answers) {
+            // The next prompt: one about another workbook than the last.
+            const json prompt = agent->inspect_until([&](const json& seen) {
+                const json& d = seen["dialog"];
+                return !d.is_null() && d["name"] == "saveChanges" && !d["items"].empty() &&
+                       (asked.empty() || d["values"]["title"] != asked.back());
+            })["dialog"];
+            ASSERT_FALSE(prompt.is_null()) << "no prompt after " << asked.size();
+            asked.push_back(prompt["values"]["title"].get<std::string>());
+            const json at = centre_of(settled(*agent, "saveChanges"), answer);
+            ASSERT_FALSE(at.is_null()) << answer;
+            const std::string click = "xdotool mousemove --window " + std::to_string(window->id) + " " +
+                                      std::to_string(int(at["x"].get<double>())) + " " +
+                                      std::to_string(int(at["y"].get<double>())) + " click 1";
+            ASSERT_EQ(std::system(click.c_str()), 0);
+        }
+        EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), c.answers.size()) << "asked twice";
+        if (c.left == 0) {
+            EXPECT_EQ(orlith->process().wait_exit(std::chrono::seconds(10)), 0) << "the window stayed";
+            continue;
+        }
+        EXPECT_EQ(documents_until(c.left), c.left);
+        const json seen = agent->ask("ui.inspect")["result"];
+        EXPECT_TRUE(seen["dialog"].is_null()) << "asked on after Cancel";
+        for (const json& doc : seen["documents"]) EXPECT_EQ(doc["dirty"], true) << doc;
+    }
 }
 
 }  // namespace

@@ -20,12 +20,15 @@ protected:
 
     // Opens the dialog, types the values and presses Enter once its window shows;
     // `built` is the kind it opens as when that is not the name asked for.
-    void fill_and_enter(const json& opening, const json& values, std::string built = "") {
+    // `enter` holds the modifiers of the Enter that confirms: a field of several lines takes Ctrl+Enter.
+    void fill_and_enter(const json& opening, const json& values, std::string built = "",
+                        json enter = json::object()) {
         if (built.empty()) built = opening["name"];
         ask("ui.dialog", opening);
         dialog_shown(*agent, built);
         for (const auto& [field, value] : values.items()) ask("ui.dialog.set", {{"field", field}, {"value", value}});
-        ask("ui.key", {{"key", "Enter"}});
+        enter["key"] = "Enter";
+        ask("ui.key", enter);
     }
 };
 
@@ -70,7 +73,7 @@ TEST_F(OrlithReviewForms, PageSetupMarginsAreReadAgainOnOpening) {
 
 TEST_F(OrlithReviewForms, NoteIsWrittenOnTheActiveCell) {
     ask("selection.set", {{"range", "B2"}, {"active", "B2"}});
-    fill_and_enter({{"name", "comment"}, {"threaded", false}}, {{"text", "remember"}}, "note");
+    fill_and_enter({{"name", "comment"}, {"threaded", false}}, {{"text", "remember"}}, "note", {{"ctrl", true}});
     const json b2 = agent->ask_until("cell.get", {{"cell", "B2"}},
                                      [](const json& got) { return got["comment"].is_object(); });
     EXPECT_EQ(b2["comment"]["text"], "remember");

@@ -135,6 +135,57 @@ TEST_F(OrlithSystemChooser, AZenityThatFailsOrCannotRunOpensTheWindowsOwnChooser
     }
 }
 
+// Save As started for Book1; Book2 is active when the chooser answers. The file gets
+// Book1's content and Book2 stays active; with Book1 closed meanwhile nothing is written
+// and a message says why.
+TEST_F(OrlithSystemChooser, ASaveAsActsOnTheWorkbookItWasStartedFor) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "Book1 closed meanwhile" : "Book2 active meanwhile");
+        const fs::path go = dir.path() / "go", chosen = dir.path() / "chosen.json";
+        fs::remove(go);
+        fs::remove(chosen);
+        start(stand_in("while [ ! -f '" + go.string() + "' ]; do /bin/sleep 0.05; done\necho '" + chosen.string() +
+                       "'\n"));
+        ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "first"}})["ok"], true);
+        ASSERT_EQ(agent->ask("command", {{"command", "file.new"}})["ok"], true);
+        agent->inspect_until([](const json& seen) { return seen["documents"].size() == 2; });
+        ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "second"}})["ok"], true);
+        ASSERT_EQ(agent->ask("command", {{"command", "window.activate"}, {"params", {{"index", 0}}}})["ok"], true);
+        agent->inspect_until([](const json& seen) { return seen["activeDocument"] == 0; });
+
+        if (orlith::services::on_path("xdotool")) {
+            ASSERT_EQ(std::system("xdotool key --delay 30 F12"), 0);
+        } else {
+            agent->ask("ui.key", {{"key", "F12"}});
+        }
+        ASSERT_EQ(starts().size(), 1u) << "F12 starts the chooser";
+        if (closed) {
+            ASSERT_EQ(agent->ask("command", {{"command", "file.close"}, {"params", {{"force", true}}}})["ok"], true);
+        } else {
+            ASSERT_EQ(agent->ask("command", {{"command", "window.activate"}, {"params", {{"index", 1}}}})["ok"], true);
+        }
+        agent->inspect_until([](const json& seen) { return seen["activeDocument"] == (seen["documents"].size() - 1); });
+        std::ofstream(go) << "";
+
+        const json after = agent->inspect_until([&](const json& seen) {
+            return closed ? !seen["message"].is_null() : fs::exists(chosen) && seen["documents"][0]["dirty"] == false;
+        });
+        if (closed) {
+            EXPECT_FALSE(after["message"].is_null()) << "no message says why nothing was written";
+            EXPECT_FALSE(fs::exists(chosen)) << "a closed workbook's chooser wrote a file";
+        } else {
+            std::ifstream file(chosen);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("first"), std::string::npos) << "the file has another workbook's content";
+            EXPECT_EQ(text.find("second"), std::string::npos);
+            EXPECT_EQ(after["activeDocument"], 1) << "the active workbook changed";
+        }
+        agent.reset();
+        orlith.reset();
+        fs::remove(started());
+    }
+}
+
 // A tooltip is measured on its first frame and drawn on the next: the window
 // must draw that frame with no input after the pointer came to rest.
 TEST(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurtherInput) {

@@ -38,6 +38,8 @@ struct Services {
     std::function<orlith_core::Result<void>(const std::string& html, const std::string& text)> set_clipboard;
     std::function<std::optional<std::string>()> clipboard_html;
     std::function<std::optional<std::string>()> clipboard_text;
+    // How often another program has taken the system clipboard from this one; cheap to ask each frame.
+    std::function<std::uint64_t()> clipboard_taken;
     // Offers a file name with its bytes to the user.
     std::function<void(const std::string&, std::vector<std::uint8_t>)> save_file;
     // Asks the host to pick a file to open.

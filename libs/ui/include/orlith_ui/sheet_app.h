@@ -69,6 +69,7 @@ struct SheetApp {
     std::optional<Toast> toast;
     std::optional<Notice> notice;
     std::optional<PendingChooser> system_chooser;  // the system file chooser showing
+    std::optional<std::uint64_t> closing_window_asked;  // while the window closes: the document last asked about
     std::optional<std::uint32_t> selected_object;
     std::optional<std::string> name_box_edit;
     // The sheet tab showing the rename box, by workbook position, and the box's text.
@@ -93,6 +94,7 @@ struct SheetApp {
     std::optional<text_box::TextBoxEdit> text_box_edit;
     std::optional<std::string> copied_text;  // the system clipboard's text right after our copy or cut
     std::optional<std::string> cut_text;
+    std::uint64_t clipboard_taken_at_copy = 0;  // `Services::clipboard_taken` when we last copied or cut
 
     // Appearance and fonts.
     desktop_theme::DesktopTheme appearance{std::nullopt};
@@ -182,6 +184,10 @@ struct SheetApp {
     // changes forward and closes it through "file.close", which asks whether to save
     // it. False when every document is saved; the window may then close.
     bool ask_about_unsaved_work();
+    // Once a frame while the window's close is under way: once the last question is
+    // answered, asks about the next unsaved document, and closes the window after the
+    // last one; a document still unsaved after its question (Cancel) stops the close.
+    void go_on_closing_window(gui::Context& ctx);
 
     // Opening files.
     void open_path(std::string_view path);
@@ -212,6 +218,9 @@ struct SheetApp {
     void paste_from_clipboard();
     // Pastes text from outside, such as the system clipboard's, with its HTML.
     void paste_external(std::string_view text);
+    // Once a frame: when another program has taken the system clipboard, our copy ends
+    // (its marquee and the Enter that pastes it), as Escape ends it.
+    void end_copy_taken_by_another_program();
     // Renders through "file.print" and hands the PDF to the spooler's worker.
     Outcome<nlohmann::json> submit_print(nlohmann::json params);
     // The PDF of a "file.print" result to the spooler's worker, else to the host.

@@ -18,6 +18,7 @@ void SheetApp::copy_to_clipboard(gui::Context& ctx, std::string_view id) {
     if (text == answer.end() || !text->is_string()) return;
     const auto& plain = text->get_ref<const std::string&>();
     copied_text.reset();
+    if (services.clipboard_taken) clipboard_taken_at_copy = services.clipboard_taken();
     cut_text = id == "edit.cut" ? std::optional(with_unix_line_ends(plain)) : std::nullopt;
     const auto html = answer.find("html");
     if (html != answer.end() && html->is_string() && services.set_clipboard) {
@@ -27,6 +28,13 @@ void SheetApp::copy_to_clipboard(gui::Context& ctx, std::string_view id) {
                                [&] { return "HTML clipboard unavailable; copying plain text: " + written.error(); });
     }
     ctx.send_viewport_cmd(gui::viewport::CopyText{plain});
+}
+
+void SheetApp::end_copy_taken_by_another_program() {
+    if (!session.clipboard || !services.clipboard_taken || services.clipboard_taken() == clipboard_taken_at_copy) return;
+    session.clipboard.reset();
+    copied_text.reset();
+    cut_text.reset();
 }
 
 void SheetApp::paste_from_clipboard() {

@@ -1,11 +1,16 @@
 #include <imgui.h>
 
+#include <iterator>
+#include <variant>
+#include <vector>
+
 #include "orlith_core/log.h"
 #include "orlith_engine/cmd/table.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/control/poll.h"
 #include "orlith_ui/dialogs/show.h"
+#include "orlith_ui/editor/focus_ids.h"
 #include "orlith_ui/formula_bar/formula_bar.h"
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/grid/show.h"
@@ -20,6 +25,7 @@
 #include "orlith_ui/tabs/tabs.h"
 #include "orlith_ui/text_box/before_ui.h"
 #include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/text_field.h"
 
 namespace orlith_ui {
 
@@ -112,6 +118,31 @@ void window_title(SheetApp& app, gui::Context& ctx) {
     app.grid.last_title = std::move(title);
 }
 
+// While a message box is shown the keys are its own: nothing drawn before it reads
+// them, so Escape closes the box and leaves the entry behind it alone.
+std::vector<gui::Event> keys_for_the_message(const SheetApp& app, gui::FrameInput& input) {
+    std::vector<gui::Event> keys;
+    if (!app.message) return keys;
+    std::erase_if(input.events, [&](gui::Event& e) {
+        if (std::holds_alternative<gui::event::PointerMoved>(e) || std::holds_alternative<gui::event::Button>(e) ||
+            std::holds_alternative<gui::event::DroppedFile>(e) || std::holds_alternative<gui::event::Screenshot>(e))
+            return false;
+        keys.push_back(std::move(e));
+        return true;
+    });
+    return keys;
+}
+
+// A field that holds the keyboard but was not drawn went with its pop-up, menu or
+// pane: the keyboard goes back to the grid, so shortcuts act at once. The editors
+// keep theirs, as the grid ends them when their entry ends.
+void give_back_keyboard(gui::Context& ctx) {
+    if (ctx.focus.empty() || ctx.has_focus(editor::GRID_FOCUS) || editor::is_editor_id(ctx.focus) ||
+        ctx.has_focus(editor::HEADER_FOOTER_EDITOR_ID))
+        return;
+    if (!widgets::field_drawn(ctx, ctx.focus)) ctx.focus.clear();
+}
+
 // The Formulas tab's auditing buttons keep their results in the view; by key tip
 // they act as the buttons do, where running the bare command would lose them.
 bool run_as_formula_button(SheetApp& app, std::string_view id) {
@@ -166,6 +197,7 @@ void SheetApp::ui(gui::Context& ctx) {
     double t0 = now_ms();
     a11y::begin_frame(ctx, product::NAME);
     draw_window(ctx);
+    give_back_keyboard(ctx);
     a11y::end_frame(ctx);
 
     double t1 = now_ms();
@@ -185,6 +217,7 @@ void SheetApp::draw_window(gui::Context& ctx) {
                                        .states = ctx.input.focused ? std::uint32_t(a11y::Active) : 0u,
                                        .name = doc != nullptr ? doc->display_title() : ""},
                                       "window");
+    std::vector<gui::Event> message_keys = keys_for_the_message(*this, ctx.input);
     text_box::before_ui(*this, ctx);
     i18n::set_current(state.language);
 
@@ -212,6 +245,8 @@ void SheetApp::draw_window(gui::Context& ctx) {
     ImGui::End();
 
     dialogs::show(*this, ctx);
+    ctx.input.events.insert(ctx.input.events.end(), std::make_move_iterator(message_keys.begin()),
+                            std::make_move_iterator(message_keys.end()));
     widgets::message_box(message, ctx);
     widgets::toast(toast, grid_rect, ctx, now_ms);
     grey_while_choosing(*this);

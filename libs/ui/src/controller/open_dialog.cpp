@@ -78,7 +78,7 @@ void SheetApp::open_dialog(std::string_view id, const json& argument) {
         if (services.request_open) {
             services.request_open();
         } else if (services.pick_workbook) {
-            ask_system_chooser(*this, services.pick_workbook, open_chosen, own);
+            ask_system_chooser(*this, services.pick_workbook, open_chosen, own, ChosenFor::Window);
         } else {
             own(*this);
         }

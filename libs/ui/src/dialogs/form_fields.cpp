@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/text_box.h"
 #include "framed_box.h"
 #include "orlith_core/number_text.h"
 #include "item_record.h"
@@ -35,14 +36,18 @@ std::string shown_text(const json& value) {
 struct Box {
     std::string_view key, label;
     bool masked = false;
+    bool lines = false;
 };
 
 // A text box on a copy of the value: only an edit writes it back.
 void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text) {
     ImGui::TextUnformatted(box.label.data(), box.label.data() + box.label.size());
-    const std::string id = "dialog/" + dialog.kind + "/" + std::string(box.key);
-    // Single-line, so Enter presses OK, even in the note's rows.
-    const BoxLook look{.width = FIELD_BOX_WIDTH, .masked = box.masked, .rows = box.key == "text" ? NOTE_ROWS : 0, .hint = {}};
+    const std::string id = field_focus_id(dialog.kind, box.key);
+    const BoxLook look{.width = FIELD_BOX_WIDTH,
+                       .masked = box.masked,
+                       .rows = box.key == "text" ? NOTE_ROWS : 0,
+                       .hint = {},
+                       .lines = box.lines};
     const auto field = framed_box(ui, id, text, look, dialog.items, box.masked ? "password" : "text", box.label);
     if (field.changed) dialog.values[std::string(box.key)] = std::move(text);
 }
@@ -78,7 +83,7 @@ void number_box(gui::Surface ui, Dialog& dialog, const field::Number& number, fl
     ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
     ImGui::SameLine();
     ImGui::SetCursorScreenPos({left + label_width + ImGui::GetStyle().ItemSpacing.x, ImGui::GetCursorScreenPos().y});
-    const std::string id = "dialog/" + dialog.kind + "/" + std::string(number.key);
+    const std::string id = field_focus_id(dialog.kind, number.key);
     std::string text = number_box_text(ui.ctx, dialog, id, value);
     const BoxLook look{.width = NUMBER_BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};
     const auto field = framed_box(ui, id, text, look, dialog.items, "number", number.label);
@@ -124,7 +129,7 @@ void choice_radios(Dialog& dialog, const field::Choice& choice, const std::strin
 
 void row(gui::Surface ui, Dialog& dialog, const Field& field, float number_label_width) {
     if (const auto* text = std::get_if<field::Text>(&field)) {
-        text_box(ui, dialog, {text->key, text->label, false}, shown_text(value_of(dialog, text->key)));
+        text_box(ui, dialog, {text->key, text->label, false, text->lines}, shown_text(value_of(dialog, text->key)));
     } else if (const auto* password = std::get_if<field::Password>(&field)) {
         const json& value = value_of(dialog, password->key);
         text_box(ui, dialog, {password->key, password->label, !dialog.show_password},

@@ -119,9 +119,9 @@ std::optional<Dialog> header_footer(SheetApp&, const json&) {
 std::optional<Dialog> comment(SheetApp& app, const json& argument) {
     const bool note = member(argument, "threaded") == json(false);
     const json values = {{"text", defaults::comment_text(app.session)}};
-    if (note) return Dialog::form("note", "New Note", "review.newNote", one(field::Text{"text", "Note:"}), values);
+    if (note) return Dialog::form("note", "New Note", "review.newNote", one(field::Text{"text", "Note:", true}), values);
     return Dialog::form("comment", "New Comment", "review.newComment",
-                        one(field::Text{"text", "Start a conversation:"}), values);
+                        one(field::Text{"text", "Start a conversation:", true}), values);
 }
 
 std::string open_password_name(const json& argument) {

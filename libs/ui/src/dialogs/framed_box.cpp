@@ -15,7 +15,8 @@ widgets::TextFieldResponse framed_box(gui::Surface ui, std::string_view id, std:
     options.font = gui::FontId{"ui", ImGui::GetFontSize()};
     options.color = theme::Tokens::get(ui.ctx).text;
     options.width = look.width;
-    options.single_line = true;
+    options.single_line = !look.lines;
+    options.ctrl_enter_ends = look.lines;
     options.masked = look.masked;
     options.rows = look.rows;
     options.hint = look.hint;

@@ -42,13 +42,22 @@ struct Keys {
     bool escape = false;
 };
 
+// Whether the field holding the keyboard has several lines, where Enter breaks the line.
+bool enter_breaks_line(const Dialog& dialog, const gui::Context& ctx) {
+    return std::ranges::any_of(dialog.fields, [&](const Field& field) {
+        const auto* text = std::get_if<field::Text>(&field);
+        return text != nullptr && text->lines && ctx.has_focus(field_focus_id(dialog.kind, text->key));
+    });
+}
+
 // Read before anything draws: a focused text box takes its Enter and Escape out of the events.
-Keys keys_of(const gui::FrameInput& input) {
+Keys keys_of(const gui::FrameInput& input, bool enter_breaks_line) {
     Keys keys;
     for (const gui::Event& e : input.events) {
         const auto* key = std::get_if<gui::event::KeyEvent>(&e);
         if (key == nullptr || !key->pressed) continue;
-        keys.enter = keys.enter || key->key == gui::Key::Enter;
+        const bool command = key->modifiers.ctrl || key->modifiers.command || key->modifiers.mac_cmd;
+        keys.enter = keys.enter || (key->key == gui::Key::Enter && (command || !enter_breaks_line));
         keys.escape = keys.escape || key->key == gui::Key::Escape;
     }
     return keys;
@@ -142,7 +151,7 @@ void show(SheetApp& app, gui::Context& ctx) {
     app.dialog.reset();
     // Under a message box the keys are the box's: its Enter must not run the failing command again.
     const bool under_message = app.message.has_value();
-    const Keys keys = under_message ? Keys{} : keys_of(ctx.input);
+    const Keys keys = under_message ? Keys{} : keys_of(ctx.input, enter_breaks_line(dialog, ctx));
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 centre = viewport->GetCenter();

@@ -11,6 +11,11 @@ namespace orlith_ui::dialogs {
 // Every dialog field's focus id starts so, followed by the dialog's kind and "/".
 inline constexpr std::string_view FIELD_FOCUS_PREFIX = "dialog/";
 
+// The focus id of a form's field of that key.
+inline std::string field_focus_id(std::string_view kind, std::string_view key) {
+    return std::string(FIELD_FOCUS_PREFIX).append(kind).append("/").append(key);
+}
+
 // A text field in a dialog window, in a thin frame. The window keeps pointer
 // presses from the views below, so the field asks for the focus itself.
 // Taking the focus selects its text, but a click places the caret where it

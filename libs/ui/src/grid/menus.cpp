@@ -123,10 +123,18 @@ struct ListedValues {
 // of a million rows takes milliseconds to list.
 const std::vector<std::pair<std::string, bool>>& listed_values(gui::WidgetMemory& memory,
                                                                  const orlith_engine::DocState& doc,
-                                                                 std::uint32_t index, std::uint32_t col) {
+                                                                 std::uint32_t index, std::uint32_t col,
+                                                                 const std::optional<RangeRef>& table) {
     ListedValues& listed = memory.temp<ListedValues>(fmt::format("filter_values:{}", col));
     if (!listed.wb || !listed.wb->ptr_eq(doc.wb) || listed.sheet != index) {
-        listed.values = orlith_engine::cmd::data::filter_values(*doc.wb, index, col);
+        if (table) {
+            // Listed from a copy that has the table's filter: the document stays as it was.
+            orlith_model::workbook::Workbook book(doc.wb.get());
+            book.sheet_mut(index)->autofilter = orlith_model::features::AutoFilter{*table, {}};
+            listed.values = orlith_engine::cmd::data::filter_values(book, index, col);
+        } else {
+            listed.values = orlith_engine::cmd::data::filter_values(*doc.wb, index, col);
+        }
         listed.wb = doc.wb;
         listed.sheet = index;
     }
@@ -136,22 +144,24 @@ const std::vector<std::pair<std::string, bool>>& listed_values(gui::WidgetMemory
 void filter_menu(SheetApp& app, gui::Context& ctx, const Geo& geo, std::uint32_t index, const OpenMenus& before) {
     const FilterMenuRequest req = *app.grid.filter_menu;
     const bool is_new = !before.filter || !same(*before.filter, req);
-    give_table_autofilter(app, index, req.header_row, req.col);
     const auto* doc = app.session.active_doc();
-    if (doc == nullptr) return;
-    const auto& values = listed_values(ctx.memory, *doc, index, req.col);
+    const auto* sheet = doc != nullptr ? doc->wb->sheet(index) : nullptr;
+    if (sheet == nullptr) return;
+    const auto table = table_filter_range(*sheet, req.header_row, req.col);
+    const auto& values = listed_values(ctx.memory, *doc, index, req.col, table);
     touch_filter_state(ctx.memory, req.col, values);
     bool close = false;
     const std::string selection_id = filter_selection_id(req.col), search_id = filter_search_id(req.col);
-    const auto* sheet = doc->wb->sheet(index);
-    const gui::Rect button = sheet != nullptr ? filter_button_shown(geo, *sheet, req) : menu_point_rect(req.anchor);
+    const gui::Rect button = filter_button_shown(geo, *sheet, req);
     const gui::Rect area =
         menu_window(ctx, "filter_menu", {filter_menu_corner(req.anchor), false}, button, [&] {
-            menu_body::filter(app, ctx, {req.col, selection_id, search_id, values, !is_new}, close);
+            menu_body::filter(app, ctx, {req.col, selection_id, search_id, values, !is_new, table}, close);
         });
     if (!closes(ctx.input, close, is_new, area)) return;
     forget_filter_state(ctx.memory, req.col);
     app.grid.filter_menu.reset();
+    // The keys that follow in this frame and the next are the grid's again.
+    if (ctx.has_focus(menu_body::FILTER_SEARCH_FIELD)) ctx.focus.clear();
 }
 
 void list_picker(SheetApp& app, gui::Context& ctx, const Geo& geo, std::uint32_t index, const OpenMenus& before) {
@@ -255,19 +265,14 @@ gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept {
     return {anchor.x + FILTER_MENU_OFFSET.x, anchor.y + FILTER_MENU_OFFSET.y};
 }
 
-void give_table_autofilter(SheetApp& app, std::uint32_t sheet_index, std::uint32_t header_row, std::uint32_t col) {
-    auto* doc = app.session.active_doc();
-    const auto* sheet = doc ? doc->wb->sheet(sheet_index) : nullptr;
-    if (sheet == nullptr || sheet->autofilter) return;
-    const auto table = std::ranges::find_if(sheet->tables, [&](const auto& t) {
+std::optional<RangeRef> table_filter_range(const orlith_model::sheet::Sheet& sheet, std::uint32_t header_row,
+                                           std::uint32_t col) {
+    if (sheet.autofilter) return std::nullopt;
+    const auto table = std::ranges::find_if(sheet.tables, [&](const auto& t) {
         return t.range.start.row == header_row && t.range.start.col <= col && col <= t.range.end.col;
     });
-    if (table == sheet->tables.end()) return;
-    const RangeRef range = table->range;
-    // A new workbook, never the shared one changed in place: undo snapshots keep theirs.
-    orlith_engine::WorkbookHandle book(orlith_model::workbook::Workbook(doc->wb.get()));
-    book.make_mut().sheet_mut(sheet_index)->autofilter = orlith_model::features::AutoFilter{range, {}};
-    doc->wb = std::move(book);
+    if (table == sheet.tables.end()) return std::nullopt;
+    return table->range;
 }
 
 void show_menus(SheetApp& app, gui::Context& ctx, const Geo& geo, const OpenMenus& before) {

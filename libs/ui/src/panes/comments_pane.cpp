@@ -60,7 +60,8 @@ void reply_row(PaneDraw draw, const Thread& thread, float width) {
     widgets::TextFieldOptions options;
     options.font = {"ui", 13};
     options.width = std::max(width - buttons - 8, 24.0f);
-    options.single_line = true;
+    // A reply may run to several lines: Ctrl+Enter sends it, as the Send button does.
+    options.ctrl_enter_ends = true;
     options.hint = "Reply\u2026";
     const widgets::TextFieldResponse field = dialogs::framed_text_field(draw.ui, field_id, draft, options);
     draw.items.push_back({"field", "Reply\u2026", field.rect, false, true});

@@ -6,6 +6,7 @@
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/widgets/popup_menu.h"
 #include "ribbon/drop_down.h"
 
 namespace orlith_ui::ribbon {
@@ -16,7 +17,7 @@ using nlohmann::json;
 
 // A submenu entry; true while its submenu is open and being drawn.
 bool submenu(std::string_view label) {
-    const bool open = ImGui::BeginMenu(std::string(label).c_str());
+    const bool open = widgets::submenu(std::string(label).c_str());
     log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
                         {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
     return open;

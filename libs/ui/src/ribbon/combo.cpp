@@ -166,6 +166,8 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
         gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
         ImGui::EndPopup();
     }
+    // A drop-down that closed gives the keyboard back at once, for the keys of the next frame.
+    if (!ImGui::IsPopupOpen(popup.c_str()) && ui.ctx.has_focus(text_id)) ui.ctx.focus.clear();
     ui.ctx.memory.temp<ComboState>(key + "__combo_state") = std::move(state);
     return result;
 }

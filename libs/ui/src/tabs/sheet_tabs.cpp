@@ -205,7 +205,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
     if (menu_item(app, "Duplicate"))
         app.run_or_alert("sheet.move", {{"sheet", target.index}, {"to", target.index + 1}, {"copy", true}});
     const auto* doc = app.session.active_doc();
-    const bool color_open = ImGui::BeginMenu("Tab Color");
+    const bool color_open = widgets::submenu("Tab Color");
     const ImVec2 color_min = ImGui::GetItemRectMin(), color_max = ImGui::GetItemRectMax();
     log_tab_item(app, "menuItem", "Tab Color", {{color_min.x, color_min.y}, {color_max.x, color_max.y}});
     if (color_open) {

@@ -24,7 +24,9 @@ void before_ui(SheetApp& app, gui::Context& ctx) {
         give_up_focus(ctx);
         return;
     }
-    if (!editor::press_outside(ctx.input, app.text_box_edit->rect)) return;
+    // Enter breaks the box's line; Ctrl+Enter commits, as a press outside does.
+    const bool ctrl_enter = ctx.input.consume_key(gui::Modifiers{.command = true}, gui::Key::Enter);
+    if (!ctrl_enter && !editor::press_outside(ctx.input, app.text_box_edit->rect)) return;
     if (auto committed = app.commit_text_box_edit(); !committed)
         app.message = Message{"Text Box", clean_error(committed.error())};
     else

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "orlith_ui/gui/popup_corner.h"
@@ -22,6 +23,26 @@ gui::Rect popup_anchor_of(ImGuiID popup) {
     for (const ImGuiPopupData& data : GImGui->OpenPopupStack)
         if (data.PopupId == popup) return {{data.OpenPopupPos.x, data.OpenPopupPos.y}, {data.OpenPopupPos.x, data.OpenPopupPos.y}};
     return {};
+}
+
+// Where the pointer rested when Escape closed a submenu: the toolkit opens a submenu
+// whose entry is hovered, so none opens again until the pointer moves or clicks.
+std::optional<ImVec2>& escaped_at() {
+    static std::optional<ImVec2> at;
+    return at;
+}
+
+// Escape closes the innermost open pop-up, once a frame, whichever menu sees it first.
+void close_innermost_on_escape() {
+    static int handled_frame = -1;
+    if (handled_frame == ImGui::GetFrameCount() || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return;
+    handled_frame = ImGui::GetFrameCount();
+    const int innermost = GImGui->OpenPopupStack.Size - 1;
+    if (innermost < 0) return;
+    const ImGuiWindow* window = GImGui->OpenPopupStack[innermost].Window;
+    if (window != nullptr && (window->Flags & ImGuiWindowFlags_ChildMenu) != 0) escaped_at() = ImGui::GetMousePos();
+    ImGui::ClosePopupToLevel(innermost, true);
 }
 
 // The toolkit's name of the pop-up's window.
@@ -62,11 +83,23 @@ bool begin_popup_menu(const char* id) {
     const gui::Vec2 size = next_window_size(popup_window_name(popup).c_str());
     const gui::Vec2 corner = gui::popup_corner({anchor.min.x, anchor.max.y}, anchor, size, bounds);
     ImGui::SetNextWindowPos({corner.x, corner.y}, ImGuiCond_Always);
-    const bool innermost = GImGui->OpenPopupStack.back().PopupId == popup;
     if (!begin_padded_popup(id)) return false;
-    // The menu holds the keyboard while it is open; Escape closes the innermost one.
-    if (innermost && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    // The menu holds the keyboard while it is open.
+    close_innermost_on_escape();
     return true;
+}
+
+bool submenu(const char* label) {
+    auto& escaped = escaped_at();
+    const ImVec2 pointer = ImGui::GetMousePos();
+    if (escaped && (pointer.x != escaped->x || pointer.y != escaped->y || ImGui::IsMouseClicked(ImGuiMouseButton_Left)))
+        escaped.reset();
+    if (!escaped) return ImGui::BeginMenu(label);
+    // Shut, but drawn as an entry that can open.
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+    const bool open = ImGui::BeginMenu(label, false);
+    ImGui::PopStyleVar();
+    return open;
 }
 
 gui::Vec2 next_window_size(const char* name) {

@@ -315,6 +315,7 @@ Handled key_press(Typing& typing, FieldState& s, const Layout& layout,
             return Handled::Yes;
         case Key::Enter:
             if (options.single_line) return command ? Handled::No : Handled::Ended;
+            if (command && options.ctrl_enter_ends) return Handled::Ended;
             typing.replace_selection("\n");
             return Handled::Yes;
         case Key::Tab:
@@ -400,6 +401,8 @@ void report_field(gui::Context& ctx, std::string_view id, const std::string& tex
 }
 
 }  // namespace
+
+bool field_drawn(gui::Context& ctx, std::string_view id) { return ctx.memory.touched(memory_key(id)); }
 
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret) {
     FieldState& s = ctx.memory.temp<FieldState>(memory_key(id));

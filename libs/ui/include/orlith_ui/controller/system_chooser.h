@@ -43,6 +43,7 @@ struct PendingChooser {
     ChosenPath chosen;
     OwnChooser own;
     bool closes_file_view = false;  // asked from the File view, which closes once the work is done or the own chooser opens
+    std::optional<std::uint64_t> document;  // the workbook the path is for (its uid); none for opening a file
 };
 
 // What asking for a system chooser came to: the chosen path's work done, nothing
@@ -50,11 +51,19 @@ struct PendingChooser {
 // window's own chooser opened instead.
 enum class Asked { Done, NotDone, Showing, OwnOpened };
 
+// What a chosen path is for: the active workbook (saving, exporting, a picture) or the
+// window (opening a file).
+enum class ChosenFor { ActiveWorkbook, Window };
+
 // Shows the chooser `start` opens and hands the path to `chosen`; when it cannot
 // start or fails, `own` opens the window's own chooser instead. A chooser that
 // answers at once is dealt with before this returns. While one is showing,
-// another request does nothing.
-Asked ask_system_chooser(SheetApp& app, const StartChooser& start, ChosenPath chosen, OwnChooser own);
+// another request does nothing. A path for the active workbook is handed over with
+// that workbook active, whichever is active when the chooser answers, and the
+// active one back after; when that workbook has been closed meanwhile, nothing is
+// done and a message says so.
+Asked ask_system_chooser(SheetApp& app, const StartChooser& start, ChosenPath chosen, OwnChooser own,
+                         ChosenFor chosen_for = ChosenFor::ActiveWorkbook);
 
 // Once a frame, before drawing: deals with a chooser that has ended, and asks for
 // a frame soon while one is still showing.

@@ -24,6 +24,7 @@ namespace orlith_ui::dialogs {
 namespace field {
 struct Text {
     std::string_view key, label;
+    bool lines = false;  // several lines: Enter breaks the line, Ctrl+Enter presses OK
 };
 struct Password {
     std::string_view key, label;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +28,16 @@ float list_picker_width(gui::Rect cell_rect) noexcept;
 // one of its entries ran or asked to close.
 namespace orlith_ui::grid::menu_body {
 
+// The filter menu's search box, which holds the keyboard while the menu is open.
+inline constexpr std::string_view FILTER_SEARCH_FIELD = "filter_menu_search";
+
 struct FilterMenu {
     std::uint32_t col = 0;
     std::string_view selection_id;  // the ticks' memory entry
     std::string_view search_id;     // the search text's memory entry
     const std::vector<std::pair<std::string, bool>>& values;
     bool not_new = false;  // open since an earlier frame
+    std::optional<orlith_core::addr::RangeRef> table;  // a table without a sheet filter: its range, filtered when applied
 };
 void filter(SheetApp& app, gui::Context& ctx, const FilterMenu& menu, bool& close);
 

@@ -41,10 +41,11 @@ gui::Response sense_past_menus(gui::Context& ctx, const GridState& grid, gui::Re
 // Where the filter menu's top-left corner hangs from its button.
 gui::Vec2 filter_menu_corner(gui::Vec2 anchor) noexcept;
 
-// A table column's filter menu on a sheet without an AutoFilter: the sheet
-// gets one over the table, written straight into the document (no undo or
-// journal entry) as a new workbook, so caches keyed on its identity see it.
-void give_table_autofilter(SheetApp& app, std::uint32_t sheet_index, std::uint32_t header_row, std::uint32_t col);
+// A table column's filter menu on a sheet without an AutoFilter: the table's
+// range, which the menu lists as if it were filtered and which an applied
+// filter is made over; none otherwise. Opening the menu changes nothing.
+std::optional<orlith_core::addr::RangeRef> table_filter_range(const orlith_model::sheet::Sheet& sheet,
+                                                              std::uint32_t header_row, std::uint32_t col);
 
 // One entry of the header or context menu: a label "-" is a separator; an
 // action beginning with "ui:" is the menu's own, any other a command id.

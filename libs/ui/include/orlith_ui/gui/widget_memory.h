@@ -28,6 +28,11 @@ public:
         return found == entries_.end() ? nullptr : std::any_cast<T>(&found->second.value);
     }
     void remove(std::string_view id);
+    // Whether the frame being drawn has touched the entry so far.
+    bool touched(std::string_view id) const {
+        const auto found = entries_.find(id);
+        return found != entries_.end() && found->second.touched;
+    }
     std::size_t size() const noexcept { return entries_.size(); }
     // Drops the temporary entries the frame did not touch.
     void end_frame();

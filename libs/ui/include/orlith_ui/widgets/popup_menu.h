@@ -17,9 +17,14 @@ void open_popup_menu(const char* id);
 
 // Begins the pop-up `id` when it is open, placed by `gui::popup_corner` under its
 // anchor (where the toolkit opened it, for one opened without `open_popup_menu`), at the
-// size it takes this frame; Escape closes the innermost one. End it with ImGui::EndPopup
+// size it takes this frame; Escape closes the innermost open pop-up, submenus included. End it with ImGui::EndPopup
 // when it returns true.
 bool begin_popup_menu(const char* id);
+
+// A submenu entry of the menu being drawn (the toolkit's BeginMenu); true while its
+// submenu is open, to be ended with ImGui::EndMenu. After Escape closed a submenu,
+// none opens again until the pointer moves.
+bool submenu(const char* label);
 
 // The size the toolkit's window of that name takes this frame when it fits its contents
 // (as measured last frame); none before its first frame.

@@ -39,6 +39,7 @@ struct TextFieldOptions {
     bool masked = false;     // each character shown as "*"; nothing is copied or cut
     std::uint32_t rows = 0;  // a fixed height in lines; 0: one line when single-line, else every line
     bool wrap = false;       // several lines: also break where a line passes `width`
+    bool ctrl_enter_ends = false;  // several lines: Ctrl+Enter ends the typing as Enter ends a single line
     float min_height = 0;    // points: a press below a short text still lands in the field
     gui::Rgba hint_color = gui::Rgba::opaque(0x8A8A8A);
     gui::Rgba selection_color = gui::Rgba::opaque(0xB3D7FF);
@@ -51,7 +52,7 @@ struct TextFieldResponse {
     bool changed = false;       // typing changed the text this frame
     bool pressed = false;       // a primary press landed in the field this frame
     bool gained_focus = false;  // since the field's last frame
-    std::optional<gui::Key> ended;  // single-line: the Enter, Tab or Escape that gave up the focus
+    std::optional<gui::Key> ended;  // the Enter, Tab or Escape that gave up the focus (see `ctrl_enter_ends`)
     gui::Modifiers ended_modifiers;  // ...and the modifiers held with it
     std::optional<std::uint32_t> caret;  // in characters, while the field holds the focus
     gui::Vec2 text_end;  // the right end of the last laid-out line, at that line's top
@@ -67,6 +68,9 @@ TextFieldResponse text_field(gui::Surface ui, std::string_view id, std::string& 
 // Puts the field's caret at `caret` with nothing selected, from its next drawing on,
 // and forgets the field's undo history.
 void place_caret(gui::Context& ctx, std::string_view id, std::uint32_t caret);
+
+// Whether the frame being drawn has drawn the field `id` (or placed its caret) so far.
+bool field_drawn(gui::Context& ctx, std::string_view id);
 
 // As `place_caret`, at the character nearest `point` where the field is next drawn.
 void place_caret_at(gui::Context& ctx, std::string_view id, gui::Vec2 point);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr float WIDTH = 230;
 constexpr float VALUES_HEIGHT = 220;
-constexpr std::string_view SEARCH_FIELD = "filter_menu_search";
 
 void search_box(gui::Context& ctx, FilterMenuState& state, bool first_frame) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -31,10 +30,10 @@ void search_box(gui::Context& ctx, FilterMenuState& state, bool first_frame) {
     options.select_on_focus = true;
     options.hint = "Search";
     std::string search = state.search;
-    if (widgets::text_field(gui::Surface{ctx, painter}, SEARCH_FIELD, search, options).changed)
+    if (widgets::text_field(gui::Surface{ctx, painter}, FILTER_SEARCH_FIELD, search, options).changed)
         set_search(state, std::move(search));
     gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
-    if (first_frame) ctx.request_focus(SEARCH_FIELD);
+    if (first_frame) ctx.request_focus(FILTER_SEARCH_FIELD);
 }
 
 // Only the rows in view are drawn: a column may hold many thousand values.
@@ -92,9 +91,22 @@ void filter(SheetApp& app, gui::Context& ctx, const FilterMenu& menu, bool& clos
     if (toggled) set_visible(state, all);
     check_list(state);
     ImGui::Separator();
-    if (button("Clear Filter")) run("data.filterBy", {{"column", letters}, {"clear", true}});
+    // A table's filter is made over the table, wherever the active cell is: the command
+    // runs with the column's header active, and the selection comes back after.
+    const auto filter_by = [&](nlohmann::json params) {
+        auto* doc = menu.table ? app.session.active_doc() : nullptr;
+        if (doc == nullptr) {
+            run("data.filterBy", std::move(params));
+            return;
+        }
+        const orlith_engine::selection::Selection kept = doc->sel;
+        doc->sel = orlith_engine::selection::Selection::at({menu.table->start.row, menu.col});
+        run("data.filterBy", std::move(params));
+        if (auto* now = app.session.active_doc()) now->sel = kept;
+    };
+    if (button("Clear Filter")) filter_by({{"column", letters}, {"clear", true}});
     ImGui::SameLine();
-    if (button("Apply")) run("data.filterBy", apply_params(state, letters));
+    if (button("Apply")) filter_by(apply_params(state, letters));
     store_filter_state(ctx.memory, menu.col, std::move(state));
 }
 
