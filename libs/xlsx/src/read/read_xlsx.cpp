@@ -6,6 +6,7 @@
 #include "orlith_xlsx/passthrough/kept_reader.h"
 #include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/read.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/richdata/read.h"
 #include "steps.h"
 
@@ -93,6 +94,11 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);
+    if (ctx.rich_texts) {
+        auto with_runs = book.preserved ? std::make_shared<orlith_model::preserved::Preserved>(*book.preserved) : std::make_shared<orlith_model::preserved::Preserved>();
+        with_runs->rich_texts = std::move(ctx.rich_texts);
+        book.preserved = std::move(with_runs);
+    }
 
     book.apply_name_call_case();
     book.styles = std::move(ctx.styles);
