@@ -117,9 +117,9 @@ bool same_value(const std::string& a, const std::string& b) {
     if (a == b) return true;
     const auto word = [](const std::string& v) { return v == "true" ? "1" : v == "false" ? "0" : v; };
     if (word(a) == word(b)) return true;
-    // Hexadecimal colours in either case.
+    // Hexadecimal colours and password hashes in either case.
     const auto hex = [](const std::string& v) {
-        return (v.size() == 6 || v.size() == 8) && std::ranges::all_of(v, [](unsigned char c) { return std::isxdigit(c); });
+        return (v.size() == 4 || v.size() == 6 || v.size() == 8) && std::ranges::all_of(v, [](unsigned char c) { return std::isxdigit(c); });
     };
     if (hex(a) && hex(b) &&
         std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); }))

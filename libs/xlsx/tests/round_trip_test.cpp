@@ -73,6 +73,7 @@ const std::map<std::string, std::string, std::less<>> DEFAULTS = {
     {"patternFill", "patternType=none"},
     {"table", "headerRowCount=1 totalsRowCount=0 totalsRowShown=1"},
     {"twoCellAnchor", "editAs=twoCell"},
+    {"brk", "min=0 man=0 pt=0"},
 };
 
 // Whether a difference is an attribute written or left out at its default.
