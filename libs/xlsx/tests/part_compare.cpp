@@ -40,7 +40,7 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-std::optional<Node> tree(std::string_view text, const std::vector<std::string>& ignored_attrs) {
+std::optional<Node> tree(std::string_view text) {
     xml::Tokenizer tokens(text);
     xml::Namespaces spaces;
     std::vector<Node> open;
@@ -74,7 +74,6 @@ std::optional<Node> tree(std::string_view text, const std::vector<std::string>& 
                     if (uri && std::ranges::find(RELATIONSHIP_NAMESPACES, *uri) != std::end(RELATIONSHIP_NAMESPACES))
                         continue;
                     const std::string local(xml::local_name(attr.key));
-                    if (listed(ignored_attrs, local)) continue;
                     std::string value;
                     xml::append_attr_value(attr.value, value);
                     node.attrs[qualified(uri, local)] = {"@" + local, std::move(value)};
@@ -220,9 +219,8 @@ std::string show_path(const std::vector<std::string>& path) {
 }
 
 std::optional<std::vector<XmlDifference>> xml_differences(std::string_view before, std::string_view after,
-                                                          const std::vector<std::string>& ignored_attrs,
                                                           const std::vector<std::string>& ignored_elements) {
-    const auto a = tree(before, ignored_attrs), b = tree(after, ignored_attrs);
+    const auto a = tree(before), b = tree(after);
     if (!a || !b) return std::nullopt;
     std::vector<XmlDifference> out;
     std::vector<std::string> path;

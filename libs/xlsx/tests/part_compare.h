@@ -22,11 +22,10 @@ std::string show_path(const std::vector<std::string>& path);
 // namespace declarations do not count), attributes as a set (a value's spellings
 // "true" and "1", "15" and "15.0", "ff0000" and "FF0000" alike), text as decoded, white
 // space between elements dropped. Attributes in the relationships namespace hold
-// relationship ids and are left out; so are the listed attributes (local names).
+// relationship ids and are left out; so are the listed elements (local names).
 // Children pair up in order by name, so a missing or added one is named by itself.
 // None when either text is not XML.
 std::optional<std::vector<XmlDifference>> xml_differences(std::string_view before, std::string_view after,
-                                                          const std::vector<std::string>& ignored_attrs = {},
                                                           const std::vector<std::string>& ignored_elements = {});
 
 }  // namespace orlith_xlsx::testing

@@ -29,17 +29,16 @@ using orlith_xlsx::testing::XmlDifference;
 
 namespace {
 
-// What a save may change without the user seeing it, each with why.
+// What a save may change without the user seeing it, each with why. Relationship ids,
+// namespace prefixes and attribute order are not compared at all (part_compare.h).
 struct Intended {
-    const char* part;  // "*": every part
-    std::vector<std::string> attrs;
+    const char* part;
     std::vector<std::string> elements;
     const char* why;
 };
 const Intended INTENDED[] = {
-    {"*", {}, {}, "relationship ids, namespace prefixes and attribute order are not compared at all"},
-    {"docProps/core.xml", {}, {"created", "modified"}, "a save has its own time"},
-    {"docProps/app.xml", {}, {"Application", "AppVersion"}, "the program that saved is this one"},
+    {"docProps/core.xml", {"created", "modified"}, "a save has its own time"},
+    {"docProps/app.xml", {"Application", "AppVersion"}, "the program that saved is this one"},
 };
 
 // An attribute that states its schema default means what no attribute means, and the
@@ -249,13 +248,12 @@ private:
             add(a, {}, "the part is gone");
             return;
         }
-        std::vector<std::string> attrs, elements;
+        std::vector<std::string> elements;
         for (const Intended& intended : INTENDED) {
             if (intended.part != a) continue;
-            attrs.insert(attrs.end(), intended.attrs.begin(), intended.attrs.end());
             elements.insert(elements.end(), intended.elements.begin(), intended.elements.end());
         }
-        const auto differences = orlith_xlsx::testing::xml_differences(**bytes_a, **bytes_b, attrs, elements);
+        const auto differences = orlith_xlsx::testing::xml_differences(**bytes_a, **bytes_b, elements);
         if (!differences) {
             if (**bytes_a != **bytes_b) add(a, {}, "the bytes differ");
             return;
