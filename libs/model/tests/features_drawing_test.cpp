@@ -32,7 +32,7 @@ std::string format_text(const ShapeFormat& format) {
     return text;
 }
 
-TEST(ShapeJson, MissingFormatReadsTheDefaultAndWritesAllNineKeys) {
+TEST(ShapeJson, MissingFormatReadsTheDefaultAndWritesEveryKey) {
     auto shape = json::from_text<Shape>(shape_text(""));
     ASSERT_TRUE(shape) << shape.error();
     EXPECT_EQ(shape->format, ShapeFormat{});
@@ -46,7 +46,10 @@ TEST(ShapeJson, MissingFormatReadsTheDefaultAndWritesAllNineKeys) {
   "text_color": null,
   "text_outline": null,
   "align": null,
-  "anchor": null
+  "anchor": null,
+  "line_width": null,
+  "line_dash": "",
+  "line_cap": ""
 })");
 
     for (const char* empty : {R"(, "format": {})", R"(, "format": [])"}) {
@@ -97,6 +100,9 @@ TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
         shape.format.text_outline = {{Color::Theme(1, 0), 0.75f}};
         shape.format.align = ShapeTextAlign::Center;
         shape.format.anchor = ShapeTextAnchor::Middle;
+        shape.format.line_width = 0;
+        shape.format.line_dash = "sysDash";
+        shape.format.line_cap = "rnd";
         shape.fill_mods = {{style::ColorModKind::Alpha, 50000}, {style::ColorModKind::Inv, 0}};
         shape.line_mods = {{style::ColorModKind::HueOff, -600000}};
         shape.paths = {ShapePath{2000, 1000, false, true,
@@ -208,7 +214,7 @@ TEST(DrawingJson, ReadFailures) {
         {shape_text(R"(, "format": {"text_outline": ["Auto"]})"), "invalid length 1, expected a tuple of size 2"},
         {shape_text(R"(, "format": {"align": "center"})"),
          "unknown variant `center`, expected one of `Left`, `Center`, `Right`"},
-        {shape_text(R"(, "format": [false, null, false, false, null, null, null, null, null, 1])"),
+        {shape_text(R"(, "format": [false, null, false, false, null, null, null, null, null, null, "", "", 1])"),
          "trailing characters"},
         {shape_text(R"(, "format": 3)"), "invalid type: integer `3`, expected struct ShapeFormat"},
     };

@@ -173,7 +173,7 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
          R"(<a:pathLst><a:path w="2000" h="1000" fill="none"><a:moveTo><a:pt x="0" y="0"/></a:moveTo>)"
          R"(<a:lnTo><a:pt x="2000" y="1000"/></a:lnTo></a:path></a:pathLst></a:custGeom><a:noFill/>)"
          R"(<a:ln w="9360"><a:solidFill><a:srgbClr val="3465A4"/></a:solidFill></a:ln></xdr:spPr></xdr:sp>)",
-         "Freeform line=rgb 3465A4 path 2000x1000 nofill M 0,0 L 2000,1000 kept-geometry"},
+         "Freeform line=rgb 3465A4 line_w=0.74 path 2000x1000 nofill M 0,0 L 2000,1000 kept-geometry"},
         {R"(<xdr:sp><xdr:spPr><a:custGeom><a:pathLst><a:path w="10" h="10" stroke="0"><a:moveTo><a:pt x="0" y="5"/>)"
          R"(</a:moveTo><a:cubicBezTo><a:pt x="1" y="2"/><a:pt x="3" y="4"/><a:pt x="5" y="6"/></a:cubicBezTo>)"
          R"(<a:quadBezTo><a:pt x="7" y="8"/><a:pt x="9" y="10"/></a:quadBezTo>)"
@@ -199,6 +199,14 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
         {R"(<xdr:sp><xdr:spPr><a:solidFill><a:schemeClr val="accent1"><a:tint val="50000"/><a:inv/></a:schemeClr>)"
          R"(</a:solidFill></xdr:spPr></xdr:sp>)",
          "Rectangle fill=theme 4 0 +tint 50000 +inv"},
+        // The outline's width, dash and cap as read; a hairline is 0 wide.
+        {R"(<xdr:sp><xdr:spPr><a:ln w="0"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln>)"
+         "</xdr:spPr></xdr:sp>",
+         "Rectangle line=rgb 000000 line_w=0"},
+        {R"(<xdr:sp><xdr:spPr><a:ln w="35941" cap="rnd"><a:noFill/><a:prstDash val="sysDash"/></a:ln>)"
+         "</xdr:spPr></xdr:sp>",
+         "Rectangle no_line line_w=2.83 dash=sysDash cap=rnd"},
+        {R"(<xdr:sp><xdr:spPr><a:ln w="-5" cap=""><a:prstDash/></a:ln></xdr:spPr></xdr:sp>)", "Rectangle line_w=0"},
         {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
          R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
          "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",

@@ -113,6 +113,9 @@ Workbook built() {
     triangle.format.align = ShapeTextAlign::Left;
     triangle.format.anchor = ShapeTextAnchor::Top;
     Shape line = shape(ShapeKind::Line, 8, "");
+    line.format.line_width = 0;
+    line.format.line_dash = "lgDashDot";
+    line.format.line_cap = "sq";
     Shape coloured_line = shape(ShapeKind::Line, 9, "");
     coloured_line.line = Color::Rgb(0x123456);
     Shape arrow = shape(ShapeKind::Arrow, 10, "");
@@ -164,10 +167,15 @@ Shape folded(Shape s, const orlith_model::style::Theme& theme) {
     if (s.kind == ShapeKind::Arrow && s.line == Color::Auto() && !s.format.no_line) s.line = Color::Rgb(0);
     if (s.format.no_line) s.line = Color::Auto();
     if (s.text.empty()) {
-        const bool no_line = s.format.no_line;
-        s.format = ShapeFormat{};
-        s.format.no_line = no_line;
+        ShapeFormat outline;
+        outline.no_line = s.format.no_line;
+        outline.line_width = s.format.line_width;
+        outline.line_dash = s.format.line_dash;
+        outline.line_cap = s.format.line_cap;
+        s.format = outline;
     }
+    // A written outline states its width.
+    if (s.kind != ShapeKind::Ink && !s.format.line_width && (s.line != Color::Auto() || !s.format.line_dash.empty())) s.format.line_width = 0.75f;
     if (s.kind == ShapeKind::TextBox && !s.text.empty() && !s.format.anchor) s.format.anchor = ShapeTextAnchor::Top;
     fold(s.fill);
     fold(s.line);

@@ -328,6 +328,26 @@ TEST(DrawingWrite, ShapeGeometryFillAndOutline) {
     unlined.line = Color::Rgb(0x00FF00);
     unlined.format.no_line = true;
     add("no line", unlined, {"</a:prstGeom><a:ln><a:noFill/></a:ln></xdr:spPr>"}, {"tailEnd", "00FF00"});
+    // The outline's width, dash and cap as read; a hairline stays 0 wide.
+    Shape hairline = shape(ShapeKind::Line);
+    hairline.line = Color::Rgb(0x00FF00);
+    hairline.format.line_width = 0;
+    add("hairline", hairline, {"<a:ln w=\"0\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></a:ln>"});
+    Shape dashed = shape(ShapeKind::Arrow);
+    dashed.format.line_width = 35941.0f / 12700;
+    dashed.format.line_dash = "sysDash";
+    dashed.format.line_cap = "rnd";
+    add("dashed arrow", dashed,
+        {"<a:ln w=\"35941\" cap=\"rnd\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
+         "<a:prstDash val=\"sysDash\"/><a:tailEnd type=\"triangle\"/></a:ln>"});
+    Shape invisible = shape(ShapeKind::Rectangle);
+    invisible.format.no_line = true;
+    invisible.format.line_width = 1;
+    invisible.format.line_dash = "dot";
+    add("no line, sized", invisible, {"<a:ln w=\"12700\"><a:noFill/><a:prstDash val=\"dot\"/></a:ln>"});
+    Shape default_colour = shape(ShapeKind::Ellipse);
+    default_colour.format.line_width = 2;
+    add("width, colour Auto", default_colour, {"</a:prstGeom><a:ln w=\"25400\"></a:ln></xdr:spPr>"});
     Shape tinted = shape(ShapeKind::Ellipse);
     tinted.fill = Color::Theme(4, -250);
     tinted.line = Color::Theme(12, 0);  // past the palette: black

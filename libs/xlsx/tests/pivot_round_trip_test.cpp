@@ -284,3 +284,34 @@ TEST(PivotRoundTrip, AChangedOrCopiedTableWhoseSourceIsGoneIsLeftOutWithAWarning
         EXPECT_EQ(names_under(*saved, "xl/pivotTables/").size(), c.tables_written) << c.what;
     }
 }
+
+// A field in manual order keeps the order it was read in, in the cache and the report,
+// for the items the source still holds; new ones follow in the order first met.
+TEST(PivotRoundTrip, AManualOrderAsReadIsKeptForTheItemsThatRemain) {
+    Workbook book = sales_book();
+    book.sheet_mut(0)->set_value(3, 0, Value::from("South"));  // Region: East, West, South
+    PivotTable table = compact_table();
+    table.id = 7;
+    table.rows = {axis("Region", PivotSort::None)};
+    table.filters.clear();
+    book.sheet_mut(0)->pivots.push_back(table);
+    auto kept = std::make_shared<orlith_model::preserved::Preserved>();
+    kept->pivot_orders[{7, "region"}] = {"West", "North", "east"};
+    book.preserved = kept;
+
+    const auto bytes = write::write_xlsx(book, XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    const auto cache = part_of(*bytes, "xl/pivotCache/pivotCacheDefinition1.xml");
+    ASSERT_TRUE(cache);
+    EXPECT_NE(cache->find(R"(<sharedItems count="3"><s v="West"/><s v="East"/><s v="South"/></sharedItems>)"),
+              std::string::npos)
+        << *cache;
+
+    const auto read = read::read_xlsx(*bytes);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->workbook.preserved);
+    const auto& orders = read->workbook.preserved->pivot_orders;
+    const auto region = orders.find({1, "region"});
+    ASSERT_NE(region, orders.end());
+    EXPECT_EQ(region->second, (std::vector<std::string>{"West", "East", "South"}));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "orlith_model/features/drawing.h"
@@ -35,6 +36,9 @@ inline std::string show(const orlith_model::features::Shape& s) {
     if (s.line != orlith_model::style::Color::Auto()) out += " line=" + show(s.line) + show(s.line_mods);
     const auto& f = s.format;
     if (f.no_line) out += " no_line";
+    if (f.line_width) out += " line_w=" + xml::num(std::round(*f.line_width * 100.0) / 100.0);
+    if (!f.line_dash.empty()) out += " dash=" + f.line_dash;
+    if (!f.line_cap.empty()) out += " cap=" + f.line_cap;
     if (f.font_size) out += " size=" + xml::num(*f.font_size);
     if (f.bold) out += " bold";
     if (f.italic) out += " italic";

@@ -84,6 +84,9 @@ struct Record<ShapeFormat> {
         field<&ShapeFormat::text_outline, TextOutline>("text_outline", Missing::Default),
         field<&ShapeFormat::align>("align", Missing::Default),
         field<&ShapeFormat::anchor>("anchor", Missing::Default),
+        field<&ShapeFormat::line_width, doc::OptionalF32NullIfNonFinite>("line_width", Missing::Default),
+        field<&ShapeFormat::line_dash>("line_dash", Missing::Default),
+        field<&ShapeFormat::line_cap>("line_cap", Missing::Default),
     };
 };
 

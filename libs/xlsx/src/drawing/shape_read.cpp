@@ -193,6 +193,13 @@ void read_geometry(const xml::El& sp_pr, Shape& shape) {
         shape.geometry = xml::element_text(*preset, "a:");
 }
 
+// The outline's width, dash and cap, so that a hairline or a dotted line is written back as read.
+void read_outline(const xml::El& ln, ShapeFormat& format) {
+    if (const auto w = ln.attr_f64("w"); w && std::isfinite(*w)) format.line_width = static_cast<float>(std::clamp(*w, 0.0, 20116800.0) / 12700.0);
+    if (const xml::El* dash = ln.child("prstDash")) format.line_dash = std::string(dash->attr("val").value_or(""));
+    format.line_cap = std::string(ln.attr("cap").value_or(""));
+}
+
 }  // namespace
 
 Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& anchor, const Theme& theme) {
@@ -206,6 +213,7 @@ Shape read_shape(const xml::El& element, const orlith_model::features::Anchor& a
     read_fill(&sp_pr, shape.fill, shape.fill_mods);
     read_fill(ln, shape.line, shape.line_mods);
     shape.format.no_line = ln != nullptr && ln->child("noFill") != nullptr;
+    if (ln != nullptr) read_outline(*ln, shape.format);
     if (const xml::El* body = element.child("txBody")) read_text(*body, theme, shape);
     return shape;
 }

@@ -94,16 +94,34 @@ void append_custom_geometry(std::string& out, const std::vector<orlith_model::fe
     out.append("</a:pathLst></a:custGeom>");
 }
 
+// The line element's attributes as read; a line with no width of its own is 0.75 points.
+std::string outline_attributes(const ShapeFormat& format) {
+    const float width = format.line_width && std::isfinite(*format.line_width) ? *format.line_width : 0.75f;
+    const double emu = std::clamp(static_cast<double>(width), 0.0, 1584.0) * 12700;
+    std::string out = " w=\"" + std::to_string(std::llround(emu)) + "\"";
+    if (!format.line_cap.empty()) out.append(" cap=\"").append(xml::esc_attr(format.line_cap)).append("\"");
+    return out;
+}
+
 void append_outline(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme) {
-    if (shape.format.no_line) {
-        out.append("<a:ln><a:noFill/></a:ln>");
+    const ShapeFormat& format = shape.format;
+    const std::string dash = format.line_dash.empty() ? std::string()
+                                                      : "<a:prstDash val=\"" + xml::esc_attr(format.line_dash) + "\"/>";
+    if (format.no_line) {
+        out.append("<a:ln").append(format.line_width ? outline_attributes(format) : "").append("><a:noFill/>");
+        out.append(dash).append("</a:ln>");
         return;
     }
     const bool arrow = shape.kind == ShapeKind::Arrow;
     const auto color = chart::color_xml(shape.line, shape.line_mods, theme);
-    if (!color && !arrow) return;
-    out.append("<a:ln w=\"9525\"><a:solidFill>").append(color ? *color : "<a:srgbClr val=\"000000\"/>");
-    out.append("</a:solidFill>");
+    if (!color && !arrow) {
+        // No colour of its own: the width, dash and cap still say how the default line looks.
+        if (format.line_width || !dash.empty() || !format.line_cap.empty())
+            out.append("<a:ln").append(outline_attributes(format)).append(">").append(dash).append("</a:ln>");
+        return;
+    }
+    out.append("<a:ln").append(outline_attributes(format)).append("><a:solidFill>");
+    out.append(color ? *color : "<a:srgbClr val=\"000000\"/>").append("</a:solidFill>").append(dash);
     if (arrow) out.append("<a:tailEnd type=\"triangle\"/>");
     out.append("</a:ln>");
 }

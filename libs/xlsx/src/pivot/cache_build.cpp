@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "orlith_xlsx/pivot/cache.h"
 #include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/source.h"
+#include "orlith_xlsx/preserved.h"
 
 namespace orlith_xlsx::pivot {
 
@@ -183,6 +185,32 @@ void settle_write_items(Cache& cache) {
     }
 }
 
+// The items the file listed for a field, in its report's order, take the first places
+// when the source still holds them; the others follow as first seen.
+void seed_read_order(Cache& cache, const Source& source, const std::vector<std::uint32_t>& kept,
+                     const FieldNames& names, const orlith_model::workbook::Workbook& book, const PivotTable& table) {
+    if (!book.preserved) return;
+    const auto& orders = book.preserved->pivot_orders;
+    for (auto at = orders.lower_bound({table.id, std::string()}); at != orders.end() && at->first.first == table.id;
+         ++at) {
+        const auto k = names.column(at->first.second);
+        if (!k || *k >= source.cols) continue;
+        CField& field = cache.fields[*k];
+        if (field.group || !field.write_items || !field.items.empty()) continue;
+        std::unordered_map<std::string, Value> present;  // lower-cased label → first value
+        for (const std::uint32_t row : kept) {
+            const Value value = source.cell(row, *k);
+            present.try_emplace(orlith_core::case_map::lower(label(value)), first_scalar(value));
+        }
+        for (const std::string& wanted : at->second) {
+            const auto found = present.find(orlith_core::case_map::lower(wanted));
+            if (found == present.end() || field.items.size() >= MAX_ITEMS) continue;
+            if (field.item_index.emplace(key(found->second), std::uint32_t(field.items.size())).second)
+                field.items.push_back(found->second);
+        }
+    }
+}
+
 // One pass for the shared items and the records: a record refers to an item by the
 // position it took when first seen, which never changes afterwards.
 void add_items_and_records(Cache& cache, const Source& source, const std::vector<std::uint32_t>& kept,
@@ -281,6 +309,7 @@ std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book, c
     mark_filter_fields(cache, names, table, axes);
     settle_write_items(cache);
 
+    seed_read_order(cache, source, kept, names, book, table);
     add_items_and_records(cache, source, kept, system);
     add_calculated_fields(cache, names, table);
     return cache;

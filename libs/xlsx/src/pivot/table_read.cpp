@@ -77,7 +77,19 @@ bool any_hidden(const std::vector<PivotItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const PivotItem& item) { return item.hidden; });
 }
 
-std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, const Parts& parts) {
+// Lower-cased field names with their items in the report's order.
+using ItemOrders = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+void add_order(ItemOrders& orders, std::string_view field, const std::vector<PivotItem>& items) {
+    auto& order = orders.emplace_back(orlith_core::case_map::lower(field), std::vector<std::string>{}).second;
+    for (const PivotItem& item : items) {
+        if (item.label) order.emplace_back(*item.label);
+    }
+}
+
+// Page fields add their items in the report's order to `orders`.
+std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, const Parts& parts,
+                                      ItemOrders& orders) {
     std::vector<PivotFilter> filters;
     for (const xml::El* page : parts.pages) {
         const auto fld = page->attr_i64("fld");
@@ -86,11 +98,13 @@ std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, 
         if (!ref) continue;
         const auto& labels = cache.fields[std::size_t(*fld)].labels();
         PivotFilter filter{std::string(ref->name), std::nullopt};
+        const auto items = items_of(parts.pivot_field(*fld), labels);
         if (const auto item = page->attr_u32("item")) {
             if (*item < labels.size()) filter.selected = std::vector{std::string(labels[*item])};
-        } else if (const auto items = items_of(parts.pivot_field(*fld), labels); any_hidden(items)) {
+        } else if (any_hidden(items)) {
             filter.selected = shown_labels(items);
         }
+        add_order(orders, ref->name, items);
         filters.push_back(std::move(filter));
     }
     return filters;
@@ -108,9 +122,10 @@ struct HiddenFilters {
 };
 
 // The fields of one axis; the count of fields before the last values marker, if any.
+// Fields in manual order add their items in the report's order to `orders`.
 std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, const Parts& parts,
                                      const std::vector<std::int64_t>& indexes, std::vector<PivotField>& out,
-                                     HiddenFilters& hidden) {
+                                     HiddenFilters& hidden, ItemOrders& orders) {
     std::optional<std::size_t> values_at;
     for (const std::int64_t index : indexes) {
         if (index == VALUES_FIELD) values_at = out.size();
@@ -126,6 +141,7 @@ std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, c
         if (any_hidden(items) && hidden.names.insert(orlith_core::case_map::lower(ref->name)).second) {
             hidden.filters.push_back(PivotFilter{pivot_field.source_col, shown_labels(items)});
         }
+        if (pivot_field.sort == PivotSort::None) add_order(orders, ref->name, items);
         out.push_back(std::move(pivot_field));
     }
     return values_at;
@@ -196,10 +212,12 @@ std::optional<PivotTable> read_table(read::Ctx& ctx, const xml::El& table, const
         ctx.report.warn("PivotTable \"" + t.name + "\": calculated items and label/value filters are not supported");
     }
 
-    t.filters = page_filters(ctx.report, cache, parts);
+    ItemOrders orders;
+    t.filters = page_filters(ctx.report, cache, parts, orders);
     HiddenFilters hidden;
-    const auto on_rows = read_axis(ctx.report, cache, parts, parts.rows, t.rows, hidden);
-    const auto on_cols = read_axis(ctx.report, cache, parts, parts.cols, t.columns, hidden);
+    const auto on_rows = read_axis(ctx.report, cache, parts, parts.rows, t.rows, hidden, orders);
+    const auto on_cols = read_axis(ctx.report, cache, parts, parts.cols, t.columns, hidden, orders);
+    for (auto& [field, order] : orders) ctx.pivot_orders.insert_or_assign({id, std::move(field)}, std::move(order));
     place_values(t, table, on_rows, on_cols);
     std::move(hidden.filters.begin(), hidden.filters.end(), std::back_inserter(t.filters));
     t.values = read_data_fields(ctx, table, cache);

@@ -6,6 +6,7 @@
 #include "orlith_xlsx/passthrough/kept_reader.h"
 #include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/read.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/richdata/read.h"
 #include "steps.h"
 
@@ -93,6 +94,13 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);
+    if (ctx.rich_texts || !ctx.pivot_orders.empty()) {
+        using orlith_model::preserved::Preserved;
+        auto more = book.preserved ? std::make_shared<Preserved>(*book.preserved) : std::make_shared<Preserved>();
+        more->rich_texts = std::move(ctx.rich_texts);
+        more->pivot_orders = std::move(ctx.pivot_orders);
+        book.preserved = std::move(more);
+    }
 
     book.apply_name_call_case();
     book.styles = std::move(ctx.styles);

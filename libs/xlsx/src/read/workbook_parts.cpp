@@ -7,6 +7,7 @@
 #include "orlith_xlsx/xml/parse.h"
 #include "orlith_xlsx/xml/xstring.h"
 #include "steps.h"
+#include "text_runs.h"
 
 // The workbook-level parts read before the sheets.
 namespace orlith_xlsx::read {
@@ -73,6 +74,7 @@ orlith_core::Result<void, IoError> read_shared_strings(Ctx& ctx, Rels rels) {
         // Once here, however many cells show the string.
         ctx.shared_strings_cut.push_back(orlith_core::cell_text::cut(text));
         ctx.shared_strings.emplace_back(std::move(text));
+        keep_runs(ctx, ctx.shared_strings.back(), si);
         return {};
     };
     const auto parsed = xml::parse_streaming(**reader, {"si"}, on_item, {.part_name = rel->target});

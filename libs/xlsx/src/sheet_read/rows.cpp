@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "../read/text_runs.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/cell_error.h"
 #include "orlith_core/cell_text.h"
@@ -131,7 +132,11 @@ Value own_text(Pass& pass, std::string text) {
 Value read_value(Pass& pass, const CellParts& parts) {
     const std::string_view type = parts.t.value_or("n");
     if (type == "inlineStr") {
-        if (parts.is) return own_text(pass, xml::rich_text(*parts.is));
+        if (parts.is) {
+            Value value = own_text(pass, xml::rich_text(*parts.is));
+            read::keep_runs(pass.ctx, value.as_text(), *parts.is);
+            return value;
+        }
         if (parts.v) return own_text(pass, xml::decode_xstring(parts.v->text));
         return Value();
     }

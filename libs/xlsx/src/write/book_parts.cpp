@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "orlith_model/features/rich_text.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -14,7 +15,16 @@ std::string shared_strings_xml(const Sst& sst) {
     out += "\" count=\"" + std::to_string(sst.count) + "\" uniqueCount=\"" + std::to_string(sst.strings.size()) + "\">";
     for (const auto& text : sst.strings) {
         out += "<si>";
-        out += xml::t_el(text.view());
+        const auto* runs = sst.rich != nullptr ? sst.rich->find(text) : nullptr;
+        if (runs == nullptr) {
+            out += xml::t_el(text.view());
+        } else {
+            std::size_t at = 0;
+            for (const auto& run : *runs) {
+                out += "<r>" + run.properties + xml::t_el(text.view().substr(at, run.length)) + "</r>";
+                at += run.length;
+            }
+        }
         out += "</si>";
     }
     out += "</sst>";

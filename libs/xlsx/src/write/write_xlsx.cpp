@@ -6,6 +6,7 @@
 #include "book_parts.h"
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/pivot/writer.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/richdata/write.h"
 #include "orlith_xlsx/sheet_write/password_attrs.h"
 #include "orlith_xlsx/sheet_write/write_sheet.h"
@@ -80,6 +81,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     if (auto refused = refusal(book)) return IoError::invalid(std::move(*refused));
 
     Out out;
+    if (book.preserved) out.sst.rich = book.preserved->rich_texts.get();
     out.default_type("rels", "application/vnd.openxmlformats-package.relationships+xml");
     out.default_type("xml", "application/xml");
 

@@ -52,6 +52,11 @@ struct ShapeFormat {
     std::optional<std::pair<style::Color, float>> text_outline;  // colour, width in points
     std::optional<ShapeTextAlign> align;
     std::optional<ShapeTextAnchor> anchor;
+    // The outline as read: its width in points (0 a hairline) and its dash and cap by their
+    // DrawingML names ("sysDash", "rnd", ...); absent or empty, the kind's defaults.
+    std::optional<float> line_width;
+    std::string line_dash;
+    std::string line_cap;
 
     bool operator==(const ShapeFormat&) const = default;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "orlith_core/shared_str.h"
+#include "orlith_model/style/color.h"
+
+namespace orlith_model::features {
+
+// One run of a cell's text and how it looks; absent or empty fields take the cell's font.
+struct TextRun {
+    std::uint32_t length = 0;  // bytes of the text
+    bool bold = false;
+    bool italic = false;
+    std::optional<float> size;  // points
+    std::string font;
+    std::optional<style::Color> color;
+    // The run's properties as the file wrote them (an rPr element), written back as read.
+    std::string properties;
+
+    bool operator==(const TextRun&) const = default;
+};
+
+// Runs by the very text they were read with: a cell holding that text, wherever sorts,
+// moves and copies take it, shows them; an edit gives the cell a new text, and so plain
+// text. The table keeps each text alive, so its address names it.
+class RichTexts {
+public:
+    // Runs whose lengths do not add up to the text's are not kept.
+    void add(const orlith_core::SharedStr& text, std::vector<TextRun> runs);
+    const std::vector<TextRun>* find(const orlith_core::SharedStr& text) const noexcept;
+    bool empty() const noexcept { return by_text_.empty(); }
+
+private:
+    std::unordered_map<const char*, std::pair<orlith_core::SharedStr, std::vector<TextRun>>> by_text_;
+};
+
+}  // namespace orlith_model::features
