@@ -78,6 +78,11 @@ TEST(SheetWriteTail, EachElementAsWritten) {
              s.protection->password = orlith_model::password::PasswordHash(std::uint16_t{0xABC});
          }, "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\" formatCells=\"0\" autoFilter=\"0\" "
             "selectLockedCells=\"1\" selectUnlockedCells=\"1\" password=\"0ABC\"/>"},
+        {"objects and scenarios left editable", [](Sheet& s) {
+             s.protection.emplace();
+             s.protection->select_locked = s.protection->select_unlocked = true;
+             s.protection->edit_objects = s.protection->edit_scenarios = true;
+         }, "<sheetProtection sheet=\"1\"/>"},
         {"editable ranges on an unprotected sheet, the empty one left out", [](Sheet& s) {
              s.edit_ranges.push_back({"none", {}, std::nullopt, std::nullopt});
              s.edit_ranges.push_back({"a&b", {range("A1:B2"), range("D4")}, std::nullopt, "O:WD"});

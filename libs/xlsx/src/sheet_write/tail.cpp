@@ -32,7 +32,9 @@ void autofilter(std::string& out, const orlith_model::sheet::Sheet& sheet, write
 void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     if (!sheet.protection) return;
     const auto& p = *sheet.protection;
-    out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"";
+    out += "<sheetProtection sheet=\"1\"";
+    if (!p.edit_objects) out += " objects=\"1\"";
+    if (!p.edit_scenarios) out += " scenarios=\"1\"";
     const std::pair<bool, std::string_view> allowed[] = {
         {p.format_cells, "formatCells"}, {p.format_columns, "formatColumns"},
         {p.format_rows, "formatRows"},   {p.insert_columns, "insertColumns"},
