@@ -339,20 +339,6 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
     }
 }
 
-namespace {
-
-// The workbook as saving folds it: a table without a style gets the default one.
-Workbook saved_form(Workbook book) {
-    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        for (auto& table : book.sheet_mut(i)->tables) {
-            if (table.style.empty()) table.style = "TableStyleMedium2";
-        }
-    }
-    return book;
-}
-
-}  // namespace
-
 TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
     for (const auto& [file, expected] : manifest()) {
         const auto first = read::read_xlsx(bytes_of(FIXTURES + file));
@@ -362,7 +348,7 @@ TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
         const auto second = read::read_xlsx(*bytes);
         ASSERT_TRUE(second) << file << ": " << second.error().display();
         EXPECT_TRUE(second->report.warnings().empty()) << file;
-        const Lines before = describe(saved_form(first->workbook));
+        const Lines before = describe(first->workbook);
         const Lines after = describe(second->workbook);
         for (const auto& [key, value] : before) {
             EXPECT_EQ(after.at(key), value) << file << " " << key;
