@@ -267,7 +267,7 @@ TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 2};
     s.zoom = 150;
     s.default_col_width = 100;
-    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt};
+    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     s.print.print_area = *RangeRef::parse("A1:C3");
     s.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};

@@ -136,7 +136,8 @@ void write_col(std::string& out, const Sheet& sheet, std::size_t style_count, co
     append_attr(out, "width", xml::num(kept ? *kept : file_width(info.size.value_or(sheet.default_col_width))));
     if (info.style) append_attr(out, "style", clamp_style(*info.style, style_count));
     if (info.hidden) out += " hidden=\"1\"";
-    if (info.size) out += " customWidth=\"1\"";
+    // A width read without the custom mark keeps its absence while it stands.
+    if (info.size && (info.custom || !kept)) out += " customWidth=\"1\"";
     if (info.outline > 0) append_attr(out, "outlineLevel", std::min<std::uint8_t>(info.outline, 7));
     if (info.collapsed) out += " collapsed=\"1\"";
     out += "/>";
