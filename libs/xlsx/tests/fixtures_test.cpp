@@ -154,8 +154,10 @@ std::string shortest(double x) {
 // A cell as the manifest writes it: "n:" numbers, "s:" texts, "b:" booleans, "e:"
 // errors, "f:" formulas with a legacy array's range after them, "_" for no value.
 std::string describe_cell(const orlith_model::cell::Cell& cell) {
+    // A formula as the file holds it: an implied "@" is the file's own meaning.
     if (cell.formula) {
-        return "f:" + cell.formula.text() + (cell.formula.array() ? " [" + cell.formula.array()->a1() + "]" : "");
+        return "f:" + fmla::from_file(fmla::to_file(cell.formula.formula())) +
+               (cell.formula.array() ? " [" + cell.formula.array()->a1() + "]" : "");
     }
     const auto& v = cell.value;
     if (v.is_number()) return "n:" + shortest(v.as_number());

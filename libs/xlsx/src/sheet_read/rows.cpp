@@ -207,6 +207,7 @@ std::uint64_t formula_held(const FormulaRef& made) {
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
                         std::uint32_t row, std::uint32_t col) {
     const std::string_view kind = formula_kind(f);
+    if (parts.cm && !pass.ctx.dynamic_cells.empty()) pass.ctx.dynamic_cells.back().push_back({row, col});
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
         return {};
