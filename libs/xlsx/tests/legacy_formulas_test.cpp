@@ -98,3 +98,25 @@ TEST(LegacyFormulas, OwnFormulasReadBackAsWritten) {
         EXPECT_EQ(saved_c2(again), saved_c2(book)) << text;
     }
 }
+
+// A shared formula's members meet their own rows.
+TEST(LegacyFormulas, SharedFormulaMembersMeetTheirOwnRows) {
+    const std::string rows = "<sheetData><row r=\"2\"><c r=\"C2\"><f t=\"shared\" ref=\"C2:C4\" si=\"0\">A1:A3*2</f>"
+                             "</c></row><row r=\"3\"><c r=\"C3\"><f t=\"shared\" si=\"0\"/></c></row><row r=\"4\">"
+                             "<c r=\"C4\"><f t=\"shared\" si=\"0\"/></c></row></sheetData>";
+    const Workbook opened = imported(book("<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rS\"/></sheets>",
+                                        {rel("rS", "worksheet", "worksheets/s.xml")},
+                                        {{"xl/worksheets/s.xml", worksheet(rows)}}))
+                              .workbook;
+    const char* shown[] = {"@A1:A3*2", "@A2:A4*2", "@A3:A5*2"};
+    for (std::uint32_t row = 1; row <= 3; ++row) {
+        const auto* cell = opened.sheets[0]->cells.get(row, 2);
+        ASSERT_TRUE(cell && cell->formula) << row;
+        EXPECT_EQ(cell->formula.text(), shown[row - 1]);
+    }
+    const auto bytes = write::write_xlsx(opened, XlsxKind::Xlsx);
+    ASSERT_TRUE(bytes);
+    const std::string sheet = part(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet.find(" cm="), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<f>A3:A5*2</f>"), std::string::npos) << sheet;
+}

@@ -92,7 +92,11 @@ private:
 };
 
 // The tree as its writer meant it, or none when that is how it reads already.
-std::optional<Expr> as_written(Scan& scan, std::size_t sheet, Expr tree, bool operands) {
+std::optional<Expr> as_written(Scan& scan, std::size_t sheet, const Expr& read, bool operands) {
+    // Most formulas take no area where one value goes and give one value: no copy.
+    const Shape shape = scan.expr(read, sheet, false, 0);
+    if (!scan.gave_up && !shape.multi && !(operands && shape.needs)) return std::nullopt;
+    Expr tree = read.clone();
     Intersector intersect(scan, sheet);
     if (operands) intersect.place(tree, false, false, 0);
     const bool single = tree.is(Expr::Kind::Unary) && tree.unary_op().kind == UnOp::Single;
@@ -122,7 +126,7 @@ void keep_legacy_meaning(orlith_model::workbook::Workbook& workbook, const Legac
             if (std::binary_search(dynamic.begin(), dynamic.end(), entry.pos)) continue;
             const auto look = [&](const Expr& tree) {
                 Scan scan{workbook, entry.pos.row, entry.pos.col, names, {}, Scan::BUDGET, false};
-                return as_written(scan, s, tree.clone(), legacy.operands);
+                return as_written(scan, s, tree, legacy.operands);
             };
             std::optional<FormulaRef> written;
             if (const Formula* stored = formula.stored()) {

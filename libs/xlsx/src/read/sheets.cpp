@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -30,6 +31,8 @@ orlith_core::Result<Sheet, IoError> read_one(Ctx& ctx, pivot::CachesIn& caches, 
         ctx.report.warn("sheet \"" + name + "\" could not be read: " + read.error().display());
         ctx.dynamic_cells.back().clear();
     }
+    // Rows may come in any order.
+    std::sort(ctx.dynamic_cells.back().begin(), ctx.dynamic_cells.back().end());
     Sheet sheet = read ? std::move(*read) : Sheet::make(name);
 
     auto pivots = pivot::read_pivots(ctx, caches, rel.target, name);
