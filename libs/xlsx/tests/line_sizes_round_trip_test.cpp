@@ -38,6 +38,7 @@ TEST(LineSizesRoundTrip, ReadSizesAreWrittenAsRead) {
     EXPECT_NE(sheet.find(R"(<col min="4" max="4" width="8.43" customWidth="1"/>)"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find(R"(ht="12.345")"), std::string::npos) << sheet;
     // Sizes without the custom mark, the default's among them, keep both.
+    EXPECT_NE(sheet.find(R"(<sheetFormatPr defaultColWidth="10.08")"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find(R"(<col min="6" max="6" width="10.08" hidden="1"/>)"), std::string::npos) << sheet;
     for (const std::string row : {R"(<row r="3" ht="15")", R"(<row r="4" ht="17.35")"}) {
         const auto at = sheet.find(row);

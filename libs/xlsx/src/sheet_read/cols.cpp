@@ -44,6 +44,7 @@ void read_col(Pass& pass, const xml::El& col) {
 
 void apply_sizes(Pass& pass) {
     pass.sheet.default_col_width = pass.defaults.col_width;
+    pass.sheet.default_col_file_width = pass.defaults.col_file_width;
     pass.sheet.default_row_height = pass.defaults.row_height;
     if (pass.cols.empty()) return;
     // next[c] leads to the first unclaimed column at or after c; COL_COUNT means none.

@@ -102,7 +102,10 @@ std::uint8_t max_outline(const orlith_model::features::LineMap& lines) noexcept 
 
 void format_pr(std::string& out, const Sheet& sheet) {
     out += "<sheetFormatPr";
-    if (std::fabs(double(sheet.default_col_width) - 64) > 0.01) {
+    const auto& noted = sheet.default_col_file_width;
+    if (noted && width_px(*noted) == sheet.default_col_width) {
+        append_attr(out, "defaultColWidth", xml::num(*noted));
+    } else if (std::fabs(double(sheet.default_col_width) - 64) > 0.01) {
         append_attr(out, "defaultColWidth", xml::num(file_width(sheet.default_col_width)));
     }
     const double height = std::max(double(sheet.default_row_height), 0.0);
