@@ -88,10 +88,10 @@ TEST(SheetProtectionJson, ReadFailures) {
         {R"({"password": {"Legacy": 70000}, )" + ALL_FLAGS + "}", "invalid value: integer `70000`, expected u16"},
         {R"({"sort": "yes", )" + ALL_FLAGS + "}", "invalid type: string \"yes\", expected a boolean"},
         {"{" + ALL_FLAGS + R"(, "sort": true})", "duplicate field `sort`"},
-        {"[]", "invalid length 2, expected struct SheetProtection with 13 elements"},
+        {"[]", "invalid length 2, expected struct SheetProtection with 15 elements"},
         {"[null, null, true, true, true, true, true, true, true, true, true, true]",
-         "invalid length 12, expected struct SheetProtection with 13 elements"},
-        {"[null, null, true, true, true, true, true, true, true, true, true, true, true, true]",
+         "invalid length 12, expected struct SheetProtection with 15 elements"},
+        {"[null, null, true, true, true, true, true, true, true, true, true, true, true, true, true, true]",
          "trailing characters"},
         {"true", "invalid type: boolean `true`, expected struct SheetProtection"},
     };

@@ -154,8 +154,10 @@ std::string shortest(double x) {
 // A cell as the manifest writes it: "n:" numbers, "s:" texts, "b:" booleans, "e:"
 // errors, "f:" formulas with a legacy array's range after them, "_" for no value.
 std::string describe_cell(const orlith_model::cell::Cell& cell) {
+    // A formula as the file holds it: an implied "@" is the file's own meaning.
     if (cell.formula) {
-        return "f:" + cell.formula.text() + (cell.formula.array() ? " [" + cell.formula.array()->a1() + "]" : "");
+        return "f:" + fmla::from_file(fmla::to_file(cell.formula.formula())) +
+               (cell.formula.array() ? " [" + cell.formula.array()->a1() + "]" : "");
     }
     const auto& v = cell.value;
     if (v.is_number()) return "n:" + shortest(v.as_number());
@@ -339,20 +341,6 @@ TEST(Fixtures, EveryManifestWorkbookReadsAsExpected) {
     }
 }
 
-namespace {
-
-// The workbook as saving folds it: a table without a style gets the default one.
-Workbook saved_form(Workbook book) {
-    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        for (auto& table : book.sheet_mut(i)->tables) {
-            if (table.style.empty()) table.style = "TableStyleMedium2";
-        }
-    }
-    return book;
-}
-
-}  // namespace
-
 TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
     for (const auto& [file, expected] : manifest()) {
         const auto first = read::read_xlsx(bytes_of(FIXTURES + file));
@@ -362,7 +350,7 @@ TEST(Fixtures, EveryWorkbookSavedReadsBackTheSame) {
         const auto second = read::read_xlsx(*bytes);
         ASSERT_TRUE(second) << file << ": " << second.error().display();
         EXPECT_TRUE(second->report.warnings().empty()) << file;
-        const Lines before = describe(saved_form(first->workbook));
+        const Lines before = describe(first->workbook);
         const Lines after = describe(second->workbook);
         for (const auto& [key, value] : before) {
             EXPECT_EQ(after.at(key), value) << file << " " << key;

@@ -119,6 +119,7 @@ Workbook features() {
     Table table;
     table.id = 1;
     table.name = "My Table";
+    table.style = "TableStyleMedium2";
     table.range = *RangeRef::parse("H1:I3");
     table.header_row = true;
     table.filter_button = true;

@@ -113,20 +113,23 @@ TEST(SheetProtection, LockedAttributesBecomeAllowedFlags) {
     const auto flags = [](const orlith_model::features::SheetProtection& p) {
         std::string out;
         for (const bool flag : {p.select_locked, p.select_unlocked, p.format_cells, p.format_columns, p.format_rows,
-                                p.insert_columns, p.insert_rows, p.delete_columns, p.delete_rows, p.sort, p.autofilter}) {
+                                p.insert_columns, p.insert_rows, p.delete_columns, p.delete_rows, p.sort, p.autofilter,
+                                p.edit_objects, p.edit_scenarios}) {
             out += flag ? '1' : '0';
         }
         return out;
     };
     const struct {
         std::string_view attrs;
-        std::string expected;  // the eleven flags, or "none"
+        std::string expected;  // the thirteen flags, or "none"
     } cases[] = {
         {"", "none"},
         {R"(sheet="0" formatCells="0")", "none"},
-        {R"(sheet="1")", "11000000000"},
-        {R"(sheet="true" formatCells="0")", "11100000000"},
-        {R"(sheet="1" selectLockedCells="1" sort="false" autoFilter="0" deleteRows="x")", "01000000011"},
+        {R"(sheet="1")", "1100000000000"},
+        {R"(sheet="true" formatCells="0")", "1110000000000"},
+        {R"(sheet="1" selectLockedCells="1" sort="false" autoFilter="0" deleteRows="x")", "0100000001100"},
+        {R"(sheet="1" objects="0" scenarios="false")", "1100000000011"},
+        {R"(sheet="1" objects="1" scenarios="1")", "1100000000000"},
     };
     for (const auto& c : cases) {
         const Sheet sheet = sheet_of("<sheetProtection " + std::string(c.attrs) + "/>");

@@ -104,7 +104,7 @@ TEST(SheetPass, ColumnRecords) {
         std::string_view body;
         std::string expected;
     } cases[] = {
-        {R"(<cols><col min="1" max="3" width="9.140625"/></cols>)", ""},
+        {R"(<cols><col min="1" max="3" width="9.140625"/></cols>)", "0-2: size 64"},
         {R"(<cols><col min="1" max="3" width="9.140625" customWidth="1"/></cols>)", "0-2: size 64"},
         {R"(<cols><col min="2" max="2" width="20"/></cols>)", "1-1: size 140"},
         {R"(<cols><col min="0" max="2" width="20"/><col min="3" max="2" width="20"/></cols>)", ""},
@@ -112,12 +112,12 @@ TEST(SheetPass, ColumnRecords) {
         {R"(<cols><col min="1" max="1" outlineLevel="9" collapsed="true"/></cols>)", "0-0: outline 7 collapsed"},
         {R"(<cols><col min="1" max="1" width="x"/></cols>)", "0-0: size 0"},
         {R"(<cols><col min="1" max="1" style="0"/></cols>)", ""},
-        {R"(<sheetFormatPr defaultColWidth="20"/><cols><col min="1" max="1" width="20"/></cols>)", ""},
+        {R"(<sheetFormatPr defaultColWidth="20"/><cols><col min="1" max="1" width="20"/></cols>)", "0-0: size 140"},
         // The last record of a column wins; a record that changes nothing claims nothing.
         {R"(<cols><col min="1" max="5" width="20"/><col min="2" max="3" hidden="1"/></cols>)",
          "0-0: size 140; 1-2: hidden; 3-4: size 140"},
         {R"(<cols><col min="1" max="5" width="20"/></cols><cols><col min="2" max="3" width="9.140625"/></cols>)",
-         "0-4: size 140"},
+         "0-0: size 140; 1-2: size 64; 3-4: size 140"},
     };
     for (const auto& c : cases) EXPECT_EQ(show_cols(sheet_of(c.body)), c.expected) << c.body;
 }

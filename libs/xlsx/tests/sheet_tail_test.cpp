@@ -24,15 +24,12 @@ RangeRef range(std::string_view a1) { return *RangeRef::parse(a1); }
 constexpr std::string_view MARGINS =
     "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
     "header=\"0.3\" footer=\"0.3\"/>";
-constexpr std::string_view SETUP = "<pageSetup orientation=\"portrait\"/>";
 
-// What follows the cells, without the default margins and page setup.
+// What follows the cells, without the default margins.
 std::string tail_of(const std::string& xml) {
     const auto from = xml.find("</sheetData>") + 12;
     std::string tail = xml.substr(from, xml.rfind("</worksheet>") - from);
-    for (const std::string_view fixed : {MARGINS, SETUP}) {
-        if (const auto at = tail.find(fixed); at != std::string::npos) tail.erase(at, fixed.size());
-    }
+    if (const auto at = tail.find(MARGINS); at != std::string::npos) tail.erase(at, MARGINS.size());
     return tail;
 }
 
@@ -81,6 +78,11 @@ TEST(SheetWriteTail, EachElementAsWritten) {
              s.protection->password = orlith_model::password::PasswordHash(std::uint16_t{0xABC});
          }, "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\" formatCells=\"0\" autoFilter=\"0\" "
             "selectLockedCells=\"1\" selectUnlockedCells=\"1\" password=\"0ABC\"/>"},
+        {"objects and scenarios left editable", [](Sheet& s) {
+             s.protection.emplace();
+             s.protection->select_locked = s.protection->select_unlocked = true;
+             s.protection->edit_objects = s.protection->edit_scenarios = true;
+         }, "<sheetProtection sheet=\"1\"/>"},
         {"editable ranges on an unprotected sheet, the empty one left out", [](Sheet& s) {
              s.edit_ranges.push_back({"none", {}, std::nullopt, std::nullopt});
              s.edit_ranges.push_back({"a&b", {range("A1:B2"), range("D4")}, std::nullopt, "O:WD"});
@@ -215,9 +217,12 @@ TEST(SheetWriteTail, PageSetup) {
     const Case cases[] = {
         {"A4 in lower case with blanks", [](Sheet& s) { s.print.paper = " a4 "; },
          "<pageSetup paperSize=\"9\" orientation=\"portrait\"/>"},
-        {"a paper outside the table", [](Sheet& s) { s.print.paper = "A0"; }, std::string(SETUP)},
-        {"scale 9", [](Sheet& s) { s.print.scale = 9; }, std::string(SETUP)},
-        {"scale 401", [](Sheet& s) { s.print.scale = 401; }, std::string(SETUP)},
+        {"every default: no element", [](Sheet&) {}, ""},
+        {"a paper outside the table", [](Sheet& s) { s.print.paper = "A0"; }, ""},
+        {"scale 9", [](Sheet& s) { s.print.scale = 9; }, ""},
+        {"scale 401", [](Sheet& s) { s.print.scale = 401; }, ""},
+        {"landscape alone", [](Sheet& s) { s.print.orientation = orlith_model::features::Orientation::Landscape; },
+         "<pageSetup orientation=\"landscape\"/>"},
         {"scale 10", [](Sheet& s) { s.print.scale = 10; }, "<pageSetup scale=\"10\" orientation=\"portrait\"/>"},
         {"scale 400, fit and landscape", [](Sheet& s) {
              s.print.scale = 400;
@@ -231,7 +236,8 @@ TEST(SheetWriteTail, PageSetup) {
         write::Out out;
         const auto xml = sheet_write::write_sheet(book, 0, false, out).xml;
         const auto from = xml.find("<pageSetup");
-        EXPECT_EQ(xml.substr(from, xml.find("/>", from) + 2 - from), c.setup) << c.name;
+        EXPECT_EQ(from == std::string::npos ? "" : xml.substr(from, xml.find("/>", from) + 2 - from), c.setup)
+            << c.name;
     }
 }
 

@@ -73,8 +73,7 @@ TEST(SheetWriteHead, EmptySheetWritesOnlyWhatIsNotDefault) {
                   "<dimension ref=\"A1\"/><sheetViews><sheetView workbookViewId=\"0\"><selection activeCell=\"A1\" "
                   "sqref=\"A1\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
                   "<sheetData></sheetData><pageMargins left=\"0.7\" right=\"0.7\" "
-                  "top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-                  "<pageSetup orientation=\"portrait\"/></worksheet>");
+                  "top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>");
     write::Out out;
     const auto past = sheet_write::write_sheet(Workbook::make(), 1, false, out);
     EXPECT_EQ(past.xml, "");

@@ -85,7 +85,8 @@ TEST(ReadFont, ReadsEveryChildWithItsDefault) {
         {"<font><u val=\"wavy\"/></font>", changed<F>([](F& f) { f.underline = st::Underline::Single; })},
         {"<font><vertAlign val=\"subscript\"/></font>", changed<F>([](F& f) { f.vert = st::VertAlign::Subscript; })},
         {"<font><vertAlign val=\"up\"/></font>", F{}},
-        {"<font><color theme=\"1\"/></font>", F{}},  // the theme's text colour is automatic
+        {"<font><color theme=\"1\"/></font>", changed<F>([](F& f) { f.color = Color::Theme(1, 0); })},
+        {"<font><color auto=\"1\"/></font>", F{}},
         {"<font><color theme=\"1\" tint=\"0.5\"/></font>", changed<F>([](F& f) { f.color = Color::Theme(1, 500); })},
     };
     for (const auto& c : cases) EXPECT_EQ(read_font(parsed(c.el), default_palette()), c.want) << c.el;

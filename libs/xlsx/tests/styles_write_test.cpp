@@ -50,7 +50,7 @@ TEST(WriteStyles, ANewWorkbookGivesTheMinimalPart) {
     const std::string want =
         std::string(orlith_xlsx::xml::DECLARATION) + "<styleSheet xmlns=\"" +
         std::string(orlith_xlsx::write::uri::SPREADSHEET_MAIN) +
-        "\"><fonts count=\"1\"><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+        "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>"
         "<scheme val=\"minor\"/></font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
         "<fill><patternFill patternType=\"gray125\"><bgColor indexed=\"64\"/></patternFill></fill></fills>"
         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
@@ -284,9 +284,6 @@ TEST(StylesRoundTrip, EveryKindOfStyleReadsBackAsWritten) {
     const StylesIn in = read_styles(parsed(write(book)), {true});
     ASSERT_EQ(in.cell_xfs.size(), book.styles.size());
     for (std::size_t i = 0; i < styles.size(); ++i) {
-        st::Style want = styles[i];
-        // The theme's text colour on a font reads back as automatic.
-        if (want.font.color == Color::Theme(1, 0)) want.font.color = Color::Auto();
-        EXPECT_EQ(in.cell_xfs[i + 1], want) << "style " << i + 1;
+        EXPECT_EQ(in.cell_xfs[i + 1], styles[i]) << "style " << i + 1;
     }
 }

@@ -93,7 +93,7 @@ TEST(TableWrite, PartsNumberedAcrossSheetsWithTotalsAndFilter) {
                   "displayName=\"Sales\" ref=\"A1:B4\" totalsRowCount=\"1\"><autoFilter ref=\"A1:B3\"/><tableColumns "
                   "count=\"2\"><tableColumn id=\"1\" name=\"Item\" totalsRowLabel=\"Total\"/><tableColumn id=\"2\" "
                   "name=\"Qty\" totalsRowFunction=\"sum\"><calculatedColumnFormula>[[#This Row],[Qty]]*2</calculatedColumnFormula>"
-                  "</tableColumn></tableColumns><tableStyleInfo name=\"TableStyleMedium2\" showFirstColumn=\"0\" "
+                  "</tableColumn></tableColumns><tableStyleInfo showFirstColumn=\"0\" "
                   "showLastColumn=\"0\" showRowStripes=\"1\" showColumnStripes=\"0\"/></table>");
     EXPECT_EQ(part(out, "xl/tables/table2.xml"),
               decl +

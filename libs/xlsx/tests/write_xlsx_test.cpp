@@ -218,6 +218,27 @@ TEST(WriteXlsx, DefinedNamesAndPrintNames) {
               "</definedNames>");
 }
 
+// Other programs find a sheet's filter through a hidden name of the sheet; read back, it
+// is the filter again, not a name of the workbook.
+TEST(WriteXlsx, EverySheetFilterHasItsHiddenName) {
+    auto book = book_of({"Sheet1", "My Sheet", "Tabled"});
+    book.sheet_mut(1)->autofilter = {*RangeRef::parse("B2:D9"), {}};
+    book.sheet_mut(2)->tables.emplace_back().range = *RangeRef::parse("A1:C5");
+    book.sheet_mut(2)->autofilter = {*RangeRef::parse("C5:D9"), {}};
+    const std::string name = "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"1\" hidden=\"1\">"
+                             "'My Sheet'!$B$2:$D$9</definedName>";
+    const auto first = saved(book);
+    EXPECT_EQ(between(part(first, "xl/workbook.xml"), "<definedNames>", "</definedNames>"),
+              "<definedNames>" + name + "</definedNames>");
+    const auto read = read::read_xlsx(first);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->workbook.names.empty());
+    ASSERT_TRUE(read->workbook.sheets[1]->autofilter);
+    EXPECT_EQ(read->workbook.sheets[1]->autofilter->range, *RangeRef::parse("B2:D9"));
+    EXPECT_EQ(between(part(saved(read->workbook), "xl/workbook.xml"), "<definedNames>", "</definedNames>"),
+              "<definedNames>" + name + "</definedNames>");
+}
+
 TEST(WriteXlsx, AbsoluteRanges) {
     const std::vector<std::pair<RangeRef, std::string>> cases = {
         {RangeRef{{0, 0}, {1048575, 16383}}, "$A$1:$XFD$1048576"},
@@ -267,7 +288,7 @@ TEST(WriteXlsx, RoundTripKeepsWorkbookSettings) {
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 2};
     s.zoom = 150;
     s.default_col_width = 100;
-    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = false, .file_size = std::nullopt};
+    s.cols.make_mut()[1] = orlith_model::features::LineInfo{.size = 120.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     s.rows.make_mut()[3] = orlith_model::features::LineInfo{.size = 40.0f, .hidden = false, .outline = 0, .collapsed = false, .style = std::nullopt, .custom = true, .file_size = std::nullopt};
     s.print.print_area = *RangeRef::parse("A1:C3");
     s.print.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 1};

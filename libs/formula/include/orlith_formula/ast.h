@@ -25,6 +25,9 @@ struct UnOp {
 
     Kind kind = Neg;
     TrimMode mode = TrimMode::Leading;  // meaningful only for Trim
+    // A Single that the formula's file left unwritten, as formats without dynamic
+    // arrays do: shown and calculated as "@", saved as its bare operand.
+    bool implied = false;
 
     constexpr UnOp(Kind k) noexcept : kind(k) {}
     static constexpr UnOp trim(TrimMode m) noexcept {
@@ -32,8 +35,16 @@ struct UnOp {
         op.mode = m;
         return op;
     }
+    static constexpr UnOp implied_single() noexcept {
+        UnOp op(Single);
+        op.implied = true;
+        return op;
+    }
 
-    friend constexpr bool operator==(const UnOp&, const UnOp&) = default;
+    // An implied Single means what a written one does.
+    friend constexpr bool operator==(const UnOp& a, const UnOp& b) noexcept {
+        return a.kind == b.kind && a.mode == b.mode;
+    }
 };
 
 enum class BinOp : std::uint8_t {

@@ -26,6 +26,8 @@ struct Record<SheetProtection> {
         field<&SheetProtection::delete_rows>("delete_rows"),
         field<&SheetProtection::sort>("sort"),
         field<&SheetProtection::autofilter>("autofilter"),
+        field<&SheetProtection::edit_objects>("edit_objects", Missing::Default),
+        field<&SheetProtection::edit_scenarios>("edit_scenarios", Missing::Default),
     };
 };
 

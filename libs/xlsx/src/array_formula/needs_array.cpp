@@ -94,7 +94,10 @@ public:
     explicit Examiner(Scan& scan) : s_(scan) {}
 
     Shape expr(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
-        if (depth >= Scan::MAX_DEPTH || s_.budget == 0) return BOTH;
+        if (depth >= Scan::MAX_DEPTH || s_.budget == 0) {
+            s_.gave_up = true;
+            return BOTH;
+        }
         --s_.budget;
         switch (e.kind()) {
             case Expr::Kind::Array:
@@ -275,11 +278,14 @@ bool needs_array(const Workbook& workbook, std::size_t sheet, std::uint32_t row,
                  const orlith_model::cell::Formula& formula, NameTrees& names) {
     const auto tree = formula.expr_arc();
     if (!tree) return false;
-    Scan scan{workbook, row, col, names, {}, Scan::BUDGET};
+    Scan scan{workbook, row, col, names, {}, Scan::BUDGET, false};
     const Shape root = scan.expr(**tree, sheet, false, 0);
     if (root.multi || root.needs) return true;
     bool single = false;
-    (*tree)->walk([&](const Expr& e) { single |= e.is(Expr::Kind::Unary) && e.unary_op().kind == UnOp::Single; });
+    // An implied "@" is the intersection that a formula without the dynamic-array mark has anyway.
+    (*tree)->walk([&](const Expr& e) {
+        single |= e.is(Expr::Kind::Unary) && e.unary_op().kind == UnOp::Single && !e.unary_op().implied;
+    });
     return single;
 }
 

@@ -42,6 +42,7 @@ Expr node_to_file(Expr e) {
         const UnOp op = e.unary_op();
         switch (op.kind) {
             case UnOp::Single:
+                if (op.implied) return std::move(e.mutable_children()[0]);
                 return file_call("_xlfn.SINGLE", e.operand());
             case UnOp::Spill:
                 // A spill of a reference that became #REF! is the error alone.

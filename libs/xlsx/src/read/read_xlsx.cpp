@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "array_formula/legacy_formulas.h"
 #include "orlith_core/cell_text.h"
 #include "orlith_xlsx/passthrough/kept_reader.h"
 #include "orlith_xlsx/pivot/kept.h"
@@ -91,6 +92,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     book.active_sheet = tab < positions->size() ? (*positions)[tab].value_or(0) : 0;
 
     apply_chart_names(read_defined_names(root, *positions, book), book);
+    array_formula::keep_legacy_meaning(book, {.dynamic = ctx.dynamic_cells, .operands = true});
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -23,9 +24,15 @@ Visibility visibility(const xml::El& el) {
 // The sheet of one worksheet relationship, empty when its part cannot be read.
 orlith_core::Result<Sheet, IoError> read_one(Ctx& ctx, pivot::CachesIn& caches, const package::Rel& rel,
                                              const std::string& name) {
+    ctx.dynamic_cells.emplace_back();
     auto read = sheet_read::read_sheet(ctx, rel.target, name);
     if (!read && read.error().kind == IoError::Kind::TooLarge) return read.error();
-    if (!read) ctx.report.warn("sheet \"" + name + "\" could not be read: " + read.error().display());
+    if (!read) {
+        ctx.report.warn("sheet \"" + name + "\" could not be read: " + read.error().display());
+        ctx.dynamic_cells.back().clear();
+    }
+    // Rows may come in any order.
+    std::sort(ctx.dynamic_cells.back().begin(), ctx.dynamic_cells.back().end());
     Sheet sheet = read ? std::move(*read) : Sheet::make(name);
 
     auto pivots = pivot::read_pivots(ctx, caches, rel.target, name);

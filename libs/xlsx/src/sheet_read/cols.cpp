@@ -15,15 +15,13 @@ std::optional<ColRecord> col_record(const Pass& pass, const xml::El& col) {
     const auto max = col.attr_u32("max");
     if (!min || !max || *min < 1 || *min > COL_COUNT || *max < *min) return std::nullopt;
 
-    const float default_width = pass.defaults.col_width;
+    // A width is kept as written, custom or not, even where it is the default's.
     LineInfo info;
     if (col.attr("width")) {
         const double width = col.attr_f64("width").value_or(0.0);
-        const float px = width_px(width);
-        if (col.attr_bool("customWidth") == true || px != default_width) {
-            info.size = px;
-            info.file_size = width;
-        }
+        info.size = width_px(width);
+        info.file_size = width;
+        info.custom = col.attr_bool("customWidth") == true;
     }
     info.hidden = col.attr_bool("hidden") == true;
     info.collapsed = col.attr_bool("collapsed") == true;
@@ -46,6 +44,7 @@ void read_col(Pass& pass, const xml::El& col) {
 
 void apply_sizes(Pass& pass) {
     pass.sheet.default_col_width = pass.defaults.col_width;
+    pass.sheet.default_col_file_width = pass.defaults.col_file_width;
     pass.sheet.default_row_height = pass.defaults.row_height;
     if (pass.cols.empty()) return;
     // next[c] leads to the first unclaimed column at or after c; COL_COUNT means none.

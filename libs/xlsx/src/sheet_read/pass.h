@@ -64,6 +64,7 @@ inline constexpr std::uint32_t HYPERLINK_CAP = 10'000;
 struct Defaults {
     float col_width = 64.0f;
     float row_height = 20.0f;
+    std::optional<double> col_file_width;  // the default width as written
 };
 
 // The state of one sheet's pass.

@@ -28,6 +28,8 @@ void read_sheet_protection(Pass& pass, const xml::El& el) {
         .delete_rows = allowed("deleteRows"),
         .sort = allowed("sort"),
         .autofilter = allowed("autoFilter"),
+        .edit_objects = allowed("objects"),
+        .edit_scenarios = allowed("scenarios"),
     };
 }
 

@@ -63,15 +63,12 @@ std::string_view trimmed(std::string_view text) noexcept {
 
 void read_row_record(Pass& pass, const xml::El& row, std::uint32_t index) {
     orlith_model::features::LineInfo info;
+    // A height is kept as written, fitted or not: the sheet's default is not known
+    // before the part ends, and other programs size the row by it.
     if (const auto ht = row.attr_f64("ht")) {
-        const float candidate = height_px(*ht);
-        if (row.attr_bool("customHeight").value_or(false)) {
-            info.custom = true;
-            info.size = candidate;
-        } else if (std::fabs(candidate - pass.sheet.default_row_height) > 0.5f) {
-            info.size = candidate;
-        }
-        if (info.size) info.file_size = *ht;
+        info.custom = row.attr_bool("customHeight").value_or(false);
+        info.size = height_px(*ht);
+        info.file_size = *ht;
     }
     info.hidden = row.attr_bool("hidden").value_or(false);
     info.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(row.attr_u32("outlineLevel").value_or(0), 7));
@@ -215,6 +212,7 @@ std::uint64_t formula_held(const FormulaRef& made) {
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
                         std::uint32_t row, std::uint32_t col) {
     const std::string_view kind = formula_kind(f);
+    if (parts.cm && !pass.ctx.dynamic_cells.empty()) pass.ctx.dynamic_cells.back().push_back({row, col});
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
         return {};

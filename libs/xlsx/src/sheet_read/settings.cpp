@@ -20,7 +20,10 @@ void read_sheet_format(Pass& pass, const xml::El& el) {
     }
     // A default width of any sign overrides the base width, even when it sets nothing.
     if (const auto width = el.attr_f64("defaultColWidth")) {
-        if (const float px = width_px(*width); px > 0) pass.defaults.col_width = px;
+        if (const float px = width_px(*width); px > 0) {
+            pass.defaults.col_width = px;
+            pass.defaults.col_file_width = *width;
+        }
         return;
     }
     if (const auto base = el.attr_f64("baseColWidth")) {

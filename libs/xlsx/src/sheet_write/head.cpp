@@ -102,7 +102,10 @@ std::uint8_t max_outline(const orlith_model::features::LineMap& lines) noexcept 
 
 void format_pr(std::string& out, const Sheet& sheet) {
     out += "<sheetFormatPr";
-    if (std::fabs(double(sheet.default_col_width) - 64) > 0.01) {
+    const auto& noted = sheet.default_col_file_width;
+    if (noted && width_px(*noted) == sheet.default_col_width) {
+        append_attr(out, "defaultColWidth", xml::num(*noted));
+    } else if (std::fabs(double(sheet.default_col_width) - 64) > 0.01) {
         append_attr(out, "defaultColWidth", xml::num(file_width(sheet.default_col_width)));
     }
     const double height = std::max(double(sheet.default_row_height), 0.0);
@@ -136,7 +139,8 @@ void write_col(std::string& out, const Sheet& sheet, std::size_t style_count, co
     append_attr(out, "width", xml::num(kept ? *kept : file_width(info.size.value_or(sheet.default_col_width))));
     if (info.style) append_attr(out, "style", clamp_style(*info.style, style_count));
     if (info.hidden) out += " hidden=\"1\"";
-    if (info.size) out += " customWidth=\"1\"";
+    // A width read without the custom mark keeps its absence while it stands.
+    if (info.size && (info.custom || !kept)) out += " customWidth=\"1\"";
     if (info.outline > 0) append_attr(out, "outlineLevel", std::min<std::uint8_t>(info.outline, 7));
     if (info.collapsed) out += " collapsed=\"1\"";
     out += "/>";

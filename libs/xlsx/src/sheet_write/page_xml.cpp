@@ -78,18 +78,23 @@ void margins_xml(std::string& out, const PrintSettings& print) {
 }
 
 void page_setup_xml(std::string& out, const PrintSettings& print, const std::optional<std::string>& rel_id) {
-    out += "<pageSetup";
+    std::string attrs;
     const std::string_view paper = orlith_core::utf8::trim(print.paper);
     for (const auto& [name, code] : PAPERS) {
-        if (code != 1 && orlith_core::utf8::eq_ignore_ascii_case(name, paper)) append_attr(out, "paperSize", code);
+        if (code != 1 && orlith_core::utf8::eq_ignore_ascii_case(name, paper)) append_attr(attrs, "paperSize", code);
     }
-    if (print.scale >= 10 && print.scale <= 400 && print.scale != 100) append_attr(out, "scale", print.scale);
+    if (print.scale >= 10 && print.scale <= 400 && print.scale != 100) append_attr(attrs, "scale", print.scale);
     if (print.fit_to) {
-        append_attr(out, "fitToWidth", print.fit_to->first);
-        append_attr(out, "fitToHeight", print.fit_to->second);
+        append_attr(attrs, "fitToWidth", print.fit_to->first);
+        append_attr(attrs, "fitToHeight", print.fit_to->second);
     }
-    append_attr(out, "orientation",
-                print.orientation == orlith_model::features::Orientation::Landscape ? "landscape" : "portrait");
+    const bool landscape = print.orientation == orlith_model::features::Orientation::Landscape;
+    // A sheet at every default gets no element: other programs read one without a
+    // paper size as Letter, but its absence as their own default paper.
+    if (attrs.empty() && !landscape && !rel_id) return;
+    out += "<pageSetup";
+    out += attrs;
+    append_attr(out, "orientation", landscape ? "landscape" : "portrait");
     if (rel_id) append_attr(out, "r:id", *rel_id);
     out += "/>";
 }

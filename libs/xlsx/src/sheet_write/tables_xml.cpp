@@ -104,17 +104,22 @@ std::string table_xml(const Table& table, const std::vector<std::string>& names,
     append_attr(out, "count", std::uint64_t(names.size()));
     out += '>';
     for (std::size_t k = 0; k < names.size(); ++k) column_xml(out, table, k, names[k]);
-    out += "</tableColumns><tableStyleInfo name=\"";
-    out += table.style.empty() ? "TableStyleMedium2" : xml::esc_attr(table.style);
-    out += "\" showFirstColumn=\"";
-    out += table.first_col ? '1' : '0';
-    out += "\" showLastColumn=\"";
-    out += table.last_col ? '1' : '0';
-    out += "\" showRowStripes=\"";
-    out += table.banded_rows ? '1' : '0';
-    out += "\" showColumnStripes=\"";
-    out += table.banded_cols ? '1' : '0';
-    out += "\"/></table>";
+    out += "</tableColumns>";
+    // A table without a style stays without one: other programs would draw a default.
+    if (!table.style.empty() || table.first_col || table.last_col || table.banded_rows || table.banded_cols) {
+        out += "<tableStyleInfo";
+        if (!table.style.empty()) out += " name=\"" + xml::esc_attr(table.style) + '"';
+        out += " showFirstColumn=\"";
+        out += table.first_col ? '1' : '0';
+        out += "\" showLastColumn=\"";
+        out += table.last_col ? '1' : '0';
+        out += "\" showRowStripes=\"";
+        out += table.banded_rows ? '1' : '0';
+        out += "\" showColumnStripes=\"";
+        out += table.banded_cols ? '1' : '0';
+        out += "\"/>";
+    }
+    out += "</table>";
     return out;
 }
 

@@ -18,21 +18,27 @@ bool intersects(const RangeRef& a, const RangeRef& b) noexcept {
 }
 
 void autofilter(std::string& out, const orlith_model::sheet::Sheet& sheet, write::Out& package) {
-    if (!sheet.autofilter) return;
-    const RangeRef& range = sheet.autofilter->range;
-    if (std::any_of(sheet.tables.begin(), sheet.tables.end(),
-                    [&](const auto& table) { return intersects(table.range, range); })) {
-        return;
-    }
-    out += autofilter_xml(range, sheet.autofilter->criteria, package);
+    if (const auto range = sheet_filter_range(sheet)) out += autofilter_xml(*range, sheet.autofilter->criteria, package);
 }
 
 }  // namespace
 
+std::optional<RangeRef> sheet_filter_range(const orlith_model::sheet::Sheet& sheet) {
+    if (!sheet.autofilter) return std::nullopt;
+    const RangeRef& range = sheet.autofilter->range;
+    if (std::any_of(sheet.tables.begin(), sheet.tables.end(),
+                    [&](const auto& table) { return intersects(table.range, range); })) {
+        return std::nullopt;
+    }
+    return range;
+}
+
 void protection_xml(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     if (!sheet.protection) return;
     const auto& p = *sheet.protection;
-    out += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"";
+    out += "<sheetProtection sheet=\"1\"";
+    if (!p.edit_objects) out += " objects=\"1\"";
+    if (!p.edit_scenarios) out += " scenarios=\"1\"";
     const std::pair<bool, std::string_view> allowed[] = {
         {p.format_cells, "formatCells"}, {p.format_columns, "formatColumns"},
         {p.format_rows, "formatRows"},   {p.insert_columns, "insertColumns"},

@@ -81,7 +81,8 @@ std::string font_xml(const st::Font& font, bool differential, bool theme_minor) 
         return out + "</font>";
     }
     out += "<sz val=\"" + xml::num(static_cast<double>(st::normalized_font_size(font.size))) + "\"/>";
-    out += font.color == st::Color::Auto() ? std::string("<color theme=\"1\"/>") : color_el("color", font.color);
+    // An automatic colour is a font without one, as other programs read it.
+    if (font.color != st::Color::Auto()) out += color_el("color", font.color);
     out += "<name val=\"" + xml::esc_attr(font.name.view()) + "\"/><family val=\"2\"/>";
     if (theme_minor) out += "<scheme val=\"minor\"/>";
     return out + "</font>";

@@ -57,8 +57,6 @@ st::Font read_font(const xml::El& el, std::span<const std::uint32_t> palette) {
         if (val) font.vert = words::find<st::VertAlign>(words::VERT_ALIGN, *val).value_or(st::VertAlign::Baseline);
     }
     font.color = color_of(el.child("color"), palette);
-    // The theme's text colour is how a workbook's default font says "automatic".
-    if (font.color == st::Color::Theme(1, 0)) font.color = st::Color::Auto();
     return font;
 }
 

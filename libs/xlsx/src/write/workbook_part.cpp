@@ -8,6 +8,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/sheet_write/ranges_xml.h"
 #include "orlith_xlsx/write/abs_range.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -20,12 +21,18 @@ using orlith_core::addr::MAX_COL;
 using orlith_core::addr::MAX_ROW;
 using orlith_core::addr::RangeRef;
 
-void print_names(std::string& out, const orlith_model::workbook::Workbook& book,
-                 const std::vector<std::size_t>& positions) {
+// The names that stand for sheet settings: filter range, print area and print titles.
+void builtin_names(std::string& out, const orlith_model::workbook::Workbook& book,
+                   const std::vector<std::size_t>& positions) {
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const auto& sheet = *book.sheets[i];
         const std::string q = orlith_formula::printer::quote_sheet(sheet.name);
         const std::string local = std::to_string(positions[i]);
+        // Other programs find a sheet's filter through this name.
+        if (const auto filter = sheet_write::sheet_filter_range(sheet)) {
+            out += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + local + "\" hidden=\"1\">" +
+                   xml::esc(q + "!" + abs_range(*filter)) + "</definedName>";
+        }
         if (const auto& area = sheet.print.print_area) {
             out += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + local + "\">" +
                    xml::esc(q + "!" + abs_range(*area)) + "</definedName>";
@@ -67,7 +74,7 @@ std::string defined_names(const orlith_model::workbook::Workbook& book, const st
         out += "<definedName name=\"_xlchart.v1." + std::to_string(k) + "\" hidden=\"1\">" +
                xml::esc(fmla::text_to_file(chart_formulas[k])) + "</definedName>";
     }
-    print_names(out, book, positions);
+    builtin_names(out, book, positions);
     return out;
 }
 

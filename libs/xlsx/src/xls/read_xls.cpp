@@ -8,7 +8,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/cfb/compound.h"
-#include "legacy_results.h"
+#include "array_formula/legacy_formulas.h"
 #include "orlith_xlsx/read/print_names.h"
 #include "orlith_xlsx/read/sheet_names.h"
 #include "orlith_xlsx/tables/builtin_formats.h"
@@ -176,7 +176,8 @@ orlith_core::Result<read::Imported, IoError> read_xls(std::span<const std::uint8
     workbook.calc.precision_as_displayed = g.precision_as_displayed;
 
     defined_names(g, index_of, workbook, report);
-    keep_results_in_their_cells(workbook);
+    // The tokens' classes have made each area read as a value meet its cell already.
+    array_formula::keep_legacy_meaning(workbook, {.dynamic = {}, .operands = false});
 
     workbook.active_sheet = 0;
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {

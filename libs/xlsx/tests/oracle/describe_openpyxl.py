@@ -59,11 +59,12 @@ def features(sheet):
     if sheet.auto_filter.ref:
         print(f"  filter {sheet.auto_filter.ref} columns {len(sheet.auto_filter.filterColumn)}")
     for table in sheet.tables.values():
-        print(f"  table {table.name} {table.ref} style {table.tableStyleInfo.name}")
+        style = table.tableStyleInfo.name if table.tableStyleInfo else None
+        print(f"  table {table.name} {table.ref} style {style}")
     if sheet.protection.sheet:
         print(f"  protected password {sheet.protection.password}")
     setup = sheet.page_setup
-    if setup.paperSize or setup.orientation != "portrait" or setup.scale:
+    if setup.paperSize or setup.orientation not in (None, "portrait") or setup.scale:
         print(f"  page {setup.paperSize} {setup.orientation} scale {setup.scale} left {sheet.page_margins.left}")
     if sheet.row_breaks.brk:
         print(f"  row breaks {[b.id for b in sheet.row_breaks.brk]}")

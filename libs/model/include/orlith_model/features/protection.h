@@ -25,6 +25,8 @@ struct SheetProtection {
     bool delete_rows = false;
     bool sort = false;
     bool autofilter = false;
+    bool edit_objects = false;
+    bool edit_scenarios = false;
 
     bool operator==(const SheetProtection&) const = default;
 };

@@ -76,6 +76,9 @@ public:
     orlith_core::Shared<LineMap> rows;
     float default_col_width = 64.0f;   // pixels at 100% zoom
     float default_row_height = 20.0f;  // pixels at 100% zoom
+    // The default width as a read package wrote it (characters), written again while
+    // `default_col_width` is still what it reads as; a note for the writer, never saved here.
+    std::optional<double> default_col_file_width;
     std::vector<RangeRef> merges;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;  // frozen rows, frozen columns
     std::optional<style::Color> tab_color;

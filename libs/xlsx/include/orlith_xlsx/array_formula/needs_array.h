@@ -50,6 +50,8 @@ struct Scan {
     // that outlive the scan.
     std::vector<std::pair<std::string_view, Shape>> bindings;
     std::uint32_t budget = BUDGET;
+    // Set when the depth or the budget ran out: the answer is a guess on the safe side.
+    bool gave_up = false;
 
     Shape expr(const orlith_formula::ast::Expr& node, std::size_t sheet, bool array_context, std::uint32_t depth);
 };

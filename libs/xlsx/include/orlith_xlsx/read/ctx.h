@@ -63,6 +63,9 @@ struct Ctx {
     orlith_core::CellBudget cell_budget;
     std::uint64_t texts_cut = 0;  // cells whose text was cut to the cell limit
     std::uint64_t formulas_too_long = 0;  // cells whose formula passed MAX_FORMULA_CHARS
+    // Cells whose formulas the file marks as dynamic arrays, row-major, by sheet of the
+    // workbook; the sheet being read collects into the last list.
+    std::vector<std::vector<orlith_core::addr::CellRef>> dynamic_cells;
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.

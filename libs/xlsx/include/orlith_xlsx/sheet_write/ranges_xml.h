@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@
 #include "orlith_model/features/autofilter.h"
 #include "orlith_model/features/protection.h"
 #include "orlith_xlsx/write/out.h"
+
+namespace orlith_model::sheet {
+class Sheet;
+}
 
 // Range lists, filters and validation formulas, shared by the sheet and table writers.
 namespace orlith_xlsx::sheet_write {
@@ -21,6 +26,10 @@ std::string protected_ranges_xml(std::span<const orlith_model::features::EditRan
 // The autoFilter element; colour criteria register their differential formats in `out`.
 std::string autofilter_xml(const orlith_core::addr::RangeRef& range,
                            const orlith_model::features::ColumnCriteria& criteria, write::Out& out);
+
+// The range of the sheet's own filter element: none without a filter, or where the
+// filter shares a cell with a table, whose own filter stands for it.
+std::optional<orlith_core::addr::RangeRef> sheet_filter_range(const orlith_model::sheet::Sheet& sheet);
 
 // A validation formula as element text: a quoted list as it is, anything else in the
 // file's formula form.

@@ -376,7 +376,7 @@ Result<void> Decoder::token(std::uint8_t t) {
     const bool area = t == 0x25 || t == 0x2D || t == 0x3B;
     if (area && value_class && (context_ == Context::Cell || context_ == Context::Shared)) {
         if (auto r = token(t); !r) return r;
-        return unary(UnOp::Single);
+        return unary(UnOp::implied_single());
     }
     static constexpr BinOp BINARY[] = {BinOp::Add, BinOp::Sub, BinOp::Mul, BinOp::Div, BinOp::Pow,
                                        BinOp::Concat, BinOp::Lt, BinOp::Le, BinOp::Eq, BinOp::Ge,
