@@ -60,12 +60,21 @@ struct Ctx {
     void text(std::string text, Rgba color, std::uint8_t halign, std::uint8_t valign, float x, float y, float size);
 };
 
-// Where v lies on the scale, 0 at min and 1 at max, kept within −0.5 … 1.5; 0 when v
-// or the span is not finite.
+// Where v lies on the scale, 0 at min and 1 at max (the other way round reversed), kept
+// within −0.5 … 1.5; 0 when v or the span is not finite. On a logarithmic scale the
+// logarithms are placed, and a value of 0 or less lies at min.
 inline float frac(double v, const axis::Scale& s) {
-    const double span = s.max - s.min;
+    double lo = s.min;
+    double hi = s.max;
+    if (s.log_base > 1 && lo > 0) {
+        v = std::log(std::max(v, lo));
+        lo = std::log(lo);
+        hi = std::log(hi);
+    }
+    const double span = hi - lo;
     if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0)) return 0;
-    return static_cast<float>(std::clamp((v - s.min) / span, -0.5, 1.5));
+    const double f = std::clamp((v - lo) / span, -0.5, 1.5);
+    return static_cast<float>(s.reversed ? 1 - f : f);
 }
 
 // A value axis as the frame draws it; it does not own its format.
