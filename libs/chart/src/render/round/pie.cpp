@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
     const float start = chart.kind == ChartKind::Sunburst
                             ? 0
                             : static_cast<float>(std::clamp(chart.first_slice_angle.value_or(0), 0, 360)) / 360 * FULL_SWEEP;
+    // Slices are parted by a white line unless the series has no outline.
+    const bool outlined = chart.series.empty() || !chart.series.front().no_outline;
+    const std::optional<Stroke> outline =
+        outlined ? std::optional<Stroke>(Stroke{Rgba{255, 255, 255, 255}, 1.5f}) : std::nullopt;
     float a = start;
     for (std::size_t i = 0; i < n; ++i) {
         const float sweep = static_cast<float>(size_of(i) / total) * FULL_SWEEP;
@@ -57,7 +62,7 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
             continue;
         }
         const Rgba color = position_color(data, i);
-        ctx.prims.emplace_back(Prim::Wedge{Stroke{Rgba{255, 255, 255, 255}, 1.5f}, cx, cy, r, inner, a,
+        ctx.prims.emplace_back(Prim::Wedge{outline, cx, cy, r, inner, a,
                                            std::min(a + sweep, start + FULL_SWEEP), color});
         if (labelled) {
             std::string text = categories ? cat_label(data, i) : fmt.format(values[i].value_or(0), std::nullopt);
