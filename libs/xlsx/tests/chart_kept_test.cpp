@@ -92,9 +92,12 @@ TEST(KeptChart, ANewTitleKeepsEveryOtherElement) {
     }
 }
 
-TEST(KeptChart, ChangedSeriesRewriteThePlotAreaWithTheSettingsTheChartHolds) {
+// New data replace the data elements alone; a new kind writes the plot area anew, with
+// the settings the chart holds.
+TEST(KeptChart, EditsOfThePlotAreaKeepTheSettings) {
     Workbook book = opened(fixture("xlsxwriter_chart_settings.xlsx"));
     for (auto& chart : book.sheet_mut(0)->charts) chart.series.front().values = "Data!$B$1:$B$3";
+    book.sheet_mut(0)->charts[2].kind = orlith_model::features::ChartKind::BarClustered;
     const auto again = saved(book);
     for (const Kept& kept : SETTINGS) {
         const std::string text = part(again, chart_part(kept.chart));
@@ -152,6 +155,17 @@ TEST(KeptChart, APivotChartOfLibreOfficeKeepsItsCachedPoints) {
                                         "<c:f>pt@categories</c:f><c:strCache>"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     EXPECT_EQ(opened(again).sheets.front()->charts.front().series, series);
+
+    // New data and a new axis limit replace their own elements; the fonts and line
+    // formats around them stay.
+    auto& chart = book.sheet_mut(0)->charts.front();
+    chart.series.front().values = "Data!$B$2:$B$4";
+    chart.value_axis.max = 300;
+    const std::string edited = part(saved(book), chart_part(0));
+    for (const std::string_view kept : {"<c:f>Data!$B$2:$B$4</c:f>", "<c:max val=\"300\"/>", "<c:separator> </c:separator>",
+                                        "<c:f>pt@categories</c:f><c:strCache>", "<a:latin typeface=\"Arial\"/>",
+                                        "<a:srgbClr val=\"b3b3b3\"/>"})
+        EXPECT_NE(edited.find(kept), std::string::npos) << kept;
 }
 
 // A part with bytes that are not UTF-8 in its text reads with U+FFFD in their place

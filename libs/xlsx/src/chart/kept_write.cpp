@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "orlith_xlsx/write/uris.h"
+#include "kept_plot_area.h"
+#include "kept_splicer.h"
 #include "part_spans.h"
 
 namespace orlith_xlsx::chart {
@@ -47,92 +48,6 @@ Chart plot_area_part(Chart chart, const Chart& other) {
     return chart;
 }
 
-class Splicer {
-public:
-    Splicer(std::string_view kept, const PartSpans& kept_spans, std::string_view fresh) : kept_(kept), fresh_(fresh) {
-        for (const auto& [prefix, uri] : {std::pair{std::string_view("c"), write::uri::CHART},
-                                          std::pair{std::string_view("a"), write::uri::DRAWINGML_MAIN},
-                                          std::pair{std::string_view("r"), write::uri::RELATIONSHIPS}}) {
-            if (!declares(kept_spans, prefix, uri)) {
-                declarations_ += " xmlns:" + std::string(prefix) + "=\"" + std::string(uri) + "\"";
-            }
-        }
-    }
-
-    // Makes the kept parent's element of the name the fresh one's: replaced, removed or
-    // inserted. False when there is no place to insert it.
-    bool take(const Span& kept_parent, const Span& fresh_parent, std::string_view name) {
-        const Span* kept = kept_parent.kid(name);
-        const Span* fresh = fresh_parent.kid(name);
-        if (kept) {
-            edits.push_back({kept->begin, kept->end, fresh ? fragment(*fresh) : std::string()});
-            return true;
-        }
-        if (!fresh) return true;
-        const auto at = insertion_point(kept_parent, fresh_parent, *fresh);
-        if (!at) return false;
-        edits.push_back({*at, *at, fragment(*fresh)});
-        return true;
-    }
-
-    // Leaves out the elements that name related parts, outside what was replaced.
-    void drop_part_references(const Span& span) {
-        if (inside_edit(span)) return;
-        if (span.names_part) {
-            edits.push_back({span.begin, span.end, {}});
-            return;
-        }
-        for (const Span& kid : span.kids) drop_part_references(kid);
-    }
-
-    std::vector<Edit> edits;
-
-private:
-    static bool declares(const PartSpans& spans, std::string_view prefix, std::string_view uri) {
-        for (const auto& [declared, bound] : spans.declarations) {
-            if (declared == prefix) return bound == uri;
-        }
-        return false;
-    }
-
-    bool inside_edit(const Span& span) const {
-        for (const Edit& edit : edits) {
-            if (edit.begin < edit.end && span.begin >= edit.begin && span.end <= edit.end) return true;
-        }
-        return false;
-    }
-
-    // The fresh element, declaring our prefixes when the kept part binds them otherwise.
-    std::string fragment(const Span& fresh) const {
-        std::string text(fresh_.substr(fresh.begin, fresh.end - fresh.begin));
-        if (declarations_.empty()) return text;
-        std::size_t name_end = 1;
-        while (name_end < text.size() && text[name_end] != ' ' && text[name_end] != '/' && text[name_end] != '>')
-            ++name_end;
-        text.insert(name_end, declarations_);
-        return text;
-    }
-
-    // After the nearest kept sibling that comes before it in the fresh part, else before
-    // the nearest that comes after it, else first inside the parent.
-    std::optional<std::size_t> insertion_point(const Span& kept_parent, const Span& fresh_parent,
-                                               const Span& fresh) const {
-        const auto index = static_cast<std::size_t>(&fresh - fresh_parent.kids.data());
-        for (std::size_t i = index; i-- > 0;) {
-            if (const Span* before = kept_parent.kid(fresh_parent.kids[i].local)) return before->end;
-        }
-        for (std::size_t i = index + 1; i < fresh_parent.kids.size(); ++i) {
-            if (const Span* after = kept_parent.kid(fresh_parent.kids[i].local)) return after->begin;
-        }
-        if (kept_parent.empty) return std::nullopt;
-        return kept_parent.inner;
-    }
-
-    std::string_view kept_;
-    std::string_view fresh_;
-    std::string declarations_;
-};
-
 }  // namespace
 
 std::string kept_part_text(const orlith_model::preserved::KeptChart& kept, const Chart& chart, std::string fresh) {
@@ -155,8 +70,13 @@ std::string kept_part_text(const orlith_model::preserved::KeptChart& kept, const
             if (!placed) return fresh;
         }
     }
-    if (plot_area_part(chart, was) != plot_area_part(was, was) && !splicer.take(*kept_chart, *fresh_chart, "plotArea"))
-        return fresh;
+    if (plot_area_part(chart, was) != plot_area_part(was, was)) {
+        const std::size_t before = splicer.edits.size();
+        if (!plot_area_in_place(splicer, kept.text, *kept_spans, fresh, *fresh_spans, chart, was)) {
+            splicer.edits.resize(before);
+            if (!splicer.take(*kept_chart, *fresh_chart, "plotArea")) return fresh;
+        }
+    }
     splicer.drop_part_references(kept_root);
     return spliced(kept.text, std::move(splicer.edits));
 }

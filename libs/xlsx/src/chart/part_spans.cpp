@@ -40,6 +40,11 @@ const Span* Span::kid(std::string_view name) const noexcept {
     return it == kids.end() ? nullptr : &*it;
 }
 
+const Span* Span::last_kid(std::string_view name) const noexcept {
+    const auto it = std::find_if(kids.rbegin(), kids.rend(), [&](const Span& s) { return s.local == name; });
+    return it == kids.rend() ? nullptr : &*it;
+}
+
 std::optional<PartSpans> part_spans(std::string_view text) {
     xml::Tokenizer tokenizer(text);
     PartSpans part;
@@ -82,7 +87,8 @@ std::optional<PartSpans> part_spans(std::string_view text) {
 }
 
 std::string spliced(std::string_view text, std::vector<Edit> edits) {
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.begin != b.begin ? a.begin < b.begin : a.end < b.end; });
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;

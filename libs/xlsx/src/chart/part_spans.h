@@ -21,6 +21,7 @@ struct Span {
     std::vector<Span> kids;
 
     const Span* kid(std::string_view name) const noexcept;
+    const Span* last_kid(std::string_view name) const noexcept;
 };
 
 struct PartSpans {
@@ -39,7 +40,7 @@ struct Edit {
 };
 
 // The text with the edits made; they must not overlap. Insertions at one place keep
-// their order.
+// their order and come before an edit that starts there.
 std::string spliced(std::string_view text, std::vector<Edit> edits);
 
 }  // namespace orlith_xlsx::chart

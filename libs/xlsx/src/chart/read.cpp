@@ -113,36 +113,16 @@ bool any_data_labels(const std::vector<Group>& groups) noexcept {
     return false;
 }
 
-bool axis_at(const xml::El& axis, std::string_view a, std::string_view b) noexcept {
-    const auto* position = axis.child("axPos");
-    const auto val = position ? position->attr("val") : std::nullopt;
-    return val == a || val == b;
-}
-
 std::optional<std::string> axis_title(const xml::El* axis) {
     const auto* title = axis ? axis->child("title") : nullptr;
     return title ? rich_title(*title) : std::nullopt;
 }
 
-// Scatter and bubble charts have two value axes, told apart by where they sit.
 void read_axes(const xml::El& plot_area, ChartKind first_kind, Chart& chart) {
-    const xml::El* horizontal = nullptr;
-    const xml::El* vertical = nullptr;
-    const bool two_value_axes =
-        first_kind == ChartKind::Scatter || first_kind == ChartKind::ScatterLines || first_kind == ChartKind::Bubble;
     for (const auto& axis : plot_area.kids("valAx")) {
         if (axis.child("majorGridlines")) chart.gridlines = true;
-        if (!two_value_axes) {
-            if (!vertical) vertical = &axis;
-            continue;
-        }
-        if (!horizontal && axis_at(axis, "b", "t")) horizontal = &axis;
-        if (!vertical && axis_at(axis, "l", "r")) vertical = &axis;
     }
-    if (!two_value_axes) {
-        horizontal = plot_area.child("catAx");
-        if (!horizontal) horizontal = plot_area.child("dateAx");
-    }
+    const auto [horizontal, vertical] = chosen_axes(plot_area, first_kind);
     chart.x_title = axis_title(horizontal);
     chart.y_title = axis_title(vertical);
     chart.category_axis = read_axis_scale(horizontal);
