@@ -198,7 +198,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
 
     std::vector<std::string> labels;
     const ToUnit to_unit = [xs, ys](double px, double py) {
-        return std::pair{(px - xs.min) / (xs.max - xs.min), (py - ys.min) / (ys.max - ys.min)};
+        return std::pair{axis_unit(px, xs), axis_unit(py, ys)};
     };
     const ToPx to_px = [plot](double u, double v) {
         return Point{plot.x + static_cast<float>(u) * plot.w, plot.y + plot.h - static_cast<float>(v) * plot.h};

@@ -317,8 +317,10 @@ void trendlines(Plot& p, std::size_t slots) {
         }
         const axis::Scale scale = p.scale_of(i);
         const double n = static_cast<double>(slots);
-        const ToUnit to_unit = [scale, n](double x, double y) {
-            return std::pair{(x - 0.5) / n, (y - scale.min) / (scale.max - scale.min)};
+        const bool reversed = p.geo.reversed;
+        const ToUnit to_unit = [scale, n, reversed](double x, double y) {
+            const double along = (x - 0.5) / n;
+            return std::pair{reversed ? 1 - along : along, axis_unit(y, scale)};
         };
         const ToPx to_px = [plot, horizontal](double u, double v) {
             const float fu = static_cast<float>(u);
