@@ -93,6 +93,7 @@ std::string spliced(std::string_view text, std::vector<Edit> edits) {
     out.reserve(text.size());
     std::size_t at = 0;
     for (const Edit& edit : edits) {
+        if (edit.begin < at || edit.end < edit.begin) continue;  // overlapping: the first one stands
         out.append(text.substr(at, edit.begin - at));
         out.append(edit.text);
         at = edit.end;

@@ -39,8 +39,8 @@ struct Edit {
     std::string text;
 };
 
-// The text with the edits made; they must not overlap. Insertions at one place keep
-// their order and come before an edit that starts there.
+// The text with the edits made. Insertions at one place keep their order and come
+// before an edit that starts there; of overlapping edits only the first is made.
 std::string spliced(std::string_view text, std::vector<Edit> edits);
 
 }  // namespace orlith_xlsx::chart
