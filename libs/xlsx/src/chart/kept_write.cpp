@@ -53,7 +53,7 @@ Chart plot_area_part(Chart chart, const Chart& other) {
 std::string kept_part_text(const orlith_model::preserved::KeptChart& kept, const Chart& chart, std::string fresh) {
     const auto kept_spans = part_spans(kept.text);
     const auto fresh_spans = part_spans(fresh);
-    if (!kept_spans || !fresh_spans || kept_spans->root.local != "chartSpace") return fresh;
+    if (!kept_spans || !fresh_spans) return fresh;
     const Span& kept_root = kept_spans->root;
     const Span& fresh_root = fresh_spans->root;
     const Span* kept_chart = kept_root.kid("chart");
