@@ -86,10 +86,55 @@ Scale nice_scale(double a, double b, bool zero) {
     return Scale{lo, hi, step};
 }
 
+namespace {
+
+constexpr int MAX_TICKS = 50;
+
+// Powers of the base from the first at or below lo to the first at or above hi.
+Scale log_scale(const orlith_model::features::AxisScale& own, double lo, double hi) {
+    const double base = *own.log_base;
+    const auto power = [base](double v, double (*round)(double)) { return std::pow(base, round(std::log(v) / std::log(base))); };
+    const double low = lo > 0 && std::isfinite(lo) ? power(lo, std::floor) : 1.0;
+    const double high = hi > 0 && std::isfinite(hi) ? power(hi, std::ceil) : base;
+    Scale s{own.min && *own.min > 0 ? *own.min : low, own.max && *own.max > 0 ? *own.max : high, base, base};
+    if (!(s.min < s.max) || !std::isfinite(s.max)) s.max = s.min * base;
+    if (!std::isfinite(s.max)) s = Scale{1, base, base, base};
+    return s;
+}
+
+}  // namespace
+
+Scale own_scale(const Scale& automatic, const orlith_model::features::AxisScale& own, double lo, double hi) {
+    Scale s = automatic;
+    if (own.log_base && *own.log_base > 1) {
+        s = log_scale(own, lo, hi);
+    } else {
+        const double min = own.min && std::isfinite(*own.min) ? sanitise(*own.min) : s.min;
+        const double max = own.max && std::isfinite(*own.max) ? sanitise(*own.max) : s.max;
+        if (min < max) {
+            s.min = min;
+            s.max = max;
+        }
+        const double span = s.max - s.min;
+        if (own.major_unit && std::isfinite(*own.major_unit) && *own.major_unit > 0 && span / *own.major_unit <= MAX_TICKS)
+            s.step = *own.major_unit;
+        else if (span / s.step > MAX_TICKS)
+            s.step = find_step(s.min, s.max, span);
+    }
+    s.reversed = own.reversed;
+    return s;
+}
+
 std::vector<double> Scale::ticks() const {
+    if (log_base > 1) {
+        std::vector<double> out;
+        for (double t = min; t <= max * (1 + 1e-9) && out.size() <= MAX_TICKS && std::isfinite(t); t *= log_base)
+            out.push_back(t);
+        return out.empty() ? std::vector<double>{min} : out;
+    }
     const double span = max - min;
     if (!std::isfinite(span) || !(span > 0) || !std::isfinite(step) || !(step > 0)) return {min};
-    const int n = std::min(std::max(orlith_core::num::saturating_cast<int>(std::round(span / step)), 1), 50);
+    const int n = std::min(std::max(orlith_core::num::saturating_cast<int>(std::round(span / step)), 1), MAX_TICKS);
     std::vector<double> out;
     out.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {

@@ -141,6 +141,22 @@ TEST(Pie, Labels) {
     }
 }
 
+// A turned pie ends a full turn past its first slice; a series without an outline
+// parts its slices by nothing.
+TEST(Pie, TurnedAndWithoutOutline) {
+    Chart chart;
+    chart.kind = ChartKind::Pie;
+    chart.first_slice_angle = 90;
+    chart.series.emplace_back().no_outline = true;
+    Drawn d;
+    pie(d.ctx, chart, data_of({1.0, 3.0}), {0, 0, 200, 200});
+    const auto wedges = all<Prim::Wedge>(d.ctx.prims);
+    ASSERT_EQ(wedges.size(), 2u);
+    EXPECT_FLOAT_EQ(wedges[0]->start, TWO_PI / 4);
+    EXPECT_FLOAT_EQ(wedges[1]->end, TWO_PI / 4 + TWO_PI);
+    EXPECT_FALSE(wedges[0]->stroke);
+}
+
 TEST(Pie, HoleAndRadiusByKind) {
     for (auto [kind, hole] : {std::pair{ChartKind::Pie, 0.0f}, std::pair{ChartKind::Doughnut, 0.5f},
                               std::pair{ChartKind::Sunburst, 0.2f}}) {

@@ -56,6 +56,8 @@ Chart full_chart() {
     first.kind = ChartKind::Combo;
     first.smooth = true;
     first.trendlines = {polynomial, average};
+    first.point_colors = {{2, Color::Rgb(0x00B050)}};
+    first.no_outline = true;
     Series second;
     second.values = "{1,2,3}";
     second.bubble_sizes = "Sheet1!$C$2:$C$4";
@@ -77,6 +79,13 @@ Chart full_chart() {
     chart.format_style = 42;
     chart.plot_area = orlith_model::features::AreaLook{Color::Rgb(0xC0C0C0), Color::Theme(4, -250), 1.5f};
     chart.floor = orlith_model::features::AreaLook{std::nullopt, std::nullopt, 0.25f};
+    chart.value_axis = {0.0, 100.0, 25.0, 10.0, true, "0.0"};
+    chart.category_axis.reversed = true;
+    chart.gap_width = 10;
+    chart.overlap = -50;
+    chart.first_slice_angle = 90;
+    chart.hole_size = 70;
+    chart.blanks = orlith_model::features::BlanksAs::Span;
     return chart;
 }
 
@@ -107,7 +116,7 @@ TEST(ChartJson, OptionalTextsMayBeMissingButNotByRows) {
     EXPECT_EQ(chart->kind, ChartKind::Line);
 
     auto by_position = json::from_text<Chart>(std::string(R"([1, "Combo", )") + ANCHOR +
-                                              R"(, null, [], {"Top": null}, true, false, 0, null, null, null, true, null, null, null, null, null, null])");
+                                              R"(, null, [], {"Top": null}, true, false, 0, null, null, null, true, null, null, null, null, null, null, {}, {}, null, null, null, null, "Gap"])");
     ASSERT_TRUE(by_position) << by_position.error();
     EXPECT_EQ(by_position->legend, LegendPos::Top);
     EXPECT_TRUE(by_position->by_rows);
@@ -194,8 +203,8 @@ TEST(ChartJson, ReadFailures) {
          "`Area`, `AreaStacked`, `Scatter`, `ScatterLines`, `Bubble`, `Radar`, `Histogram`, `Waterfall`, `Funnel`, "
          "`Treemap`, `Sunburst`, `BoxWhisker`, `Stock`, `Combo`"},
         {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true])",
-         "invalid length 13, expected struct Chart with 19 elements"},
-        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, null, null, null, null, null, 1])",
+         "invalid length 13, expected struct Chart with 26 elements"},
+        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, null, null, null, null, null, {}, {}, null, null, null, null, "Gap", 1])",
          "trailing characters"},
         {OfChart, chart_text(R"(, "by_rows": true, "id": 2)"), "duplicate field `id`"},
         {OfChart, chart_text(R"(, "by_rows": true, "title": 5)"), "invalid type: integer `5`, expected a string"},
@@ -208,7 +217,7 @@ TEST(ChartJson, ReadFailures) {
         {OfSeries, R"({"values": 5, "secondary": false})", "invalid type: integer `5`, expected a string"},
         {OfSeries, R"({"values": "A1", "secondary": null})", "invalid type: null, expected a boolean"},
         {OfSeries, R"([null, null, "A1", null, null, false])",
-         "invalid length 6, expected struct Series with 10 elements"},
+         "invalid length 6, expected struct Series with 12 elements"},
         {OfSeries, R"(3)", "invalid type: integer `3`, expected struct Series"},
         {OfTrendline, trendline_text(R"("Polynomial")"), "invalid type: string \"Polynomial\", expected newtype variant"},
         {OfTrendline, trendline_text(R"("MovingAverage")"),

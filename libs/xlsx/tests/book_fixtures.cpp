@@ -61,6 +61,15 @@ std::vector<std::uint8_t> book(std::string_view body, const std::vector<std::str
     return package_of(parts);
 }
 
+std::string chart_frame_drawing(std::string_view rel_id) {
+    return R"(<xdr:wsDr xmlns:xdr="urn:xdr" xmlns:a="urn:a" xmlns:r="urn:r" xmlns:c="urn:c"><xdr:oneCellAnchor>)"
+           R"(<xdr:from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff>)"
+           R"(</xdr:from><xdr:ext cx="3810000" cy="2857500"/><xdr:graphicFrame><a:graphic><a:graphicData )"
+           R"(uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id=")" +
+           std::string(rel_id) + R"("/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/>)"
+           R"(</xdr:oneCellAnchor></xdr:wsDr>)";
+}
+
 std::string worksheet(std::string_view body) { return "<worksheet>" + std::string(body) + "</worksheet>"; }
 
 read::Imported imported(const std::vector<std::uint8_t>& bytes) {

@@ -28,6 +28,9 @@ std::vector<Part> unpack(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> book(std::string_view body, const std::vector<std::string>& workbook_rels,
                                const std::vector<Part>& extra = {});
 
+// A drawing part holding one chart frame, whose chart is the relationship `rel_id`.
+std::string chart_frame_drawing(std::string_view rel_id);
+
 // A worksheet part with `body` inside its root.
 std::string worksheet(std::string_view body);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,13 +13,17 @@
 #include "book_fixtures.h"
 #include "orlith_chart/chart.h"
 #include "orlith_chart/resolve.h"
+#include "../../chart/tests/select.h"
 
-// A chart from another program whose series fill is a shade of a theme accent draws in
-// that shade, not the plain accent.
+// Charts from other programs drawn as the screen and the PDF draw them: a series fill of
+// a shade of a theme accent in that shade, and the settings of
+// xlsxwriter_chart_settings.xlsx (slice colours, first slice, hole, axis limits, unit
+// and format, gaps, logarithmic and reversed axes).
 namespace {
 
 using namespace orlith_xlsx::testing;
 using orlith_chart::Prim;
+using orlith_chart::testing::all;
 using orlith_chart::Rgba;
 
 class HalfSizeMeasure : public orlith_chart::Measure {
@@ -38,12 +46,6 @@ std::vector<std::uint8_t> shaded_chart_book(const std::string& fill) {
         R"(</a:solidFill></c:spPr><c:val><c:numRef><c:f>S!$A$1:$A$3</c:f></c:numRef></c:val></c:ser>)"
         R"(<c:axId val="1"/><c:axId val="2"/></c:barChart><c:catAx><c:axId val="1"/></c:catAx><c:valAx>)"
         R"(<c:axId val="2"/></c:valAx></c:plotArea></c:chart></c:chartSpace>)";
-    const std::string drawing =
-        R"(<xdr:wsDr xmlns:xdr="urn:xdr" xmlns:a="urn:a" xmlns:r="urn:r" xmlns:c="urn:c"><xdr:oneCellAnchor>)"
-        R"(<xdr:from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff>)"
-        R"(</xdr:from><xdr:ext cx="3810000" cy="2857500"/><xdr:graphicFrame><a:graphic><a:graphicData )"
-        R"(uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rC"/></a:graphicData>)"
-        R"(</a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
     return package_of({
         {"_rels/.rels", rels({rel("rId1", "officeDocument", "xl/workbook.xml")})},
         {"xl/workbook.xml", R"(<workbook xmlns:r="urn:r"><sheets><sheet name="S" r:id="rS"/></sheets></workbook>)"},
@@ -52,7 +54,7 @@ std::vector<std::uint8_t> shaded_chart_book(const std::string& fill) {
         {"xl/s.xml", worksheet(R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c>)"
                                R"(</row><row r="3"><c r="A3"><v>3</v></c></row></sheetData><drawing r:id="rD"/>)")},
         {"xl/_rels/s.xml.rels", rels({rel("rD", "drawing", "drawings/drawing1.xml")})},
-        {"xl/drawings/drawing1.xml", drawing},
+        {"xl/drawings/drawing1.xml", chart_frame_drawing("rC")},
         {"xl/drawings/_rels/drawing1.xml.rels", rels({rel("rC", "chart", "../charts/chart1.xml")})},
         {"xl/charts/chart1.xml", chart},
     });
@@ -93,6 +95,77 @@ TEST(ChartShades, ASeriesFillOfAThemeShadeDrawsInThatShade) {
             EXPECT_EQ(fill, c.bars) << c.fill << ": " << int(fill.r) << "," << int(fill.g) << "," << int(fill.b);
         }
     }
+}
+
+std::vector<std::vector<Prim>> drawn_charts() {
+    std::ifstream in(std::string(ORLITH_TESTS_DIR) + "/fixtures/xlsxwriter_chart_settings.xlsx", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto read = orlith_xlsx::read::read_xlsx(bytes);
+    EXPECT_TRUE(read);
+    std::vector<std::vector<Prim>> out;
+    if (!read) return out;
+    for (const auto& chart : read->workbook.sheet(0)->charts) {
+        const auto data = orlith_chart::resolve::resolve(read->workbook, 0, chart);
+        out.push_back(orlith_chart::render::render(chart, data, HalfSizeMeasure{}, 400, 300));
+    }
+    return out;
+}
+
+// The value axis's tick labels, the right-aligned texts, top to bottom.
+std::vector<std::string> tick_labels(const std::vector<Prim>& list) {
+    std::vector<std::string> out;
+    for (const auto* t : all<Prim::Text>(list)) {
+        if (t->halign == 2) out.push_back(t->text);
+    }
+    return out;
+}
+
+TEST(ChartSettingsDrawn, SlicesTakeTheirColoursAngleAndHole) {
+    const auto charts = drawn_charts();
+    ASSERT_EQ(charts.size(), 4u);
+    const auto pie = all<Prim::Wedge>(charts[0]);
+    ASSERT_EQ(pie.size(), 4u);
+    const Rgba slices[] = {{0xFF, 0, 0, 255}, {0, 0xB0, 0x50, 255}, {0, 0x70, 0xC0, 255}, {0xFF, 0xC0, 0, 255}};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(pie[i]->fill, slices[i]) << i;
+    EXPECT_FLOAT_EQ(pie[0]->start, std::numbers::pi_v<float> / 2);
+
+    const auto doughnut = all<Prim::Wedge>(charts[1]);
+    ASSERT_EQ(doughnut.size(), 4u);
+    EXPECT_EQ(doughnut[0]->fill, (Rgba{0x70, 0x30, 0xA0, 255}));
+    EXPECT_EQ(doughnut[1]->fill, (Rgba{0, 0xB0, 0xF0, 255}));
+    EXPECT_NEAR(doughnut[0]->inner / doughnut[0]->r, 0.7f, 1e-5f);
+}
+
+TEST(ChartSettingsDrawn, AxesTakeTheirLimitsUnitFormatBaseAndDirection) {
+    const auto charts = drawn_charts();
+    ASSERT_EQ(charts.size(), 4u);
+    EXPECT_EQ(tick_labels(charts[2]), (std::vector<std::string>{"0.0", "25.0", "50.0", "75.0", "100.0"}));
+    EXPECT_EQ(tick_labels(charts[3]), (std::vector<std::string>{"1", "10", "100", "1000"}));
+
+    // The category labels run from the last on the left.
+    std::vector<std::pair<float, std::string>> categories;
+    for (const auto* t : all<Prim::Text>(charts[3])) {
+        if (t->halign == 1 && t->valign == 0) categories.emplace_back(t->x, t->text);
+    }
+    std::sort(categories.begin(), categories.end());
+    ASSERT_FALSE(categories.empty());
+    EXPECT_EQ(categories.front().second, "7");
+}
+
+TEST(ChartSettingsDrawn, BarsTakeTheirGapAndOverlap) {
+    const auto charts = drawn_charts();
+    ASSERT_EQ(charts.size(), 4u);
+    std::vector<const Prim::Rect*> bars;
+    for (const auto* r : all<Prim::Rect>(charts[2])) {
+        // The legend's keys are small squares; the bars are wider.
+        if (r->fill && *r->fill != Rgba{255, 255, 255, 255} && r->w > 20) bars.push_back(r);
+    }
+    ASSERT_EQ(bars.size(), 6u);  // four of the first series, then two of the second
+    const Prim::Rect& first = *bars[0];
+    const Prim::Rect& beside = *bars[4];
+    // Half a bar over the first one, and a tenth of a bar between categories.
+    EXPECT_NEAR(beside.x - first.x, first.w / 2, 0.01f);
+    EXPECT_NEAR(bars[1]->x - first.x, 1.6f * first.w, 0.01f);
 }
 
 }  // namespace

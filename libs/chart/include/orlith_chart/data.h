@@ -53,6 +53,8 @@ struct ChartData {
     std::vector<std::string> categories;
     std::vector<SeriesData> series;
     std::vector<Rgba> point_colors;  // for kinds that colour each point; at most 36
+    // The first series' own point fills by point index, over point_colors.
+    std::vector<std::optional<Rgba>> point_fills;
     // The plot area's own fill (else the back wall's) and outline, drawn behind the plot.
     std::optional<Rgba> plot_fill;
     std::optional<Stroke> plot_outline;

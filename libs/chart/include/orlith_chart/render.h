@@ -60,12 +60,28 @@ struct Ctx {
     void text(std::string text, Rgba color, std::uint8_t halign, std::uint8_t valign, float x, float y, float size);
 };
 
-// Where v lies on the scale, 0 at min and 1 at max, kept within −0.5 … 1.5; 0 when v
-// or the span is not finite.
+// Where v lies along the scale's axis, 0 at its start and 1 at its end (min and max, the
+// other way round reversed), not clamped; a logarithmic scale places logarithms, and a
+// value of 0 or less at min. Not finite for a value or span that is not.
+inline double axis_unit(double v, const axis::Scale& s) {
+    double lo = s.min;
+    double hi = s.max;
+    if (s.log_base > 1 && lo > 0) {
+        v = std::log(std::max(v, lo));
+        lo = std::log(lo);
+        hi = std::log(hi);
+    }
+    const double span = hi - lo;
+    if (!(span > 0)) return std::nan("");
+    const double u = (v - lo) / span;
+    return s.reversed ? 1 - u : u;
+}
+
+// axis_unit kept within −0.5 … 1.5; 0 when it is not finite.
 inline float frac(double v, const axis::Scale& s) {
-    const double span = s.max - s.min;
-    if (!std::isfinite(v) || !std::isfinite(span) || !(span > 0)) return 0;
-    return static_cast<float>(std::clamp((v - s.min) / span, -0.5, 1.5));
+    const double u = axis_unit(v, s);
+    if (!std::isfinite(u)) return 0;
+    return static_cast<float>(std::clamp(u, -0.5, 1.5));
 }
 
 // A value axis as the frame draws it; it does not own its format.

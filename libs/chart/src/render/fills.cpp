@@ -28,6 +28,7 @@ Rgba contrast_text(Rgba fill) {
 }
 
 Rgba position_color(const ChartData& data, std::size_t i) {
+    if (i < data.point_fills.size() && data.point_fills[i]) return *data.point_fills[i];
     if (i == 0) return data.series.front().color;
     if (data.point_colors.empty()) return default_cycle()[i % COLOR_CYCLE];
     return data.point_colors[i % data.point_colors.size()];

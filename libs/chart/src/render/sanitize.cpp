@@ -48,7 +48,9 @@ bool numbers_within(const std::optional<std::vector<std::optional<double>>>& lis
 }  // namespace
 
 bool within_bounds(const ChartData& data) {
-    if (data.categories.size() > MAX_ITEMS || data.point_colors.size() > MAX_ITEMS) return false;
+    if (data.categories.size() > MAX_ITEMS || data.point_colors.size() > MAX_ITEMS ||
+        data.point_fills.size() > MAX_ITEMS)
+        return false;
     if (data.series.size() > MAX_SERIES) return false;
     return std::all_of(data.series.begin(), data.series.end(), [](const SeriesData& s) {
         return s.trendlines.size() <= MAX_TRENDLINES && numbers_within(s.values) && numbers_within(s.x_values) &&
@@ -60,6 +62,7 @@ ChartData sanitize(const ChartData& data) {
     ChartData out;
     out.categories = first(data.categories, MAX_ITEMS);
     out.point_colors = first(data.point_colors, MAX_ITEMS);
+    out.point_fills = first(data.point_fills, MAX_ITEMS);
     out.plot_fill = data.plot_fill;
     out.plot_outline = data.plot_outline;
     out.series.reserve(std::min(data.series.size(), MAX_SERIES));

@@ -148,10 +148,13 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
     if (x.empty() || y.empty()) return;
     for (std::size_t i = 0; i < series.size(); ++i) widen_for_trendlines(x, series[i], own[i]);
 
-    const axis::Scale xs = axis::nice_scale(x.lo, x.hi, false);
-    const axis::Scale ys = axis::nice_scale(y.lo, y.hi, false);
-    const axis::Fmt x_fmt = axis::Fmt::make("General");
-    const axis::Fmt y_fmt = axis::Fmt::make(series.empty() ? "General" : series.front().number_format);
+    const axis::Scale xs = axis::own_scale(axis::nice_scale(x.lo, x.hi, false), chart.category_axis, x.lo, x.hi);
+    const axis::Scale ys = axis::own_scale(axis::nice_scale(y.lo, y.hi, false), chart.value_axis, y.lo, y.hi);
+    const axis::Fmt x_fmt = axis::Fmt::make(chart.category_axis.number_format.value_or("General"));
+    const std::string_view y_code = chart.value_axis.number_format ? std::string_view(*chart.value_axis.number_format)
+                                    : series.empty()                ? std::string_view("General")
+                                                                    : std::string_view(series.front().number_format);
+    const axis::Fmt y_fmt = axis::Fmt::make(y_code);
     const Box plot = frame(ctx, area, ValAxis{x_fmt, xs}, ValAxis{y_fmt, ys}, std::nullopt, false, chart.gridlines);
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
@@ -195,7 +198,7 @@ void scatter(Ctx& ctx, const Chart& chart, std::span<const SeriesData> series, B
 
     std::vector<std::string> labels;
     const ToUnit to_unit = [xs, ys](double px, double py) {
-        return std::pair{(px - xs.min) / (xs.max - xs.min), (py - ys.min) / (ys.max - ys.min)};
+        return std::pair{axis_unit(px, xs), axis_unit(py, ys)};
     };
     const ToPx to_px = [plot](double u, double v) {
         return Point{plot.x + static_cast<float>(u) * plot.w, plot.y + plot.h - static_cast<float>(v) * plot.h};

@@ -16,6 +16,7 @@ using orlith_model::features::Series;
 
 constexpr std::size_t MAX_NAME_TEXTS = 8;
 constexpr std::size_t MAX_POINT_COLORS = 36;
+constexpr std::size_t MAX_POINT_FILLS = 20'000;  // as many as a pie draws wedges
 // An outline given a width but no colour is drawn in the format's default grey.
 constexpr Rgba GRID_LINE{0xD9, 0xD9, 0xD9, 255};
 constexpr float DEFAULT_LINE = 0.75f;  // points
@@ -118,6 +119,16 @@ std::vector<TrendlineData> trendlines(const Workbook& workbook, const Series& se
     return out;
 }
 
+std::vector<std::optional<Rgba>> point_fills(const orlith_model::style::Theme& theme, const Series& series) {
+    std::vector<std::optional<Rgba>> fills;
+    for (const auto& point : series.point_colors) {
+        if (point.index >= MAX_POINT_FILLS) break;
+        fills.resize(std::max<std::size_t>(fills.size(), point.index + 1));
+        fills[point.index] = model_color(theme, point.color);
+    }
+    return fills;
+}
+
 // A 3-D chart drawn flat shows its back wall's fill where its plot area has none.
 void plot_look(const orlith_model::style::Theme& theme, const orlith_model::features::Chart& chart, ChartData& data) {
     const auto& area = chart.plot_area;
@@ -166,6 +177,10 @@ ChartData resolve(const Workbook& workbook, std::size_t sheet, const orlith_mode
     }
     const std::size_t colors = std::min(longest, MAX_POINT_COLORS);
     for (std::size_t k = 0; k < colors; ++k) data.point_colors.push_back(style_color(workbook.theme, style, k, colors));
+    if (count > 0) data.point_fills = point_fills(workbook.theme, chart.series.front());
+    if (chart.blanks == orlith_model::features::BlanksAs::Zero) {
+        for (SeriesData& s : data.series) std::replace(s.values.begin(), s.values.end(), std::optional<double>(), std::optional<double>(0.0));
+    }
     plot_look(workbook.theme, chart, data);
     return data;
 }

@@ -6,6 +6,8 @@
 namespace orlith_core::json {
 
 using orlith_model::features::AreaLook;
+using orlith_model::features::AxisScale;
+using orlith_model::features::PointColor;
 using orlith_model::features::Chart;
 using orlith_model::features::Series;
 using orlith_model::features::Trendline;
@@ -40,6 +42,21 @@ void Codec<Trendline>::read(Source& source, Trendline& trendline) {
 }
 
 template <>
+struct Record<PointColor> {
+    static constexpr std::string_view name = "PointColor";
+    static constexpr FieldOps fields[] = {
+        field<&PointColor::index>("index"),
+        field<&PointColor::color>("color"),
+    };
+};
+
+void Codec<PointColor>::write(Sink& sink, const PointColor& point) { write_record(sink, Record<PointColor>::fields, &point); }
+
+void Codec<PointColor>::read(Source& source, PointColor& point) {
+    read_record(source, RecordName{"struct ", {}, Record<PointColor>::name}, Record<PointColor>::fields, &point);
+}
+
+template <>
 struct Record<Series> {
     static constexpr std::string_view name = "Series";
     static constexpr FieldOps fields[] = {
@@ -53,6 +70,8 @@ struct Record<Series> {
         field<&Series::smooth>("smooth", Missing::Default),
         field<&Series::trendlines>("trendlines", Missing::Default),
         field<&Series::color_mods>("color_mods", Missing::Default, Emit::OmitIfEmpty),
+        field<&Series::point_colors>("point_colors", Missing::Default, Emit::OmitIfEmpty),
+        field<&Series::no_outline>("no_outline", Missing::Default),
     };
 };
 
@@ -79,6 +98,25 @@ void Codec<AreaLook>::read(Source& source, AreaLook& look) {
 }
 
 template <>
+struct Record<AxisScale> {
+    static constexpr std::string_view name = "AxisScale";
+    static constexpr FieldOps fields[] = {
+        field<&AxisScale::min>("min", Missing::Absent),
+        field<&AxisScale::max>("max", Missing::Absent),
+        field<&AxisScale::major_unit>("major_unit", Missing::Absent),
+        field<&AxisScale::log_base>("log_base", Missing::Absent),
+        field<&AxisScale::reversed>("reversed", Missing::Default),
+        field<&AxisScale::number_format>("number_format", Missing::Absent),
+    };
+};
+
+void Codec<AxisScale>::write(Sink& sink, const AxisScale& scale) { write_record(sink, Record<AxisScale>::fields, &scale); }
+
+void Codec<AxisScale>::read(Source& source, AxisScale& scale) {
+    read_record(source, RecordName{"struct ", {}, Record<AxisScale>::name}, Record<AxisScale>::fields, &scale);
+}
+
+template <>
 struct Record<Chart> {
     static constexpr std::string_view name = "Chart";
     static constexpr FieldOps fields[] = {
@@ -101,6 +139,13 @@ struct Record<Chart> {
         field<&Chart::back_wall>("back_wall", Missing::Absent),
         field<&Chart::side_wall>("side_wall", Missing::Absent),
         field<&Chart::floor>("floor", Missing::Absent),
+        field<&Chart::value_axis>("value_axis", Missing::Default),
+        field<&Chart::category_axis>("category_axis", Missing::Default),
+        field<&Chart::gap_width>("gap_width", Missing::Absent),
+        field<&Chart::overlap>("overlap", Missing::Absent),
+        field<&Chart::first_slice_angle>("first_slice_angle", Missing::Absent),
+        field<&Chart::hole_size>("hole_size", Missing::Absent),
+        field<&Chart::blanks>("blanks", Missing::Default),
     };
 };
 

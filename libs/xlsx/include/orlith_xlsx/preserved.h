@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_model/features/chart.h"
 #include "orlith_model/features/pivot.h"
 #include "orlith_model/features/rich_text.h"
 #include "orlith_model/sheet/preserved.h"
@@ -72,6 +73,14 @@ struct PreservedPivot {
     features::PivotTable as_read;
     std::uint32_t cache_id = 0;
     std::map<std::uint32_t, std::string> number_formats;  // numFmtId as read → code
+};
+
+// A chart part as read, its invalid UTF-8 replaced, and the chart the reader made of it
+// (without id, anchor or this handle): what still equals `as_read` is written from
+// `text` again.
+struct KeptChart {
+    std::string text;
+    features::Chart as_read;
 };
 
 }  // namespace orlith_model::preserved

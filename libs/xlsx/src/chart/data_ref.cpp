@@ -96,14 +96,28 @@ std::string file_ref_text(std::string_view text) {
     return fmla::from_file(file) == text ? file : std::string(text);
 }
 
+namespace {
+
+// A reference's formula, unless it is not one and the reference has cached points, as
+// the series of another program's pivot chart have ("pt@data 0").
+std::optional<std::string> reference_formula(const xml::El& reference) {
+    const auto* f = reference.child("f");
+    if (!f || orlith_core::utf8::trim(f->text).empty()) return std::nullopt;
+    std::string text = ref_text(f->text);
+    const bool cached = reference.child("numCache") || reference.child("strCache");
+    if (cached && !orlith_formula::parser::parse_syntax(text)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> data_ref(const xml::El* data) {
     if (!data) return std::nullopt;
     const xml::El* formulaless = nullptr;
     for (const auto kind : REFERENCE_KINDS) {
         const auto* reference = data->child(kind);
         if (!reference) continue;
-        const auto* f = reference->child("f");
-        if (f && !orlith_core::utf8::trim(f->text).empty()) return ref_text(f->text);
+        if (auto formula = reference_formula(*reference)) return formula;
         if (!formulaless) formulaless = reference;
     }
     for (const auto& [kind, quoted] : LITERAL_KINDS) {

@@ -65,6 +65,36 @@ ChartKind scatter_kind(const xml::El& group) noexcept {
 
 }  // namespace
 
+namespace {
+
+bool axis_at(const xml::El& axis, std::string_view a, std::string_view b) noexcept {
+    const auto* position = axis.child("axPos");
+    const auto val = position ? position->attr("val") : std::nullopt;
+    return val == a || val == b;
+}
+
+}  // namespace
+
+std::pair<const xml::El*, const xml::El*> chosen_axes(const xml::El& plot_area, ChartKind first_kind) noexcept {
+    const xml::El* horizontal = nullptr;
+    const xml::El* vertical = nullptr;
+    const bool two_value_axes =
+        first_kind == ChartKind::Scatter || first_kind == ChartKind::ScatterLines || first_kind == ChartKind::Bubble;
+    for (const auto& axis : plot_area.kids("valAx")) {
+        if (!two_value_axes) {
+            if (!vertical) vertical = &axis;
+            continue;
+        }
+        if (!horizontal && axis_at(axis, "b", "t")) horizontal = &axis;
+        if (!vertical && axis_at(axis, "l", "r")) vertical = &axis;
+    }
+    if (!two_value_axes) {
+        horizontal = plot_area.child("catAx");
+        if (!horizontal) horizontal = plot_area.child("dateAx");
+    }
+    return {horizontal, vertical};
+}
+
 std::optional<ChartKind> plot_group_kind(const xml::El& group) noexcept {
     const std::string_view name = group.name;
     if (name == "barChart" || name == "bar3DChart") return bar_kind(group);

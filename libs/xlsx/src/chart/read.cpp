@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "orlith_core/utf8.h"
+#include "orlith_formula/parser.h"
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "area_look.h"
 #include "plot_group.h"
+#include "read_settings.h"
 #include "ref_text.h"
 
 namespace orlith_xlsx::chart {
@@ -42,7 +44,13 @@ std::vector<std::string_view> axis_ids(const xml::El& group) {
 std::optional<std::string> series_name(const xml::El& series) {
     const auto* tx = series.child("tx");
     if (!tx) return std::nullopt;
-    if (const auto* f = tx->path({"strRef", "f"})) return ref_text(f->text);
+    if (const auto* f = tx->path({"strRef", "f"})) {
+        // A name that is no formula, as another program's pivot chart writes it, is its cached text.
+        const auto* cached = tx->path({"strRef", "strCache", "pt", "v"});
+        std::string text = ref_text(f->text);
+        if (!cached || orlith_formula::parser::parse_syntax(text)) return text;
+        return cached->text;
+    }
     if (const auto* v = tx->child("v")) {
         // Text that reads as a reference keeps its quotes, so it is written back as text.
         if (!names_a_reference(v->text)) return v->text;
@@ -80,6 +88,8 @@ Series read_series(const xml::El& ser, const Theme& theme) {
     if (!values) values = data_ref(ser.child("yVal"));
     out.values = std::move(values).value_or("");
     out.bubble_sizes = data_ref(ser.child("bubbleSize"));
+    out.point_colors = read_point_colors(ser, theme);
+    out.no_outline = reads_no_outline(ser);
     const auto* smooth = ser.child("smooth");
     out.smooth = smooth && smooth->attr_bool("val").value_or(true);
     for (const auto& element : ser.kids("trendline")) {
@@ -103,38 +113,20 @@ bool any_data_labels(const std::vector<Group>& groups) noexcept {
     return false;
 }
 
-bool axis_at(const xml::El& axis, std::string_view a, std::string_view b) noexcept {
-    const auto* position = axis.child("axPos");
-    const auto val = position ? position->attr("val") : std::nullopt;
-    return val == a || val == b;
-}
-
 std::optional<std::string> axis_title(const xml::El* axis) {
     const auto* title = axis ? axis->child("title") : nullptr;
     return title ? rich_title(*title) : std::nullopt;
 }
 
-// Scatter and bubble charts have two value axes, told apart by where they sit.
 void read_axes(const xml::El& plot_area, ChartKind first_kind, Chart& chart) {
-    const xml::El* horizontal = nullptr;
-    const xml::El* vertical = nullptr;
-    const bool two_value_axes =
-        first_kind == ChartKind::Scatter || first_kind == ChartKind::ScatterLines || first_kind == ChartKind::Bubble;
     for (const auto& axis : plot_area.kids("valAx")) {
         if (axis.child("majorGridlines")) chart.gridlines = true;
-        if (!two_value_axes) {
-            if (!vertical) vertical = &axis;
-            continue;
-        }
-        if (!horizontal && axis_at(axis, "b", "t")) horizontal = &axis;
-        if (!vertical && axis_at(axis, "l", "r")) vertical = &axis;
     }
-    if (!two_value_axes) {
-        horizontal = plot_area.child("catAx");
-        if (!horizontal) horizontal = plot_area.child("dateAx");
-    }
+    const auto [horizontal, vertical] = chosen_axes(plot_area, first_kind);
     chart.x_title = axis_title(horizontal);
     chart.y_title = axis_title(vertical);
+    chart.category_axis = read_axis_scale(horizontal);
+    chart.value_axis = read_axis_scale(vertical);
 }
 
 LegendPos legend_pos(const xml::El& chart) noexcept {
@@ -208,6 +200,8 @@ std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     chart.back_wall = read_area_look(chart_el->child("backWall"), theme);
     chart.side_wall = read_area_look(chart_el->child("sideWall"), theme);
     chart.floor = read_area_look(chart_el->child("floor"), theme);
+    read_group_settings(*plot_area, chart);
+    chart.blanks = read_blanks(*chart_el);
     return chart;
 }
 

@@ -7,6 +7,7 @@
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 #include "area_look.h"
+#include "kept_write.h"
 #include "write_parts.h"
 
 namespace orlith_xlsx::chart {
@@ -109,8 +110,8 @@ std::vector<AxisSpec> axes(const Chart& chart, const std::vector<Planned>& group
     const GroupKind kind = groups.front().group.kind;
     const bool single = chart.kind != ChartKind::Combo;
     if (single && (kind == GroupKind::Pie || kind == GroupKind::Doughnut)) return {};
-    AxisSpec x{chart.x_title, "b", 1, 2, true, false, false, false};
-    AxisSpec y{chart.y_title, "l", 2, 1, false, false, chart.gridlines, false};
+    AxisSpec x{chart.x_title, "b", 1, 2, true, false, false, false, &chart.category_axis};
+    AxisSpec y{chart.y_title, "l", 2, 1, false, false, chart.gridlines, false, &chart.value_axis};
     if (single && (kind == GroupKind::Scatter || kind == GroupKind::Bubble)) x.category = false;
     // Horizontal bars, alone or first in a combo, put their categories on the left.
     if (kind == GroupKind::Bar && groups.front().group.variant) {
@@ -131,6 +132,14 @@ std::string_view legend_letter(LegendPos pos) noexcept {
         case LegendPos::Top: return "t";
         case LegendPos::Left: return "l";
         default: return "r";
+    }
+}
+
+std::string_view blanks_text(orlith_model::features::BlanksAs blanks) noexcept {
+    switch (blanks) {
+        case orlith_model::features::BlanksAs::Zero: return "zero";
+        case orlith_model::features::BlanksAs::Span: return "span";
+        default: return "gap";
     }
 }
 
@@ -175,14 +184,17 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
            wall_xml("backWall", chart.back_wall, theme);
     out += "<c:plotArea><c:layout/>";
     const auto groups = plan(chart);
-    for (const auto& g : groups) out += group_xml(g.group, g.series, chart.data_labels, g.axis, g.second_axis, book, sheet);
+    for (const auto& g : groups) out += group_xml(g.group, g.series, chart, g.axis, g.second_axis, book, sheet);
     for (const auto& axis : axes(chart, groups)) out += axis_xml(axis);
     out += area_look_xml(chart.plot_area, theme);
     out += "</c:plotArea>";
     if (chart.legend != LegendPos::None)
         out += "<c:legend><c:legendPos val=\"" + std::string(legend_letter(chart.legend)) +
                "\"/><c:overlay val=\"0\"/></c:legend>";
-    out += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>";
+    out += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"";
+    out += blanks_text(chart.blanks);
+    out += "\"/></c:chart></c:chartSpace>";
+    if (chart.kept) return kept_part_text(*chart.kept, chart, std::move(out));
     return out;
 }
 

@@ -38,12 +38,15 @@ struct AxisSpec {
     bool deleted = false;
     bool gridlines = false;
     bool crosses_at_max = false;
+    const orlith_model::features::AxisScale* scale = nullptr;  // the chart's own settings, if any
 };
 
 // A series with its place in the chart's series list.
 using PlacedSeries = std::pair<std::size_t, const orlith_model::features::Series*>;
 
-std::string group_xml(const PlotGroup& group, const std::vector<PlacedSeries>& series, bool data_labels,
+// The group's settings (data labels, gaps, slice angle, hole) come from the chart.
+std::string group_xml(const PlotGroup& group, const std::vector<PlacedSeries>& series,
+                      const orlith_model::features::Chart& chart,
                       std::uint32_t axis_id, std::uint32_t second_axis_id, const orlith_model::workbook::Workbook& book,
                       std::size_t sheet);
 

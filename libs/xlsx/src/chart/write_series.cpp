@@ -9,7 +9,16 @@ namespace {
 
 using orlith_model::features::Series;
 
-std::string fill(const std::string& color) { return "<c:spPr><a:solidFill>" + color + "</a:solidFill></c:spPr>"; }
+constexpr std::string_view NO_LINE = "<a:ln><a:noFill/></a:ln>";
+
+// A filled shape's properties: its colour, and a line only to say it has none.
+std::string fill(const std::optional<std::string>& color, bool no_outline) {
+    if (!color && !no_outline) return {};
+    std::string out = "<c:spPr>";
+    if (color) out += "<a:solidFill>" + *color + "</a:solidFill>";
+    if (no_outline) out += NO_LINE;
+    return out + "</c:spPr>";
+}
 
 std::string line(const std::string& color) {
     return "<c:spPr><a:ln w=\"28575\" cap=\"rnd\"><a:solidFill>" + color + "</a:solidFill><a:round/></a:ln></c:spPr>";
@@ -34,13 +43,12 @@ std::string name_xml(std::string_view name, const orlith_model::workbook::Workbo
     return "<c:tx><c:v>" + xml::esc(name) + "</c:v></c:tx>";
 }
 
-std::string looks_xml(const PlotGroup& group, const std::optional<std::string>& color) {
+std::string looks_xml(const PlotGroup& group, const std::optional<std::string>& color, bool no_outline) {
     std::string out;
     switch (group.kind) {
         case GroupKind::Bar:
         case GroupKind::Bubble:
-            if (color) out = fill(*color);
-            return out.append(NO_INVERT);
+            return fill(color, no_outline).append(NO_INVERT);
         case GroupKind::Line:
             if (group.markers) return color ? line(*color) : out;
             if (color) out = line(*color);
@@ -48,7 +56,7 @@ std::string looks_xml(const PlotGroup& group, const std::optional<std::string>& 
         case GroupKind::Pie:
         case GroupKind::Doughnut:
         case GroupKind::Area:
-            return color ? fill(*color) : out;
+            return fill(color, no_outline);
         case GroupKind::Scatter:
             if (!group.variant) return color ? circle_marker(*color) : std::string(HIDDEN_LINE);
             if (color) out = line(*color);
@@ -56,8 +64,24 @@ std::string looks_xml(const PlotGroup& group, const std::optional<std::string>& 
         case GroupKind::Radar:
             return color ? line(*color) : out;
         case GroupKind::Stock:
-            out = color ? fill(*color) : std::string(HIDDEN_LINE);
+            out = color ? fill(color, false) : std::string(HIDDEN_LINE);
             return out.append(NO_MARKER);
+    }
+    return out;
+}
+
+// The points' own fills, for the groups whose points can differ.
+std::string points_xml(const Series& series, const PlotGroup& group, const orlith_model::style::Theme& theme) {
+    if (group.kind != GroupKind::Bar && group.kind != GroupKind::Pie && group.kind != GroupKind::Doughnut &&
+        group.kind != GroupKind::Area && group.kind != GroupKind::Bubble)
+        return {};
+    std::string out;
+    for (const auto& point : series.point_colors) {
+        const auto color = color_xml(point.color, {}, theme);
+        if (!color) continue;
+        out += "<c:dPt><c:idx val=\"" + std::to_string(point.index) + "\"/>";
+        if (group.kind == GroupKind::Bar || group.kind == GroupKind::Bubble) out += NO_INVERT;
+        out += fill(color, series.no_outline) + "</c:dPt>";
     }
     return out;
 }
@@ -71,7 +95,8 @@ std::string series_xml(const Series& series, std::size_t position, const PlotGro
     const std::string index = std::to_string(position);
     std::string out = "<c:ser><c:idx val=\"" + index + "\"/><c:order val=\"" + index + "\"/>";
     if (series.name) out += name_xml(*series.name, book, sheet);
-    out += looks_xml(group, color_xml(series.color, series.color_mods, book.theme));
+    out += looks_xml(group, color_xml(series.color, series.color_mods, book.theme), series.no_outline);
+    out += points_xml(series, group, book.theme);
     if (group.kind != GroupKind::Pie && group.kind != GroupKind::Doughnut && group.kind != GroupKind::Radar) {
         for (const auto& trendline : series.trendlines) out += trendline_xml(trendline, book);
     }

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "anchor_read.h"
+#include "chart_part.h"
 #include "orlith_xlsx/chart/read.h"
 #include "orlith_xlsx/chartex/read.h"
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/media_type.h"
+#include "orlith_xlsx/preserved.h"
+#include "orlith_xlsx/xml/parse.h"
 #include "shape_read.h"
 
 namespace orlith_xlsx::drawing {
@@ -104,16 +107,26 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
     }
     const package::Rel* rel = drawing.rel(*id);
     if (rel == nullptr) return {};
-    auto root = drawing.ctx.optional_xml(rel->target);
-    if (!root) return root.error();
-    if (!*root) return {};
-    auto read = uri.find("chartex") != std::string_view::npos ? chartex::read_chartex(**root, drawing.ctx.theme)
-                                                                      : chart::read_chart(**root, drawing.ctx.theme);
+    auto text = chart_part_text(drawing.ctx, rel->target);
+    if (!text) return text.error();
+    if (!*text) return {};
+    auto root = xml::parse(**text, {.part_name = rel->target});
+    if (!root) {
+        if (root.error().kind == IoError::Kind::TooLarge) return root.error();
+        drawing.ctx.report.warn("skipped " + rel->target + ": " + root.error().display());
+        return {};
+    }
+    const bool extended = uri.find("chartex") != std::string_view::npos;
+    auto read = extended ? chartex::read_chartex(*root, drawing.ctx.theme) : chart::read_chart(*root, drawing.ctx.theme);
     if (!read) {
         drawing.ctx.report.warn("chart " + rel->target + " has no supported plot and was skipped");
         return {};
     }
     warn_of_dropped_color_mods(drawing, **root);
+    if (!extended) {
+        read->kept = std::make_shared<const orlith_model::preserved::KeptChart>(
+            orlith_model::preserved::KeptChart{std::move(**text), *read});
+    }
     read->anchor = anchor;
     read->id = drawing.ctx.take_id();
     drawing.sheet.stacking.push_back({ObjectKind::Chart, read->id});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <variant>
@@ -22,6 +23,7 @@ constexpr std::size_t MAX_SLOTS = 20'000;
 constexpr std::size_t AREA_LIMIT = 4000;
 constexpr float SERIES_WIDTH = 2.25f;
 constexpr double MAX_FORWARD = 1e9;
+constexpr std::int32_t DEFAULT_GAP = 150;
 
 // The kinds whose trendlines are drawn, and whose forecasts add category slots.
 bool trended(ChartKind k) {
@@ -43,7 +45,8 @@ struct Axis {
     axis::Scale scale;
 };
 
-Axis make_axis(const ChartData& data, std::span<const SeriesPoints> points, bool secondary) {
+// The primary axis takes the chart's own value-axis settings; the secondary is automatic.
+Axis make_axis(const Chart& chart, const ChartData& data, std::span<const SeriesPoints> points, bool secondary) {
     const auto [lo, hi] = value_range(points, secondary);
     const SeriesData* first = nullptr;
     bool all_percent = true;
@@ -59,7 +62,12 @@ Axis make_axis(const ChartData& data, std::span<const SeriesPoints> points, bool
         const double max = lo >= -1e-9 || hi > 1e-9 ? 1.0 : 0.0;
         return {axis::Fmt::make("0%"), {min, max, 0.2}};
     }
-    return {axis::Fmt::make(first ? first->number_format : "General"), axis::nice_scale(lo, hi, zero)};
+    const axis::Scale automatic = axis::nice_scale(lo, hi, zero);
+    if (secondary) return {axis::Fmt::make(first ? first->number_format : "General"), automatic};
+    const auto& own = chart.value_axis;
+    const std::string_view code = own.number_format ? std::string_view(*own.number_format)
+                                                    : first ? std::string_view(first->number_format) : "General";
+    return {axis::Fmt::make(code), axis::own_scale(automatic, own, lo, hi)};
 }
 
 // Category slots past the last category for the longest trendline forecast.
@@ -101,9 +109,11 @@ struct Geometry {
     Box plot;
     bool horizontal = false;
     float band = 0;
+    bool reversed = false;  // the last category first
 
     float centre(std::size_t i) const {
-        const float offset = (static_cast<float>(i) + 0.5f) * band;
+        float offset = (static_cast<float>(i) + 0.5f) * band;
+        if (reversed) offset = (horizontal ? plot.h : plot.w) - offset;
         return horizontal ? plot.y + plot.h - offset : plot.x + offset;
     }
     float coord(double v, const axis::Scale& s) const {
@@ -178,11 +188,30 @@ void areas(Plot& p) {
     for (Label& l : collected) p.ctx.text(std::move(l.text), LABEL_COLOR, 1, 2, l.at.x, l.at.y, LABEL_SIZE);
 }
 
+// A category's bars side by side, each `overlap` of a bar over the one before, and a gap
+// of `gap` bars between categories (the chart's own settings, else 1.5 and none).
+struct BarSpacing {
+    float width = 0;  // of one bar
+    float half = 0;   // of the bars of one category together
+    float pitch = 0;  // from one bar's start to the next one's
+
+    BarSpacing(const Chart& chart, float band, std::size_t groups) {
+        const float n = static_cast<float>(std::max<std::size_t>(groups, 1));
+        const float gap = static_cast<float>(std::clamp(chart.gap_width.value_or(DEFAULT_GAP), 0, 500)) / 100;
+        const float overlap = static_cast<float>(std::clamp(chart.overlap.value_or(0), -100, 100)) / 100;
+        const float across = n - (n - 1) * overlap;  // the bars' extent, in bar widths
+        width = band / (across + gap);
+        half = across * width / 2;
+        pitch = (1 - overlap) * width;
+    }
+};
+
 void bars(Plot& p) {
     std::size_t groups = 0;
     const std::vector<std::size_t> group = bar_groups(p.points, groups);
-    const float bw = p.geo.band / (static_cast<float>(std::max<std::size_t>(groups, 1)) + 1.5f);
-    const float half = static_cast<float>(std::max<std::size_t>(groups, 1)) * bw / 2;
+    const BarSpacing spacing(p.chart, p.geo.band, groups);
+    const float bw = spacing.width;
+    const float half = spacing.half;
     for (std::size_t i = 0; i < p.points.size(); ++i) {
         const Fam fam = p.points[i].fam;
         if (!is_bar(fam)) continue;
@@ -203,12 +232,12 @@ void bars(Plot& p) {
             float middle = 0;  // of the bar, across the category direction
             if (p.geo.horizontal) {
                 r.x = start;
-                r.y = centre + half - (gi + 1) * bw;
+                r.y = centre + half - gi * spacing.pitch - bw;
                 r.w = len;
                 r.h = bw;
                 middle = r.y + bw / 2;
             } else {
-                r.x = centre - half + gi * bw;
+                r.x = centre - half + gi * spacing.pitch;
                 r.y = start;
                 r.w = bw;
                 r.h = len;
@@ -248,7 +277,15 @@ void lines(Plot& p) {
         for (std::size_t k = 0; k < p.m; ++k) {
             if (const auto& pt = p.points[i].points[k]) canvas[k] = p.geo.at(k, pt->top, scale);
         }
-        draw_runs(p.ctx, canvas, s.color, s.smooth ? std::optional<Box>(p.geo.plot) : std::nullopt, SERIES_WIDTH);
+        const std::optional<Box> smooth_bound = s.smooth ? std::optional<Box>(p.geo.plot) : std::nullopt;
+        if (p.chart.blanks == orlith_model::features::BlanksAs::Span) {
+            // Spanned blanks join their neighbours: the line runs through the points with values.
+            std::vector<std::optional<Point>> joined;
+            std::copy_if(canvas.begin(), canvas.end(), std::back_inserter(joined), [](const auto& c) { return c.has_value(); });
+            draw_runs(p.ctx, joined, s.color, smooth_bound, SERIES_WIDTH);
+        } else {
+            draw_runs(p.ctx, canvas, s.color, smooth_bound, SERIES_WIDTH);
+        }
         if (effective_kind(p.chart, s) == ChartKind::LineMarkers && p.geo.band >= 3) {
             std::vector<Point> defined;
             for (const auto& c : canvas) {
@@ -280,8 +317,10 @@ void trendlines(Plot& p, std::size_t slots) {
         }
         const axis::Scale scale = p.scale_of(i);
         const double n = static_cast<double>(slots);
-        const ToUnit to_unit = [scale, n](double x, double y) {
-            return std::pair{(x - 0.5) / n, (y - scale.min) / (scale.max - scale.min)};
+        const bool reversed = p.geo.reversed;
+        const ToUnit to_unit = [scale, n, reversed](double x, double y) {
+            const double along = (x - 0.5) / n;
+            return std::pair{reversed ? 1 - along : along, axis_unit(y, scale)};
         };
         const ToPx to_px = [plot, horizontal](double u, double v) {
             const float fu = static_cast<float>(u);
@@ -302,15 +341,17 @@ void cartesian(Ctx& ctx, const Chart& chart, const ChartData& data, Box area, bo
     const std::size_t m = std::min(n, MAX_SLOTS);
 
     const std::vector<SeriesPoints> points = build_points(chart, data, m, horizontal);
-    const Axis primary = make_axis(data, points, false);
+    const Axis primary = make_axis(chart, data, points, false);
     std::optional<Axis> secondary;
     if (std::any_of(points.begin(), points.end(), [](const SeriesPoints& s) { return s.secondary; })) {
-        secondary = make_axis(data, points, true);
+        secondary = make_axis(chart, data, points, true);
     }
 
     const std::size_t slots = std::min(m + forecast_slots(chart, data), MAX_SLOTS);
     std::vector<std::string> slot_labels(slots);
     for (std::size_t i = 0; i < std::min(m, slots); ++i) slot_labels[i] = cat_label(data, i);
+    const bool reversed = chart.category_axis.reversed;
+    if (reversed) std::reverse(slot_labels.begin(), slot_labels.end());
     std::optional<ValAxis> y2;
     if (secondary) y2.emplace(ValAxis{secondary->fmt, secondary->scale});
     const Box plot = frame(ctx, area, XAxis::Cats{slot_labels}, ValAxis{primary.fmt, primary.scale}, y2, horizontal,
@@ -318,7 +359,7 @@ void cartesian(Ctx& ctx, const Chart& chart, const ChartData& data, Box area, bo
     if (!std::isfinite(plot.w) || !std::isfinite(plot.h) || !(plot.w > 4) || !(plot.h > 4)) return;
 
     const float band = (horizontal ? plot.h : plot.w) / static_cast<float>(slots);
-    Plot p{ctx, chart, data, points, Geometry{plot, horizontal, band}, primary, secondary, m,
+    Plot p{ctx, chart, data, points, Geometry{plot, horizontal, band, reversed}, primary, secondary, m,
            chart.data_labels && m <= MAX_LABELLED};
     areas(p);
     bars(p);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ constexpr float MIN_SWEEP = 0.0001f;
 constexpr float MIN_ARC = 9;
 constexpr float FULL_SWEEP = 2 * std::numbers::pi_v<float>;
 
-float hole_of(ChartKind kind) {
-    if (kind == ChartKind::Doughnut) return 0.5f;
+float hole_of(const orlith_model::features::Chart& chart) {
+    const ChartKind kind = chart.kind;
+    if (kind == ChartKind::Doughnut) return static_cast<float>(std::clamp(chart.hole_size.value_or(50), 10, 90)) / 100;
     if (kind == ChartKind::Sunburst) return 0.2f;
     return 0;
 }
@@ -37,7 +39,7 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
     const float cy = area.y + area.h / 2;
     const float r = std::min(area.w, area.h) / 2 * 0.92f;
     if (!(r >= 2)) return;
-    const float inner = r * hole_of(chart.kind);
+    const float inner = r * hole_of(chart);
     const float lr = inner > 0 ? (r + inner) / 2 : 0.65f * r;
     const float ring = r - inner;
 
@@ -45,7 +47,14 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
     const bool labelled = (categories || chart.data_labels) && n <= MAX_LABELLED;
     const axis::Fmt fmt = axis::Fmt::make(data.series.front().number_format);
     std::vector<Prim::Text> labels;
-    float a = 0;
+    const float start = chart.kind == ChartKind::Sunburst
+                            ? 0
+                            : static_cast<float>(std::clamp(chart.first_slice_angle.value_or(0), 0, 360)) / 360 * FULL_SWEEP;
+    // Slices are parted by a white line unless the series has no outline.
+    const bool outlined = chart.series.empty() || !chart.series.front().no_outline;
+    const std::optional<Stroke> outline =
+        outlined ? std::optional<Stroke>(Stroke{Rgba{255, 255, 255, 255}, 1.5f}) : std::nullopt;
+    float a = start;
     for (std::size_t i = 0; i < n; ++i) {
         const float sweep = static_cast<float>(size_of(i) / total) * FULL_SWEEP;
         if (sweep <= MIN_SWEEP) {
@@ -53,8 +62,8 @@ void pie(Ctx& ctx, const orlith_model::features::Chart& chart, const ChartData& 
             continue;
         }
         const Rgba color = position_color(data, i);
-        ctx.prims.emplace_back(Prim::Wedge{Stroke{Rgba{255, 255, 255, 255}, 1.5f}, cx, cy, r, inner, a,
-                                           std::min(a + sweep, FULL_SWEEP), color});
+        ctx.prims.emplace_back(Prim::Wedge{outline, cx, cy, r, inner, a,
+                                           std::min(a + sweep, start + FULL_SWEEP), color});
         if (labelled) {
             std::string text = categories ? cat_label(data, i) : fmt.format(values[i].value_or(0), std::nullopt);
             const float arc = sweep * lr;

@@ -25,6 +25,11 @@ struct Enum<orlith_model::features::LegendPos> {
 };
 
 template <>
+struct Enum<orlith_model::features::BlanksAs> {
+    static constexpr const auto& tags = orlith_model::features::BLANKS_AS_NAMES;
+};
+
+template <>
 struct Enum<orlith_model::features::LineDash> {
     static constexpr std::string_view tags[] = {
         "Solid",        "Dot",     "Dash",   "LgDash",     "DashDot",       "LgDashDot",
@@ -67,6 +72,18 @@ template <>
 struct Codec<orlith_model::features::AreaLook> {
     static void write(Sink& sink, const orlith_model::features::AreaLook& look);
     static void read(Source& source, orlith_model::features::AreaLook& look);
+};
+
+template <>
+struct Codec<orlith_model::features::PointColor> {
+    static void write(Sink& sink, const orlith_model::features::PointColor& point);
+    static void read(Source& source, orlith_model::features::PointColor& point);
+};
+
+template <>
+struct Codec<orlith_model::features::AxisScale> {
+    static void write(Sink& sink, const orlith_model::features::AxisScale& scale);
+    static void read(Source& source, orlith_model::features::AxisScale& scale);
 };
 
 template <>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "orlith_model/features/chart_kind.h"
 #include "orlith_model/features/series.h"
 #include "orlith_model/style/color.h"
+
+namespace orlith_model::preserved {
+// The chart part a chart was read from; the package reader defines it.
+struct KeptChart;
+}  // namespace orlith_model::preserved
 
 namespace orlith_model::features {
 
@@ -29,6 +35,23 @@ struct AreaLook {
     std::optional<float> line_width;  // points
 
     bool operator==(const AreaLook&) const = default;
+};
+
+// How a chart draws an empty cell among its data: a gap, zero, or a line across it.
+enum class BlanksAs : std::uint8_t { Gap, Zero, Span };
+
+inline constexpr std::string_view BLANKS_AS_NAMES[] = {"Gap", "Zero", "Span"};
+
+// An axis's own scale and labels; what is absent is chosen from the data.
+struct AxisScale {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<double> major_unit;
+    std::optional<double> log_base;
+    bool reversed = false;
+    std::optional<std::string> number_format;  // the labels' code, when not the data's own
+
+    bool operator==(const AxisScale&) const = default;
 };
 
 struct Chart {
@@ -54,6 +77,16 @@ struct Chart {
     std::optional<AreaLook> back_wall;
     std::optional<AreaLook> side_wall;
     std::optional<AreaLook> floor;
+    AxisScale value_axis;     // the axis of the values; a scatter chart's vertical one
+    AxisScale category_axis;  // the axis of the categories; a scatter chart's horizontal one
+    std::optional<std::int32_t> gap_width;           // bars: the gap between groups, percent of a bar
+    std::optional<std::int32_t> overlap;             // bars: percent of a bar, -100 to 100
+    std::optional<std::int32_t> first_slice_angle;   // pies and doughnuts: degrees clockwise from the top
+    std::optional<std::int32_t> hole_size;           // doughnuts: percent of the radius
+    BlanksAs blanks = BlanksAs::Gap;
+    // Set by the package reader: the save writes that part again, anew only where the
+    // chart no longer is as read.
+    std::shared_ptr<const preserved::KeptChart> kept;
 
     bool operator==(const Chart&) const = default;
 };

@@ -93,6 +93,14 @@ struct Trendline {
     bool operator==(const Trendline&) const = default;
 };
 
+// The own fill of one data point, by its index in the series.
+struct PointColor {
+    std::uint32_t index = 0;
+    style::Color color;
+
+    bool operator==(const PointColor&) const = default;
+};
+
 // One data series; its texts are references or formulas without a leading "=".
 struct Series {
     std::optional<std::string> name;
@@ -105,6 +113,8 @@ struct Series {
     std::optional<ChartKind> kind;  // absent or Combo: the chart's own kind
     bool smooth = false;
     std::vector<Trendline> trendlines;
+    std::vector<PointColor> point_colors;  // in index order
+    bool no_outline = false;               // drawn without a line around its bars or slices
 
     bool operator==(const Series&) const = default;
 };
