@@ -122,7 +122,7 @@ Result<void, IoError> read_chart_frame(Drawing& drawing, const xml::El& frame, c
         drawing.ctx.report.warn("chart " + rel->target + " has no supported plot and was skipped");
         return {};
     }
-    warn_of_dropped_color_mods(drawing, **root);
+    warn_of_dropped_color_mods(drawing, *root);
     if (!extended) {
         read->kept = std::make_shared<const orlith_model::preserved::KeptChart>(
             orlith_model::preserved::KeptChart{std::move(**text), *read});

@@ -9,6 +9,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/package/names.h"
 #include "orlith_xlsx/passthrough/kept_parts.h"
+#include "orlith_xlsx/write/name_chars.h"
 #include "orlith_xlsx/xml/encoding.h"
 #include "orlith_xlsx/xml/raw_text.h"
 #include "orlith_xlsx/xml/tokenizer.h"
@@ -23,10 +24,9 @@ using orlith_model::preserved::Preserved;
 using orlith_model::preserved::PreservedPart;
 using orlith_model::preserved::PreservedSheet;
 
-constexpr std::size_t NAME_CHARS = 31;
-
 bool same_name(std::string_view a, std::string_view b) {
-    return utf8::eq_ignore_ascii_case(utf8::first_chars(a, NAME_CHARS), utf8::first_chars(b, NAME_CHARS));
+    return utf8::eq_ignore_ascii_case(utf8::first_chars(a, write::SHEET_NAME_CHARS),
+                                      utf8::first_chars(b, write::SHEET_NAME_CHARS));
 }
 
 bool has_worksheet(const orlith_model::workbook::Workbook& book, std::string_view name) {

@@ -5,6 +5,7 @@
 #include "orlith_xlsx/passthrough/chart_sheets.h"
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/passthrough/kept_xml.h"
+#include "orlith_xlsx/write/name_chars.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::passthrough {
@@ -15,8 +16,6 @@ using orlith_model::preserved::PreservedRel;
 using orlith_model::preserved::PreservedSheet;
 
 namespace {
-
-constexpr std::size_t NAME_CHARS = 31;  // what a sheet name may hold
 
 const PreservedRel* rel_with_id(const Preserved& kept, std::string_view id) {
     for (const PreservedRel& rel : kept.rels) {
@@ -32,8 +31,8 @@ std::pair<std::string, std::uint32_t> WorkbookKept::sheet_entries(std::size_t po
     std::string out;
     for (const KeptSheet& sheet : sheets) {
         if (trailing ? sheet.position < position : sheet.position != position) continue;
-        out += "<sheet name=\"" + xml::esc_attr(orlith_core::utf8::first_chars(sheet.name, NAME_CHARS)) + "\" sheetId=\"" +
-               std::to_string(next_sheet_id) + "\"";
+        out += "<sheet name=\"" + xml::esc_attr(orlith_core::utf8::first_chars(sheet.name, write::SHEET_NAME_CHARS)) +
+               "\" sheetId=\"" + std::to_string(next_sheet_id) + "\"";
         ++next_sheet_id;
         if (sheet.state == 1) {
             out += " state=\"hidden\"";

@@ -18,7 +18,6 @@ namespace {
 constexpr unsigned MAX_DEPTH = 4;
 constexpr std::uint32_t LAST_ROW = 1'048'575;
 constexpr std::uint32_t LAST_COL = 16'383;
-constexpr std::size_t SHEET_NAME_CHARS = 31;
 
 std::string_view cleaned(std::string_view text) {
     text = orlith_core::utf8::trim(text);
@@ -106,7 +105,7 @@ std::optional<Resolved> from_name(const Workbook& book, std::string_view text, s
 
 std::string range_source_xml(std::string_view sheet_name, const RangeRef& range) {
     return "<worksheetSource ref=\"" + range.a1() + "\" sheet=\"" +
-           xml::esc_attr(orlith_core::utf8::first_chars(sheet_name, SHEET_NAME_CHARS)) + "\"/>";
+           xml::esc_attr(orlith_core::utf8::first_chars(sheet_name, write::SHEET_NAME_CHARS)) + "\"/>";
 }
 
 std::optional<Resolved> resolve_source(const Workbook& book, std::string_view text, std::size_t default_sheet,

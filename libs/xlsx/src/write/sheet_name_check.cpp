@@ -3,12 +3,11 @@
 #include <unordered_set>
 
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/write/name_chars.h"
 
 namespace orlith_xlsx::write {
 
 namespace {
-
-constexpr std::size_t MAX_NAME_CHARS = 31;
 
 std::size_t scalar_count(std::string_view text) noexcept {
     std::size_t n = 0;
@@ -18,7 +17,7 @@ std::size_t scalar_count(std::string_view text) noexcept {
 
 std::optional<std::string_view> reason(std::string_view name, std::unordered_set<std::string>& seen) {
     if (name.empty()) return "is blank";
-    if (scalar_count(name) > MAX_NAME_CHARS) return "is longer than 31 characters";
+    if (scalar_count(name) > SHEET_NAME_CHARS) return "is longer than 31 characters";
     if (name.find_first_of("*/:?[\\]") != std::string_view::npos) return "contains one of : \\ / ? * [ ]";
     // Only ASCII letters fold: names differing in a non-ASCII letter's case both pass.
     if (!seen.insert(orlith_core::utf8::ascii_lowercase(name)).second) return "is used by another sheet";

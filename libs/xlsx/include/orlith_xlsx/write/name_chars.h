@@ -1,7 +1,13 @@
 #pragma once
 
-// Character classes of the names a package gives tables and pivot sources.
+#include <cstddef>
+
+// Character classes of the names a package gives tables and pivot sources, and
+// how long a sheet's name may be.
 namespace orlith_xlsx::write {
+
+// The characters a sheet name may hold.
+inline constexpr std::size_t SHEET_NAME_CHARS = 31;
 
 // Alphabetic in any script (the Unicode Alphabetic property).
 bool is_name_alphabetic(char32_t c) noexcept;
