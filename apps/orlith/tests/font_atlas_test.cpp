@@ -206,3 +206,14 @@ TEST_F(FontAtlas, IdeographsStandAsTallAsTheCapitalsBesideThem) {
         }
     }
 }
+// Text fields size their lines by the baked extent, so it must hold the glyphs below the baseline.
+TEST_F(FontAtlas, TheExtentHoldsTheGlyphsBelowTheBaseline) {
+    const gui::FontSet set = dejavu_set();
+    for (const float pixels_per_point : {1.0f, 1.25f, 2.0f}) {
+        orlith::host::install_fonts(set, styles_, Language::English, pixels_per_point);
+        for (const ImFont* font : atlas().Fonts)
+            for (const char c : {'_', 'g', 'j', 'y'})
+                EXPECT_LE(font->FindGlyph(ImWchar(c))->Y1, font->Ascent - font->Descent)
+                    << c << " at " << font->FontSize << " pixels";
+    }
+}
