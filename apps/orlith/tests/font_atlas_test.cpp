@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -43,8 +44,8 @@ private:
 };
 
 // A font file that scripts/setup installs.
-gui::FontData installed(const std::string& file) {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary);
+gui::FontData installed(const std::string& file, const std::string& folder = "truetype/dejavu") {
+    std::ifstream in("/usr/share/fonts/" + folder + "/" + file, std::ios::binary);
     std::vector<std::byte> bytes;
     for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
         bytes.push_back(std::byte(*it));
@@ -165,5 +166,54 @@ TEST_F(FontAtlas, TheSymbolMenuCharactersAreBakedInEveryLanguage) {
             EXPECT_NE(body->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
                 << Language(language).code() << " " << symbol;
         }
+    }
+}
+
+// A glyph's ink height in pixels as baked: its rows, each weighed by its
+// darkest pixel, so that antialiased edges count by how much they show.
+float ink_height(const ImFontGlyph& glyph) {
+    ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    fonts.GetTexDataAsAlpha8(&pixels, &width, &height);
+    const int left = int(std::lround(glyph.U0 * float(width))), right = int(std::lround(glyph.U1 * float(width)));
+    const int top = int(std::lround(glyph.V0 * float(height))), bottom = int(std::lround(glyph.V1 * float(height)));
+    float ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        int darkest = 0;
+        for (int x = left; x < right; ++x) darkest = std::max(darkest, int(pixels[y * width + x]));
+        ink += float(darkest) / 255.0f;
+    }
+    return ink;
+}
+
+TEST_F(FontAtlas, IdeographsStandAsTallAsTheCapitalsBesideThem) {
+    gui::FontSet set = dejavu_set();
+    set.font_data["cjk"] = installed("NotoSansCJK-Regular.ttc", "opentype/noto");
+    ASSERT_FALSE(set.font_data.at("cjk").bytes->empty());
+    set.families["ui"] = {"sans", "cjk"};
+    for (const float pixels_per_point : {1.0f, 2.0f}) {
+        orlith::host::install_fonts(set, styles_, Language::Japanese, pixels_per_point);
+        for (const float points : {11.0f, 13.0f, 18.0f}) {
+            const ImFont* font = gui::layout_font({"ui", points});
+            ASSERT_NE(font, nullptr);
+            const ImFontGlyph* capital = font->FindGlyphNoFallback('H');
+            const ImFontGlyph* ideograph = font->FindGlyphNoFallback(u'日');
+            ASSERT_TRUE(capital && ideograph);
+            // Hinting snaps each face to whole pixels its own way: at small sizes a pixel is a tenth.
+            EXPECT_NEAR(ink_height(*ideograph) / ink_height(*capital), 1.0f, 0.12f)
+                << points << " points at " << pixels_per_point << " pixels a point";
+        }
+    }
+}
+// Text fields size their lines by the baked extent, so it must hold the glyphs below the baseline.
+TEST_F(FontAtlas, TheExtentHoldsTheGlyphsBelowTheBaseline) {
+    const gui::FontSet set = dejavu_set();
+    for (const float pixels_per_point : {1.0f, 1.25f, 2.0f}) {
+        orlith::host::install_fonts(set, styles_, Language::English, pixels_per_point);
+        for (const ImFont* font : atlas().Fonts)
+            for (const char c : {'_', 'g', 'j', 'y'})
+                EXPECT_LE(font->FindGlyph(ImWchar(c))->Y1, font->Ascent - font->Descent)
+                    << c << " at " << font->FontSize << " pixels";
     }
 }

@@ -1,3 +1,5 @@
+#include <imgui.h>
+
 #include <string>
 #include <vector>
 
@@ -244,7 +246,7 @@ TEST_F(TextField, FixedRowsSetTheHeight) {
 TEST_F(TextField, WrapBreaksAfterTheLastSpaceThatFits) {
     text = "aaa bbb cccccccccc";
     options.width = 9 * GLYPH;
-    run();
+    const float one_line = run().rect.height();
     EXPECT_EQ(drawn_texts(), (std::vector<std::string>{"aaa bbb cccccccccc"})) << "without wrap: one line";
     options.wrap = true;
     const float line = run().rect.height();
@@ -252,5 +254,27 @@ TEST_F(TextField, WrapBreaksAfterTheLastSpaceThatFits) {
         << "a word wider than the field breaks where it passes";
     run({press(Key::Home, CTRL), press(Key::Down), typed("x")});
     EXPECT_EQ(text, "aaa bbb xcccccccccc") << "Down moves to the next laid-out line";
-    EXPECT_EQ(line, 3 * 13.0f);
+    EXPECT_EQ(line, 3 * one_line);
+}
+
+TEST_F(TextField, GlyphsBelowTheBaselineAreInsideTheClip) {
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const float scale = options.font.size / font->FontSize;
+    for (const bool single_line : {true, false}) {
+        options.single_line = single_line;
+        text = single_line ? "a_b__c gjy" : "a_b__c\ngjy_\n_";
+        run();
+        int checked = 0;
+        for (const auto& s : painter.shapes()) {
+            const auto* t = std::get_if<shape::Text>(&s.kind);
+            if (t == nullptr) continue;
+            for (const char c : t->text) {
+                if (c == '\n' || c == ' ') continue;
+                const float bottom = t->pos.y + font->FindGlyph(static_cast<ImWchar>(c))->Y1 * scale;
+                EXPECT_LE(bottom, s.clip.max.y) << "'" << c << "' of " << t->text << (single_line ? ", one line" : "");
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
 }

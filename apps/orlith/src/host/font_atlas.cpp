@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "host/face_scale.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/glyph_ranges.h"
 
@@ -45,23 +46,38 @@ void add_lent_font(ImFontAtlas& atlas, const std::vector<std::byte>& bytes, ImFo
     atlas.ConfigData.back().FontDataOwnedByAtlas = false;
 }
 
-// One font of the atlas: the family's fonts, the first drawing what it has
-// and each later one merged in. False when none of them could be added.
-bool add_baked_font(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
-                    const std::vector<std::string>& names, float points, float pixels_per_point,
-                    const ImWchar* ranges) {
-    ImFontConfig named;
-    if (!gui::name_baked_family(named, family)) return false;  // drawn in the default family instead
-    const int before = atlas.Fonts.Size;
+// Each of the family's fonts that the set has, with the scale it is baked at
+// beside the first.
+struct FamilyFont {
+    const gui::FontData* data;
+    float scale;
+};
+
+std::vector<FamilyFont> family_fonts(const gui::FontSet& set, const std::vector<std::string>& names) {
+    std::vector<FamilyFont> fonts;
     for (const auto& name : names) {
         const auto found = set.font_data.find(name);
         if (found == set.font_data.end()) continue;
         const gui::FontData& data = found->second;
+        fonts.push_back({&data, data.tweak.scale * (fonts.empty() ? 1.0f : merged_face_scale(*fonts[0].data, data))});
+    }
+    return fonts;
+}
+
+// One font of the atlas: the family's fonts, the first drawing what it has
+// and each later one merged in. False when none of them could be added.
+bool add_baked_font(ImFontAtlas& atlas, std::string_view family, const std::vector<FamilyFont>& fonts, float points,
+                    float pixels_per_point, const ImWchar* ranges) {
+    ImFontConfig named;
+    if (!gui::name_baked_family(named, family)) return false;  // drawn in the default family instead
+    const int before = atlas.Fonts.Size;
+    for (const auto& [font, scale] : fonts) {
+        const gui::FontData& data = *font;
         const bool merge = atlas.Fonts.Size > before;
         ImFontConfig config = named;
         config.MergeMode = merge;
         config.FontNo = static_cast<int>(data.index);
-        config.SizePixels = whole_pixels(points * pixels_per_point * data.tweak.scale);
+        config.SizePixels = whole_pixels(points * pixels_per_point * scale);
         config.GlyphOffset.y = (data.tweak.y_offset + data.tweak.y_offset_factor * points) * pixels_per_point;
         if (data.built_in()) {
             if (!merge) atlas.AddFontDefault(&config);  // ImGui's own font cannot be merged into another
@@ -76,13 +92,14 @@ bool add_baked_font(ImFontAtlas& atlas, const gui::FontSet& set, std::string_vie
 void add_family(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
                 const std::vector<std::string>& names, const TextStyles& styles, float pixels_per_point,
                 const ImWchar* ranges) {
+    const std::vector<FamilyFont> fonts = family_fonts(set, names);
     float last_pixels = 0;
     for (const float points : baked_sizes(family, styles)) {
         // Sizes that round to the same pixels would bake the same font twice.
         const float pixels = whole_pixels(points * pixels_per_point);
         if (pixels == last_pixels) continue;
         last_pixels = pixels;
-        if (!add_baked_font(atlas, set, family, names, points, pixels_per_point, ranges)) return;
+        if (!add_baked_font(atlas, family, fonts, points, pixels_per_point, ranges)) return;
     }
 }
 

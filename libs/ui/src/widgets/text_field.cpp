@@ -60,7 +60,8 @@ const std::string& memory_key(std::string_view id) {
 
 class Metrics {
 public:
-    explicit Metrics(const gui::FontId& font) : font_(gui::layout_font(font)), size_(std::max(font.size, 0.0f)) {}
+    explicit Metrics(const gui::FontId& font)
+        : font_(gui::layout_font(font)), size_(std::max(font.size, 0.0f)), line_height_(full_extent()) {}
 
     // As drawn: right-to-left text joined and reordered.
     float width(std::string_view text) const {
@@ -69,11 +70,19 @@ public:
         const std::string_view drawn = gui::drawn_line(text, buffer);
         return font_->CalcTextSizeA(size_, FLT_MAX, 0, drawn.data(), drawn.data() + drawn.size()).x;
     }
-    float line_height() const noexcept { return size_; }
+    float line_height() const noexcept { return line_height_; }
 
 private:
+    // The baked font's ascent to descent, which holds the underscore and the
+    // other glyphs below the baseline; its size alone can stop short of them.
+    float full_extent() const noexcept {
+        if (font_ == nullptr || font_->FontSize <= 0) return size_;
+        return std::max(size_, (font_->Ascent - font_->Descent) * size_ / font_->FontSize);
+    }
+
     const ImFont* font_;
     float size_;
+    float line_height_;
 };
 
 // Where the text lies on screen in this frame: lines at line feeds from `origin`.
