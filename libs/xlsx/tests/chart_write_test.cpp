@@ -97,7 +97,7 @@ TEST(ChartData, LiteralsAndReferencesWithTheirCaches) {
         {false, "Nope!A1", "<c:cat><c:strRef><c:f>Nope!A1</c:f></c:strRef></c:cat>"},
         {false, "Sales:Big!A1", "<c:cat><c:strRef><c:f>Sales:Big!A1</c:f></c:strRef></c:cat>"},
         {false, "D20:E30", "<c:cat><c:strRef><c:f>D20:E30</c:f></c:strRef></c:cat>"},
-        {false, "", "<c:cat><c:strRef><c:f></c:f></c:strRef></c:cat>"},
+        {false, "", "<c:cat><c:strLit>" + count(0) + "</c:strLit></c:cat>"},
     };
     for (const auto& c : cases) {
         const auto got = c.numeric ? chart::num_data("val", c.text, book, 0) : chart::str_data("cat", c.text, book, 0);
@@ -739,7 +739,7 @@ TEST(ChartWrite, DataPointsKeepTheirTextsAndNumbersThroughASave) {
     struct Case {
         std::string group;
         std::string ser;
-        std::string want;     // categories | values, as read before and after the save
+        std::string want;     // categories (- for none) | values, as read before and after the save
         std::string written;  // the data element saved
     };
     const Case cases[] = {
@@ -750,19 +750,21 @@ TEST(ChartWrite, DataPointsKeepTheirTextsAndNumbersThroughASave) {
          R"({"1","b","3"} | {1,2,3})", "<c:xVal><c:strLit>" + count(3) + pt(0, "1") + pt(1, "b") + pt(2, "3")},
         {"scatterChart", "<xVal>" + points("numLit", {"4", "5", "6"}) + "</xVal>" + y, "{4,5,6} | {1,2,3}",
          "<c:xVal><c:numLit>" + GENERAL + count(3) + pt(0, "4")},
-        {"barChart", "<val><strRef>" + points("strCache", {"5", "n/a"}) + "</strRef></val>", R"( | {"5","n/a"})",
+        {"barChart", "<val><strRef>" + points("strCache", {"5", "n/a"}) + "</strRef></val>", R"(- | {"5","n/a"})",
          "<c:val><c:strLit>" + count(2) + pt(0, "5") + pt(1, "n/a") + "</c:strLit></c:val>"},
-        {"barChart", "<val>" + points("strLit", {"7", "8"}) + "</val>", R"( | {"7","8"})",
+        {"barChart", "<val>" + points("strLit", {"7", "8"}) + "</val>", R"(- | {"7","8"})",
          "<c:val><c:strLit>" + count(2) + pt(0, "7") + pt(1, "8")},
         {"barChart", "<cat>" + points("numLit", {"2024", "2025"}) + "</cat><val>" + points("numLit", {"1", "2"}) + "</val>",
          "{2024,2025} | {1,2}", "<c:cat><c:numLit>" + GENERAL + count(2) + pt(0, "2024") + pt(1, "2025")},
         {"barChart", "<cat><strRef>" + points("strCache", {"a", "1"}) + "</strRef></cat><val>" +
                          points("numLit", {"1", "2"}) + "</val>",
          R"({"a","1"} | {1,2})", "<c:cat><c:strLit>" + count(2) + pt(0, "a") + pt(1, "1")},
+        {"barChart", "<cat><strLit><ptCount val=\"0\"/></strLit></cat><val>" + points("numLit", {"1"}) + "</val>",
+         " | {1}", "<c:cat><c:strLit>" + count(0) + "</c:strLit></c:cat>"},
     };
     const auto book = data_book();
     const auto data_of = [](const Chart& c) {
-        return c.series.at(0).categories.value_or("") + " | " + c.series.at(0).values;
+        return c.series.at(0).categories.value_or("-") + " | " + c.series.at(0).values;
     };
     for (const auto& c : cases) {
         const std::string part = "<chartSpace><chart><plotArea><" + c.group + "><ser>" + c.ser +

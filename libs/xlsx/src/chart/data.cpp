@@ -154,7 +154,10 @@ std::string str_data(std::string_view element, std::string_view text, const orli
     text = orlith_core::utf8::trim(text);
     std::string out;
     open_tag(out, element);
-    if (text.starts_with('{')) {
+    if (text.empty()) {
+        // A reference without a formula would read back as no data at all.
+        out += "<c:strLit><c:ptCount val=\"0\"/></c:strLit>";
+    } else if (text.front() == '{') {
         const auto items = literal_items(literal_body(text));
         // Number categories stay numbers.
         if (std::ranges::all_of(items, [](const LiteralItem& item) { return !item.quoted && item_number(item.text); })) {

@@ -21,9 +21,8 @@ namespace orlith_xlsx::chart {
 std::string num_data(std::string_view element, std::string_view text, const orlith_model::workbook::Workbook& book,
                      std::size_t sheet);
 
-// A text data element (cat, tx): strLit for an array constant (numLit for one of
-// unquoted numbers only), else strRef (empty text included) with its cache of the
-// cells' texts.
+// A text data element (cat, tx): strLit for empty text or an array constant (numLit
+// for one of unquoted numbers only), else strRef with its cache of the cells' texts.
 std::string str_data(std::string_view element, std::string_view text, const orlith_model::workbook::Workbook& book,
                      std::size_t sheet);
 
