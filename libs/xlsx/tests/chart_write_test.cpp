@@ -97,7 +97,7 @@ TEST(ChartData, LiteralsAndReferencesWithTheirCaches) {
         {false, "Nope!A1", "<c:cat><c:strRef><c:f>Nope!A1</c:f></c:strRef></c:cat>"},
         {false, "Sales:Big!A1", "<c:cat><c:strRef><c:f>Sales:Big!A1</c:f></c:strRef></c:cat>"},
         {false, "D20:E30", "<c:cat><c:strRef><c:f>D20:E30</c:f></c:strRef></c:cat>"},
-        {false, "", "<c:cat><c:strRef><c:f></c:f></c:strRef></c:cat>"},
+        {false, "", "<c:cat><c:strLit>" + count(0) + "</c:strLit></c:cat>"},
     };
     for (const auto& c : cases) {
         const auto got = c.numeric ? chart::num_data("val", c.text, book, 0) : chart::str_data("cat", c.text, book, 0);
@@ -286,8 +286,9 @@ TEST(ChartWrite, SeriesNamesLooksAndDataByGroup) {
         {"line with markers", one_point(), line_markers, VAL1 + SMOOTH_OFF},
         {"line with markers and colour", one_point(Color::Rgb(0xFF0000)), line_markers, LINE + VAL1 + SMOOTH_OFF},
         {"scatter", xy, scatter,
-         HIDDEN_LINE + "<c:xVal><c:numRef><c:f>Sales!A1:A2</c:f><c:numCache>" + GENERAL + count(2) + pt(0, "1") +
-             "</c:numCache></c:numRef></c:xVal>" + Y1 + "<c:smooth val=\"1\"/>"},
+         // The text of A2 needs a text cache.
+         HIDDEN_LINE + "<c:xVal><c:strRef><c:f>Sales!A1:A2</c:f><c:strCache>" + count(2) + pt(0, "1") + pt(1, "x") +
+             "</c:strCache></c:strRef></c:xVal>" + Y1 + "<c:smooth val=\"1\"/>"},
         {"scatter with colour", one_point(Color::Rgb(0xFF0000)), scatter,
          HIDDEN_LINE + "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/>" + FILL + "</c:marker>" + Y1 +
              SMOOTH_OFF},
@@ -721,5 +722,60 @@ TEST(ChartWrite, SeriesTextsReadBackAsWritten) {
             EXPECT_EQ(back->series[0].categories, c.data) << "save " << save;
             written = *back;
         }
+    }
+}
+
+// Text and number points come back from a save with their count, whichever data element
+// holds them.
+TEST(ChartWrite, DataPointsKeepTheirTextsAndNumbersThroughASave) {
+    const auto points = [](const std::string& kind, const std::vector<std::string>& vs) {
+        std::string out = "<" + kind + "><ptCount val=\"" + std::to_string(vs.size()) + "\"/>";
+        for (std::size_t i = 0; i < vs.size(); ++i) {
+            out += "<pt idx=\"" + std::to_string(i) + "\"><v>" + vs[i] + "</v></pt>";
+        }
+        return out + "</" + kind + ">";
+    };
+    const std::string y = "<yVal>" + points("numLit", {"1", "2", "3"}) + "</yVal>";
+    struct Case {
+        std::string group;
+        std::string ser;
+        std::string want;     // categories (- for none) | values, as read before and after the save
+        std::string written;  // the data element saved
+    };
+    const Case cases[] = {
+        {"scatterChart", "<xVal>" + points("strLit", {"Jan", "Feb", "Mar"}) + "</xVal>" + y,
+         R"({"Jan","Feb","Mar"} | {1,2,3})",
+         "<c:xVal><c:strLit>" + count(3) + pt(0, "Jan") + pt(1, "Feb") + pt(2, "Mar") + "</c:strLit></c:xVal>"},
+        {"scatterChart", "<xVal><strRef>" + points("strCache", {"1", "b", "3"}) + "</strRef></xVal>" + y,
+         R"({"1","b","3"} | {1,2,3})", "<c:xVal><c:strLit>" + count(3) + pt(0, "1") + pt(1, "b") + pt(2, "3")},
+        {"scatterChart", "<xVal>" + points("numLit", {"4", "5", "6"}) + "</xVal>" + y, "{4,5,6} | {1,2,3}",
+         "<c:xVal><c:numLit>" + GENERAL + count(3) + pt(0, "4")},
+        {"barChart", "<val><strRef>" + points("strCache", {"5", "n/a"}) + "</strRef></val>", R"(- | {"5","n/a"})",
+         "<c:val><c:strLit>" + count(2) + pt(0, "5") + pt(1, "n/a") + "</c:strLit></c:val>"},
+        {"barChart", "<val>" + points("strLit", {"7", "8"}) + "</val>", R"(- | {"7","8"})",
+         "<c:val><c:strLit>" + count(2) + pt(0, "7") + pt(1, "8")},
+        {"barChart", "<cat>" + points("numLit", {"2024", "2025"}) + "</cat><val>" + points("numLit", {"1", "2"}) + "</val>",
+         "{2024,2025} | {1,2}", "<c:cat><c:numLit>" + GENERAL + count(2) + pt(0, "2024") + pt(1, "2025")},
+        {"barChart", "<cat><strRef>" + points("strCache", {"a", "1"}) + "</strRef></cat><val>" +
+                         points("numLit", {"1", "2"}) + "</val>",
+         R"({"a","1"} | {1,2})", "<c:cat><c:strLit>" + count(2) + pt(0, "a") + pt(1, "1")},
+        {"barChart", "<cat><strLit><ptCount val=\"0\"/></strLit></cat><val>" + points("numLit", {"1"}) + "</val>",
+         " | {1}", "<c:cat><c:strLit>" + count(0) + "</c:strLit></c:cat>"},
+    };
+    const auto book = data_book();
+    const auto data_of = [](const Chart& c) {
+        return c.series.at(0).categories.value_or("-") + " | " + c.series.at(0).values;
+    };
+    for (const auto& c : cases) {
+        const std::string part = "<chartSpace><chart><plotArea><" + c.group + "><ser>" + c.ser +
+                                 "</ser><axId val=\"1\"/><axId val=\"2\"/></" + c.group + "></plotArea></chart></chartSpace>";
+        const auto read = chart::read_chart(*xml::parse(part), {});
+        ASSERT_TRUE(read) << c.ser;
+        ASSERT_EQ(data_of(*read), c.want) << c.ser;
+        const std::string written = chart::write_chart(book, 0, *read);
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        const auto back = chart::read_chart(*xml::parse(written), {});
+        ASSERT_TRUE(back) << written;
+        EXPECT_EQ(data_of(*back), c.want) << written;
     }
 }

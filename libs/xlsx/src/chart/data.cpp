@@ -1,5 +1,6 @@
 #include "orlith_xlsx/chart/data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -61,6 +62,23 @@ std::optional<double> item_number(std::string_view item) noexcept {
     return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
+// Items that are no number keep their index, as gaps.
+void num_literal(std::string& out, const std::vector<LiteralItem>& items) {
+    out += "<c:numLit><c:formatCode>General</c:formatCode>";
+    pt_count(out, items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const auto number = item_number(items[i].text)) number_point(out, i, *number);
+    }
+    out += "</c:numLit>";
+}
+
+void str_literal(std::string& out, const std::vector<LiteralItem>& items) {
+    out += "<c:strLit>";
+    pt_count(out, items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) point(out, i, xml::esc(items[i].text));
+    out += "</c:strLit>";
+}
+
 void formula(std::string& out, std::string_view text) {
     out += "<c:f>";
     out += xml::esc(file_ref_text(text));
@@ -106,13 +124,13 @@ std::string num_data(std::string_view element, std::string_view text, const orli
     if (text.empty()) {
         out += "<c:numLit><c:ptCount val=\"0\"/></c:numLit>";
     } else if (text.front() == '{') {
-        const auto items = number_items(literal_body(text));
-        out += "<c:numLit><c:formatCode>General</c:formatCode>";
-        pt_count(out, items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (const auto number = item_number(items[i])) number_point(out, i, *number);
+        const auto items = literal_items(literal_body(text));
+        // Text points have no place in a number literal.
+        if (std::ranges::any_of(items, [](const LiteralItem& item) { return item.quoted; })) {
+            str_literal(out, items);
+        } else {
+            num_literal(out, items);
         }
-        out += "</c:numLit>";
     } else {
         out += "<c:numRef>";
         formula(out, text);
@@ -136,12 +154,17 @@ std::string str_data(std::string_view element, std::string_view text, const orli
     text = orlith_core::utf8::trim(text);
     std::string out;
     open_tag(out, element);
-    if (text.starts_with('{')) {
-        const auto items = text_items(literal_body(text));
-        out += "<c:strLit>";
-        pt_count(out, items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) point(out, i, xml::esc(items[i]));
-        out += "</c:strLit>";
+    if (text.empty()) {
+        // A reference without a formula would read back as no data at all.
+        out += "<c:strLit><c:ptCount val=\"0\"/></c:strLit>";
+    } else if (text.front() == '{') {
+        const auto items = literal_items(literal_body(text));
+        // Number categories stay numbers.
+        if (std::ranges::all_of(items, [](const LiteralItem& item) { return !item.quoted && item_number(item.text); })) {
+            num_literal(out, items);
+        } else {
+            str_literal(out, items);
+        }
     } else {
         out += "<c:strRef>";
         formula(out, text);
@@ -158,6 +181,16 @@ std::string str_data(std::string_view element, std::string_view text, const orli
     }
     close_tag(out, element);
     return out;
+}
+
+std::string x_data(std::string_view text, const orlith_model::workbook::Workbook& book, std::size_t sheet) {
+    const std::string_view trimmed = orlith_core::utf8::trim(text);
+    if (!trimmed.empty() && trimmed.front() != '{') {
+        const auto values = ref_values(book, sheet, trimmed);
+        const auto is_text = [](const Value& value) { return value.scalar().is_text(); };
+        if (values && std::ranges::any_of(*values, is_text)) return str_data("xVal", trimmed, book, sheet);
+    }
+    return num_data("xVal", text, book, sheet);
 }
 
 }  // namespace orlith_xlsx::chart

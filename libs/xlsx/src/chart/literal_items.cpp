@@ -16,25 +16,13 @@ std::string_view literal_body(std::string_view text) noexcept {
     return text;
 }
 
-std::vector<std::string_view> number_items(std::string_view body) {
-    std::vector<std::string_view> items;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= body.size(); ++i) {
-        if (i == body.size() || is_separator(body[i])) {
-            items.push_back(body.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return items;
-}
-
-std::vector<std::string> text_items(std::string_view body) {
-    std::vector<std::string> items;
+std::vector<LiteralItem> literal_items(std::string_view body) {
+    std::vector<LiteralItem> items;
     std::string item;
     bool quoted = false;     // a quote has been seen in this item
     bool in_quotes = false;  // inside a quoted part now
     const auto finish = [&] {
-        items.push_back(quoted ? std::move(item) : std::string(orlith_core::utf8::trim(item)));
+        items.push_back({quoted ? std::move(item) : std::string(orlith_core::utf8::trim(item)), quoted});
         item.clear();
         quoted = false;
     };

@@ -9,12 +9,14 @@ namespace orlith_xlsx::chart {
 // The inside of an array constant without its braces, for literal data.
 std::string_view literal_body(std::string_view text) noexcept;
 
-// Items of a number literal: split at every "," and ";".
-std::vector<std::string_view> number_items(std::string_view body);
+struct LiteralItem {
+    std::string text;
+    bool quoted = false;  // written in double quotes: text, even where it reads as a number
+};
 
-// Items of a text literal: "," and ";" split outside double quotes, "" inside quotes is
-// one quote, white space around a quoted part is dropped and an unquoted item trimmed.
+// Items of a literal: "," and ";" split outside double quotes, "" inside quotes is one
+// quote, white space around a quoted part is dropped and an unquoted item trimmed.
 // Always at least one item.
-std::vector<std::string> text_items(std::string_view body);
+std::vector<LiteralItem> literal_items(std::string_view body);
 
 }  // namespace orlith_xlsx::chart

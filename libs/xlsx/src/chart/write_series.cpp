@@ -101,7 +101,7 @@ std::string series_xml(const Series& series, std::size_t position, const PlotGro
         for (const auto& trendline : series.trendlines) out += trendline_xml(trendline, book);
     }
     if (group.kind == GroupKind::Scatter || group.kind == GroupKind::Bubble) {
-        if (series.categories) out += num_data("xVal", *series.categories, book, sheet);
+        if (series.categories) out += x_data(*series.categories, book, sheet);
         out += num_data("yVal", series.values, book, sheet);
         if (group.kind == GroupKind::Bubble) {
             out += num_data("bubbleSize", series.bubble_sizes.value_or(series.values), book, sheet);

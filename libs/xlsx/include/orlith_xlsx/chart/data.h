@@ -15,15 +15,20 @@
 namespace orlith_xlsx::chart {
 
 // A numeric data element (val, xVal, yVal, bubbleSize): numLit for empty text or an
-// array constant (items that are no number keep their index), else numRef with its
-// cache. `sheet` holds the chart; references without a sheet name refer to it.
+// array constant (items that are no number keep their index; one holding a quoted item
+// is a strLit, so no text point is lost), else numRef with its cache. `sheet` holds the
+// chart; references without a sheet name refer to it.
 std::string num_data(std::string_view element, std::string_view text, const orlith_model::workbook::Workbook& book,
                      std::size_t sheet);
 
-// A text data element (cat, tx): strLit for an array constant, else strRef (empty text
-// included) with its cache of the cells' texts.
+// A text data element (cat, tx): strLit for empty text or an array constant (numLit
+// for one of unquoted numbers only), else strRef with its cache of the cells' texts.
 std::string str_data(std::string_view element, std::string_view text, const orlith_model::workbook::Workbook& book,
                      std::size_t sheet);
+
+// A scatter or bubble series' xVal: as num_data, but a reference to cells holding
+// text is a strRef, whose cache keeps the texts.
+std::string x_data(std::string_view text, const orlith_model::workbook::Workbook& book, std::size_t sheet);
 
 // The values behind a plain reference, row by row, cut to the sheet's used range; none
 // when the text is no single reference, names no sheet of the book or a span of
