@@ -72,6 +72,8 @@ TEST(ChartData, LiteralsAndReferencesWithTheirCaches) {
     const DataCase cases[] = {
         {true, "", "<c:val><c:numLit>" + count(0) + "</c:numLit></c:val>"},
         {true, " {1,x,3} ", "<c:val><c:numLit>" + GENERAL + count(3) + pt(0, "1") + pt(2, "3") + "</c:numLit></c:val>"},
+        // A val takes numbers only: its text points are gaps of a numLit.
+        {true, R"({"5","n/a"})", "<c:val><c:numLit>" + GENERAL + count(2) + pt(0, "5") + "</c:numLit></c:val>"},
         {true, "{1;2.50, 1e3}", "<c:val><c:numLit>" + GENERAL + count(3) + pt(0, "1") + pt(1, "2.5") + pt(2, "1000") +
                                    "</c:numLit></c:val>"},
         {true, "{}", "<c:val><c:numLit>" + GENERAL + count(1) + "</c:numLit></c:val>"},
@@ -750,10 +752,6 @@ TEST(ChartWrite, DataPointsKeepTheirTextsAndNumbersThroughASave) {
          R"({"1","b","3"} | {1,2,3})", "<c:xVal><c:strLit>" + count(3) + pt(0, "1") + pt(1, "b") + pt(2, "3")},
         {"scatterChart", "<xVal>" + points("numLit", {"4", "5", "6"}) + "</xVal>" + y, "{4,5,6} | {1,2,3}",
          "<c:xVal><c:numLit>" + GENERAL + count(3) + pt(0, "4")},
-        {"barChart", "<val><strRef>" + points("strCache", {"5", "n/a"}) + "</strRef></val>", R"(- | {"5","n/a"})",
-         "<c:val><c:strLit>" + count(2) + pt(0, "5") + pt(1, "n/a") + "</c:strLit></c:val>"},
-        {"barChart", "<val>" + points("strLit", {"7", "8"}) + "</val>", R"(- | {"7","8"})",
-         "<c:val><c:strLit>" + count(2) + pt(0, "7") + pt(1, "8")},
         {"barChart", "<cat>" + points("numLit", {"2024", "2025"}) + "</cat><val>" + points("numLit", {"1", "2"}) + "</val>",
          "{2024,2025} | {1,2}", "<c:cat><c:numLit>" + GENERAL + count(2) + pt(0, "2024") + pt(1, "2025")},
         {"barChart", "<cat><strRef>" + points("strCache", {"a", "1"}) + "</strRef></cat><val>" +

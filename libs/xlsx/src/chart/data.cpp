@@ -125,8 +125,10 @@ std::string num_data(std::string_view element, std::string_view text, const orli
         out += "<c:numLit><c:ptCount val=\"0\"/></c:numLit>";
     } else if (text.front() == '{') {
         const auto items = literal_items(literal_body(text));
-        // Text points have no place in a number literal.
-        if (std::ranges::any_of(items, [](const LiteralItem& item) { return item.quoted; })) {
+        // Text points have no place in a number literal; of the number elements only
+        // xVal may hold a text literal instead (val, yVal and bubbleSize take numbers only).
+        const bool texts = std::ranges::any_of(items, [](const LiteralItem& item) { return item.quoted; });
+        if (texts && element == "xVal") {
             str_literal(out, items);
         } else {
             num_literal(out, items);

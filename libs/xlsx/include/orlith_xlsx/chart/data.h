@@ -15,9 +15,10 @@
 namespace orlith_xlsx::chart {
 
 // A numeric data element (val, xVal, yVal, bubbleSize): numLit for empty text or an
-// array constant (items that are no number keep their index; one holding a quoted item
-// is a strLit, so no text point is lost), else numRef with its cache. `sheet` holds the
-// chart; references without a sheet name refer to it.
+// array constant (items that are no number keep their index; an xVal holding a quoted
+// item is a strLit, so no text point is lost, where the others may hold numbers only),
+// else numRef with its cache. `sheet` holds the chart; references without a sheet name
+// refer to it.
 std::string num_data(std::string_view element, std::string_view text, const orlith_model::workbook::Workbook& book,
                      std::size_t sheet);
 
