@@ -15,6 +15,7 @@
 #include "controlled.h"
 #include "dialog_probe.h"
 #include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -23,18 +24,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // orlith started with a PATH that holds no zenity, so no system chooser can start.
-class OrlithFileChooser : public ::testing::Test {
+class OrlithFileChooser : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        orlith.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{},
-                       std::map<std::string, std::string>{{"PATH", (dir.path() / "no-programs").string()}});
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
-        agent->ask("ui.focus");
-        agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+        start({}, {}, {{"PATH", (dir.path() / "no-programs").string()}});
+        if (HasFatalFailure()) return;
+        focus_grid();
     }
 
     // The chooser once it shows an item of that role and label.
@@ -78,8 +74,6 @@ protected:
     }
 
     TempDir dir;
-    std::optional<orlith_e2e::Controlled> orlith;
-    std::optional<Agent> agent;
 };
 
 TEST_F(OrlithFileChooser, CtrlOListsTheWorkbooksOfATypedFolderAndOpensTheClickedOne) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,7 +20,14 @@ class OrlithTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        orlith.emplace();
+        start();
+    }
+
+    // Starts orlith (again) as Controlled takes its arguments and connects the agent.
+    void start(const std::vector<std::string>& args = {}, const std::map<std::string, std::string>& home_files = {},
+               const std::map<std::string, std::string>& env = {}) {
+        agent.reset();
+        orlith.emplace(args, home_files, env);
         ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
         auto client = orlith->client();
         ASSERT_TRUE(client);

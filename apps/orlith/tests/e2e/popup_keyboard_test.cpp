@@ -17,6 +17,7 @@
 #include "display.h"
 #include "launcher.h"
 #include "services/spawn.h"
+#include "orlith_test.h"
 #include "shown.h"
 
 using nlohmann::json;
@@ -31,7 +32,7 @@ namespace {
 constexpr double BIG_BUTTON_Y = 28 + 70;
 
 // orlith with `args`, its window found on the X server, driven by xdotool.
-class OrlithPopupKeys : public ::testing::Test {
+class OrlithPopupKeys : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
@@ -39,14 +40,9 @@ protected:
     }
 
     void start(const std::vector<std::string>& args) {
-        agent.reset();
-        orlith.emplace(args);
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
-        agent->ask("ui.focus");
-        agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+        OrlithTest::start(args);
+        if (HasFatalFailure()) return;
+        focus_grid();
         const auto found = x.wait_window(orlith->process().pid(), std::chrono::seconds(5));
         ASSERT_TRUE(found);
         window = found->id;
@@ -104,8 +100,6 @@ protected:
     }
 
     orlith_e2e::XSession x;
-    std::optional<orlith_e2e::Controlled> orlith;
-    std::optional<Agent> agent;
     unsigned long window = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "dialog_probe.h"
 #include "display.h"
 #include "launcher.h"
+#include "orlith_test.h"
 #include "services/spawn.h"
 #include "shown.h"
 
@@ -46,7 +47,7 @@ std::vector<std::string> lines_of(const fs::path& file) {
 }
 
 // orlith with a stand-in zenity alone on its PATH.
-class OrlithSystemChooser : public ::testing::Test {
+class OrlithSystemChooser : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override { ORLITH_E2E_NEEDS_DISPLAY(); }
 
@@ -60,14 +61,9 @@ protected:
         const fs::path zenity = dir.path() / "bin" / "zenity";
         std::ofstream(zenity) << script;
         chmod(zenity.c_str(), 0755);
-        orlith.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{},
-                       std::map<std::string, std::string>{{"PATH", (dir.path() / "bin").string()}});
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
-        agent->ask("ui.focus");
-        agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+        OrlithTest::start({}, {}, {{"PATH", (dir.path() / "bin").string()}});
+        if (HasFatalFailure()) return;
+        focus_grid();
     }
 
     fs::path started() const { return dir.path() / "started"; }
@@ -80,8 +76,6 @@ protected:
     }
 
     TempDir dir;
-    std::optional<orlith_e2e::Controlled> orlith;
-    std::optional<Agent> agent;
 };
 
 TEST_F(OrlithSystemChooser, WhileZenityShowsTheWindowAnswersTakesNoInputAndClosingEndsIt) {
