@@ -10,6 +10,7 @@
 #include "atspi_probe.h"
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 
@@ -46,10 +47,7 @@ protected:
         EXPECT_EQ(application["role"], "application");
     }
 
-    void focus_grid() {
-        agent->ask("ui.focus");
-        agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
-    }
+    void focus_grid() { orlith_e2e::focus_grid(*agent); }
 
     std::optional<orlith_e2e::AtspiProbe> probe;
     std::optional<orlith_e2e::Controlled> orlith;

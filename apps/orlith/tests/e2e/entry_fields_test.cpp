@@ -40,8 +40,7 @@ json tab_item(Agent& agent, const std::string& name) {
 }  // namespace
 
 TEST_F(OrlithEntryFields, ClickingTheNameBoxSelectsItsTextSoTypingReplacesIt) {
-    agent->ask("ui.focus");
-    const json seen = agent->inspect_until([](const json& s) { return s["grid"].is_array(); });
+    const json seen = orlith_e2e::focus_grid(*agent);
     const json name_box = {{"x", NAME_BOX_X}, {"y", seen["grid"][1].get<double>() - NAME_BOX_ABOVE_GRID}};
 
     // The box shows A1; C7 typed over it goes there.

@@ -22,8 +22,7 @@ const json CTRL = {{"ctrl", true}, {"cmd", true}};
 class FormulaBarUser {
 public:
     explicit FormulaBarUser(Agent& agent) : agent_(agent) {
-        agent.ask("ui.focus");
-        const json seen = agent.inspect_until([](const json& s) { return s["grid"].is_array(); });
+        const json seen = orlith_e2e::focus_grid(agent);
         gy = seen["grid"][1].get<double>();
         width = seen["window"][0].get<double>();
     }

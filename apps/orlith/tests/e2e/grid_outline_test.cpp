@@ -15,8 +15,7 @@ using OrlithGridOutline = orlith_e2e::OrlithTest;
 // sits in the corner beside the column headings and runs its command.
 TEST_F(OrlithGridOutline, TheLevelButtonOfAGroupRunsShowLevels) {
     Agent& agent = *this->agent;
-    agent.ask("ui.focus");
-    const json plain = agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    const json plain = orlith_e2e::focus_grid(agent);
     ASSERT_TRUE(plain["grid"].is_array()) << plain;
     const double left = plain["grid"][0].get<double>();  // the cells start after the row headings
     ASSERT_EQ(agent.ask("command", {{"command", "data.group"}, {"params", {{"rows", "3:5"}}}})["ok"], true);

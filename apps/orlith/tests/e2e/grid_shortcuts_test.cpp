@@ -10,6 +10,7 @@
 #include "agent.h"
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -25,8 +26,7 @@ bool journaled(Agent& agent, const std::string& command, const json& params) {
 }
 
 void grid_drawn(Agent& agent) {
-    agent.ask("ui.focus");
-    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    ASSERT_TRUE(orlith_e2e::focus_grid(agent)["grid"].is_array());
 }
 
 }  // namespace

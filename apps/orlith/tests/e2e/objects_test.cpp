@@ -23,8 +23,7 @@ json journal_holding(Agent& agent, const json& entry) {
 
 TEST_F(OrlithObjects, ATextBoxIsTypedIntoThenDraggedAsOneUndoStep) {
     Agent& agent = *this->agent;
-    agent.ask("ui.focus");
-    ASSERT_TRUE(agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    ASSERT_TRUE(orlith_e2e::focus_grid(agent)["grid"].is_array());
 
     const json inserted = agent.ask(
         "command", {{"command", "insert.textBox"},

@@ -15,6 +15,12 @@
 
 namespace orlith_e2e {
 
+// Gives the window the keyboard and waits for the grid to show; the inspection that shows it.
+inline nlohmann::json focus_grid(Agent& agent) {
+    agent.ask("ui.focus");
+    return agent.inspect_until([](const nlohmann::json& seen) { return seen["grid"].is_array(); });
+}
+
 // One running orlith for each test, driven over its control channel.
 class OrlithTest : public ::testing::Test {
 protected:
@@ -34,11 +40,7 @@ protected:
         agent.emplace(std::move(*client));
     }
 
-    // Gives the window the keyboard and waits for the grid to show.
-    void focus_grid() {
-        agent->ask("ui.focus");
-        agent->inspect_until([](const nlohmann::json& seen) { return seen["grid"].is_array(); });
-    }
+    void focus_grid() { orlith_e2e::focus_grid(*agent); }
 
     std::optional<Controlled> orlith;
     std::optional<Agent> agent;

@@ -27,8 +27,7 @@ json command(Agent& agent, const std::string& id, const json& params = json::obj
 class OrlithRibbon : public orlith_e2e::OrlithTest {};
 
 TEST_F(OrlithRibbon, CollapsesOpensTheFileViewAndPastes) {
-    agent->ask("ui.focus");
-    const json drawn = agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    const json drawn = orlith_e2e::focus_grid(*agent);
     ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
     const double top = drawn["grid"][1];
 

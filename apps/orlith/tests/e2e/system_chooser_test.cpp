@@ -190,8 +190,7 @@ TEST(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurthe
     auto client = orlith.client();
     ASSERT_TRUE(client);
     Agent agent(std::move(*client));
-    agent.ask("ui.focus");
-    agent.inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    orlith_e2e::focus_grid(agent);
 
     // Bold sits in the Home tab's font group, under the font name: the middle of where its tooltip shows.
     std::vector<int> bold_xs;
