@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "orlith_ui/chartview/hit.h"
@@ -164,10 +165,18 @@ void secondary(SheetApp& app, const gui::Response& r, const PressFacts& f) {
         app.grid.context_menu = *r.pointer;
 }
 
+bool typed_or_pressed(const gui::Event& e) {
+    if (std::holds_alternative<gui::event::Text>(e)) return true;
+    const auto* key = std::get_if<gui::event::KeyEvent>(&e);
+    return key != nullptr && key->pressed && !gui::is_modifier_key(key->key);
+}
+
 }  // namespace
 
 void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Geo& geo,
               const orlith_model::sheet::Sheet& sheet) {
+    // A key between two presses makes them two single clicks.
+    if (std::ranges::any_of(ctx.input.events, typed_or_pressed)) app.grid.last_click.reset();
     if (app.text_box_edit || app.hf_edit) return;
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;

@@ -71,6 +71,20 @@ void click_targets(SheetApp& app, const PressFacts& f, gui::Vec2 p, CellRef cell
         follow_link(app, link->second.target);
 }
 
+// A press on `cell` now, with the selection as it stands.
+LastClick press_on(const SheetApp& app, CellRef cell, double now_s) {
+    LastClick press;
+    press.row = cell.row;
+    press.col = cell.col;
+    press.time_ms = now_s * 1000;
+    if (const auto* doc = app.session.active_doc()) {
+        press.document = doc->uid;
+        press.sheet = doc->wb->active_sheet;
+        press.selection = doc->sel;
+    }
+    return press;
+}
+
 PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind kind) {
     CellRef cell = f.geo.cell_at(p);
     CellRef active = f.selection.active;
@@ -99,14 +113,14 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
         app.grid.gesture = gesture::MoveCells{cell.row, cell.col, false, 0, 0};
         return PressEnd::Press;
     }
-    const double now = f.now_s * 1000;
     const gui::Modifiers& m = f.modifiers;
-    if (is_double_click(app.grid.last_click, cell, now, m.shift)) {
+    if (is_double_click(app.grid.last_click, press_on(app, cell, f.now_s), m.shift)) {
         app.grid.last_click.reset();
+        // The cell under the pointer is edited, wherever the active cell is.
+        if (f.selection.active != cell) set_selection(app, {{"cell", cell.a1()}});
         app.begin_edit(std::nullopt, false);
         return PressEnd::Press;
     }
-    app.grid.last_click = LastClick{cell.row, cell.col, now};
     if (m.shift) {
         // A Shift+drag goes straight to its first step, which keeps the earlier ranges.
         if (kind == PressKind::Click) {
@@ -119,6 +133,7 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
         set_selection(app, {{"cell", cell.a1()}});
         if (kind == PressKind::Click) click_targets(app, f, p, cell);
     }
+    app.grid.last_click = press_on(app, cell, f.now_s);
     app.grid.gesture = gesture::SelectCells{};
     app.grid.selecting = true;
     if (kind == PressKind::DragStart && f.pointer) select_to_pointer(app, f.geo, f.sheet.name, f.sheet_index, *f.pointer);
