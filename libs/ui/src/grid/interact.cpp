@@ -207,7 +207,8 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
     bool recorded = !std::holds_alternative<gesture::None>(app.grid.gesture);
     if (r.drag_stopped || (!r.dragged && !held && recorded)) end_gesture(app, r, f, ctx.input.modifiers.command);
     secondary(app, r, f);
-    if (primary_click) ctx.request_focus(editor::GRID_FOCUS);
+    // An entry the click left open keeps the keyboard, or what is typed next goes nowhere.
+    if (primary_click && !app.editor) ctx.request_focus(editor::GRID_FOCUS);
     keyboard(app, ctx, geo, sheet);
 }
 

@@ -35,6 +35,10 @@ void point_cell(SheetApp& app, std::uint32_t sheet_index, std::string_view sheet
     app.grid.selecting = true;
 }
 
+// An entry still open when the selection moves away would take the keys typed next
+// out of sight. False when the entry was refused and stays.
+bool commit_before_selecting(SheetApp& app) { return !app.editor || app.editor->can_point() || app.commit_edit(); }
+
 PressEnd header_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind kind, Axis axis) {
     const Geo& geo = f.geo;
     bool cols = axis == Axis::Columns;
@@ -47,6 +51,7 @@ PressEnd header_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind
     }
     std::uint32_t line = cols ? geo.col_at(p.x) : geo.row_at(p.y);
     if (point_header(app, f.sheet_index, f.sheet.name, whole_lines(axis, line, line))) return PressEnd::Press;
+    if (!commit_before_selecting(app)) return PressEnd::Frame;
     const auto& ranges = f.selection.ranges;
     if (cols && kind == PressKind::DragStart && !any_modifier(f.modifiers) && ranges.size() == 1 &&
         line_selected(ranges, Axis::Columns, line)) {
@@ -157,6 +162,7 @@ PressEnd press(SheetApp& app, const PressFacts& f, gui::Vec2 origin, PressKind k
     }
     switch (zone_at(f.geo, origin)) {
     case Zone::Corner:
+        if (!commit_before_selecting(app)) return PressEnd::Frame;
         set_selection(app, {{"range", WHOLE_SHEET.a1()}});
         return PressEnd::Press;
     case Zone::ColumnHeaders:
