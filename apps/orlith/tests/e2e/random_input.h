@@ -130,6 +130,11 @@ inline std::optional<std::string> broken_invariant(const Observed& before, const
         after.ui["editor"].is_object()) {
         const nlohmann::json& editor = after.ui["editor"];
         const nlohmann::json& aimed = before.ui["editor"].is_object() ? before.ui["editor"]["cell"] : before.doc["activeCell"];
+        const nlohmann::json& focus = after.ui["focus"];
+        const bool with_entry = focus == "orlith.cell_editor" || focus == "orlith.formula_bar";
+        // Another field that holds the keyboard, a ribbon box say, took them.
+        if (!with_entry && focus.is_string() && focus != "grid") return std::nullopt;
+        if (!with_entry) return "an entry is open but the keyboard is with " + focus.dump() + ": the keys went nowhere";
         if (editor["cell"] != aimed) return "typed into " + editor["cell"].dump() + ", not " + aimed.dump();
         if (editor["text"].get<std::string>().find(e.typed) == std::string::npos)
             return "the entry holds " + editor["text"].dump() + " without " + e.typed;

@@ -74,7 +74,9 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events) {
         if (broken) {
             std::ostringstream out;
             const auto state = [](const orlith_e2e::Observed& o) {
-                return json{{"active", o.doc["activeCell"]}, {"editor", o.ui["editor"]}, {"views", o.ui["views"]},
+                json menus = json::array();
+                for (const json& menu : o.ui["views"].value("menus", json::array())) menus.push_back(menu["name"]);
+                return json{{"active", o.doc["activeCell"]}, {"editor", o.ui["editor"]}, {"menus", menus}, {"focus", o.ui["focus"]},
                             {"dialog", o.ui["dialog"].is_null() ? json() : o.ui["dialog"]["name"]},
                             {"message", o.ui["message"]}, {"undo", o.history["undo"].size()}}
                     .dump();
