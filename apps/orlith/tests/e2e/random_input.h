@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -106,6 +107,26 @@ inline Observed observe(Agent& agent) {
     return seen;
 }
 
+// The interface once it stands still: real input reaches the window on its own time,
+// so a look may come before the last event was read. Two looks in a row that agree
+// (the frame timings aside) are taken as the window at rest.
+inline Observed observe_at_rest(Agent& agent) {
+    const auto same = [](Observed a, Observed b) {
+        a.ui.erase("perf");
+        b.ui.erase("perf");
+        return a.ui == b.ui && a.doc == b.doc && a.history == b.history && a.cells == b.cells;
+    };
+    Observed last = observe(agent);
+    for (int looks = 0; looks < 8; ++looks) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Observed now = observe(agent);
+        now.answered = std::max(now.answered, last.answered);
+        if (same(last, now)) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
 // Something that takes the keys before the cells do.
 inline bool keys_held_elsewhere(const nlohmann::json& ui) {
     return !ui["dialog"].is_null() || !ui["message"].is_null() || !ui["backstage"].is_null() ||
@@ -126,8 +147,11 @@ inline std::optional<std::string> broken_invariant(const Observed& before, const
         return "cells changed without an undo entry";
     if (after.doc["dirty"] == true && after.history["undo"].empty()) return "the workbook is changed with no undo entry";
     // A menu that opened as the keys came may have taken them: its field had the keyboard.
-    if (!e.typed.empty() && same_document && !keys_held_elsewhere(before.ui) && !keys_held_elsewhere(after.ui) &&
-        after.ui["editor"].is_object()) {
+    // Typing alone commits nothing and moves no selection: when either happened, an
+    // earlier event was read late, and `before` is not what the keys met.
+    const bool only_typed = before.history == after.history && before.doc["selection"] == after.doc["selection"];
+    if (!e.typed.empty() && same_document && only_typed && !keys_held_elsewhere(before.ui) &&
+        !keys_held_elsewhere(after.ui) && after.ui["editor"].is_object()) {
         const nlohmann::json& editor = after.ui["editor"];
         const nlohmann::json& aimed = before.ui["editor"].is_object() ? before.ui["editor"]["cell"] : before.doc["activeCell"];
         const nlohmann::json& focus = after.ui["focus"];

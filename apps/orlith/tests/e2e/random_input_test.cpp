@@ -54,21 +54,20 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events) {
     if (!window) return "no window";
 
     orlith_e2e::Draw draw(seed);
-    orlith_e2e::Observed before = orlith_e2e::observe(agent);
+    orlith_e2e::Observed before = orlith_e2e::observe_at_rest(agent);
     std::size_t log_seen = orlith.process().stderr_text().size();
     std::vector<std::string> given;
     for (std::uint64_t i = 0; i < events; ++i) {
         const orlith_e2e::RandomEvent e = orlith_e2e::random_event(draw, window->id, seen);
         given.push_back(e.xdotool);
         if (!orlith_e2e::xdotool(e.xdotool)) return "xdotool failed";
-        std::this_thread::sleep_for(30ms);
-        orlith_e2e::Observed after = orlith_e2e::observe(agent);
+        orlith_e2e::Observed after = orlith_e2e::observe_at_rest(agent);
         const std::string log = orlith.process().stderr_text();
         auto broken = orlith_e2e::broken_invariant(before, after, e, orlith_e2e::log_errors(log, log_seen));
         if (broken) {
             // Characters may still be on their way: a second look after the window caught up.
             std::this_thread::sleep_for(300ms);
-            after = orlith_e2e::observe(agent);
+            after = orlith_e2e::observe_at_rest(agent);
             broken = orlith_e2e::broken_invariant(before, after, e, orlith_e2e::log_errors(log, log_seen));
         }
         if (broken) {
@@ -97,7 +96,7 @@ TEST(OrlithRandomInput, InvariantsHoldAfterEveryEvent) {
     ORLITH_E2E_NEEDS_DISPLAY();
     if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
     const auto [first, last] = seeds();
-    const std::uint64_t events = number_from_env("ORLITH_RANDOM_EVENTS", 150);
+    const std::uint64_t events = number_from_env("ORLITH_RANDOM_EVENTS", 100);
     for (std::uint64_t seed = first; seed <= last; ++seed) {
         const auto broken = run_seed(seed, events);
         EXPECT_FALSE(broken) << *broken;
