@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -130,6 +131,24 @@ TEST_F(Feeder, ConsumedPressesLeaveTheEventsAndImGui) {
     EXPECT_EQ(std::get<gui::event::KeyEvent>(fed_.events[1]).key, gui::Key::B);
     EXPECT_FALSE(ImGui::IsKeyPressed(tab));
     EXPECT_FALSE(ImGui::IsKeyDown(tab));
+}
+
+// The wheel waits in the queue behind a click given before it, and its turns scroll the frame they come in.
+TEST_F(Feeder, TheWheelScrollsInItsTurnAfterTheClickBeforeIt) {
+    const gui::event::Button press{10, 10, gui::PointerButton::Primary, true, {}};
+    const gui::event::Button release{10, 10, gui::PointerButton::Primary, false, {}};
+    gui::FrameInput batch;
+    batch.events = {press, release, gui::event::Wheel{0, -50, 0}, gui::event::Wheel{0, -50, 0},
+                    gui::event::Wheel{0, 0, 2}};
+    for (int frame_of_click = 0; frame_of_click < 2; ++frame_of_click) {
+        EXPECT_TRUE(frame(frame_of_click == 0 ? batch : gui::FrameInput{}));
+        EXPECT_EQ(fed_.scroll_y, 0);
+        EXPECT_EQ(fed_.zoom_factor, 1.0f);
+    }
+    EXPECT_FALSE(frame({}));
+    EXPECT_EQ(fed_.scroll_y, -100);
+    EXPECT_FLOAT_EQ(fed_.zoom_factor, std::exp(2 * gui::ZOOM_PER_WHEEL_LINE));
+    EXPECT_FLOAT_EQ(ImGui::GetIO().MouseWheel, -2);
 }
 
 TEST(HostKey, TheLayoutNamesTheKeyAndTheTokenIsThePhysicalKey) {

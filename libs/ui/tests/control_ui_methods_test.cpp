@@ -267,9 +267,10 @@ TEST_F(ControlUi, CellClickAimsAtTheCentreMirroredRightToLeft) {
     EXPECT_EQ(right["y"], left["y"]);
 }
 
-TEST_F(ControlUi, InspectAlwaysAnswersFourteenKeys) {
+TEST_F(ControlUi, InspectAlwaysAnswersFifteenKeys) {
     json seen = ask("ui.inspect")["result"];
-    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_TRUE(seen["focus"].is_null()) << "no one holds the keyboard yet";
     EXPECT_EQ(seen["views"], json::object()) << "no view drawn yet";
     EXPECT_TRUE(seen["grid"].is_null());
     EXPECT_TRUE(seen["editor"].is_null());
@@ -284,7 +285,7 @@ TEST_F(ControlUi, InspectAlwaysAnswersFourteenKeys) {
     ask("ui.dialog", {{"name", "nope"}});
     app.backstage = orlith_ui::backstage::Backstage::make(orlith_ui::backstage::Page::SaveAs);
     seen = ask("ui.inspect")["result"];
-    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.size(), 15u);
     EXPECT_EQ(seen["grid"], json::array({10.0, 20.0, 100.0, 200.0}));
     EXPECT_EQ(seen["editor"], json({{"cell", "B7"}, {"text", "4"}, {"formulaBar", false}, {"point", false}}));
     EXPECT_EQ(seen["backstage"], "saveAs");

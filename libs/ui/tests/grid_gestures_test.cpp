@@ -7,6 +7,7 @@
 
 #include "grid_frame_fixture.h"
 #include "journal_values.h"
+#include "orlith_ui/editor/focus_ids.h"
 #include "orlith_ui/grid/geo.h"
 
 namespace {
@@ -284,6 +285,40 @@ TEST_F(GridGestures, APressOnTheInCellEditorIsLeftToIt) {
     click(centre("D5"));
     EXPECT_FALSE(app.editor);
     EXPECT_EQ(selection(), "D5");
+}
+
+// An entry open on B2 ends in B2 when a header or the corner box is pressed: the
+// keys typed next must not go to an entry the selection has left.
+TEST_F(GridGestures, AHeaderOrCornerPressCommitsTheOpenEntry) {
+    struct Case {
+        const char* what;
+        std::function<Vec2()> where;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"a column header", [&] { return col_header("D1"); }, "D:D"},
+        {"a row header", [&] { return row_header("A6"); }, "6:6"},
+        {"the corner box", [&] { return Vec2{geo().cells.min.x - 5, geo().cells.min.y - 5}; }, "A1:XFD1048576"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B2"}}));
+        app.begin_edit(std::string("typed"), false);
+        click(c.where());
+        EXPECT_FALSE(app.editor) << c.what;
+        EXPECT_EQ(selection(), c.selected) << c.what;
+        EXPECT_EQ(shown().value(1, 1), Value::from("typed")) << c.what;
+        ASSERT_TRUE(app.session.run("edit.undo", json::object()));
+    }
+}
+
+// A click on a column's edge, which resizes, leaves the entry open and its keyboard with it.
+TEST_F(GridGestures, AClickThatLeavesTheEntryOpenLeavesItTheKeyboard) {
+    ASSERT_TRUE(app.session.run("selection.set", {{"cell", "B2"}}));
+    app.begin_edit(std::string("typed"), false);
+    ctx.request_focus(orlith_ui::editor::CELL_EDITOR_ID);
+    click({geo().x(4), geo().cells.min.y - 5});
+    ASSERT_TRUE(app.editor);
+    EXPECT_EQ(ctx.focus, orlith_ui::editor::CELL_EDITOR_ID);
 }
 
 }  // namespace

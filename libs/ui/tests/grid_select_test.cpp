@@ -53,23 +53,32 @@ TEST(GridSelect, ShiftPressLeavesOneRangeAndShiftDragReplacesTheLast) {
     EXPECT_EQ(orlith_ui::grid::extend_params(three, cell("F6")), (json{{"range", "A1,C3:D4,F6"}, {"active", "F6"}}));
 }
 
-TEST(GridSelect, DoubleClickIsTheSameCellWithin450Ms) {
-    std::optional<LastClick> last = LastClick{2, 2, 1000};
+TEST(GridSelect, DoubleClickIsTheSameCellWithin450MsWithNothingMovedBetween) {
+    const auto press = [](const char* at, double time, std::uint64_t document = 1, std::uint64_t sheet = 0,
+                          const char* selected = "C3") {
+        const CellRef c = cell(at);
+        return LastClick{c.row, c.col, time, document, sheet, Selection::at(cell(selected))};
+    };
+    const std::optional<LastClick> last = press("C3", 1000);
     struct Case {
         std::optional<LastClick> last;
-        const char* cell;
-        double now;
+        LastClick now;
         bool shift;
         bool double_click;
     };
     const Case cases[] = {
-        {last, "C3", 1449, false, true},         {last, "C3", 1450, false, false},
-        {last, "C4", 1100, false, false},        {last, "C3", 1100, true, false},
-        {std::nullopt, "C3", 1100, false, false},
+        {last, press("C3", 1449), false, true},
+        {last, press("C3", 1450), false, false},
+        {last, press("C4", 1100), false, false},
+        {last, press("C3", 1100), true, false},
+        {std::nullopt, press("C3", 1100), false, false},
+        {last, press("C3", 1100, 1, 0, "C4"), false, false},  // the selection moved in between
+        {last, press("C3", 1100, 2), false, false},           // another workbook
+        {last, press("C3", 1100, 1, 1), false, false},        // another sheet
     };
     for (const Case& c : cases)
-        EXPECT_EQ(orlith_ui::grid::is_double_click(c.last, cell(c.cell), c.now, c.shift), c.double_click)
-            << c.cell << " " << c.now;
+        EXPECT_EQ(orlith_ui::grid::is_double_click(c.last, c.now, c.shift), c.double_click)
+            << c.now.row << "," << c.now.col << " " << c.now.time_ms;
 }
 
 TEST(GridSelect, SecondaryClickSelectsOnlyOutsideTheSelection) {

@@ -99,31 +99,43 @@ TEST(InputQueue, WhereAFrameEnds) {
     const gui::event::PointerMoved move{20, 20};
     const gui::event::KeyEvent ctrl_h{Key::H, true, false, gui::held_modifiers(false, true, false, false), {}};
     const gui::event::KeyEvent shift{Key::ShiftLeft, true, false, {}, {}};
+    const gui::event::Wheel wheel{0, -50, 0};
     struct Case {
         const char* what;
         std::vector<Event> events;
         std::vector<std::size_t> frame_sizes;
+        bool letters_act = false;
     };
     const std::vector<Case> cases = {
-        {"a character's release waits for the next frame", typed("abc"), {2, 3, 3, 1}},
-        {"a Tab ends its frame", typed("a\tb"), {2, 2, 3, 1}},
+        {"typed characters flow", typed("abc"), {9}},
+        {"a Tab ends its frame", typed("a\tb"), {4, 4}},
         {"a press and its release", {key(Key::Enter, true), key(Key::Enter, false)}, {1, 1}},
-        {"a key pressed twice", {key(Key::A, true), key(Key::A, false), key(Key::A, true)}, {1, 1, 1}},
+        {"a character pressed twice", {key(Key::A, true), key(Key::A, false), key(Key::A, true)}, {3}},
+        {"a key that acts pressed twice",
+         {key(Key::Delete, true), key(Key::Delete, false), key(Key::Delete, true)},
+         {1, 1, 1}},
         {"a shortcut ends its frame", {ctrl_h, gui::event::Text{"a"}}, {1, 1}},
         {"modifier keys flow", {shift, gui::event::Text{"A"}}, {2}},
         {"a pointer press ends its frame", {move, press, move, release}, {2, 2}},
         {"so does a release", {release, move, gui::event::Text{"a"}}, {1, 2}},
         {"Escape then typing", {key(Key::Escape, true), gui::event::Text{"z"}}, {1, 1}},
         {"a plain release before a shortcut", {release, ctrl_h}, {1, 1}},
-        {"Shift taken up between keys", {key(Key::A, true, true), key(Key::B, true)}, {1, 1}},
+        {"Shift taken up between characters", {key(Key::A, true, true), key(Key::B, true)}, {2}},
+        {"Shift taken up before a Tab", {key(Key::A, true, true), key(Key::Tab, true)}, {1, 1}},
+        {"wheel turns gather before a press", {wheel, wheel, press}, {2, 1}},
+        {"a press before a wheel turn", {press, wheel}, {1, 1}},
+        {"typing after a wheel turn", {gui::event::Text{"a"}, wheel, gui::event::Text{"b"}}, {2, 1}},
+        {"letters that act end their frames", typed("ab"), {1, 3, 2}, true},
     };
     for (const Case& c : cases) {
         gui::InputQueue queue;
         queue.push(c.events);
         std::vector<std::size_t> sizes;
         std::vector<Event> seen;
-        while (!queue.empty()) {
-            std::vector<Event> frame = queue.next_frame();
+        // A frame that takes nothing would loop for ever.
+        for (std::size_t frames = 0; !queue.empty(); ++frames) {
+            ASSERT_LT(frames, c.events.size()) << c.what << ": the queue hands out no events";
+            std::vector<Event> frame = queue.next_frame(false, c.letters_act);
             sizes.push_back(frame.size());
             seen.insert(seen.end(), frame.begin(), frame.end());
         }

@@ -35,9 +35,10 @@ std::optional<float> until_caret_blinks() {
 
 }  // namespace
 
-void FrameSettling::after_frame(std::uint64_t picture, orlith_ui::gui::Repaint& repaint) {
-    const bool changed = picture != last_picture_ || window_appeared();
+void FrameSettling::after_frame(std::uint64_t picture, bool took_input, orlith_ui::gui::Repaint& repaint) {
+    const bool changed = took_input || picture != last_picture_ || window_appeared();
     last_picture_ = picture;
+    if (took_input) settling_frames_ = 0;
     if (!changed) {
         settling_frames_ = 0;
     } else if (settling_frames_ < MAX_SETTLING_FRAMES) {

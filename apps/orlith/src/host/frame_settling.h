@@ -15,8 +15,10 @@ class FrameSettling {
 public:
     // Before a frame that input started: it may change the picture again.
     void input_arrived() { settling_frames_ = 0; }
-    // After each frame, with the hash of what it drew: asks for the frames that follow.
-    void after_frame(std::uint64_t picture, orlith_ui::gui::Repaint& repaint);
+    // After each frame, with the hash of what it drew and whether it took input
+    // events: asks for the frames that follow. A frame that took input is always
+    // followed by one, which draws what the input changed after it was drawn.
+    void after_frame(std::uint64_t picture, bool took_input, orlith_ui::gui::Repaint& repaint);
 
 private:
     std::optional<std::uint64_t> last_picture_;

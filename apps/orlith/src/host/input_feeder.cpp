@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <utility>
 
 namespace orlith::host {
@@ -46,9 +47,17 @@ void apply_modifiers(ImGuiIO& io, const gui::Modifiers& modifiers) {
 
 }  // namespace
 
-bool InputFeeder::feed(ImGuiIO& io, gui::FrameInput& input, bool presses_wait) {
+bool InputFeeder::feed(ImGuiIO& io, gui::FrameInput& input, bool presses_wait, bool letters_act) {
     queue_.push(std::move(input.events));
-    input.events = queue_.next_frame(presses_wait);
+    input.events = queue_.next_frame(presses_wait, letters_act);
+    float zoom_lines = 0;
+    for (const gui::Event& e : input.events)
+        if (const auto* wheel = std::get_if<gui::event::Wheel>(&e)) {
+            input.scroll_x += wheel->x;
+            input.scroll_y += wheel->y;
+            zoom_lines += wheel->zoom_lines;
+        }
+    input.zoom_factor *= std::exp(gui::ZOOM_PER_WHEEL_LINE * zoom_lines);
     const bool waiting = !queue_.empty();
     // The keys still queued are not down yet: the frame holds the modifiers of its own last key.
     if (const auto held = queue_.last_modifiers(); waiting && held) input.modifiers = *held;

@@ -19,10 +19,11 @@ void map_imgui_keys(ImGuiIO& io);
 // interface and ImGui's state-based input see the same events in arrival order.
 class InputFeeder {
 public:
-    // Queues `input.events`, puts this frame's share in their place and applies
-    // it to ImGui. With `presses_wait` the share stops before a pointer press.
-    // True when events wait for a later frame.
-    bool feed(ImGuiIO& io, orlith_ui::gui::FrameInput& input, bool presses_wait = false);
+    // Queues `input.events`, puts this frame's share in their place, adds its
+    // wheel turns to the frame's scroll and zoom, and applies it to ImGui. With
+    // `presses_wait` the share stops before a pointer press, with `letters_act`
+    // after each letter. True when events wait for a later frame.
+    bool feed(ImGuiIO& io, orlith_ui::gui::FrameInput& input, bool presses_wait = false, bool letters_act = false);
 
 private:
     orlith_ui::gui::InputQueue queue_;

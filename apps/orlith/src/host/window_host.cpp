@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <iterator>
 #include <tuple>
 
@@ -87,8 +86,6 @@ private:
     std::vector<gui::Event> pending_;
     InputFeeder feeder_;
     gui::Modifiers modifiers_;
-    float scroll_x_ = 0, scroll_y_ = 0;
-    float zoom_lines_ = 0;  // Ctrl+wheel lines, reported as a zoom factor
     float pointer_x_ = 0, pointer_y_ = 0;
     bool close_requested_ = false;
     bool closed_by_user_ = false;
@@ -176,13 +173,8 @@ void Host::install_callbacks() {
     });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) {
         Host& host = host_of(w);
-        if (host.modifiers_.ctrl) {
-            host.zoom_lines_ += float(dy);
-        } else {
-            host.scroll_x_ += float(dx) * POINTS_PER_WHEEL_LINE;
-            host.scroll_y_ += float(dy) * POINTS_PER_WHEEL_LINE;
-        }
-        host.arrived_ = true;
+        if (host.modifiers_.ctrl) host.push(gui::event::Wheel{0, 0, float(dy)});
+        else host.push(gui::event::Wheel{float(dx) * POINTS_PER_WHEEL_LINE, float(dy) * POINTS_PER_WHEEL_LINE, 0});
     });
     glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
         for (int i = 0; i < count; ++i) host_of(w).push(gui::event::DroppedFile{paths[i]});
@@ -247,9 +239,6 @@ void Host::run_frame() {
     gui::FrameInput input;
     input.events = std::move(pending_);
     pending_.clear();
-    input.scroll_x = std::exchange(scroll_x_, 0.0f);
-    input.scroll_y = std::exchange(scroll_y_, 0.0f);
-    input.zoom_factor = std::exp(gui::ZOOM_PER_WHEEL_LINE * std::exchange(zoom_lines_, 0.0f));
     input.modifiers = modifiers_;
     const double wall = glfwGetTime();
     input.time_step = float(wall - last_time_);
@@ -270,7 +259,10 @@ void Host::run_frame() {
     // A window that showed, moved or grew last frame stands still only from now: a press waits for it.
     const bool presses_wait = layout_changed_ && held_presses_ < MAX_HELD_PRESS_FRAMES;
     held_presses_ = presses_wait ? held_presses_ + 1 : 0;
-    trickling_ = feeder_.feed(io, input, presses_wait);
+    trickling_ = feeder_.feed(io, input, presses_wait, ctx.letters_act);
+    // What the frame's input changes may be drawn only by the next frame: a click is
+    // handled where the grid has already been painted.
+    const bool took_input = !input.events.empty();
     if (!trickling_) paced_step_.reset();
     // After the hook, so that synthetic keys copy and paste as real ones do, and read when
     // the key's frame comes, so that a paste follows the copy queued before it.
@@ -317,7 +309,7 @@ void Host::run_frame() {
         glfwSwapBuffers(window_);
         presented_ = hash;
     }
-    settling_.after_frame(hash, *ctx.repaint);
+    settling_.after_frame(hash, took_input, *ctx.repaint);
     textures_->collect();
     carry_out_viewport_commands();
 }

@@ -16,6 +16,7 @@
 #include "orlith_test.h"
 #include "shown.h"
 #include "user_input.h"
+#include "x_input.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
@@ -31,8 +32,6 @@ namespace {
 // The row of the ribbon's big buttons: under the 28-high title bar and the tab row.
 constexpr double BIG_BUTTON_Y = 28 + 70;
 
-bool has_xdotool() { return std::system("command -v xdotool > /dev/null") == 0; }
-
 json value_of(Agent& agent, const std::string& cell) { return agent.ask("cell.get", {{"cell", cell}})["result"]["value"]; }
 
 // Frames run until the window has taken every key given so far: a request answered
@@ -47,20 +46,6 @@ double big_button_x(Agent& agent, const std::string& tooltip) {
     for (double x = width - 20; x > width / 2; x -= 16)
         if (orlith_e2e::tooltip_at(agent, x, BIG_BUTTON_Y).starts_with(tooltip)) return x;
     return -1;
-}
-
-// Types `text` with real X key events, `delay_ms` apart: letters, digits, '\t' as Tab
-// and '\n' as Return (xdotool's own typing sends a line feed as no key GLFW knows).
-void xdotool_type(const std::string& text, int delay_ms) {
-    std::string command = "xdotool key --delay " + std::to_string(delay_ms);
-    for (const char c : text) {
-        command += ' ';
-        if (c == '\t') command += "Tab";
-        else if (c == '\n') command += "Return";
-        else if (c >= 'A' && c <= 'Z') command += std::string("shift+") + char(c - 'A' + 'a');
-        else command += c;
-    }
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // Ctrl+H, "abc" in Find what, Tab, "xyz": the Find dialog once Replace with holds it.
@@ -145,7 +130,7 @@ TEST_F(OrlithInputRouteWindow, KeysTypedOverAContextMenuNeverReachTheCell) {
     ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "B2"}, {"button", "right"}})["ok"], true);
     ASSERT_FALSE(settled_menu(*agent, "cell_context").is_null());
 
-    if (has_xdotool()) {
+    if (orlith_e2e::has_xdotool()) {
         EXPECT_EQ(std::system("xdotool type --delay 30 zz"), 0);
     } else {
         type_text(*agent, "zz");
@@ -219,7 +204,7 @@ TEST_F(OrlithInputRouteWindow, AClickInADialogFieldPlacesTheCaretWhereItLands) {
 // 25 rows of four cells typed with real keys, 2 ms apart (many keys a frame) and
 // 20 ms apart: each Tab and Enter commits before the next character is typed.
 TEST_F(OrlithInputRouteWindow, KeysTypedFasterThanFramesLandInTheirCells) {
-    if (!has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
     focus_grid();
     constexpr int ROWS = 25;
     for (const int delay_ms : {2, 20}) {
@@ -230,7 +215,7 @@ TEST_F(OrlithInputRouteWindow, KeysTypedFasterThanFramesLandInTheirCells) {
         for (int row = first; row < first + ROWS; ++row)
             for (const char* col : {"A", "B", "C", "D"})
                 typed += col + std::to_string(row) + "x" + (*col == 'D' ? "\n" : "\t");
-        xdotool_type(typed, delay_ms);
+        EXPECT_TRUE(orlith_e2e::xdotool_type(typed, delay_ms));
         // A loaded machine may take many seconds for the hundred frames the commits need.
         const std::string last = "A" + std::to_string(first + ROWS);
         for (int wait = 0; wait < 12 && agent->active_cell_until(last) != last; ++wait) {

@@ -23,7 +23,7 @@ TEST_F(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
     EXPECT_EQ(agent->ask("ui.focus")["ok"], true);
 
     const json first = agent->ask("ui.inspect")["result"];
-    EXPECT_EQ(first.size(), 14u) << first;
+    EXPECT_EQ(first.size(), 15u) << first;
     EXPECT_TRUE(first["window"].is_array());
 
     EXPECT_EQ(agent->ask("ui.edit.begin", {{"text", "7"}})["ok"], true);

@@ -110,6 +110,8 @@ json inspect(const SheetApp& app, const gui::Context& ctx) {
     result["grid"] = grid_area(app.cells_rect);
     result["scroll"] = json::array({number(view.scroll_x), number(view.scroll_y)});
     result["editor"] = editor_object(app);
+    // Who takes the keys typed next: "grid", an editor's id, a field's; null while no one does.
+    result["focus"] = ctx.focus.empty() ? json(nullptr) : json(ctx.focus);
     result["dialog"] = dialog_object(app);
     result["backstage"] = app.backstage ? json(std::string(app.backstage->page.name())) : json(nullptr);
     result["message"] = app.message ? json{{"title", app.message->first}, {"text", app.message->second}} : json(nullptr);

@@ -62,6 +62,7 @@ void SheetApp::cancel_edit() {
 
 bool SheetApp::commit_edit(std::int32_t dr, std::int32_t dc, bool array, bool fill) {
     if (!editor) return true;
+    grid.last_click.reset();  // a press after a commit is a click of its own
     editor::EditState edit = std::move(*editor);
     editor.reset();
     session.mode = Mode::Ready;

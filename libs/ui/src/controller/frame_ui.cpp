@@ -226,6 +226,7 @@ void SheetApp::draw_window(gui::Context& ctx) {
         auto actions = keytips.process(ctx, may_take_keytips(*this, was_active));
         run_keytip_actions(ctx, actions);
     }
+    ctx.letters_act = keytips.active && !backstage;
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->WorkPos);

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "orlith_ui/chartview/hit.h"
@@ -164,10 +165,18 @@ void secondary(SheetApp& app, const gui::Response& r, const PressFacts& f) {
         app.grid.context_menu = *r.pointer;
 }
 
+bool typed_or_pressed(const gui::Event& e) {
+    if (std::holds_alternative<gui::event::Text>(e)) return true;
+    const auto* key = std::get_if<gui::event::KeyEvent>(&e);
+    return key != nullptr && key->pressed && !gui::is_modifier_key(key->key);
+}
+
 }  // namespace
 
 void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Geo& geo,
               const orlith_model::sheet::Sheet& sheet) {
+    // A key between two presses makes them two single clicks.
+    if (std::ranges::any_of(ctx.input.events, typed_or_pressed)) app.grid.last_click.reset();
     if (app.text_box_edit || app.hf_edit) return;
     const auto* doc = app.session.active_doc();
     if (doc == nullptr) return;
@@ -198,7 +207,8 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
     bool recorded = !std::holds_alternative<gesture::None>(app.grid.gesture);
     if (r.drag_stopped || (!r.dragged && !held && recorded)) end_gesture(app, r, f, ctx.input.modifiers.command);
     secondary(app, r, f);
-    if (primary_click) ctx.request_focus(editor::GRID_FOCUS);
+    // An entry the click left open keeps the keyboard, or what is typed next goes nowhere.
+    if (primary_click && !app.editor) ctx.request_focus(editor::GRID_FOCUS);
     keyboard(app, ctx, geo, sheet);
 }
 

@@ -35,6 +35,10 @@ void point_cell(SheetApp& app, std::uint32_t sheet_index, std::string_view sheet
     app.grid.selecting = true;
 }
 
+// An entry still open when the selection moves away would take the keys typed next
+// out of sight. False when the entry was refused and stays.
+bool commit_before_selecting(SheetApp& app) { return !app.editor || app.editor->can_point() || app.commit_edit(); }
+
 PressEnd header_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind kind, Axis axis) {
     const Geo& geo = f.geo;
     bool cols = axis == Axis::Columns;
@@ -47,6 +51,7 @@ PressEnd header_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind
     }
     std::uint32_t line = cols ? geo.col_at(p.x) : geo.row_at(p.y);
     if (point_header(app, f.sheet_index, f.sheet.name, whole_lines(axis, line, line))) return PressEnd::Press;
+    if (!commit_before_selecting(app)) return PressEnd::Frame;
     const auto& ranges = f.selection.ranges;
     if (cols && kind == PressKind::DragStart && !any_modifier(f.modifiers) && ranges.size() == 1 &&
         line_selected(ranges, Axis::Columns, line)) {
@@ -69,6 +74,20 @@ void click_targets(SheetApp& app, const PressFacts& f, gui::Vec2 p, CellRef cell
     const gui::Modifiers& m = f.modifiers;
     if (follows_link(f.geo.cell_rect(f.sheet, cell.row, cell.col), p.x, m.alt, m.ctrl, m.mac_cmd))
         follow_link(app, link->second.target);
+}
+
+// A press on `cell` now, with the selection as it stands.
+LastClick press_on(const SheetApp& app, CellRef cell, double now_s) {
+    LastClick press;
+    press.row = cell.row;
+    press.col = cell.col;
+    press.time_ms = now_s * 1000;
+    if (const auto* doc = app.session.active_doc()) {
+        press.document = doc->uid;
+        press.sheet = doc->wb->active_sheet;
+        press.selection = doc->sel;
+    }
+    return press;
 }
 
 PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind kind) {
@@ -99,14 +118,14 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
         app.grid.gesture = gesture::MoveCells{cell.row, cell.col, false, 0, 0};
         return PressEnd::Press;
     }
-    const double now = f.now_s * 1000;
     const gui::Modifiers& m = f.modifiers;
-    if (is_double_click(app.grid.last_click, cell, now, m.shift)) {
+    if (is_double_click(app.grid.last_click, press_on(app, cell, f.now_s), m.shift)) {
         app.grid.last_click.reset();
+        // The cell under the pointer is edited, wherever the active cell is.
+        if (f.selection.active != cell) set_selection(app, {{"cell", cell.a1()}});
         app.begin_edit(std::nullopt, false);
         return PressEnd::Press;
     }
-    app.grid.last_click = LastClick{cell.row, cell.col, now};
     if (m.shift) {
         // A Shift+drag goes straight to its first step, which keeps the earlier ranges.
         if (kind == PressKind::Click) {
@@ -119,6 +138,7 @@ PressEnd cell_press(SheetApp& app, const PressFacts& f, gui::Vec2 p, PressKind k
         set_selection(app, {{"cell", cell.a1()}});
         if (kind == PressKind::Click) click_targets(app, f, p, cell);
     }
+    app.grid.last_click = press_on(app, cell, f.now_s);
     app.grid.gesture = gesture::SelectCells{};
     app.grid.selecting = true;
     if (kind == PressKind::DragStart && f.pointer) select_to_pointer(app, f.geo, f.sheet.name, f.sheet_index, *f.pointer);
@@ -142,6 +162,7 @@ PressEnd press(SheetApp& app, const PressFacts& f, gui::Vec2 origin, PressKind k
     }
     switch (zone_at(f.geo, origin)) {
     case Zone::Corner:
+        if (!commit_before_selecting(app)) return PressEnd::Frame;
         set_selection(app, {{"range", WHOLE_SHEET.a1()}});
         return PressEnd::Press;
     case Zone::ColumnHeaders:

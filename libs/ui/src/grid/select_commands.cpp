@@ -56,8 +56,9 @@ nlohmann::json shift_press_params(const Selection& selection, CellRef cell) {
     return {{"range", spanning(selection.anchor, cell).a1()}, {"active", selection.active.a1()}};
 }
 
-bool is_double_click(const std::optional<LastClick>& last, CellRef cell, double now_ms, bool shift) noexcept {
-    return !shift && last && last->row == cell.row && last->col == cell.col && now_ms - last->time_ms < 450;
+bool is_double_click(const std::optional<LastClick>& last, const LastClick& now, bool shift) noexcept {
+    return !shift && last && last->row == now.row && last->col == now.col && now.time_ms - last->time_ms < 450 &&
+           last->document == now.document && last->sheet == now.sheet && last->selection == now.selection;
 }
 
 std::optional<nlohmann::json> secondary_click_params(const Selection& selection, Zone zone, CellRef cell) {

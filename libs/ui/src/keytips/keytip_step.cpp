@@ -10,8 +10,6 @@ namespace {
 using gui::Key;
 using gui::event::KeyEvent;
 
-bool is_modifier_key(Key key) { return key >= Key::ShiftLeft && key <= Key::SuperRight; }
-
 bool ends_the_mode(Key key) {
     return key == Key::ControlLeft || key == Key::ControlRight || key == Key::AltLeft || key == Key::AltRight ||
            key == Key::SuperLeft || key == Key::SuperRight;
@@ -40,7 +38,7 @@ std::vector<std::optional<std::size_t>> pair_text(const std::vector<gui::Event>&
         for (auto j = static_cast<std::ptrdiff_t>(from) + direction;
              j >= 0 && j < static_cast<std::ptrdiff_t>(events.size()); j += direction) {
             const auto* key = std::get_if<KeyEvent>(&events[static_cast<std::size_t>(j)]);
-            if (key != nullptr && is_modifier_key(key->key)) continue;
+            if (key != nullptr && gui::is_modifier_key(key->key)) continue;
             if (key == nullptr || !types_text(*key) || taken[static_cast<std::size_t>(j)]) return std::nullopt;
             return static_cast<std::size_t>(j);
         }

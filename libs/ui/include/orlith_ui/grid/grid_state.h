@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_core/addr.h"
+#include "orlith_engine/selection.h"
 #include "orlith_ui/gui/rect.h"
 
 namespace orlith_ui::grid {
@@ -87,10 +88,15 @@ struct GridGesture
     using variant::variant;
 };
 
+// A press on a cell, and the selection it left: a second press makes a double-click
+// only on the same cell of the same sheet with that selection still in place.
 struct LastClick {
     std::uint32_t row = 0;
     std::uint32_t col = 0;
     double time_ms = 0;
+    std::uint64_t document = 0;  // uid
+    std::uint64_t sheet = 0;
+    orlith_engine::selection::Selection selection;
 };
 
 struct FilterMenuRequest {

@@ -30,8 +30,9 @@ nlohmann::json extend_params(const Selection& selection, CellRef cell);
 // Shift+press: one range from the anchor to `cell`.
 nlohmann::json shift_press_params(const Selection& selection, CellRef cell);
 
-// A press on the cell last pressed, under 450 ms later and without Shift.
-bool is_double_click(const std::optional<LastClick>& last, CellRef cell, double now_ms, bool shift) noexcept;
+// A press, without Shift, on the cell last pressed under 450 ms before, with nothing
+// moved in between: same sheet, same selection.
+bool is_double_click(const std::optional<LastClick>& last, const LastClick& now, bool shift) noexcept;
 
 // The selection a secondary click makes first, if any, with `cell` under the pointer
 // (on a header band only its row or column counts).

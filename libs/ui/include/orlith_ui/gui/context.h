@@ -47,6 +47,9 @@ struct Context {
 
     // The current frame's input, after the application's raw-input hook.
     FrameInput input;
+    // Plain letters act rather than type (key tips are shown): the host hands
+    // them out one a frame, as it does every key that acts.
+    bool letters_act = false;
     // A font set waiting for the host, which installs it between frames.
     std::optional<FontSet> new_fonts;
     void set_fonts(FontSet fonts) { new_fonts = std::move(fonts); }

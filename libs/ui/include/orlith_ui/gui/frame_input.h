@@ -46,6 +46,12 @@ struct Text {
     std::string text;
     bool operator==(const Text&) const = default;
 };
+// The scroll wheel: points to scroll, or, with Ctrl held, lines to zoom by.
+struct Wheel {
+    float x = 0, y = 0;
+    float zoom_lines = 0;
+    bool operator==(const Wheel&) const = default;
+};
 struct Copy {
     bool operator==(const Copy&) const = default;
 };
@@ -68,8 +74,8 @@ struct Screenshot {
 };
 }  // namespace event
 
-using Event = std::variant<event::PointerMoved, event::Button, event::KeyEvent, event::Text, event::Copy, event::Cut,
-                           event::Paste, event::DroppedFile, event::Screenshot>;
+using Event = std::variant<event::PointerMoved, event::Button, event::KeyEvent, event::Text, event::Wheel, event::Copy,
+                           event::Cut, event::Paste, event::DroppedFile, event::Screenshot>;
 
 // The natural logarithm of the zoom factor one Ctrl+wheel line gives.
 inline constexpr float ZOOM_PER_WHEEL_LINE = 0.1f;
@@ -77,7 +83,7 @@ inline constexpr float ZOOM_PER_WHEEL_LINE = 0.1f;
 // The input of one frame: its events in arrival order and the frame's state.
 struct FrameInput {
     std::vector<Event> events;
-    float scroll_x = 0, scroll_y = 0;  // points
+    float scroll_x = 0, scroll_y = 0;  // points: the frame's wheel events added up
     float zoom_factor = 1.0f;
     Modifiers modifiers;
     double time = 0;        // seconds since the host started

@@ -22,6 +22,9 @@ enum class Key : std::uint16_t {
 
 inline constexpr int KEY_COUNT = static_cast<int>(Key::IntlBackslash) + 1;
 
+// Shift, Control, Alt and Super, left or right: keys that only change what others do.
+constexpr bool is_modifier_key(Key key) noexcept { return key >= Key::ShiftLeft && key <= Key::SuperRight; }
+
 // `command` is the platform's command modifier (Ctrl here); `mac_cmd` is the
 // macOS Command key, which only synthetic input sets.
 struct Modifiers {

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Random real X input over the grades sample for many seeds, by hand (CI runs three
+# short ones). Prints each seed's outcome, and for a broken invariant the seed and
+# the xdotool events that led to it, ready to become a test.
+#   tools/random_input.sh [FIRST-LAST] [EVENTS]    (default 1-200 and 500)
+# Needs a build of orlith_e2e_tests in $BUILD (default build), xvfb-run and xdotool.
+set -eu
+seeds=${1:-1-200}
+events=${2:-500}
+build=${BUILD:-build}
+ORLITH_RANDOM_SEEDS=$seeds ORLITH_RANDOM_EVENTS=$events \
+    xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp -noreset" \
+    "$build/apps/orlith/orlith_e2e_tests" --gtest_filter='OrlithRandomInput.*'
