@@ -279,12 +279,7 @@ bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::Fun
         if (cell.formula) cell_value(sheet, row, col);
         return true;
     });
-    if (spills.on_sheet(sheet)) return false;
-    for (const auto& [anchor, spilled] : *s->spill_ranges) {
-        // The anchor holds the formula; the other cells hold spilled values.
-        const auto both = intersection(spilled, range);
-        if (both && !(both->start == anchor && both->end == anchor)) return false;
-    }
+    if (!visits_stored_values(sheet, range)) return false;
     std::uint64_t visited = 0;
     stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
         ++visited;

@@ -218,7 +218,8 @@ private:
     std::optional<ColumnTotals> read_column_totals(std::uint32_t sheet, const RangeRef& range);
     // The next window from window_ by its leaving and entering cells; false when it cannot slide.
     bool slide_window(std::uint32_t sheet, const RangeRef& range);
-    // Whether a visit of the range reads what the sheet holds: no spill laid over it.
+    // Whether a visit of the range reads what the sheet holds: no spill laid over it
+    // (the anchor of one that ends there aside).
     bool visits_stored_values(std::uint32_t sheet, const RangeRef& range) const;
 
     // The rows (by column) and columns (by row) the pass's formulas span, per sheet:
