@@ -270,57 +270,105 @@ std::optional<orlith_core::Shared<orlith_model::cell::CellPicture>> picture_of(P
     return std::nullopt;
 }
 
-void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint32_t& running_col) {
-    const CellParts parts(c);
-    std::uint32_t row = row_index;
-    std::uint32_t col = running_col;
+// The cell's place: its own reference, else the one after the cell before it. None, and
+// the cell counted as dropped, for a reference that does not read or lies past the grid.
+std::optional<orlith_core::addr::CellRef> cell_place(Pass& pass, const CellParts& parts, std::uint32_t row,
+                                                     std::uint32_t col) {
     if (parts.r) {
         const auto pos = orlith_core::addr::parse_a1_prefix(trimmed(*parts.r));
         if (!pos || !pos->rest.empty()) {
             ++pass.rows.dropped;
-            return;
+            return std::nullopt;
         }
         row = pos->row;
         col = pos->col;
     }
     if (row >= GRID_ROWS || col >= GRID_COLS) {
         ++pass.rows.dropped;
-        return;
+        return std::nullopt;
     }
-    const std::string_view formula_text = parts.f ? orlith_core::utf8::trim(parts.f->text) : std::string_view();
-    const bool formula_too_long = too_long(formula_text);
-    if (formula_too_long) {
+    return orlith_core::addr::CellRef{row, col};
+}
+
+// The cell's formula element and its text; one too long to read is counted and only its
+// text kept, and a shared group's master of that kind leaves its members their values too.
+struct CellFormula {
+    const xml::El* f = nullptr;
+    std::string_view text;
+    bool too_long = false;
+
+    bool readable() const noexcept { return f != nullptr && !too_long; }
+};
+
+CellFormula cell_formula(Pass& pass, const CellParts& parts) {
+    CellFormula formula{parts.f, parts.f ? orlith_core::utf8::trim(parts.f->text) : std::string_view(), false};
+    formula.too_long = too_long(formula.text);
+    if (formula.too_long) {
         ++pass.ctx.formulas_too_long;
         if (const auto si = parts.f->attr_u32("si"); si && parts.f->attr("t") == "shared")
             pass.rows.too_long_shared.insert(*si);
     }
-    const bool formula = parts.f != nullptr && !formula_too_long;
+    return formula;
+}
+
+// A formula made for its cell and what it adds to the budget: nothing for one held already.
+struct MadeFormula {
+    FormulaRef formula;
+    std::uint64_t charge = 0;
+};
+
+MadeFormula make_formula(Pass& pass, const CellFormula& formula, const CellParts& parts,
+                         orlith_core::addr::CellRef at) {
+    if (!formula.readable()) return {};
+    // Asked before it is made, so that the charge is what the formula keeps.
+    const bool held_already = formula_held_already(pass, *formula.f, formula.text);
+    FormulaRef made = read_formula(pass, *formula.f, formula.text, parts, at.row, at.col);
+    const std::uint64_t charge = held_already ? 0 : formula_held(made);
+    return {std::move(made), charge};
+}
+
+// Whether the budget takes the cell; a shared string's text is held once, whatever the
+// cells that show it.
+bool charge_cell(Pass& pass, const CellParts& parts, const Value& value, const CellFormula& formula,
+                 const MadeFormula& made) {
+    const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
+    return pass.ctx.cell_budget.take(formula.readable(), own_text, made.charge);
+}
+
+// What placing the picture and then the cell's style leaves in the store.
+void place_picture(Pass& pass, const CellParts& parts, orlith_core::addr::CellRef at, StyleId style,
+                   orlith_core::Shared<orlith_model::cell::CellPicture> picture) {
+    if (parts.f) pass.rows.warn(PICTURE_FORMULA);
+    pass.rows.cells.append(at.row, at.col, Cell{Value::error(CellError(CellError::Value)), {}, style});
+    pass.sheet.cell_pictures.make_mut().insert_or_assign(at, std::move(picture));
+}
+
+void place_cell(Pass& pass, const CellFormula& formula, orlith_core::addr::CellRef at, Value value, FormulaRef made,
+                StyleId style) {
+    // The array formula produces these values; the cached ones are stale copies.
+    if (!made && !formula.too_long && pass.rows.arrays.covers(at.row, at.col)) value = Value();
+    pass.rows.cells.append(at.row, at.col, Cell{std::move(value), std::move(made), style});
+}
+
+void read_cell(Pass& pass, const xml::El& c, std::uint32_t row_index, std::uint32_t& running_col) {
+    const CellParts parts(c);
+    const auto at = cell_place(pass, parts, row_index, running_col);
+    if (!at) return;
+    const CellFormula formula = cell_formula(pass, parts);
     Value value = read_value(pass, parts);
     auto picture = parts.vm ? picture_of(pass, *parts.vm) : std::nullopt;
-    // Made before it is charged, so that the charge is what the formula keeps.
-    const bool held_already = formula && !picture && formula_held_already(pass, *parts.f, formula_text);
-    FormulaRef read =
-        formula && !picture ? read_formula(pass, *parts.f, formula_text, parts, row, col) : FormulaRef();
-    // A shared string's text is held once, whatever the cells that show it.
-    const std::uint64_t own_text = value.is_text() && parts.t != "s" ? value.as_text().view().size() : 0;
-    if (!pass.ctx.cell_budget.take(formula, own_text, held_already ? 0 : formula_held(read))) {
+    MadeFormula made = picture ? MadeFormula{} : make_formula(pass, formula, parts, *at);
+    if (!charge_cell(pass, parts, value, formula, made)) {
         pass.rows.over_budget = true;
         return;
     }
     const StyleId style = xf_style(pass.ctx, parts.s ? xml::read_u32(*parts.s) : std::nullopt);
     if (picture) {
-        if (parts.f) pass.rows.warn(PICTURE_FORMULA);
-        // What placing the picture and then the cell's style leaves in the store.
-        pass.rows.cells.append(row, col, Cell{Value::error(CellError(CellError::Value)), {}, style});
-        pass.sheet.cell_pictures.make_mut().insert_or_assign(orlith_core::addr::CellRef{row, col},
-                                                             std::move(*picture));
-        running_col = col + 1;
-        return;
+        place_picture(pass, parts, *at, style, std::move(*picture));
+    } else {
+        place_cell(pass, formula, *at, std::move(value), std::move(made.formula), style);
     }
-    // The array formula produces these values; the cached ones are stale copies.
-    if (!read && !formula_too_long && pass.rows.arrays.covers(row, col)) value = Value();
-    pass.rows.cells.append(row, col, Cell{std::move(value), std::move(read), style});
-    running_col = col + 1;
+    running_col = at->col + 1;
 }
 
 }  // namespace
