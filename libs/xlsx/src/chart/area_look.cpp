@@ -23,8 +23,8 @@ std::optional<AreaLook> read_area_look(const xml::El* owner, const orlith_model:
 
 std::string area_look_xml(const std::optional<AreaLook>& look, const orlith_model::style::Theme& theme) {
     if (!look) return {};
-    const auto fill = color_xml(look->fill, {}, theme);
-    const auto line = color_xml(look->line, {}, theme);
+    const auto fill = drawing::color_xml(look->fill, {}, theme);
+    const auto line = drawing::color_xml(look->line, {}, theme);
     if (!fill && !line && !look->line_width) return {};
     std::string out = "<c:spPr>";
     if (fill) out += "<a:solidFill>" + *fill + "</a:solidFill>";

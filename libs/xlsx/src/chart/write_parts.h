@@ -58,12 +58,6 @@ std::string trendline_xml(const orlith_model::features::Trendline& trendline,
 
 std::string axis_xml(const AxisSpec& axis);
 
-// The colour as an a:schemeClr element, a theme tint as its lumMod and lumOff, or as an
-// a:srgbClr element, with the modifiers after it in their order; none for no colour or Auto.
-std::optional<std::string> color_xml(const std::optional<orlith_model::style::Color>& color,
-                                     std::span<const orlith_model::style::ColorMod> mods,
-                                     const orlith_model::style::Theme& theme);
-
 // Each line of the text one paragraph.
 std::string title_xml(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "orlith_xlsx/chart/data.h"
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/xml/write.h"
 #include "orlith_core/utf8.h"
 #include "ref_text.h"
@@ -77,7 +78,7 @@ std::string points_xml(const Series& series, const PlotGroup& group, const orlit
         return {};
     std::string out;
     for (const auto& point : series.point_colors) {
-        const auto color = color_xml(point.color, {}, theme);
+        const auto color = drawing::color_xml(point.color, {}, theme);
         if (!color) continue;
         out += "<c:dPt><c:idx val=\"" + std::to_string(point.index) + "\"/>";
         if (group.kind == GroupKind::Bar || group.kind == GroupKind::Bubble) out += NO_INVERT;
@@ -95,7 +96,7 @@ std::string series_xml(const Series& series, std::size_t position, const PlotGro
     const std::string index = std::to_string(position);
     std::string out = "<c:ser><c:idx val=\"" + index + "\"/><c:order val=\"" + index + "\"/>";
     if (series.name) out += name_xml(*series.name, book, sheet);
-    out += looks_xml(group, color_xml(series.color, series.color_mods, book.theme), series.no_outline);
+    out += looks_xml(group, drawing::color_xml(series.color, series.color_mods, book.theme), series.no_outline);
     out += points_xml(series, group, book.theme);
     if (group.kind != GroupKind::Pie && group.kind != GroupKind::Doughnut && group.kind != GroupKind::Radar) {
         for (const auto& trendline : series.trendlines) out += trendline_xml(trendline, book);

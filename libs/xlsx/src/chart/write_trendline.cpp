@@ -2,6 +2,7 @@
 #include <cmath>
 #include <variant>
 
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/xml/write.h"
 #include "trendline_line.h"
 #include "write_parts.h"
@@ -15,7 +16,7 @@ using orlith_model::features::TrendlineKind;
 constexpr double MAX_LINE_EMU = 20'116'800;
 
 std::string line_xml(const Trendline& trendline, const orlith_model::style::Theme& theme) {
-    const auto color = color_xml(trendline.color, {}, theme);
+    const auto color = drawing::color_xml(trendline.color, {}, theme);
     if (!color && !trendline.width && !trendline.dash) return {};
     std::string out = "<c:spPr><a:ln";
     if (trendline.width && std::isfinite(*trendline.width)) out += " w=\"" + line_width_emu(*trendline.width) + "\"";

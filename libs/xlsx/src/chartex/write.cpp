@@ -9,6 +9,7 @@
 #include "layouts.h"
 #include "literal_name.h"
 #include "orlith_xlsx/chart/data.h"
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/chartex/ref_range.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
@@ -111,7 +112,7 @@ void series_xml(std::string& out, const Workbook& book, std::size_t sheet, const
     append_hex(out, static_cast<std::uint32_t>(std::min(position, MAX_POSITION)), 4);
     out += "}\">";
     if (series.name) series_name(out, book, sheet, *series.name, formulas);
-    shape(out, chart::color_xml(series.color, series.color_mods, book.theme).value_or(accent(position)),
+    shape(out, drawing::color_xml(series.color, series.color_mods, book.theme).value_or(accent(position)),
           layout.kind == ChartKind::BoxWhisker);
     point_colors(out, book, sheet, series, position, layout.kind);
     if (chart.data_labels) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "orlith_model/style/color_mods.h"
+#include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::drawing {
 namespace {
@@ -18,21 +20,9 @@ using orlith_model::style::Color;
 using orlith_model::style::ColorMod;
 using orlith_model::style::ColorModKind;
 
-struct SchemeSlot {
-    std::string_view name;
-    std::uint8_t index;
-};
-
-// The theme's palette order: light 1, dark 1, light 2, dark 2, six accents, the links.
-constexpr SchemeSlot SCHEME_SLOTS[] = {
-    {"bg1", 0},     {"lt1", 0},     {"tx1", 1},     {"dk1", 1},     {"bg2", 2},      {"lt2", 2},
-    {"tx2", 3},     {"dk2", 3},     {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7},
-    {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11},
-};
-
 std::optional<Color> scheme_color(std::string_view name) noexcept {
-    for (const auto& slot : SCHEME_SLOTS) {
-        if (slot.name == name) return Color::Theme(slot.index, 0);
+    for (const SchemeSlot& slot : SCHEME_SLOTS) {
+        if (slot.element == name || slot.alias == name) return Color::Theme(slot.index, 0);
     }
     return std::nullopt;  // phClr and other placeholders stand for a colour given elsewhere
 }
@@ -87,6 +77,30 @@ std::optional<std::pair<Color, const xml::El*>> base_color(const xml::El& fill) 
     return std::nullopt;
 }
 
+// The modifiers as elements, each a:name with its value where it takes one.
+void append_mods(std::string& out, std::span<const ColorMod> mods) {
+    for (const ColorMod mod : mods) {
+        const auto at = static_cast<std::size_t>(mod.kind);
+        if (at >= std::size(orlith_model::style::COLOR_MOD_NAMES)) continue;
+        out.append("<a:").append(orlith_model::style::COLOR_MOD_NAMES[at]);
+        if (orlith_model::style::has_value(mod.kind))
+            out.append(" val=\"").append(std::to_string(mod.value)).append("\"");
+        out.append("/>");
+    }
+}
+
+// The colour element with its children, closed at once when it has none.
+std::string color_element(std::string_view name, std::string_view value, std::span<const ColorMod> tint,
+                          std::span<const ColorMod> mods) {
+    std::string out = "<a:";
+    out.append(name).append(" val=\"").append(value).append("\"");
+    if (tint.empty() && mods.empty()) return out + "/>";
+    out += ">";
+    append_mods(out, tint);
+    append_mods(out, mods);
+    return out.append("</a:").append(name).append(">");
+}
+
 }  // namespace
 
 std::optional<DmlColor> dml_color_with_mods(const xml::El& fill) {
@@ -116,6 +130,19 @@ std::optional<Color> dml_color(const xml::El& fill, const orlith_model::style::T
     if (std::ranges::all_of(read->mods, is_opacity)) return read->color;
     const auto rgb = orlith_model::style::apply_color_mods(*read->color.resolve(theme), read->mods);
     return Color::Rgb(std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b);
+}
+
+std::optional<std::string> color_xml(const std::optional<orlith_model::style::Color>& color,
+                                     std::span<const ColorMod> mods, const orlith_model::style::Theme& theme) {
+    if (color && color->kind() == Color::Kind::Theme) {
+        const auto slot = std::ranges::find(SCHEME_SLOTS, color->theme_index(), &SchemeSlot::index);
+        if (slot != SCHEME_SLOTS.end())
+            return color_element("schemeClr", slot->alias, orlith_model::style::mods_of_tint(color->tint()), mods);
+    }
+    const auto rgb = color ? color->resolve(theme) : std::nullopt;
+    if (!rgb) return std::nullopt;
+    const std::string hex = xml::hex_rgb(std::uint32_t{rgb->r} << 16 | std::uint32_t{rgb->g} << 8 | rgb->b);
+    return color_element("srgbClr", hex, {}, mods);
 }
 
 }  // namespace orlith_xlsx::drawing

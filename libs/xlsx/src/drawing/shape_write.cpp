@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../chart/write_parts.h"
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/ink.h"
 #include "orlith_xlsx/drawing/write.h"
 #include "orlith_xlsx/xml/el_write.h"
@@ -113,7 +113,7 @@ void append_outline(std::string& out, const Shape& shape, const orlith_model::st
         return;
     }
     const bool arrow = shape.kind == ShapeKind::Arrow;
-    const auto color = chart::color_xml(shape.line, shape.line_mods, theme);
+    const auto color = color_xml(shape.line, shape.line_mods, theme);
     if (!color && !arrow) {
         // No colour of its own: the width, dash and cap still say how the default line looks.
         if (format.line_width || !dash.empty() || !format.line_cap.empty())
@@ -160,14 +160,14 @@ std::string run_attributes(const ShapeFormat& format) {
 std::string run_children(const ShapeFormat& format, const orlith_model::style::Theme& theme) {
     std::string out;
     if (format.text_outline) {
-        if (const auto color = chart::color_xml(format.text_outline->first, {}, theme)) {
+        if (const auto color = color_xml(format.text_outline->first, {}, theme)) {
             const float width = format.text_outline->second;
             const double points = std::isfinite(width) ? std::clamp(static_cast<double>(width), 0.0, 100.0) : 0.0;
             out.append("<a:ln w=\"").append(std::to_string(std::llround(points * 12700))).append("\"><a:solidFill>");
             out.append(*color).append("</a:solidFill></a:ln>");
         }
     }
-    if (const auto color = chart::color_xml(format.text_color, {}, theme)) {
+    if (const auto color = color_xml(format.text_color, {}, theme)) {
         out.append("<a:solidFill>").append(*color).append("</a:solidFill>");
     }
     if (format.font) out.append("<a:latin typeface=\"").append(xml::esc_attr(*format.font)).append("\"/>");
@@ -227,7 +227,7 @@ void append_shape(std::string& out, const Shape& shape, const orlith_model::styl
     } else {
         out.append("<a:prstGeom prst=\"").append(geometry(shape.kind)).append("\"><a:avLst/></a:prstGeom>");
     }
-    if (const auto fill = chart::color_xml(shape.fill, shape.fill_mods, theme)) {
+    if (const auto fill = color_xml(shape.fill, shape.fill_mods, theme)) {
         out.append("<a:solidFill>").append(*fill).append("</a:solidFill>");
     }
     append_outline(out, shape, theme);

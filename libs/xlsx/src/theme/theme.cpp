@@ -1,11 +1,11 @@
 #include "orlith_xlsx/theme/theme.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -14,17 +14,6 @@ namespace orlith_xlsx::theme {
 namespace st = orlith_model::style;
 
 namespace {
-
-struct Slot {
-    std::string_view element;
-    std::size_t index;  // in Theme::colors
-};
-
-// The scheme lists the dark colour of each pair first; theme colour indexes count the light first.
-constexpr std::array<Slot, st::Theme::COLOR_COUNT> SLOTS = {{
-    {"dk1", 1}, {"lt1", 0}, {"dk2", 3}, {"lt2", 2}, {"accent1", 4}, {"accent2", 5}, {"accent3", 6},
-    {"accent4", 7}, {"accent5", 8}, {"accent6", 9}, {"hlink", 10}, {"folHlink", 11},
-}};
 
 std::optional<int> hex_digit(char c) noexcept {
     if (c >= '0' && c <= '9') return c - '0';
@@ -79,7 +68,7 @@ st::Theme read_theme(const xml::El& root) {
     const xml::El* elements = root.child("themeElements");
     if (elements == nullptr) return theme;
     if (const xml::El* scheme = elements->child("clrScheme")) {
-        for (const Slot& slot : SLOTS) {
+        for (const drawing::SchemeSlot& slot : drawing::SCHEME_SLOTS) {
             const xml::El* el = scheme->child(slot.element);
             if (el == nullptr) continue;
             if (const auto rgb = read_slot(*el)) theme.colors[slot.index] = *rgb;
@@ -98,7 +87,7 @@ std::string write_theme(const st::Theme& theme) {
     out += "<a:theme xmlns:a=\"";
     out += write::uri::DRAWINGML_MAIN;
     out += "\" name=\"" + name + "\"><a:themeElements><a:clrScheme name=\"" + name + "\">";
-    for (const Slot& slot : SLOTS) {
+    for (const drawing::SchemeSlot& slot : drawing::SCHEME_SLOTS) {
         const std::string element(slot.element);
         out += "<a:" + element + "><a:srgbClr val=\"" + xml::hex_rgb(theme.colors[slot.index]) +
                "\"/></a:" + element + ">";
