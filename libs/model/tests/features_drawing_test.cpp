@@ -103,6 +103,9 @@ TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
         shape.format.line_width = 0;
         shape.format.line_dash = "sysDash";
         shape.format.line_cap = "rnd";
+        shape.format.line_compound = "dbl";
+        shape.format.line_join = "miter";
+        shape.format.line_miter_limit = 800000;
         shape.fill_mods = {{style::ColorModKind::Alpha, 50000}, {style::ColorModKind::Inv, 0}};
         shape.line_mods = {{style::ColorModKind::HueOff, -600000}};
         shape.paths = {ShapePath{2000, 1000, false, true,
@@ -145,7 +148,7 @@ TEST(ShapeJson, ModifiersPathsAndGeometryAreWrittenOnlyWhenSet) {
     ASSERT_TRUE(shape) << shape.error();
     std::string text;
     ASSERT_TRUE(json::to_text(*shape, text));
-    for (const char* key : {"fill_mods", "line_mods", "paths", "geometry"})
+    for (const char* key : {"fill_mods", "line_mods", "paths", "geometry", "line_compound", "line_join", "line_miter_limit"})
         EXPECT_THAT(text, ::testing::Not(HasSubstr(key)));
     auto modified = json::from_text<Shape>(
         shape_text(R"(, "fill_mods": [["lumMod", 75000], ["alpha", 40000]],)"
@@ -214,7 +217,7 @@ TEST(DrawingJson, ReadFailures) {
         {shape_text(R"(, "format": {"text_outline": ["Auto"]})"), "invalid length 1, expected a tuple of size 2"},
         {shape_text(R"(, "format": {"align": "center"})"),
          "unknown variant `center`, expected one of `Left`, `Center`, `Right`"},
-        {shape_text(R"(, "format": [false, null, false, false, null, null, null, null, null, null, "", "", 1])"),
+        {shape_text(R"(, "format": [false, null, false, false, null, null, null, null, null, null, "", "", "", "", null, 1])"),
          "trailing characters"},
         {shape_text(R"(, "format": 3)"), "invalid type: integer `3`, expected struct ShapeFormat"},
     };

@@ -207,6 +207,12 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
          "</xdr:spPr></xdr:sp>",
          "Rectangle no_line line_w=2.83 dash=sysDash cap=rnd"},
         {R"(<xdr:sp><xdr:spPr><a:ln w="-5" cap=""><a:prstDash/></a:ln></xdr:spPr></xdr:sp>)", "Rectangle line_w=0"},
+        // The compound type and the join as read, a mitred join with its limit.
+        {R"(<xdr:sp><xdr:spPr><a:ln cmpd="dbl"><a:noFill/><a:miter lim="800000"/></a:ln></xdr:spPr></xdr:sp>)",
+         "Rectangle no_line cmpd=dbl join=miter/800000"},
+        {R"(<xdr:sp><xdr:spPr><a:ln cmpd="thickThin"><a:prstDash val="dash"/><a:bevel/><a:round/></a:ln>)"
+         "</xdr:spPr></xdr:sp>",
+         "Rectangle dash=dash cmpd=thickThin join=bevel"},
         {"<xdr:sp><xdr:spPr><a:ln><a:noFill/></a:ln></xdr:spPr><xdr:txBody><a:bodyPr anchor=\"ctr\"/>"
          R"(<a:p><a:pPr algn="r"/><a:r><a:t>A</a:t></a:r><a:br/><a:r><a:t>1</a:t></a:r></a:p><a:p/>)"
          "<a:p><a:fld><a:t>no</a:t></a:fld><a:r><a:t>B</a:t></a:r></a:p></xdr:txBody></xdr:sp>",

@@ -345,6 +345,22 @@ TEST(DrawingWrite, ShapeGeometryFillAndOutline) {
     invisible.format.line_width = 1;
     invisible.format.line_dash = "dot";
     add("no line, sized", invisible, {"<a:ln w=\"12700\"><a:noFill/><a:prstDash val=\"dot\"/></a:ln>"});
+    // The compound type and the join as read, the join after the dash.
+    Shape doubled = shape(ShapeKind::Rectangle);
+    doubled.line = Color::Rgb(0x00FF00);
+    doubled.format.line_dash = "dash";
+    doubled.format.line_compound = "dbl";
+    doubled.format.line_join = "miter";
+    doubled.format.line_miter_limit = 800000;
+    add("double, mitred", doubled,
+        {"<a:ln w=\"9525\" cmpd=\"dbl\"><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"
+         "<a:prstDash val=\"dash\"/><a:miter lim=\"800000\"/></a:ln>"});
+    Shape rounded = shape(ShapeKind::Ellipse);
+    rounded.format.line_join = "round";
+    add("round join, colour Auto", rounded, {"</a:prstGeom><a:ln w=\"9525\"><a:round/></a:ln></xdr:spPr>"});
+    Shape forged_join = shape(ShapeKind::Ellipse);
+    forged_join.format.line_join = "<evil";
+    add("join that is none", forged_join, {"</a:prstGeom></xdr:spPr>"}, {"evil"});
     Shape default_colour = shape(ShapeKind::Ellipse);
     default_colour.format.line_width = 2;
     add("width, colour Auto", default_colour, {"</a:prstGeom><a:ln w=\"25400\"></a:ln></xdr:spPr>"});

@@ -39,6 +39,9 @@ inline std::string show(const orlith_model::features::Shape& s) {
     if (f.line_width) out += " line_w=" + xml::num(std::round(*f.line_width * 100.0) / 100.0);
     if (!f.line_dash.empty()) out += " dash=" + f.line_dash;
     if (!f.line_cap.empty()) out += " cap=" + f.line_cap;
+    if (!f.line_compound.empty()) out += " cmpd=" + f.line_compound;
+    if (!f.line_join.empty()) out += " join=" + f.line_join;
+    if (f.line_miter_limit) out += "/" + std::to_string(*f.line_miter_limit);
     if (f.font_size) out += " size=" + xml::num(*f.font_size);
     if (f.bold) out += " bold";
     if (f.italic) out += " italic";

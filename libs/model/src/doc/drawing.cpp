@@ -87,6 +87,9 @@ struct Record<ShapeFormat> {
         field<&ShapeFormat::line_width, doc::OptionalF32NullIfNonFinite>("line_width", Missing::Default),
         field<&ShapeFormat::line_dash>("line_dash", Missing::Default),
         field<&ShapeFormat::line_cap>("line_cap", Missing::Default),
+        field<&ShapeFormat::line_compound>("line_compound", Missing::Default, Emit::OmitIfEmpty),
+        field<&ShapeFormat::line_join>("line_join", Missing::Default, Emit::OmitIfEmpty),
+        field<&ShapeFormat::line_miter_limit>("line_miter_limit", Missing::Default, Emit::OmitIfAbsent),
     };
 };
 

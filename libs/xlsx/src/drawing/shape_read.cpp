@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -193,11 +194,21 @@ void read_geometry(const xml::El& sp_pr, Shape& shape) {
         shape.geometry = xml::element_text(*preset, "a:");
 }
 
-// The outline's width, dash and cap, so that a hairline or a dotted line is written back as read.
+// The outline's width, dash, cap, compound type and join, so that a hairline, a dotted or
+// a double line is written back as read.
 void read_outline(const xml::El& ln, ShapeFormat& format) {
     if (const auto w = ln.attr_f64("w"); w && std::isfinite(*w)) format.line_width = static_cast<float>(std::clamp(*w, 0.0, 20116800.0) / 12700.0);
     if (const xml::El* dash = ln.child("prstDash")) format.line_dash = std::string(dash->attr("val").value_or(""));
     format.line_cap = std::string(ln.attr("cap").value_or(""));
+    format.line_compound = std::string(ln.attr("cmpd").value_or(""));
+    for (const xml::El& join : ln.children) {
+        if (join.name != "round" && join.name != "bevel" && join.name != "miter") continue;
+        format.line_join = join.name;
+        const auto limit = join.name == "miter" ? join.attr_i64("lim") : std::nullopt;
+        if (limit && *limit >= 0 && *limit <= std::numeric_limits<std::int32_t>::max())
+            format.line_miter_limit = static_cast<std::int32_t>(*limit);
+        break;
+    }
 }
 
 }  // namespace

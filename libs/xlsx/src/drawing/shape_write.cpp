@@ -100,28 +100,41 @@ std::string outline_attributes(const ShapeFormat& format) {
     const double emu = std::clamp(static_cast<double>(width), 0.0, 1584.0) * 12700;
     std::string out = " w=\"" + std::to_string(std::llround(emu)) + "\"";
     if (!format.line_cap.empty()) out.append(" cap=\"").append(xml::esc_attr(format.line_cap)).append("\"");
+    if (!format.line_compound.empty()) out.append(" cmpd=\"").append(xml::esc_attr(format.line_compound)).append("\"");
+    return out;
+}
+
+// The dash and the join, the line element's children after its fill.
+std::string outline_children(const ShapeFormat& format) {
+    std::string out;
+    if (!format.line_dash.empty()) out.append("<a:prstDash val=\"").append(xml::esc_attr(format.line_dash)).append("\"/>");
+    if (format.line_join == "round" || format.line_join == "bevel") out.append("<a:").append(format.line_join).append("/>");
+    if (format.line_join == "miter") {
+        out.append("<a:miter");
+        if (format.line_miter_limit) out.append(" lim=\"").append(std::to_string(*format.line_miter_limit)).append("\"");
+        out.append("/>");
+    }
     return out;
 }
 
 void append_outline(std::string& out, const Shape& shape, const orlith_model::style::Theme& theme) {
     const ShapeFormat& format = shape.format;
-    const std::string dash = format.line_dash.empty() ? std::string()
-                                                      : "<a:prstDash val=\"" + xml::esc_attr(format.line_dash) + "\"/>";
+    const std::string children = outline_children(format);
     if (format.no_line) {
         out.append("<a:ln").append(format.line_width ? outline_attributes(format) : "").append("><a:noFill/>");
-        out.append(dash).append("</a:ln>");
+        out.append(children).append("</a:ln>");
         return;
     }
     const bool arrow = shape.kind == ShapeKind::Arrow;
     const auto color = color_xml(shape.line, shape.line_mods, theme);
     if (!color && !arrow) {
-        // No colour of its own: the width, dash and cap still say how the default line looks.
-        if (format.line_width || !dash.empty() || !format.line_cap.empty())
-            out.append("<a:ln").append(outline_attributes(format)).append(">").append(dash).append("</a:ln>");
+        // No colour of its own: the width, dash, cap, compound and join still say how the default line looks.
+        if (format.line_width || !children.empty() || !format.line_cap.empty() || !format.line_compound.empty())
+            out.append("<a:ln").append(outline_attributes(format)).append(">").append(children).append("</a:ln>");
         return;
     }
     out.append("<a:ln").append(outline_attributes(format)).append("><a:solidFill>");
-    out.append(color ? *color : "<a:srgbClr val=\"000000\"/>").append("</a:solidFill>").append(dash);
+    out.append(color ? *color : "<a:srgbClr val=\"000000\"/>").append("</a:solidFill>").append(children);
     if (arrow) out.append("<a:tailEnd type=\"triangle\"/>");
     out.append("</a:ln>");
 }

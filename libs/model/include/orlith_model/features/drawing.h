@@ -52,11 +52,15 @@ struct ShapeFormat {
     std::optional<std::pair<style::Color, float>> text_outline;  // colour, width in points
     std::optional<ShapeTextAlign> align;
     std::optional<ShapeTextAnchor> anchor;
-    // The outline as read: its width in points (0 a hairline) and its dash and cap by their
-    // DrawingML names ("sysDash", "rnd", ...); absent or empty, the kind's defaults.
+    // The outline as read: its width in points (0 a hairline) and its dash, cap, compound
+    // type and join by their DrawingML names ("sysDash", "rnd", "dbl", "bevel", ...), a
+    // mitred join with its limit in thousandths of a percent; absent or empty, the kind's defaults.
     std::optional<float> line_width;
     std::string line_dash;
     std::string line_cap;
+    std::string line_compound;
+    std::string line_join;
+    std::optional<std::int32_t> line_miter_limit;
 
     bool operator==(const ShapeFormat&) const = default;
 };
