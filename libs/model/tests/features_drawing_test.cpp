@@ -114,7 +114,7 @@ TEST(ShapeJson, EveryKindRoundTripsWithAFullFormat) {
                                   {PathVerb::ArcTo, {5, 4, 0, 5400000}},
                                   {PathVerb::Close, {}}}},
                        ShapePath{}};
-        shape.geometry = "<a:custGeom/>";
+        shape.preset = ShapePreset{"star5", {{"adj", "val 19098"}}};
         std::string text;
         ASSERT_TRUE(json::to_text(shape, text));
         auto back = json::from_text<Shape>(text);
@@ -148,7 +148,7 @@ TEST(ShapeJson, ModifiersPathsAndGeometryAreWrittenOnlyWhenSet) {
     ASSERT_TRUE(shape) << shape.error();
     std::string text;
     ASSERT_TRUE(json::to_text(*shape, text));
-    for (const char* key : {"fill_mods", "line_mods", "paths", "geometry", "line_compound", "line_join", "line_miter_limit"})
+    for (const char* key : {"fill_mods", "line_mods", "paths", "preset", "line_compound", "line_join", "line_miter_limit"})
         EXPECT_THAT(text, ::testing::Not(HasSubstr(key)));
     auto modified = json::from_text<Shape>(
         shape_text(R"(, "fill_mods": [["lumMod", 75000], ["alpha", 40000]],)"

@@ -182,10 +182,10 @@ TEST(DrawingRead, ShapesKeepTheirGeometryColoursAndText) {
          R"(<a:path><a:moveTo><a:pt x="w" y="0"/></a:moveTo></a:path></a:pathLst></a:custGeom></xdr:spPr></xdr:sp>)",
          "Freeform path 10x10 nostroke M 0,5 C 1,2,3,4,5,6 Q 7,8,9,10 A 5,4,0,5400000 Z kept-geometry"},
         {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="star5"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp>)",
-         "Rectangle kept-geometry"},
+         "Rectangle preset=star5"},
         {R"(<xdr:sp><xdr:spPr><a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 5000"/>)"
          R"(</a:avLst></a:prstGeom></xdr:spPr></xdr:sp>)",
-         "RoundedRectangle kept-geometry"},
+         "RoundedRectangle preset=roundRect adj=val 5000"},
         // Transparency and every other modifier are kept in their order.
         {R"(<xdr:sp><xdr:spPr><a:solidFill><a:srgbClr val="FF0000"><a:alpha val="50000"/></a:srgbClr></a:solidFill>)"
          R"(<a:ln><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="75000"/><a:alphaOff val="-10000"/>)"

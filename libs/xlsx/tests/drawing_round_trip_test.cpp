@@ -271,7 +271,7 @@ TEST(DrawingRoundTrip, ColourModifiersAndFreeformsComeBack) {
     EXPECT_EQ(after.shapes[0].line_mods, see_through.line_mods);
     EXPECT_EQ(after.shapes[1].kind, ShapeKind::Freeform);
     EXPECT_EQ(after.shapes[1].paths, freeform.paths);
-    EXPECT_FALSE(after.shapes[1].geometry.empty());
+    ASSERT_TRUE(after.shapes[1].kept_geometry);
     ASSERT_FALSE(after.charts.empty());
     // lumMod and lumOff before the alpha are the tint 400 of the theme colour.
     EXPECT_EQ(after.charts[0].series.at(0).color, Color::Theme(5, 400));
@@ -283,6 +283,7 @@ TEST(DrawingRoundTrip, ColourModifiersAndFreeformsComeBack) {
     const auto again = read::read_xlsx(*second);
     ASSERT_TRUE(again) << again.error().display();
     EXPECT_EQ(shapes_of(again->workbook.sheet(1)->shapes), shapes_of(after.shapes));
-    EXPECT_EQ(again->workbook.sheet(1)->shapes[1].geometry, after.shapes[1].geometry);
+    ASSERT_TRUE(again->workbook.sheet(1)->shapes[1].kept_geometry);
+    EXPECT_EQ(again->workbook.sheet(1)->shapes[1].kept_geometry->text, after.shapes[1].kept_geometry->text);
     EXPECT_EQ(again->workbook.sheet(1)->charts.at(0).series.at(0).color_mods, after.charts[0].series.at(0).color_mods);
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_xlsx/drawing/media_type.h"
 #include "orlith_xlsx/drawing/write.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_write/write_sheet.h"
 #include "orlith_xlsx/xml/parse.h"
 
@@ -19,7 +21,10 @@ using orlith_model::features::Anchor;
 using orlith_model::features::AnchorMode;
 using orlith_model::features::Image;
 using orlith_model::features::Shape;
+using orlith_model::features::PathVerb;
 using orlith_model::features::ShapeKind;
+using orlith_model::features::ShapePath;
+using orlith_model::features::ShapePreset;
 using orlith_model::features::ShapeTextAlign;
 using orlith_model::features::ShapeTextAnchor;
 using orlith_model::features::SharedBytes;
@@ -384,15 +389,26 @@ TEST(DrawingWrite, ShapeGeometryFillAndOutline) {
          "<a:satMod val=\"120000\"/></a:srgbClr></a:solidFill></a:ln>"});
     // A geometry kept from the file takes the preset's place, well formed again.
     Shape freeform = shape(ShapeKind::Freeform);
-    freeform.geometry = "<a:custGeom><a:pathLst><a:path w=\"2\" h=\"1\" fill=\"none\"><a:moveTo><a:pt x=\"0\" "
-                        "y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" y=\"1\"/></a:lnTo></a:path></a:pathLst>";
-    add("kept geometry", freeform,
-        {"</a:xfrm><a:custGeom><a:pathLst><a:path w=\"2\" h=\"1\" fill=\"none\"><a:moveTo><a:pt x=\"0\" y=\"0\"/>"
-         "</a:moveTo><a:lnTo><a:pt x=\"2\" y=\"1\"/></a:lnTo></a:path></a:pathLst></a:custGeom></xdr:spPr>"},
-        {"prstGeom"});
+    const std::string kept = "<a:custGeom><a:pathLst><a:path w=\"2\" h=\"1\" fill=\"none\"><a:moveTo><a:pt x=\"0\" "
+                             "y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" y=\"w\"/></a:lnTo></a:path></a:pathLst>"
+                             "</a:custGeom>";
+    freeform.kept_geometry = std::make_shared<const orlith_model::preserved::KeptGeometry>(
+        orlith_model::preserved::KeptGeometry{kept, {}});
+    add("kept geometry", freeform, {"</a:xfrm>" + kept + "</xdr:spPr>"}, {"prstGeom"});
+    // Paths no longer as read are written for themselves.
+    Shape redrawn = freeform;
+    redrawn.paths = {ShapePath{2, 1, true, true, {{PathVerb::MoveTo, {0, 0}}}}};
+    add("kept geometry, paths changed", redrawn, {"<a:path w=\"2\" h=\"1\"><a:moveTo><a:pt x=\"0\" y=\"0\"/>"},
+        {"y=\"w\""});
+    Shape star = shape(ShapeKind::Rectangle);
+    star.preset = ShapePreset{"star5", {{"adj", "val 19098"}, {"hf", "val 105146"}}};
+    add("preset with adjust values", star,
+        {"</a:xfrm><a:prstGeom prst=\"star5\"><a:avLst><a:gd name=\"adj\" fmla=\"val 19098\"/>"
+         "<a:gd name=\"hf\" fmla=\"val 105146\"/></a:avLst></a:prstGeom>"});
     Shape forged = shape(ShapeKind::Ellipse);
-    forged.geometry = "<a:ln/><evil>";
-    add("geometry that is none", forged, {"<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom>"}, {"evil"});
+    forged.preset = ShapePreset{"<evil/>", {{"\"", "<evil/>"}}};
+    add("preset names that are markup", forged,
+        {"<a:prstGeom prst=\"&lt;evil/&gt;\"><a:avLst><a:gd name=\"&quot;\" fmla=\"&lt;evil/&gt;\"/>"}, {"<evil"});
     // A refused stroke keeps its pen width as a red fill.
     Shape refused = shape(ShapeKind::Ink, "1,2");
     refused.fill = Color::Rgb(3u << 16);

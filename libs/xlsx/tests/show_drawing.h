@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orlith_model/features/drawing.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/xml/write.h"
 #include "show_chart.h"
 
@@ -61,7 +62,11 @@ inline std::string show(const orlith_model::features::Shape& s) {
             for (int i = 0; i < COUNTS[verb]; ++i) out += (i ? "," : " ") + xml::num(step.values[i]);
         }
     }
-    if (!s.geometry.empty()) out += " kept-geometry";
+    if (s.preset) {
+        out += " preset=" + s.preset->name;
+        for (const auto& [name, formula] : s.preset->adjustments) out += " " + name + "=" + formula;
+    }
+    if (s.kept_geometry) out += " kept-geometry";
     return out;
 }
 

@@ -18,6 +18,7 @@ using orlith_model::features::Image;
 using orlith_model::features::PathStep;
 using orlith_model::features::PathVerb;
 using orlith_model::features::ShapePath;
+using orlith_model::features::ShapePreset;
 using orlith_model::features::Shape;
 using orlith_model::features::ShapeFormat;
 using orlith_model::features::SharedBytes;
@@ -144,6 +145,23 @@ void Codec<ShapePath>::read(Source& source, ShapePath& path) {
 }
 
 template <>
+struct Record<ShapePreset> {
+    static constexpr std::string_view name = "ShapePreset";
+    static constexpr FieldOps fields[] = {
+        field<&ShapePreset::name>("name"),
+        field<&ShapePreset::adjustments>("adjustments", Missing::Default, Emit::OmitIfEmpty),
+    };
+};
+
+void Codec<ShapePreset>::write(Sink& sink, const ShapePreset& preset) {
+    write_record(sink, Record<ShapePreset>::fields, &preset);
+}
+
+void Codec<ShapePreset>::read(Source& source, ShapePreset& preset) {
+    read_record(source, RecordName{"struct ", {}, Record<ShapePreset>::name}, Record<ShapePreset>::fields, &preset);
+}
+
+template <>
 struct Record<Shape> {
     static constexpr std::string_view name = "Shape";
     static constexpr FieldOps fields[] = {
@@ -157,7 +175,7 @@ struct Record<Shape> {
         field<&Shape::fill_mods>("fill_mods", Missing::Default, Emit::OmitIfEmpty),
         field<&Shape::line_mods>("line_mods", Missing::Default, Emit::OmitIfEmpty),
         field<&Shape::paths>("paths", Missing::Default, Emit::OmitIfEmpty),
-        field<&Shape::geometry>("geometry", Missing::Default, Emit::OmitIfEmpty),
+        field<&Shape::preset>("preset", Missing::Default, Emit::OmitIfAbsent),
     };
 };
 

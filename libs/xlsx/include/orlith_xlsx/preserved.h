@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_model/features/chart.h"
+#include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/pivot.h"
 #include "orlith_model/features/rich_text.h"
 #include "orlith_model/sheet/preserved.h"
@@ -81,6 +82,13 @@ struct PreservedPivot {
 struct KeptChart {
     std::string text;
     features::Chart as_read;
+};
+
+// A freeform's custom geometry element as read, well formed, and the paths the reader made
+// of it: the save writes `text` again while the shape's paths are still those.
+struct KeptGeometry {
+    std::string text;
+    std::vector<features::ShapePath> paths;
 };
 
 }  // namespace orlith_model::preserved

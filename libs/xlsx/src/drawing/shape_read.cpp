@@ -4,11 +4,13 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/ink.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/xml/el_write.h"
 
 namespace orlith_xlsx::drawing {
@@ -174,8 +176,20 @@ std::optional<ShapePath> read_path(const xml::El& path) {
     return out;
 }
 
-// A custom geometry's paths, and the file's geometry element kept whole wherever the
-// kind does not say all of it, so that it is written back as read.
+// A preset's name and its adjust values; a guide without a name or formula is passed over.
+orlith_model::features::ShapePreset read_preset(const xml::El& preset) {
+    orlith_model::features::ShapePreset out{std::string(preset.attr("prst").value_or("rect")), {}};
+    if (const xml::El* adjust = preset.child("avLst")) {
+        for (const xml::El& guide : adjust->kids("gd")) {
+            const auto name = guide.attr("name"), formula = guide.attr("fmla");
+            if (name && formula) out.adjustments.emplace_back(*name, *formula);
+        }
+    }
+    return out;
+}
+
+// A custom geometry's paths, with the element kept whole for what they do not say; a
+// preset wherever the kind does not say all of it.
 void read_geometry(const xml::El& sp_pr, Shape& shape) {
     if (shape.kind == ShapeKind::Freeform) {
         const xml::El& geom = *sp_pr.child("custGeom");
@@ -184,14 +198,14 @@ void read_geometry(const xml::El& sp_pr, Shape& shape) {
                 if (auto read = read_path(path)) shape.paths.push_back(std::move(*read));
             }
         }
-        shape.geometry = xml::element_text(geom, "a:");
+        shape.kept_geometry = std::make_shared<const orlith_model::preserved::KeptGeometry>(
+            orlith_model::preserved::KeptGeometry{xml::element_text(geom, "a:"), shape.paths});
         return;
     }
     const xml::El* preset = sp_pr.child("prstGeom");
     if (preset == nullptr) return;
-    const xml::El* adjust = preset->child("avLst");
-    if (!known_preset(preset->attr("prst").value_or("rect")) || (adjust != nullptr && !adjust->children.empty()))
-        shape.geometry = xml::element_text(*preset, "a:");
+    auto read = read_preset(*preset);
+    if (!known_preset(read.name) || !read.adjustments.empty()) shape.preset = std::move(read);
 }
 
 // The outline's width, dash, cap, compound type and join, so that a hairline, a dotted or

@@ -12,8 +12,7 @@
 #include "orlith_xlsx/drawing/dml_color.h"
 #include "orlith_xlsx/drawing/ink.h"
 #include "orlith_xlsx/drawing/write.h"
-#include "orlith_xlsx/xml/el_write.h"
-#include "orlith_xlsx/xml/parse.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::drawing {
@@ -42,13 +41,19 @@ std::string_view geometry(ShapeKind kind) noexcept {
     return "rect";
 }
 
-// The geometry element kept from a file, well formed again; none when the text holds
-// no custGeom or prstGeom element (a document may carry any text there).
-std::optional<std::string> kept_geometry(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    auto parsed = xml::parse(text);
-    if (!parsed || (parsed->name != "custGeom" && parsed->name != "prstGeom")) return std::nullopt;
-    return xml::element_text(*parsed, "a:");
+// A preset by its name, with its adjust values where it has them.
+void append_preset(std::string& out, const orlith_model::features::ShapePreset& preset) {
+    out.append("<a:prstGeom prst=\"").append(xml::esc_attr(preset.name)).append("\"><a:avLst");
+    if (preset.adjustments.empty()) {
+        out.append("/></a:prstGeom>");
+        return;
+    }
+    out.append(">");
+    for (const auto& [name, formula] : preset.adjustments) {
+        out.append("<a:gd name=\"").append(xml::esc_attr(name)).append("\" fmla=\"");
+        out.append(xml::esc_attr(formula)).append("\"/>");
+    }
+    out.append("</a:avLst></a:prstGeom>");
 }
 
 // A freeform's paths as a:custGeom, for a freeform that kept no geometry of its own.
@@ -233,12 +238,14 @@ void append_shape(std::string& out, const Shape& shape, const orlith_model::styl
     out.append("\" name=\"Shape ").append(std::to_string(position + 1)).append("\"/><xdr:cNvSpPr");
     if (shape.kind == ShapeKind::TextBox) out.append(" txBox=\"1\"");
     out.append("/></xdr:nvSpPr><xdr:spPr>").append(xfrm(shape.anchor, "a:xfrm"));
-    if (const auto kept = kept_geometry(shape.geometry)) {
-        out.append(*kept);
+    if (shape.kind == ShapeKind::Freeform && shape.kept_geometry && shape.kept_geometry->paths == shape.paths) {
+        out.append(shape.kept_geometry->text);
     } else if (shape.kind == ShapeKind::Freeform) {
         append_custom_geometry(out, shape.paths);
+    } else if (shape.preset) {
+        append_preset(out, *shape.preset);
     } else {
-        out.append("<a:prstGeom prst=\"").append(geometry(shape.kind)).append("\"><a:avLst/></a:prstGeom>");
+        append_preset(out, {std::string(geometry(shape.kind)), {}});
     }
     if (const auto fill = color_xml(shape.fill, shape.fill_mods, theme)) {
         out.append("<a:solidFill>").append(*fill).append("</a:solidFill>");

@@ -36,6 +36,12 @@ struct Codec<orlith_model::features::ShapePath> {
 };
 
 template <>
+struct Codec<orlith_model::features::ShapePreset> {
+    static void write(Sink& sink, const orlith_model::features::ShapePreset& preset);
+    static void read(Source& source, orlith_model::features::ShapePreset& preset);
+};
+
+template <>
 struct Enum<orlith_model::features::ShapeTextAlign> {
     static constexpr std::string_view tags[] = {"Left", "Center", "Right"};
 };

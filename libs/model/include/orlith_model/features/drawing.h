@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@
 #include "orlith_model/features/anchor.h"
 #include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/shared_bytes.h"
+
+namespace orlith_model::preserved {
+// The custom geometry a freeform was read from; the package reader defines it.
+struct KeptGeometry;
+}  // namespace orlith_model::preserved
 
 namespace orlith_model::features {
 
@@ -65,6 +71,15 @@ struct ShapeFormat {
     bool operator==(const ShapeFormat&) const = default;
 };
 
+// A preset outline other than the kind's own, or the kind's with its own adjust values: the
+// preset's name ("star5") and its adjust values, each a name and a formula ("adj", "val 5000").
+struct ShapePreset {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> adjustments;
+
+    bool operator==(const ShapePreset&) const = default;
+};
+
 // A drawn shape, text box, icon or ink stroke.
 struct Shape {
     std::uint32_t id = 0;
@@ -81,9 +96,10 @@ struct Shape {
     std::string text;   // an icon's name; ink: "x,y;x,y;..." from the box's top-left corner
     ShapeFormat format;
     std::vector<ShapePath> paths;  // a freeform's geometry
-    // The file's own geometry element (a:custGeom or a:prstGeom) when the kind and paths
-    // do not say all of it, written back in place of the kind's preset.
-    std::string geometry;
+    std::optional<ShapePreset> preset;  // drawn and saved in place of the kind's outline
+    // Set by the package reader for a freeform: the save writes that geometry again while
+    // the paths are as read, with what they do not say (guides, handles, paths by guide).
+    std::shared_ptr<const preserved::KeptGeometry> kept_geometry;
 
     bool operator==(const Shape&) const = default;
 };
