@@ -148,7 +148,8 @@ TEST(ShapeJson, ModifiersPathsAndGeometryAreWrittenOnlyWhenSet) {
     ASSERT_TRUE(shape) << shape.error();
     std::string text;
     ASSERT_TRUE(json::to_text(*shape, text));
-    for (const char* key : {"fill_mods", "line_mods", "paths", "preset", "line_compound", "line_join", "line_miter_limit"})
+    for (const char* key :
+         {"fill_mods", "line_mods", "paths", "preset", "line_compound", "line_join", "line_miter_limit"})
         EXPECT_THAT(text, ::testing::Not(HasSubstr(key)));
     auto modified = json::from_text<Shape>(
         shape_text(R"(, "fill_mods": [["lumMod", 75000], ["alpha", 40000]],)"
@@ -163,6 +164,10 @@ TEST(ShapeJson, ModifiersPathsAndGeometryAreWrittenOnlyWhenSet) {
     EXPECT_EQ(modified->paths[0].steps,
               (std::vector<PathStep>{{PathVerb::MoveTo, {1, 2}}, {PathVerb::Close, {}}}));
     EXPECT_FALSE(json::from_text<Shape>(shape_text(R"(, "fill_mods": [["glow", 1]])")));
+    // Earlier documents held the file's own geometry text; they still read, without it.
+    const auto earlier = json::from_text<Shape>(shape_text(R"(, "geometry": "<a:prstGeom prst=\"star5\"/>")"));
+    ASSERT_TRUE(earlier) << earlier.error();
+    EXPECT_FALSE(earlier->preset);
 }
 
 TEST(ImageJson, BytesRoundTripAsBase64) {

@@ -56,7 +56,7 @@ void append_preset(std::string& out, const orlith_model::features::ShapePreset& 
     out.append("</a:avLst></a:prstGeom>");
 }
 
-// A freeform's paths as a:custGeom, for a freeform that kept no geometry of its own.
+// A freeform's paths as a:custGeom, for a freeform without its read geometry or no longer as read.
 void append_custom_geometry(std::string& out, const std::vector<orlith_model::features::ShapePath>& paths) {
     using orlith_model::features::PathVerb;
     static constexpr std::string_view ELEMENTS[] = {"moveTo", "lnTo", "cubicBezTo", "quadBezTo", "arcTo", "close"};
@@ -112,11 +112,13 @@ std::string outline_attributes(const ShapeFormat& format) {
 // The dash and the join, the line element's children after its fill.
 std::string outline_children(const ShapeFormat& format) {
     std::string out;
-    if (!format.line_dash.empty()) out.append("<a:prstDash val=\"").append(xml::esc_attr(format.line_dash)).append("\"/>");
-    if (format.line_join == "round" || format.line_join == "bevel") out.append("<a:").append(format.line_join).append("/>");
-    if (format.line_join == "miter") {
+    if (!format.line_dash.empty())
+        out.append("<a:prstDash val=\"").append(xml::esc_attr(format.line_dash)).append("\"/>");
+    const std::string_view join = format.line_join;
+    if (join == "round" || join == "bevel") out.append("<a:").append(join).append("/>");
+    if (join == "miter") {
         out.append("<a:miter");
-        if (format.line_miter_limit) out.append(" lim=\"").append(std::to_string(*format.line_miter_limit)).append("\"");
+        if (const auto limit = format.line_miter_limit) out.append(" lim=\"").append(std::to_string(*limit)).append("\"");
         out.append("/>");
     }
     return out;
