@@ -27,7 +27,7 @@ bool listed(const json& found, const char* list, const std::string& item) {
 
 // A screen reader's requests over the desktop's accessibility bus, on a
 // private session bus with the accessibility registry.
-class OrlithAtspi : public ::testing::Test {
+class OrlithAtspi : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
@@ -36,22 +36,13 @@ protected:
         }
         probe.emplace();
         if (!probe->skip().empty()) GTEST_SKIP() << probe->skip() << " (Debian python3-pyatspi)";
-        orlith.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{},
-                       std::map<std::string, std::string>{{"DBUS_SESSION_BUS_ADDRESS", probe->bus()}});
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
+        ASSERT_NO_FATAL_FAILURE(start({}, {}, {{"DBUS_SESSION_BUS_ADDRESS", probe->bus()}}));
         const json application = probe->ask({{"ask", "application"}});
         ASSERT_EQ(application["found"], true) << application << orlith->process().stderr_text();
         EXPECT_EQ(application["role"], "application");
     }
 
-    void focus_grid() { orlith_e2e::focus_grid(*agent); }
-
     std::optional<orlith_e2e::AtspiProbe> probe;
-    std::optional<orlith_e2e::Controlled> orlith;
-    std::optional<orlith_e2e::Agent> agent;
 };
 
 TEST_F(OrlithAtspi, TheApplicationRegistersWithItsNameAndItsWindowIsActive) {

@@ -15,6 +15,7 @@
 #include "agent.h"
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 
 // Local processes without the token that try to wear the channel down: its
 // window must keep its memory and keep serving the agent that has the token.
@@ -110,23 +111,19 @@ std::optional<Clock::duration> time_to_authenticate(const Controlled& orlith) {
 
 }  // namespace
 
-TEST(OrlithControlHostile, FirstLinesOf64MiBCostTheWindowNoMemory) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    ASSERT_EQ(agent.ask("cell.set", {{"cell", "A1"}, {"input", "42"}})["ok"], true);
+class OrlithHostileLines : public orlith_e2e::OrlithTest {};
+
+TEST_F(OrlithHostileLines, FirstLinesOf64MiBCostTheWindowNoMemory) {
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "42"}})["ok"], true);
     const std::string line = empty_objects_line(64 << 20);
-    const pid_t pid = orlith.process().pid();
+    const pid_t pid = orlith->process().pid();
     for (const std::size_t count : {1, 8}) {
         SCOPED_TRACE(count);
         ASSERT_TRUE(reset_peak(pid));
         const long before = peak_kb(pid);
-        send_from_each(orlith.port(), count, line);
+        send_from_each(orlith->port(), count, line);
         EXPECT_LT(peak_kb(pid) - before, 20 * 1024) << "kB more at the peak";
-        EXPECT_EQ(agent.ask("cell.get", {{"cell", "A1"}})["result"]["value"], 42);
+        EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], 42);
     }
 }
 

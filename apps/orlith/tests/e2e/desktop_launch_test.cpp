@@ -15,6 +15,7 @@
 #include "controlled.h"
 #include "display.h"
 #include "launcher.h"
+#include "orlith_test.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -65,7 +66,7 @@ std::vector<std::string> titles_once_last_is(orlith_e2e::Agent& agent, const std
 }
 
 // A running window on a private session bus, and workbooks to hand it.
-class DesktopLaunch : public ::testing::Test {
+class DesktopLaunch : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
@@ -73,19 +74,12 @@ protected:
         fs::copy_file(fs::path(ORLITH_CORPUS_DIR) / "cells.xlsx", dir.path() / "a.xlsx");
         std::ofstream(dir.path() / "b.csv") << "x,y\n1,2\n";
         fs::copy_file(fs::path(ORLITH_CORPUS_DIR) / "errors.xlsx", dir.path() / "c.xlsx");
-        first.emplace(std::vector<std::string>{}, std::map<std::string, std::string>{},
-                      std::map<std::string, std::string>{{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
-        ASSERT_TRUE(first->listening()) << first->process().stderr_text();
-        auto client = first->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
+        ASSERT_NO_FATAL_FAILURE(start({}, {}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}));
         ASSERT_EQ(titles_of(agent->ask("ui.inspect")["result"]).size(), 1u);
     }
 
     orlith_test::PrivateBus bus;
     TempDir dir;
-    std::optional<orlith_e2e::Controlled> first;
-    std::optional<orlith_e2e::Agent> agent;
 };
 
 }  // namespace
@@ -127,7 +121,7 @@ TEST_F(DesktopLaunch, ASecondLaunchHandsItsFilesToTheRunningWindowInOrder) {
                     {{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()}});
     EXPECT_EQ(second.wait_exit(HAND_OVER_BOUND), 0) << second.stderr_text();
     EXPECT_EQ(titles_once_last_is(*agent, "b.csv"), (std::vector<std::string>{"a.xlsx", "b.csv"}))
-        << first->process().stderr_text();
+        << orlith->process().stderr_text();
 }
 
 TEST_F(DesktopLaunch, OpenOverTheBusOpensLocalFilesAndSkipsOtherUris) {
@@ -155,7 +149,7 @@ TEST_F(DesktopLaunch, XdgOpenWithTheInstalledEntryAsDefaultReachesTheRunningWind
               0);
     ASSERT_EQ(run(env + "xdg-open " + quoted(dir.path() / "c.xlsx")), 0);
     EXPECT_EQ(titles_once_last_is(*agent, "c.xlsx"), std::vector<std::string>{"c.xlsx"})
-        << first->process().stderr_text();
+        << orlith->process().stderr_text();
 }
 
 TEST(DesktopLaunchWithoutBus, ASecondLaunchOpensAWindowOfItsOwn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,13 @@ inline nlohmann::json centre_of(const nlohmann::json& dialog, const std::string&
                     {"y", r[1].get<double>() + r[3].get<double>() / 2}};
         }
     return nullptr;
+}
+
+// Whether the dialog has an item of that label.
+inline bool shows(const nlohmann::json& dialog, std::string_view label) {
+    for (const auto& item : dialog["items"])
+        if (item["label"] == label) return true;
+    return false;
 }
 
 // The open dialog once two frames drew it alike: a window fits itself to new

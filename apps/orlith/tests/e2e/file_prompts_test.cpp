@@ -150,12 +150,7 @@ TEST_F(OrlithFilePrompts, ClosingTheWindowAsksAboutEachUnsavedWorkbookInTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        agent.reset();
-        orlith.emplace();
-        ASSERT_TRUE(orlith->listening()) << orlith->process().stderr_text();
-        auto client = orlith->client();
-        ASSERT_TRUE(client);
-        agent.emplace(std::move(*client));
+        ASSERT_NO_FATAL_FAILURE(start());
         focus_grid();
         for (std::size_t i = 0; i < 4; ++i) {
             if (i > 0) {

@@ -16,10 +16,10 @@
 #include "controlled.h"
 #include "display.h"
 #include "launcher.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,29 +60,24 @@ json command(Agent& agent, const std::string& name, const json& params) {
 
 }  // namespace
 
-TEST(OrlithFileViewExport, CsvThroughTheSaveDialogThenThePrintPreview) {
-    ORLITH_E2E_NEEDS_DISPLAY();
+class OrlithFileViewExport : public orlith_e2e::OrlithStartedByTest {};
+
+TEST_F(OrlithFileViewExport, CsvThroughTheSaveDialogThenThePrintPreview) {
     const fs::path bin = stub_zenity();
     const fs::path out = bin / "rows.csv";
-    const char* path = std::getenv("PATH");
-    Controlled orlith({}, {},
-                      {{"PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")},
-                       {"ORLITH_E2E_SAVE_TO", (bin / "rows").string()}});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+    ASSERT_NO_FATAL_FAILURE(
+        start({}, {}, {{"PATH", orlith_e2e::path_first(bin)}, {"ORLITH_E2E_SAVE_TO", (bin / "rows").string()}}));
 
-    ASSERT_EQ(command(agent, "cell.set", {{"cell", "A1"}, {"input", "name"}})["ok"], true);
-    ASSERT_EQ(command(agent, "cell.set", {{"cell", "B1"}, {"input", "count, total"}})["ok"], true);
-    ASSERT_EQ(command(agent, "cell.set", {{"cell", "A2"}, {"input", "pears"}})["ok"], true);
-    ASSERT_EQ(command(agent, "cell.set", {{"cell", "B2"}, {"input", "12"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "A1"}, {"input", "name"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "B1"}, {"input", "count, total"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "A2"}, {"input", "pears"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "cell.set", {{"cell", "B2"}, {"input", "12"}})["ok"], true);
 
-    command(agent, "ui.backstage", {{"page", "export"}});
-    const json view = file_view(agent, "export", "CSV (Comma delimited)");
-    EXPECT_EQ(agent.ask("ui.click", centre_of(view, "CSV (Comma delimited)"))["ok"], true);
-    agent.inspect_until([](const json& seen) { return seen.value("backstage", json(0)).is_null(); });
-    ASSERT_TRUE(fs::exists(out)) << orlith.process().stderr_text();
+    command(*agent, "ui.backstage", {{"page", "export"}});
+    const json view = file_view(*agent, "export", "CSV (Comma delimited)");
+    EXPECT_EQ(agent->ask("ui.click", centre_of(view, "CSV (Comma delimited)"))["ok"], true);
+    agent->inspect_until([](const json& seen) { return seen.value("backstage", json(0)).is_null(); });
+    ASSERT_TRUE(fs::exists(out)) << orlith->process().stderr_text();
 
     const std::string read_back = "import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', "
                                   "encoding='utf-8-sig')))))";
@@ -93,7 +88,7 @@ TEST(OrlithFileViewExport, CsvThroughTheSaveDialogThenThePrintPreview) {
     std::ifstream(rows) >> parsed;
     EXPECT_EQ(parsed, json::array({json::array({"name", "count, total"}), json::array({"pears", "12"})}));
 
-    command(agent, "ui.backstage", {{"page", "print"}});
-    file_view(agent, "print", "Page 1 of 1");
+    command(*agent, "ui.backstage", {{"page", "print"}});
+    file_view(*agent, "print", "Page 1 of 1");
     fs::remove_all(bin);
 }

@@ -12,10 +12,10 @@
 #include "controlled.h"
 #include "display.h"
 #include "orlith_engine/session.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -69,43 +69,40 @@ std::filesystem::path workbook_file(const std::string& name) {
 
 }  // namespace
 
-TEST(OrlithFileView, NewEscapeInfoAndRecentThroughTheChannel) {
-    ORLITH_E2E_NEEDS_DISPLAY();
+class OrlithFileView : public orlith_e2e::OrlithStartedByTest {};
+
+TEST_F(OrlithFileView, NewEscapeInfoAndRecentThroughTheChannel) {
     const auto first = workbook_file("orlith_e2e_recent_a");
     const auto second = workbook_file("orlith_e2e_recent_b");
     const json ui = {{"recent", {first.string(), second.string()}}};
-    Controlled orlith({}, {{".config/Plenara Zarara/ui.json", ui.dump()}});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+    ASSERT_NO_FATAL_FAILURE(start({}, {{".config/Plenara Zarara/ui.json", ui.dump()}}));
 
-    EXPECT_EQ(backstage(agent), json({{"page", "home"}}));
-    json view = file_view(agent, "home", "Home");
-    EXPECT_EQ(agent.ask("ui.click", centre_of(view, "New", "button"))["ok"], true);
-    view = file_view(agent, "new", "New");
-    EXPECT_EQ(agent.ask("ui.click", centre_of(view, "Blank workbook"))["ok"], true);
-    EXPECT_TRUE(journaled(agent, "file.new", json::object()));
-    EXPECT_EQ(closed(agent)["documents"].size(), 2u);
+    EXPECT_EQ(backstage(*agent), json({{"page", "home"}}));
+    json view = file_view(*agent, "home", "Home");
+    EXPECT_EQ(agent->ask("ui.click", centre_of(view, "New", "button"))["ok"], true);
+    view = file_view(*agent, "new", "New");
+    EXPECT_EQ(agent->ask("ui.click", centre_of(view, "Blank workbook"))["ok"], true);
+    EXPECT_TRUE(journaled(*agent, "file.new", json::object()));
+    EXPECT_EQ(closed(*agent)["documents"].size(), 2u);
 
-    backstage(agent);
-    file_view(agent, "home", "Home");
-    agent.ask("ui.key", {{"key", "Escape"}});
-    EXPECT_TRUE(closed(agent)["backstage"].is_null());
+    backstage(*agent);
+    file_view(*agent, "home", "Home");
+    agent->ask("ui.key", {{"key", "Escape"}});
+    EXPECT_TRUE(closed(*agent)["backstage"].is_null());
 
-    backstage(agent, {{"page", "info"}});
-    view = file_view(agent, "info", "Info");
-    agent.ask("ui.click", centre_of(view, "Author", "text"));
-    agent.ask("ui.text", {{"text", "Ann"}});
-    agent.ask("ui.key", {{"key", "Tab"}});
-    EXPECT_TRUE(journaled(agent, "file.properties", {{"author", "Ann"}}));
+    backstage(*agent, {{"page", "info"}});
+    view = file_view(*agent, "info", "Info");
+    agent->ask("ui.click", centre_of(view, "Author", "text"));
+    agent->ask("ui.text", {{"text", "Ann"}});
+    agent->ask("ui.key", {{"key", "Tab"}});
+    EXPECT_TRUE(journaled(*agent, "file.properties", {{"author", "Ann"}}));
 
-    backstage(agent, {{"page", "open"}});
-    view = file_view(agent, "open", "Open");
+    backstage(*agent, {{"page", "open"}});
+    view = file_view(*agent, "open", "Open");
     const std::string name = second.filename().string();
     ASSERT_FALSE(centre_of(view, first.filename().string()).is_null()) << view;
-    agent.ask("ui.click", centre_of(view, name));
-    const json after = closed(agent);
+    agent->ask("ui.click", centre_of(view, name));
+    const json after = closed(*agent);
     EXPECT_EQ(after["documents"].size(), 3u);
     EXPECT_EQ(after["documents"][after["activeDocument"].get<std::size_t>()]["title"], name);
     std::filesystem::remove(first);

@@ -14,7 +14,6 @@
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -31,57 +30,49 @@ void grid_drawn(Agent& agent) {
 
 }  // namespace
 
-TEST(OrlithGridShortcuts, SyntheticKeysReachTheShortcutMap) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    grid_drawn(agent);
+class OrlithGridShortcuts : public orlith_e2e::OrlithStartedByTest {};
 
-    ASSERT_EQ(agent.ask("command", {{"command", "view.zoom"}, {"params", {{"percent", 395}}}})["ok"], true);
-    ASSERT_EQ(agent.ask("ui.key", {{"key", "Equals"}, {"ctrl", true}, {"alt", true}})["ok"], true);
-    EXPECT_TRUE(journaled(agent, "view.zoom", {{"percent", 400}}));
+TEST_F(OrlithGridShortcuts, SyntheticKeysReachTheShortcutMap) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    grid_drawn(*agent);
 
-    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "D5"}})["ok"], true);
-    ASSERT_EQ(agent.ask("ui.key", {{"key", "Home"}, {"shift", true}})["ok"], true);
+    ASSERT_EQ(agent->ask("command", {{"command", "view.zoom"}, {"params", {{"percent", 395}}}})["ok"], true);
+    ASSERT_EQ(agent->ask("ui.key", {{"key", "Equals"}, {"ctrl", true}, {"alt", true}})["ok"], true);
+    EXPECT_TRUE(journaled(*agent, "view.zoom", {{"percent", 400}}));
+
+    ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "D5"}})["ok"], true);
+    ASSERT_EQ(agent->ask("ui.key", {{"key", "Home"}, {"shift", true}})["ok"], true);
     EXPECT_TRUE(
-        journaled(agent, "selection.set", {{"range", "A5:D5"}, {"active", "D5"}}));
+        journaled(*agent, "selection.set", {{"range", "A5:D5"}, {"active", "D5"}}));
 
-    ASSERT_EQ(agent.ask("ui.key", {{"key", "F5"}})["ok"], true);
-    const json dialog = agent.inspect_until([](const json& seen) { return seen["dialog"].is_object(); });
+    ASSERT_EQ(agent->ask("ui.key", {{"key", "F5"}})["ok"], true);
+    const json dialog = agent->inspect_until([](const json& seen) { return seen["dialog"].is_object(); });
     ASSERT_TRUE(dialog["dialog"].is_object()) << dialog;
     EXPECT_EQ(dialog["dialog"]["name"], "goTo");
-    ASSERT_EQ(agent.ask("ui.dialog.cancel")["ok"], true);
+    ASSERT_EQ(agent->ask("ui.dialog.cancel")["ok"], true);
 
-    ASSERT_EQ(agent.ask("ui.key", {{"key", "Semicolon"}, {"ctrl", true}, {"shift", true}})["ok"], true);
-    const json edit = agent.inspect_until([](const json& seen) { return seen["editor"].is_object(); });
+    ASSERT_EQ(agent->ask("ui.key", {{"key", "Semicolon"}, {"ctrl", true}, {"shift", true}})["ok"], true);
+    const json edit = agent->inspect_until([](const json& seen) { return seen["editor"].is_object(); });
     ASSERT_TRUE(edit["editor"].is_object()) << edit;
     EXPECT_TRUE(std::regex_match(edit["editor"]["text"].get<std::string>(), std::regex(R"(\d{1,2}:\d\d (AM|PM))")))
         << edit["editor"];
 }
 
 // A French keyboard: the key labelled Z sits where W is on a US one, and Ctrl with it still undoes.
-TEST(OrlithGridShortcuts, CommandShortcutsFollowTheLayout) {
-    ORLITH_E2E_NEEDS_DISPLAY();
+TEST_F(OrlithGridShortcuts, CommandShortcutsFollowTheLayout) {
     if (std::system("command -v xdotool > /dev/null && command -v setxkbmap > /dev/null") != 0)
         GTEST_SKIP() << "xdotool or setxkbmap is not installed (scripts/setup)";
     ASSERT_EQ(std::system("setxkbmap fr"), 0);
     struct UsLayoutAfter {
         ~UsLayoutAfter() { (void)std::system("setxkbmap us"); }
     } restore;
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    grid_drawn(agent);
-    ASSERT_EQ(agent.ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}})["ok"],
+    ASSERT_NO_FATAL_FAILURE(start());
+    grid_drawn(*agent);
+    ASSERT_EQ(agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}})["ok"],
               true);
-    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
-    agent.selection_sum_until(12.0);
+    ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
+    agent->selection_sum_until(12.0);
     EXPECT_EQ(std::system("xdotool key --delay 30 ctrl+z"), 0);
-    EXPECT_TRUE(journaled(agent, "edit.undo", json::object()));
-    EXPECT_EQ(agent.ask("cell.get", {{"cell", "B2"}})["ok"], true);  // the document is still open
+    EXPECT_TRUE(journaled(*agent, "edit.undo", json::object()));
+    EXPECT_EQ(agent->ask("cell.get", {{"cell", "B2"}})["ok"], true);  // the document is still open
 }

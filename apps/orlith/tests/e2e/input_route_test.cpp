@@ -21,7 +21,6 @@
 using nlohmann::json;
 using orlith_e2e::Agent;
 using orlith_e2e::centre_of_rect;
-using orlith_e2e::Controlled;
 using orlith_e2e::entry_of;
 using orlith_e2e::press_key;
 using orlith_e2e::settled_menu;
@@ -62,38 +61,35 @@ json find_typed_across_a_tab(Agent& agent) {
 
 }  // namespace
 
+class OrlithInputRoute : public orlith_e2e::OrlithStartedByTest {};
+
 // The grades sample: A2 selected, Home › Sort & Filter › Sort Z to A, whose entry lies
 // over the formula bar, then Enter. The click is the menu's alone: no entry opens
 // on the active cell, and Enter writes nothing over what the sort put in A2.
-TEST(OrlithInputRoute, AMenuEntryOverTheFormulaBarIsTheMenusAlone) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith({"--sample", "grades"});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    agent.ask("ui.focus");
-    at_rest(agent);
-    ASSERT_EQ(agent.ask("ui.cell.click", {{"cell", "A2"}})["ok"], true);
-    agent.active_cell_until("A2");
-    const json before = value_of(agent, "A2");
+TEST_F(OrlithInputRoute, AMenuEntryOverTheFormulaBarIsTheMenusAlone) {
+    ASSERT_NO_FATAL_FAILURE(start({"--sample", "grades"}));
+    agent->ask("ui.focus");
+    at_rest(*agent);
+    ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "A2"}})["ok"], true);
+    agent->active_cell_until("A2");
+    const json before = value_of(*agent, "A2");
 
-    const double sort_x = big_button_x(agent, "Sort & Filter");
+    const double sort_x = big_button_x(*agent, "Sort & Filter");
     ASSERT_GT(sort_x, 0) << "no Sort & Filter button";
-    agent.ask("ui.click", {{"x", sort_x}, {"y", BIG_BUTTON_Y}});
-    const json menu = settled_menu(agent, "ribbon.sort_menu");
+    agent->ask("ui.click", {{"x", sort_x}, {"y", BIG_BUTTON_Y}});
+    const json menu = settled_menu(*agent, "ribbon.sort_menu");
     const json entry = entry_of(menu, "Sort Z to A");
     ASSERT_FALSE(entry.is_null()) << menu;
-    ASSERT_EQ(agent.ask("ui.click", centre_of_rect(entry["rect"]))["ok"], true);
-    const json sorted = agent.ask_until("cell.get", {{"cell", "A2"}}, [&](const json& got) {
+    ASSERT_EQ(agent->ask("ui.click", centre_of_rect(entry["rect"]))["ok"], true);
+    const json sorted = agent->ask_until("cell.get", {{"cell", "A2"}}, [&](const json& got) {
         return got["value"] != before;
     })["value"];
     ASSERT_NE(sorted, before) << "the sort did not run";
-    EXPECT_TRUE(at_rest(agent)["editor"].is_null()) << "the click opened an entry";
+    EXPECT_TRUE(at_rest(*agent)["editor"].is_null()) << "the click opened an entry";
 
-    press_key(agent, "Enter");
-    agent.active_cell_until("A3");
-    EXPECT_EQ(value_of(agent, "A2"), sorted);
+    press_key(*agent, "Enter");
+    agent->active_cell_until("A3");
+    EXPECT_EQ(value_of(*agent, "A2"), sorted);
 }
 
 class OrlithInputRouteWindow : public orlith_e2e::OrlithTest {};

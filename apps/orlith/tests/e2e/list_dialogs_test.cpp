@@ -10,16 +10,7 @@
 
 using nlohmann::json;
 using orlith_e2e::settled_dialog;
-
-namespace {
-
-bool shows(const json& dialog, std::string_view label) {
-    for (const auto& item : dialog["items"])
-        if (item["label"] == label) return true;
-    return false;
-}
-
-}  // namespace
+using orlith_e2e::shows;
 
 class OrlithListDialogs : public orlith_e2e::OrlithTest {};
 

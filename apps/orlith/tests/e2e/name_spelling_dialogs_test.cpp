@@ -13,16 +13,7 @@ using nlohmann::json;
 using orlith_e2e::centre_of;
 using orlith_e2e::dialog_shown;
 using orlith_e2e::settled_dialog;
-
-namespace {
-
-bool shows(const json& dialog, std::string_view label) {
-    for (const auto& item : dialog["items"])
-        if (item["label"] == label) return true;
-    return false;
-}
-
-}  // namespace
+using orlith_e2e::shows;
 
 class OrlithNameSpellingDialogs : public orlith_e2e::OrlithTest {
 protected:

@@ -12,11 +12,11 @@
 #include "controlled.h"
 #include "display.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_test.h"
 #include "shown.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -66,27 +66,24 @@ Ink ink_inside(Agent& agent, const json& rect) {
 
 }  // namespace
 
+class OrlithPrintPreview : public orlith_e2e::OrlithStartedByTest {};
+
 // The preview is the printed page: the sales sample's table fill, data bars, arrows,
 // sparklines and charts show in colour on both pages, not bare text.
-TEST(OrlithPrintPreview, TheSalesSampleShowsItsColoursOnEveryPage) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith({"--sample", "sales"});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+TEST_F(OrlithPrintPreview, TheSalesSampleShowsItsColoursOnEveryPage) {
+    ASSERT_NO_FATAL_FAILURE(start({"--sample", "sales"}));
 
-    agent.ask("command", {{"command", "ui.backstage"}, {"params", {{"page", "print"}}}});
-    json view = print_view(agent, "Page 1 of 2");
+    agent->ask("command", {{"command", "ui.backstage"}, {"params", {{"page", "print"}}}});
+    json view = print_view(*agent, "Page 1 of 2");
     const json paper = item_rect(view, "Page preview");
     ASSERT_FALSE(paper.is_null()) << view;
-    const Ink first = ink_inside(agent, paper);
+    const Ink first = ink_inside(*agent, paper);
     EXPECT_GT(first.coloured, 2000u) << "the table's fills, the data bars and the sparklines";
     EXPECT_GT(first.dark, 200u) << "the texts";
 
     const json next = item_rect(view, "Next page");
     ASSERT_FALSE(next.is_null()) << view;
-    agent.ask("ui.click", orlith_e2e::centre_of_rect(next));
-    view = print_view(agent, "Page 2 of 2");
-    EXPECT_GT(ink_inside(agent, item_rect(view, "Page preview")).coloured, 2000u) << "the charts";
+    agent->ask("ui.click", orlith_e2e::centre_of_rect(next));
+    view = print_view(*agent, "Page 2 of 2");
+    EXPECT_GT(ink_inside(*agent, item_rect(view, "Page preview")).coloured, 2000u) << "the charts";
 }

@@ -19,6 +19,7 @@
 
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 #include "random_input.h"
 
 using nlohmann::json;
@@ -47,8 +48,7 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events) {
     auto client = orlith.client();
     if (!client) return "no connection";
     orlith_e2e::Agent agent(std::move(*client));
-    agent.ask("ui.focus");
-    const json seen = agent.inspect_until([](const json& s) { return s["grid"].is_array(); });
+    const json seen = orlith_e2e::focus_grid(agent);
     orlith_e2e::XSession x;
     const auto window = x.wait_window(orlith.process().pid(), 10s);
     if (!window) return "no window";

@@ -12,10 +12,10 @@
 #include "controlled.h"
 #include "display.h"
 #include "orlith_engine/session.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 
 namespace {
 
@@ -71,46 +71,43 @@ bool ran_or_alerted(Agent& agent, const std::string& command) {
 
 }  // namespace
 
-TEST(OrlithSheetTabs, TabsAndStatusBarThroughTheChannel) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    const auto path = three_sheets();
-    Controlled orlith({path.string()});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+class OrlithSheetTabs : public orlith_e2e::OrlithStartedByTest {};
 
-    json views = bars(agent);
+TEST_F(OrlithSheetTabs, TabsAndStatusBarThroughTheChannel) {
+    const auto path = three_sheets();
+    ASSERT_NO_FATAL_FAILURE(start({path.string()}));
+
+    json views = bars(*agent);
     // The strip lies right above the status bar.
     const json& strip = views["sheetTabs"]["rect"];
     const json& bar = views["statusBar"]["rect"];
     EXPECT_EQ(strip[1].get<double>() + strip[3].get<double>(), bar[1].get<double>()) << strip << bar;
 
-    agent.ask("ui.click", centre(item_of(views["sheetTabs"], "Next sheet", "button")));
-    EXPECT_EQ(agent.ask_until("command", {{"command", "document.inspect"}},
+    agent->ask("ui.click", centre(item_of(views["sheetTabs"], "Next sheet", "button")));
+    EXPECT_EQ(agent->ask_until("command", {{"command", "document.inspect"}},
                               [](const json& got) { return got["activeSheet"] == 1; })["activeSheet"],
               1);
 
-    agent.ask("ui.click", centre(item_of(views["sheetTabs"], "C", "tab")));
-    EXPECT_TRUE(ran_or_alerted(agent, "sheet.activate"));
+    agent->ask("ui.click", centre(item_of(views["sheetTabs"], "C", "tab")));
+    EXPECT_TRUE(ran_or_alerted(*agent, "sheet.activate"));
 
-    const json a = item_of(bars(agent)["sheetTabs"], "A", "tab");
+    const json a = item_of(bars(*agent)["sheetTabs"], "A", "tab");
     const json from = centre(a);
     const double width = a["rect"][2].get<double>();
-    agent.ask("ui.drag", {{"x", from["x"]}, {"y", from["y"]}, {"toX", from["x"].get<double>() + width}, {"toY", from["y"]}});
-    EXPECT_TRUE(ran_or_alerted(agent, "sheet.move"));
+    agent->ask("ui.drag", {{"x", from["x"]}, {"y", from["y"]}, {"toX", from["x"].get<double>() + width}, {"toY", from["y"]}});
+    EXPECT_TRUE(ran_or_alerted(*agent, "sheet.move"));
 
-    views = bars(agent);
-    agent.ask("ui.click", centre(item_of(views["statusBar"], "Zoom In", "button")));
-    const json zoomed = agent.ask_until("command", {{"command", "document.inspect"}}, [](const json& got) {
+    views = bars(*agent);
+    agent->ask("ui.click", centre(item_of(views["statusBar"], "Zoom In", "button")));
+    const json zoomed = agent->ask_until("command", {{"command", "document.inspect"}}, [](const json& got) {
         return got["sheets"][got["activeSheet"].get<std::size_t>()]["zoom"] == 110;
     });
     EXPECT_EQ(zoomed["sheets"][zoomed["activeSheet"].get<std::size_t>()]["zoom"], 110);
-    EXPECT_EQ(document(agent)["activeSheet"], zoomed["activeSheet"]);
+    EXPECT_EQ(document(*agent)["activeSheet"], zoomed["activeSheet"]);
 
     // The window as drawn.
-    const auto shot = orlith.process().home() / "tabs.png";
-    ASSERT_EQ(agent.ask("ui.screenshot", {{"path", shot.string()}})["ok"], true);
+    const auto shot = orlith->process().home() / "tabs.png";
+    ASSERT_EQ(agent->ask("ui.screenshot", {{"path", shot.string()}})["ok"], true);
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
     std::filesystem::remove(path);
 }

@@ -13,10 +13,10 @@
 #include "agent.h"
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,9 +44,10 @@ json command(Agent& agent, const std::string& id, const json& params = json::obj
     return agent.ask("command", {{"command", id}, {"params", params}});
 }
 
+class OrlithSpawnedEnvironment : public orlith_e2e::OrlithStartedByTest {};
+
 // The token lets a program drive the window; a browser or a spooler tool has no business holding it.
-TEST(OrlithSpawnedEnvironment, ProgramsTheWindowStartsNeverSeeTheControlToken) {
-    ORLITH_E2E_NEEDS_DISPLAY();
+TEST_F(OrlithSpawnedEnvironment, ProgramsTheWindowStartsNeverSeeTheControlToken) {
     const fs::path dir = fs::temp_directory_path() / ("orlith_e2e_spawned_env_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -54,21 +55,15 @@ TEST(OrlithSpawnedEnvironment, ProgramsTheWindowStartsNeverSeeTheControlToken) {
     write_program(dir, "lpstat", "[ \"$1\" = -e ] && exit 0\n"
                                  "printf 'system default destination: Office\\nprinter Office is idle.\\n'");
     write_program(dir, "lp", "cat > /dev/null; echo 'request id is Office-1 (0 file(s))'");
-    const char* path = std::getenv("PATH");
     const std::string token = "Spawned-Env-Token-7f3q9";
-    Controlled orlith({}, {},
-                      {{"PATH", dir.string() + ":" + (path ? path : "/usr/bin:/bin")}, {"ORLITH_CONTROL_TOKEN", token}});
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+    ASSERT_NO_FATAL_FAILURE(start({}, {}, {{"PATH", orlith_e2e::path_first(dir)}, {"ORLITH_CONTROL_TOKEN", token}}));
 
-    EXPECT_EQ(command(agent, "link.open", {{"url", "https://example.com/"}})["ok"], true);
-    ASSERT_EQ(command(agent, "ui.printSettings", {{"refresh", true}})["ok"], true);
-    agent.ask_until("command", {{"command", "ui.printSettings"}, {"params", json::object()}},
+    EXPECT_EQ(command(*agent, "link.open", {{"url", "https://example.com/"}})["ok"], true);
+    ASSERT_EQ(command(*agent, "ui.printSettings", {{"refresh", true}})["ok"], true);
+    agent->ask_until("command", {{"command", "ui.printSettings"}, {"params", json::object()}},
                     [](const json& got) { return got.value("ready", false); });
-    ASSERT_EQ(command(agent, "ui.printSubmit")["ok"], true);
-    agent.ask_until("command", {{"command", "ui.printSettings"}, {"params", json::object()}},
+    ASSERT_EQ(command(*agent, "ui.printSubmit")["ok"], true);
+    agent->ask_until("command", {{"command", "ui.printSettings"}, {"params", json::object()}},
                     [](const json& got) { return got.value("status", "") == "submitted"; });
 
     for (const char* program : {"xdg-open", "lpstat", "lp"}) {
@@ -78,7 +73,7 @@ TEST(OrlithSpawnedEnvironment, ProgramsTheWindowStartsNeverSeeTheControlToken) {
         EXPECT_EQ(seen.find("ORLITH_CONTROL_TOKEN"), std::string::npos);
         EXPECT_EQ(seen.find(token), std::string::npos);
     }
-    EXPECT_EQ(agent.ask("app.quit")["result"], nullptr);
+    EXPECT_EQ(agent->ask("app.quit")["result"], nullptr);
     fs::remove_all(dir);
 }
 

@@ -11,6 +11,7 @@
 #include "agent.h"
 #include "controlled.h"
 #include "display.h"
+#include "orlith_test.h"
 
 using nlohmann::json;
 using namespace std::chrono_literals;
@@ -18,19 +19,14 @@ using namespace std::chrono_literals;
 namespace {
 
 using orlith_e2e::Agent;
-using orlith_e2e::Controlled;
+
+class OrlithSpelling : public orlith_e2e::OrlithTest {};
 
 // The system word list checks the sheet; the words added to the user
 // dictionary reach prefs.json when the program ends.
-TEST(OrlithSpelling, TheSystemListChecksAndAddedWordsAreSavedAtExit) {
-    ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
+TEST_F(OrlithSpelling, TheSystemListChecksAndAddedWordsAreSavedAtExit) {
     const auto command = [&](const std::string& id, const json& params) {
-        return agent.ask("command", {{"command", id}, {"params", params}});
+        return agent->ask("command", {{"command", id}, {"params", params}});
     };
 
     ASSERT_EQ(command("cell.set", {{"cell", "A1"}, {"input", "Teh cat"}})["ok"], true);
@@ -42,13 +38,13 @@ TEST(OrlithSpelling, TheSystemListChecksAndAddedWordsAreSavedAtExit) {
 
     for (const char* word : {"Foo", "FOO"}) EXPECT_EQ(command("review.addToDictionary", {{"word", word}})["ok"], true);
     // Saved, so that quitting asks nothing.
-    const std::string book = (orlith.process().home() / "checked.xlsx").string();
-    ASSERT_EQ(agent.ask("app.save", {{"path", book}})["ok"], true);
-    EXPECT_EQ(agent.ask("app.quit")["result"], nullptr);
-    ASSERT_EQ(orlith.process().wait_exit(20s), 0) << orlith.process().stderr_text();
+    const std::string book = (orlith->process().home() / "checked.xlsx").string();
+    ASSERT_EQ(agent->ask("app.save", {{"path", book}})["ok"], true);
+    EXPECT_EQ(agent->ask("app.quit")["result"], nullptr);
+    ASSERT_EQ(orlith->process().wait_exit(20s), 0) << orlith->process().stderr_text();
 
-    const auto prefs = orlith.process().config() / "prefs.json";
-    const auto words = orlith.process().home() / "words.json";
+    const auto prefs = orlith->process().config() / "prefs.json";
+    const auto words = orlith->process().home() / "words.json";
     const std::string read_back = "import json,sys; print(json.dumps(json.load(open(sys.argv[1]))['userDictionary']))";
     const std::string run = "python3 -c \"" + read_back + "\" '" + prefs.string() + "' > '" + words.string() + "'";
     ASSERT_EQ(std::system(run.c_str()), 0);

@@ -180,33 +180,30 @@ TEST_F(OrlithSystemChooser, ASaveAsActsOnTheWorkbookItWasStartedFor) {
     }
 }
 
+class OrlithIdleDrawing : public orlith_e2e::OrlithStartedByTest {};
+
 // A tooltip is measured on its first frame and drawn on the next: the window
 // must draw that frame with no input after the pointer came to rest.
-TEST(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurtherInput) {
-    ORLITH_E2E_NEEDS_DISPLAY();
+TEST_F(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurtherInput) {
     if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
-    orlith_e2e::Controlled orlith;
-    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
-    auto client = orlith.client();
-    ASSERT_TRUE(client);
-    Agent agent(std::move(*client));
-    orlith_e2e::focus_grid(agent);
+    ASSERT_NO_FATAL_FAILURE(start());
+    orlith_e2e::focus_grid(*agent);
 
     // Bold sits in the Home tab's font group, under the font name: the middle of where its tooltip shows.
     std::vector<int> bold_xs;
     int y = 78;
     for (; y <= 92 && bold_xs.empty(); y += 7)
         for (int x = 90; x <= 220; x += 3)
-            if (orlith_e2e::tooltip_at(agent, x, y).starts_with("Bold")) bold_xs.push_back(x);
+            if (orlith_e2e::tooltip_at(*agent, x, y).starts_with("Bold")) bold_xs.push_back(x);
     ASSERT_FALSE(bold_xs.empty()) << "no Bold button found";
     y -= 7;
     const int x = (bold_xs.front() + bold_xs.back()) / 2;
-    agent.ask("ui.move", {{"x", 600}, {"y", 400}});
-    agent.inspect_until([](const json& seen) { return !seen["views"].contains("tooltip"); });
+    agent->ask("ui.move", {{"x", 600}, {"y", 400}});
+    agent->inspect_until([](const json& seen) { return !seen["views"].contains("tooltip"); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     orlith_e2e::XSession display;
-    const auto window = display.wait_window(orlith.process().pid(), std::chrono::seconds(5));
+    const auto window = display.wait_window(orlith->process().pid(), std::chrono::seconds(5));
     ASSERT_TRUE(window);
     // Where the tooltip shows: right of the pointer, clear of the button's own hover fill.
     const auto tip_area = [&] { return display.pixels(window->id, x + 16, y + 2, 120, 30); };
@@ -219,7 +216,7 @@ TEST(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurthe
     const auto rested = tip_area();
     EXPECT_NE(rested, before) << "nothing drawn where the tooltip belongs";
 
-    EXPECT_TRUE(orlith_e2e::tooltip_at(agent, x, y).starts_with("Bold"));
+    EXPECT_TRUE(orlith_e2e::tooltip_at(*agent, x, y).starts_with("Bold"));
     EXPECT_EQ(tip_area(), rested) << "input drew more than the pointer's rest had";
 }
 

@@ -52,8 +52,7 @@ TEST_F(OrlithUiControl, EditsInspectsAndResizesThroughTheChannel) {
 }
 
 TEST_F(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
-    agent->ask("ui.focus");
-    const json drawn = agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); });
+    const json drawn = orlith_e2e::focus_grid(*agent);
     ASSERT_TRUE(drawn["grid"].is_array()) << drawn;
     const json clicked = agent->ask("ui.cell.click", {{"cell", "B2"}});
     ASSERT_EQ(clicked["ok"], true) << clicked;
@@ -66,8 +65,7 @@ TEST_F(OrlithUiControl, ClicksACellOfTheDrawnGrid) {
 }
 
 TEST_F(OrlithUiControl, KeysAndTypingReachTheGrid) {
-    agent->ask("ui.focus");
-    ASSERT_TRUE(agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    ASSERT_TRUE(orlith_e2e::focus_grid(*agent)["grid"].is_array());
     const json set = agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
     ASSERT_EQ(set["ok"], true) << set;
     ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
@@ -92,8 +90,7 @@ TEST_F(OrlithUiControl, KeysAndTypingReachTheGrid) {
 // Real key presses through the X server, as a user's keyboard sends them.
 TEST_F(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
     if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
-    agent->ask("ui.focus");
-    ASSERT_TRUE(agent->inspect_until([](const json& seen) { return seen["grid"].is_array(); })["grid"].is_array());
+    ASSERT_TRUE(orlith_e2e::focus_grid(*agent)["grid"].is_array());
     const json set = agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
     ASSERT_EQ(set["ok"], true) << set;
     ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "B2"}})["ok"], true);
