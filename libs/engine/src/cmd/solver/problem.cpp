@@ -1,5 +1,9 @@
 #include "orlith_engine/cmd/solver/problem.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -27,6 +31,16 @@ constexpr std::uint64_t TABLEAU_PASSES = 20'000;
 // more threads than this would each copy the document for little gain.
 constexpr std::size_t POINTS_A_SHARE = 16;
 constexpr std::size_t MAX_SHARES = 4;
+
+// The processors the process may run on: under taskset or a container's
+// limit, fewer than the machine has.
+std::size_t usable_processors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 // The model is off the value by more than the tolerance the size of the terms allows.
 bool off_model(double value, std::span<const double> coefficients, double constant, std::span<const double> t) {
@@ -204,7 +218,7 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
         std::min<std::uint64_t>(max_evaluations - std::min(evaluations, max_evaluations), points.size()));
     std::vector<std::vector<Value>> values(left);
     const std::size_t shares =
-        std::min<std::size_t>({MAX_SHARES, left / POINTS_A_SHARE, std::thread::hardware_concurrency()});
+        std::min<std::size_t>({MAX_SHARES, left / POINTS_A_SHARE, usable_processors()});
     std::vector<std::unique_ptr<TrialSource>> forks;
     for (std::size_t k = 1; k < shares; ++k) {
         auto fork = trial.fork();
