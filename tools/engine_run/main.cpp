@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "orlith_core/exit_without_freeing.h"
-#include "orlith_core/huge_pages.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/spelling/dictionary.h"
 #include "orlith_engine/json_text.h"
@@ -23,7 +22,6 @@
 #include "requests.h"
 
 int main(int argc, char** argv) {
-    orlith_core::process::restart_asking_for_huge_pages(argv);
     bool auto_new = true;
     std::vector<std::string> word_lists;
     for (int i = 1; i < argc; ++i) {

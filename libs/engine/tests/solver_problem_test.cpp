@@ -338,4 +338,58 @@ TEST(SolverLinearize, TrialOfAWorkbookGivesTheModelAndLeavesTheDocument) {
     EXPECT_EQ(not_linear.error(), LinearizeFailure::Nonlinear);
 }
 
+// The same trials without forks: every point runs on this thread.
+class OneThread final : public solver::TrialSource {
+public:
+    explicit OneThread(solver::TrialSource& inner) : inner_(inner) {}
+    std::vector<Value> run(std::span<const whatif::TrialInput> inputs,
+                           std::span<const whatif::TrialOutput> outputs) override {
+        return inner_.run(inputs, outputs);
+    }
+
+private:
+    solver::TrialSource& inner_;
+};
+
+TEST(SolverLinearize, StepsSharedAmongThreadsGiveWhatOneThreadGives) {
+    // 40 variables in A1:A40 with weights in B; the objective C1 and the row D1 read them all.
+    Session session = book({"Sheet1"}, {{"C1", "=SUMPRODUCT(A1:A40,B1:B40)+1/3"}, {"D1", "=SUM(A1:A40)/7"}});
+    for (int i = 1; i <= 40; ++i) {
+        const std::string row = std::to_string(i);
+        ASSERT_TRUE(session.execute("cell.set", json{{"cell", "A" + row}, {"input", std::to_string(i % 7)}}));
+        ASSERT_TRUE(session.execute("cell.set", json{{"cell", "B" + row}, {"input", std::to_string(0.1 * i - 1.3)}}));
+    }
+    std::vector<CellRef> variables;
+    for (std::uint32_t row = 0; row < 40; ++row) variables.push_back(CellRef{row, 0});
+    const std::vector<solver::Row> rows{{at("D1"), 3, std::nullopt, Sense::Le}};
+    const std::vector<double> x0(40, 1.5);
+    // Enough for all, cut in the unit steps, cut at the test points.
+    for (const std::uint64_t budget : {100u, 20u, 42u}) {
+        solver::TrialRuns shared(whatif::Trial::make(session.docs[0]));
+        ASSERT_TRUE(shared.fork());
+        solver::TrialRuns alone_inner(whatif::Trial::make(session.docs[0]));
+        OneThread alone(alone_inner);
+        Evaluator many{shared, std::nullopt, variables, rows, 0, at("C1"), 0, budget};
+        Evaluator one{alone, std::nullopt, variables, rows, 0, at("C1"), 0, budget};
+        const auto got = solver::linearize(many, x0);
+        const auto want = solver::linearize(one, x0);
+        EXPECT_EQ(many.evaluations, one.evaluations) << budget;
+        ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want)) << budget;
+        if (!want) {
+            EXPECT_EQ(got.error(), want.error());
+            continue;
+        }
+        EXPECT_EQ(got->c, want->c);
+        EXPECT_EQ(got->a, want->a);
+        EXPECT_EQ(got->k_f, want->k_f);
+        EXPECT_EQ(got->k, want->k);
+    }
+}
+
+TEST(SolverLinearize, AVolatileFormulaKeepsTheTrialsOnOneThread) {
+    Session session = book({"Sheet1"}, {{"A1", "1"}, {"C1", "=A1+RAND()"}});
+    solver::TrialRuns source(whatif::Trial::make(session.docs[0]));
+    EXPECT_FALSE(source.fork());
+}
+
 }  // namespace

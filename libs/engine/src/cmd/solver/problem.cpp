@@ -1,11 +1,20 @@
 #include "orlith_engine/cmd/solver/problem.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "orlith_core/num.h"
+#include "orlith_core/thread.h"
 
 namespace orlith_engine::cmd::solver {
 namespace {
@@ -18,6 +27,20 @@ constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 constexpr double ROW_AGREEMENT = 1e-6;
 // The work bound of one solve, in iterations over its whole tableau; branch and bound draws on it too.
 constexpr std::uint64_t TABLEAU_PASSES = 20'000;
+// Points a thread must have to be worth its start and its copy of the trial;
+// more threads than this would each copy the document for little gain.
+constexpr std::size_t POINTS_A_SHARE = 16;
+constexpr std::size_t MAX_SHARES = 4;
+
+// The processors the process may run on: under taskset or a container's
+// limit, fewer than the machine has.
+std::size_t usable_processors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
 
 // The model is off the value by more than the tolerance the size of the terms allows.
 bool off_model(double value, std::span<const double> coefficients, double constant, std::span<const double> t) {
@@ -136,7 +159,7 @@ Problem build_problem(const Model& model) {
     return problem;
 }
 
-std::vector<Value> Evaluator::cell_values(std::span<const double> point) {
+std::vector<Value> Evaluator::values_on(TrialSource& source, std::span<const double> point) const {
     std::vector<whatif::TrialInput> inputs;
     inputs.reserve(std::min(point.size(), variables.size()));
     for (std::size_t i = 0; i < point.size() && i < variables.size(); ++i)
@@ -148,8 +171,10 @@ std::vector<Value> Evaluator::cell_values(std::span<const double> point) {
         outputs.push_back({sheet, row.lhs});
         if (row.rhs_cell) outputs.push_back({sheet, *row.rhs_cell});
     }
-    return trial.run(inputs, outputs);
+    return source.run(inputs, outputs);
 }
+
+std::vector<Value> Evaluator::cell_values(std::span<const double> point) { return values_on(trial, point); }
 
 std::optional<CellRef> Evaluator::first_not_number(std::span<const double> point) {
     const std::vector<Value> values = cell_values(point);
@@ -163,10 +188,7 @@ std::optional<CellRef> Evaluator::first_not_number(std::span<const double> point
     return std::nullopt;
 }
 
-std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
-    if (evaluations >= max_evaluations) return std::nullopt;
-    ++evaluations;
-    const std::vector<Value> values = cell_values(point);
+Evaluation Evaluator::evaluation_of(std::span<const Value> values, std::span<const double> point) {
     std::size_t next = 0;
     const auto take = [&] { return next < values.size() ? evaluated_number(values[next++]) : NOT_A_NUMBER; };
 
@@ -185,6 +207,64 @@ std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
     return result;
 }
 
+std::optional<Evaluation> Evaluator::eval(std::span<const double> point) {
+    if (evaluations >= max_evaluations) return std::nullopt;
+    ++evaluations;
+    return evaluation_of(cell_values(point), point);
+}
+
+std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std::vector<double>> points) {
+    const std::size_t left = static_cast<std::size_t>(
+        std::min<std::uint64_t>(max_evaluations - std::min(evaluations, max_evaluations), points.size()));
+    std::vector<std::vector<Value>> values(left);
+    const std::size_t shares =
+        std::min<std::size_t>({MAX_SHARES, left / POINTS_A_SHARE, usable_processors()});
+    std::vector<std::unique_ptr<TrialSource>> forks;
+    for (std::size_t k = 1; k < shares; ++k) {
+        auto fork = trial.fork();
+        if (!fork) break;
+        forks.push_back(std::move(fork));
+    }
+    // Share k runs the points from k·left/parts on; this thread takes the first,
+    // and any whose thread did not start.
+    const std::size_t parts = forks.size() + 1;
+    const auto first_of = [&](std::size_t k) { return k * left / parts; };
+    const auto run_share = [&](TrialSource& source, std::size_t k) {
+        for (std::size_t i = first_of(k); i < first_of(k + 1); ++i) values[i] = values_on(source, points[i]);
+    };
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run_caught = [&](TrialSource& source, std::size_t k) {
+        try {
+            run_share(source, k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(forks.size());
+    try {
+        while (threads.size() < forks.size()) {
+            const std::size_t k = threads.size();
+            threads.push_back(orlith_core::thread::spawn("solver trials", [&, k] { run_caught(*forks[k], k + 1); }));
+        }
+    } catch (const std::system_error&) {
+    }
+    run_caught(trial, 0);
+    for (std::size_t k = threads.size(); k < forks.size(); ++k) run_caught(*forks[k], k + 1);
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+
+    std::vector<std::optional<Evaluation>> evaluated;
+    evaluated.reserve(points.size());
+    for (std::size_t i = 0; i < left; ++i) {
+        ++evaluations;
+        evaluated.emplace_back(evaluation_of(values[i], points[i]));
+    }
+    evaluated.resize(points.size());
+    return evaluated;
+}
+
 orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluator, std::span<const double> x0,
                                                              std::span<const double> lower,
                                                              std::span<const double> upper) {
@@ -198,14 +278,13 @@ orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluato
 
     LinearModel linear{std::vector<double>(n), 0, std::vector<std::vector<double>>(m, std::vector<double>(n)),
                        std::vector<double>(m)};
-    std::vector<double> x(x0.begin(), x0.end());
+    std::vector<std::vector<double>> steps(n, std::vector<double>(x0.begin(), x0.end()));
+    for (std::size_t i = 0; i < n; ++i) steps[i][i] = x0[i] + 1;
+    const std::vector<std::optional<Evaluation>> stepped = evaluator.eval_each(steps);
     for (std::size_t i = 0; i < n; ++i) {
-        x[i] = x0[i] + 1;
-        const auto stepped = evaluator.eval(x);
-        x[i] = x0[i];
-        if (!stepped) return LinearizeFailure::Budget;
-        linear.c[i] = stepped->objective - at_start->objective;
-        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = stepped->residuals[j] - at_start->residuals[j];
+        if (!stepped[i]) return LinearizeFailure::Budget;
+        linear.c[i] = stepped[i]->objective - at_start->objective;
+        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = stepped[i]->residuals[j] - at_start->residuals[j];
     }
     linear.k_f = at_start->objective - dot_product(linear.c, x0);
     for (std::size_t j = 0; j < m; ++j) linear.k[j] = at_start->residuals[j] - dot_product(linear.a[j], x0);

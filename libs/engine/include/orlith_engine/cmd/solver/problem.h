@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -57,6 +58,9 @@ public:
     virtual ~TrialSource() = default;
     virtual std::vector<orlith_core::value::Value> run(std::span<const whatif::TrialInput> inputs,
                                                        std::span<const whatif::TrialOutput> outputs) = 0;
+    // An independent source giving the same values, to run on another thread;
+    // none when values depend on the order of runs.
+    virtual std::unique_ptr<TrialSource> fork() const { return nullptr; }
 };
 
 // Points tried on a trial copy of the document.
@@ -66,6 +70,9 @@ public:
     std::vector<orlith_core::value::Value> run(std::span<const whatif::TrialInput> inputs,
                                                std::span<const whatif::TrialOutput> outputs) override {
         return trial_.run(inputs, outputs);
+    }
+    std::unique_ptr<TrialSource> fork() const override {
+        return trial_.order_free() ? std::make_unique<TrialRuns>(trial_) : nullptr;
     }
 
 private:
@@ -99,12 +106,22 @@ struct Evaluator {
     // None, without evaluating, once the budget is spent. A number that is not
     // finite is written as #NUM!; TRUE reads as 1, empty as 0, text, errors and arrays as NaN.
     std::optional<Evaluation> eval(std::span<const double> point);
+    // eval of each point in order, with the same budget and counts, the points
+    // shared out among forks of the source on other threads when there are
+    // enough of them; none from the first point past the budget.
+    std::vector<std::optional<Evaluation>> eval_each(std::span<const std::vector<double>> points);
     // At `point`, the objective cell (first) or a constraint's cell that does not
     // read as a number; none when every one does. Outside the budget.
     std::optional<CellRef> first_not_number(std::span<const double> point);
     // The objective's value, then each row's left side and right-side cell, at
     // `point`, outside the budget.
     std::vector<orlith_core::value::Value> cell_values(std::span<const double> point);
+
+private:
+    // The cells' values at `point` as `source` computes them.
+    std::vector<orlith_core::value::Value> values_on(TrialSource& source, std::span<const double> point) const;
+    // What eval gives for the cells' values at `point`.
+    Evaluation evaluation_of(std::span<const orlith_core::value::Value> values, std::span<const double> point);
 };
 
 // f(x) = c·x + k_f and r_j(x) = a_j·x + k_j.

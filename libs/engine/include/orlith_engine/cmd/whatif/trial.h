@@ -44,6 +44,10 @@ public:
     std::vector<orlith_core::value::Value> run(std::span<const TrialInput> inputs,
                                                std::span<const TrialOutput> outputs);
 
+    // Runs give the same values in any order, on copies of the trial as on
+    // the trial itself: no formula is volatile.
+    bool order_free() const { return calc_.graph.volatile_cells().empty(); }
+
 private:
     // The cells a run last wrote, and what writing them makes dirty when the
     // graph alone tells it (none when it does not).
