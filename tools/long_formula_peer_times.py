@@ -69,7 +69,12 @@ def formula_text(row, chars):
     return text
 
 
-def peer_edits(folder, formulas):
+def sum_of_factors(row, chars):
+    """What the formula of `row` gives with 1 in A1."""
+    return sum(int(term.split("*")[1]) for term in formula_text(row, chars).split("+"))
+
+
+def peer_edits(folder, formulas, chars):
     out = os.path.join(folder, "times.txt")
     run_sub(folder, MACRO, "LongFormulaBench",
             {"PEER_FORMULAS": formulas, "PEER_OUT": out, "PEER_ROWS": str(ROWS), "PEER_EDITS": str(EDITS)})
@@ -78,6 +83,10 @@ def peer_edits(folder, formulas):
     errors = [line for line in lines if line.startswith("error")]
     if errors:
         sys.exit("LibreOffice: " + errors[0])
+    # Each formula is A1 times a whole number: the last one's value shows it was read whole.
+    check = next(float(line.split()[1]) for line in lines if line.startswith("check"))
+    if check != (EDITS + 1) * sum_of_factors(ROWS - 1, chars):
+        sys.exit(f"LibreOffice: B10001 is {check}, not the formula's value")
     return [float(line.split()[1]) for line in lines if line.startswith("edit_ms")]
 
 
@@ -101,7 +110,7 @@ def main():
             ours.append(our_edit(bench, chars))
             run_folder = os.path.join(folder, f"run{n}")
             os.mkdir(run_folder)
-            edits = peer_edits(run_folder, formulas)
+            edits = peer_edits(run_folder, formulas, chars)
             theirs.extend(edits)
             print(f"round {n + 1}: ours {ours[-1]:.0f} ms, LibreOffice " + ", ".join(f"{e:.0f}" for e in edits) + " ms")
     mine, peer = statistics.median(ours), statistics.median(theirs)
