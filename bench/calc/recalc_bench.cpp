@@ -80,21 +80,39 @@ void BM_EditFirstNumberOfFiveColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_EditFirstNumberOfFiveColumns)->Unit(benchmark::kMillisecond);
 
-// With ORLITH_BENCH_DOC=FILE, saves the five-column workbook as a native document
-// there: the input for measuring formula_eval as a whole process, e.g.
+// 10,000 formulas in B2:B10001 of about `chars` characters, each adding up terms of A1.
+Workbook long_formulas(std::size_t chars) {
+    Workbook book = test::fixture();
+    book.sheet_mut(0)->set_value(0, 0, Value::number(1));
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        std::string text = "A1*" + std::to_string(r);
+        for (std::uint32_t term = 1; text.size() < chars; ++term) text += "+A1*" + std::to_string(term);
+        put_text_formula(book, r + 1, 1, std::move(text));
+    }
+    return book;
+}
+
+// With ORLITH_BENCH_DOC=FILE, saves the five-column workbook (or the sheet of
+// 10,000 formulas of 5,000 characters) as a native document there: the input for
+// measuring formula_eval as a whole process, e.g.
 //   ORLITH_BENCH_DOC=/tmp/five.json bench_calc --benchmark_filter=save_five_columns_file
 //   /usr/bin/time -v formula_eval /tmp/five.json E100000
-void save_five_columns_file(benchmark::State& state, const char* path) {
-    const Workbook book = five_columns();
+void save_file(benchmark::State& state, const char* path, const Workbook& book) {
     for (auto _ : state) {
         const auto saved = orlith_model::doc::save_file(book, path);
         if (!saved) state.SkipWithError(saved.error().c_str());
     }
 }
-const bool five_columns_file_registered = [] {
+const bool files_registered = [] {
     const char* path = std::getenv("ORLITH_BENCH_DOC");
-    if (path) benchmark::RegisterBenchmark("save_five_columns_file", save_five_columns_file, path)->Iterations(1);
-    return path != nullptr;
+    if (!path) return false;
+    benchmark::RegisterBenchmark("save_five_columns_file", [path](benchmark::State& state) {
+        save_file(state, path, five_columns());
+    })->Iterations(1);
+    benchmark::RegisterBenchmark("save_long_formulas_file", [path](benchmark::State& state) {
+        save_file(state, path, long_formulas(5'000));
+    })->Iterations(1);
+    return true;
 }();
 
 // 1,000,000 numbers in A1:J100000 with =SUM(A{r}:J{r}) in K.
@@ -140,14 +158,7 @@ BENCHMARK(BM_SlidingWindowSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->
 // A1, edited in A1: at 4,000 characters the formulas keep their trees, at
 // 5,000 they are held as text.
 void BM_EditInputOfLongFormulas(benchmark::State& state) {
-    Workbook book = test::fixture();
-    book.sheet_mut(0)->set_value(0, 0, Value::number(1));
-    for (std::uint32_t r = 0; r < 10'000; ++r) {
-        std::string text = "A1*" + std::to_string(r);
-        for (std::uint32_t term = 1; text.size() < std::size_t(state.range(0)); ++term)
-            text += "+A1*" + std::to_string(term);
-        put_text_formula(book, r + 1, 1, std::move(text));
-    }
+    Workbook book = long_formulas(static_cast<std::size_t>(state.range(0)));
     time_number_edits(state, book, 0, 0);
 }
 BENCHMARK(BM_EditInputOfLongFormulas)->Arg(4000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -372,8 +372,11 @@ std::string normalize_function_name(std::string_view name) {
 Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     // Lists per thread, reused, so most formulas lex and gather arguments without
-    // allocating; a very long formula's lists are not kept.
+    // allocating; a very long formula's lists are not kept. The lexemes of a formula as
+    // long as a file may hold stay: one kept without a tree parses at every calculation,
+    // and growing the list anew each time costs more than the rest of its parse.
     constexpr std::size_t KEPT_ENTRIES = 1024;
+    constexpr std::size_t KEPT_LEXEMES = 8192;
     struct Scratch {
         lexer::Lexemes lexemes;
         std::vector<Expr> pending;
@@ -382,7 +385,7 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     struct Reset {
         Scratch& s;
         ~Reset() {
-            if (s.lexemes.items.capacity() > KEPT_ENTRIES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
+            if (s.lexemes.items.capacity() > KEPT_LEXEMES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
             s.pending.clear();
             if (s.pending.capacity() > KEPT_ENTRIES) std::vector<Expr>().swap(s.pending);
         }
