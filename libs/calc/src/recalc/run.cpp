@@ -1,6 +1,7 @@
 // The sweeps of a recalculation run: evaluate, write back, lay out spills.
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "orlith_calc/recalc/calc.h"
 #include "orlith_calc/recalc/pass_host.h"
@@ -220,7 +221,11 @@ void Calc::sweep_dirty(Workbook& book, std::vector<CellKey> dirty) {
         std::vector<CellKey> next;
         std::vector<std::pair<std::uint64_t, RangeRef>> released;
         std::vector<CellKey> readers;
-        for (const CellKey& key : dirty) {
+        // Only a spill laid out now or laid before has anything to place or release.
+        const bool spilling = !spills.empty() || std::any_of(book.sheets.begin(), book.sheets.end(), [](const auto& s) {
+            return !s->spill_ranges->empty();
+        });
+        for (const CellKey& key : spilling ? std::span<const CellKey>(dirty) : std::span<const CellKey>()) {
             const auto* sheet = book.sheet(key.sheet);
             if (!sheet) continue;
             if (const auto at = host.stopped() ? formulas.number(key) : std::nullopt; at && !host.computed_at(*at))
