@@ -148,12 +148,13 @@ void Calc::sweep_dirty(Workbook& book, std::vector<CellKey> dirty) {
         std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
         SheetCursor cells(book);
         RowPrefetch prefetch(book);
+        Graph::Walk walk;
         for (std::size_t i = 0; i < dirty.size(); ++i) {
             if (i + AHEAD < dirty.size()) prefetch(dirty[i + AHEAD]);
             const CellKey& key = dirty[i];
             const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
-            const std::uint32_t node = graph.node_number(key);
+            const std::uint32_t node = graph.node_number(key, walk);
             if (cell->formula.held_as_text()) {
                 // Parsed as it is computed, so the pass never holds all such trees at once.
                 formulas.set_unparsed(key, cell->formula.array());
