@@ -26,6 +26,9 @@ import xlsxwriter
 
 from soffice_basic import install_macro, run_installed
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "xlsx"))
+import make_workbooks  # noqa: E402  (formulas_400k.xlsx's writer, at any number of rows)
+
 WINDOWS, HEIGHT = 600_000, 100
 
 MACRO = r'''
@@ -59,19 +62,6 @@ def write_windows(path):
         sheet.write_number(r, 0, r % 1000)
         if r < WINDOWS:
             sheet.write_formula(r, 1, f"=SUM(A{r + 1}:A{r + HEIGHT})")
-    book.close()
-
-
-def write_full(path, rows):
-    book = xlsxwriter.Workbook(path, {"constant_memory": True})
-    sheet = book.add_worksheet()
-    for r in range(rows):
-        n = r + 1
-        sheet.write_number(r, 0, r % 97)
-        sheet.write_formula(r, 1, f"=A{n}*2")
-        sheet.write_formula(r, 2, f"=B{n}+A{n}")
-        sheet.write_formula(r, 3, f"=SUM(A{n}:C{n})")
-        sheet.write_formula(r, 4, f"=E{n - 1}+A{n}" if r > 0 else f"=A{n}")
     book.close()
 
 
@@ -128,7 +118,7 @@ def main():
         windows = os.path.join(folder, "windows.xlsx")
         full = os.path.join(folder, "full.xlsx")
         write_windows(windows)
-        write_full(full, rows)
+        make_workbooks.formulas(full, rows)
         install_macro(folder, MACRO)
         windows_check, full_check = f"B{WINDOWS}", f"E{rows}"
         ours_windows, peer_windows, ours_full, peer_full = [], [], [], []
