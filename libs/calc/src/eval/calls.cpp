@@ -61,7 +61,6 @@ const AggregateSpecs& aggregate_specs() {
     return specs;
 }
 
-// Calls hold exact upper-case names, which spares the aggregates the registry's hashing.
 // A one-column window's extreme as MIN or MAX reads it: one value that the function
 // finds what it would find in the whole window (the first error, else the extreme).
 std::optional<Arg> extreme_argument(Host& host, const Ev& e, bool least) {
@@ -77,6 +76,7 @@ std::optional<Arg> extreme_argument(Host& host, const Ev& e, bool least) {
     return Arg{Value::from(orlith_core::value::Array::row(std::move(one))), true};
 }
 
+// Calls hold exact upper-case names, which spares the aggregates the registry's hashing.
 const FnSpec* spec_of(std::string_view name) {
     const AggregateSpecs& specs = aggregate_specs();
     if (name == "SUM") return specs.sum;
