@@ -50,6 +50,12 @@ End Sub
 
 def run_sub(folder, macro, sub, env):
     """Installs MACRO, after HELPERS, as Standard.Module1 and runs its SUB with ENV added."""
+    install_macro(folder, macro)
+    run_installed(folder, sub, env)
+
+
+def install_macro(folder, macro):
+    """Makes the profile under FOLDER with MACRO, after HELPERS, as Standard.Module1."""
     profile = "file://" + os.path.join(folder, "profile")
     subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}", "--terminate_after_init"],
                    check=True, capture_output=True, timeout=300)
@@ -59,6 +65,11 @@ def run_sub(folder, macro, sub, env):
                 '"-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">\n<script:module '
                 'xmlns:script="http://openoffice.org/2000/script" script:name="Module1" '
                 f'script:language="StarBasic">{escape(HELPERS + macro)}</script:module>\n')
+
+
+def run_installed(folder, sub, env):
+    """Runs SUB of the macro install_macro put under FOLDER, with ENV added."""
+    profile = "file://" + os.path.join(folder, "profile")
     subprocess.run(["soffice", "--headless", f"-env:UserInstallation={profile}",
                     f"vnd.sun.star.script:Standard.Module1.{sub}?language=Basic&location=application"],
                    check=True, capture_output=True, timeout=1200, env=dict(os.environ, **env))

@@ -141,18 +141,55 @@ void time_recalc_all_of_copies(benchmark::State& state, const Workbook& book) {
     }
 }
 
-// 600,000 windows of 100 rows filled down column B, =SUM(A{r}:A{r+99}): over
-// whole numbers (1) or over decimals (0), whose sums are read cell by cell.
-void BM_SlidingWindowSums(benchmark::State& state) {
+// "formulas.calculateNow" on a document whose values and trees are current:
+// state.range(0) rows of a number and =A*2, =B+A, =SUM(A:C) and a running total
+// of A (the shape of formulas_400k.xlsx; 1,000,000 rows make 4 M formulas).
+void BM_FullRecalc(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    Workbook book = test::fixture();
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        const std::string n = std::to_string(r + 1);
+        book.sheet_mut(0)->set_value(r, 0, Value::number(r % 97));
+        put_text_formula(book, r, 1, "A" + n + "*2");
+        put_text_formula(book, r, 2, "B" + n + "+A" + n);
+        put_text_formula(book, r, 3, "SUM(A" + n + ":C" + n + ")");
+        put_text_formula(book, r, 4, r == 0 ? std::string("A1") : "E" + std::to_string(r) + "+A" + n);
+    }
+    Calc calc;
+    calc.recalc_all(book);
+    for (auto _ : state) {
+        // The command recalculates a copy that becomes the document.
+        std::optional<Workbook> copy = book;
+        calc.recalc_edit(*copy, book);
+        benchmark::DoNotOptimize(calc.last_eval_count);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullRecalc)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 600,000 windows of 100 rows filled down column B, =FN(A{r}:A{r+99}), over
+// whole numbers or decimals.
+void time_sliding_windows(benchmark::State& state, const std::string& fn, bool whole) {
     constexpr std::uint32_t WINDOWS = 600'000, HEIGHT = 100;
     Workbook book = test::fixture();
     for (std::uint32_t r = 0; r < WINDOWS + HEIGHT - 1; ++r)
-        book.sheet_mut(0)->set_value(r, 0, Value::number(state.range(0) ? r % 1000 : (r % 1000) / 8.0 + 0.1));
+        book.sheet_mut(0)->set_value(r, 0, Value::number(whole ? r % 1000 : (r % 1000) / 8.0 + 0.1));
     for (std::uint32_t r = 0; r < WINDOWS; ++r)
-        put_text_formula(book, r, 1, "SUM(A" + std::to_string(r + 1) + ":A" + std::to_string(r + HEIGHT) + ")");
+        put_text_formula(book, r, 1, fn + "(A" + std::to_string(r + 1) + ":A" + std::to_string(r + HEIGHT) + ")");
     time_recalc_all_of_copies(state, book);
 }
+
+// Sums over whole numbers (1) slide; over decimals (0) they are read cell by cell.
+void BM_SlidingWindowSums(benchmark::State& state) { time_sliding_windows(state, "SUM", state.range(0) != 0); }
 BENCHMARK(BM_SlidingWindowSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Minimums (1) and maximums (0) of decimals, which slide as well.
+void BM_SlidingWindowExtremes(benchmark::State& state) {
+    time_sliding_windows(state, state.range(0) ? "MIN" : "MAX", false);
+}
+BENCHMARK(BM_SlidingWindowExtremes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 10,000 formulas of about state.range(0) characters, each adding up terms of
 // A1, edited in A1: at 4,000 characters the formulas keep their trees, at

@@ -32,10 +32,10 @@ def values(path):
     book.close()
 
 
-def formulas(path):
+def formulas(path, rows=ROWS):
     book = xlsxwriter.Workbook(path, {"constant_memory": True})
     sheet = book.add_worksheet()
-    for r in range(ROWS):
+    for r in range(rows):
         n = r + 1
         sheet.write_number(r, 0, r % 97)
         sheet.write_formula(r, 1, f"=A{n}*2")

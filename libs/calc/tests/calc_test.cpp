@@ -346,6 +346,27 @@ TEST(Calc, FormulasSharingATreeReadTheirOwnCells) {
 
 }  // namespace
 
+// Calculate Now in manual calculation: the workbook is unchanged since its graph
+// was last brought up to date, and every formula is computed again, those that
+// edits left stale and one entered since the last full recalculation too.
+TEST(Calc, RecalculatingAnUnchangedWorkbookComputesEveryFormula) {
+    Doc d;
+    d.book.calc.mode = CalcMode::Manual;
+    d.put("A1", "2");
+    d.put("B1", "=A1*2");
+    d.put("C1", "=B1+A1");
+    d.calc.recalc_all(d.book);
+    d.edit("A1", "5");
+    d.edit("D1", "=C1*10");
+    ASSERT_EQ(d.value("D1"), num(60));
+    const Workbook base = d.book;
+    d.calc.recalc_edit(d.book, base);
+    EXPECT_EQ(d.value("B1"), num(10));
+    EXPECT_EQ(d.value("C1"), num(15));
+    EXPECT_EQ(d.value("D1"), num(150));
+    EXPECT_EQ(d.calc.last_eval_count, 3u);
+}
+
 // A full recalculation after an edit reads only the bands the edit wrote while
 // the workbook before it held no formula; otherwise it reads every cell.
 TEST(Calc, EditRecalculationReadsWrittenBandsWhenNoFormulaWas) {

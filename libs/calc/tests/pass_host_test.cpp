@@ -313,7 +313,8 @@ TEST(OneOff, EvaluatesTextWhereItStands) {
 }
 
 // Windows filled down a column give what reading their cells in order gives, bit
-// for bit, whatever the column holds: whole numbers are slid, the rest read.
+// for bit, whatever the column holds: whole numbers are slid, the rest read, and
+// minimums and maximums slid over anything.
 TEST(PassHost, WindowsFilledDownAColumnAddAsTheirCells) {
     constexpr std::uint32_t ROWS = 120, HEIGHT = 40;
     const struct {
@@ -332,6 +333,14 @@ TEST(PassHost, WindowsFilledDownAColumnAddAsTheirCells) {
         {"an error", [](std::uint32_t r) { return r == 70 ? Value::error(CellError::NA) : Value::number(r); }},
         {"whole numbers too large to add exactly",
          [](std::uint32_t r) { return Value::number(r % 3 == 0 ? 0x1p52 + r : -double(r)); }},
+        {"two errors, the first leaving first",
+         [](std::uint32_t r) {
+             if (r == 20) return Value::error(CellError::NA);
+             if (r == 35) return Value::error(CellError::Div0);
+             return Value::number(r);
+         }},
+        {"ties and runs that fall and rise", [](std::uint32_t r) { return Value::number(double(r % 23 < 12 ? r % 23 : 23 - r % 23) - 4); }},
+        {"no numbers above the formula", [](std::uint32_t r) { return r % 2 ? Value::from("t") : Value(); }},
     };
     for (const auto& c : cases) {
         Pass pass;
@@ -342,7 +351,7 @@ TEST(PassHost, WindowsFilledDownAColumnAddAsTheirCells) {
         std::vector<std::pair<std::string, std::string>> windows;
         for (std::uint32_t r = 1; r + HEIGHT - 1 <= ROWS; ++r) {
             const std::string range = "A" + std::to_string(r) + ":A" + std::to_string(r + HEIGHT - 1);
-            for (const auto& [fn, column] : {std::pair{"SUM", "C"}, {"COUNT", "D"}, {"AVERAGE", "E"}}) {
+            for (const auto& [fn, column] : {std::pair{"SUM", "C"}, {"COUNT", "D"}, {"AVERAGE", "E"}, {"MIN", "F"}, {"MAX", "G"}}) {
                 const std::string cell = column + std::to_string(r);
                 const std::string text = std::string("=") + fn + "(" + range + ")";
                 pass.formula(cell, text);

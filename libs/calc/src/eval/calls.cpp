@@ -52,11 +52,28 @@ struct AggregateSpecs {
     const FnSpec* sum = orlith_functions::lookup("SUM");
     const FnSpec* count = orlith_functions::lookup("COUNT");
     const FnSpec* average = orlith_functions::lookup("AVERAGE");
+    const FnSpec* min = orlith_functions::lookup("MIN");
+    const FnSpec* max = orlith_functions::lookup("MAX");
 };
 
 const AggregateSpecs& aggregate_specs() {
     static const AggregateSpecs specs;
     return specs;
+}
+
+// A one-column window's extreme as MIN or MAX reads it: one value that the function
+// finds what it would find in the whole window (the first error, else the extreme).
+std::optional<Arg> extreme_argument(Host& host, const Ev& e, bool least) {
+    const Area* a = e.single_area();
+    if (!a || a->is_cell() || a->range.start.col != a->range.end.col) return std::nullopt;
+    const auto found = host.column_extreme(a->sheet, a->range, least);
+    if (!found) return std::nullopt;
+    Value v = found->first_error ? Value::error(*found->first_error)
+              : found->best     ? Value::number(*found->best)
+                                : Value();
+    std::vector<Value> one;
+    one.push_back(std::move(v));
+    return Arg{Value::from(orlith_core::value::Array::row(std::move(one))), true};
 }
 
 // Calls hold exact upper-case names, which spares the aggregates the registry's hashing.
@@ -99,6 +116,11 @@ Ev Evaluator::builtin(std::string_view name, std::span<const Expr> args) {
         if (resize_sum_range && i == 0) criteria_shape = shape_of(e);
         if (resize_sum_range && i == 2 && criteria_shape)
             if (const Area* a = e.single_area()) e = resized(*a, *criteria_shape);
+        if (spec == aggregates.min || spec == aggregates.max)
+            if (auto window = extreme_argument(host, e, spec == aggregates.min)) {
+                prepared.push_back(std::move(*window));
+                continue;
+            }
         prepared.push_back(argument(e));
     }
     if (prepared.size() > MAX_ARGS) return CellError::Value;

@@ -30,6 +30,14 @@ void append_cells(std::uint64_t sheet, const RangeRef& range, std::vector<CellKe
         for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) out.push_back(CellKey{sheet, {r, c}});
 }
 
+// An edit that wrote nothing (Calculate Now) leaves every sheet shared with the
+// workbook before it, whose graph is then current.
+bool same_sheets(const Workbook& book, const Workbook& base) noexcept {
+    return book.sheets.size() == base.sheets.size() &&
+           std::equal(book.sheets.begin(), book.sheets.end(), base.sheets.begin(),
+                      [](const auto& a, const auto& b) { return a.ptr_eq(b); });
+}
+
 }  // namespace
 
 Calc::PlacedTree Calc::tree_of(std::uint32_t node, const CellKey& key, const orlith_model::cell::Cell& cell,
@@ -153,6 +161,19 @@ void Calc::spill_errors_within(const Workbook& book, std::uint64_t sheet, CellRe
     out.insert(out.end(), found.begin(), found.end());
 }
 
+std::vector<CellKey> Calc::graph_cells(const Workbook& book) {
+    std::vector<CellKey> cells;
+    cells.reserve(graph.nodes().size());
+    Graph::Walk walk;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+        last_scanned += book.sheets[s]->cells.len();
+        for (const auto entry : book.sheets[s]->cells.iter())
+            if (entry.cell.formula && graph.node_number(CellKey{s, entry.pos}, walk) != CellNumbers::NONE)
+                cells.push_back(CellKey{s, entry.pos});
+    }
+    return cells;
+}
+
 void Calc::rebuild(const Workbook& book) {
     indexes_.clear();
     rebuild_nodes(book, nullptr);
@@ -210,6 +231,11 @@ void Calc::run_all(Workbook& book, std::vector<CellKey> dirty) {
 
 void Calc::recalc_edit(Workbook& book, const Workbook& base) {
     last_scanned = 0;
+    if (same_sheets(book, base)) {
+        indexes_.clear();
+        run_all(book, graph_cells(book));
+        return;
+    }
     if (!graph.nodes().empty() || wrote_formula(book, base)) {
         recalc_all(book);
         return;

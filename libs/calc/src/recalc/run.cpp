@@ -1,6 +1,7 @@
 // The sweeps of a recalculation run: evaluate, write back, lay out spills.
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "orlith_calc/recalc/calc.h"
 #include "orlith_calc/recalc/pass_host.h"
@@ -147,12 +148,13 @@ void Calc::sweep_dirty(Workbook& book, std::vector<CellKey> dirty) {
         std::vector<orlith_core::Shared<orlith_formula::ast::Expr>> parsed;
         SheetCursor cells(book);
         RowPrefetch prefetch(book);
+        Graph::Walk walk;
         for (std::size_t i = 0; i < dirty.size(); ++i) {
             if (i + AHEAD < dirty.size()) prefetch(dirty[i + AHEAD]);
             const CellKey& key = dirty[i];
             const auto* cell = cells.get(key);
             if (!cell || !cell->formula) continue;
-            const std::uint32_t node = graph.node_number(key);
+            const std::uint32_t node = graph.node_number(key, walk);
             if (cell->formula.held_as_text()) {
                 // Parsed as it is computed, so the pass never holds all such trees at once.
                 formulas.set_unparsed(key, cell->formula.array());
@@ -220,7 +222,11 @@ void Calc::sweep_dirty(Workbook& book, std::vector<CellKey> dirty) {
         std::vector<CellKey> next;
         std::vector<std::pair<std::uint64_t, RangeRef>> released;
         std::vector<CellKey> readers;
-        for (const CellKey& key : dirty) {
+        // Only a spill laid out now or laid before has anything to place or release.
+        const bool spilling = !spills.empty() || std::any_of(book.sheets.begin(), book.sheets.end(), [](const auto& s) {
+            return !s->spill_ranges->empty();
+        });
+        for (const CellKey& key : spilling ? std::span<const CellKey>(dirty) : std::span<const CellKey>()) {
             const auto* sheet = book.sheet(key.sheet);
             if (!sheet) continue;
             if (const auto at = host.stopped() ? formulas.number(key) : std::nullopt; at && !host.computed_at(*at))

@@ -51,6 +51,18 @@ public:
     virtual std::optional<ColumnTotals> column_totals(std::uint32_t /*sheet*/, const RangeRef& /*range*/) {
         return std::nullopt;
     }
+    // The least (or greatest) number of a one-column range and its first error in
+    // reading order: what a visit finds.
+    struct ColumnExtreme {
+        std::optional<double> best;  // none without a number
+        std::optional<CellError> first_error;
+    };
+    // The range's extreme when the host gives it without reading every cell (a
+    // window one row below the last one asked for); none to read the range.
+    virtual std::optional<ColumnExtreme> column_extreme(std::uint32_t /*sheet*/, const RangeRef& /*range*/,
+                                                        bool /*least*/) {
+        return std::nullopt;
+    }
     // Calls `f` with the range of every spill that may lay values on the sheet: the
     // stored ones, and in a pass those laid out so far. Outside them a position
     // without a stored cell reads as empty.

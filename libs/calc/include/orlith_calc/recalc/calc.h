@@ -57,7 +57,8 @@ public:
     void recalc_all(orlith_model::workbook::Workbook& book);
     // recalc_all after an edit that made `book` from `base`, the workbook this state
     // last ran on. Without a formula in `base`, only the bands the edit wrote are
-    // read, and nothing is rebuilt unless one of them holds a formula.
+    // read, and nothing is rebuilt unless one of them holds a formula. An edit
+    // that left every sheet shared with `base` keeps the graph, current for both.
     void recalc_edit(orlith_model::workbook::Workbook& book, const orlith_model::workbook::Workbook& base);
     // Rebuilds the graph from the workbook's formulas; the stored values are taken as current.
     void rebuild(const orlith_model::workbook::Workbook& book);
@@ -144,6 +145,8 @@ private:
     bool wrote_formula(const orlith_model::workbook::Workbook& book, const orlith_model::workbook::Workbook& base);
     // Forgets every spill and recalculates the dirty cells of a graph just rebuilt.
     void run_all(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // The graph's formula cells in store order, as rebuild_nodes lists them.
+    std::vector<CellKey> graph_cells(const orlith_model::workbook::Workbook& book);
     // rebuild, appending the cells given a node to `nodes` (when given) in store order.
     void rebuild_nodes(const orlith_model::workbook::Workbook& book, std::vector<CellKey>* nodes);
     // Inserts the cell's node, or removes it when the cell holds no usable formula;

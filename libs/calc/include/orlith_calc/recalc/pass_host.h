@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     // A window filled down a column is found from the one a row above it while the
     // numbers of both are whole and small enough to add exactly in any order.
     std::optional<ColumnTotals> column_totals(std::uint32_t sheet, const RangeRef& range) override;
+    // The same for MIN and MAX, from the window's numbers kept in order of row and value.
+    std::optional<ColumnExtreme> column_extreme(std::uint32_t sheet, const RangeRef& range, bool least) override;
     void for_each_spill(std::uint32_t sheet, eval::FunctionRef<void(const RangeRef&)> f) override;
     bool keeps_indexes() const override { return indexes != nullptr; }
     const orlith_functions::LineIndex* line_index(const eval::Area& area, const RangeRef& line,
@@ -218,6 +221,26 @@ private:
     std::optional<ColumnTotals> read_column_totals(std::uint32_t sheet, const RangeRef& range);
     // The next window from window_ by its leaving and entering cells; false when it cannot slide.
     bool slide_window(std::uint32_t sheet, const RangeRef& range);
+    // Whether `range` is the window (`sheet`, `last`) one row lower, and its
+    // entering cell and the rest hold stored values that the pass does not change.
+    bool one_row_lower(std::uint32_t sheet, const RangeRef& range, std::uint32_t last_sheet, const RangeRef& last);
+    // Gives each stored cell of the range in reading order to `take`, computing
+    // formulas; none where a visit would not serve, else whether no formula of the
+    // pass lies in the range.
+    std::optional<bool> read_window(std::uint32_t sheet, const RangeRef& range,
+                                    eval::FunctionRef<void(std::uint32_t row, const Value&)> take);
+
+    // The last one-column window of MIN ([1]) or MAX ([0]): the rows of the numbers
+    // that may yet be its extreme, each beating the ones before it, and the rows of
+    // its errors.
+    struct ExtremeWindow {
+        std::uint32_t sheet = 0;
+        RangeRef range{};
+        bool slides = false;  // stored cells only
+        std::deque<std::pair<std::uint32_t, double>> candidates;
+        std::deque<std::pair<std::uint32_t, orlith_core::value::CellError>> errors;
+    };
+    std::array<ExtremeWindow, 2> extremes_;
     // Whether a visit of the range reads what the sheet holds: no spill laid over it
     // (the anchor of one that ends there aside).
     bool visits_stored_values(std::uint32_t sheet, const RangeRef& range) const;

@@ -79,7 +79,8 @@ CommandResult calc_now(Session& session, const json&) {
     WorkbookHandle wb = state.wb;
     {
         const CalcDeadline deadline(state.calc, session.calc_moment);
-        state.calc.recalc_all(wb.make_mut());
+        // Nothing changed since the graph was last brought up to date: it is kept.
+        state.calc.recalc_edit(wb.make_mut(), state.wb.get());
     }
     state.wb = std::move(wb);
     return json{{"cells", state.calc.last_eval_count}};
