@@ -73,6 +73,12 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
         ctx.report.warn("cell-picture data could not be read (" + pictures.error().display() +
                         "); scalar fallbacks were retained");
     }
+    if (auto dynamic = richdata::dynamic_array_blocks(ctx, rels)) {
+        ctx.dynamic_blocks = std::move(*dynamic);
+    } else {
+        ctx.report.warn("the dynamic-array marks could not be read (" + dynamic.error().display() +
+                        "); formulas were read as if the file had none");
+    }
 
     Workbook book = Workbook::make();
     book.sheets.clear();

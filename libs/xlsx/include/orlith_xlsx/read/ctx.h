@@ -66,6 +66,7 @@ struct Ctx {
     // Cells whose formulas the file marks as dynamic arrays, row-major, by sheet of the
     // workbook; the sheet being read collects into the last list.
     std::vector<std::vector<orlith_core::addr::CellRef>> dynamic_cells;
+    std::vector<bool> dynamic_blocks;  // by cell-metadata index - 1: marks a dynamic array
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.
