@@ -1,0 +1,16 @@
+#include "orlith_xlsx/theme/kept.h"
+
+#include "orlith_xlsx/theme/theme.h"
+
+namespace orlith_xlsx::theme {
+
+std::string theme_part(const orlith_model::style::Theme& theme) {
+    if (theme.kept) {
+        orlith_model::style::Theme unkept = theme;
+        unkept.kept.reset();
+        if (unkept == theme.kept->as_read) return theme.kept->bytes;
+    }
+    return write_theme(theme);
+}
+
+}  // namespace orlith_xlsx::theme
