@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <utility>
@@ -61,4 +62,29 @@ TEST(PivotFileOrder, ASortChosenLaterReplacesTheOrderRead) {
     ASSERT_TRUE(sorted) << sorted.error().message();
     EXPECT_TRUE(session.docs[0].wb->sheets[0]->pivots[0].rows[0].item_order.empty());
     EXPECT_EQ(regions(session), (std::vector<std::string>{"East", "West", "North"}));
+}
+
+// Moved to the report filters and back, by moving it or by adding it to the other area,
+// the field keeps the order read: the new item South follows it, where a sorted field
+// would put it before West.
+TEST(PivotFileOrder, TheOrderReadGoesWithItsFieldBetweenAreas) {
+    const auto move = [](const char* from, const char* to) {
+        return std::pair{"pivot.moveField", nlohmann::json{{"from", from}, {"to", to}}};
+    };
+    const auto add = [](const char* area) { return std::pair{"pivot.addField", nlohmann::json{{"area", area}}}; };
+    const std::vector<std::pair<const char*, nlohmann::json>> ways[] = {
+        {move("rows", "filters"), move("filters", "rows")},
+        {add("filters"), add("rows")},
+    };
+    for (const auto& steps : ways) {
+        Session session;
+        ASSERT_TRUE(session.execute("file.open", {{"path", BOOK}}));
+        session.docs[0].wb.make_mut().sheet_mut(0)->set_value(1, 0, Value::from("South"));
+        for (auto [command, params] : steps) {
+            params.update({{"pivot", "Sales"}, {"field", "Region"}, {"replace", true}});
+            const auto done = session.execute(command, params);
+            ASSERT_TRUE(done) << command << ": " << done.error().message();
+        }
+        EXPECT_EQ(regions(session), (std::vector<std::string>{"East", "North", "West", "South"})) << steps[0].first;
+    }
 }
