@@ -24,42 +24,47 @@ constexpr std::string_view THEME =
 std::vector<std::uint8_t> themed_book(std::vector<Part> more) {
     more.insert(more.begin(), {{"xl/worksheets/s.xml", worksheet("<sheetData/>")},
                                {"xl/theme/theme1.xml", std::string(THEME)}});
-    return book("<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rS\"/></sheets>",
+    return book("<workbookPr defaultThemeVersion=\"124226\"/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rS\"/></sheets>",
                 {rel("rS", "worksheet", "worksheets/s.xml"), rel("rT", "theme", "theme/theme1.xml")}, more);
 }
 
-std::string saved_theme(const Workbook& book) {
+std::string saved_part(const Workbook& book, std::string_view part) {
     const auto bytes = write::write_xlsx(book, XlsxKind::Xlsx);
     if (!bytes) return bytes.error().display();
     for (const auto& [name, text] : unpack(*bytes)) {
-        if (name == "xl/theme/theme1.xml") return text;
+        if (name == part) return text;
     }
-    return "no theme part";
+    return "no part " + std::string(part);
 }
 
 }  // namespace
 
 // An unchanged theme is saved as the bytes read, its format scheme and line ends
-// included; a changed one, or one whose part has relationships, is written anew.
+// included; a changed one, or one whose part has relationships, is written anew. The
+// workbook's theme version stays with a kept theme.
 TEST(KeptTheme, AThemeAsReadIsSavedAsItsBytes) {
     const struct {
         const char* what;
         std::vector<Part> more;
         void (*edit)(Workbook&);
         bool as_read;
+        bool version;
     } cases[] = {
-        {"unchanged", {}, [](Workbook&) {}, true},
-        {"a colour changed", {}, [](Workbook& b) { b.theme.colors[4] = 0xFF0000; }, false},
+        {"unchanged", {}, [](Workbook&) {}, true, true},
+        {"a colour changed", {}, [](Workbook& b) { b.theme.colors[4] = 0xFF0000; }, false, true},
         {"with relationships",
          {{"xl/theme/_rels/theme1.xml.rels", rels({rel("rI", "image", "../media/image1.png")})},
           {"xl/media/image1.png", "png"}},
-         [](Workbook&) {}, false},
+         [](Workbook&) {}, false, false},
     };
     for (const auto& c : cases) {
         Workbook book = imported(themed_book(c.more)).workbook;
         c.edit(book);
-        const std::string saved = saved_theme(book);
+        const std::string saved = saved_part(book, "xl/theme/theme1.xml");
         EXPECT_EQ(saved == THEME, c.as_read) << c.what << ": " << saved;
         EXPECT_EQ(saved.find("Glossy") != std::string::npos, c.as_read) << c.what;
+        const std::string workbook = saved_part(book, "xl/workbook.xml");
+        EXPECT_EQ(workbook.find("<workbookPr defaultThemeVersion=\"124226\"/>") != std::string::npos, c.version)
+            << c.what << ": " << workbook;
     }
 }

@@ -85,7 +85,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     auto flags = read_checkbox_flags(ctx, rels);
     if (!flags) return flags.error();
     if (auto styled = read_styles_part(ctx, rels, *flags, book); !styled) return styled.error();
-    if (auto themed = read_theme_part(ctx, rels, book); !themed) return themed.error();
+    if (auto themed = read_theme_part(ctx, rels, root, book); !themed) return themed.error();
     if (auto strings = read_shared_strings(ctx, rels); !strings) return strings.error();
     read_persons(ctx, rels);
     read_workbook_settings(ctx, root, book);

@@ -127,7 +127,9 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     workbook += uri::RELATIONSHIPS;
     workbook += "\">";
     workbook += passthrough::workbook_elements(book, "fileVersion");
-    workbook += book.date_system == orlith_core::date::DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
+    workbook += "<workbookPr";
+    if (book.date_system == orlith_core::date::DateSystem::D1904) workbook += " date1904=\"1\"";
+    workbook += theme::default_version_attr(book.theme) + "/>";
     if (book.protected_structure) {
         workbook += "<workbookProtection";
         if (book.structure_password) workbook += sheet_write::password_attrs(*book.structure_password, "workbook");
