@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -91,6 +92,37 @@ TEST(PivotTree, SortsEachLevelAsItsFieldAsks) {
         {field(PivotSort::Asc), {{num(-1)}, {num(-0.0)}, {num(0)}, {num(-2.5)}}, "-2.5,-1,0,0"},
     };
     for (const auto& c : cases) EXPECT_EQ(Area({c.field}, c.rows).tree(), c.expect) << c.expect;
+}
+
+// A field in manual order shows the items its order lists first, matched ignoring
+// case; those the rows no longer hold drop and new ones follow as first met. A sorted
+// field ignores the list.
+TEST(PivotTree, AListedOrderComesFirstAndNewItemsFollow) {
+    const auto texts = [](std::initializer_list<const char*> labels) {
+        std::vector<std::vector<Value>> rows;
+        for (const char* label : labels) rows.push_back({text(label)});
+        return rows;
+    };
+    // 15 Mar, 1 Jan, 30 Dec and 2 Feb.
+    const std::vector<std::vector<Value>> dates = {{num(45000)}, {num(45292)}, {num(44925)}, {num(44959)}};
+    const struct {
+        PivotField field;
+        std::vector<std::string> order;
+        std::vector<std::vector<Value>> rows;
+        const char* expect;
+    } cases[] = {
+        {field(PivotSort::None), {"East", "North", "West"}, texts({"East", "West", "North", "East"}), "East,North,West"},
+        {field(PivotSort::None), {"East", "North", "West"}, texts({"South", "West", "East"}), "East,West,South"},
+        {field(PivotSort::None), {"east", "WEST"}, texts({"C", "West", "B", "East"}), "East,West,C,B"},
+        {field(PivotSort::None), {"Feb", "Jan"}, texts({"Jan", "Feb"}), "Feb,Jan"},
+        {field(PivotSort::None, PivotDateGroup::Months), {"Mar", "Jan"}, dates, "Mar,Jan,Dec,Feb"},
+        {field(PivotSort::Asc), {"West", "East"}, texts({"West", "East"}), "East,West"},
+    };
+    for (const auto& c : cases) {
+        PivotField listed = c.field;
+        listed.item_order = c.order;
+        EXPECT_EQ(Area({listed}, c.rows).tree(), c.expect) << c.expect;
+    }
 }
 
 TEST(PivotTree, NestsItemsUnderTheItemsTheyOccurWith) {

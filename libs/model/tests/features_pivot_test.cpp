@@ -67,12 +67,12 @@ TEST(PivotTableJson, AFullDefinitionRoundTrips) {
     table.name = "Sales by region";
     table.source = "'My Sheet'!$A$1:$E$200";
     table.anchor = CellRef{2, 7};
-    table.rows = {PivotField{"Region", PivotSort::None, PivotDateGroup::None, {"East", ""}},
+    table.rows = {PivotField{"Region", PivotSort::None, PivotDateGroup::None, {"East", ""}, {"West", "East"}},
                   PivotField{"Date", PivotSort::Desc, PivotDateGroup::Quarters, {}}};
     table.columns = {PivotField{"Product", PivotSort::Asc, PivotDateGroup::Days, {}}};
     table.values = {PivotValue{"Sales", PivotFunc::CountNumbers, "Count Numbers of Sales", PivotShowAs::Rank, ""},
                     PivotValue{"Bonus", PivotFunc::VarP, "Varp of Bonus", PivotShowAs::PercentOfRowTotal, "#,##0"}};
-    table.filters = {PivotFilter{"Year", std::vector<std::string>{}}, PivotFilter{"Rep", std::nullopt}};
+    table.filters = {PivotFilter{"Year", std::vector<std::string>{}}, PivotFilter{"Rep", std::nullopt, {"Ann", "Bo"}}};
     table.layout = PivotLayout::Outline;
     table.grand_totals_cols = table.show_headers = false;
     table.style = "PivotStyleMedium9";
@@ -141,10 +141,12 @@ TEST(PivotJson, ReadFailures) {
         {R"({"rows": [{"collapsed_items": [1]}]})", "invalid type: integer `1`, expected a string"},
         {R"({"rows": [{"date_group": "Weeks"}]})",
          "unknown variant `Weeks`, expected one of `None`, `Years`, `Quarters`, `Months`, `Days`"},
-        {R"({"rows": [["a", "Asc", "None", [], 1]]})", "trailing characters"},
+        {R"({"rows": [["a", "Asc", "None", [], [], 1]]})", "trailing characters"},
+        {R"({"rows": [["a", "Asc", "None", [], 1]]})", "invalid type: integer `1`, expected a sequence"},
         {R"({"rows": [5]})", "invalid type: integer `5`, expected struct PivotField"},
         {R"({"values": ["Sum"]})", "invalid type: string \"Sum\", expected struct PivotValue"},
         {R"({"filters": [{"selected": [null]}]})", "invalid type: null, expected a string"},
+        {R"({"filters": [{"item_order": [1]}]})", "invalid type: integer `1`, expected a string"},
         {R"({"filters": [true]})", "invalid type: boolean `true`, expected struct PivotFilter"},
         {R"({"calculated_fields": [["a", "b", "c"]]})", "trailing characters"},
         {R"({"calculated_fields": [null]})", "invalid type: null, expected struct PivotCalcField"},

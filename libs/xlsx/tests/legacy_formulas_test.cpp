@@ -19,15 +19,28 @@ using orlith_model::workbook::Workbook;
 
 namespace {
 
+// Cell metadata whose block 1 marks a dynamic array; block 2 names the same type with
+// fDynamic off, block 3 another type.
+constexpr std::string_view METADATA =
+    "<metadata xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:xda=\"http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray\"><metadataTypes count=\"2\">"
+    "<metadataType name=\"XLOTHER\"/><metadataType name=\"XLDAPR\"/></metadataTypes>"
+    "<futureMetadata name=\"XLDAPR\" count=\"2\"><bk><extLst><ext uri=\"{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}\">"
+    "<xda:dynamicArrayProperties fDynamic=\"1\" fCollapsed=\"0\"/></ext></extLst></bk><bk><extLst>"
+    "<ext uri=\"{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}\"><xda:dynamicArrayProperties fDynamic=\"0\"/></ext>"
+    "</extLst></bk></futureMetadata><cellMetadata count=\"3\"><bk><rc t=\"2\" v=\"0\"/></bk>"
+    "<bk><rc t=\"2\" v=\"1\"/></bk><bk><rc t=\"1\" v=\"0\"/></bk></cellMetadata></metadata>";
+
 // One sheet "S" whose C2 holds the formula cell `c` (its attributes and children), with
-// the name Price over A1:A3 and the numbers 10, 20 and 30 in A1:A3.
+// the name Price over A1:A3, the numbers 10, 20 and 30 in A1:A3 and METADATA.
 std::vector<std::uint8_t> sheet_with(std::string_view c) {
     const std::string rows = "<sheetData><row r=\"1\"><c r=\"A1\"><v>10</v></c></row><row r=\"2\"><c r=\"A2\">"
                              "<v>20</v></c><c r=\"C2\"" + std::string(c) + "</c></row><row r=\"3\"><c r=\"A3\">"
                              "<v>30</v></c></row></sheetData>";
     return book("<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rS\"/></sheets>"
                 "<definedNames><definedName name=\"Price\">S!$A$1:$A$3</definedName></definedNames>",
-                {rel("rS", "worksheet", "worksheets/s.xml")}, {{"xl/worksheets/s.xml", worksheet(rows)}});
+                {rel("rS", "worksheet", "worksheets/s.xml"), rel("rM", "sheetMetadata", "metadata.xml")},
+                {{"xl/worksheets/s.xml", worksheet(rows)}, {"xl/metadata.xml", std::string(METADATA)}});
 }
 
 std::string part(const std::vector<std::uint8_t>& bytes, std::string_view name) {
@@ -73,6 +86,11 @@ TEST(LegacyFormulas, AreasWhereOneValueIsTakenMeetTheFormulasRow) {
         {" cm=\"1\"><f t=\"array\" ref=\"C2\">A1:A3*2</f>", "A1:A3*2", " cm=\"1\"><f t=\"array\" ref=\"C2\">A1:A3*2</f>"},
         {" cm=\"1\"><f>Price*2</f>", "Price*2", " cm=\"1\"><f t=\"array\" ref=\"C2\">Price*2</f>"},
         {"><f t=\"array\" ref=\"C2:C4\">A1:A3*2</f>", "A1:A3*2", "><f t=\"array\" ref=\"C2:C4\">A1:A3*2</f>"},
+        // A `cm` naming other metadata, or none there is, leaves a legacy formula.
+        {" cm=\"2\"><f>A1:A3*2</f>", "@A1:A3*2", "><f>A1:A3*2</f>"},
+        {" cm=\"3\"><f>Price*2</f>", "@Price*2", "><f>Price*2</f>"},
+        {" cm=\"4\"><f>A1:A3*2</f>", "@A1:A3*2", "><f>A1:A3*2</f>"},
+        {" cm=\"0\"><f>A1:A3*2</f>", "@A1:A3*2", "><f>A1:A3*2</f>"},
     };
     for (const auto& c : cases) {
         const Workbook book = imported(sheet_with(c.c)).workbook;

@@ -444,11 +444,12 @@ TEST(PivotTables, RowAndColumnFieldsWithTheirItems) {
         <rowFields><field x="0"/><field x="0"/><field x="3"/></rowFields>
         <colFields><field x="1"/><field x="2"/></colFields>)");
     ASSERT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows[0], (PivotField{"Region", PivotSort::Desc, PivotDateGroup::None, {"x"}}));
+    EXPECT_EQ(t.rows[0], (PivotField{"Region", PivotSort::Desc, PivotDateGroup::None, {"x"}, {}}));
     EXPECT_EQ(t.rows[1], t.rows[0]);
     ASSERT_EQ(t.columns.size(), 2u);
-    EXPECT_EQ(t.columns[0], (PivotField{"Date", PivotSort::None, PivotDateGroup::None, {"z"}}));
-    EXPECT_EQ(t.columns[1], (PivotField{"Sales", PivotSort::Asc, PivotDateGroup::None, {}}));
+    // A field in manual order keeps its items' order.
+    EXPECT_EQ(t.columns[0], (PivotField{"Date", PivotSort::None, PivotDateGroup::None, {"z"}, {"z", "y"}}));
+    EXPECT_EQ(t.columns[1], (PivotField{"Sales", PivotSort::Asc, PivotDateGroup::None, {}, {}}));
     const std::vector<PivotFilter> filters = {{"Region", labels({"x", "z"})}, {"Date", labels({"y"})}};
     EXPECT_EQ(t.filters, filters);
 }
@@ -459,9 +460,13 @@ TEST(PivotTables, PageFieldsFilterBeforeHiddenItems) {
         <rowFields><field x="2"/></rowFields>
         <pageFields><pageField fld="1" item="5"/><pageField fld="1" item="1"/><pageField fld="0"/><pageField fld="2"/>
         <pageField fld="-1"/><pageField item="0"/><pageField fld="3"/><pageField fld="1" item="-1"/></pageFields>)");
-    const std::vector<PivotFilter> filters = {
-        {"Date", std::nullopt}, {"Date", labels({"y"})}, {"Region", labels({"x"})}, {"Sales", labels({"y", "z"})},
-        {"Date", std::nullopt}, {"Sales", labels({"y", "z"})}};
+    // Report filters keep their items' order.
+    const std::vector<PivotFilter> filters = {{"Date", std::nullopt, {}},
+                                              {"Date", labels({"y"}), {}},
+                                              {"Region", labels({"x"}), {"x", "y"}},
+                                              {"Sales", labels({"y", "z"}), {"x", "y", "z"}},
+                                              {"Date", std::nullopt, {}},
+                                              {"Sales", labels({"y", "z"}), {}}};
     EXPECT_EQ(t.filters, filters);
 }
 
@@ -482,9 +487,9 @@ TEST(PivotTables, FieldsTheModelCannotTake) {
         <rowFields><field x="0"/><field x="1"/><field x="2"/><field x="3"/><field x="4"/><field x="5"/></rowFields>
         <pageFields><pageField fld="3"/></pageFields>)",
                                    "", &warnings, cache);
-    const std::vector<PivotField> rows = {{"Date", PivotSort::None, PivotDateGroup::Days, {"15-Jan"}},
-                                          {"Date", PivotSort::None, PivotDateGroup::Years, {"2024"}},
-                                          {"Kind", PivotSort::None, PivotDateGroup::None, {}}};
+    const std::vector<PivotField> rows = {{"Date", PivotSort::None, PivotDateGroup::Days, {"15-Jan"}, {"15-Jan"}},
+                                          {"Date", PivotSort::None, PivotDateGroup::Years, {"2024"}, {"2024"}},
+                                          {"Kind", PivotSort::None, PivotDateGroup::None, {}, {}}};
     EXPECT_EQ(t.rows, rows);
     EXPECT_TRUE(t.filters.empty());
     const std::vector<std::string> expected = {

@@ -108,17 +108,19 @@ std::optional<std::string> part_of(const std::vector<std::uint8_t>& bytes, std::
 
 // Read back, a table differs from what was written only where reading must choose:
 // ids count from 1, a blank name takes its number, the source is sheet-qualified and
-// absolute, and the last range is the location reached up over the page filters.
+// absolute, the last range is the location reached up over the page filters, and a
+// report filter lists its items in the cache's order.
 TEST(PivotRoundTrip, TablesReadBackAsWritten) {
     struct Case {
         PivotTable table;
         const char* name;
         RangeRef last_range;
+        std::vector<std::string> filter_order;
     };
     const std::vector<Case> cases = {
-        {compact_table(), "By region", RangeRef{CellRef{2, 6}, CellRef{7, 8}}},
-        {tabular_table(), "PivotTable2", RangeRef{CellRef{20, 0}, CellRef{20, 0}}},
-        {outline_table(), "Outline", RangeRef{CellRef{30, 2}, CellRef{40, 5}}},
+        {compact_table(), "By region", RangeRef{CellRef{2, 6}, CellRef{7, 8}}, {"a", "b", "c"}},
+        {tabular_table(), "PivotTable2", RangeRef{CellRef{20, 0}, CellRef{20, 0}}, {}},
+        {outline_table(), "Outline", RangeRef{CellRef{30, 2}, CellRef{40, 5}}, {}},
     };
     Workbook book = sales_book();
     for (const Case& c : cases) book.sheet_mut(0)->pivots.push_back(c.table);
@@ -135,6 +137,7 @@ TEST(PivotRoundTrip, TablesReadBackAsWritten) {
         expected.name = cases[i].name;
         expected.source = "Data!$A$1:$D$4";
         expected.last_range = cases[i].last_range;
+        if (!cases[i].filter_order.empty()) expected.filters[0].item_order = cases[i].filter_order;
         EXPECT_EQ(tables[i], expected) << cases[i].name;
     }
 }
@@ -293,11 +296,9 @@ TEST(PivotRoundTrip, AManualOrderAsReadIsKeptForTheItemsThatRemain) {
     PivotTable table = compact_table();
     table.id = 7;
     table.rows = {axis("Region", PivotSort::None)};
+    table.rows[0].item_order = {"West", "North", "east"};
     table.filters.clear();
     book.sheet_mut(0)->pivots.push_back(table);
-    auto kept = std::make_shared<orlith_model::preserved::Preserved>();
-    kept->pivot_orders[{7, "region"}] = {"West", "North", "east"};
-    book.preserved = kept;
 
     const auto bytes = write::write_xlsx(book, XlsxKind::Xlsx);
     ASSERT_TRUE(bytes);
@@ -309,9 +310,8 @@ TEST(PivotRoundTrip, AManualOrderAsReadIsKeptForTheItemsThatRemain) {
 
     const auto read = read::read_xlsx(*bytes);
     ASSERT_TRUE(read);
-    ASSERT_TRUE(read->workbook.preserved);
-    const auto& orders = read->workbook.preserved->pivot_orders;
-    const auto region = orders.find({1, "region"});
-    ASSERT_NE(region, orders.end());
-    EXPECT_EQ(region->second, (std::vector<std::string>{"West", "East", "South"}));
+    const auto& pivots = read->workbook.sheet(0)->pivots;
+    ASSERT_EQ(pivots.size(), 1u);
+    ASSERT_EQ(pivots[0].rows.size(), 1u);
+    EXPECT_EQ(pivots[0].rows[0].item_order, (std::vector<std::string>{"West", "East", "South"}));
 }

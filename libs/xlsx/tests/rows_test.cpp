@@ -35,7 +35,8 @@ struct SheetRead {
 };
 
 // The sheet part with `sheet_data` inside its sheetData, read with three shared
-// strings, cell formats 0-2 mapped to styles 0, 5 and 6, and a picture for vm 1.
+// strings, cell formats 0-2 mapped to styles 0, 5 and 6, a picture for vm 1 and a
+// dynamic-array mark for cm 1.
 SheetRead read_rows(std::string_view sheet_data, std::string_view after = "</sheetData>") {
     // The package reads from the bytes, which must outlive it.
     const auto bytes =
@@ -46,6 +47,7 @@ SheetRead read_rows(std::string_view sheet_data, std::string_view after = "</she
     ctx.shared_strings = {orlith_core::SharedStr("zero"), orlith_core::SharedStr("one"), orlith_core::SharedStr("two")};
     ctx.xf_styles = {0, 5, 6};
     ctx.cell_pictures = {orlith_core::Shared<orlith_model::cell::CellPicture>::make(), std::nullopt};
+    ctx.dynamic_blocks = {true};
     auto sheet = sheet_read::read_sheet(ctx, "s.xml", "S");
     if (!sheet) {
         ADD_FAILURE() << sheet.error().display();

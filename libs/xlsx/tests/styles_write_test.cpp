@@ -109,21 +109,27 @@ TEST(WriteStyles, OneCellFormatPerStyleInIdOrder) {
     EXPECT_EQ(out.num_fmt_ids.at("0.000"), 164u);
 }
 
+// Built-in styles, known by their exact names, keep their ids and are marked customised.
 TEST(WriteStyles, NamedStylesSkipNormalAndEmptyNames) {
     Workbook book = Workbook::make();
     const st::Style bold = styled([](st::Style& s) { s.font.bold = true; });
     const st::Style hidden = styled([](st::Style& s) { s.protection.hidden = true; });
-    book.cell_styles = {{"Normal", bold}, {"", bold}, {"Bold & \"loud\"", bold}, {"Hidden", hidden}};
+    book.cell_styles = {{"Normal", bold}, {"", bold},     {"Bold & \"loud\"", bold},
+                        {"Hidden", hidden}, {"Good", bold}, {"good", bold}};
     const std::string text = write(book);
     EXPECT_EQ(section(text, "cellStyleXfs"),
-              "<cellStyleXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+              "<cellStyleXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
               "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/>"
               "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"><protection locked=\"1\" hidden=\"1\"/></xf>"
+              "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/>"
+              "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\"/>"
               "</cellStyleXfs>");
     EXPECT_EQ(section(text, "cellStyles"),
-              "<cellStyles count=\"3\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
-              "<cellStyle name=\"Bold &amp; &quot;loud&quot;\" xfId=\"1\" customBuiltin=\"1\"/>"
-              "<cellStyle name=\"Hidden\" xfId=\"2\" customBuiltin=\"1\"/></cellStyles>");
+              "<cellStyles count=\"5\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+              "<cellStyle name=\"Bold &amp; &quot;loud&quot;\" xfId=\"1\"/>"
+              "<cellStyle name=\"Hidden\" xfId=\"2\"/>"
+              "<cellStyle name=\"Good\" xfId=\"3\" builtinId=\"26\" customBuiltin=\"1\"/>"
+              "<cellStyle name=\"good\" xfId=\"4\"/></cellStyles>");
 }
 
 TEST(WriteStyles, DifferentialFormatsWriteOnlyWhatTheyChange) {

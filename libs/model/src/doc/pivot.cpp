@@ -33,6 +33,7 @@ struct Record<PivotField> {
         optional_key<&PivotField::sort>("sort"),
         optional_key<&PivotField::date_group>("date_group"),
         optional_key<&PivotField::collapsed_items>("collapsed_items"),
+        optional_key<&PivotField::item_order>("item_order"),
     };
 };
 
@@ -54,6 +55,7 @@ struct Record<PivotFilter> {
     static constexpr FieldOps fields[] = {
         optional_key<&PivotFilter::source_col>("source_col"),
         optional_key<&PivotFilter::selected>("selected"),
+        optional_key<&PivotFilter::item_order>("item_order"),
     };
 };
 

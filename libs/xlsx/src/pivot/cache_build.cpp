@@ -12,13 +12,13 @@
 #include "orlith_xlsx/pivot/cache.h"
 #include "orlith_xlsx/pivot/kept.h"
 #include "orlith_xlsx/pivot/source.h"
-#include "orlith_xlsx/preserved.h"
 
 namespace orlith_xlsx::pivot {
 
 using orlith_core::date::DateSystem;
 using orlith_model::features::PivotDateGroup;
 using orlith_model::features::PivotField;
+using orlith_model::features::PivotFilter;
 using orlith_model::features::PivotTable;
 using orlith_model::sheet::Sheet;
 
@@ -185,30 +185,33 @@ void settle_write_items(Cache& cache) {
     }
 }
 
-// The items the file listed for a field, in its report's order, take the first places
-// when the source still holds them; the others follow as first seen.
-void seed_read_order(Cache& cache, const Source& source, const std::vector<std::uint32_t>& kept,
-                     const FieldNames& names, const orlith_model::workbook::Workbook& book, const PivotTable& table) {
-    if (!book.preserved) return;
-    const auto& orders = book.preserved->pivot_orders;
-    for (auto at = orders.lower_bound({table.id, std::string()}); at != orders.end() && at->first.first == table.id;
-         ++at) {
-        const auto k = names.column(at->first.second);
-        if (!k || *k >= source.cols) continue;
-        CField& field = cache.fields[*k];
-        if (field.group || !field.write_items || !field.items.empty()) continue;
-        std::unordered_map<std::string, Value> present;  // lower-cased label → first value
-        for (const std::uint32_t row : kept) {
-            const Value value = source.cell(row, *k);
-            present.try_emplace(orlith_core::case_map::lower(label(value)), first_scalar(value));
-        }
-        for (const std::string& wanted : at->second) {
-            const auto found = present.find(orlith_core::case_map::lower(wanted));
-            if (found == present.end() || field.items.size() >= MAX_ITEMS) continue;
-            if (field.item_index.emplace(key(found->second), std::uint32_t(field.items.size())).second)
-                field.items.push_back(found->second);
-        }
+// The items listed for a field in the order it keeps, when the source still holds
+// them, take the first places; the others follow as first seen.
+void seed_order(Cache& cache, const Source& source, const std::vector<std::uint32_t>& kept, const FieldNames& names,
+                std::string_view column, const std::vector<std::string>& order) {
+    const auto k = names.column(column);
+    if (order.empty() || !k || *k >= source.cols) return;
+    CField& field = cache.fields[*k];
+    if (field.group || !field.write_items || !field.items.empty()) return;
+    std::unordered_map<std::string, Value> present;  // lower-cased label → first value
+    for (const std::uint32_t row : kept) {
+        const Value value = source.cell(row, *k);
+        present.try_emplace(orlith_core::case_map::lower(label(value)), first_scalar(value));
     }
+    for (const std::string& wanted : order) {
+        const auto found = present.find(orlith_core::case_map::lower(wanted));
+        if (found == present.end() || field.items.size() >= MAX_ITEMS) continue;
+        if (field.item_index.emplace(key(found->second), std::uint32_t(field.items.size())).second)
+            field.items.push_back(found->second);
+    }
+}
+
+void seed_item_orders(Cache& cache, const Source& source, const std::vector<std::uint32_t>& kept,
+                      const FieldNames& names, const PivotTable& table) {
+    for (const auto* axis : {&table.rows, &table.columns})
+        for (const PivotField& field : *axis) seed_order(cache, source, kept, names, field.source_col, field.item_order);
+    for (const PivotFilter& filter : table.filters)
+        seed_order(cache, source, kept, names, filter.source_col, filter.item_order);
 }
 
 // One pass for the shared items and the records: a record refers to an item by the
@@ -309,7 +312,7 @@ std::optional<Cache> build_cache(const orlith_model::workbook::Workbook& book, c
     mark_filter_fields(cache, names, table, axes);
     settle_write_items(cache);
 
-    seed_read_order(cache, source, kept, names, book, table);
+    seed_item_orders(cache, source, kept, names, table);
     add_items_and_records(cache, source, kept, system);
     add_calculated_fields(cache, names, table);
     return cache;

@@ -77,19 +77,16 @@ bool any_hidden(const std::vector<PivotItem>& items) {
     return std::any_of(items.begin(), items.end(), [](const PivotItem& item) { return item.hidden; });
 }
 
-// Lower-cased field names with their items in the report's order.
-using ItemOrders = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-void add_order(ItemOrders& orders, std::string_view field, const std::vector<PivotItem>& items) {
-    auto& order = orders.emplace_back(orlith_core::case_map::lower(field), std::vector<std::string>{}).second;
+// The labels of the items in the report's order.
+std::vector<std::string> order_of(const std::vector<PivotItem>& items) {
+    std::vector<std::string> order;
     for (const PivotItem& item : items) {
         if (item.label) order.emplace_back(*item.label);
     }
+    return order;
 }
 
-// Page fields add their items in the report's order to `orders`.
-std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, const Parts& parts,
-                                      ItemOrders& orders) {
+std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, const Parts& parts) {
     std::vector<PivotFilter> filters;
     for (const xml::El* page : parts.pages) {
         const auto fld = page->attr_i64("fld");
@@ -104,7 +101,7 @@ std::vector<PivotFilter> page_filters(ReadReport& report, const CacheIn& cache, 
         } else if (any_hidden(items)) {
             filter.selected = shown_labels(items);
         }
-        add_order(orders, ref->name, items);
+        filter.item_order = order_of(items);
         filters.push_back(std::move(filter));
     }
     return filters;
@@ -122,10 +119,9 @@ struct HiddenFilters {
 };
 
 // The fields of one axis; the count of fields before the last values marker, if any.
-// Fields in manual order add their items in the report's order to `orders`.
 std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, const Parts& parts,
                                      const std::vector<std::int64_t>& indexes, std::vector<PivotField>& out,
-                                     HiddenFilters& hidden, ItemOrders& orders) {
+                                     HiddenFilters& hidden) {
     std::optional<std::size_t> values_at;
     for (const std::int64_t index : indexes) {
         if (index == VALUES_FIELD) values_at = out.size();
@@ -134,14 +130,14 @@ std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, c
         if (!ref) continue;
         const xml::El* field = parts.pivot_field(index);
         const auto items = items_of(field, cache.fields[std::size_t(index)].labels());
-        PivotField pivot_field{std::string(ref->name), sort_of(field), ref->date_group, {}};
+        PivotField pivot_field{std::string(ref->name), sort_of(field), ref->date_group, {}, {}};
         for (const PivotItem& item : items) {
             if (item.collapsed && item.label) pivot_field.collapsed_items.emplace_back(*item.label);
         }
         if (any_hidden(items) && hidden.names.insert(orlith_core::case_map::lower(ref->name)).second) {
             hidden.filters.push_back(PivotFilter{pivot_field.source_col, shown_labels(items)});
         }
-        if (pivot_field.sort == PivotSort::None) add_order(orders, ref->name, items);
+        if (pivot_field.sort == PivotSort::None) pivot_field.item_order = order_of(items);
         out.push_back(std::move(pivot_field));
     }
     return values_at;
@@ -212,12 +208,10 @@ std::optional<PivotTable> read_table(read::Ctx& ctx, const xml::El& table, const
         ctx.report.warn("PivotTable \"" + t.name + "\": calculated items and label/value filters are not supported");
     }
 
-    ItemOrders orders;
-    t.filters = page_filters(ctx.report, cache, parts, orders);
+    t.filters = page_filters(ctx.report, cache, parts);
     HiddenFilters hidden;
-    const auto on_rows = read_axis(ctx.report, cache, parts, parts.rows, t.rows, hidden, orders);
-    const auto on_cols = read_axis(ctx.report, cache, parts, parts.cols, t.columns, hidden, orders);
-    for (auto& [field, order] : orders) ctx.pivot_orders.insert_or_assign({id, std::move(field)}, std::move(order));
+    const auto on_rows = read_axis(ctx.report, cache, parts, parts.rows, t.rows, hidden);
+    const auto on_cols = read_axis(ctx.report, cache, parts, parts.cols, t.columns, hidden);
     place_values(t, table, on_rows, on_cols);
     std::move(hidden.filters.begin(), hidden.filters.end(), std::back_inserter(t.filters));
     t.values = read_data_fields(ctx, table, cache);

@@ -73,13 +73,19 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
         ctx.report.warn("cell-picture data could not be read (" + pictures.error().display() +
                         "); scalar fallbacks were retained");
     }
+    if (auto dynamic = richdata::dynamic_array_blocks(ctx, rels)) {
+        ctx.dynamic_blocks = std::move(*dynamic);
+    } else {
+        ctx.report.warn("the dynamic-array marks could not be read (" + dynamic.error().display() +
+                        "); formulas were read as if the file had none");
+    }
 
     Workbook book = Workbook::make();
     book.sheets.clear();
     auto flags = read_checkbox_flags(ctx, rels);
     if (!flags) return flags.error();
     if (auto styled = read_styles_part(ctx, rels, *flags, book); !styled) return styled.error();
-    if (auto themed = read_theme_part(ctx, rels, book); !themed) return themed.error();
+    if (auto themed = read_theme_part(ctx, rels, root, book); !themed) return themed.error();
     if (auto strings = read_shared_strings(ctx, rels); !strings) return strings.error();
     read_persons(ctx, rels);
     read_workbook_settings(ctx, root, book);
@@ -96,11 +102,10 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);
-    if (ctx.rich_texts || !ctx.pivot_orders.empty()) {
+    if (ctx.rich_texts) {
         using orlith_model::preserved::Preserved;
         auto more = book.preserved ? std::make_shared<Preserved>(*book.preserved) : std::make_shared<Preserved>();
         more->rich_texts = std::move(ctx.rich_texts);
-        more->pivot_orders = std::move(ctx.pivot_orders);
         book.preserved = std::move(more);
     }
 

@@ -32,7 +32,7 @@ using ChartNames = std::vector<std::pair<std::string, std::string>>;
 orlith_core::Result<feature_bags::CheckboxFlags, IoError> read_checkbox_flags(Ctx& ctx, Rels rels);
 orlith_core::Result<void, IoError> read_styles_part(Ctx& ctx, Rels rels, const feature_bags::CheckboxFlags& flags,
                                                     Workbook& book);
-orlith_core::Result<void, IoError> read_theme_part(Ctx& ctx, Rels rels, Workbook& book);
+orlith_core::Result<void, IoError> read_theme_part(Ctx& ctx, Rels rels, const xml::El& root, Workbook& book);
 // Streamed item by item; any error of the part's read ends the import.
 orlith_core::Result<void, IoError> read_shared_strings(Ctx& ctx, Rels rels);
 void read_persons(Ctx& ctx, Rels rels);

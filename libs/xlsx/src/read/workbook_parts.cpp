@@ -1,8 +1,10 @@
+#include <memory>
 #include <string>
 
 #include "orlith_core/cell_text.h"
 #include "orlith_model/style/style.h"
 #include "orlith_xlsx/styles/read.h"
+#include "orlith_xlsx/theme/kept.h"
 #include "orlith_xlsx/theme/theme.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "orlith_xlsx/xml/xstring.h"
@@ -51,12 +53,32 @@ orlith_core::Result<void, IoError> read_styles_part(Ctx& ctx, Rels rels, const f
     return {};
 }
 
-orlith_core::Result<void, IoError> read_theme_part(Ctx& ctx, Rels rels, Workbook& book) {
+namespace {
+
+// The part's bytes with the theme made of them, when it has no relationships that a
+// save would have to follow.
+std::shared_ptr<const orlith_model::preserved::KeptTheme> kept_theme(Ctx& ctx, const std::string& name,
+                                                                     const xml::El& root, const style::Theme& theme) {
+    auto part_rels = ctx.pkg.rels(name);
+    if (!part_rels || !part_rels->empty()) return nullptr;
+    auto bytes = ctx.pkg.read_limited(name, package::MAX_PART);
+    if (!bytes || !*bytes) return nullptr;
+    const xml::El* pr = root.child("workbookPr");
+    std::string version(pr != nullptr ? pr->attr("defaultThemeVersion").value_or("") : "");
+    return std::make_shared<const orlith_model::preserved::KeptTheme>(
+        orlith_model::preserved::KeptTheme{std::move(**bytes), theme, std::move(version)});
+}
+
+}  // namespace
+
+orlith_core::Result<void, IoError> read_theme_part(Ctx& ctx, Rels rels, const xml::El& root, Workbook& book) {
     const package::Rel* rel = find_rel(rels, "theme");
     if (rel == nullptr) return {};
     auto tree = ctx.optional_xml(rel->target);
     if (!tree) return tree.error();
-    if (*tree) book.theme = ctx.theme = theme::read_theme(**tree);
+    if (!*tree) return {};
+    book.theme = ctx.theme = theme::read_theme(**tree);
+    book.theme.kept = kept_theme(ctx, rel->target, root, book.theme);
     return {};
 }
 

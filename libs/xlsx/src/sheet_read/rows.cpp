@@ -82,8 +82,7 @@ void read_row_record(Pass& pass, const xml::El& row, std::uint32_t index) {
 
 // The attributes and children of one `c` element, found in one walk of each.
 struct CellParts {
-    std::optional<std::string_view> r, s, t, vm;
-    bool cm = false;
+    std::optional<std::string_view> r, s, t, vm, cm;
     const xml::El* v = nullptr;
     const xml::El* f = nullptr;
     const xml::El* is = nullptr;
@@ -98,7 +97,7 @@ struct CellParts {
             else if (n == "s") first(s);
             else if (n == "t") first(t);
             else if (n == "vm") first(vm);
-            else if (n == "cm") cm = true;
+            else if (n == "cm") first(cm);
         }
         for (const xml::El& k : c.children) {
             const std::string_view n = k.name;
@@ -209,10 +208,18 @@ std::uint64_t formula_held(const FormulaRef& made) {
     return stored->cached_expr ? CellBudget::formula_cost(text) : CellBudget::text_formula_cost(text);
 }
 
+// Whether the cell's metadata marks its formula as a dynamic array; a `cm` naming
+// other metadata leaves it a legacy formula.
+bool marked_dynamic(const read::Ctx& ctx, const CellParts& parts) {
+    const auto index = parts.cm ? xml::read_u32(*parts.cm) : std::nullopt;
+    return index && *index >= 1 && *index <= ctx.dynamic_blocks.size() && ctx.dynamic_blocks[*index - 1];
+}
+
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
                         std::uint32_t row, std::uint32_t col) {
     const std::string_view kind = formula_kind(f);
-    if (parts.cm && !pass.ctx.dynamic_cells.empty()) pass.ctx.dynamic_cells.back().push_back({row, col});
+    const bool dynamic = marked_dynamic(pass.ctx, parts);
+    if (dynamic && !pass.ctx.dynamic_cells.empty()) pass.ctx.dynamic_cells.back().push_back({row, col});
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
         return {};
@@ -254,8 +261,8 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, con
         if (const auto parsed = orlith_core::addr::RangeRef::parse(*ref)) range = *parsed;
     }
     if (range.start != range.end) pass.rows.arrays.add(range);
-    // A formula whose cell has `cm` is a dynamic array: it spills when calculated.
-    if (!parts.cm) formula.array = range;
+    // A dynamic array spills when calculated.
+    if (!dynamic) formula.array = range;
     return FormulaRef(std::move(formula));
 }
 

@@ -6,6 +6,7 @@
 #include "orlith_xlsx/styles/elements_xml.h"
 #include "orlith_xlsx/styles/intern.h"
 #include "orlith_xlsx/styles/num_fmts.h"
+#include "orlith_xlsx/tables/builtin_styles.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 #include "words.h"
@@ -155,8 +156,11 @@ StylesOut write_styles(const orlith_model::workbook::Workbook& book, std::span<c
         if (name.empty() || name == "Normal") continue;
         const auto xf_id = static_cast<std::uint32_t>(style_xfs.size());
         style_xfs.push_back(style_xf(style, ids));
-        cell_styles.push_back("<cellStyle name=\"" + xml::esc_attr(name) + "\"" + attr("xfId", xf_id) +
-                              " customBuiltin=\"1\"/>");
+        std::string entry = "<cellStyle name=\"" + xml::esc_attr(name) + "\"" + attr("xfId", xf_id);
+        // A built-in style is marked customised, so that other programs take its definition from the file.
+        if (const auto builtin = tables::builtin_style_id(name))
+            entry += attr("builtinId", *builtin) + " customBuiltin=\"1\"";
+        cell_styles.push_back(entry + "/>");
     }
 
     std::vector<std::string> dxf_texts;

@@ -12,7 +12,7 @@
 #include "orlith_xlsx/sheet_write/write_sheet.h"
 #include "orlith_xlsx/styles/num_fmts.h"
 #include "orlith_xlsx/styles/write.h"
-#include "orlith_xlsx/theme/theme.h"
+#include "orlith_xlsx/theme/kept.h"
 #include "orlith_xlsx/write/out.h"
 #include "orlith_xlsx/write/rels.h"
 #include "orlith_xlsx/write/uris.h"
@@ -127,7 +127,9 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     workbook += uri::RELATIONSHIPS;
     workbook += "\">";
     workbook += passthrough::workbook_elements(book, "fileVersion");
-    workbook += book.date_system == orlith_core::date::DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
+    workbook += "<workbookPr";
+    if (book.date_system == orlith_core::date::DateSystem::D1904) workbook += " date1904=\"1\"";
+    workbook += theme::default_version_attr(book.theme) + "/>";
     if (book.protected_structure) {
         workbook += "<workbookProtection";
         if (book.structure_password) workbook += sheet_write::password_attrs(*book.structure_password, "workbook");
@@ -150,7 +152,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
                  "application/vnd.ms-excel.featurepropertybag+xml");
         workbook_rels.add_uri(uri::FEATURE_PROPERTY_BAG_REL, "featurePropertyBag/featurePropertyBag.xml");
     }
-    out.part("xl/theme/theme1.xml", theme::write_theme(book.theme), "application/vnd.openxmlformats-officedocument.theme+xml");
+    out.part("xl/theme/theme1.xml", theme::theme_part(book.theme), "application/vnd.openxmlformats-officedocument.theme+xml");
     workbook_rels.add("theme", "theme/theme1.xml");
     out.part("xl/sharedStrings.xml", shared_strings_xml(out.sst),
              "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");

@@ -71,9 +71,12 @@ Reply move_across(PivotTable& def, const pv::Source& source, const std::string& 
     if (to == "rows" || to == "columns") {
         auto& list = to == "rows" ? def.rows : def.columns;
         if (auto i = first_named(list, name); i && axis_copy) list[*i] = std::move(*axis_copy);
+        else if (i && filter_copy) take_item_order(list[*i], *filter_copy);
         if (filter_copy && filter_copy->selected && !first_named(def.filters, name)) {
             def.filters.push_back(std::move(*filter_copy));
         }
+    } else if (auto i = first_named(def.filters, name); i && to == "filters" && axis_copy) {
+        take_item_order(def.filters[*i], *axis_copy);
     }
     return nlohmann::json{{"field", name}, {"to", std::string(to)}};
 }

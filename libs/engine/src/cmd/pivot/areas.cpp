@@ -13,6 +13,7 @@ namespace {
 using orlith_core::utf8::eq_ignore_ascii_case;
 using orlith_core::utf8::trim;
 using orlith_model::features::PivotFilter;
+using orlith_model::features::PivotSort;
 using orlith_model::features::PivotValue;
 
 constexpr std::string_view FUNC_WORDS[] = {"Sum", "Count",         "Average", "Max",     "Min", "Product",
@@ -94,6 +95,7 @@ orlith_core::Result<void, EngineError> add_axis(PivotTable& def, std::string nam
     if (!entry) {
         entry.emplace();
         entry->source_col = name;
+        if (const auto i = first_named(def.filters, name)) take_item_order(*entry, def.filters[*i]);
     }
     std::erase_if(def.filters, [&](const PivotFilter& f) {
         return !f.selected && eq_ignore_ascii_case(f.source_col, name);
@@ -103,7 +105,7 @@ orlith_core::Result<void, EngineError> add_axis(PivotTable& def, std::string nam
 }
 
 void add_filter(PivotTable& def, std::string name, std::optional<std::size_t> position) {
-    take_from_axes(def, name);
+    std::optional<PivotField> from_axes = take_from_axes(def, name);
     PivotFilter entry;
     if (const auto i = first_named(def.filters, name)) {
         entry = std::move(def.filters[*i]);
@@ -111,6 +113,7 @@ void add_filter(PivotTable& def, std::string name, std::optional<std::size_t> po
     } else {
         entry.source_col = std::move(name);
     }
+    if (from_axes) take_item_order(entry, *from_axes);
     insert_clamped(def.filters, std::move(entry), position);
 }
 
@@ -168,6 +171,16 @@ std::optional<PivotField> take_from_axes(PivotTable& def, std::string_view name)
         }
     }
     return first;
+}
+
+void take_item_order(PivotField& to, PivotFilter& from) {
+    if (from.item_order.empty()) return;
+    to.item_order = std::move(from.item_order);
+    to.sort = PivotSort::None;
+}
+
+void take_item_order(PivotFilter& to, PivotField& from) {
+    if (to.item_order.empty()) to.item_order = std::move(from.item_order);
 }
 
 void insert_axis_field(PivotTable& def, bool on_rows, PivotField entry, std::optional<std::size_t> position) {

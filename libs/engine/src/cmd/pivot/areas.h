@@ -38,6 +38,10 @@ orlith_core::Result<std::string, EngineError> remove_from_area(std::string_view 
 std::optional<PivotField> take_from_axes(PivotTable& def, std::string_view name);
 // Inserts at min(position, count), or appends.
 void insert_axis_field(PivotTable& def, bool on_rows, PivotField entry, std::optional<std::size_t> position);
+// A field moving between an axis and the report filters takes its item order as read
+// along; on an axis that order is its order.
+void take_item_order(PivotField& to, orlith_model::features::PivotFilter& from);
+void take_item_order(orlith_model::features::PivotFilter& to, PivotField& from);
 // Moves "Σ Values" between rows and columns.
 Reply move_values_field(std::string_view command, PivotTable& def, std::string_view from, std::string_view to,
                         std::optional<std::size_t> position);

@@ -93,6 +93,7 @@ Reply sort_field(Session& session, const nlohmann::json& params) {
                       auto target = axis_field(SORT, def, *field);
                       if (!target) return target.error();
                       (*target)->sort = sort;
+                      (*target)->item_order.clear();  // a chosen order replaces the one read
                       return nlohmann::json::object();
                   });
 }

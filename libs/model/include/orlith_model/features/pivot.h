@@ -47,6 +47,9 @@ struct PivotField {
     PivotSort sort = PivotSort::Asc;
     PivotDateGroup date_group = PivotDateGroup::None;
     std::vector<std::string> collapsed_items;
+    // Labels in the order a file listed them. With `sort` None the report shows them
+    // first; those the source no longer holds drop and new ones follow as first met.
+    std::vector<std::string> item_order{};
 
     bool operator==(const PivotField&) const = default;
 };
@@ -64,6 +67,8 @@ struct PivotValue {
 struct PivotFilter {
     std::string source_col;
     std::optional<std::vector<std::string>> selected;  // absent: every row passes
+    // A report filter's labels in the order a file listed them, kept for the save.
+    std::vector<std::string> item_order{};
 
     bool operator==(const PivotFilter&) const = default;
 };

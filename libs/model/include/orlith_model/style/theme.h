@@ -2,8 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "orlith_core/shared_str.h"
+
+namespace orlith_model::preserved {
+// The theme part as read; the package reader defines it.
+struct KeptTheme;
+}  // namespace orlith_model::preserved
 
 namespace orlith_model::style {
 
@@ -21,6 +27,8 @@ struct Theme {
     };
     orlith_core::SharedStr major_font = "Calibri";
     orlith_core::SharedStr minor_font = "Calibri";
+    // Set by the package reader: the part is written back while the theme is as read.
+    std::shared_ptr<const preserved::KeptTheme> kept{};
 
     friend bool operator==(const Theme&, const Theme&) = default;
 };

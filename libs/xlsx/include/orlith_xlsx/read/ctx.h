@@ -45,8 +45,6 @@ struct Ctx {
     std::vector<orlith_core::SharedStr> shared_strings;  // cut to the cell limit
     std::vector<bool> shared_strings_cut;                // by index: that string was cut
     std::shared_ptr<orlith_model::features::RichTexts> rich_texts;  // made at the first string with runs
-    // What the workbook's kept content gets of pivot item orders; see Preserved::pivot_orders.
-    std::map<std::pair<std::uint32_t, std::string>, std::vector<std::string>> pivot_orders;
     std::vector<orlith_model::style::StyleId> xf_styles;  // by the file's cell format index
     std::vector<orlith_model::style::Style> dxf_styles;   // by differential format index
     std::vector<std::uint32_t> indexed_colors;            // 0xRRGGBB
@@ -66,6 +64,7 @@ struct Ctx {
     // Cells whose formulas the file marks as dynamic arrays, row-major, by sheet of the
     // workbook; the sheet being read collects into the last list.
     std::vector<std::vector<orlith_core::addr::CellRef>> dynamic_cells;
+    std::vector<bool> dynamic_blocks;  // by cell-metadata index - 1: marks a dynamic array
 
     orlith_core::date::DateSystem date_system() const noexcept;
     // The next object id; it stays at the largest id once reached.

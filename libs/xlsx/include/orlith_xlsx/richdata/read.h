@@ -54,6 +54,12 @@ private:
 // The pictures by value-metadata block: entry k belongs to the cells with vm = k + 1.
 orlith_core::Result<read::CellPictures, IoError> read(read::Ctx& ctx, std::span<const package::Rel> workbook_rels);
 
+// Per cell-metadata block, whether it marks a dynamic array: entry k belongs to the
+// cells with cm = k + 1. A block counts when it names dynamic-array metadata whose
+// properties say fDynamic.
+orlith_core::Result<std::vector<bool>, IoError> dynamic_array_blocks(read::Ctx& ctx,
+                                                                     std::span<const package::Rel> workbook_rels);
+
 // The target of the relationship of the short kind; none, with a warning, when one is
 // external or two point at different parts.
 std::optional<std::string> part(read::Ctx& ctx, std::span<const package::Rel> rels, std::string_view kind);

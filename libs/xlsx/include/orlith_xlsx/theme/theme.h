@@ -5,8 +5,9 @@
 #include "orlith_model/style/theme.h"
 #include "orlith_xlsx/xml/el.h"
 
-// The theme part keeps a theme's name, twelve colours and Latin fonts; the rest of the
-// part is neither read nor kept, and is written from a fixed format scheme.
+// The theme part gives a theme's name, twelve colours and Latin fonts; the rest of the
+// part is not read. A theme written here has a fixed format scheme (kept.h keeps a
+// part as read).
 namespace orlith_xlsx::theme {
 
 // Starts from the default theme; whatever is missing or unreadable keeps its default.
