@@ -1,8 +1,13 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/theme/tokens.h"
+#include "orlith_ui/widgets/button_form.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "widgets/button_parts.h"
 
@@ -24,9 +29,51 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     }
 }
 
+// The column the last big button drawn small stands in. A big button drawn small
+// goes below the last one when that was the item just drawn and the column holds
+// fewer than three; the next item on the row then starts right of the widest.
+struct Column {
+    int frame = -1;
+    ImGuiID window = 0;
+    gui::Rect last{};
+    float top = 0, left = 0, right = 0;
+    int count = 0;
+};
+Column column;  // interface thread only
+constexpr int COLUMN_ROWS = 3;
+
+bool continues_column(const ImGuiWindow& window) {
+    const ImRect& previous = GImGui->LastItemData.Rect;
+    return column.frame == ImGui::GetFrameCount() && column.window == window.ID && column.count > 0 &&
+           column.count < COLUMN_ROWS && previous.Min.x == column.last.min.x && previous.Min.y == column.last.min.y &&
+           previous.Max.x == column.last.max.x && previous.Max.y == column.last.max.y;
+}
+
+Response stacked(gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip, bool arrow) {
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    if (continues_column(window)) {
+        ImGui::SetCursorScreenPos(ImVec2(column.left, column.last.max.y + ImGui::GetStyle().ItemSpacing.y));
+    } else {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        column = {ImGui::GetFrameCount(), window.ID, {}, at.y, at.x, at.x, 0};
+    }
+    std::string caption;
+    if (button_form() == ButtonForm::Caption) {
+        caption = detail::translated(label);
+        std::ranges::replace(caption, '\n', ' ');
+    }
+    const Response response = detail::small_face(ui, icon, caption, label, tooltip, arrow);
+    column.last = response.rect;
+    column.right = std::max(column.right, response.rect.max.x);
+    ++column.count;
+    window.DC.CursorPosPrevLine = ImVec2(column.right, column.top);
+    return response;
+}
+
 }  // namespace
 
 Response big_button(gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip, bool arrow) {
+    if (button_form() != ButtonForm::Full) return stacked(ui, icon, label, tooltip, arrow);
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     const gui::FontId font{"ui", 11.5f};
     const gui::TextLayout layout(font);
