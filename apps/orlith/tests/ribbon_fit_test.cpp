@@ -85,8 +85,11 @@ protected:
         const ImGuiWindow& window = body();
         std::vector<std::string> found;
         if (window.ScrollbarX || window.ContentSize.x > window.InnerRect.GetWidth() + 0.5f)
-            found.push_back("the body scrolls: " + std::to_string(window.ContentSize.x) + " in " +
+            found.push_back("the body scrolls: " + std::to_string(window.ContentSize.x) + " wide in " +
                             std::to_string(window.InnerRect.GetWidth()));
+        if (window.ScrollbarY || window.ContentSize.y > window.InnerRect.GetHeight() + 0.5f)
+            found.push_back("the body scrolls: " + std::to_string(window.ContentSize.y) + " high in " +
+                            std::to_string(window.InnerRect.GetHeight()));
         const ImRect box = window.InnerRect;
         for (const auto& c : log.controls)
             if (c.rect.min.y >= box.Min.y && c.rect.max.y <= box.Max.y + 1 &&

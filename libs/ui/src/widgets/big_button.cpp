@@ -57,6 +57,9 @@ Response stacked(gui::Surface ui, icons::Icon icon, std::string_view label, std:
         const ImVec2 at = ImGui::GetCursorScreenPos();
         column = {ImGui::GetFrameCount(), window.ID, {}, at.y, at.x, at.x, 0};
     }
+    // The row's height so far is not this button's: it stands 23 high in its column.
+    window.DC.CurrLineSize.y = 0;
+    window.DC.CurrLineTextBaseOffset = 0;
     std::string caption;
     if (button_form() == ButtonForm::Caption) {
         caption = detail::translated(label);
