@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_core/utf8.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/button_form.h"
@@ -27,6 +28,37 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         if (feed == std::string_view::npos) return lines;
         text.remove_prefix(feed + 1);
     }
+}
+
+// Chinese and Japanese join their lines without a space; Korean keeps its spaces.
+bool ideographic(char32_t c) noexcept {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+char32_t last_char(std::string_view text) {
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return orlith_core::utf8::decode(text, at);
+}
+
+// A label's lines on one line. A line broken after a hyphen before a small letter
+// is one word again ("Zell-" and "formate"); a hyphen before a capital stays.
+std::string one_line(std::string_view label) {
+    std::string line;
+    for (std::string_view part : split_lines(label)) {
+        if (part.empty()) continue;
+        if (!line.empty()) {
+            std::size_t first = 0;
+            const bool joined_word = line.back() == '-' && part.front() >= 'a' && part.front() <= 'z';
+            if (joined_word)
+                line.pop_back();
+            else if (line.back() != '-' && !ideographic(last_char(line)) &&
+                     !ideographic(orlith_core::utf8::decode(part, first)))
+                line += ' ';
+        }
+        line += part;
+    }
+    return line;
 }
 
 // The column the last big button drawn small stands in. A big button drawn small
@@ -60,11 +92,7 @@ Response stacked(gui::Surface ui, icons::Icon icon, std::string_view label, std:
     // The row's height so far is not this button's: it stands 23 high in its column.
     window.DC.CurrLineSize.y = 0;
     window.DC.CurrLineTextBaseOffset = 0;
-    std::string caption;
-    if (button_form() == ButtonForm::Caption) {
-        caption = detail::translated(label);
-        std::ranges::replace(caption, '\n', ' ');
-    }
+    const std::string caption = button_form() == ButtonForm::Caption ? one_line(detail::translated(label)) : "";
     const Response response = detail::small_face(ui, icon, caption, label, tooltip, arrow);
     column.last = response.rect;
     column.right = std::max(column.right, response.rect.max.x);
