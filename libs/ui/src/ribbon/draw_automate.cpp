@@ -96,13 +96,17 @@ void draw(SheetApp& app, gui::Surface ui) {
 }
 
 void automate(SheetApp& app, gui::Surface ui) {
-    bool first = true;
-    for (const auto& a : AUTOMATIONS) {
-        if (!first) ImGui::SameLine();
-        first = false;
-        if (badged_button(app, ui, Icon::Console, a.label, a.tooltip, a.name, a.badged ? a.kind : std::string_view{}))
-            app.open_dialog(a.kind, json::object());
-    }
+    const Group groups[] = {{"Automate", Icon::Console, [&](gui::Surface u) {
+                                 bool first = true;
+                                 for (const auto& a : AUTOMATIONS) {
+                                     if (!first) ImGui::SameLine();
+                                     first = false;
+                                     if (ribbon::badged_button(app, u, Icon::Console, a.label, a.tooltip, a.name,
+                                                               a.badged ? a.kind : std::string_view{}))
+                                         app.open_dialog(a.kind, json::object());
+                                 }
+                             }}};
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon
