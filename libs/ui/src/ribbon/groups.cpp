@@ -39,7 +39,6 @@ void collapsed(gui::Surface ui, const Group& group) {
     toggle_on_arrow(popup.c_str(), r);
     in_popup(popup.c_str(), ui.ctx, [&](gui::Surface menu) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
-        const widgets::ButtonFormScope full(ButtonForm::Full);
         group.draw(menu);
         ImGui::PopStyleVar();
     });
