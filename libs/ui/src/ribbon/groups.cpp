@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,11 @@ void draw_groups(SheetApp& app, gui::Surface ui, std::span<const Group> groups) 
             group.draw(ui);
         }
         ImGui::EndGroup();
-        widths[g][static_cast<std::size_t>(fit)] = ImGui::GetItemRectSize().x;
+        // A width that changed (a new label, the fonts arriving) may change the choice: look again at once.
+        std::optional<float>& known = widths[g][static_cast<std::size_t>(fit)];
+        const float width = ImGui::GetItemRectSize().x;
+        if (known && std::abs(*known - width) > 0.5f) ui.ctx.request_repaint();
+        known = width;
     }
     if (hidden) {
         ImGui::PopStyleVar();
