@@ -22,7 +22,8 @@ protected:
     // Controls move with the language's label widths.
     void set_language(orlith_ui::i18n::Language language) {
         app.state.language = language;
-        frame();
+        // The ribbon measures its groups in the new language before it settles their forms.
+        for (int i = 0; i < 4; ++i) frame();
     }
 
     void settle() {

@@ -8,6 +8,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 
 namespace orlith_ui::ribbon {
 
@@ -62,22 +63,19 @@ void type_menu(SheetApp& app, std::uint32_t chart) {
             app.run_or_alert("chart.set", {{"chart", chart}, {"type", t.type}, {"subtype", t.subtype}});
 }
 
-}  // namespace
-
-void chart_design(SheetApp& app, gui::Surface ui) {
-    if (!app.selected_object) return;
-    const std::uint32_t chart = *app.selected_object;
+void chart_buttons(SheetApp& app, gui::Surface ui, std::uint32_t chart) {
     const json addressed = {{"chart", chart}};
     const auto elements = element_items(chart);
-    menu_button(app, ui, widgets::big_button(ui, Icon::Chart, "Add Chart\nElement", "Add Chart Element", true),
-                "Add Chart Element", ELEMENT_MENU, elements);
+    ribbon::menu_button(app, ui,
+                        widgets::big_button(ui, Icon::Chart, "Add Chart\nElement", "Add Chart Element", true),
+                        "Add Chart Element", ELEMENT_MENU, elements);
     in_popup(ELEMENT_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, elements); });
     ImGui::SameLine();
-    if (badged_button(app, ui, Icon::Redo, "Switch\nRow/Column", "Switch Row/Column", "Switch Row/Column",
-                     "chart.switchRowColumn"))
+    if (ribbon::badged_button(app, ui, Icon::Redo, "Switch\nRow/Column", "Switch Row/Column", "Switch Row/Column",
+                              "chart.switchRowColumn"))
         app.run_or_alert("chart.switchRowColumn", addressed);
     ImGui::SameLine();
-    if (badged_button(app, ui, Icon::Table, "Select\nData", "Select Data", "Select Data", {}))
+    if (ribbon::badged_button(app, ui, Icon::Table, "Select\nData", "Select Data", "Select Data", {}))
         app.open_dialog("selectData", addressed);
     ImGui::SameLine();
     const widgets::Response type =
@@ -87,14 +85,24 @@ void chart_design(SheetApp& app, gui::Surface ui) {
     toggle_on_arrow(TYPE_MENU, type);
     in_popup(TYPE_MENU, ui.ctx, [&](gui::Surface) { type_menu(app, chart); });
     ImGui::SameLine();
-    if (badged_button(app, ui, Icon::Settings, "Format\nPane", "Format Chart pane", "Format Pane", {}))
+    if (ribbon::badged_button(app, ui, Icon::Settings, "Format\nPane", "Format Chart pane", "Format Pane", {}))
         app.open_pane = "formatChart";
     ImGui::SameLine();
-    if (badged_button(app, ui, Icon::TextBox, "Chart\nTitle", "Edit chart title", "Chart Title", "chartTitle"))
+    if (ribbon::badged_button(app, ui, Icon::TextBox, "Chart\nTitle", "Edit chart title", "Chart Title", "chartTitle"))
         app.open_dialog("chartTitle", addressed);
     ImGui::SameLine();
-    if (badged_button(app, ui, Icon::DeleteCells, "Delete\nChart", "Delete chart", "Delete Chart", "chart.delete"))
+    if (ribbon::badged_button(app, ui, Icon::DeleteCells, "Delete\nChart", "Delete chart", "Delete Chart",
+                              "chart.delete"))
         app.run_or_alert("chart.delete", addressed);
+}
+
+}  // namespace
+
+void chart_design(SheetApp& app, gui::Surface ui) {
+    if (!app.selected_object) return;
+    const std::uint32_t chart = *app.selected_object;
+    const Group groups[] = {{"Chart Design", Icon::Chart, [&](gui::Surface u) { chart_buttons(app, u, chart); }}};
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -75,8 +75,14 @@ const Row ROWS[] = {
     {"Solver", "Solver", Widget::Big, Icon::InsertFunction, 0, Tip::None, {}, "dialog:solver"},
 };
 
+constexpr GroupHead HEADS[] = {
+    {"Get & Transform Data", Icon::Folder}, {"Sort & Filter", Icon::SortFilter}, {"Data Tools", Icon::TextToColumns},
+    {"Forecast", Icon::LineChart},          {"Outline", Icon::Group},           {"Analysis", Icon::ColumnChart},
+    {"Solver", Icon::InsertFunction},
+};
+
 }  // namespace
 
-void data(SheetApp& app, gui::Surface ui) { draw_rows(app, ui, ROWS); }
+void data(SheetApp& app, gui::Surface ui) { draw_row_groups(app, ui, ROWS, HEADS); }
 
 }  // namespace orlith_ui::ribbon

@@ -10,6 +10,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 
 namespace orlith_ui::ribbon {
 
@@ -52,19 +53,18 @@ void outline(gui::Surface ui) {
                     {5, 5, 5, 5});
 }
 
-}  // namespace
-
-void draw(SheetApp& app, gui::Surface ui) {
-    const std::string tool = app.session.ink_tool;
-    if (badged_button(app, ui, Icon::Shapes, "Select\nObjects", "Select and move ink and shapes", "Select Objects",
-                      "draw.lasso"))
+void select_objects(SheetApp& app, gui::Surface ui) {
+    if (ribbon::badged_button(app, ui, Icon::Shapes, "Select\nObjects", "Select and move ink and shapes",
+                              "Select Objects", "draw.lasso"))
         app.run_or_alert("draw.lasso", json::object());
-    between_groups(ui);
+}
+
+void pens(SheetApp& app, gui::Surface ui, const std::string& tool) {
     for (const auto& pen : PENS) {
         const bool selected = tool == "pen" && same_color(app.session.ink_color, pen.color);
         // The pens share a tooltip, which the toolkit would take for one button.
         ImGui::PushID(pen.name.data(), pen.name.data() + pen.name.size());
-        const bool clicked = badged_button(app, ui, Icon::Pen, pen.label, "Draw with ink", pen.name, {});
+        const bool clicked = ribbon::badged_button(app, ui, Icon::Pen, pen.label, "Draw with ink", pen.name, {});
         ImGui::PopID();
         if (selected) outline(ui);
         const double width = pen.label == "Highlighter" ? 12.0 : 2.0;
@@ -72,23 +72,41 @@ void draw(SheetApp& app, gui::Surface ui) {
         ImGui::SameLine();
     }
     const bool erasing = tool == "eraser";
-    const bool erase = badged_button(app, ui, Icon::Eraser, "Eraser", "Erase ink strokes", "Eraser", {});
+    const bool erase = ribbon::badged_button(app, ui, Icon::Eraser, "Eraser", "Erase ink strokes", "Eraser", {});
     if (erasing) outline(ui);
     if (erase) app.run_or_alert("draw.eraser", json::object());
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::Shapes, "Ink to\nShape", "Convert the last ink stroke to a shape", "Ink to Shape",
-                      "draw.inkToShape"))
+}
+
+void ink_to_shape(SheetApp& app, gui::Surface ui) {
+    if (ribbon::badged_button(app, ui, Icon::Shapes, "Ink to\nShape", "Convert the last ink stroke to a shape",
+                              "Ink to Shape", "draw.inkToShape"))
         app.run_or_alert("draw.inkToShape", json::object());
 }
 
+}  // namespace
+
+void draw(SheetApp& app, gui::Surface ui) {
+    const std::string tool = app.session.ink_tool;
+    const Group groups[] = {
+        {"Tools", Icon::Shapes, [&](gui::Surface u) { select_objects(app, u); }},
+        {"Pens", Icon::Pen, [&](gui::Surface u) { pens(app, u, tool); }},
+        {"Convert", Icon::Shapes, [&](gui::Surface u) { ink_to_shape(app, u); }},
+    };
+    draw_groups(app, ui, groups);
+}
+
 void automate(SheetApp& app, gui::Surface ui) {
-    bool first = true;
-    for (const auto& a : AUTOMATIONS) {
-        if (!first) ImGui::SameLine();
-        first = false;
-        if (badged_button(app, ui, Icon::Console, a.label, a.tooltip, a.name, a.badged ? a.kind : std::string_view{}))
-            app.open_dialog(a.kind, json::object());
-    }
+    const Group groups[] = {{"Automate", Icon::Console, [&](gui::Surface u) {
+                                 bool first = true;
+                                 for (const auto& a : AUTOMATIONS) {
+                                     if (!first) ImGui::SameLine();
+                                     first = false;
+                                     if (ribbon::badged_button(app, u, Icon::Console, a.label, a.tooltip, a.name,
+                                                               a.badged ? a.kind : std::string_view{}))
+                                         app.open_dialog(a.kind, json::object());
+                                 }
+                             }}};
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

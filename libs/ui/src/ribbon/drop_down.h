@@ -11,6 +11,7 @@
 #include "orlith_ui/gui/surface.h"
 #include "orlith_ui/icons/icon.h"
 #include "orlith_ui/ribbon/ribbon.h"
+#include "orlith_ui/widgets/button_form.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/popup_menu.h"
 
@@ -20,10 +21,12 @@ struct SheetApp;
 
 namespace orlith_ui::ribbon {
 
-// Runs `content` in the popup while it is open, painting through the popup's own painter.
+// Runs `content` in the popup while it is open, painting through the popup's own
+// painter; its buttons take their full forms, whatever form the group opening it has.
 template <typename Content>
 void in_popup(const char* id, gui::Context& ctx, Content content) {
     widgets::popup_menu(ctx, id, [&] {
+        const widgets::ButtonFormScope full(widgets::ButtonForm::Full);
         gui::Painter painter(widgets::current_window_rect());
         content(gui::Surface{ctx, painter});
         gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());

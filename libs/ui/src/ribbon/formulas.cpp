@@ -13,6 +13,7 @@
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "ribbon/rows.h"
 
 namespace orlith_ui::ribbon {
@@ -193,13 +194,13 @@ void trace(SheetApp& app, std::string_view command) {
 }
 
 void formulas(SheetApp& app, gui::Surface ui) {
-    function_library(app, ui);
-    between_groups(ui);
-    defined_names(app, ui);
-    between_groups(ui);
-    formula_auditing(app, ui);
-    between_groups(ui);
-    calculation(app, ui);
+    const Group groups[] = {
+        {"Function Library", Icon::InsertFunction, [&](gui::Surface u) { function_library(app, u); }},
+        {"Defined Names", Icon::NameManager, [&](gui::Surface u) { defined_names(app, u); }},
+        {"Formula Auditing", Icon::Trace, [&](gui::Surface u) { formula_auditing(app, u); }},
+        {"Calculation", Icon::Calculator, [&](gui::Surface u) { calculation(app, u); }},
+    };
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -1,13 +1,8 @@
 #include "orlith_ui/ribbon/home.h"
 
-#include <imgui.h>
-
-#include <utility>
-
-#include "orlith_ui/a11y/report.h"
-#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
+#include "ribbon/groups.h"
 
 namespace orlith_ui::ribbon {
 
@@ -23,28 +18,16 @@ orlith_model::style::Style effective_style(const SheetApp& app) {
 void home(SheetApp& app, gui::Surface ui) {
     // One copy per frame, which every control reads.
     const orlith_model::style::Style style = effective_style(app);
-    const struct {
-        std::string_view name;
-        void (*draw)(SheetApp&, gui::Surface, const orlith_model::style::Style&);
-    } groups[] = {
-        {"Clipboard", [](SheetApp& a, gui::Surface u, const auto&) { clipboard_group(a, u); }},
-        {"Font", font_group},
-        {"Alignment", alignment_group},
-        {"Number", number_group},
-        {"Styles", [](SheetApp& a, gui::Surface u, const auto&) { styles_group(a, u); }},
-        {"Cells", [](SheetApp& a, gui::Surface u, const auto&) { cells_group(a, u); }},
-        {"Editing", [](SheetApp& a, gui::Surface u, const auto&) { editing_group(a, u); }},
+    const Group groups[] = {
+        {"Clipboard", icons::Icon::Paste, [&](gui::Surface u) { clipboard_group(app, u); }},
+        {"Font", icons::Icon::FontColor, [&](gui::Surface u) { font_group(app, u, style); }},
+        {"Alignment", icons::Icon::AlignCenter, [&](gui::Surface u) { alignment_group(app, u, style); }},
+        {"Number", icons::Icon::Percent, [&](gui::Surface u) { number_group(app, u, style); }},
+        {"Styles", icons::Icon::CellStyles, [&](gui::Surface u) { styles_group(app, u); }},
+        {"Cells", icons::Icon::FormatCells, [&](gui::Surface u) { cells_group(app, u); }},
+        {"Editing", icons::Icon::Find, [&](gui::Surface u) { editing_group(app, u); }},
     };
-    bool first = true;
-    for (const auto& group : groups) {
-        if (!std::exchange(first, false)) {
-            ImGui::SameLine();
-            sep(ui);
-            ImGui::SameLine();
-        }
-        const a11y::Container node(ui.ctx, {.role = a11y::Role::Grouping, .name = std::string(i18n::current().tr(group.name))}, group.name);
-        group.draw(app, ui, style);
-    }
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -7,6 +7,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "ribbon/insert_menus.h"
 
 namespace orlith_ui::ribbon {
@@ -88,29 +89,38 @@ void text_group(SheetApp& app, gui::Surface ui) {
 }  // namespace
 
 void insert(SheetApp& app, gui::Surface ui) {
-    tables_group(app, ui);
-    between_groups(ui);
-    illustrations_group(app, ui);
-    between_groups(ui);
-    charts_group(app, ui);
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::Filter, "Slicer", "Insert a slicer to filter a table", "Slicer", {}))
-        app.run_or_alert("insert.slicer", json::object());
-    between_groups(ui);
-    anchor_menu_button(app, ui, widgets::big_button(ui, Icon::Sparklines, "Sparklines", "Sparklines", true),
-                       "Sparklines", SPARKLINES_MENU, SPARKLINE_TARGETS);
-    in_popup(SPARKLINES_MENU, ui.ctx, [&](gui::Surface) { insert_menus::sparklines(app); });
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::Checkbox, "Checkbox", "Insert checkboxes in the selected cells", "Checkbox", {}))
-        app.run_or_alert("insert.checkbox", json::object());
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::Link, "Link", "Insert Link (⌘K)", "Link", "dialog:insertLink"))
-        app.open_dialog("insertLink", json::object());
-    ImGui::SameLine();
-    if (badged_button(app, ui, Icon::Comment, "Comment", "New Comment", "Comment", "dialog:comment"))
-        app.open_dialog("comment", {{"threaded", true}});
-    between_groups(ui);
-    text_group(app, ui);
+    const Group groups[] = {
+        {"Tables", Icon::Table, [&](gui::Surface u) { tables_group(app, u); }},
+        {"Illustrations", Icon::Picture, [&](gui::Surface u) { illustrations_group(app, u); }},
+        {"Charts", Icon::Chart, [&](gui::Surface u) { charts_group(app, u); }},
+        {"Filters", Icon::Filter,
+         [&](gui::Surface u) {
+             if (badged_button(app, u, Icon::Filter, "Slicer", "Insert a slicer to filter a table", "Slicer", {}))
+                 app.run_or_alert("insert.slicer", json::object());
+         }},
+        {"Sparklines", Icon::Sparklines,
+         [&](gui::Surface u) {
+             anchor_menu_button(app, u, widgets::big_button(u, Icon::Sparklines, "Sparklines", "Sparklines", true),
+                                "Sparklines", SPARKLINES_MENU, SPARKLINE_TARGETS);
+             in_popup(SPARKLINES_MENU, u.ctx, [&](gui::Surface) { insert_menus::sparklines(app); });
+         }},
+        {"Controls", Icon::Checkbox,
+         [&](gui::Surface u) {
+             if (badged_button(app, u, Icon::Checkbox, "Checkbox", "Insert checkboxes in the selected cells",
+                               "Checkbox", {}))
+                 app.run_or_alert("insert.checkbox", json::object());
+         }},
+        {"Links and Comments", Icon::Link,
+         [&](gui::Surface u) {
+             if (badged_button(app, u, Icon::Link, "Link", "Insert Link (⌘K)", "Link", "dialog:insertLink"))
+                 app.open_dialog("insertLink", json::object());
+             ImGui::SameLine();
+             if (badged_button(app, u, Icon::Comment, "Comment", "New Comment", "Comment", "dialog:comment"))
+                 app.open_dialog("comment", {{"threaded", true}});
+         }},
+        {"Text", Icon::TextBox, [&](gui::Surface u) { text_group(app, u); }},
+    };
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

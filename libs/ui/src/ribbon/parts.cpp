@@ -11,13 +11,14 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "ribbon/typed.h"
 
 namespace orlith_ui::ribbon {
 
 namespace {
 
-constexpr float SEP_WIDTH = 13, SEP_HEIGHT = 72, SEP_INSET = 6;
+constexpr float SEP_HEIGHT = 72, SEP_INSET = 6;
 constexpr float MENU_ENTRY_WIDTH = 220, MENU_ENTRY_HEIGHT = 22;
 const gui::FontId BADGE_FONT{"ui-bold", 10.5f};
 constexpr float GROUP_BADGE_STEP = 18;  // between the badges of one control

@@ -86,7 +86,9 @@ void review(SheetApp& app, gui::Surface ui) {
         {"Allow Edit\nRanges", "Allow Edit Ranges", Widget::Big, Icon::Validation, 0, Tip::None, {},
          "dialog:allowEditRanges"},
     };
-    draw_rows(app, ui, rows);
+    constexpr GroupHead heads[] = {
+        {"Proofing", Icon::Spelling}, {"Comments", Icon::Comment}, {"Protect", Icon::Lock}};
+    draw_row_groups(app, ui, rows, heads);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -3,12 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 
 namespace orlith_ui::ribbon {
 
@@ -75,6 +77,19 @@ void draw_rows(SheetApp& app, gui::Surface ui, std::span<const Row> rows) {
             control(app, ui, row);
     }
     if (column != 0) ImGui::EndGroup();
+}
+
+void draw_row_groups(SheetApp& app, gui::Surface ui, std::span<const Row> rows, std::span<const GroupHead> heads) {
+    std::vector<Group> groups;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rows.size() && groups.size() < heads.size(); ++i) {
+        if (i < rows.size() && rows[i].label != "-") continue;
+        const std::span<const Row> run = rows.subspan(start, i - start);
+        const GroupHead& head = heads[groups.size()];
+        groups.push_back({head.name, head.icon, [&app, run](gui::Surface u) { draw_rows(app, u, run); }});
+        start = i + 1;
+    }
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

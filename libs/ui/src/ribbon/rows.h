@@ -46,6 +46,16 @@ struct Row {
 // Draws the rows left to right and performs the clicked one.
 void draw_rows(SheetApp& app, gui::Surface ui, std::span<const Row> rows);
 
+// The name and collapsed icon of one group of rows.
+struct GroupHead {
+    std::string_view name;
+    icons::Icon icon;
+};
+
+// Draws the rows as groups (`draw_groups`), one per run between "-" rows, named
+// by `heads` in order; runs beyond the heads are not drawn.
+void draw_row_groups(SheetApp& app, gui::Surface ui, std::span<const Row> rows, std::span<const GroupHead> heads);
+
 // A label's lines on one, as the control log names controls.
 std::string one_line(std::string_view label);
 

@@ -8,6 +8,7 @@
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/committed_text.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
@@ -87,26 +88,39 @@ void table_design(SheetApp& app, gui::Surface ui) {
     if (found == nullptr) return;
     // A command run below may replace the sheet's tables, so the body works on a copy.
     const Table table = *found;
-    name_column(app, ui, table.name);
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::RemoveDuplicates, "Remove\nDuplicates", "Remove Duplicates", "Remove Duplicates",
-                     "data.removeDuplicates"))
-        app.run_or_alert("data.removeDuplicates", json::object());
-    ImGui::SameLine();
-    if (badged_button(app, ui, Icon::Table, "Convert\nto Range", "Convert to Range", "Convert to Range", "table.convertToRange"))
-        app.run_or_alert("table.convertToRange", {{"table", table.name}});
-    between_groups(ui);
-    if (badged_button(app, ui, Icon::Filter, "Insert\nSlicer", "Insert Slicer", "Insert Slicer", {}))
-        app.run_or_alert("table.insertSlicer", {{"table", table.name}});
-    between_groups(ui);
-    options_column(app, table, LEFT_OPTIONS);
-    ImGui::SameLine();
-    options_column(app, table, RIGHT_OPTIONS);
-    between_groups(ui);
-    anchor_menu_button(app, ui, widgets::big_button(ui, Icon::FormatAsTable, "Table\nStyles", "Table Styles", true),
-                       "Table Styles", STYLES_MENU, STYLE_TARGETS);
-    in_gallery_popup(STYLES_MENU, ui.ctx, TABLE_GALLERY_WIDTH,
-                     [&](gui::Surface menu) { table_gallery(app, menu, "table.style"); });
+    const Group groups[] = {
+        {"Properties", Icon::Table, [&](gui::Surface u) { name_column(app, u, table.name); }},
+        {"Tools", Icon::RemoveDuplicates,
+         [&](gui::Surface u) {
+             if (badged_button(app, u, Icon::RemoveDuplicates, "Remove\nDuplicates", "Remove Duplicates",
+                               "Remove Duplicates", "data.removeDuplicates"))
+                 app.run_or_alert("data.removeDuplicates", json::object());
+             ImGui::SameLine();
+             if (badged_button(app, u, Icon::Table, "Convert\nto Range", "Convert to Range", "Convert to Range",
+                               "table.convertToRange"))
+                 app.run_or_alert("table.convertToRange", {{"table", table.name}});
+         }},
+        {"Slicers", Icon::Filter,
+         [&](gui::Surface u) {
+             if (badged_button(app, u, Icon::Filter, "Insert\nSlicer", "Insert Slicer", "Insert Slicer", {}))
+                 app.run_or_alert("table.insertSlicer", {{"table", table.name}});
+         }},
+        {"Table Style Options", Icon::Checkbox,
+         [&](gui::Surface) {
+             options_column(app, table, LEFT_OPTIONS);
+             ImGui::SameLine();
+             options_column(app, table, RIGHT_OPTIONS);
+         }},
+        {"Table Styles", Icon::FormatAsTable,
+         [&](gui::Surface u) {
+             anchor_menu_button(app, u,
+                                widgets::big_button(u, Icon::FormatAsTable, "Table\nStyles", "Table Styles", true),
+                                "Table Styles", STYLES_MENU, STYLE_TARGETS);
+             in_gallery_popup(STYLES_MENU, u.ctx, TABLE_GALLERY_WIDTH,
+                              [&](gui::Surface menu) { table_gallery(app, menu, "table.style"); });
+         }},
+    };
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -5,6 +5,7 @@
 
 #include "orlith_ui/a11y/tree.h"
 #include "orlith_ui/gui/surface.h"
+#include "orlith_ui/icons/icon.h"
 #include "orlith_ui/widgets/response.h"
 
 // The steps the interface's buttons share, over ImGui's item layout.
@@ -41,5 +42,10 @@ gui::Vec2 centre(gui::Rect rect) noexcept;
 gui::Rect square(gui::Vec2 centre, float side) noexcept;
 
 gui::Corners rounded(float radius) noexcept;
+
+// A small button showing `caption`, translated and on one line (empty for the
+// icon alone), reported to the accessibility tree as `label` or else the tooltip.
+Response small_face(gui::Surface ui, icons::Icon icon, std::string_view caption, std::string_view label,
+                    std::string_view tooltip, bool arrow);
 
 }  // namespace orlith_ui::widgets::detail

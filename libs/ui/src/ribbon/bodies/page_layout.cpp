@@ -12,6 +12,7 @@
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/buttons.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "gui/last_item.h"
 
 namespace orlith_ui::ribbon {
@@ -171,20 +172,27 @@ void right_to_left(SheetApp& app, gui::Surface ui, bool on) {
 }  // namespace
 
 void page_layout(SheetApp& app, gui::Surface ui) {
-    anchor_menu_button(app, ui, widgets::big_button(ui, Icon::Theme, "Themes", "Themes", true), "Themes",
-                       THEMES_MENU, THEME_TARGETS);
-    in_popup(THEMES_MENU, ui.ctx, [&](gui::Surface menu) { themes_menu(app, menu); });
-    between_groups(ui);
-    page_setup_group(app, ui);
-    between_groups(ui);
     const SheetOptions options = sheet_options(app);
-    option_column(app, ui, "Gridlines", "view.gridlines", options.gridlines, "pageLayout.printGridlines",
-                  options.print_gridlines);
-    ImGui::SameLine(0, OPTION_COLUMN_GAP);
-    option_column(app, ui, "Headings", "view.headings", options.headings, "pageLayout.printHeadings",
-                  options.print_headings);
-    ImGui::SameLine();
-    right_to_left(app, ui, options.right_to_left);
+    const Group groups[] = {
+        {"Themes", Icon::Theme,
+         [&](gui::Surface u) {
+             anchor_menu_button(app, u, widgets::big_button(u, Icon::Theme, "Themes", "Themes", true), "Themes",
+                                THEMES_MENU, THEME_TARGETS);
+             in_popup(THEMES_MENU, u.ctx, [&](gui::Surface menu) { themes_menu(app, menu); });
+         }},
+        {"Page Setup", Icon::Margins, [&](gui::Surface u) { page_setup_group(app, u); }},
+        {"Sheet Options", Icon::Grid,
+         [&](gui::Surface u) {
+             option_column(app, u, "Gridlines", "view.gridlines", options.gridlines, "pageLayout.printGridlines",
+                           options.print_gridlines);
+             ImGui::SameLine(0, OPTION_COLUMN_GAP);
+             option_column(app, u, "Headings", "view.headings", options.headings, "pageLayout.printHeadings",
+                           options.print_headings);
+             ImGui::SameLine();
+             right_to_left(app, u, options.right_to_left);
+         }},
+    };
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -15,6 +15,7 @@
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/tooltip_box.h"
 #include "ribbon/drop_down.h"
+#include "ribbon/groups.h"
 #include "ribbon/window_list.h"
 #include "gui/last_item.h"
 
@@ -245,23 +246,27 @@ void language_column(SheetApp& app, gui::Surface ui) {
 }  // namespace
 
 void view(SheetApp& app, gui::Surface ui) {
-    views_group(app, ui);
-    between_groups(ui);
-    show_group(app, ui);
-    between_groups(ui);
-    zoom_group(app, ui);
-    between_groups(ui);
-    menu_button(app, ui, widgets::big_button(ui, Icon::FreezePanes, "Freeze\nPanes", "Freeze Panes", true),
-                "Freeze Panes", FREEZE_MENU, std::span(FREEZE_ITEMS).first(3));
-    in_popup(FREEZE_MENU, ui.ctx, [&](gui::Surface menu) { menu_items(app, menu, FREEZE_ITEMS); });
-    ImGui::SameLine();
-    window_group(app, ui);
-    between_groups(ui);
-    theme_column(app);
-    between_groups(ui);
-    size_column(app, ui);
-    ImGui::SameLine();
-    language_column(app, ui);
+    const Group groups[] = {
+        {"Workbook Views", Icon::NormalView, [&](gui::Surface u) { views_group(app, u); }},
+        {"Show", Icon::Grid, [&](gui::Surface u) { show_group(app, u); }},
+        {"Zoom", Icon::Zoom, [&](gui::Surface u) { zoom_group(app, u); }},
+        {"Window", Icon::FreezePanes,
+         [&](gui::Surface u) {
+             menu_button(app, u, widgets::big_button(u, Icon::FreezePanes, "Freeze\nPanes", "Freeze Panes", true),
+                         "Freeze Panes", FREEZE_MENU, std::span(FREEZE_ITEMS).first(3));
+             in_popup(FREEZE_MENU, u.ctx, [&](gui::Surface menu) { menu_items(app, menu, FREEZE_ITEMS); });
+             ImGui::SameLine();
+             window_group(app, u);
+         }},
+        {"Theme", Icon::DarkMode, [&](gui::Surface) { theme_column(app); }},
+        {"Interface", Icon::Settings,
+         [&](gui::Surface u) {
+             size_column(app, u);
+             ImGui::SameLine();
+             language_column(app, u);
+         }},
+    };
+    draw_groups(app, ui, groups);
 }
 
 }  // namespace orlith_ui::ribbon
