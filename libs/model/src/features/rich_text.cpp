@@ -1,6 +1,18 @@
 #include "orlith_model/features/rich_text.h"
 
+#include <cmath>
+
 namespace orlith_model::features {
+
+style::Font run_font(const TextRun& run, const style::Font& cell) {
+    style::Font font = cell;
+    font.bold = run.bold.value_or(cell.bold);
+    font.italic = run.italic.value_or(cell.italic);
+    if (run.size && std::isfinite(*run.size) && *run.size > 0) font.size = *run.size;
+    if (!run.font.empty()) font.name = run.font;
+    if (run.color) font.color = *run.color;
+    return font;
+}
 
 void RichTexts::add(const orlith_core::SharedStr& text, std::vector<TextRun> runs) {
     std::uint64_t total = 0;

@@ -9,7 +9,6 @@
 
 #include "orlith_model/features/chart.h"
 #include "orlith_model/features/pivot.h"
-#include "orlith_model/features/rich_text.h"
 #include "orlith_model/sheet/preserved.h"
 
 // The records of kept package content. The model holds them only by handle, so their
@@ -52,15 +51,13 @@ struct Preserved {
     std::vector<PreservedXml> elements;
     std::vector<PreservedSheet> sheets;
     std::optional<PreservedPart> vml;
-    // Runs of the texts read with them, written back while a cell still holds that text.
-    std::shared_ptr<const features::RichTexts> rich_texts;
     // (pivot table id, lower-cased field name) → the field's items in the report's order as
     // read, for row and column fields in manual order; the save keeps those that remain.
     std::map<std::pair<std::uint32_t, std::string>, std::vector<std::string>> pivot_orders;
 
     bool empty() const noexcept {
         return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() &&
-               !vml && !rich_texts && pivot_orders.empty();
+               !vml && pivot_orders.empty();
     }
 };
 

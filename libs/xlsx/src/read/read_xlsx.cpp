@@ -96,10 +96,10 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);
-    if (ctx.rich_texts || !ctx.pivot_orders.empty()) {
+    book.rich_texts = std::move(ctx.rich_texts);
+    if (!ctx.pivot_orders.empty()) {
         using orlith_model::preserved::Preserved;
         auto more = book.preserved ? std::make_shared<Preserved>(*book.preserved) : std::make_shared<Preserved>();
-        more->rich_texts = std::move(ctx.rich_texts);
         more->pivot_orders = std::move(ctx.pivot_orders);
         book.preserved = std::move(more);
     }
