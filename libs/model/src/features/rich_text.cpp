@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orlith_core/bidi.h"
+
 namespace orlith_model::features {
 
 style::Font run_font(const TextRun& run, const style::Font& cell) {
@@ -25,6 +27,12 @@ const std::vector<TextRun>* RichTexts::find(const orlith_core::SharedStr& text) 
     if (text.empty()) return nullptr;
     const auto found = by_text_.find(text.data());
     return found == by_text_.end() ? nullptr : &found->second.second;
+}
+
+const std::vector<TextRun>* RichTexts::find_shown(const orlith_core::value::Value& value,
+                                                  std::string_view shown) const noexcept {
+    if (!value.is_text() || value.as_text().view() != shown || orlith_core::bidi::has_rtl(shown)) return nullptr;
+    return find(value.as_text());
 }
 
 }  // namespace orlith_model::features

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orlith_core/shared_str.h"
+#include "orlith_core/value.h"
 #include "orlith_model/style/color.h"
 #include "orlith_model/style/style.h"
 
@@ -38,6 +39,9 @@ public:
     // Runs whose lengths do not add up to the text's are not kept.
     void add(const orlith_core::SharedStr& text, std::vector<TextRun> runs);
     const std::vector<TextRun>* find(const orlith_core::SharedStr& text) const noexcept;
+    // The runs of a text value that a cell shows as it is (`shown`), not through a format;
+    // none for right-to-left text, which is reordered as a whole.
+    const std::vector<TextRun>* find_shown(const orlith_core::value::Value& value, std::string_view shown) const noexcept;
     bool empty() const noexcept { return by_text_.empty(); }
 
 private:
