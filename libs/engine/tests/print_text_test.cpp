@@ -456,7 +456,8 @@ TEST_F(PrintText, Colours) {
     }
 }
 
-// "bold red big": a bold run, a red one and one of 20 points in Times, over a cell of 10 points.
+// "bold red big": a bold run, a red underlined one and one of 20 points in Times, over a
+// cell of 10 points.
 TEST_F(PrintText, RunsPrintInTheirFontsSizesAndColours) {
     using orlith_model::features::TextRun;
     using orlith_pdf::Family;
@@ -465,6 +466,7 @@ TEST_F(PrintText, RunsPrintInTheirFontsSizesAndColours) {
     runs[0].bold = true;
     runs[1].length = 4;
     runs[1].color = Color::Rgb(0xFF0000);
+    runs[1].underline = Underline::Single;
     runs[2].length = 3;
     runs[2].size = 20;
     runs[2].font = "Times New Roman";
@@ -509,6 +511,8 @@ TEST_F(PrintText, RunsPrintInTheirFontsSizesAndColours) {
                     0.01f)
             << c.name;
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i].baseline, c.baselines[i], 0.01f) << c.name << i;
+        ASSERT_EQ(printed.rules.size(), 1u) << "the red run's underline, " << c.name;
+        EXPECT_NEAR(printed.rules[0].x1, r[1].x, 0.01f) << c.name;
     }
 }
 

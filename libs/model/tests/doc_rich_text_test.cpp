@@ -25,6 +25,8 @@ std::vector<TextRun> bold_then_red() {
     red.size = 14;
     red.font = "Arial";
     red.color = orlith_model::style::Color::Rgb(0xFF0000);
+    red.underline = orlith_model::style::Underline::Single;
+    red.strike = false;
     return {bold, red};
 }
 

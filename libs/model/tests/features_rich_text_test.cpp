@@ -66,6 +66,11 @@ TEST(RichTextRuns, RunFontsFallBackToTheCellsFont) {
     EXPECT_EQ(r.name.view(), "Arial");
     EXPECT_EQ(r.color, Color::Rgb(0xFF0000));
     EXPECT_TRUE(r.strike) << "the cell's strike-through";
+    TextRun plain_line = run(1);
+    plain_line.strike = false;
+    plain_line.underline = orlith_model::style::Underline::Double;
+    EXPECT_FALSE(run_font(plain_line, cell).strike);
+    EXPECT_EQ(run_font(plain_line, cell).underline, orlith_model::style::Underline::Double);
     EXPECT_EQ(run_font(no_size, cell).size, 11) << "a size of 0 is none";
 }
 

@@ -42,6 +42,8 @@ struct orlith_core::json::Record<orlith_model::features::TextRun> {
         field<&R::length>("length"),
         field<&R::bold>("bold", Missing::Default, Emit::OmitIfAbsent),
         field<&R::italic>("italic", Missing::Default, Emit::OmitIfAbsent),
+        field<&R::underline>("underline", Missing::Default, Emit::OmitIfAbsent),
+        field<&R::strike>("strike", Missing::Default, Emit::OmitIfAbsent),
         field<&R::size>("size", Missing::Default, Emit::OmitIfAbsent),
         field<&R::font>("font", Missing::Default, Emit::OmitIfEmpty),
         field<&R::color>("color", Missing::Default, Emit::OmitIfAbsent),

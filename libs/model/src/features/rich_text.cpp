@@ -10,6 +10,8 @@ style::Font run_font(const TextRun& run, const style::Font& cell) {
     style::Font font = cell;
     font.bold = run.bold.value_or(cell.bold);
     font.italic = run.italic.value_or(cell.italic);
+    font.underline = run.underline.value_or(cell.underline);
+    font.strike = run.strike.value_or(cell.strike);
     if (run.size && std::isfinite(*run.size) && *run.size > 0) font.size = *run.size;
     if (!run.font.empty()) font.name = run.font;
     if (run.color) font.color = *run.color;

@@ -19,6 +19,8 @@ struct TextRun {
     std::uint32_t length = 0;  // bytes of the text
     std::optional<bool> bold;
     std::optional<bool> italic;
+    std::optional<style::Underline> underline;
+    std::optional<bool> strike;
     std::optional<float> size;  // points
     std::string font;
     std::optional<style::Color> color;
@@ -28,7 +30,7 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-// The cell's font with what the run sets; underline and strike-through stay the cell's.
+// The cell's font with what the run sets.
 style::Font run_font(const TextRun& run, const style::Font& cell);
 
 // Runs by the very text they were read with: a cell holding that text, wherever sorts,
