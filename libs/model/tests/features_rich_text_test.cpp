@@ -108,3 +108,15 @@ TEST(RichTextRuns, LinesOfPieces) {
         EXPECT_EQ(sizes, c.sizes) << c.name;
     }
 }
+
+TEST(RichTextRuns, OnlyTextShownAsItIsShowsItsRuns) {
+    orlith_model::features::RichTexts table;
+    const orlith_core::value::Value text = orlith_core::value::Value::from("ab");
+    const orlith_core::value::Value hebrew = orlith_core::value::Value::from("\xD7\x90\xD7\x91");
+    table.add(text.as_text(), {run(2)});
+    table.add(hebrew.as_text(), {run(4)});
+    EXPECT_NE(table.find_shown(text, "ab"), nullptr);
+    EXPECT_EQ(table.find_shown(text, "pre ab"), nullptr) << "through a format's text section";
+    EXPECT_EQ(table.find_shown(orlith_core::value::Value::from("ab"), "ab"), nullptr) << "an equal text typed again";
+    EXPECT_EQ(table.find_shown(hebrew, hebrew.as_text().view()), nullptr) << "right-to-left";
+}

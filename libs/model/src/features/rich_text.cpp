@@ -33,8 +33,10 @@ const std::vector<TextRun>* RichTexts::find(const orlith_core::SharedStr& text) 
 
 const std::vector<TextRun>* RichTexts::find_shown(const orlith_core::value::Value& value,
                                                   std::string_view shown) const noexcept {
-    if (!value.is_text() || value.as_text().view() != shown || orlith_core::bidi::has_rtl(shown)) return nullptr;
-    return find(value.as_text());
+    if (!value.is_text()) return nullptr;
+    const auto* runs = find(value.as_text());
+    if (runs == nullptr || value.as_text().view() != shown || orlith_core::bidi::has_rtl(shown)) return nullptr;
+    return runs;
 }
 
 }  // namespace orlith_model::features
