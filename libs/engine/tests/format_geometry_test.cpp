@@ -10,6 +10,7 @@
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/selection.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/rich_text.h"
 #include "format_fixture.h"
 #include "sheet_fixture.h"
 
@@ -199,6 +200,17 @@ void put(Workbook& book, Sheet& sheet, std::string_view a1, std::string_view tex
 TEST(AutofitColumns, TheWidestTextOfTheColumnSetsItsWidth) {
     const FitCase cases[] = {
         {"bold total", [](Workbook& b, Sheet& s) { put(b, s, "A1", "Total", true); }, "43.0"},
+        {"a bold run measured bold",
+         [](Workbook& b, Sheet& s) {
+             put(b, s, "A1", "Total");
+             orlith_model::features::TextRun bold;
+             bold.length = 5;
+             bold.bold = true;
+             auto runs = std::make_shared<orlith_model::features::RichTexts>();
+             runs->add(s.value(0, 0).as_text(), {bold});
+             b.rich_texts = runs;
+         },
+         "43.0"},
         {"two words", [](Workbook& b, Sheet& s) { put(b, s, "A3", "Hello world"); }, "82.0"},
         {"one letter", [](Workbook& b, Sheet& s) { put(b, s, "A1", "a"); }, "14.0"},
         {"widest of several",

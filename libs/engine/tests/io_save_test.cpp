@@ -7,6 +7,7 @@
 #include "orlith_engine/io/open.h"
 #include "orlith_engine/io/save.h"
 #include "orlith_model/doc/workbook.h"
+#include "orlith_model/features/rich_text.h"
 #include "orlith_xlsx/package/package.h"
 #include "sheet_fixture.h"
 
@@ -114,3 +115,37 @@ TEST(SaveBytesTest, NoActiveSheetGivesEmptyTextAndPages) {
 }
 
 }  // namespace
+
+// A package's runs, saved as a native document and opened again, go back into the package.
+TEST(SaveBytesTest, TextRunsLiveThroughTheNativeDocument) {
+    Workbook wb = Workbook::make();
+    const Value rich = Value::from("boldred");
+    wb.sheet_mut(0)->set_value(0, 0, rich);
+    orlith_model::features::TextRun bold;
+    bold.length = 4;
+    bold.bold = true;
+    bold.properties = "<rPr><b/></rPr>";
+    orlith_model::features::TextRun red;
+    red.length = 3;
+    red.color = orlith_model::style::Color::Rgb(0xFF0000);
+    red.properties = "<rPr><color rgb=\"FFFF0000\"/></rPr>";
+    auto runs = std::make_shared<orlith_model::features::RichTexts>();
+    runs->add(rich.as_text(), {bold, red});
+    wb.rich_texts = runs;
+
+    auto through = [](const std::string& bytes, std::string_view from, std::string_view to) {
+        const std::vector<std::uint8_t> in(bytes.begin(), bytes.end());
+        auto opened = io::open_plain(from, in);
+        EXPECT_TRUE(opened) << from;
+        return opened ? saved(opened->workbook, to) : std::string();
+    };
+    const std::string package = through(through(saved(wb, "a.xlsx"), "a.xlsx", "a.json"), "a.json", "b.xlsx");
+    const std::vector<std::uint8_t> bytes(package.begin(), package.end());
+    auto opened = orlith_xlsx::package::Package::open(bytes);
+    ASSERT_TRUE(opened);
+    auto strings = opened->read_limited("xl/sharedStrings.xml", 1 << 20);
+    ASSERT_TRUE(strings && *strings);
+    EXPECT_NE((**strings).find("<si><r><rPr><b/></rPr><t>bold</t></r><r><rPr><color rgb=\"FFFF0000\"/></rPr><t>red</t></r></si>"),
+              std::string::npos)
+        << **strings;
+}

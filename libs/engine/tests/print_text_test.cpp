@@ -15,7 +15,9 @@
 
 #include <unistd.h>
 
+#include "orlith_model/features/rich_text.h"
 #include "orlith_pdf/doc.h"
+#include "orlith_pdf/font.h"
 #include "print_fixture.h"
 #include "printed_ops.h"
 
@@ -451,6 +453,66 @@ TEST_F(PrintText, Colours) {
         const Printed printed = print("A1");
         ASSERT_EQ(printed.runs.size(), 1u) << c.name;
         EXPECT_EQ(printed.runs[0].color, c.color) << c.name;
+    }
+}
+
+// "bold red big": a bold run, a red underlined one and one of 20 points in Times, over a
+// cell of 10 points.
+TEST_F(PrintText, RunsPrintInTheirFontsSizesAndColours) {
+    using orlith_model::features::TextRun;
+    using orlith_pdf::Family;
+    std::vector<TextRun> runs(3);
+    runs[0].length = 5;
+    runs[0].bold = true;
+    runs[1].length = 4;
+    runs[1].color = Color::Rgb(0xFF0000);
+    runs[1].underline = Underline::Single;
+    runs[2].length = 3;
+    runs[2].size = 20;
+    runs[2].font = "Times New Roman";
+    const auto resource = [](Family family, bool bold) {
+        return "/F" + std::to_string(orlith_pdf::Font(family, bold, false).index() + 1);
+    };
+    struct Case {
+        const char* name;
+        bool wrap;
+        std::vector<std::string> texts;
+        std::vector<float> baselines;
+    } cases[] = {
+        // At the bottom, where a plain text of 20 points would stand.
+        {"on one line", false, {"bold ", "red ", "big"}, {9.1f, 9.1f, 9.1f}},
+        // From the top, lines of 10 and 20 points: the second's top is 1.2 × 10 below the
+        // first's, its baseline 0.8 × 20 below that.
+        {"wrapped", true, {"bold ", "red", "big"}, {9.5f, 9.5f, 29.5f}},
+    };
+    for (const Case& c : cases) {
+        reset();
+        const Value text = Value::from("bold red big");
+        put_styled("A1", text, [&](Style& s) {
+            s.font.size = 10;
+            s.align.wrap = c.wrap;
+            s.align.v = c.wrap ? VAlign::Top : VAlign::Bottom;
+        });
+        auto rich = std::make_shared<orlith_model::features::RichTexts>();
+        rich->add(text.as_text(), runs);
+        book.rich_texts = rich;
+        col_width(0, 60 / 0.75f);
+        row_height(0, c.wrap ? 60 / 0.75f : 20);
+        const Printed printed = print("A1");
+        ASSERT_EQ(printed.texts(), c.texts) << c.name;
+        const auto& r = printed.runs;
+        EXPECT_EQ(r[0].font, resource(Family::Helvetica, true)) << c.name;
+        EXPECT_EQ(r[1].font, resource(Family::Helvetica, false)) << c.name;
+        EXPECT_EQ(r[2].font, resource(Family::Times, false)) << c.name;
+        EXPECT_EQ(r[0].color, "0 0 0") << c.name;
+        EXPECT_EQ(r[1].color, "1 0 0") << c.name;
+        EXPECT_EQ(r[2].size, 20) << c.name;
+        EXPECT_NEAR(r[1].x - r[0].x, orlith_pdf::text_width(orlith_pdf::Font(Family::Helvetica, true, false), "bold ", 10),
+                    0.01f)
+            << c.name;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i].baseline, c.baselines[i], 0.01f) << c.name << i;
+        ASSERT_EQ(printed.rules.size(), 1u) << "the red run's underline, " << c.name;
+        EXPECT_NEAR(printed.rules[0].x1, r[1].x, 0.01f) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@ inline constexpr float NEAR = 0.002f;  // operators carry three decimals
 
 struct Run {
     std::string text;
+    std::string font;  // its resource name, "/F1"
     float x = 0, baseline = 0, size = 0;
     float turn = 0;  // the matrix's second number: the sine of the counter-clockwise angle
     std::string color;
@@ -65,8 +66,7 @@ inline Printed read(const std::string& content, float page_height = PAGE_HEIGHT)
         } else if (line.ends_with(" rg")) {
             color = line.substr(0, line.size() - 3);
         } else if (line.ends_with(" Tf")) {
-            std::string font;
-            numbers >> font >> run.size;
+            numbers >> run.font >> run.size;
         } else if (line.ends_with(" Tm")) {
             float cosine = 0, sine = 0, f = 0;
             numbers >> cosine >> run.turn >> sine >> cosine >> run.x >> f;

@@ -6,6 +6,7 @@
 
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/row_height.h"
+#include "orlith_model/features/rich_text.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -51,6 +52,16 @@ TEST(AutoRowHeight, FitsTheRowToItsCells) {
         {"custom height stays", 20, false, Value::number(1), stored(line(50, {}, true)),
          line(50, {}, true)},
         {"large font, one line", 20, false, Value::number(1), nullptr, height(400.0f / 11.0f)},
+        {"a run of a large font", 11, false, Value::from("ab"),
+         [](Workbook& wb, Sheet& sheet) {
+             orlith_model::features::TextRun plain, large;
+             plain.length = large.length = 1;
+             large.size = 20;
+             auto runs = std::make_shared<orlith_model::features::RichTexts>();
+             runs->add(sheet.value(0, 0).as_text(), {plain, large});
+             wb.rich_texts = runs;
+         },
+         height(400.0f / 11.0f)},
         {"empty cell of a large font", 14, false, Value{}, nullptr, height(20.0f * 14.0f / 11.0f)},
         {"two lines without wrap", 11, false, Value::from("a\nb"), nullptr, height(41)},
         {"a trailing line feed opens no line", 11, false, Value::from("a\nb\n"), nullptr, height(41)},

@@ -179,8 +179,8 @@ TEST(WorkbookJson, ReaderFailures) {
         {with_key(golden, "names", R"([{"name": "x", "formula": "1", "hidden": false}])"), "missing field `comment`"},
         {with_key(golden, "props", "[]"), "invalid length 0, expected struct DocProps with 6 elements"},
         {with_key(golden, "cell_styles", R"([["Good"]])"), "invalid length 1, expected a tuple of size 2"},
-        {first(11), "invalid length 11, expected struct Workbook with 14 elements"},
-        {first(9), "invalid length 10, expected struct Workbook with 14 elements"},
+        {first(11), "invalid length 11, expected struct Workbook with 15 elements"},
+        {first(9), "invalid length 10, expected struct Workbook with 15 elements"},
         {"[1]", "invalid type: integer `1`, expected a sequence"},
         {"true", "invalid type: boolean `true`, expected struct Workbook"},
     };

@@ -1,5 +1,7 @@
 #include "cell_text.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,12 +12,14 @@
 #include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
+#include "orlith_model/features/rich_text.h"
 #include "orlith_pages/cell_source.h"
 #include "orlith_pages/look.h"
 #include "orlith_pages/wrap.h"
 #include "orlith_model/sheet/workbook.h"
 #include "orlith_numfmt/decimal.h"
 #include "orlith_numfmt/format_value.h"
+#include "cell_text_runs.h"
 #include "text_spread.h"
 
 namespace orlith_pages {
@@ -25,15 +29,14 @@ namespace {
 using orlith_core::addr::CellRef;
 using orlith_core::addr::RangeRef;
 using orlith_core::value::Value;
+using orlith_model::features::TextLine;
 using orlith_model::style::HAlign;
 using orlith_model::style::Style;
-using orlith_model::style::Underline;
 using orlith_model::style::VAlign;
 using orlith_numfmt::parse::FmtColor;
 using orlith_pdf::Font;
 using orlith_pdf::Rgb;
 
-constexpr float MAX_FONT_SIZE = 409;
 constexpr std::int16_t STACKED = 255;
 constexpr std::size_t MAX_STACKED_CHARS = 500;
 constexpr std::size_t MAX_HASHES = 255;
@@ -135,18 +138,6 @@ float first_baseline(VAlign align, const Block::Rect& r, float pad, float size, 
     return r.y + r.h - pad - 0.22f * size - (n - 1) * line_height;
 }
 
-void decorate(orlith_pdf::Page& page, const orlith_model::style::Font& font, Rgb color, float x, float baseline,
-              float width, float size) {
-    const float thickness = std::max(0.2f, 0.06f * size);
-    auto rule = [&](float y) { page.stroke_line_dashed(color, {}, x, y, x + width, y, thickness); };
-    if (font.underline != Underline::None) {
-        rule(baseline + 0.12f * size);
-        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting)
-            rule(baseline + 0.24f * size);
-    }
-    if (font.strike) rule(baseline - 0.3f * size);
-}
-
 // Everything one cell's text is drawn with.
 struct Setting {
     Font font;
@@ -157,6 +148,17 @@ struct Setting {
     Block::Rect rect;
 };
 
+float line_x(const Setting& s, Side side, float centring, float width) noexcept {
+    const Block::Rect& r = s.rect;
+    return side == Side::Left    ? r.x + s.pad + s.indent
+           : side == Side::Right ? r.x + r.w - s.pad - s.indent - width
+                                 : r.x + (r.w + centring - width) / 2;
+}
+
+bool shows(const Block::Rect& r, float baseline, float size) noexcept {
+    return baseline >= r.y - 1.2f * size && baseline - size <= r.y + r.h;
+}
+
 void draw_upright(orlith_pdf::Page& page, const Setting& s, const Style& style, const std::vector<std::string>& lines,
                   Side side, float centring) {
     const Block::Rect& r = s.rect;
@@ -164,15 +166,38 @@ void draw_upright(orlith_pdf::Page& page, const Setting& s, const Style& style, 
     const float first = first_baseline(style.align.v, r, s.pad, s.size, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float baseline = first + static_cast<float>(i) * line_height;
-        if (baseline < r.y - line_height || baseline - s.size > r.y + r.h) continue;
+        if (!shows(r, baseline, s.size)) continue;
         const std::string& line = lines[i];
         if (line.empty()) continue;
         const float width = orlith_pdf::text_width(s.font, line, s.size);
-        const float x = side == Side::Left    ? r.x + s.pad + s.indent
-                        : side == Side::Right ? r.x + r.w - s.pad - s.indent - width
-                                              : r.x + (r.w + centring - width) / 2;
+        const float x = line_x(s, side, centring, width);
         page.text_rotated(s.font, s.color, line, x, baseline, s.size, 0);
         decorate(page, style.font, s.color, x, baseline, width, s.size);
+    }
+}
+
+// Lines of differing sizes, each as tall as its largest run: placed as lines of
+// one size are when all runs are of that size.
+void draw_upright_runs(orlith_pdf::Page& page, const Setting& s, VAlign align, const PrintedRuns& runs,
+                       std::string_view text, const std::vector<TextLine>& lines, Side side, float centring) {
+    if (lines.empty()) return;
+    const Block::Rect& r = s.rect;
+    float height = 0;
+    for (const TextLine& line : lines) height += 1.2f * line.size;
+    // How far below its line's top a baseline stands, as a share of the line's size.
+    float drop = 0.93f;
+    float top = r.y + (r.h - height) / 2;
+    if (align == VAlign::Top) {
+        drop = 0.8f;
+        top = r.y + s.pad;
+    } else if (align == VAlign::Bottom) {
+        drop = 1.02f;
+        top = r.y + r.h - s.pad - height - 0.04f * lines.back().size;
+    }
+    for (const TextLine& line : lines) {
+        const float baseline = top + drop * line.size;
+        top += 1.2f * line.size;
+        if (shows(r, baseline, line.size)) runs.draw(page, text, line, line_x(s, side, centring, line.width), baseline);
     }
 }
 
@@ -251,20 +276,36 @@ void draw_cell_text(orlith_pdf::Page& page, const Block& block, const PaintedCel
     const auto& align = style.align;
     Setting s;
     s.font = Font(Font::family_for(style.font.name.view()), style.font.bold, style.font.italic);
-    s.size = (style.font.size >= 1 ? std::min(style.font.size, MAX_FONT_SIZE) : 1.0f) * block.scale;
+    s.size = printed_size(style.font.size, block.scale);
+    s.color = text_ink(*block.cells, *block.workbook, cell.look, value);
     s.pad = 2 * block.k;
     s.indent = static_cast<float>(align.indent) * 9 * block.k;
     s.rect = rect;
     const float room = std::max(0.0f, rect.w - 2 * s.pad - s.indent);
 
     std::string text = shown_text(block, at, style, value, s.font, s.size, room);
+    // Runs print where the cell shows its text as it is, upright.
+    std::optional<PrintedRuns> rich;
+    if (align.rotation == 0 && block.workbook->rich_texts)
+        if (const auto* runs = block.workbook->rich_texts->find_shown(value, text))
+            rich.emplace(*block.workbook, *runs, style.font, s.color, block.scale);
     if (!align.wrap) std::ranges::replace_if(text, [](char c) { return c == '\n' || c == '\r'; }, ' ');
     if (text.empty()) return;
 
-    float width = orlith_pdf::text_width(s.font, text, s.size);
+    std::vector<TextLine> rich_lines;
+    const auto measure = [&] {
+        if (!rich) return orlith_pdf::text_width(s.font, text, s.size);
+        rich_lines = rich->lay_out(text, align.wrap ? std::max(s.size, room) : 0);
+        float widest = 0;
+        for (const TextLine& line : rich_lines) widest = std::max(widest, line.width);
+        return widest;
+    };
+    float width = measure();
     if (!align.wrap && align.shrink && width > room) {
+        const float size = s.size;
         s.size = std::max(1.0f, room * s.size / width);
-        width = orlith_pdf::text_width(s.font, text, s.size);
+        if (rich) rich->scale(s.size / size);
+        width = measure();
     }
     const bool number = value.is_number();
     if (!align.wrap && number && !sheet.show_formulas && room + 0.01f < width) {
@@ -274,16 +315,17 @@ void draw_cell_text(orlith_pdf::Page& page, const Block& block, const PaintedCel
 
     const Side side = side_of(align.h, value, text);
     const std::vector<std::string> lines =
-        line_texts(std::move(text), align, s.font, s.size, room, rect.h - 2 * s.pad);
+        rich ? std::vector<std::string>{} : line_texts(std::move(text), align, s.font, s.size, room, rect.h - 2 * s.pad);
 
     const Reach reach = reach_of(block, merges, cell, side, number, width + 2 * s.pad + s.indent - rect.w);
-    s.color = text_ink(*block.cells, *block.workbook, cell.look, value);
     const float clip_left = block.col_edges.empty() ? rect.x : std::max(block.col_edges.front(), rect.x - reach.left);
     const float clip_right =
         block.col_edges.empty() ? rect.x + rect.w : std::min(block.col_edges.back(), rect.x + rect.w + reach.right);
     page.save();
     page.clip_rect(clip_left, rect.y, clip_right - clip_left, rect.h);
-    if (align.rotation == 0)
+    if (rich)
+        draw_upright_runs(page, s, align.v, *rich, text, rich_lines, side, reach.centring);
+    else if (align.rotation == 0)
         draw_upright(page, s, style, lines, side, reach.centring);
     else if (align.rotation == STACKED)
         draw_stacked(page, s, lines);

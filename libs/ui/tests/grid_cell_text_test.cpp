@@ -1,8 +1,10 @@
 #include <functional>
 #include <string>
 
+#include "orlith_model/features/rich_text.h"
 #include "orlith_model/store/cell.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/theme/cell_family.h"
 #include "pane_fixture.h"
 
 namespace {
@@ -276,3 +278,63 @@ TEST_F(CellText, ColourPlacementAndTurning) {
 }
 
 }  // namespace
+
+// "bold red big": a bold run, a red one and one of 22 points in Times over an 11-point cell.
+TEST_F(CellText, RunsPaintInTheirFontsSizesAndColours) {
+    using orlith_model::features::TextRun;
+    std::vector<TextRun> runs(3);
+    runs[0].length = 5;
+    runs[0].bold = true;
+    runs[1].length = 4;
+    runs[1].color = Color::Rgb(0xFF0000);
+    runs[2].length = 3;
+    runs[2].size = 22;
+    runs[2].font = "Times New Roman";
+    const float px = 96.0f / 72 * SCALE;
+    const auto family = [](std::string_view name, bool bold) {
+        return std::string(orlith_ui::theme::cell_family(name, bold, false).name());
+    };
+    struct Case {
+        const char* name;
+        bool wrap;
+        std::vector<std::string> texts;
+    } cases[] = {{"one line", false, {"bold ", "red ", "big"}}, {"wrapped", true, {"bold ", "red", "big"}}};
+    for (const Case& c : cases) {
+        book = orlith_model::workbook::Workbook::make();
+        sheet().show_headings = false;
+        Style s;
+        s.align.wrap = c.wrap;
+        s.align.v = orlith_model::style::VAlign::Top;
+        style(0, 0, s);
+        const Value text = Value::from("bold red big");
+        sheet().set_value(0, 0, text);
+        sheet().cols.make_mut()[0].size = 80;
+        sheet().rows.make_mut()[0].size = 60;
+        auto rich = std::make_shared<orlith_model::features::RichTexts>();
+        rich->add(text.as_text(), runs);
+        book.rich_texts = rich;
+
+        const auto texts = all<shape::Text>(paint());
+        ASSERT_EQ(texts.size(), 3u) << c.name;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(texts[i].text, c.texts[i]) << c.name;
+        const std::string cell_name(s.font.name.view());
+        EXPECT_EQ(texts[0].font.family, family(cell_name, true)) << c.name;
+        EXPECT_EQ(texts[1].font.family, family(cell_name, false)) << c.name;
+        EXPECT_EQ(texts[2].font.family, family("Times New Roman", false)) << c.name;
+        EXPECT_FLOAT_EQ(texts[0].font.size, 11 * px) << c.name;
+        EXPECT_FLOAT_EQ(texts[2].font.size, 22 * px) << c.name;
+        EXPECT_EQ(texts[0].color, Rgba::opaque(0x000000)) << c.name;
+        EXPECT_EQ(texts[1].color, Rgba::opaque(0xFF0000)) << c.name;
+        EXPECT_NEAR(texts[1].pos.x - texts[0].pos.x, orlith_ui::gui::TextLayout(texts[0].font).size("bold ", 0).x,
+                    0.01f)
+            << c.name;
+        if (c.wrap) {
+            // The large run starts the second line, below the first's 11 points.
+            EXPECT_FLOAT_EQ(texts[2].pos.x, texts[0].pos.x);
+            EXPECT_NEAR(texts[2].pos.y - texts[0].pos.y, 11 * px, 0.01f);
+        } else {
+            // The smaller pieces stand lower, on the large one's baseline.
+            EXPECT_NEAR(texts[0].pos.y - texts[2].pos.y, 11 * px * 0.8f, 0.01f);
+        }
+    }
+}

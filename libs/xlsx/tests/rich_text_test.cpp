@@ -6,7 +6,6 @@
 
 #include "book_fixtures.h"
 #include "orlith_model/features/rich_text.h"
-#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 
 // Text runs of shared and inline strings stay with their cells' text through a save and
@@ -56,16 +55,16 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
 
 TEST(RichText, RunsAreReadWithTheirLooks) {
     const auto read = imported(rich_book());
-    ASSERT_TRUE(read.workbook.preserved && read.workbook.preserved->rich_texts);
-    const auto& rich = *read.workbook.preserved->rich_texts;
+    ASSERT_TRUE(read.workbook.rich_texts);
+    const auto& rich = *read.workbook.rich_texts;
     const auto& sheet = *read.workbook.sheet(0);
     const auto* runs = rich.find(sheet.value(0, 0).as_text());
     ASSERT_NE(runs, nullptr);
     ASSERT_EQ(runs->size(), 3u);
     EXPECT_EQ((*runs)[0].length, 5u);
-    EXPECT_TRUE((*runs)[0].bold);
+    EXPECT_EQ((*runs)[0].bold, true);
     EXPECT_EQ((*runs)[0].font, "Calibri");
-    EXPECT_TRUE((*runs)[1].italic);
+    EXPECT_EQ((*runs)[1].italic, true);
     EXPECT_EQ((*runs)[2].size, 14.0f);
     EXPECT_EQ((*runs)[2].color, orlith_model::style::Color::Rgb(0xFF0000));
     EXPECT_EQ((*runs)[2].font, "Arial");

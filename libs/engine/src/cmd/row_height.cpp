@@ -11,6 +11,7 @@
 #include "orlith_core/num.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/display.h"
+#include "orlith_model/features/rich_text.h"
 #include "orlith_model/scan/range.h"
 
 #include "cmd/format/text_lines.h"
@@ -56,11 +57,27 @@ std::size_t line_count(std::string_view text, std::optional<float> wrap_width, f
     return std::max<std::size_t>(n, 1);
 }
 
+// A text with runs is as large as its largest run.
+float text_size(const Workbook& wb, const orlith_model::cell::Cell& cell, const orlith_model::style::Font& font) {
+    const auto* runs = wb.rich_texts && cell.value.is_text() ? wb.rich_texts->find(cell.value.as_text()) : nullptr;
+    float size = font.size;
+    if (runs != nullptr)
+        for (const auto& run : *runs) size = std::max(size, orlith_model::features::run_font(run, font).size);
+    return size;
+}
+
+bool holds_runs(const Workbook& wb, const Sheet& sheet, std::uint32_t row) {
+    if (!wb.rich_texts || wb.rich_texts->empty()) return false;
+    for (auto [col, cell] : sheet.cells.row(row, 0, orlith_core::addr::MAX_COL))
+        if (cell.value.is_text() && wb.rich_texts->find(cell.value.as_text()) != nullptr) return true;
+    return false;
+}
+
 float needed_height(const Workbook& wb, const Sheet& sheet, std::uint32_t row) {
     float height = sheet.default_row_height;
     for (auto [col, cell] : sheet.cells.row(row, 0, orlith_core::addr::MAX_COL)) {
         const auto& style = wb.styles.get(cell.style);
-        const float size = style.font.size;
+        const float size = text_size(wb, cell, style.font);
         const float line = one_line(size, sheet.default_row_height);
         float need = 0.0f;
         if (!cell.has_content()) {
@@ -97,7 +114,7 @@ void auto_row_height(Workbook& wb, std::size_t index, std::uint32_t row) {
     if (!sheet) return;
     const auto rec = sheet->rows->find(row);
     if (rec != sheet->rows->end() && rec->second.custom) return;
-    if (orlith_model::scan::row_is_plain(sheet->cells, wb.styles, row)) {
+    if (orlith_model::scan::row_is_plain(sheet->cells, wb.styles, row) && !holds_runs(wb, *sheet, row)) {
         if (rec != sheet->rows->end() && rec->second.size) store_size(wb, index, row, std::nullopt);
         return;
     }

@@ -5,6 +5,7 @@
 #include "orlith_core/b64.h"
 #include "orlith_core/date_json.h"
 #include "orlith_model/doc/password.h"
+#include "orlith_model/doc/rich_text.h"
 #include "orlith_model/doc/sheet.h"
 #include "orlith_model/doc/style.h"
 
@@ -40,6 +41,7 @@ struct orlith_core::json::Record<orlith_model::workbook::Workbook> {
         field<&W::cell_styles>("cell_styles"),
         field<&W::vba_project, orlith_core::b64::opt::Codec>("vba_project", Missing::Default),
         field<&W::csv_delimiter>("csv_delimiter", Missing::Default, Emit::OmitIfAbsent),
+        orlith_model::doc::text_runs_field(),
     };
 };
 
@@ -52,7 +54,9 @@ void Codec<orlith_model::workbook::Workbook>::write(Sink& sink, const orlith_mod
 }
 
 void Codec<orlith_model::workbook::Workbook>::read(Source& source, orlith_model::workbook::Workbook& book) {
+    orlith_model::doc::TextRunsScope runs;
     read_record(source, RecordName{"struct ", {}, WorkbookRecord::name}, WorkbookRecord::fields, &book);
+    runs.give_to(book);
 }
 
 }  // namespace orlith_core::json

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cell_text_runs.h"
 #include "filter_buttons.h"
 #include "orlith_core/bidi.h"
 #include "orlith_core/num.h"
@@ -18,8 +19,8 @@ namespace orlith_ui::grid {
 
 namespace {
 
+using orlith_model::features::TextLine;
 using orlith_model::style::HAlign;
-using orlith_model::style::Underline;
 using orlith_model::style::VAlign;
 
 constexpr std::uint32_t LAST_COL = orlith_model::sheet::COL_COUNT - 1;
@@ -138,20 +139,10 @@ void overflow(const TextPane& pane, const Neighbours& n, std::uint32_t anchor, H
     }
 }
 
-struct Placed {
-    gui::Vec2 pos;
-    float width = 0;
+float total_height(const CellTextRuns& runs, const std::vector<TextLine>& lines) {
     float height = 0;
-};
-
-void decorate(gui::Painter& painter, const orlith_model::style::Font& font, Placed at, gui::Rgba color) {
-    auto rule = [&](float y) { painter.line({at.pos.x, y}, {at.pos.x + at.width, y}, color, 1); };
-    if (font.underline != Underline::None) {
-        float y = at.pos.y + 0.82f * at.height;
-        rule(y);
-        if (font.underline == Underline::Double || font.underline == Underline::DoubleAccounting) rule(y + 3);
-    }
-    if (font.strike) rule(at.pos.y + 0.55f * at.height);
+    for (const TextLine& line : lines) height += runs.line_height(line);
+    return height;
 }
 
 class ClipScope {
@@ -200,10 +191,17 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
     const HAlign h = effective_halign(style.align.h, cell.value, shown);
     const bool number = (cell.value.is_number() && !shown.formula) || shown.numeric;
     const VAlign v = style.align.v;
+    // Runs show where the cell shows its text as it is, upright and whole.
+    std::optional<CellTextRuns> rich;
+    if (!turned && !in_view && !shown.fill && pane.book.rich_texts)
+        if (const auto* runs = pane.book.rich_texts->find_shown(cell.value, shown.text))
+            rich.emplace(pane.book, *runs, style.font, color, 96.0f / 72 * s);
 
     if (!turned && (style.align.wrap || h == HAlign::Justify)) {
         float wrap = std::max(4.0f, (right_edge - rect.min.x) - 5 * s - indent);
-        float height = gui::TextLayout(font).size(shown.text, wrap).y;
+        std::vector<TextLine> lines;
+        if (rich) lines = rich->lay_out(shown.text, wrap);
+        float height = rich ? total_height(*rich, lines) : gui::TextLayout(font).size(shown.text, wrap).y;
         gui::TextAlign align = h == HAlign::Center || h == HAlign::CenterAcross ? gui::TextAlign::Center
                                : h == HAlign::Right                             ? gui::TextAlign::Right
                                                                                 : gui::TextAlign::Left;
@@ -215,19 +213,35 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
         float y = v == VAlign::Top ? top : v == VAlign::Bottom ? bottom : (top + bottom) / 2;
         float anchor = align == gui::TextAlign::Center ? 0.5f : align == gui::TextAlign::Right ? 1.0f : 0.0f;
         ClipScope clip(pane.painter, {{rect.min.x, rect.min.y}, {right_edge, rect.max.y}});
-        if (has_area(pane.painter.clip()))
+        if (!has_area(pane.painter.clip())) return;
+        if (!rich) {
             pane.painter.text({{x, y}, std::move(shown.text), font, color, wrap, align, 0, {anchor, 0}});
+            return;
+        }
+        for (const TextLine& line : lines) {
+            rich->paint(pane.painter, shown.text, line, {x - anchor * line.width, y});
+            y += rich->line_height(line);
+        }
         return;
     }
 
     std::string text(first_line(shown.text));
-    float width = text_width(font, text);
+    TextLine line;
+    const auto measure = [&] {
+        if (!rich) return text_width(font, text);
+        auto lines = rich->lay_out(text, 0);
+        line = lines.empty() ? TextLine{} : std::move(lines.front());
+        return line.width;
+    };
+    float width = measure();
     const float fit = room - 5 * s;
     if (!turned && style.align.shrink && !shown.fill && h != HAlign::Fill) {
         float available = std::max(1.0f, fit - indent);
         if (width > available) {
+            const float size = font.size;
             font.size = std::max(1.0f, available * font.size / width * 0.97f);
-            width = text_width(font, text);
+            if (rich) rich->scale(font.size / size);
+            width = measure();
         }
     } else if (number && width > fit && h != HAlign::Fill) {
         text.assign(std::max<std::size_t>(1, count_fitting(fit, digit)), '#');
@@ -269,7 +283,7 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
     ClipScope clip(pane.painter, {{area.left, rect.min.y}, {area.right, rect.max.y}});
     if (!has_area(pane.painter.clip())) return;
     if (!turned) {
-        float height = gui::TextLayout(font).size(text, 0).y;
+        float height = rich ? rich->line_height(line) : gui::TextLayout(font).size(text, 0).y;
         float x = h == HAlign::Center || h == HAlign::Distributed ? (rect.min.x + right_edge) / 2 - width / 2
                   : h == HAlign::CenterAcross                     ? (area.left + area.right) / 2 - width / 2
                   : h == HAlign::Right                            ? right_edge - pad - width - indent
@@ -277,8 +291,12 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
         float top = rect.min.y - s;
         float bottom = std::max(rect.max.y - height - 0.5f * s, top);
         float y = v == VAlign::Top ? top : v == VAlign::Bottom ? bottom : (top + bottom) / 2;
+        if (rich) {
+            rich->paint(pane.painter, text, line, {x, y});
+            return;
+        }
         pane.painter.text({{x, y}, std::move(text), font, color});
-        decorate(pane.painter, style.font, {{x, y}, width, height}, color);
+        decorate(pane.painter, style.font, {x, y}, width, height, color);
         return;
     }
 
@@ -298,7 +316,7 @@ void paint_cell_text(const TextPane& pane, const TextCell& cell) {
                                     : (rect.min.y + rect.max.y) / 2 - box_h / 2;
     pane.painter.text({{x + box_w / 2, y + box_h / 2}, std::move(text), font, color, wrap, gui::TextAlign::Left,
                        static_cast<float>(rotation), {0.5f, 0.5f}});
-    decorate(pane.painter, style.font, {{x, y}, width, size.y}, color);
+    decorate(pane.painter, style.font, {x, y}, width, size.y, color);
 }
 
 }  // namespace orlith_ui::grid

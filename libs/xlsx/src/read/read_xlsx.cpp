@@ -102,12 +102,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();
     book.preserved = kept.workbook(ctx, workbook->name, root, *positions);
-    if (ctx.rich_texts) {
-        using orlith_model::preserved::Preserved;
-        auto more = book.preserved ? std::make_shared<Preserved>(*book.preserved) : std::make_shared<Preserved>();
-        more->rich_texts = std::move(ctx.rich_texts);
-        book.preserved = std::move(more);
-    }
+    book.rich_texts = std::move(ctx.rich_texts);
 
     book.apply_name_call_case();
     book.styles = std::move(ctx.styles);

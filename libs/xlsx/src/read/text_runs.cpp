@@ -24,6 +24,8 @@ std::vector<TextRun> text_runs(const xml::El& container, std::span<const std::ui
                 const auto font = styles::read_font(*properties, palette);
                 run.bold = font.bold;
                 run.italic = font.italic;
+                run.underline = font.underline;
+                run.strike = font.strike;
                 if (properties->child("sz") != nullptr) run.size = font.size;
                 if (properties->child("color") != nullptr) run.color = font.color;
                 if (const xml::El* face = properties->child("rFont")) run.font = std::string(face->attr("val").value_or(""));

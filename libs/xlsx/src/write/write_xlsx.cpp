@@ -81,7 +81,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     if (auto refused = refusal(book)) return IoError::invalid(std::move(*refused));
 
     Out out;
-    if (book.preserved) out.sst.rich = book.preserved->rich_texts.get();
+    out.sst.rich = book.rich_texts.get();
     out.default_type("rels", "application/vnd.openxmlformats-package.relationships+xml");
     out.default_type("xml", "application/xml");
 

@@ -14,6 +14,8 @@
 #include "orlith_engine/cmd/params.h"
 #include "orlith_engine/display.h"
 #include "orlith_engine/session.h"
+#include "orlith_model/features/rich_text.h"
+#include "orlith_model/features/rich_text_lines.h"
 
 #include "cmd/format/text_lines.h"
 
@@ -147,6 +149,20 @@ float filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     return FILTER_BUTTON / std::min(1.0f, std::max(0.1f, static_cast<float>(sheet.zoom) / 100.0f));
 }
 
+// The widest line of a text with runs, each run measured in its own font.
+float widest_with_runs(std::string_view text, const std::vector<orlith_model::features::TextRun>& runs,
+                       const orlith_model::style::Font& cell) {
+    std::vector<orlith_model::style::Font> fonts;
+    for (const auto& run : runs) fonts.push_back(orlith_model::features::run_font(run, cell));
+    float widest = 0.0f;
+    const auto lines = orlith_model::features::lay_out_runs(
+        text, runs, fonts, 0, [](std::string_view piece, const orlith_model::style::Font& font) {
+            return approx_text_width(piece, font.bold, font.size);
+        });
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    return widest;
+}
+
 // The widest line of the cell's shown text with its padding, indent and
 // filter button; 0 for an empty text.
 float candidate_width(const Workbook& wb, const Sheet& sheet, std::uint32_t row, std::uint32_t col,
@@ -154,6 +170,10 @@ float candidate_width(const Workbook& wb, const Sheet& sheet, std::uint32_t row,
     const auto& style = wb.styles.get(style_id);
     const std::string text = display::cell_text(wb, sheet, row, col);
     const float button = filter_button(sheet, row, col);
+    if (wb.rich_texts)
+        if (const auto* runs = wb.rich_texts->find_shown(sheet.value(row, col), text))
+            return static_cast<float>(style.align.indent) * 9.0f + (widest_with_runs(text, *runs, style.font) + 6.0f) +
+                   button;
     float widest = 0.0f;
     for_each_line(text, [&](std::string_view line) {
         const float candidate = static_cast<float>(style.align.indent) * 9.0f +

@@ -1,7 +1,8 @@
 #pragma once
 
 // The native document: a whole workbook as one pretty-printed JSON object of
-// fourteen keys, "sheets" first. The style lookup index, the source folder and
+// fifteen keys, "sheets" first and the cells' text runs last (doc/rich_text.h),
+// written only when a cell has runs. The style lookup index, the source folder and
 // kept package parts are not written; a workbook read has none of them. Open
 // paths call open, which builds the style index that read leaves out.
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 #include "orlith_model/style/style.h"
 #include "orlith_model/style/table.h"
 #include "orlith_model/style/theme.h"
+
+namespace orlith_model::features {
+class RichTexts;
+}  // namespace orlith_model::features
 
 namespace orlith_model::workbook {
 
@@ -85,6 +90,8 @@ public:
     std::optional<std::filesystem::path> source_dir;
     // Never saved in the native document.
     preserved::PreservedRef preserved;
+    // Runs of cell texts in several looks, kept by text (features/rich_text.h); copies share them.
+    std::shared_ptr<const features::RichTexts> rich_texts;
 
     // Checked access: none (nullptr) past the last sheet.
     const Sheet* sheet(std::size_t index) const noexcept;
