@@ -8,84 +8,80 @@
 #include <vector>
 
 #include "orlith_model/features/chart.h"
-#include "orlith_model/features/pivot.h"
 #include "orlith_model/features/shape_path.h"
+#include "orlith_model/features/pivot.h"
 #include "orlith_model/sheet/preserved.h"
 
-// The records of kept package content. The model holds them only by handle, so
-// their layout belongs to the package reader and writer.
+// The records of kept package content. The model holds them only by handle, so their
+// layout belongs to the package reader and writer.
 namespace orlith_model::preserved {
 
 struct PreservedRel {
-  std::string id;
-  std::string rel_type; // as written; empty when absent
-  std::string target; // internal: the resolved part name; external: as written
-  bool external = false;
+    std::string id;
+    std::string rel_type;  // as written; empty when absent
+    std::string target;    // internal: the resolved part name; external: as written
+    bool external = false;
 
-  friend bool operator==(const PreservedRel &, const PreservedRel &) = default;
+    friend bool operator==(const PreservedRel&, const PreservedRel&) = default;
 };
 
 struct PreservedPart {
-  std::string path; // as reached, not normalised
-  std::string content_type;
-  std::vector<PreservedRel> rels;
-  // Shared by every copy of the workbook and handed to the writer as it is.
-  std::shared_ptr<const std::vector<std::uint8_t>> data;
+    std::string path;  // as reached, not normalised
+    std::string content_type;
+    std::vector<PreservedRel> rels;
+    // Shared by every copy of the workbook and handed to the writer as it is.
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
 };
 
 struct PreservedXml {
-  std::string place;
-  std::string xml;
+    std::string place;
+    std::string xml;
 };
 
 struct PreservedSheet {
-  std::string name;
-  std::string rel_id;
-  std::uint32_t position = 0; // model worksheets before it
-  std::uint8_t state = 0;     // 0 visible, 1 hidden, 2 very hidden
+    std::string name;
+    std::string rel_id;
+    std::uint32_t position = 0;  // model worksheets before it
+    std::uint8_t state = 0;      // 0 visible, 1 hidden, 2 very hidden
 };
 
 struct Preserved {
-  std::vector<PreservedRel> package_rels;
-  std::vector<PreservedRel> rels;
-  std::vector<PreservedPart> parts;
-  std::vector<PreservedXml> elements;
-  std::vector<PreservedSheet> sheets;
-  std::optional<PreservedPart> vml;
+    std::vector<PreservedRel> package_rels;
+    std::vector<PreservedRel> rels;
+    std::vector<PreservedPart> parts;
+    std::vector<PreservedXml> elements;
+    std::vector<PreservedSheet> sheets;
+    std::optional<PreservedPart> vml;
 
-  bool empty() const noexcept {
-    return package_rels.empty() && rels.empty() && parts.empty() &&
-           elements.empty() && sheets.empty() && !vml;
-  }
+    bool empty() const noexcept {
+        return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() && !vml;
+    }
 };
 
-// A pivot table whose source was missing when read: its table, cache definition
-// and records parts (`parts.rels` holds the sheet's relationship to the table
-// part), the table as the reader made it, the cache id the table part names,
-// and the codes of the custom number formats it names, which the save renumbers
-// with the styles part.
+// A pivot table whose source was missing when read: its table, cache definition and
+// records parts (`parts.rels` holds the sheet's relationship to the table part), the
+// table as the reader made it, the cache id the table part names, and the codes of the
+// custom number formats it names, which the save renumbers with the styles part.
 struct PreservedPivot {
-  Preserved parts;
-  features::PivotTable as_read;
-  std::uint32_t cache_id = 0;
-  std::map<std::uint32_t, std::string>
-      number_formats; // numFmtId as read → code
+    Preserved parts;
+    features::PivotTable as_read;
+    std::uint32_t cache_id = 0;
+    std::map<std::uint32_t, std::string> number_formats;  // numFmtId as read → code
 };
 
-// A chart part as read, its invalid UTF-8 replaced, and the chart the reader
-// made of it (without id, anchor or this handle): what still equals `as_read`
-// is written from `text` again.
+// A chart part as read, its invalid UTF-8 replaced, and the chart the reader made of it
+// (without id, anchor or this handle): what still equals `as_read` is written from
+// `text` again.
 struct KeptChart {
-  std::string text;
-  features::Chart as_read;
+    std::string text;
+    features::Chart as_read;
 };
 
-// A freeform's custom geometry element as read, well formed, and the paths the
-// reader made of it: the save writes `text` again while the shape's paths are
-// still those.
+// A freeform's custom geometry element as read, well formed, and the paths the reader made
+// of it: the save writes `text` again while the shape's paths are still those.
 struct KeptGeometry {
-  std::string text;
-  std::vector<features::ShapePath> paths;
+    std::string text;
+    std::vector<features::ShapePath> paths;
 };
 
-} // namespace orlith_model::preserved
+}  // namespace orlith_model::preserved
