@@ -487,8 +487,8 @@ TEST(PivotTables, FieldsTheModelCannotTake) {
         <rowFields><field x="0"/><field x="1"/><field x="2"/><field x="3"/><field x="4"/><field x="5"/></rowFields>
         <pageFields><pageField fld="3"/></pageFields>)",
                                    "", &warnings, cache);
-    const std::vector<PivotField> rows = {{"Date", PivotSort::None, PivotDateGroup::Days, {"15-Jan"}, {"15-Jan"}},
-                                          {"Date", PivotSort::None, PivotDateGroup::Years, {"2024"}, {"2024"}},
+    const std::vector<PivotField> rows = {{"Date", PivotSort::None, PivotDateGroup::Days, {"15-Jan"}, {}},
+                                          {"Date", PivotSort::None, PivotDateGroup::Years, {"2024"}, {}},
                                           {"Kind", PivotSort::None, PivotDateGroup::None, {}, {}}};
     EXPECT_EQ(t.rows, rows);
     EXPECT_TRUE(t.filters.empty());

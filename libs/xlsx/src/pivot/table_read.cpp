@@ -137,7 +137,9 @@ std::optional<std::size_t> read_axis(ReadReport& report, const CacheIn& cache, c
         if (any_hidden(items) && hidden.names.insert(orlith_core::case_map::lower(ref->name)).second) {
             hidden.filters.push_back(PivotFilter{pivot_field.source_col, shown_labels(items)});
         }
-        if (pivot_field.sort == PivotSort::None) pivot_field.item_order = order_of(items);
+        // A date group orders its own items; their labels are this program's.
+        if (pivot_field.sort == PivotSort::None && ref->date_group == PivotDateGroup::None)
+            pivot_field.item_order = order_of(items);
         out.push_back(std::move(pivot_field));
     }
     return values_at;
