@@ -55,7 +55,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 997u);
+    ASSERT_EQ(rows.size(), 1027u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -75,14 +75,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{438, 120, 409, 3, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{475, 118, 406, 2, 26}));
     EXPECT_EQ(group1.line_feeds, 66u);
     EXPECT_EQ(group1.ellipses, 26u);
-    EXPECT_EQ(portuguese.keys, 970u);
+    EXPECT_EQ(portuguese.keys, 1001u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 40u);
     EXPECT_EQ(portuguese.colons, 95u);
-    EXPECT_EQ(czech.keys, 558u);
+    EXPECT_EQ(czech.keys, 593u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 35u);
 }
@@ -161,39 +161,39 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 468, 66, 27,
+        {Language::Spanish, 503, 66, 27,
          {"100%", "General", "Horizontal", "Manual", "No", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, false, {}},
-        {Language::French, 438, 66, 26,
-         {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Normal", "Notes", "Options",
-          "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Zoom"},
+        {Language::French, 475, 66, 26,
+         {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Illustrations", "Interface",
+          "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Styles", "Zoom"},
          {},
          false,
          {}},
-        {Language::German, 438, 66, 26,
+        {Language::German, 475, 66, 26,
          {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
-          "Text", "Zoom"},
+          "Text", "Tools", "Zoom"},
          {},
          false,
          {}},
-        {Language::Portuguese, 970, 72, 40,
-         {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
+        {Language::Portuguese, 1001, 72, 40,
+         {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 438, 65, 26, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 558, 73, 35, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 438, 66, 26, {"100%", "Filter", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 438, 55, 26, {"100%"},
+        {Language::Russian, 475, 65, 26, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 593, 73, 35, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 475, 66, 26, {"100%", "Filter", "Font", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 475, 55, 26, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 438, 61, 26, {"100%"},
+        {Language::Korean, 475, 61, 26, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 438, 6, 26, {"100%"},
+        {Language::Japanese, 475, 6, 26, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

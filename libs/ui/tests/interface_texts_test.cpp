@@ -132,6 +132,19 @@ public:
                 }
             }
         }
+        // Ribbon groups: {"name", Icon::X, …} in a source that draws groups, the name shown when one collapses.
+        if (text_.find("draw_groups(") != std::string_view::npos ||
+            text_.find("draw_row_groups(") != std::string_view::npos) {
+            for (std::size_t at = text_.find("{\""); at != std::string_view::npos; at = text_.find("{\"", at + 1)) {
+                const auto value = literal_at(text_, at + 1);
+                if (!value) continue;
+                const std::size_t comma = skip_blanks(text_, value->second);
+                if (comma >= text_.size() || text_[comma] != ',') continue;
+                std::string_view next = text_.substr(skip_blanks(text_, comma + 1));
+                if (next.starts_with("icons::")) next.remove_prefix(7);
+                if (next.starts_with("Icon::")) add(value->first, at);
+            }
+        }
         return std::move(found_);
     }
 
@@ -168,12 +181,15 @@ TEST(InterfaceTexts, ScanFindsEveryFormOfLookup) {
         widgets::big_button(ui, Icon::NormalView, "Switch\nWindows", "Switch Windows", true);
         badged_button(app, ui, Icon::Zoom, "Zoom to\nSelection", "Zoom to Selection", "view.zoomToSelection");
         tr("\u2715 \"x\"");
+        const Group groups[] = {{"Clipboard", icons::Icon::Paste, draw}, {"Pens", Icon::Pen, draw}};
+        constexpr GroupHead heads[] = {{"Proofing", Icon::Spelling}};
+        draw_groups(app, ui, groups);
     )";
     std::set<std::string> texts;
     for (const auto& [text, line] : TextScan(source).texts()) texts.insert(text);
-    EXPECT_EQ(texts, (std::set<std::string>{"Look in", "Name Box", "Switch Windows", "Switch\nWindows",
-                                            "Type what to find.", "Zoom to Selection", "Zoom to\nSelection",
-                                            "\u2715 \"x\""}));
+    EXPECT_EQ(texts, (std::set<std::string>{"Clipboard", "Look in", "Name Box", "Pens", "Proofing", "Switch Windows",
+                                            "Switch\nWindows", "Type what to find.", "Zoom to Selection",
+                                            "Zoom to\nSelection", "\u2715 \"x\""}));
 }
 
 TEST(InterfaceTexts, EveryLookedUpTextHasItsRowInEveryLanguage) {
