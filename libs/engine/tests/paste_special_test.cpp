@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "orlith_model/features/rich_text.h"
 #include "paste_fixture.h"
 
 namespace {
@@ -130,6 +132,29 @@ TEST(PasteSpecial, OtherPastesOfACutAreCopies) {
     EXPECT_EQ(t::as_typed(t::sheet_of(two), "C3"), "5");
     EXPECT_EQ(t::as_typed(*two.docs[0].wb->sheet(0), "A1"), "1");
     EXPECT_TRUE(two.clipboard);
+}
+
+// Runs belong to the text a cell holds; another document's table has to be told of them.
+TEST(PasteSpecial, TextRunsGoAlongIntoAnotherDocument) {
+    Workbook book = numbered();
+    t::put(*book.sheet_mut(0), "A3", "bold plain");
+    orlith_model::features::TextRun bold, plain;
+    bold.length = 5;
+    bold.bold = true;
+    plain.length = 5;
+    auto runs = std::make_shared<orlith_model::features::RichTexts>();
+    runs->add(book.sheet(0)->value(2, 0).as_text(), {bold, plain});
+    book.rich_texts = runs;
+
+    Session session = t::session_with(std::move(book));
+    t::run(session, "edit.copy", {{"range", "A3"}});
+    session.new_workbook();
+    EXPECT_EQ(t::run(session, "edit.pasteSpecial", {{"at", "B2"}}), R"({"pasted":"B2"})");
+    const Workbook& pasted = *session.active_doc()->wb;
+    ASSERT_TRUE(pasted.rich_texts);
+    const auto* found = pasted.rich_texts->find(pasted.sheet(0)->value(1, 1).as_text());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, (std::vector{bold, plain}));
 }
 
 TEST(PasteSpecial, AMoveOffTheSheetIsRefusedWithNothingChanged) {

@@ -164,6 +164,19 @@ void CellTransfer::finish() {
     target_.validations.insert(target_.validations.end(), std::make_move_iterator(pasted_rules_.begin()),
                                std::make_move_iterator(pasted_rules_.end()));
     pasted_rules_.clear();
+    if (runs_) ctx_.wb.rich_texts = std::move(runs_);
+}
+
+// Within one document the runs follow a text by itself; another document's
+// table knows nothing of them.
+void CellTransfer::carry_runs(const Value& pasted) {
+    if (source_.same_doc || !source_.wb.rich_texts || !pasted.is_text()) return;
+    const auto* runs = source_.wb.rich_texts->find(pasted.as_text());
+    if (runs == nullptr) return;
+    if (!runs_)
+        runs_ = ctx_.wb.rich_texts ? std::make_shared<orlith_model::features::RichTexts>(*ctx_.wb.rich_texts)
+                                   : std::make_shared<orlith_model::features::RichTexts>();
+    runs_->add(pasted.as_text(), *runs);
 }
 
 void CellTransfer::paste_column(CellRef from, CellRef to) {
@@ -235,6 +248,7 @@ void CellTransfer::transfer(CellRef from, CellRef to) {
         if (what == PasteWhat::All || what == PasteWhat::Comments) paste_comment(from, to);
     }
     if (stores_cell(what)) {
+        carry_runs(cell.value);
         // The picture may be the target's own, which set_cell removes.
         std::optional<Shared<CellPicture>> kept;
         if (picture) kept = *picture;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_engine/cmd/ctx.h"
+#include "orlith_model/features/rich_text.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_engine::cmd::edit {
@@ -42,14 +44,16 @@ struct PasteSource {
 };
 
 // Writes target cells of one paste, one source cell at a time, into the
-// transaction's workbook. Styles of another document are interned once each.
+// transaction's workbook. Styles of another document are interned once each,
+// and its text runs go along with the texts they belong to.
 class CellTransfer {
 public:
     CellTransfer(const PasteOptions& options, PasteSource& source, Ctx& ctx, std::size_t target_index,
                  orlith_model::sheet::Sheet& target);
 
     void transfer(orlith_core::addr::CellRef from, orlith_core::addr::CellRef to);
-    // Appends the pasted cells' rules after the sheet's own, in paste order.
+    // Appends the pasted cells' rules after the sheet's own, in paste order, and
+    // gives the workbook the runs of texts pasted from another document.
     void finish();
 
 private:
@@ -63,6 +67,7 @@ private:
     void paste_validation(orlith_core::addr::CellRef from, orlith_core::addr::CellRef to);
     void paste_column(orlith_core::addr::CellRef from, orlith_core::addr::CellRef to);
     void paste_comment(orlith_core::addr::CellRef from, orlith_core::addr::CellRef to);
+    void carry_runs(const orlith_core::value::Value& pasted);
 
     const PasteOptions& options_;
     PasteSource& source_;
@@ -73,6 +78,8 @@ private:
     // Each covers one target, and no target is visited twice, so later cells
     // need only look at the sheet's own rules.
     std::vector<orlith_model::features::Validation> pasted_rules_;
+    // The target's runs and those of texts pasted from another document; made at the first such text.
+    std::shared_ptr<orlith_model::features::RichTexts> runs_;
 };
 
 }  // namespace orlith_engine::cmd::edit
