@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue_file.h"
+#include "drawn_texts.h"
+#include "orlith_core/utf8.h"
+#include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/ribbon/ribbon.h"
+#include "ribbon_frames.h"
+
+// Every view of the window drawn in each language, read back from what the
+// frame rendered: a text drawn the same as in English is a text left untranslated.
+namespace {
+
+namespace catalogue = orlith_ui::i18n::catalogue;
+using orlith_ui::i18n::Language;
+
+// Drawn alike in every language, and why.
+const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
+    "Plenara Zarara",  // the product's name
+    "Calibri",         // a font's name
+    "Household Budget", "Quarterly Sales", "Dashboard", "Gradebook",  // sample workbooks, named as their content
+    "OK",                              // the button every language here calls so
+    "ab", "abc", "fx",                 // icons drawn as letters
+};
+
+// The workbook's and its sheet's names, which begin the texts that show them.
+constexpr std::string_view NAMES[] = {"Book1", "Sheet1"};
+
+// A number-format code, which is the workbook's content in every language: digit
+// placeholders, date and time letters, separators and bracketed colours.
+bool is_format_code(std::string_view text) {
+    if (text == "General") return true;
+    bool placeholder = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            i = text.find(']', i);
+            if (i == std::string_view::npos) return false;
+            continue;
+        }
+        if (std::string_view("#0?,.;:-/ %dmyhsAMP").find(text[i]) == std::string_view::npos) return false;
+        placeholder = placeholder || std::string_view("#0dmyh").find(text[i]) != std::string_view::npos;
+    }
+    return placeholder;
+}
+
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        found.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+        if (end == std::string_view::npos) return found;
+        at = end + 1;
+    }
+}
+
+// A text as the atlas draws it: a character without a glyph shows as "?".
+std::string as_drawn(std::string_view text, const ImFontAtlas& atlas) {
+    std::string drawn;
+    for (const char32_t c : catalogue::code_points(text).value_or(U"")) {
+        const bool has_glyph = std::ranges::any_of(
+            atlas.Fonts, [&](const ImFont* font) { return font->FindGlyphNoFallback(static_cast<ImWchar>(c)); });
+        orlith_core::utf8::encode(has_glyph ? c : U'?', drawn);
+    }
+    return drawn;
+}
+
+// The lines that a language's table gives in the same words as the English, as drawn.
+std::set<std::string> kept_as_english(const std::vector<catalogue::Row>& rows, std::size_t column,
+                                      const ImFontAtlas& atlas) {
+    std::set<std::string> kept;
+    for (const catalogue::Row& row : rows) {
+        const std::string_view english = std::string_view(row.key).substr(row.key.rfind('|') + 1);
+        for (const std::string_view line : lines(row.texts[column]))
+            for (const std::string_view key_line : lines(english))
+                if (line == key_line) kept.insert(as_drawn(line, atlas));
+    }
+    return kept;
+}
+
+// Worth a look: two letters at least, and not a column heading.
+bool is_wording(std::string_view text) {
+    std::size_t letters = 0;
+    bool headings = !text.empty() && text.size() <= 3;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        letters += (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0xC0;
+        headings = headings && u >= 'A' && u <= 'Z';
+    }
+    return letters >= 2 && !headings;
+}
+
+class DrawnLanguage : public RibbonFrames {
+protected:
+    struct View {
+        std::string name;
+        std::function<void(DrawnLanguage&)> open;
+        // The ribbon's fit at this width is its own test's: until its groups shrink, long captions are cut.
+        bool fit_checked = true;
+    };
+
+    DrawnLanguage() {
+        headless_io(ImVec2(1440, 900));
+        // Numbers selected, so the status bar shows their sum, count and average.
+        EXPECT_TRUE(app.run("cell.set", {{"cell", "A1"}, {"input", "1"}}));
+        EXPECT_TRUE(app.run("cell.set", {{"cell", "A2"}, {"input", "3"}}));
+        EXPECT_TRUE(app.session.run("selection.set", {{"range", "A1:A2"}}));
+    }
+
+    // The texts of one view in one language, once it has settled.
+    std::vector<DrawnText> draw(Language language, const View& view) {
+        app.state.language = language;
+        app.dialog.reset();
+        app.backstage.reset();
+        frame();
+        view.open(*this);
+        for (int i = 0; i < 3; ++i) frame();
+        ImGui::Render();
+        return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
+    }
+
+    void right_click_cell() {
+        ASSERT_TRUE(app.cells_rect);
+        const auto& cells = *app.cells_rect;
+        click_at(cells.min.x + 100, cells.min.y + 40, PointerButton::Secondary);
+    }
+
+    static std::vector<View> views() {
+        std::vector<View> all;
+        for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
+            all.push_back(
+                {"ribbon " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; }, false});
+        for (const auto page : {orlith_ui::backstage::Page::Home, orlith_ui::backstage::Page::New,
+                                orlith_ui::backstage::Page::Open, orlith_ui::backstage::Page::Info,
+                                orlith_ui::backstage::Page::SaveAs, orlith_ui::backstage::Page::Print,
+                                orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
+            all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
+                           [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
+        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
+            {"find", nlohmann::json::object()},
+            {"find", {{"replace", true}}},
+        };
+        for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
+            dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
+        for (const auto& [kind, argument] : dialogs)
+            all.push_back({"dialog " + std::string(kind) + " " + argument.dump(),
+                           [kind, argument](DrawnLanguage& t) { t.app.open_dialog(kind, argument); }});
+        all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_cell(); }});
+        return all;
+    }
+};
+
+std::vector<catalogue::Row> read_catalogue() {
+    std::ifstream in(ORLITH_I18N_CATALOGUE, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto rows = catalogue::read(text.str());
+    if (!rows) ADD_FAILURE() << rows.error();
+    return rows ? std::move(rows.value()) : std::vector<catalogue::Row>{};
+}
+
+std::string listed(const std::set<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += "\n  \"" + text + "\"";
+    return out;
+}
+
+TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    for (const View& view : views()) {
+        std::set<std::string> english;
+        for (const DrawnText& text : draw(Language::English, view)) english.insert(text.text);
+        EXPECT_GT(english.size(), 3u) << view.name << " drew almost nothing";
+        for (std::size_t i = 1; i < Language::COUNT; ++i) {
+            const Language language(static_cast<Language::Value>(i));
+            const std::set<std::string> kept = kept_as_english(rows, i - 1, *ImGui::GetIO().Fonts);
+            std::set<std::string> untranslated, clipped;
+            for (const DrawnText& text : draw(language, view)) {
+                // A cut text has lost its end, and with it any telling from the English.
+                if (text.clipped) {
+                    if (view.fit_checked) clipped.insert(text.text);
+                    continue;
+                }
+                if (english.contains(text.text) && is_wording(text.text) && !kept.contains(text.text) &&
+                    !SAME_IN_EVERY_LANGUAGE.contains(text.text) && !is_format_code(text.text) &&
+                    std::ranges::none_of(NAMES, [&](std::string_view name) { return text.text.starts_with(name); }))
+                    untranslated.insert(text.text);
+            }
+            EXPECT_TRUE(untranslated.empty()) << language.code() << ", " << view.name << ", drawn in English:"
+                                              << listed(untranslated);
+            EXPECT_TRUE(clipped.empty()) << language.code() << ", " << view.name << ", cut by their boxes:"
+                                         << listed(clipped);
+        }
+    }
+}
+
+}  // namespace
