@@ -75,14 +75,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{624, 0, 353, 2, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{804, 0, 175, 0, 27}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 35u);
     EXPECT_EQ(portuguese.keys, 979u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 40u);
     EXPECT_EQ(portuguese.colons, 95u);
-    EXPECT_EQ(czech.keys, 624u);
+    EXPECT_EQ(czech.keys, 804u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 35u);
 }
@@ -161,21 +161,22 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 653, 73, 36,
-         {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series…", "Solver", "Subtotal",
-          "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
+        {Language::Spanish, 831, 73, 36,
+         {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
+          "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 624, 73, 35,
-         {"Animations", "Date", "Description", "Double", "Format", "Fraction", "Horizontal", "Macros", "Normal", "Notes",
-          "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Zoom", "Zoom…", "double"},
+        {Language::French, 804, 73, 35,
+         {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
+          "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
+          "Portrait", "Protection", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 624, 73, 35,
-         {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
-          "Text", "Zoom", "Zoom…", "€ Euro"},
+        {Language::German, 804, 73, 35,
+         {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name:", "Normal",
+          "PivotTable", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
@@ -185,19 +186,19 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 624, 72, 35, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 624, 73, 35, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 624, 73, 35, {"100%", "Filter", "Font", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 624, 62, 35, {"100%"},
+        {Language::Russian, 804, 72, 35, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 804, 73, 35, {"Data", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 804, 73, 35, {"100%", "Filter", "Font", "Formula:", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 804, 62, 35, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 624, 68, 35, {"100%"},
+        {Language::Korean, 804, 68, 35, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 624, 6, 35, {"100%"},
+        {Language::Japanese, 804, 6, 35, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

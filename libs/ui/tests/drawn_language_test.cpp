@@ -29,13 +29,14 @@ using orlith_ui::i18n::Language;
 const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Plenara Zarara",  // the product's name
     "Calibri",         // a font's name
+    "A1:A2",           // the selection's address
     "Household Budget", "Quarterly Sales", "Dashboard", "Gradebook",  // sample workbooks, named as their content
     "OK",                              // the button every language here calls so
     "ab", "abc", "fx",                 // icons drawn as letters
 };
 
-// The workbook's and its sheet's names, which begin the texts that show them.
-constexpr std::string_view NAMES[] = {"Book1", "Sheet1"};
+// The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
+constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "="};
 
 // A number-format code, which is the workbook's content in every language: digit
 // placeholders, date and time letters, separators and bracketed colours.
@@ -75,17 +76,15 @@ std::string as_drawn(std::string_view text, const ImFontAtlas& atlas) {
     return drawn;
 }
 
-// The lines that a language's table gives in the same words as the English, as drawn.
-std::set<std::string> kept_as_english(const std::vector<catalogue::Row>& rows, std::size_t column,
-                                      const ImFontAtlas& atlas) {
-    std::set<std::string> kept;
-    for (const catalogue::Row& row : rows) {
-        const std::string_view english = std::string_view(row.key).substr(row.key.rfind('|') + 1);
-        for (const std::string_view line : lines(row.texts[column]))
-            for (const std::string_view key_line : lines(english))
-                if (line == key_line) kept.insert(as_drawn(line, atlas));
-    }
-    return kept;
+// The lines of a language's table, as drawn: a text among them is in the
+// language, even where the English has the same words ("Format", or "Data",
+// which is Portuguese for "Date").
+std::set<std::string> table_lines(const std::vector<catalogue::Row>& rows, std::size_t column,
+                                  const ImFontAtlas& atlas) {
+    std::set<std::string> found;
+    for (const catalogue::Row& row : rows)
+        for (const std::string_view line : lines(row.texts[column])) found.insert(as_drawn(line, atlas));
+    return found;
 }
 
 // Worth a look: two letters at least, and not a column heading.
@@ -100,6 +99,26 @@ bool is_wording(std::string_view text) {
     return letters >= 2 && !headings;
 }
 
+// Every kind of dialog the window opens, as it opens with no argument.
+constexpr const char* DIALOG_KINDS[] = {
+    "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find", "formatCells",
+    "goToSpecial", "insertCells", "insertPaste", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
+    "protectSheet", "removeDuplicates", "renameSheet", "rowHeight", "series", "solverResults", "sparkline",
+    "subtotal", "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
+};
+// Kinds whose titles and buttons are translated and whose bodies are still drawn
+// in English, some because they show the workbook's or the program's own words
+// (reports, the command journal, function names, the agents' protocol): their
+// texts are read for clipping only.
+constexpr const char* BODIES_IN_ENGLISH[] = {
+    "about", "accessibility", "agents", "allowEditRanges", "analysisToolPak", "commandSearch", "dataValidation",
+    "defineName", "errorChecking", "evaluateFormula", "fileChooser", "forecastSheet", "goTo", "goalSeek",
+    "headerFooter", "insertFunction", "insertLink", "insertPicture", "journal", "macros", "manageRules", "moveSheet",
+    "nameManager", "newFormattingRule", "openLink", "openPassword", "protectWorkbook", "recommendedCharts",
+    "runScripts", "saveChanges", "saveCopy", "selectData", "solver", "sort", "spelling", "start", "statistics",
+    "unhideSheet",
+};
+
 class DrawnLanguage : public RibbonFrames {
 protected:
     struct View {
@@ -107,6 +126,7 @@ protected:
         std::function<void(DrawnLanguage&)> open;
         // The ribbon's fit at this width is its own test's: until its groups shrink, long captions are cut.
         bool fit_checked = true;
+        bool wording_checked = true;
     };
 
     DrawnLanguage() {
@@ -121,6 +141,7 @@ protected:
     std::vector<DrawnText> draw(Language language, const View& view) {
         app.state.language = language;
         app.dialog.reset();
+        app.message.reset();
         app.backstage.reset();
         frame();
         view.open(*this);
@@ -146,15 +167,17 @@ protected:
                                 orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
             all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
                            [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
-        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
-            {"find", nlohmann::json::object()},
-            {"find", {{"replace", true}}},
-        };
+        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {{"find", {{"replace", true}}}};
+        for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
         for (const auto& [kind, argument] : dialogs)
             all.push_back({"dialog " + std::string(kind) + " " + argument.dump(),
                            [kind, argument](DrawnLanguage& t) { t.app.open_dialog(kind, argument); }});
+        for (const std::string_view kind : BODIES_IN_ENGLISH)
+            all.push_back({"dialog " + std::string(kind),
+                           [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, true,
+                           false});
         all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_cell(); }});
         return all;
     }
@@ -183,7 +206,7 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
         EXPECT_GT(english.size(), 3u) << view.name << " drew almost nothing";
         for (std::size_t i = 1; i < Language::COUNT; ++i) {
             const Language language(static_cast<Language::Value>(i));
-            const std::set<std::string> kept = kept_as_english(rows, i - 1, *ImGui::GetIO().Fonts);
+            const std::set<std::string> translated = table_lines(rows, i - 1, *ImGui::GetIO().Fonts);
             std::set<std::string> untranslated, clipped;
             for (const DrawnText& text : draw(language, view)) {
                 // A cut text has lost its end, and with it any telling from the English.
@@ -191,7 +214,7 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
                     if (view.fit_checked) clipped.insert(text.text);
                     continue;
                 }
-                if (english.contains(text.text) && is_wording(text.text) && !kept.contains(text.text) &&
+                if (view.wording_checked && english.contains(text.text) && is_wording(text.text) && !translated.contains(text.text) &&
                     !SAME_IN_EVERY_LANGUAGE.contains(text.text) && !is_format_code(text.text) &&
                     std::ranges::none_of(NAMES, [&](std::string_view name) { return text.text.starts_with(name); }))
                     untranslated.insert(text.text);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs/translated.h"
 #include "bodies.h"
 #include "framed_box.h"
 #include "item_record.h"
@@ -20,7 +21,7 @@ constexpr std::string_view RUN_SCRIPTS_QUESTION =
     "This workbook's scripts can open links and read and write files. Run them?";
 
 bool button(Dialog& dialog, const char* caption) {
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(widget_label(caption).c_str());
     note_item(dialog.items, "button", caption);
     return clicked;
 }
