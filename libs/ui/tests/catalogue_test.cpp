@@ -55,7 +55,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1006u);
+    ASSERT_EQ(rows.size(), 1011u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -75,16 +75,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{804, 0, 175, 0, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{847, 0, 137, 0, 27}));
     EXPECT_EQ(group1.line_feeds, 73u);
-    EXPECT_EQ(group1.ellipses, 35u);
-    EXPECT_EQ(portuguese.keys, 979u);
+    EXPECT_EQ(group1.ellipses, 40u);
+    EXPECT_EQ(portuguese.keys, 984u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 40u);
-    EXPECT_EQ(portuguese.colons, 95u);
-    EXPECT_EQ(czech.keys, 804u);
+    EXPECT_EQ(portuguese.ellipses, 41u);
+    EXPECT_EQ(portuguese.colons, 96u);
+    EXPECT_EQ(czech.keys, 847u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 35u);
+    EXPECT_EQ(czech.ellipses, 40u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -161,44 +161,44 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 831, 73, 36,
+        {Language::Spanish, 874, 73, 41,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 804, 73, 35,
+        {Language::French, 847, 73, 40,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
           "Portrait", "Protection", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 804, 73, 35,
+        {Language::German, 847, 73, 40,
          {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name:", "Normal",
-          "PivotTable", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
+          "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 979, 72, 40,
+        {Language::Portuguese, 984, 72, 41,
          {"100%", "Decimal", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 804, 72, 35, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 804, 73, 35, {"Data", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 804, 73, 35, {"100%", "Filter", "Font", "Formula:", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 804, 62, 35, {"100%"},
+        {Language::Russian, 847, 72, 40, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 847, 73, 40, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 847, 73, 40, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 847, 62, 40, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 804, 68, 35, {"100%"},
+        {Language::Korean, 847, 68, 40, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 804, 6, 35, {"100%"},
+        {Language::Japanese, 847, 6, 40, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

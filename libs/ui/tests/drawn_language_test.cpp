@@ -30,7 +30,9 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Plenara Zarara",  // the product's name
     "Calibri",         // a font's name
     "A1:A2",           // the selection's address
-    "Household Budget", "Quarterly Sales", "Dashboard", "Gradebook",  // sample workbooks, named as their content
+    "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard",
+    "Gradebook",  // sample workbooks, named as their content
+    "auto",       // a value the forecast reads, typed as is in every language
     "OK",                              // the button every language here calls so
     "ab", "abc", "fx",                 // icons drawn as letters
 };
@@ -101,22 +103,22 @@ bool is_wording(std::string_view text) {
 
 // Every kind of dialog the window opens, as it opens with no argument.
 constexpr const char* DIALOG_KINDS[] = {
-    "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find", "formatCells",
-    "goToSpecial", "insertCells", "insertPaste", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
-    "protectSheet", "removeDuplicates", "renameSheet", "rowHeight", "series", "solverResults", "sparkline",
-    "subtotal", "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
+    "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find",
+    "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells", "insertPaste", "manageRules",
+    "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "removeDuplicates",
+    "renameSheet", "rowHeight", "runScripts", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
+    "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // Kinds whose titles and buttons are translated and whose bodies are still drawn
 // in English, some because they show the workbook's or the program's own words
 // (reports, the command journal, function names, the agents' protocol): their
 // texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
-    "about", "accessibility", "agents", "allowEditRanges", "analysisToolPak", "commandSearch", "dataValidation",
-    "defineName", "errorChecking", "evaluateFormula", "fileChooser", "forecastSheet", "goTo", "goalSeek",
-    "headerFooter", "insertFunction", "insertLink", "insertPicture", "journal", "macros", "manageRules", "moveSheet",
-    "nameManager", "newFormattingRule", "openLink", "openPassword", "protectWorkbook", "recommendedCharts",
-    "runScripts", "saveChanges", "saveCopy", "selectData", "solver", "sort", "spelling", "start", "statistics",
-    "unhideSheet",
+    "about", "accessibility", "agents", "allowEditRanges", "commandSearch", "dataValidation", "defineName",
+    "errorChecking", "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink",
+    "insertPicture", "journal", "macros", "moveSheet", "nameManager", "newFormattingRule", "openLink",
+    "openPassword", "protectWorkbook", "recommendedCharts", "saveChanges", "saveCopy", "selectData", "solver",
+    "spelling", "statistics", "unhideSheet",
 };
 
 class DrawnLanguage : public RibbonFrames {

@@ -66,7 +66,7 @@ void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& fl
 
 void run_scripts_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
     const std::string question(RUN_SCRIPTS_QUESTION);
-    ImGui::TextWrapped("%s", question.c_str());
+    ImGui::TextWrapped("%s", std::string(shown(question)).c_str());
     note_item(dialog.items, "note", question);
     ImGui::Dummy(ImVec2(0, 8));
     if (button(dialog, "Cancel")) flags.open = false;
