@@ -55,7 +55,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1011u);
+    ASSERT_EQ(rows.size(), 1018u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -75,16 +75,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{847, 0, 137, 0, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{854, 0, 137, 0, 27}));
     EXPECT_EQ(group1.line_feeds, 73u);
-    EXPECT_EQ(group1.ellipses, 40u);
-    EXPECT_EQ(portuguese.keys, 984u);
+    EXPECT_EQ(group1.ellipses, 43u);
+    EXPECT_EQ(portuguese.keys, 991u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 41u);
+    EXPECT_EQ(portuguese.ellipses, 44u);
     EXPECT_EQ(portuguese.colons, 96u);
-    EXPECT_EQ(czech.keys, 847u);
+    EXPECT_EQ(czech.keys, 854u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 40u);
+    EXPECT_EQ(czech.ellipses, 43u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -161,44 +161,44 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 874, 73, 41,
+        {Language::Spanish, 881, 73, 44,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 847, 73, 40,
+        {Language::French, 854, 73, 43,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
           "Portrait", "Protection", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 847, 73, 40,
+        {Language::German, 854, 73, 43,
          {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name:", "Normal",
           "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 984, 72, 41,
+        {Language::Portuguese, 991, 72, 44,
          {"100%", "Decimal", "Horizontal", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 847, 72, 40, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 847, 73, 40, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 847, 73, 40, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 847, 62, 40, {"100%"},
+        {Language::Russian, 854, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 854, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 854, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 854, 62, 43, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 847, 68, 40, {"100%"},
+        {Language::Korean, 854, 68, 43, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 847, 6, 40, {"100%"},
+        {Language::Japanese, 854, 6, 43, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

@@ -152,10 +152,17 @@ protected:
         return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
     }
 
-    void right_click_cell() {
+    // A right click on the grid, `above` the cells by that much (on the column headings when positive).
+    void right_click_grid(float above) {
         ASSERT_TRUE(app.cells_rect);
         const auto& cells = *app.cells_rect;
-        click_at(cells.min.x + 100, cells.min.y + 40, PointerButton::Secondary);
+        click_at(cells.min.x + 100, cells.min.y + (above > 0 ? -above : 40), PointerButton::Secondary);
+    }
+    void right_click_sheet_tab() {
+        const auto tab = std::ranges::find(app.tab_items, std::string("Sheet1"), &orlith_ui::dialogs::Item::label);
+        ASSERT_NE(tab, app.tab_items.end());
+        click_at((tab->rect.min.x + tab->rect.max.x) / 2, (tab->rect.min.y + tab->rect.max.y) / 2,
+                 PointerButton::Secondary);
     }
 
     static std::vector<View> views() {
@@ -180,7 +187,9 @@ protected:
             all.push_back({"dialog " + std::string(kind),
                            [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, true,
                            false});
-        all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_cell(); }});
+        all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
+        all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
+        all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
         return all;
     }
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bodies.h"
-#include "dialogs/translated.h"
+#include "i18n/widget_text.h"
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/backstage/rules.h"
@@ -30,7 +30,7 @@ void next_in_row(float width) {
     if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
 
-float text_width(const char* label) { return ImGui::CalcTextSize(widget_label(label).c_str(), nullptr, true).x; }
+float text_width(const char* label) { return ImGui::CalcTextSize(i18n::widget_label(label).c_str(), nullptr, true).x; }
 
 float check_width(const char* label) {
     return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + text_width(label);
@@ -44,7 +44,7 @@ bool button(gui::Surface ui, Dialog& dialog, const char* label) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     ImGui::PushStyleColor(ImGuiCol_Border, gui::to_imgui(tokens.field_border));
     ImGui::PushStyleColor(ImGuiCol_Button, gui::to_imgui(tokens.raised));
-    const bool clicked = ImGui::Button(widget_label(label).c_str());
+    const bool clicked = ImGui::Button(i18n::widget_label(label).c_str());
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
     note_item(dialog.items, "button", label);
@@ -54,7 +54,7 @@ bool button(gui::Surface ui, Dialog& dialog, const char* label) {
 void tab_row(Dialog& dialog) {
     for (const char* name : {"Find", "Replace"}) {
         const bool on = dialog.tab == name;
-        const std::string id = widget_label(name) + "##tab";
+        const std::string id = i18n::widget_label(name) + "##tab";
         if (ImGui::Selectable(id.c_str(), on, 0, ImGui::CalcTextSize(id.c_str(), nullptr, true))) dialog.tab = name;
         note_item(dialog.items, "tab", name, on);
         ImGui::SameLine(0, 12);
@@ -64,7 +64,7 @@ void tab_row(Dialog& dialog) {
 
 // The label, then the box; the boxes of both rows end at `right`.
 void text_row(gui::Surface ui, Dialog& dialog, const char* label, const char* key, float width, float right) {
-    text_line(label);
+    i18n::text_line(label);
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
     std::string value = dialog.values[key].get<std::string>();
@@ -75,7 +75,7 @@ void text_row(gui::Surface ui, Dialog& dialog, const char* label, const char* ke
 }
 
 void check(Dialog& dialog, const char* label, bool& on) {
-    ImGui::Checkbox(widget_label(label).c_str(), &on);
+    ImGui::Checkbox(i18n::widget_label(label).c_str(), &on);
     note_item(dialog.items, "check", label, on);
 }
 

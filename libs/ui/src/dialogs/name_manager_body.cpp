@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/translated.h"
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/name_manager.h"
@@ -29,7 +29,7 @@ void label(std::vector<Item>& items, const std::string& text) {
 
 bool button(std::vector<Item>& items, const char* caption, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    const bool clicked = ImGui::Button(widget_label(caption).c_str());
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     ImGui::EndDisabled();
     note_item(items, "button", caption, false, enabled);
     return clicked && enabled;

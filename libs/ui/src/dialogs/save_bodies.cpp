@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogs/translated.h"
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "framed_box.h"
 #include "item_record.h"
@@ -21,7 +21,7 @@ constexpr std::string_view RUN_SCRIPTS_QUESTION =
     "This workbook's scripts can open links and read and write files. Run them?";
 
 bool button(Dialog& dialog, const char* caption) {
-    const bool clicked = ImGui::Button(widget_label(caption).c_str());
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     note_item(dialog.items, "button", caption);
     return clicked;
 }
@@ -66,7 +66,7 @@ void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& fl
 
 void run_scripts_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
     const std::string question(RUN_SCRIPTS_QUESTION);
-    ImGui::TextWrapped("%s", std::string(shown(question)).c_str());
+    ImGui::TextWrapped("%s", std::string(i18n::shown(question)).c_str());
     note_item(dialog.items, "note", question);
     ImGui::Dummy(ImVec2(0, 8));
     if (button(dialog, "Cancel")) flags.open = false;

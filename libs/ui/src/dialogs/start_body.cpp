@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogs/translated.h"
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/files_reports.h"
@@ -42,13 +42,13 @@ bool recent_link(gui::Surface ui, Dialog& dialog, const std::string& path) {
 void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool) {
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
-        text_line("Start a new workbook");
+        i18n::text_line("Start a new workbook");
     }
     note_item(dialog.items, "note", "Start a new workbook");
     for (std::size_t i = 0; i < SAMPLES.size(); ++i) {
         // As on the File view, only the blank workbook's caption is translated: the samples keep their names.
         const std::string caption =
-            SAMPLES[i].name.empty() ? widget_label(SAMPLES[i].caption) : std::string(SAMPLES[i].caption);
+            SAMPLES[i].name.empty() ? i18n::widget_label(SAMPLES[i].caption) : std::string(SAMPLES[i].caption);
         same_line_if_fits(caption, i == 0);
         const bool clicked = ImGui::Button(caption.c_str());
         note_item(dialog.items, "button", SAMPLES[i].caption);
@@ -59,7 +59,7 @@ void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bo
     }
 
     ImGui::Separator();
-    text_line("Recent");
+    i18n::text_line("Recent");
     note_item(dialog.items, "note", "Recent");
     // A copy: opening a workbook reorders the list.
     const std::vector<std::string> recent = app.state.recent;
@@ -74,7 +74,7 @@ void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bo
         }
     }
 
-    const bool open = ImGui::Button(widget_label("Open\u2026").c_str());
+    const bool open = ImGui::Button(i18n::widget_label("Open\u2026").c_str());
     note_item(dialog.items, "button", "Open\u2026");
     if (open) {
         app.open_dialog("open", nlohmann::json::object());

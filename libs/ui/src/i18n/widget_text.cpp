@@ -1,12 +1,12 @@
-#include "dialogs/translated.h"
+#include "i18n/widget_text.h"
 
 #include <imgui.h>
 
 #include "orlith_ui/i18n/language.h"
 
-namespace orlith_ui::dialogs {
+namespace orlith_ui::i18n {
 
-std::string_view shown(std::string_view english) { return i18n::current().tr(english); }
+std::string_view shown(std::string_view english) { return current().tr(english); }
 
 std::string widget_label(std::string_view english) {
     return std::string(shown(english)) + "##" + std::string(english);
@@ -17,4 +17,4 @@ void text_line(std::string_view english) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
-}  // namespace orlith_ui::dialogs
+}  // namespace orlith_ui::i18n
