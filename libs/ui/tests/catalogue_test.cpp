@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue_file.h"
+#include "catalogue_rows.h"
 #include "orlith_ui/i18n/glyph_ranges.h"
 #include "orlith_ui/i18n/language.h"
 
@@ -38,15 +39,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
-
-std::vector<catalogue::Row> read_catalogue() {
-    std::ifstream in(ORLITH_I18N_CATALOGUE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto rows = catalogue::read(text.str());
-    if (!rows) ADD_FAILURE() << rows.error();
-    return rows ? std::move(rows.value()) : std::vector<catalogue::Row>{};
-}
 
 std::size_t column(Language language) { return static_cast<std::size_t>(language) - 1; }
 

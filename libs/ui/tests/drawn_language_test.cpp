@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue_file.h"
+#include "catalogue_rows.h"
 #include "drawn_texts.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/backstage/backstage.h"
@@ -30,11 +28,11 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Plenara Zarara",  // the product's name
     "Calibri",         // a font's name
     "A1:A2",           // the selection's address
-    "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard",
-    "Gradebook",  // sample workbooks, named as their content
-    "auto",       // a value the forecast reads, typed as is in every language
-    "OK",                              // the button every language here calls so
-    "ab", "abc", "fx",                 // icons drawn as letters
+    "OK",              // the button every language here calls so
+    "auto",            // a value the forecast reads, typed as is in every language
+    "ab", "abc", "fx",  // icons drawn as letters
+    // The sample workbooks, named as their content is written (the long name wraps on the File view).
+    "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
 };
 
 // The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
@@ -101,7 +99,12 @@ bool is_wording(std::string_view text) {
     return letters >= 2 && !headings;
 }
 
-// Every kind of dialog the window opens, as it opens with no argument.
+bool same_in_every_language(const std::string& text) {
+    return SAME_IN_EVERY_LANGUAGE.contains(text) || is_format_code(text) ||
+           std::ranges::any_of(NAMES, [&](std::string_view name) { return text.starts_with(name); });
+}
+
+// The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
 constexpr const char* DIALOG_KINDS[] = {
     "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find",
     "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells", "insertPaste", "manageRules",
@@ -109,10 +112,10 @@ constexpr const char* DIALOG_KINDS[] = {
     "renameSheet", "rowHeight", "runScripts", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
     "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
-// Kinds whose titles and buttons are translated and whose bodies are still drawn
-// in English, some because they show the workbook's or the program's own words
-// (reports, the command journal, function names, the agents' protocol): their
-// texts are read for clipping only.
+// The other kinds the window has: their titles and buttons are translated, their
+// bodies are still drawn in English, some because they show the workbook's or
+// the program's own words (reports, the command journal, function names, the
+// agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "allowEditRanges", "commandSearch", "dataValidation", "defineName",
     "errorChecking", "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink",
@@ -126,7 +129,8 @@ protected:
     struct View {
         std::string name;
         std::function<void(DrawnLanguage&)> open;
-        // The ribbon's fit at this width is its own test's: until its groups shrink, long captions are cut.
+        // Off for the ribbon's tabs until their groups take their smaller forms at this width:
+        // on, the pass fails on every ribbon caption cut in any language.
         bool fit_checked = true;
         bool wording_checked = true;
     };
@@ -194,15 +198,6 @@ protected:
     }
 };
 
-std::vector<catalogue::Row> read_catalogue() {
-    std::ifstream in(ORLITH_I18N_CATALOGUE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto rows = catalogue::read(text.str());
-    if (!rows) ADD_FAILURE() << rows.error();
-    return rows ? std::move(rows.value()) : std::vector<catalogue::Row>{};
-}
-
 std::string listed(const std::set<std::string>& texts) {
     std::string out;
     for (const std::string& text : texts) out += "\n  \"" + text + "\"";
@@ -225,9 +220,8 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
                     if (view.fit_checked) clipped.insert(text.text);
                     continue;
                 }
-                if (view.wording_checked && english.contains(text.text) && is_wording(text.text) && !translated.contains(text.text) &&
-                    !SAME_IN_EVERY_LANGUAGE.contains(text.text) && !is_format_code(text.text) &&
-                    std::ranges::none_of(NAMES, [&](std::string_view name) { return text.text.starts_with(name); }))
+                if (view.wording_checked && english.contains(text.text) && is_wording(text.text) &&
+                    !translated.contains(text.text) && !same_in_every_language(text.text))
                     untranslated.insert(text.text);
             }
             EXPECT_TRUE(untranslated.empty()) << language.code() << ", " << view.name << ", drawn in English:"
