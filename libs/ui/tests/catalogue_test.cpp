@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{854, 0, 137, 0, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{859, 0, 132, 0, 27}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 43u);
     EXPECT_EQ(portuguese.keys, 991u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 44u);
     EXPECT_EQ(portuguese.colons, 96u);
-    EXPECT_EQ(czech.keys, 854u);
+    EXPECT_EQ(czech.keys, 859u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 43u);
 }
@@ -153,20 +153,20 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 881, 73, 44,
+        {Language::Spanish, 886, 73, 44,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 854, 73, 43,
+        {Language::French, 859, 73, 43,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
           "Portrait", "Protection", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 854, 73, 43,
+        {Language::German, 859, 73, 43,
          {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name:", "Normal",
           "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
          {},
@@ -178,19 +178,19 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 854, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 854, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 854, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 854, 62, 43, {"100%"},
+        {Language::Russian, 859, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 859, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 859, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 859, 62, 43, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 854, 68, 43, {"100%"},
+        {Language::Korean, 859, 68, 43, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 854, 6, 43, {"100%"},
+        {Language::Japanese, 859, 6, 43, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

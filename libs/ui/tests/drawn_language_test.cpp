@@ -107,8 +107,8 @@ bool same_in_every_language(const std::string& text) {
 // The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
 constexpr const char* DIALOG_KINDS[] = {
     "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find",
-    "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells", "insertPaste", "manageRules",
-    "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "removeDuplicates",
+    "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells", "insertPaste", "insertPicture",
+    "manageRules", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "removeDuplicates",
     "renameSheet", "rowHeight", "runScripts", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
     "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
@@ -119,7 +119,7 @@ constexpr const char* DIALOG_KINDS[] = {
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "allowEditRanges", "commandSearch", "dataValidation", "defineName",
     "errorChecking", "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink",
-    "insertPicture", "journal", "macros", "moveSheet", "nameManager", "newFormattingRule", "openLink",
+    "journal", "macros", "moveSheet", "nameManager", "newFormattingRule", "openLink",
     "openPassword", "protectWorkbook", "recommendedCharts", "saveChanges", "saveCopy", "selectData", "solver",
     "spelling", "statistics", "unhideSheet",
 };

@@ -85,7 +85,8 @@ void tool_list(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, boo
         const std::string label(all[i].label);
         const bool on = pick == all[i].id;
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(i18n::widget_label(label).c_str(), on, ImGuiSelectableFlags_AllowDoubleClick);
+        const bool clicked =
+            ImGui::Selectable(i18n::widget_label(label).c_str(), on, ImGuiSelectableFlags_AllowDoubleClick);
         ImGui::PopID();
         note_item(dialog.items, "button", label, on);
         if (!clicked) continue;

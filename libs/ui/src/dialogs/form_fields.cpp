@@ -169,8 +169,8 @@ void form_fields(gui::Surface ui, Dialog& dialog) {
     float number_label_width = 0;
     for (const Field& field : fields)
         if (const auto* number = std::get_if<field::Number>(&field))
-            number_label_width = std::max(number_label_width, ImGui::CalcTextSize(i18n::widget_label(number->label).c_str(),
-                                                                                   nullptr, true).x);
+            number_label_width = std::max(
+                number_label_width, ImGui::CalcTextSize(i18n::widget_label(number->label).c_str(), nullptr, true).x);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6));
     if (ImGui::BeginTable("form", 1)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {

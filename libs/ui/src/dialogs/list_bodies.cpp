@@ -44,6 +44,12 @@ void label(std::vector<Item>& items, const std::string& text) {
     note_item(items, "label", text);
 }
 
+// A fixed text, drawn in the interface language and noted in English as every item is.
+void fixed_label(std::vector<Item>& items, std::string_view english) {
+    i18n::text_line(english);
+    note_item(items, "label", english);
+}
+
 void weak(gui::Surface ui, std::vector<Item>& items, const std::string& text) {
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(theme::Tokens::get(ui.ctx).text_muted));
     label(items, text);
@@ -172,7 +178,7 @@ void manage_rules_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags&, bool
     if (new_rule) app.open_dialog("newFormattingRule", nlohmann::json::object());
     const std::vector<std::string>& rows = rule_rows(app, dialog);
     if (rows.empty()) {
-        label(dialog.items, std::string(i18n::shown("There are no conditional formatting rules on this sheet.")));
+        fixed_label(dialog.items, "There are no conditional formatting rules on this sheet.");
         fit_height();
         return;
     }
