@@ -184,9 +184,9 @@ protected:
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
-        for (const auto& [kind, argument] : dialogs)
-            all.push_back({"dialog " + std::string(kind) + " " + argument.dump(),
-                           [kind, argument](DrawnLanguage& t) { t.app.open_dialog(kind, argument); }});
+        for (const auto& dialog : dialogs)
+            all.push_back({"dialog " + std::string(dialog.first) + " " + dialog.second.dump(),
+                           [dialog](DrawnLanguage& t) { t.app.open_dialog(dialog.first, dialog.second); }});
         for (const std::string_view kind : BODIES_IN_ENGLISH)
             all.push_back({"dialog " + std::string(kind),
                            [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, true,
