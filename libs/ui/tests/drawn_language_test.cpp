@@ -106,22 +106,22 @@ bool same_in_every_language(const std::string& text) {
 
 // The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
 constexpr const char* DIALOG_KINDS[] = {
-    "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth", "deleteCells", "find",
-    "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells", "insertPaste", "insertPicture",
-    "manageRules", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "removeDuplicates",
-    "renameSheet", "rowHeight", "runScripts", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
-    "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
+    "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth",
+    "deleteCells", "find", "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells",
+    "insertPaste", "insertPicture", "manageRules", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
+    "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "series",
+    "solverResults", "sort", "sparkline", "start", "subtotal", "textToColumns", "unprotectSheet", "unprotectWorkbook",
+    "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
 // bodies are still drawn in English, some because they show the workbook's or
 // the program's own words (reports, the command journal, function names, the
 // agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
-    "about", "accessibility", "agents", "allowEditRanges", "commandSearch", "dataValidation", "defineName",
-    "errorChecking", "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink",
-    "journal", "macros", "moveSheet", "nameManager", "newFormattingRule", "openLink",
-    "openPassword", "protectWorkbook", "recommendedCharts", "saveChanges", "saveCopy", "selectData", "solver",
-    "spelling", "statistics", "unhideSheet",
+    "about", "accessibility", "agents", "commandSearch", "dataValidation", "defineName", "errorChecking",
+    "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink", "journal", "macros", "moveSheet",
+    "nameManager", "newFormattingRule", "openLink", "openPassword", "recommendedCharts", "saveChanges", "saveCopy",
+    "selectData", "solver", "spelling", "statistics", "unhideSheet",
 };
 
 class DrawnLanguage : public RibbonFrames {

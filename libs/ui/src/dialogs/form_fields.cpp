@@ -23,6 +23,19 @@ constexpr float NUMBER_BOX_WIDTH = 110;
 constexpr std::string_view NUMBER_DRAFTS_KEY = "numberDrafts";
 constexpr std::uint32_t NOTE_ROWS = 4;
 
+// A note line by line in the interface language: a fixed heading translates,
+// the workbook's names and addresses after it stay as they are.
+std::string shown_lines(std::string_view note) {
+    std::string text;
+    for (std::size_t at = 0; at <= note.size();) {
+        const std::size_t end = std::min(note.find('\n', at), note.size());
+        text += i18n::shown(note.substr(at, end - at));
+        if (end < note.size()) text += '\n';
+        at = end + 1;
+    }
+    return text;
+}
+
 const json& value_of(const Dialog& dialog, std::string_view key) {
     static const json null;
     const auto found = dialog.values.find(key);
@@ -155,7 +168,7 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field, float number_label
         note_item(dialog.items, "check", check->label, on);
         if (changed) dialog.values[std::string(check->key)] = on;
     } else if (const auto* note = std::get_if<field::Note>(&field)) {
-        const std::string text(i18n::shown(note->text));
+        const std::string text = shown_lines(note->text);
         ImGui::TextWrapped("%s", text.c_str());
         note_item(dialog.items, "note", note->text);
     }
