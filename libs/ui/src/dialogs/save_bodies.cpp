@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/fill.h"
 #include "i18n/widget_text.h"
 #include "bodies.h"
 #include "framed_box.h"
@@ -29,7 +30,8 @@ bool button(Dialog& dialog, const char* caption) {
 }  // namespace
 
 void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
-    const std::string label = "Save a copy as ." + copy_format(dialog.values);
+    const std::string label =
+        i18n::fill(i18n::shown("Save a copy as .{format}"), "{format}", copy_format(dialog.values));
     ImGui::TextUnformatted(label.c_str());
     note_item(dialog.items, "note", label);
     const auto found = dialog.values.find("path");
@@ -44,7 +46,7 @@ void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags
 }
 
 void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
-    const std::string question = save_question(dialog.values);
+    const std::string question = save_question(dialog.values, i18n::current());
     ImGui::TextWrapped("%s", question.c_str());
     note_item(dialog.items, "note", question);
     ImGui::Dummy(ImVec2(0, 8));

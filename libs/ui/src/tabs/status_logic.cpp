@@ -5,6 +5,7 @@
 
 #include "orlith_engine/display.h"
 #include "orlith_engine/doc_state.h"
+#include "i18n/fill.h"
 #include "orlith_numfmt/format_value.h"
 
 namespace orlith_ui::tabs {
@@ -48,11 +49,8 @@ std::string stat_text(double value, std::string_view code, orlith_core::date::Da
 
 std::vector<std::string> stat_texts(const orlith_engine::display::Stats& stats, std::string_view code,
                                     orlith_core::date::DateSystem system, i18n::Language language) {
-    // The label's template, translated, with the value where its "{value}" stands.
     const auto labelled = [&](std::string_view english, const std::string& value) {
-        std::string text(language.tr(english));
-        if (const std::size_t at = text.find("{value}"); at != std::string::npos) text.replace(at, 7, value);
-        return text;
+        return i18n::fill(language.tr(english), "{value}", value);
     };
     std::vector<std::string> texts;
     if (stats.numeric > 0) texts.push_back(labelled("Sum: {value}", stat_text(stats.sum, code, system)));
