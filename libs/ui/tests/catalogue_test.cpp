@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{864, 0, 130, 0, 27}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{869, 0, 125, 0, 27}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 43u);
     EXPECT_EQ(portuguese.keys, 994u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 44u);
     EXPECT_EQ(portuguese.colons, 96u);
-    EXPECT_EQ(czech.keys, 864u);
+    EXPECT_EQ(czech.keys, 869u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 43u);
 }
@@ -153,22 +153,23 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 891, 73, 44,
+        {Language::Spanish, 896, 73, 44,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 864, 73, 43,
+        {Language::French, 869, 73, 43,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
           "Portrait", "Protection", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 864, 73, 43,
-         {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name:", "Normal",
-          "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…", "€ Euro"},
+        {Language::German, 869, 73, 43,
+         {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name", "Name:",
+          "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Zoom", "Zoom…",
+          "€ Euro"},
          {},
          false,
          {}},
@@ -178,19 +179,19 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 864, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 864, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 864, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 864, 62, 43, {"100%"},
+        {Language::Russian, 869, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 869, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 869, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 869, 62, 43, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 864, 68, 43, {"100%"},
+        {Language::Korean, 869, 68, 43, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 864, 6, 43, {"100%"},
+        {Language::Japanese, 869, 6, 43, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

@@ -108,10 +108,10 @@ bool same_in_every_language(const std::string& text) {
 constexpr const char* DIALOG_KINDS[] = {
     "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth",
     "deleteCells", "find", "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells",
-    "insertPaste", "insertPicture", "manageRules", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
-    "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "saveChanges",
-    "saveCopy", "series", "solverResults", "sort", "sparkline", "start", "subtotal", "textToColumns", "unprotectSheet",
-    "unprotectWorkbook", "zoom",
+    "insertPaste", "insertPicture", "manageRules", "nameManager", "pageSetup", "pasteSpecial", "pickList",
+    "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight",
+    "runScripts", "saveChanges", "saveCopy", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
+    "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
 // bodies are still drawn in English, some because they show the workbook's or
@@ -120,8 +120,8 @@ constexpr const char* DIALOG_KINDS[] = {
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "dataValidation", "defineName", "errorChecking",
     "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink", "journal", "macros", "moveSheet",
-    "nameManager", "newFormattingRule", "openLink", "openPassword", "recommendedCharts", "selectData", "solver",
-    "spelling", "statistics", "unhideSheet",
+    "newFormattingRule", "openLink", "openPassword", "recommendedCharts", "selectData", "solver", "spelling",
+    "statistics", "unhideSheet",
 };
 
 class DrawnLanguage : public RibbonFrames {

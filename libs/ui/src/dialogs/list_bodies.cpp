@@ -44,11 +44,6 @@ void label(std::vector<Item>& items, const std::string& text) {
     note_item(items, "label", text);
 }
 
-// A fixed text, drawn in the interface language and noted in English as every item is.
-void fixed_label(std::vector<Item>& items, std::string_view english) {
-    i18n::text_line(english);
-    note_item(items, "label", english);
-}
 
 void weak(gui::Surface ui, std::vector<Item>& items, const std::string& text) {
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(theme::Tokens::get(ui.ctx).text_muted));
