@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue_file.h"
+#include "catalogue_rows.h"
 #include "orlith_ui/i18n/glyph_ranges.h"
 #include "orlith_ui/i18n/language.h"
 
@@ -39,15 +40,6 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
-std::vector<catalogue::Row> read_catalogue() {
-    std::ifstream in(ORLITH_I18N_CATALOGUE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto rows = catalogue::read(text.str());
-    if (!rows) ADD_FAILURE() << rows.error();
-    return rows ? std::move(rows.value()) : std::vector<catalogue::Row>{};
-}
-
 std::size_t column(Language language) { return static_cast<std::size_t>(language) - 1; }
 
 }  // namespace
@@ -55,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1027u);
+    ASSERT_EQ(rows.size(), 1052u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -75,16 +67,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{475, 118, 406, 2, 26}));
-    EXPECT_EQ(group1.line_feeds, 66u);
-    EXPECT_EQ(group1.ellipses, 26u);
-    EXPECT_EQ(portuguese.keys, 1001u);
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{901, 0, 125, 0, 26}));
+    EXPECT_EQ(group1.line_feeds, 73u);
+    EXPECT_EQ(group1.ellipses, 43u);
+    EXPECT_EQ(portuguese.keys, 1026u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 40u);
-    EXPECT_EQ(portuguese.colons, 95u);
-    EXPECT_EQ(czech.keys, 593u);
+    EXPECT_EQ(portuguese.ellipses, 44u);
+    EXPECT_EQ(portuguese.colons, 96u);
+    EXPECT_EQ(czech.keys, 901u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 35u);
+    EXPECT_EQ(czech.ellipses, 43u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -161,39 +153,45 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 503, 66, 27,
-         {"100%", "General", "Horizontal", "Manual", "No", "Normal", "Solver", "Subtotal", "Tabular", "Zoom"}, {}, false, {}},
-        {Language::French, 475, 66, 26,
-         {"Animations", "Date", "Description", "Format", "Fraction", "Horizontal", "Illustrations", "Interface",
-          "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Styles", "Zoom"},
+        {Language::Spanish, 927, 73, 44,
+         {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
+          "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::German, 475, 66, 26,
-         {"100%", "Format", "Horizontal", "Link", "Normal", "PivotTable", "Solver", "Sparklines", "Symbol", "System",
-          "Text", "Tools", "Zoom"},
+        {Language::French, 901, 73, 43,
+         {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
+          "Illustrations", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
+          "Portrait", "Protection", "Styles", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1001, 72, 40,
-         {"100%", "Decimal", "Diagonal ↗", "Diagonal ↘", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
+        {Language::German, 901, 73, 43,
+         {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name", "Name:",
+          "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Tools", "Zoom",
+          "Zoom…", "€ Euro"},
+         {},
+         false,
+         {}},
+        {Language::Portuguese, 1026, 72, 44,
+         {"100%", "Decimal", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 475, 65, 26, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 593, 73, 35, {"Data", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 475, 66, 26, {"100%", "Filter", "Font", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 475, 55, 26, {"100%"},
+        {Language::Russian, 901, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 901, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 901, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 901, 62, 43, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 475, 61, 26, {"100%"},
+        {Language::Korean, 901, 68, 43, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 475, 6, 26, {"100%"},
+        {Language::Japanese, 901, 6, 43, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},
@@ -338,7 +336,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Spanish, "Select destination and press Enter or choose Paste",
          "Seleccione el destino y presione Entrar o elija Pegar"},
         {Language::Spanish, "OK", "OK"},
-        {Language::Spanish, "Cancel", "Cancel"},
+        {Language::Spanish, "Cancel", "Cancelar"},
         {Language::French, "Home", "Accueil"},
         {Language::French, "Insert", "Insertion"},
         {Language::French, "Draw", "Dessin"},
@@ -408,7 +406,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::German, "Save the workbook as a web page.", "Speichert die Arbeitsmappe als Webseite."},
         {Language::German, "Select destination and press Enter or choose Paste",
          "Ziel auswählen und die Eingabetaste drücken oder „Einfügen“ wählen"},
-        {Language::German, "Options|Editing", "Editing"},
+        {Language::German, "Options|Editing", "Bearbeiten"},
         {Language::Portuguese, "File", "Arquivo"},
         {Language::Portuguese, "Home", "Página Inicial"},
         {Language::Portuguese, "Insert", "Inserir"},
@@ -474,7 +472,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Portuguese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
         {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
-        {Language::Portuguese, "Options|Editing", "Editing"},
+        {Language::Portuguese, "Options|Editing", "Edição"},
         {Language::Russian, "Home", "Главная"},
         {Language::Russian, "Insert", "Вставить"},
         {Language::Russian, "Paste", "Вставить"},
@@ -504,9 +502,9 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Выберите место вставки и нажмите Enter или выберите «Вставить»"},
         {Language::Russian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "Заблокировать структуру листов, чтобы их нельзя было добавлять, перемещать, переименовывать или удалять."},
-        {Language::Russian, "Copy", "Copy"},
-        {Language::Russian, "Cancel", "Cancel"},
-        {Language::Russian, "Options|Editing", "Editing"},
+        {Language::Russian, "Copy", "Копировать"},
+        {Language::Russian, "Cancel", "Отмена"},
+        {Language::Russian, "Options|Editing", "Правка"},
         {Language::Czech, "Home", "Domů"},
         {Language::Czech, "Insert", "Vložit"},
         {Language::Czech, "Paste", "Vložit"},
@@ -547,7 +545,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Zamkne strukturu listů, aby listy nebylo možné přidávat, přesouvat, přejmenovávat ani odstraňovat."},
         {Language::Czech, "OK", "OK"},
         {Language::Czech, "home", "home"},
-        {Language::Czech, "Options|Editing", "Editing"},
+        {Language::Czech, "Options|Editing", "Úpravy"},
         {Language::Serbian, "Home", "Početna"},
         {Language::Serbian, "Insert", "Umetni"},
         {Language::Serbian, "Draw", "Crtanje"},
@@ -581,8 +579,8 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Serbian, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "Zaključaj strukturu listova tako da se ne mogu dodavati, premeštati, preimenovati ni brisati."},
         {Language::Serbian, "OK", "OK"},
-        {Language::Serbian, "Cancel", "Cancel"},
-        {Language::Serbian, "Options|Editing", "Editing"},
+        {Language::Serbian, "Cancel", "Otkaži"},
+        {Language::Serbian, "Options|Editing", "Uređivanje"},
         {Language::Japanese, "Home", "ホーム"},
         {Language::Japanese, "Page Layout", "ページ レイアウト"},
         {Language::Japanese, "View", "表示"},
@@ -610,8 +608,8 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "貼り付け先を選び、Enter キーを押すか [貼り付け] を選びます"},
         {Language::Japanese, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
          "シートの構成はロックされています。シートの追加、移動、名前の変更、削除はできません。"},
-        {Language::Japanese, "Options|Editing", "Editing"},
-        {Language::Japanese, "Cancel", "Cancel"},
+        {Language::Japanese, "Options|Editing", "編集"},
+        {Language::Japanese, "Cancel", "キャンセル"},
         {Language::Chinese, "New", "新建"},
         {Language::Chinese, "Home", "开始"},
         {Language::Chinese, "Draw", "绘图"},
@@ -647,7 +645,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Chinese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "锁定工作表结构，使工作表无法被添加、移动、重命名或删除。"},
         {Language::Chinese, "About\nPlenara Zarara", "关于\nPlenara Zarara"},
-        {Language::Chinese, "Options|Editing", "Editing"},
+        {Language::Chinese, "Options|Editing", "编辑"},
         {Language::Chinese, "OK", "OK"},
         {Language::Korean, "New", "새로 만들기"},
         {Language::Korean, "Home", "홈"},
@@ -684,8 +682,8 @@ TEST(TranslationTables, GiveTheFixedRows) {
         {Language::Korean, "Sheet structure is locked: sheets can't be added, moved, renamed or deleted.",
          "시트 구조가 잠겨 있습니다. 시트를 추가, 이동, 이름 바꾸기 또는 삭제할 수 없습니다."},
         {Language::Korean, "About\nPlenara Zarara", "Plenara Zarara\n정보"},
-        {Language::Korean, "Options|Editing", "Editing"},
-        {Language::Korean, "Cancel", "Cancel"},
+        {Language::Korean, "Options|Editing", "편집"},
+        {Language::Korean, "Cancel", "취소"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.language.tr(c.key), c.text) << c.language.code() << " " << c.key;
 }

@@ -13,14 +13,14 @@ TEST(LanguageTr, FindsExactKeysOnlyAndShowsTheRestInEnglish) {
     };
     const Case cases[] = {
         {Language::Japanese, "Options|General", "全般"},
-        {Language::Japanese, "Options|Editing", "Editing"},  // no entry: the context goes
-        {Language::German, "Options|Editing", "Editing"},
+        {Language::Japanese, "Options|Formulas", "Formulas"},  // no entry: the context goes
+        {Language::German, "Options|Editing", "Bearbeiten"},
         {Language::Japanese, "Page {page} of {pages}", "{page} / {pages} ページ"},
         {Language::Japanese, "Sort &\nFilter", "並べ替えとフィルター"},
         {Language::Spanish, "Calculated Field…", "Campo calculado…"},
         {Language::French, "Calculated Field…", "Calculated Field…"},
         {Language::Czech, "Cancel", "Zrušit"},
-        {Language::Japanese, "Cancel", "Cancel"},
+        {Language::Japanese, "Cancel", "キャンセル"},
         // Case, blanks and line ends are part of the key.
         {Language::Spanish, "home", "home"},
         {Language::Spanish, "Home ", "Home "},

@@ -5,6 +5,7 @@
 
 #include "border_preview/guide.h"
 #include "orlith_ui/grid/border.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/theme/tokens.h"
 
 namespace orlith_ui::border_preview {
@@ -35,7 +36,8 @@ struct Side {
 
 void sample(gui::Surface ui, const orlith_model::style::Borders& borders, const orlith_model::style::Theme& theme) {
     ImGui::Dummy(ImVec2(0, 8));
-    ImGui::TextUnformatted("Preview");
+    const std::string_view caption = i18n::current().tr("Preview");
+    ImGui::TextUnformatted(caption.data(), caption.data() + caption.size());
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const gui::Rect r{{at.x, at.y}, {at.x + SIZE.x, at.y + SIZE.y}};
     ImGui::ItemSize(ImVec2(SIZE.x, SIZE.y));

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "fitted_scroll.h"
 #include "framed_box.h"
@@ -25,14 +26,14 @@ constexpr float OUTPUT_BOX_WIDTH = 160;
 constexpr float TOOL_LIST_HEIGHT = 260;
 
 bool button(Dialog& dialog, const char* caption) {
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     note_item(dialog.items, "button", caption);
     return clicked;
 }
 
 void strong(Dialog& dialog, const char* text) {
     const gui::FontScope bold({"ui-bold", ImGui::GetFontSize()});
-    ImGui::TextUnformatted(text);
+    i18n::text_line(text);
     note_item(dialog.items, "label", text);
 }
 
@@ -84,7 +85,8 @@ void tool_list(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, boo
         const std::string label(all[i].label);
         const bool on = pick == all[i].id;
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(label.c_str(), on, ImGuiSelectableFlags_AllowDoubleClick);
+        const bool clicked =
+            ImGui::Selectable(i18n::widget_label(label).c_str(), on, ImGuiSelectableFlags_AllowDoubleClick);
         ImGui::PopID();
         note_item(dialog.items, "button", label, on);
         if (!clicked) continue;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "i18n/fill.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -69,8 +70,9 @@ void save_copy(SheetApp& app, const json& values) {
     ask_system_chooser(app, [&] { return app.services.pick_save_path(copy_name(format)); }, save_to, own);
 }
 
-std::string save_question(const json& values) {
-    return "Do you want to save the changes you made to " + text_or(values, "title", "this workbook") + "?";
+std::string save_question(const json& values, i18n::Language language) {
+    return i18n::fill(language.tr("Do you want to save the changes you made to {title}?"), "{title}",
+                      text_or(values, "title", language.tr("this workbook")));
 }
 
 void dont_save(SheetApp& app, const Dialog& prompt) {

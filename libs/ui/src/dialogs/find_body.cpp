@@ -4,8 +4,10 @@
 #include <string>
 
 #include "bodies.h"
+#include "i18n/widget_text.h"
 #include "framed_box.h"
 #include "item_record.h"
+#include "orlith_ui/backstage/rules.h"
 #include "orlith_ui/dialogs/find.h"
 #include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/i18n/language.h"
@@ -28,13 +30,13 @@ void next_in_row(float width) {
     if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
 
+float text_width(const char* label) { return ImGui::CalcTextSize(i18n::widget_label(label).c_str(), nullptr, true).x; }
+
 float check_width(const char* label) {
-    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize(label).x;
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + text_width(label);
 }
 
-float button_width(const char* label) {
-    return ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2;
-}
+float button_width(const char* label) { return text_width(label) + ImGui::GetStyle().FramePadding.x * 2; }
 
 // Framed in the field border, so the row reads as buttons on the dialog's plain background.
 bool button(gui::Surface ui, Dialog& dialog, const char* label) {
@@ -42,7 +44,7 @@ bool button(gui::Surface ui, Dialog& dialog, const char* label) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     ImGui::PushStyleColor(ImGuiCol_Border, gui::to_imgui(tokens.field_border));
     ImGui::PushStyleColor(ImGuiCol_Button, gui::to_imgui(tokens.raised));
-    const bool clicked = ImGui::Button(label);
+    const bool clicked = ImGui::Button(i18n::widget_label(label).c_str());
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar();
     note_item(dialog.items, "button", label);
@@ -52,8 +54,8 @@ bool button(gui::Surface ui, Dialog& dialog, const char* label) {
 void tab_row(Dialog& dialog) {
     for (const char* name : {"Find", "Replace"}) {
         const bool on = dialog.tab == name;
-        const std::string id = std::string(name) + "##tab";
-        if (ImGui::Selectable(id.c_str(), on, 0, ImGui::CalcTextSize(name))) dialog.tab = name;
+        const std::string id = i18n::widget_label(name) + "##tab";
+        if (ImGui::Selectable(id.c_str(), on, 0, ImGui::CalcTextSize(id.c_str(), nullptr, true))) dialog.tab = name;
         note_item(dialog.items, "tab", name, on);
         ImGui::SameLine(0, 12);
     }
@@ -62,18 +64,18 @@ void tab_row(Dialog& dialog) {
 
 // The label, then the box; the boxes of both rows end at `right`.
 void text_row(gui::Surface ui, Dialog& dialog, const char* label, const char* key, float width, float right) {
-    ImGui::TextUnformatted(label);
+    i18n::text_line(label);
     ImGui::SameLine();
     ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - width));
-    std::string text = dialog.values[key].get<std::string>();
+    std::string value = dialog.values[key].get<std::string>();
     const std::string id = std::string("dialog/find/") + key;
     const BoxLook look{.width = width, .masked = false, .rows = 0, .hint = {}};
-    if (framed_box(ui, id, text, look, dialog.items, "text", label).changed)
-        dialog.values[key] = std::move(text);
+    if (framed_box(ui, id, value, look, dialog.items, "text", label).changed)
+        dialog.values[key] = std::move(value);
 }
 
 void check(Dialog& dialog, const char* label, bool& on) {
-    ImGui::Checkbox(label, &on);
+    ImGui::Checkbox(i18n::widget_label(label).c_str(), &on);
     note_item(dialog.items, "check", label, on);
 }
 
@@ -117,7 +119,7 @@ void status_line(Dialog& dialog) {
 
 void match_list(SheetApp& app, Dialog& dialog, const json& list) {
     ImGui::Separator();
-    const std::string count = std::to_string(list.size()) + " cell(s) found";
+    const std::string count = backstage::fill_n(i18n::current().tr("{n} cell(s) found"), list.size());
     ImGui::TextUnformatted(count.c_str());
     note_item(dialog.items, "note", count);
     const float rows = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(list.size());
@@ -143,8 +145,8 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     tab_row(dialog);
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float right =
-        ImGui::GetCursorPosX() + std::max(ImGui::CalcTextSize("Find what:").x + spacing + WHAT_WIDTH,
-                                          ImGui::CalcTextSize("Replace with:").x + spacing + WITH_WIDTH);
+        ImGui::GetCursorPosX() + std::max(text_width("Find what:") + spacing + WHAT_WIDTH,
+                                          text_width("Replace with:") + spacing + WITH_WIDTH);
     text_row(ui, dialog, "Find what:", "what", WHAT_WIDTH, right);
     if (dialog.tab == "Replace") text_row(ui, dialog, "Replace with:", "with", WITH_WIDTH, right);
     options_row(dialog);

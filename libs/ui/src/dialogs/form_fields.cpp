@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/text_box.h"
+#include "i18n/widget_text.h"
 #include "framed_box.h"
 #include "orlith_core/number_text.h"
 #include "item_record.h"
@@ -21,6 +22,19 @@ constexpr float COMBO_WIDTH = 300;
 constexpr float NUMBER_BOX_WIDTH = 110;
 constexpr std::string_view NUMBER_DRAFTS_KEY = "numberDrafts";
 constexpr std::uint32_t NOTE_ROWS = 4;
+
+// A note line by line in the interface language: a fixed heading translates,
+// the workbook's names and addresses after it stay as they are.
+std::string shown_lines(std::string_view note) {
+    std::string text;
+    for (std::size_t at = 0; at <= note.size();) {
+        const std::size_t end = std::min(note.find('\n', at), note.size());
+        text += i18n::shown(note.substr(at, end - at));
+        if (end < note.size()) text += '\n';
+        at = end + 1;
+    }
+    return text;
+}
 
 const json& value_of(const Dialog& dialog, std::string_view key) {
     static const json null;
@@ -41,7 +55,7 @@ struct Box {
 
 // A text box on a copy of the value: only an edit writes it back.
 void text_box(gui::Surface ui, Dialog& dialog, const Box& box, std::string text) {
-    ImGui::TextUnformatted(box.label.data(), box.label.data() + box.label.size());
+    i18n::text_line(box.label);
     const std::string id = field_focus_id(dialog.kind, box.key);
     const BoxLook look{.width = FIELD_BOX_WIDTH,
                        .masked = box.masked,
@@ -80,7 +94,7 @@ json typed_number(const std::string& text) {
 void number_box(gui::Surface ui, Dialog& dialog, const field::Number& number, float label_width) {
     const json& value = value_of(dialog, number.key);
     const float left = ImGui::GetCursorScreenPos().x;
-    ImGui::TextUnformatted(number.label.data(), number.label.data() + number.label.size());
+    i18n::text_line(number.label);
     ImGui::SameLine();
     ImGui::SetCursorScreenPos({left + label_width + ImGui::GetStyle().ItemSpacing.x, ImGui::GetCursorScreenPos().y});
     const std::string id = field_focus_id(dialog.kind, number.key);
@@ -99,7 +113,7 @@ void choice_combo(Dialog& dialog, const field::Choice& choice, const std::string
     std::string_view face;
     for (const auto& option : choice.options)
         if (option.value == current) {
-            face = option.label;
+            face = i18n::shown(option.label);
             break;
         }
     ImGui::SetNextItemWidth(COMBO_WIDTH);
@@ -108,8 +122,8 @@ void choice_combo(Dialog& dialog, const field::Choice& choice, const std::string
     const std::string face_text(face);
     if (ImGui::BeginCombo(id.c_str(), face_text.c_str())) {
         for (const auto& option : choice.options) {
-            const std::string label(option.label);
-            if (ImGui::Selectable(label.c_str(), option.value == current)) dialog.set_value(choice.key, option.value);
+            if (ImGui::Selectable(i18n::widget_label(option.label).c_str(), option.value == current))
+                dialog.set_value(choice.key, option.value);
         }
         ImGui::EndCombo();
     }
@@ -119,9 +133,8 @@ void choice_combo(Dialog& dialog, const field::Choice& choice, const std::string
 
 void choice_radios(Dialog& dialog, const field::Choice& choice, const std::string& current) {
     for (const auto& option : choice.options) {
-        const std::string label(option.label);
         const bool on = option.value == current;
-        const bool clicked = ImGui::RadioButton(label.c_str(), on);
+        const bool clicked = ImGui::RadioButton(i18n::widget_label(option.label).c_str(), on);
         note_item(dialog.items, "radio", option.label, on);
         if (clicked) dialog.set_value(choice.key, option.value);
     }
@@ -135,14 +148,14 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field, float number_label
         text_box(ui, dialog, {password->key, password->label, !dialog.show_password},
                  value.is_string() ? value.get<std::string>() : std::string());
         // One flag for every password box of the dialog.
-        ImGui::Checkbox("Show password", &dialog.show_password);
+        ImGui::Checkbox(i18n::widget_label("Show password").c_str(), &dialog.show_password);
         note_item(dialog.items, "check", "Show password", dialog.show_password);
     } else if (const auto* number = std::get_if<field::Number>(&field)) {
         number_box(ui, dialog, *number, number_label_width);
     } else if (const auto* choice = std::get_if<field::Choice>(&field)) {
         const json& value = value_of(dialog, choice->key);
         const std::string current = value.is_string() ? value.get<std::string>() : std::string();
-        ImGui::TextUnformatted(choice->label.data(), choice->label.data() + choice->label.size());
+        i18n::text_line(choice->label);
         if (dialog.kind == "dataValidation") {
             choice_combo(dialog, *choice, current);
         } else {
@@ -151,12 +164,12 @@ void row(gui::Surface ui, Dialog& dialog, const Field& field, float number_label
     } else if (const auto* check = std::get_if<field::Check>(&field)) {
         const json& value = value_of(dialog, check->key);
         bool on = value.is_boolean() && value.get<bool>();
-        const std::string label(check->label);
-        const bool changed = ImGui::Checkbox(label.c_str(), &on);
+        const bool changed = ImGui::Checkbox(i18n::widget_label(check->label).c_str(), &on);
         note_item(dialog.items, "check", check->label, on);
         if (changed) dialog.values[std::string(check->key)] = on;
     } else if (const auto* note = std::get_if<field::Note>(&field)) {
-        ImGui::TextWrapped("%s", note->text.c_str());
+        const std::string text = shown_lines(note->text);
+        ImGui::TextWrapped("%s", text.c_str());
         note_item(dialog.items, "note", note->text);
     }
 }
@@ -169,9 +182,8 @@ void form_fields(gui::Surface ui, Dialog& dialog) {
     float number_label_width = 0;
     for (const Field& field : fields)
         if (const auto* number = std::get_if<field::Number>(&field))
-            number_label_width =
-                std::max(number_label_width,
-                         ImGui::CalcTextSize(number->label.data(), number->label.data() + number->label.size()).x);
+            number_label_width = std::max(
+                number_label_width, ImGui::CalcTextSize(i18n::widget_label(number->label).c_str(), nullptr, true).x);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6));
     if (ImGui::BeginTable("form", 1)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {

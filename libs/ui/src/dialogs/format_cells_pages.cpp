@@ -265,7 +265,7 @@ void border(const Page& page, orlith_model::style::Borders& borders) {
     if (border_preview::preset_button(page.ui, tr("None"), "none").clicked) model::none_edges(borders);
     note_item(page.items, "button", "None");
     ImGui::SameLine();
-    if (border_preview::preset_button(page.ui, tr("Outline"), "outside").clicked) model::outline_edges(borders);
+    if (border_preview::preset_button(page.ui, tr("Border|Outline"), "outside").clicked) model::outline_edges(borders);
     note_item(page.items, "button", "Outline");
     for (const Edge& edge : EDGES) edge_row(page, edge, borders.*edge.line);
     const orlith_model::style::Theme theme =

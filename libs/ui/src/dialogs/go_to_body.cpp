@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "framed_box.h"
 #include "item_record.h"
@@ -32,7 +33,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
         note_item(dialog.items, "button", names[i]);
     }
 
-    ImGui::TextUnformatted("Reference:");
+    i18n::text_line("Reference:");
     ImGui::SameLine();
     // Typing always goes to the box.
     if (!ui.ctx.has_focus(BOX_ID)) ui.ctx.request_focus(BOX_ID);
@@ -41,7 +42,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     (void)framed_box(ui, BOX_ID, reference, look, dialog.items, "text", "Reference:");
     dialog.values["reference"] = reference;
 
-    const bool special = ImGui::Button("Special\u2026");
+    const bool special = ImGui::Button(i18n::widget_label("Special\u2026").c_str());
     note_item(dialog.items, "button", "Special\u2026");
     if (special) {
         // The window closes: Go To never comes back as a parent.

@@ -1,3 +1,4 @@
+#include "i18n/widget_text.h"
 #include "orlith_ui/dialogs/goal_seek_rows.h"
 
 #include <imgui.h>
@@ -23,7 +24,7 @@ void goal_seek_rows(gui::Surface ui, std::string& set, std::string& to, std::str
     for (const auto& [label, text] : rows) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(label.data(), label.data() + label.size());
+        i18n::text_line(label);
         ImGui::TableNextColumn();
         const std::string id = "dialog/goalSeek/" + std::string(label);
         const BoxLook look{.width = GOAL_SEEK_BOX_WIDTH, .masked = false, .rows = 0, .hint = {}};

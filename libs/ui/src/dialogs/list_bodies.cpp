@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "body_cache.h"
 #include "fitted_scroll.h"
@@ -42,6 +43,7 @@ void label(std::vector<Item>& items, const std::string& text) {
     ImGui::TextUnformatted(text.c_str());
     note_item(items, "label", text);
 }
+
 
 void weak(gui::Surface ui, std::vector<Item>& items, const std::string& text) {
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(theme::Tokens::get(ui.ctx).text_muted));
@@ -116,7 +118,7 @@ void macros_body(SheetApp&, gui::Surface ui, Dialog& dialog, Flags&, bool) {
 }
 
 void insert_function_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
-    ImGui::TextUnformatted("Search:");
+    i18n::text_line("Search:");
     ImGui::SameLine();
     if (!ui.ctx.has_focus(SEARCH_ID)) ui.ctx.request_focus(SEARCH_ID);
     const BoxLook look{.width = SEARCH_WIDTH, .masked = false, .rows = 0, .hint = "e.g. lookup, average, date"};
@@ -166,12 +168,12 @@ const std::vector<std::string>& rule_rows(SheetApp& app, Dialog& dialog) {
 }
 
 void manage_rules_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags&, bool) {
-    const bool new_rule = ImGui::Button("New Rule\u2026");
+    const bool new_rule = ImGui::Button(i18n::widget_label("New Rule\u2026").c_str());
     note_item(dialog.items, "button", "New Rule\u2026");
     if (new_rule) app.open_dialog("newFormattingRule", nlohmann::json::object());
     const std::vector<std::string>& rows = rule_rows(app, dialog);
     if (rows.empty()) {
-        label(dialog.items, "There are no conditional formatting rules on this sheet.");
+        fixed_label(dialog.items, "There are no conditional formatting rules on this sheet.");
         fit_height();
         return;
     }

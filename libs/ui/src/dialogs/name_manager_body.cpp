@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/name_manager.h"
@@ -26,9 +27,10 @@ void label(std::vector<Item>& items, const std::string& text) {
     note_item(items, "label", text);
 }
 
+
 bool button(std::vector<Item>& items, const char* caption, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     ImGui::EndDisabled();
     note_item(items, "button", caption, false, enabled);
     return clicked && enabled;
@@ -74,12 +76,12 @@ void names_grid(Dialog& dialog, const std::vector<Row>& rows) {
         for (const char* header : HEADERS) {
             ImGui::TableNextColumn();
             const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
-            label(dialog.items, header);
+            fixed_label(dialog.items, header);
         }
         if (rows.empty()) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            label(dialog.items, "No names defined");
+            fixed_label(dialog.items, "No names defined");
         } else {
             name_rows(dialog, rows);
         }
@@ -101,7 +103,10 @@ void body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
     ImGui::Dummy(ImVec2(0, 8));
     {
         ImGui::PushID("close");
-        if (button(dialog.items, " Close ")) flags.open = false;
+        // Padded as the other dialogs' Cancel is; agents find it by its English.
+        const std::string close = " " + std::string(i18n::shown("Close")) + " ";
+        if (ImGui::Button(close.c_str())) flags.open = false;
+        note_item(dialog.items, "button", " Close ");
         ImGui::PopID();
     }
     fit_height();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "framed_box.h"
 #include "item_record.h"
@@ -20,7 +22,7 @@ constexpr std::string_view RUN_SCRIPTS_QUESTION =
     "This workbook's scripts can open links and read and write files. Run them?";
 
 bool button(Dialog& dialog, const char* caption) {
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     note_item(dialog.items, "button", caption);
     return clicked;
 }
@@ -28,7 +30,8 @@ bool button(Dialog& dialog, const char* caption) {
 }  // namespace
 
 void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
-    const std::string label = "Save a copy as ." + copy_format(dialog.values);
+    const std::string label =
+        i18n::fill(i18n::shown("Save a copy as .{format}"), "{format}", copy_format(dialog.values));
     ImGui::TextUnformatted(label.c_str());
     note_item(dialog.items, "note", label);
     const auto found = dialog.values.find("path");
@@ -43,7 +46,7 @@ void save_copy_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags
 }
 
 void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool enter) {
-    const std::string question = save_question(dialog.values);
+    const std::string question = save_question(dialog.values, i18n::current());
     ImGui::TextWrapped("%s", question.c_str());
     note_item(dialog.items, "note", question);
     ImGui::Dummy(ImVec2(0, 8));
@@ -65,7 +68,7 @@ void save_changes_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& fl
 
 void run_scripts_body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
     const std::string question(RUN_SCRIPTS_QUESTION);
-    ImGui::TextWrapped("%s", question.c_str());
+    ImGui::TextWrapped("%s", std::string(i18n::shown(question)).c_str());
     note_item(dialog.items, "note", question);
     ImGui::Dummy(ImVec2(0, 8));
     if (button(dialog, "Cancel")) flags.open = false;

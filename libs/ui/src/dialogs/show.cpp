@@ -162,9 +162,9 @@ void show(SheetApp& app, gui::Context& ctx) {
     Flags flags;
     CopyCatcher copies(app, ctx);
     const std::size_t links_before = ctx.link_requests.size();
-    // Format Cells changes height with its page.
+    // Format Cells changes height with its page; Sort widens to rows of longer captions.
     const ImGuiWindowFlags window_flags =
-        WINDOW_FLAGS | (dialog.kind == "formatCells" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
+        WINDOW_FLAGS | (dialog.kind == "formatCells" || dialog.kind == "sort" ? ImGuiWindowFlags_AlwaysAutoResize : 0);
     const a11y::Container node(ctx,
                                {.role = a11y::Role::Dialog,
                                 .states = a11y::Modal,

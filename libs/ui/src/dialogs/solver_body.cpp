@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "framed_box.h"
 #include "item_record.h"
@@ -39,7 +40,7 @@ constexpr GoalChoice GOALS[] = {{"Max", "max"}, {"Min", "min"}, {"Value Of:", "v
 // The text of the box that follows, which carries it among the items.
 void box_caption(const char* text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(text);
+    i18n::text_line(text);
 }
 
 void solver_label(Dialog& dialog, const char* text) {

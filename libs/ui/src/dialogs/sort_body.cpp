@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "body_cache.h"
 #include "framed_box.h"
@@ -37,8 +38,7 @@ constexpr ByOption BY_OPTIONS[] = {{"values", "Cell Values"}, {"cellColor", "Cel
 
 bool header_check(Dialog& dialog) {
     bool header = sort_levels::header(dialog.values);
-    const std::string label(HEADER);
-    ImGui::Checkbox(label.c_str(), &header);
+    ImGui::Checkbox(i18n::widget_label(HEADER).c_str(), &header);
     note_item(dialog.items, "check", HEADER, header);
     dialog.values["header"] = header;
     return header;
@@ -129,13 +129,17 @@ void unmatched_note(Dialog& dialog, const std::string& name) {
 
 void by_combo(Dialog& dialog, json& level) {
     std::string by = sort_levels::by(level);
-    const std::string face(sort_levels::by_face(by));
-    ImGui::SetNextItemWidth(BY_WIDTH);
+    const std::string face(i18n::shown(sort_levels::by_face(by)));
+    // As wide as the longest choice in the interface language.
+    float width = BY_WIDTH;
+    for (const ByOption& option : BY_OPTIONS)
+        width = std::max(width, ImGui::CalcTextSize(i18n::widget_label(option.label).c_str(), nullptr, true).x +
+                                    ImGui::GetFrameHeight() + ImGui::GetStyle().FramePadding.x * 2);
+    ImGui::SetNextItemWidth(width);
     ImGui::PushID("by");
     if (ImGui::BeginCombo("##by", face.c_str())) {
         for (const ByOption& option : BY_OPTIONS) {
-            const std::string label(option.label);
-            if (ImGui::Selectable(label.c_str(), option.value == by)) by = option.value;
+            if (ImGui::Selectable(i18n::widget_label(option.label).c_str(), option.value == by)) by = option.value;
             note_item(dialog.items, "option", option.label, option.value == by);
         }
         ImGui::EndCombo();
@@ -147,10 +151,10 @@ void by_combo(Dialog& dialog, json& level) {
 
 void order_radios(Dialog& dialog, json& level) {
     bool descending = sort_levels::descending(level);
-    if (ImGui::RadioButton("A to Z", !descending)) descending = false;
+    if (ImGui::RadioButton(i18n::widget_label("A to Z").c_str(), !descending)) descending = false;
     note_item(dialog.items, "radio", "A to Z", !descending);
     ImGui::SameLine();
-    if (ImGui::RadioButton("Z to A", descending)) descending = true;
+    if (ImGui::RadioButton(i18n::widget_label("Z to A").c_str(), descending)) descending = true;
     note_item(dialog.items, "radio", "Z to A", descending);
     level["order"] = descending ? "desc" : "asc";
 }
@@ -160,7 +164,7 @@ bool level_row(gui::Surface ui, Dialog& dialog, ColumnBoxes& boxes, json& level,
     const std::string_view label = i == 0 ? "Sort by" : "Then by";
     ImGui::PushID(static_cast<int>(i));
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(label.data(), label.data() + label.size());
+    i18n::text_line(label);
     note_item(dialog.items, "label", label);
     ImGui::SameLine();
     column_box(ui, dialog, boxes, level, i, label);
@@ -192,8 +196,7 @@ void sort(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
         sort_levels::remove(levels, *removal);
         dialog.memo.erase("drafts");  // typed names belong to the rows as they were
     }
-    const std::string add(ADD);
-    if (ImGui::Button(add.c_str())) sort_levels::add(levels);
+    if (ImGui::Button(i18n::widget_label(ADD).c_str())) sort_levels::add(levels);
     note_item(dialog.items, "button", ADD);
     dialog.values["levels"] = levels;
     if (!boxes.unmatched) dialog.memo.erase("refused");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/clean_error.h"
@@ -23,7 +24,7 @@ void label(std::vector<Item>& items, const std::string& text) {
 }
 
 bool button(std::vector<Item>& items, const char* caption) {
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     note_item(items, "button", caption);
     return clicked;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/files_reports.h"
@@ -17,7 +18,7 @@ namespace {
 void same_line_if_fits(std::string_view next, bool first) {
     if (first) return;
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = ImGui::CalcTextSize(next.data(), next.data() + next.size()).x + style.FramePadding.x * 2;
+    const float width = ImGui::CalcTextSize(next.data(), next.data() + next.size(), true).x + style.FramePadding.x * 2;
     const float right = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
     if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
@@ -41,12 +42,15 @@ bool recent_link(gui::Surface ui, Dialog& dialog, const std::string& path) {
 void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool) {
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
-        ImGui::TextUnformatted("Start a new workbook");
+        i18n::text_line("Start a new workbook");
     }
     note_item(dialog.items, "note", "Start a new workbook");
     for (std::size_t i = 0; i < SAMPLES.size(); ++i) {
-        same_line_if_fits(SAMPLES[i].caption, i == 0);
-        const bool clicked = ImGui::Button(std::string(SAMPLES[i].caption).c_str());
+        // As on the File view, only the blank workbook's caption is translated: the samples keep their names.
+        const std::string caption =
+            SAMPLES[i].name.empty() ? i18n::widget_label(SAMPLES[i].caption) : std::string(SAMPLES[i].caption);
+        same_line_if_fits(caption, i == 0);
+        const bool clicked = ImGui::Button(caption.c_str());
         note_item(dialog.items, "button", SAMPLES[i].caption);
         if (clicked) {
             new_workbook(app, SAMPLES[i]);
@@ -55,7 +59,7 @@ void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bo
     }
 
     ImGui::Separator();
-    ImGui::TextUnformatted("Recent");
+    i18n::text_line("Recent");
     note_item(dialog.items, "note", "Recent");
     // A copy: opening a workbook reorders the list.
     const std::vector<std::string> recent = app.state.recent;
@@ -70,7 +74,7 @@ void start_body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bo
         }
     }
 
-    const bool open = ImGui::Button("Open\u2026");
+    const bool open = ImGui::Button(i18n::widget_label("Open\u2026").c_str());
     note_item(dialog.items, "button", "Open\u2026");
     if (open) {
         app.open_dialog("open", nlohmann::json::object());

@@ -126,9 +126,10 @@ void quick_access(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     const theme::Tokens tokens = theme::Tokens::get(ui.ctx);
     const float centre_y = middle(bar);
     float x = bar.min.x + SYSTEM_BUTTONS_ROOM;
-    const float label_width = gui::TextLayout(LABEL_FONT).size("AutoSave", 0).x;
+    const std::string_view label = i18n::current().tr("AutoSave");
+    const float label_width = gui::TextLayout(LABEL_FONT).size(label, 0).x;
     ui.painter.text({.pos = {x, centre_y},
-                     .text = "AutoSave",
+                     .text = ui.painter.copy_text(label),
                      .font = LABEL_FONT,
                      .color = tokens.text_muted,
                      .anchor = {0, 0.5f}});

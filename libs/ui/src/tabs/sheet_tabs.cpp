@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/grid/scrollbars.h"
 #include "orlith_ui/gui/panel.h"
@@ -54,7 +55,7 @@ void log_tab_item(SheetApp& app, std::string_view role, std::string_view label, 
 
 // A menu entry that logs itself; true when chosen.
 bool menu_item(SheetApp& app, const char* label) {
-    const bool chosen = ImGui::MenuItem(label);
+    const bool chosen = ImGui::MenuItem(i18n::widget_label(label).c_str());
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     log_tab_item(app, "menuItem", label, {{min.x, min.y}, {max.x, max.y}});
     return chosen;
@@ -205,7 +206,7 @@ void menu_entries(SheetApp& app, gui::Context& ctx, const MenuTarget& target) {
     if (menu_item(app, "Duplicate"))
         app.run_or_alert("sheet.move", {{"sheet", target.index}, {"to", target.index + 1}, {"copy", true}});
     const auto* doc = app.session.active_doc();
-    const bool color_open = widgets::submenu("Tab Color");
+    const bool color_open = widgets::submenu(i18n::widget_label("Tab Color").c_str());
     const ImVec2 color_min = ImGui::GetItemRectMin(), color_max = ImGui::GetItemRectMax();
     log_tab_item(app, "menuItem", "Tab Color", {{color_min.x, color_min.y}, {color_max.x, color_max.y}});
     if (color_open) {

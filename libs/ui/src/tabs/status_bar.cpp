@@ -11,6 +11,7 @@
 #include "orlith_engine/stats.h"
 #include "dialogs/item_nodes.h"
 #include "orlith_ui/a11y/report.h"
+#include "orlith_ui/backstage/rules.h"
 #include "orlith_ui/grid/coalesce_undo.h"
 #include "orlith_ui/gui/panel.h"
 #include "orlith_ui/gui/response.h"
@@ -42,6 +43,7 @@ struct StatsCache {
     std::uint64_t sheet = 0;
     std::vector<orlith_core::addr::RangeRef> ranges;
     orlith_core::addr::CellRef active;
+    i18n::Language language;
     std::vector<std::string> texts;
 };
 
@@ -59,14 +61,16 @@ const std::vector<std::string>& statistics(gui::Context& ctx, const orlith_engin
     auto& cache = ctx.memory.kept<StatsCache>("status_bar/stats");
     const auto& wb = *doc.wb;
     if (cache.uid == doc.uid && cache.generation == doc.generation && cache.workbook == &doc.wb.get() &&
-        cache.sheet == wb.active_sheet && cache.ranges == doc.sel.ranges && cache.active == doc.sel.active)
+        cache.sheet == wb.active_sheet && cache.ranges == doc.sel.ranges && cache.active == doc.sel.active &&
+        cache.language == i18n::current())
         return cache.texts;
-    cache = {doc.uid, doc.generation, &doc.wb.get(), wb.active_sheet, doc.sel.ranges, doc.sel.active, {}};
+    cache = {doc.uid, doc.generation, &doc.wb.get(), wb.active_sheet, doc.sel.ranges, doc.sel.active,
+             i18n::current(), {}};
     const auto* sheet = wb.sheet(wb.active_sheet);
     if (sheet == nullptr || !many_cells(doc.sel)) return cache.texts;
     const auto stats = orlith_engine::display::stats(*sheet, doc.sel.ranges);
     const auto& style = wb.styles.get(sheet->style_id(doc.sel.active.row, doc.sel.active.col));
-    cache.texts = stat_texts(stats, style.num_fmt.code(), wb.date_system);
+    cache.texts = stat_texts(stats, style.num_fmt.code(), wb.date_system, i18n::current());
     return cache.texts;
 }
 
@@ -84,7 +88,8 @@ void left_group(SheetApp& app, gui::Painter& painter, const theme::Tokens& token
     const auto* doc = app.session.active_doc();
     for (const StatusNote& note : status_notes(doc, app.session.clipboard.has_value(), app.editor.has_value())) {
         x += 12;
-        const std::string_view text = note.translated ? i18n::current().tr(note.text) : std::string_view(note.text);
+        std::string text = note.translated ? std::string(i18n::current().tr(note.text)) : note.text;
+        if (note.n) text = backstage::fill_n(text, *note.n);
         const float width = label(painter, x, centre_y, text, note.warning ? tokens.red : tokens.text_muted);
         log_status_item(app, "text", text, {{x, centre_y - 8}, {x + width, centre_y + 8}});
         x += width;

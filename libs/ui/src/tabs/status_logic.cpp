@@ -5,6 +5,7 @@
 
 #include "orlith_engine/display.h"
 #include "orlith_engine/doc_state.h"
+#include "i18n/fill.h"
 #include "orlith_numfmt/format_value.h"
 
 namespace orlith_ui::tabs {
@@ -23,8 +24,8 @@ std::vector<StatusNote> status_notes(const orlith_engine::DocState* doc, bool cl
     if (wb.vba_project) notes.push_back({"Macros preserved (not executed)", true, false});
     if (wb.calc.mode == orlith_model::workbook::CalcMode::Manual) notes.push_back({"Calculate", false, true});
     if (doc->calculating())
-        notes.push_back({"Calculating (" + std::to_string(static_cast<int>(doc->calc.progress() * 100)) + "%)",
-                         false, false});
+        notes.push_back({"Calculating ({n}%)", false, true,
+                         static_cast<std::uint64_t>(std::max(0.0, doc->calc.progress() * 100))});
     if (!doc->calc.circular.empty()) {
         const auto& first = doc->calc.circular.front();
         const auto* sheet = wb.sheet(first.sheet);
@@ -47,11 +48,14 @@ std::string stat_text(double value, std::string_view code, orlith_core::date::Da
 }
 
 std::vector<std::string> stat_texts(const orlith_engine::display::Stats& stats, std::string_view code,
-                                    orlith_core::date::DateSystem system) {
+                                    orlith_core::date::DateSystem system, i18n::Language language) {
+    const auto labelled = [&](std::string_view english, const std::string& value) {
+        return i18n::fill(language.tr(english), "{value}", value);
+    };
     std::vector<std::string> texts;
-    if (stats.numeric > 0) texts.push_back("Sum: " + stat_text(stats.sum, code, system));
-    if (stats.count > 0) texts.push_back("Count: " + std::to_string(stats.count));
-    if (stats.average) texts.push_back("Average: " + stat_text(*stats.average, code, system));
+    if (stats.numeric > 0) texts.push_back(labelled("Sum: {value}", stat_text(stats.sum, code, system)));
+    if (stats.count > 0) texts.push_back(labelled("Count: {value}", std::to_string(stats.count)));
+    if (stats.average) texts.push_back(labelled("Average: {value}", stat_text(*stats.average, code, system)));
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/i18n/language.h"
 #include "widgets/button_parts.h"
 #include "widgets/memory_key.h"
 
@@ -87,7 +88,8 @@ RgbTriple standard_color(std::string_view text) {
 
 gui::Rgba opaque(RgbTriple rgb) { return {rgb.r, rgb.g, rgb.b, 255}; }
 
-void heading(gui::Surface ui, std::string_view text) {
+void heading(gui::Surface ui, std::string_view english) {
+    const std::string_view text = i18n::current().tr(english);
     const gui::Style& style = ui.ctx.active_style();
     const auto small = style.text_styles.find(gui::TextStyle::Small);
     const gui::FontId font = small != style.text_styles.end() ? small->second : gui::FontId{"ui", ImGui::GetFontSize()};

@@ -15,6 +15,7 @@
 #include "orlith_engine/doc_state.h"
 #include "orlith_engine/journal_entry.h"
 #include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/services.h"
 
 namespace orlith_ui {
@@ -84,7 +85,7 @@ std::string copy_format(const nlohmann::json& values);
 void save_copy(SheetApp& app, const nlohmann::json& values);
 
 // "Do you want to save the changes you made to Budget.xlsx?"; "this workbook" when "title" is not text.
-std::string save_question(const nlohmann::json& values);
+std::string save_question(const nlohmann::json& values, i18n::Language language = {});
 // "Don't Save": the prompt's document closes unsaved, brought forward first
 // when another is active; nothing when it was closed meanwhile.
 void dont_save(SheetApp& app, const Dialog& prompt);

@@ -8,6 +8,7 @@
 
 #include "orlith_core/date.h"
 #include "orlith_engine/stats.h"
+#include "orlith_ui/i18n/language.h"
 
 namespace orlith_engine {
 struct DocState;
@@ -25,6 +26,7 @@ struct StatusNote {
     std::string text;  // English; translated when `translated`
     bool warning = false;
     bool translated = false;
+    std::optional<std::uint64_t> n = std::nullopt;  // put in for the translated text's "{n}"
     bool operator==(const StatusNote&) const = default;
 };
 
@@ -34,8 +36,8 @@ std::vector<StatusNote> status_notes(const orlith_engine::DocState* doc, bool cl
 // A sum or an average under the active cell's number-format code.
 std::string stat_text(double value, std::string_view code, orlith_core::date::DateSystem system);
 
-// "Sum: …", "Count: …", "Average: …", those that apply, in that order.
+// "Sum: …", "Count: …", "Average: …", those that apply, in that order, in the language.
 std::vector<std::string> stat_texts(const orlith_engine::display::Stats& stats, std::string_view code,
-                                    orlith_core::date::DateSystem system);
+                                    orlith_core::date::DateSystem system, i18n::Language language = {});
 
 }  // namespace orlith_ui::tabs

@@ -127,10 +127,16 @@ void filter_by_active_value(SheetApp& app) {
         app.run_or_alert("data.filterBy", {{"column", letters}, {"values", {text}}});
 }
 
-// The entries as buttons at least `width` wide; a click closes the menu, then acts.
+// The entries as buttons at least `width` wide, and wide enough for the longest
+// label in the interface language; a click closes the menu, then acts.
 void entry_buttons(SheetApp& app, gui::Context& ctx, const std::vector<MenuEntry>& entries, float width,
                    bool& close) {
     const i18n::Language language = i18n::current();
+    for (const MenuEntry& e : entries) {
+        const std::string_view label = language.tr(e.label);
+        width = std::max(width, ImGui::CalcTextSize(label.data(), label.data() + label.size()).x +
+                                    ImGui::GetStyle().FramePadding.x * 2);
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const MenuEntry& e = entries[i];
         if (e.label == "-") {

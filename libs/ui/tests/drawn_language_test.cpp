@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue_file.h"
+#include "catalogue_rows.h"
+#include "drawn_texts.h"
+#include "orlith_core/utf8.h"
+#include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/ribbon/ribbon.h"
+#include "ribbon_frames.h"
+
+// Every view of the window drawn in each language, read back from what the
+// frame rendered: a text drawn the same as in English is a text left untranslated.
+namespace {
+
+namespace catalogue = orlith_ui::i18n::catalogue;
+using orlith_ui::i18n::Language;
+
+// Drawn alike in every language, and why.
+const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
+    "Plenara Zarara",  // the product's name
+    "Calibri",         // a font's name
+    "A1:A2",           // the selection's address
+    "OK",              // the button every language here calls so
+    "auto",            // a value the forecast reads, typed as is in every language
+    "ab", "abc", "fx",  // icons drawn as letters
+    // The sample workbooks, named as their content is written (the long name wraps on the File view).
+    "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
+};
+
+// The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
+constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "="};
+
+// A number-format code, which is the workbook's content in every language: digit
+// placeholders, date and time letters, separators and bracketed colours.
+bool is_format_code(std::string_view text) {
+    if (text == "General") return true;
+    bool placeholder = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            i = text.find(']', i);
+            if (i == std::string_view::npos) return false;
+            continue;
+        }
+        if (std::string_view("#0?,.;:-/ %dmyhsAMP").find(text[i]) == std::string_view::npos) return false;
+        placeholder = placeholder || std::string_view("#0dmyh").find(text[i]) != std::string_view::npos;
+    }
+    return placeholder;
+}
+
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> found;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find('\n', at);
+        found.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+        if (end == std::string_view::npos) return found;
+        at = end + 1;
+    }
+}
+
+// A text as the atlas draws it: a character without a glyph shows as "?".
+std::string as_drawn(std::string_view text, const ImFontAtlas& atlas) {
+    std::string drawn;
+    for (const char32_t c : catalogue::code_points(text).value_or(U"")) {
+        const bool has_glyph = std::ranges::any_of(
+            atlas.Fonts, [&](const ImFont* font) { return font->FindGlyphNoFallback(static_cast<ImWchar>(c)); });
+        orlith_core::utf8::encode(has_glyph ? c : U'?', drawn);
+    }
+    return drawn;
+}
+
+// The lines of a language's table, as drawn: a text among them is in the
+// language, even where the English has the same words ("Format", or "Data",
+// which is Portuguese for "Date").
+std::set<std::string> table_lines(const std::vector<catalogue::Row>& rows, std::size_t column,
+                                  const ImFontAtlas& atlas) {
+    std::set<std::string> found;
+    for (const catalogue::Row& row : rows)
+        for (const std::string_view line : lines(row.texts[column])) found.insert(as_drawn(line, atlas));
+    return found;
+}
+
+// Worth a look: two letters at least, and not a column heading.
+bool is_wording(std::string_view text) {
+    std::size_t letters = 0;
+    bool headings = !text.empty() && text.size() <= 3;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        letters += (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0xC0;
+        headings = headings && u >= 'A' && u <= 'Z';
+    }
+    return letters >= 2 && !headings;
+}
+
+bool same_in_every_language(const std::string& text) {
+    return SAME_IN_EVERY_LANGUAGE.contains(text) || is_format_code(text) ||
+           std::ranges::any_of(NAMES, [&](std::string_view name) { return text.starts_with(name); });
+}
+
+// The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
+constexpr const char* DIALOG_KINDS[] = {
+    "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth",
+    "deleteCells", "find", "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells",
+    "insertPaste", "insertPicture", "manageRules", "nameManager", "pageSetup", "pasteSpecial", "pickList",
+    "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight",
+    "runScripts", "saveChanges", "saveCopy", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
+    "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
+};
+// The other kinds the window has: their titles and buttons are translated, their
+// bodies are still drawn in English, some because they show the workbook's or
+// the program's own words (reports, the command journal, function names, the
+// agents' protocol). Their texts are read for clipping only.
+constexpr const char* BODIES_IN_ENGLISH[] = {
+    "about", "accessibility", "agents", "commandSearch", "dataValidation", "defineName", "errorChecking",
+    "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink", "journal", "macros", "moveSheet",
+    "newFormattingRule", "openLink", "openPassword", "recommendedCharts", "selectData", "solver", "spelling",
+    "statistics", "unhideSheet",
+};
+
+class DrawnLanguage : public RibbonFrames {
+protected:
+    struct View {
+        std::string name;
+        std::function<void(DrawnLanguage&)> open;
+        bool wording_checked = true;
+    };
+
+    DrawnLanguage() {
+        headless_io(ImVec2(1440, 900));
+        // Numbers selected, so the status bar shows their sum, count and average.
+        EXPECT_TRUE(app.run("cell.set", {{"cell", "A1"}, {"input", "1"}}));
+        EXPECT_TRUE(app.run("cell.set", {{"cell", "A2"}, {"input", "3"}}));
+        EXPECT_TRUE(app.session.run("selection.set", {{"range", "A1:A2"}}));
+    }
+
+    // The texts of one view in one language, once it has settled.
+    std::vector<DrawnText> draw(Language language, const View& view) {
+        app.state.language = language;
+        app.dialog.reset();
+        app.message.reset();
+        app.backstage.reset();
+        frame();
+        view.open(*this);
+        for (int i = 0; i < 3; ++i) frame();
+        ImGui::Render();
+        return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
+    }
+
+    // A right click on the grid, `above` the cells by that much (on the column headings when positive).
+    void right_click_grid(float above) {
+        ASSERT_TRUE(app.cells_rect);
+        const auto& cells = *app.cells_rect;
+        click_at(cells.min.x + 100, cells.min.y + (above > 0 ? -above : 40), PointerButton::Secondary);
+    }
+    void right_click_sheet_tab() {
+        const auto tab = std::ranges::find(app.tab_items, std::string("Sheet1"), &orlith_ui::dialogs::Item::label);
+        ASSERT_NE(tab, app.tab_items.end());
+        click_at((tab->rect.min.x + tab->rect.max.x) / 2, (tab->rect.min.y + tab->rect.max.y) / 2,
+                 PointerButton::Secondary);
+    }
+
+    static std::vector<View> views() {
+        std::vector<View> all;
+        for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
+            all.push_back({"ribbon " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; }});
+        for (const auto page : {orlith_ui::backstage::Page::Home, orlith_ui::backstage::Page::New,
+                                orlith_ui::backstage::Page::Open, orlith_ui::backstage::Page::Info,
+                                orlith_ui::backstage::Page::SaveAs, orlith_ui::backstage::Page::Print,
+                                orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
+            all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
+                           [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
+        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {{"find", {{"replace", true}}}};
+        for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
+        for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
+            dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
+        for (const auto& dialog : dialogs)
+            all.push_back({"dialog " + std::string(dialog.first) + " " + dialog.second.dump(),
+                           [dialog](DrawnLanguage& t) { t.app.open_dialog(dialog.first, dialog.second); }});
+        for (const std::string_view kind : BODIES_IN_ENGLISH)
+            all.push_back({"dialog " + std::string(kind),
+                           [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, false});
+        all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
+        all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
+        all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
+        return all;
+    }
+};
+
+std::string listed(const std::set<std::string>& texts) {
+    std::string out;
+    for (const std::string& text : texts) out += "\n  \"" + text + "\"";
+    return out;
+}
+
+TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
+    const std::vector<catalogue::Row> rows = read_catalogue();
+    for (const View& view : views()) {
+        std::set<std::string> english;
+        for (const DrawnText& text : draw(Language::English, view)) english.insert(text.text);
+        EXPECT_GT(english.size(), 3u) << view.name << " drew almost nothing";
+        for (std::size_t i = 1; i < Language::COUNT; ++i) {
+            const Language language(static_cast<Language::Value>(i));
+            const std::set<std::string> translated = table_lines(rows, i - 1, *ImGui::GetIO().Fonts);
+            std::set<std::string> untranslated, clipped;
+            for (const DrawnText& text : draw(language, view)) {
+                // A cut text has lost its end, and with it any telling from the English.
+                if (text.clipped) {
+                    clipped.insert(text.text);
+                    continue;
+                }
+                if (view.wording_checked && english.contains(text.text) && is_wording(text.text) &&
+                    !translated.contains(text.text) && !same_in_every_language(text.text))
+                    untranslated.insert(text.text);
+            }
+            EXPECT_TRUE(untranslated.empty()) << language.code() << ", " << view.name << ", drawn in English:"
+                                              << listed(untranslated);
+            EXPECT_TRUE(clipped.empty()) << language.code() << ", " << view.name << ", cut by their boxes:"
+                                         << listed(clipped);
+        }
+    }
+}
+
+}  // namespace
