@@ -15,19 +15,13 @@ import subprocess
 import sys
 import tempfile
 
-from soffice_basic import run_sub
+from soffice_basic import peer_sub, run_sub
 
 ROWS = 10_000
 EDITS = 3
 
-MACRO = r'''
-Sub LongFormulaBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
-  Dim a(0) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "Hidden" : a(0).Value = True
-  doc = StarDesktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, a)
+MACRO = peer_sub("LongFormulaBench", r'''
+  doc = NewHiddenCalc()
   sheet = doc.Sheets.getByIndex(0)
   rows = CLng(Environ("PEER_ROWS"))
   Dim texts(rows - 1)
@@ -49,14 +43,8 @@ Sub LongFormulaBench
     Print #out, "edit_ms " & (GetSystemTicks() - t)
   Next edit
   Print #out, "check " & sheet.getCellRangeByName("B10001").getValue()
-  Close #out
   doc.close(True)
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def formula_text(row, chars):

@@ -11,13 +11,9 @@ import os
 import sys
 import tempfile
 
-from soffice_basic import run_sub
+from soffice_basic import peer_sub, run_sub
 
-MACRO = r'''
-Sub MillionRowsBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
+MACRO = peer_sub("MillionRowsBench", r'''
   last = Environ("PEER_LAST_ROW")
 
   t = GetSystemTicks()
@@ -61,13 +57,7 @@ Sub MillionRowsBench
   rng.applySubTotals(sub_desc, True)
   Print #out, "subtotal_100_groups_ms " & (GetSystemTicks() - t)
   doc.close(True)
-  Close #out
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def write_rows(path, rows, grouped):

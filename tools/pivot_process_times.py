@@ -16,13 +16,9 @@ import sys
 import tempfile
 import time
 
-from soffice_basic import run_sub
+from soffice_basic import peer_sub, run_sub
 
-MACRO = r'''
-Sub PivotBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
+MACRO = peer_sub("PivotBench", r'''
   start = GetSystemTicks()
   doc = OpenCsv(Environ("PEER_CSV"))
   Print #out, "open_ms " & (GetSystemTicks() - start)
@@ -57,14 +53,8 @@ Sub PivotBench
   Print #out, "refresh_ms " & (GetSystemTicks() - t)
   Print #out, "total_ms " & (GetSystemTicks() - start)
   Print #out, "range " & dp.getOutputRange().EndRow + 1 & " rows " & dp.getOutputRange().EndColumn + 1 & " columns"
-  Close #out
   doc.close(True)
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def ours(engine_run, csv_path, folder):

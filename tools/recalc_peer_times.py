@@ -24,18 +24,14 @@ import time
 
 import xlsxwriter
 
-from soffice_basic import install_macro, run_installed
+from soffice_basic import install_macro, peer_sub, run_installed
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "xlsx"))
 import make_workbooks  # noqa: E402  (formulas_400k.xlsx's writer, at any number of rows)
 
 WINDOWS, HEIGHT = 600_000, 100
 
-MACRO = r'''
-Sub RecalcBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
+MACRO = peer_sub("RecalcBench", r'''
   Dim a(0) As New com.sun.star.beans.PropertyValue
   a(0).Name = "Hidden" : a(0).Value = True
   t = GetSystemTicks()
@@ -45,14 +41,8 @@ Sub RecalcBench
   doc.calculateAll()
   Print #out, "calculate_ms " & (GetSystemTicks() - t)
   Print #out, "check " & doc.Sheets.getByIndex(0).getCellRangeByName(Environ("PEER_CHECK")).getValue()
-  Close #out
   doc.close(True)
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def write_windows(path):

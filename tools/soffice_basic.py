@@ -6,10 +6,17 @@ import subprocess
 from xml.sax.saxutils import escape
 
 
-# Basic helpers every macro can call: a CSV opened hidden (comma separated,
-# UTF-8, first line a row like the others), a sort field, an EQUAL text field
-# of a filter, and a filter with a header run over a range.
+# Basic helpers every macro can call: a new sheet document opened hidden, a CSV
+# opened hidden (comma separated, UTF-8, first line a row like the others), a
+# sort field, an EQUAL text field of a filter, and a filter with a header run
+# over a range.
 HELPERS = r'''
+Function NewHiddenCalc() As Object
+  Dim a(0) As New com.sun.star.beans.PropertyValue
+  a(0).Name = "Hidden" : a(0).Value = True
+  NewHiddenCalc = StarDesktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, a)
+End Function
+
 Function OpenCsv(path As String) As Object
   Dim a(2) As New com.sun.star.beans.PropertyValue
   a(0).Name = "FilterName" : a(0).Value = "Text - txt - csv (StarCalc)"
@@ -46,6 +53,14 @@ Sub RunFilter(rng As Object, fields)
   rng.filter(desc)
 End Sub
 '''
+
+
+def peer_sub(name, body):
+    """A Sub NAME running BODY with #out open on the file PEER_OUT names; an error
+    is written there as a line "error …" for the caller to report."""
+    return (f"Sub {name}\n  out = FreeFile\n  Open Environ(\"PEER_OUT\") For Output As #out\n"
+            f"  On Error GoTo Failed\n{body}  Close #out\n  Exit Sub\nFailed:\n"
+            "  Print #out, \"error \" & Err & \": \" & Error$ & \" at line \" & Erl\n  Close #out\nEnd Sub\n")
 
 
 def run_sub(folder, macro, sub, env):

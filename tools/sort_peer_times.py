@@ -11,13 +11,9 @@ import os
 import sys
 import tempfile
 
-from soffice_basic import run_sub
+from soffice_basic import peer_sub, run_sub
 
-MACRO = r'''
-Sub SortBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
+MACRO = peer_sub("SortBench", r'''
   doc = OpenCsv(Environ("PEER_NUMBERS"))
   rng = doc.Sheets.getByIndex(0).getCellRangeByName("A1:E" & Environ("PEER_LAST_ROW"))
   Dim keys(0) As Object
@@ -40,14 +36,8 @@ Sub SortBench
   t = GetSystemTicks()
   rng.filter(f)
   Print #out, "unique_copy_ms " & (GetSystemTicks() - t)
-  Close #out
   doc.close(True)
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def lcg(seed):

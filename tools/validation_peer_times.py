@@ -11,16 +11,10 @@ import os
 import sys
 import tempfile
 
-from soffice_basic import run_sub
+from soffice_basic import peer_sub, run_sub
 
-MACRO = r'''
-Sub ValidationBench
-  out = FreeFile
-  Open Environ("PEER_OUT") For Output As #out
-  On Error GoTo Failed
-  Dim a(0) As New com.sun.star.beans.PropertyValue
-  a(0).Name = "Hidden" : a(0).Value = True
-  doc = StarDesktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, a)
+MACRO = peer_sub("ValidationBench", r'''
+  doc = NewHiddenCalc()
   n = CLng(Environ("PEER_ROWS"))
   Dim numbers(n - 1) As Variant
   Dim texts(n - 1) As Variant
@@ -64,14 +58,8 @@ Sub ValidationBench
   t = GetSystemTicks()
   lists.showInvalid()
   Print #out, "circle_list_ms " & (GetSystemTicks() - t)
-  Close #out
   doc.close(True)
-  Exit Sub
-Failed:
-  Print #out, "error " & Err & ": " & Error$ & " at line " & Erl
-  Close #out
-End Sub
-'''
+''')
 
 
 def main():
