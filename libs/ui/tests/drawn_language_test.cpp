@@ -32,6 +32,7 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "auto",            // a value the forecast reads, typed as is in every language
     "Workbook",        // a new name's scope, the word the name command reads
     "&CPage &P of &N", // the footer's starting code, written into the sheet as it is
+    "https://",        // a new link's address as it starts
     "ab", "abc", "fx",  // icons drawn as letters
     // The sample workbooks, named as their content is written (the long name wraps on the File view).
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
@@ -110,11 +111,11 @@ bool same_in_every_language(const std::string& text) {
 constexpr const char* DIALOG_KINDS[] = {
     "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "dataValidation",
     "defaultWidth", "defineName", "deleteCells", "find", "forecastSheet", "formatCells", "goTo", "goToSpecial",
-    "goalSeek", "headerFooter", "insertCells", "insertPaste", "insertPicture", "manageRules", "moveSheet",
-    "nameManager", "newFormattingRule", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
-    "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "saveChanges",
-    "saveCopy", "series", "solverResults", "sort", "sparkline", "start", "subtotal", "textToColumns", "unhideSheet",
-    "unprotectSheet", "unprotectWorkbook", "zoom",
+    "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "manageRules",
+    "moveSheet", "nameManager", "newFormattingRule", "openLink", "pageSetup", "pasteSpecial", "pickList",
+    "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight",
+    "runScripts", "saveChanges", "saveCopy", "series", "solver", "solverResults", "sort", "sparkline", "start",
+    "subtotal", "textToColumns", "unhideSheet", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
 // bodies are still drawn in English, some because they show the workbook's or
@@ -122,8 +123,8 @@ constexpr const char* DIALOG_KINDS[] = {
 // agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
-    "insertFunction", "insertLink", "journal", "macros", "openLink", "openPassword", "recommendedCharts",
-    "selectData", "solver", "spelling", "statistics",
+    "insertFunction", "journal", "macros", "openPassword", "recommendedCharts", "selectData", "spelling",
+    "statistics",
 };
 
 class DrawnLanguage : public RibbonFrames {
