@@ -114,8 +114,8 @@ constexpr const char* DIALOG_KINDS[] = {
     "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "manageRules",
     "moveSheet", "nameManager", "newFormattingRule", "openLink", "pageSetup", "pasteSpecial", "pickList",
     "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight",
-    "runScripts", "saveChanges", "saveCopy", "series", "solver", "solverResults", "sort", "sparkline", "start",
-    "subtotal", "textToColumns", "unhideSheet", "unprotectSheet", "unprotectWorkbook", "zoom",
+    "runScripts", "saveChanges", "saveCopy", "selectData", "series", "solver", "solverResults", "sort", "sparkline",
+    "start", "subtotal", "textToColumns", "unhideSheet", "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
 // bodies are still drawn in English, some because they show the workbook's or
@@ -123,8 +123,7 @@ constexpr const char* DIALOG_KINDS[] = {
 // agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
-    "insertFunction", "journal", "macros", "openPassword", "recommendedCharts", "selectData", "spelling",
-    "statistics",
+    "insertFunction", "journal", "macros", "openPassword", "recommendedCharts", "spelling", "statistics",
 };
 
 class DrawnLanguage : public RibbonFrames {
