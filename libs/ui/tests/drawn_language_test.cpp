@@ -112,11 +112,11 @@ constexpr const char* DIALOG_KINDS[] = {
     "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "dataValidation",
     "defaultWidth", "defineName", "deleteCells", "find", "forecastSheet", "formatCells", "goTo", "goToSpecial",
     "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "macros",
-    "manageRules", "moveSheet", "nameManager", "newFormattingRule", "openLink", "pageSetup", "pasteSpecial",
-    "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet",
-    "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series", "solver", "solverResults", "sort",
-    "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet", "unprotectSheet",
-    "unprotectWorkbook", "zoom",
+    "manageRules", "moveSheet", "nameManager", "newFormattingRule", "openLink", "openPassword", "pageSetup",
+    "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates",
+    "renameSheet", "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series", "solver",
+    "solverResults", "sort", "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet",
+    "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
 // bodies are still drawn in English, some because they show the workbook's or
@@ -124,7 +124,7 @@ constexpr const char* DIALOG_KINDS[] = {
 // agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
-    "insertFunction", "journal", "openPassword", "recommendedCharts", "statistics",
+    "insertFunction", "journal", "recommendedCharts", "statistics",
 };
 
 class DrawnLanguage : public RibbonFrames {
