@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{959, 0, 107, 0, 26}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{979, 0, 87, 0, 26}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 43u);
     EXPECT_EQ(portuguese.keys, 1066u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 44u);
     EXPECT_EQ(portuguese.colons, 110u);
-    EXPECT_EQ(czech.keys, 959u);
+    EXPECT_EQ(czech.keys, 979u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 43u);
 }
@@ -153,20 +153,20 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 985, 73, 44,
+        {Language::Spanish, 1005, 73, 44,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 959, 73, 43,
+        {Language::French, 979, 73, 43,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Illustrations", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
-          "Portrait", "Protection", "Styles", "Type", "Validation", "Zoom", "Zoom…", "double"},
+          "Portrait", "Protection", "Radar", "Styles", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 959, 73, 43,
+        {Language::German, 979, 73, 43,
          {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name", "Name:",
           "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Tools", "Zoom",
           "Zoom…", "€ Euro"},
@@ -179,19 +179,19 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 959, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 959, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 959, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 959, 62, 43, {"100%"},
+        {Language::Russian, 979, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 979, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 979, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 979, 62, 43, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 959, 68, 43, {"100%"},
+        {Language::Korean, 979, 68, 43, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 959, 6, 43, {"100%"},
+        {Language::Japanese, 979, 6, 43, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

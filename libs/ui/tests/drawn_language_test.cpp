@@ -33,6 +33,7 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Workbook",        // a new name's scope, the word the name command reads
     "&CPage &P of &N", // the footer's starting code, written into the sheet as it is
     "https://",        // a new link's address as it starts
+    "Series1",         // a chart's series, named by the workbook
     "ab", "abc", "fx",  // icons drawn as letters
     // The sample workbooks, named as their content is written (the long name wraps on the File view).
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
@@ -113,9 +114,9 @@ constexpr const char* DIALOG_KINDS[] = {
     "defaultWidth", "defineName", "deleteCells", "find", "forecastSheet", "formatCells", "goTo", "goToSpecial",
     "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "macros",
     "manageRules", "moveSheet", "nameManager", "newFormattingRule", "openLink", "openPassword", "pageSetup",
-    "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates",
-    "renameSheet", "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series", "solver",
-    "solverResults", "sort", "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet",
+    "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "recommendedCharts",
+    "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series",
+    "solver", "solverResults", "sort", "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet",
     "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
@@ -124,7 +125,7 @@ constexpr const char* DIALOG_KINDS[] = {
 // agents' protocol). Their texts are read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
-    "insertFunction", "journal", "recommendedCharts", "statistics",
+    "insertFunction", "journal", "statistics",
 };
 
 class DrawnLanguage : public RibbonFrames {
@@ -179,7 +180,8 @@ protected:
                                 orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
             all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
                            [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
-        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {{"find", {{"replace", true}}}};
+        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
+            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
