@@ -120,9 +120,10 @@ constexpr const char* DIALOG_KINDS[] = {
     "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
-// bodies are still drawn in English, some because they show the workbook's or
-// the program's own words (reports, the command journal, function names, the
-// agents' protocol). Their texts are read for clipping only.
+// bodies show the workbook's or the program's own words (the reports as written,
+// the command journal, command and function names and help, the agents' protocol,
+// file paths), and the About text is not yet in the catalogue. Their texts are
+// read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
     "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
     "insertFunction", "journal", "statistics",
