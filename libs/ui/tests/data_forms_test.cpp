@@ -193,7 +193,7 @@ TEST_F(DataForms, StartingValuesFollowTheSheetAndTheDocument) {
     const auto link = Dialog::open(app, "openLink", {{"url", "https://a.example"}});
     ASSERT_EQ(link->fields.size(), 1u);
     EXPECT_EQ(std::get<field::Note>(link->fields[0]).text,
-              "This workbook asks to open the address below. Links can lead to harmful sites or start other programs: "
+              "This workbook asks to open the address below.\nLinks can lead to harmful sites or start other programs: "
               "open it only if you trust the workbook.\n\nhttps://a.example");
 
     const auto picture = Dialog::open(app, "insertPicture", json::object());

@@ -30,6 +30,10 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "A1:A2",           // the selection's address
     "OK",              // the button every language here calls so
     "auto",            // a value the forecast reads, typed as is in every language
+    "Workbook",        // a new name's scope, the word the name command reads
+    "&CPage &P of &N", // the footer's starting code, written into the sheet as it is
+    "https://",        // a new link's address as it starts
+    "Series1",         // a chart's series, named by the workbook
     "ab", "abc", "fx",  // icons drawn as letters
     // The sample workbooks, named as their content is written (the long name wraps on the File view).
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
@@ -106,22 +110,23 @@ bool same_in_every_language(const std::string& text) {
 
 // The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
 constexpr const char* DIALOG_KINDS[] = {
-    "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "defaultWidth",
-    "deleteCells", "find", "forecastSheet", "formatCells", "goalSeek", "goTo", "goToSpecial", "insertCells",
-    "insertPaste", "insertPicture", "manageRules", "nameManager", "pageSetup", "pasteSpecial", "pickList",
-    "pivotCalculatedField", "protectSheet", "protectWorkbook", "removeDuplicates", "renameSheet", "rowHeight",
-    "runScripts", "saveChanges", "saveCopy", "series", "solverResults", "sort", "sparkline", "start", "subtotal",
-    "textToColumns", "unprotectSheet", "unprotectWorkbook", "zoom",
+    "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "dataValidation",
+    "defaultWidth", "defineName", "deleteCells", "find", "forecastSheet", "formatCells", "goTo", "goToSpecial",
+    "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "macros",
+    "manageRules", "moveSheet", "nameManager", "newFormattingRule", "openLink", "openPassword", "pageSetup",
+    "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "recommendedCharts",
+    "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series",
+    "solver", "solverResults", "sort", "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet",
+    "unprotectSheet", "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
-// bodies are still drawn in English, some because they show the workbook's or
-// the program's own words (reports, the command journal, function names, the
-// agents' protocol). Their texts are read for clipping only.
+// bodies show the workbook's or the program's own words (the reports as written,
+// the command journal, command and function names and help, the agents' protocol,
+// file paths), and the About text is not yet in the catalogue. Their texts are
+// read for clipping only.
 constexpr const char* BODIES_IN_ENGLISH[] = {
-    "about", "accessibility", "agents", "commandSearch", "dataValidation", "defineName", "errorChecking",
-    "evaluateFormula", "fileChooser", "headerFooter", "insertFunction", "insertLink", "journal", "macros", "moveSheet",
-    "newFormattingRule", "openLink", "openPassword", "recommendedCharts", "selectData", "solver", "spelling",
-    "statistics", "unhideSheet",
+    "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
+    "insertFunction", "journal", "statistics",
 };
 
 class DrawnLanguage : public RibbonFrames {
@@ -176,7 +181,8 @@ protected:
                                 orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
             all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
                            [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
-        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {{"find", {{"replace", true}}}};
+        std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
+            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});

@@ -56,12 +56,12 @@ TEST_F(FormDialogs, NotesListTheSheets) {
         return std::string("no note");
     };
     ASSERT_TRUE(app.session.run("home.insertSheet", json::object()).ok());
-    EXPECT_EQ(note_of(*Dialog::open(app, "moveSheet", json::object())), "Sheets: Sheet1, Sheet2");
-    EXPECT_EQ(note_of(*Dialog::open(app, "unhideSheet", {{"sheets", {"Q1", 7, "Q3"}}})), "Hidden: Q1, Q3");
-    EXPECT_EQ(note_of(*Dialog::open(app, "unhideSheet", {{"sheets", "Q1"}})), "Hidden: ");
+    EXPECT_EQ(note_of(*Dialog::open(app, "moveSheet", json::object())), "Sheets:\nSheet1, Sheet2");
+    EXPECT_EQ(note_of(*Dialog::open(app, "unhideSheet", {{"sheets", {"Q1", 7, "Q3"}}})), "Hidden:\nQ1, Q3");
+    EXPECT_EQ(note_of(*Dialog::open(app, "unhideSheet", {{"sheets", "Q1"}})), "Hidden:\n");
 
     app.session.docs.clear();
-    EXPECT_EQ(note_of(*Dialog::open(app, "moveSheet", json::object())), "Sheets: ");
+    EXPECT_EQ(note_of(*Dialog::open(app, "moveSheet", json::object())), "Sheets:\n");
     EXPECT_EQ(Dialog::open(app, "rowHeight", json::object())->values, json({{"height", 20}}));
     EXPECT_EQ(Dialog::open(app, "columnWidth", json::object())->values, json({{"chars", 8.43}}));
     EXPECT_EQ(Dialog::open(app, "renameSheet", json::object())->values, json({{"name", nullptr}}));

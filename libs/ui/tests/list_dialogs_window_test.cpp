@@ -71,7 +71,7 @@ TEST_F(ListDialogs, MacrosListTheirEntries) {
                                     {{"name", "VBAProject"}, {"kind", "vba"}}});
     dialog_frame();
     const std::vector<std::string> shown = labels("label");
-    const std::vector<std::string> rows(shown.begin() + 1, shown.end());
+    const std::vector<std::string> rows(shown.begin() + 2, shown.end());
     EXPECT_EQ(rows, (std::vector<std::string>{"Tidy", "\u2014 1 step", "(unnamed)", "\u2014 0 steps", "VBAProject",
                                               "\u2014 VBA project (preserved, not run)"}));
     EXPECT_FALSE(shows("This workbook has no scripts or macros."));

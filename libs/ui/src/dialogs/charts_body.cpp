@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/chartview/paint_chart.h"
@@ -18,7 +19,8 @@ namespace orlith_ui::dialogs {
 
 namespace {
 
-constexpr float CHOICE_LIST_WIDTH = 190;
+// Wide enough for the longest chart name in every language.
+constexpr float CHOICE_LIST_WIDTH = 230;
 constexpr float CHOICE_LIST_HEIGHT = 300;
 constexpr float ROW_HEIGHT = 22;
 constexpr float ICON_INSET = 2;
@@ -28,11 +30,10 @@ constexpr float PREVIEW_HEIGHT = 216;
 
 void tab_row(Dialog& dialog) {
     for (std::string_view name : {RECOMMENDED_TAB, ALL_CHARTS_TAB}) {
-        const std::string caption(name);
         const bool on = dialog.tab == name;
-        const std::string id = caption + "##tab";
-        const bool clicked = ImGui::Selectable(id.c_str(), on, 0, ImGui::CalcTextSize(caption.c_str()));
-        note_item(dialog.items, "tab", caption, on);
+        const std::string id = i18n::widget_label(name) + "##tab";
+        const bool clicked = ImGui::Selectable(id.c_str(), on, 0, ImGui::CalcTextSize(id.c_str(), nullptr, true));
+        note_item(dialog.items, "tab", name, on);
         if (clicked) choose_tab(dialog, name);
         ImGui::SameLine(0, 12);
     }
@@ -64,7 +65,7 @@ void choice_list(gui::Surface ui, Dialog& dialog, const std::vector<ChartChoice>
                       {start.x + ROW_HEIGHT - ICON_INSET, start.y + ROW_HEIGHT - ICON_INSET}},
                      chart_icon(choice.type), color);
         ImGui::GetWindowDrawList()->AddText(ImVec2(start.x + ROW_HEIGHT + 6, start.y + text_dy),
-                                            ImGui::GetColorU32(ImGuiCol_Text), choice.label.c_str());
+                                            ImGui::GetColorU32(ImGuiCol_Text), std::string(i18n::shown(choice.label)).c_str());
         if (clicked) select_chart(dialog, i);
         if (twice) flags.close = true;
     }
@@ -78,7 +79,7 @@ void preview_column(SheetApp& app, gui::Surface ui, Dialog& dialog, const std::v
     const std::string label = chosen ? choices[dialog.selected].label : std::string();
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
-        ImGui::TextUnformatted(label.c_str());
+        i18n::text_line(label);
     }
     note_item(dialog.items, "label", label);
     const ImVec2 at = ImGui::GetCursorScreenPos();

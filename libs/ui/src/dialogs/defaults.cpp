@@ -117,7 +117,7 @@ std::string sheet_list_note(const Session& session) {
     std::vector<std::string> names;
     if (const auto* doc = session.active_doc())
         for (const auto& sheet : doc->wb->sheets) names.push_back(sheet->name);
-    return "Sheets: " + joined(names, ", ");
+    return "Sheets:\n" + joined(names, ", ");
 }
 
 std::vector<std::string> hidden_sheets(const json& argument) {

@@ -103,7 +103,7 @@ std::optional<Dialog> unhide_sheet(SheetApp&, const json& argument) {
     const auto hidden = defaults::hidden_sheets(argument);
     std::vector<Field> fields;
     fields.emplace_back(field::Text{"sheet", "Unhide sheet:"});
-    fields.emplace_back(field::Note{"Hidden: " + defaults::joined(hidden, ", ")});
+    fields.emplace_back(field::Note{"Hidden:\n" + defaults::joined(hidden, ", ")});
     return Dialog::form("unhideSheet", "Unhide", "sheet.unhide", std::move(fields),
                         {{"sheet", hidden.empty() ? std::string() : hidden.front()}});
 }

@@ -156,7 +156,7 @@ std::optional<Dialog> insert_link(SheetApp&, const json&) {
 std::optional<Dialog> open_link(SheetApp&, const json& argument) {
     const std::string url = text_member(argument, "url").value_or("");
     std::vector<Field> fields;
-    fields.emplace_back(field::Note{"This workbook asks to open the address below. Links can lead to harmful sites or "
+    fields.emplace_back(field::Note{"This workbook asks to open the address below.\nLinks can lead to harmful sites or "
                                     "start other programs: open it only if you trust the workbook.\n\n" +
                                     url});
     return Dialog::form("openLink", "Open Hyperlink", "link.open", std::move(fields), {{"url", url}});

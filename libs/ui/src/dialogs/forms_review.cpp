@@ -3,8 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "i18n/fill.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/dialogs/defaults.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::forms_review {
@@ -12,6 +14,9 @@ namespace orlith_ui::dialogs::forms_review {
 using nlohmann::json;
 
 namespace {
+
+// What a password prompt calls a file it has no name for.
+constexpr std::string_view THIS_WORKBOOK = "This workbook";
 
 json member(const json& argument, const char* key) {
     if (!argument.is_object()) return nullptr;
@@ -83,7 +88,11 @@ std::optional<Dialog> allow_edit_ranges(SheetApp& app, const json&) {
 
 std::optional<Dialog> open_password(SheetApp&, const json& argument) {
     std::vector<Field> fields;
-    fields.emplace_back(field::Note{"'" + open_password_name(argument) + "' is protected."});
+    // A file's own name stays; only the stand-in for a nameless one translates.
+    const i18n::Language language = i18n::current();
+    const std::string name = open_password_name(argument);
+    const std::string_view shown_name = name == THIS_WORKBOOK ? language.tr(THIS_WORKBOOK) : std::string_view(name);
+    fields.emplace_back(field::Note{i18n::fill(language.tr("'{name}' is protected."), "{name}", shown_name)});
     fields.emplace_back(field::Password{"password", "Password:"});
     json values = argument.is_object() ? argument : json::object();
     values["password"] = "";
@@ -129,7 +138,7 @@ std::string open_password_name(const json& argument) {
     if (!text.is_string()) text = member(argument, "path");
     const std::string whole = text.is_string() ? text.get<std::string>() : std::string();
     const std::string last = std::filesystem::path(whole).filename().string();
-    return last.empty() || last == ".." ? "This workbook" : last;
+    return last.empty() || last == ".." ? std::string(THIS_WORKBOOK) : last;
 }
 
 void edit_range_params(json& params) {

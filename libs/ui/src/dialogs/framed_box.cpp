@@ -19,7 +19,7 @@ widgets::TextFieldResponse framed_box(gui::Surface ui, std::string_view id, std:
     options.ctrl_enter_ends = look.lines;
     options.masked = look.masked;
     options.rows = look.rows;
-    options.hint = look.hint;
+    options.hint = i18n::current().tr(look.hint);
     options.label = i18n::current().tr(label);
     const bool focused = ui.ctx.has_focus(id);
     const widgets::TextFieldResponse field = framed_text_field(ui, id, text, options);

@@ -44,10 +44,10 @@ void label(std::vector<Item>& items, const std::string& text) {
     note_item(items, "label", text);
 }
 
-
+// A muted note, in the interface language where the catalogue has it.
 void weak(gui::Surface ui, std::vector<Item>& items, const std::string& text) {
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(theme::Tokens::get(ui.ctx).text_muted));
-    label(items, text);
+    fixed_label(items, text);
     ImGui::PopStyleColor();
 }
 
@@ -93,9 +93,8 @@ void match_list(Dialog& dialog, Flags& flags, const std::vector<const json*>& ma
 
 void macros_body(SheetApp&, gui::Surface ui, Dialog& dialog, Flags&, bool) {
     ImGui::PushTextWrapPos(0);
-    label(dialog.items,
-          "Automation in this workbook. Plenara Zarara runs its own scripts; a file's VBA project is preserved but "
-          "not executed.");
+    fixed_label(dialog.items, "Automation in this workbook.");
+    fixed_label(dialog.items, "Plenara Zarara runs its own scripts; a file's VBA project is preserved but not executed.");
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0, 6));
     if (!dialog.data || !dialog.data->is_array() || dialog.data->empty()) {

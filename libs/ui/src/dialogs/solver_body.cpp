@@ -50,7 +50,7 @@ void solver_label(Dialog& dialog, const char* text) {
 
 bool solver_button(Dialog& dialog, const char* caption, std::string_view label, bool enabled = true) {
     ImGui::BeginDisabled(!enabled);
-    const bool clicked = ImGui::Button(caption);
+    const bool clicked = ImGui::Button(i18n::widget_label(caption).c_str());
     ImGui::EndDisabled();
     note_item(dialog.items, "button", label, false, enabled);
     return clicked && enabled;
@@ -71,7 +71,7 @@ void goal_row(gui::Surface ui, Dialog& dialog) {
     for (const GoalChoice& choice : GOALS) {
         ImGui::SameLine();
         const bool on = goal == choice.value;
-        const bool clicked = ImGui::RadioButton(choice.caption, on);
+        const bool clicked = ImGui::RadioButton(i18n::widget_label(choice.caption).c_str(), on);
         note_item(dialog.items, "radio", choice.caption, on);
         if (clicked) dialog.values["goal"] = choice.value;
     }
@@ -133,17 +133,16 @@ void method_row(Dialog& dialog) {
     const std::string current = key_text(dialog.values, "method");
     ImGui::SetNextItemWidth(METHOD_WIDTH);
     ImGui::PushID("solverMethod");
-    const std::string face_text(face.face);
+    const std::string face_text(i18n::shown(face.face));
     if (ImGui::BeginCombo("##method", face_text.c_str())) {
         for (const Method& method : methods()) {
-            const std::string caption(method.face);
-            if (ImGui::Selectable(caption.c_str(), method.value == current)) dialog.values["method"] = method.value;
+            if (ImGui::Selectable(i18n::widget_label(method.face).c_str(), method.value == current)) dialog.values["method"] = method.value;
         }
         ImGui::EndCombo();
     }
     ImGui::PopID();
     note_item(dialog.items, "combo", "Solving Method");
-    const std::string description(face.description);
+    const std::string description(i18n::shown(face.description));
     ImGui::TextWrapped("%s", description.c_str());
     note_item(dialog.items, "note", description);
 }
@@ -153,21 +152,22 @@ void solve_close_row(gui::Surface ui, Dialog& dialog, Flags& flags) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::PushStyleColor(ImGuiCol_Button, gui::to_imgui(theme::Tokens::get(ui.ctx).accent));
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
-    const bool solve = ImGui::Button("  Solve  ");
+    // Padded, as the accent button stands out wider than the others.
+    const bool solve = ImGui::Button(("  " + std::string(i18n::shown("Solve")) + "  ##Solve").c_str());
     ImGui::PopStyleColor(2);
     note_item(dialog.items, "button", "Solve");
     ImGui::SameLine();
-    if (solver_button(dialog, " Close ", "Close")) flags.open = false;
+    if (solver_button(dialog, "Close", "Close")) flags.open = false;
     if (solve && can_solve(dialog.values)) flags.close = true;
 }
 
 void check(Dialog& dialog, const char* caption, std::string_view key, bool shown) {
-    if (ImGui::Checkbox(caption, &shown)) dialog.values[std::string(key)] = shown;
+    if (ImGui::Checkbox(i18n::widget_label(caption).c_str(), &shown)) dialog.values[std::string(key)] = shown;
     note_item(dialog.items, "check", caption, shown);
 }
 
 void radio(Dialog& dialog, const char* caption, bool on, bool restore) {
-    const bool clicked = ImGui::RadioButton(caption, on);
+    const bool clicked = ImGui::RadioButton(i18n::widget_label(caption).c_str(), on);
     note_item(dialog.items, "radio", caption, on);
     if (clicked) dialog.values["restore"] = restore;
 }

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "i18n/fill.h"
 #include "i18n/widget_text.h"
 #include "bodies.h"
 #include "item_record.h"
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/dialogs/spelling.h"
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::spelling {
@@ -32,7 +34,7 @@ bool button(std::vector<Item>& items, const char* caption) {
 // The pick after this frame's clicks.
 std::string suggestions(Dialog& dialog, const Issue& issue, std::string pick) {
     if (issue.suggestions.empty()) {
-        label(dialog.items, "(No suggestions)");
+        fixed_label(dialog.items, "(No suggestions)");
         return pick;
     }
     for (std::size_t i = 0; i < issue.suggestions.size(); ++i) {
@@ -70,14 +72,14 @@ void actions(SheetApp& app, Dialog& dialog, const Issue& issue, const std::strin
 }
 
 void checking(SheetApp& app, Dialog& dialog, const Issue& issue) {
-    label(dialog.items, "Not in Dictionary (" + issue.cell + "):");
+    label(dialog.items, i18n::fill(i18n::current().tr("Not in Dictionary ({cell}):"), "{cell}", issue.cell));
     {
         const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
         ImGui::PushStyleColor(ImGuiCol_Text, WORD_COLOUR);
         label(dialog.items, issue.word);
         ImGui::PopStyleColor();
     }
-    label(dialog.items, "Suggestions:");
+    fixed_label(dialog.items, "Suggestions:");
     const std::string pick = suggestions(dialog, issue, pick_of(dialog.values));
     dialog.set_value("pick", pick);
     show_cell(app, dialog, issue);
@@ -96,7 +98,7 @@ void body(SheetApp& app, gui::Surface, Dialog& dialog, Flags& flags, bool) {
     } else if (const auto issue = issue_at(data, dialog.selected)) {
         checking(app, dialog, *issue);
     } else {
-        label(dialog.items, "The spelling check is complete for the entire sheet.");
+        fixed_label(dialog.items, "The spelling check is complete for the entire sheet.");
         if (button(dialog.items, "OK")) flags.open = false;
     }
     fit_height();

@@ -1,9 +1,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/text_layout.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui::widgets {
@@ -37,7 +39,8 @@ void warning_mark() {
 
 void message_box(std::optional<Message>& message, gui::Context& ctx) {
     if (!message) return;
-    auto [title, text] = *message;
+    // A fixed text shows in the interface language; an error's own wording has no row and stays.
+    const std::string title(i18n::current().tr(message->first)), text(i18n::current().tr(message->second));
     if (!ImGui::IsPopupOpen("message_box")) ImGui::OpenPopup("message_box");
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));

@@ -31,7 +31,7 @@ nlohmann::json spelling_data(orlith_engine::Session& session);
 nlohmann::json column_chars(const orlith_engine::Session& session);
 // The six page margins (left, right, top, bottom, header, footer), four decimals.
 std::array<double, 6> margins(const orlith_engine::Session& session);
-// "Sheets: Sheet1, Sheet2".
+// "Sheets:" over "Sheet1, Sheet2", a heading that translates over the names.
 std::string sheet_list_note(const orlith_engine::Session& session);
 // The text members of the argument's "sheets" array, in order.
 std::vector<std::string> hidden_sheets(const nlohmann::json& argument);
