@@ -26,6 +26,8 @@
 #include "orlith_ui/text_box/before_ui.h"
 #include "orlith_ui/theme/tokens.h"
 #include "orlith_ui/widgets/text_field.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 
 namespace orlith_ui {
 
@@ -104,7 +106,7 @@ void autosave(SheetApp& app, double now) {
                            [&] { return "AutoSave failed: " + saved.error(); });
     if (app.grid.autosave_error != saved.error()) {
         app.grid.autosave_error = saved.error();
-        app.toast = Toast{"AutoSave failed: " + saved.error(), now};
+        app.toast = Toast{i18n::fill(i18n::shown("AutoSave failed: {error}"), "{error}", saved.error()), now};
     }
 }
 

@@ -8,6 +8,8 @@
 #include "orlith_ui/dialogs/defaults.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 
 namespace orlith_ui::dialogs {
 
@@ -139,7 +141,7 @@ void goal_seek_outcome(SheetApp& app, const orlith_core::Result<json>& outcome) 
     const json& result = outcome.value();
     const auto value = result.is_object() ? result.find("value") : result.end();
     const std::string shown = result.is_object() && value != result.end() ? value->dump() : "null";
-    app.toast = Toast{"Goal Seeking found a solution: " + shown, now_ms()};
+    app.toast = Toast{i18n::fill(i18n::shown("Goal Seeking found a solution: {value}"), "{value}", shown), now_ms()};
 }
 
 }  // namespace analysis

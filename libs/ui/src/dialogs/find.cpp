@@ -4,6 +4,8 @@
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/sheet_app.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 
 namespace orlith_ui::dialogs::find {
 
@@ -96,7 +98,7 @@ void replaced_all(SheetApp& app, const orlith_core::Result<json>& outcome) {
     const json& result = outcome.value();
     const auto replaced = result.find("replaced");
     const std::string count = replaced != result.end() ? replaced->dump() : "null";
-    app.toast = Toast{"All done. We made " + count + " replacements.", now_ms()};
+    app.toast = Toast{i18n::fill(i18n::shown("All done. We made {n} replacements."), "{n}", count), now_ms()};
 }
 
 void found_all(Dialog& dialog, orlith_core::Result<json> outcome) {

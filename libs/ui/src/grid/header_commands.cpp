@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "orlith_core/num.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 
 namespace orlith_ui::grid {
 
@@ -15,11 +19,11 @@ using orlith_core::addr::MAX_ROW;
 
 double two_decimals(double x) noexcept { return std::round(x * 100) / 100; }
 
-std::string size_toast(const char* label, double shown, std::int64_t pixels) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s: %.2f (%lld pixels)", label, two_decimals(shown),
-                  static_cast<long long>(pixels));
-    return text;
+// `label` is an English template with "{value}" and "{pixels}".
+std::string size_toast(std::string_view label, double shown, std::int64_t pixels) {
+    char value[48];
+    std::snprintf(value, sizeof value, "%.2f", two_decimals(shown));
+    return i18n::fill(i18n::fill(i18n::shown(label), "{value}", value), "{pixels}", std::to_string(pixels));
 }
 
 // The selection when the line lies in a selected whole-line range, else the line alone.
@@ -57,7 +61,7 @@ ResizeStep resize_column_step(const gesture::ResizeColumn& resize, std::span<con
     double w = std::max(0.0, static_cast<double>(pointer_x - resize.press_x) / scale + resize.width);
     double chars = w > 12 ? (w - 5) / 7 : w / 12;
     auto pixels = orlith_core::num::saturating_cast<std::int64_t>(std::round(w));
-    return {size_toast("Width", chars, pixels),
+    return {size_toast("Width: {value} ({pixels} pixels)", chars, pixels),
             {"home.columnWidth", {{"cols", lines_text(ranges, Axis::Columns, resize.col)}, {"width", pixels}}}};
 }
 
@@ -65,7 +69,7 @@ ResizeStep resize_row_step(const gesture::ResizeRow& resize, std::span<const Ran
                            float scale) {
     double h = std::max(0.0, static_cast<double>(pointer_y - resize.press_y) / scale + resize.height);
     auto pixels = orlith_core::num::saturating_cast<std::int64_t>(std::round(h));
-    return {size_toast("Height", 0.75 * h, pixels),
+    return {size_toast("Height: {value} ({pixels} pixels)", 0.75 * h, pixels),
             {"home.rowHeight", {{"rows", lines_text(ranges, Axis::Rows, resize.row)}, {"height", pixels}}}};
 }
 
