@@ -97,6 +97,15 @@ int main(int argc, char** argv) {
             << "std::span<const std::uint16_t> wide_characters() noexcept { return WIDE; }\n\n"
             << "}  // namespace orlith_ui::i18n::" << code << "\n\n";
     }
+    std::vector<std::string_view> templates;
+    for (const catalogue::Row& row : *rows)
+        if (row.key.find('{') != std::string::npos) templates.push_back(row.key);
+    out << "namespace orlith_ui::i18n {\nnamespace {\n\n"
+        << "constexpr std::array<std::string_view, " << templates.size() << "> TEMPLATES = {\n";
+    for (const std::string_view key : templates) out << "    " << literal(key) << ",\n";
+    out << "};\n\n}  // namespace\n\n"
+        << "std::span<const std::string_view> templates() noexcept { return TEMPLATES; }\n\n"
+        << "}  // namespace orlith_ui::i18n\n";
     std::ofstream file(argv[2], std::ios::binary);
     file << out.str();
     if (!file.flush()) {

@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "catalogue_file.h"
-#include "orlith_core/utf8.h"
+#include "source_literals.h"
 
 // Walks the interface's sources for the texts it looks up in the catalogue and
 // checks that each has a row, with a text in every language whose table holds it.
@@ -22,61 +19,12 @@ namespace {
 
 namespace catalogue = orlith_ui::i18n::catalogue;
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool is_ident(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
-    return at;
-}
-
-// The value of the C++ string literal that starts at `at`, and the position after it.
-std::optional<std::pair<std::string, std::size_t>> literal_at(std::string_view text, std::size_t at) {
-    if (at >= text.size() || text[at] != '"') return std::nullopt;
-    std::string value;
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') return std::pair{value, i + 1};
-        if (c != '\\') {
-            value += c;
-            continue;
-        }
-        if (++i >= text.size()) return std::nullopt;
-        switch (text[i]) {
-            case 'n': value += '\n'; break;
-            case 'u':
-                if (i + 4 >= text.size()) return std::nullopt;
-                orlith_core::utf8::encode(static_cast<char32_t>(std::stoul(std::string(text.substr(i + 1, 4)), nullptr, 16)),
-                                          value);
-                i += 4;
-                break;
-            default: value += text[i];
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> identifier_at(std::string_view text, std::size_t at) {
-    std::size_t end = at;
-    while (end < text.size() && is_ident(text[end])) ++end;
-    if (end == at) return std::nullopt;
-    return std::string(text.substr(at, end - at));
-}
-
-// Each place `call` is written as a call, not as the tail of a longer name: the position after its "(".
-std::vector<std::size_t> calls_of(std::string_view text, std::string_view call) {
-    std::vector<std::size_t> found;
-    const std::string opened = std::string(call) + "(";
-    for (std::size_t at = text.find(opened); at != std::string_view::npos; at = text.find(opened, at + 1))
-        if (at == 0 || !is_ident(text[at - 1])) found.push_back(at + opened.size());
-    return found;
-}
+using source_literals::calls_of;
+using source_literals::identifier_at;
+using source_literals::is_ident;
+using source_literals::literal_at;
+using source_literals::read_file;
+using source_literals::skip_blanks;
 
 // The looked-up texts of one source file, with their first line.
 class TextScan {

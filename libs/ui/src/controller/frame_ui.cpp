@@ -15,6 +15,7 @@
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/grid/show.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/i18n/shown_message.h"
 #include "orlith_ui/now_ms.h"
 #include "orlith_ui/panes/panes.h"
 #include "orlith_ui/pivot_pane/pivot_pane.h"
@@ -106,7 +107,8 @@ void autosave(SheetApp& app, double now) {
                            [&] { return "AutoSave failed: " + saved.error(); });
     if (app.grid.autosave_error != saved.error()) {
         app.grid.autosave_error = saved.error();
-        app.toast = Toast{i18n::fill(i18n::shown("AutoSave failed: {error}"), "{error}", saved.error()), now};
+        app.toast = Toast{i18n::fill(i18n::shown("AutoSave failed: {error}"), "{error}",
+                                         i18n::shown_message(i18n::current(), saved.error())), now};
     }
 }
 

@@ -56,4 +56,8 @@ ORLITH_I18N_TRANSLATE(fr)
 ORLITH_I18N_TRANSLATE(sr)
 #undef ORLITH_I18N_TRANSLATE
 
+// Every key with a "{name}" placeholder, in catalogue order: the forms a
+// message is matched against.
+std::span<const std::string_view> templates() noexcept;
+
 }  // namespace orlith_ui::i18n

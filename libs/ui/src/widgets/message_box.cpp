@@ -6,6 +6,7 @@
 #include "orlith_ui/gui/painter.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/i18n/shown_message.h"
 #include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui::widgets {
@@ -39,8 +40,9 @@ void warning_mark() {
 
 void message_box(std::optional<Message>& message, gui::Context& ctx) {
     if (!message) return;
-    // A fixed text shows in the interface language; an error's own wording has no row and stays.
-    const std::string title(i18n::current().tr(message->first)), text(i18n::current().tr(message->second));
+    // Kept in English for the control channel; shown in the interface language.
+    const std::string title(i18n::current().tr(message->first));
+    const std::string text = i18n::shown_message(i18n::current(), message->second);
     if (!ImGui::IsPopupOpen("message_box")) ImGui::OpenPopup("message_box");
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));

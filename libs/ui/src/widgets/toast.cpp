@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "orlith_ui/i18n/language.h"
+#include "orlith_ui/i18n/shown_message.h"
 #include "orlith_ui/widgets/messages.h"
 
 namespace orlith_ui::widgets {
@@ -29,7 +31,7 @@ void toast(std::optional<Toast>& toast, const std::optional<gui::Rect>& grid_rec
     ImGui::SetNextWindowPos(ImVec2((grid_rect->min.x + grid_rect->max.x) / 2 - 160, grid_rect->max.y - 48));
     ImGui::Begin("toast", nullptr, TOAST_FLAGS);
     ImGui::Dummy(ImVec2(MIN_WIDTH, 0));
-    ImGui::TextUnformatted(toast->text.c_str());
+    ImGui::TextUnformatted(i18n::shown_message(i18n::current(), toast->text).c_str());
     ImGui::End();
     // Nothing else may wake the loop before the toast is due to go.
     ctx.request_repaint_after(std::chrono::milliseconds(200));
