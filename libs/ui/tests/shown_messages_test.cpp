@@ -72,13 +72,14 @@ constexpr Excluded EXCLUDED[] = {
     {"engine/src/sample/", "the sample workbooks' own content"},
     {"engine/src/cmd/whatif/scenario_summary.cpp", "a note written into the report sheet, workbook content"},
     {"ui/src/formula_locale/", "Spanish function help, written in Spanish"},
-    {"xlsx/src/xls/", "warnings of the read report, which the notice above the grid words from their counts"},
+    {"xlsx/src/", "the readers' warnings, which the notice above the grid words itself, and the saved files' text; "
+                  "the readers' refusals are details put after the sentence that names the file"},
+    {"ui/src/controller/clipboard.cpp", "a log line"},
     {"ui/src/controller/open_files.cpp", "the notices above the grid, which build their own texts"},
     {"engine/src/cmd/formulas/calculation.cpp", "the stopped-calculation notice above the grid"},
     {"core/src/cell_text.cpp", "a warning of the read report, shown by the notice above the grid"},
     {"core/src/json/", "the JSON reader's detail, put after the sentence that names the file"},
     {"chart/src/trend/", "trendline names, part of the chart"},
-    {"xlsx/src/write/", "the saved file's own text"},
     {"core/src/cell_budget.cpp", "a refusal longer than a key with no sentence break; shown in English"},
 };
 // The window's own texts outside these folders are drawn by panes, pages and
@@ -150,7 +151,11 @@ std::vector<Found> messages_of(std::string_view text, bool only_failures) {
         const bool sentence = ends_a_sentence(value) || value.find(". ") != std::string_view::npos;
         const bool capital = std::isupper(static_cast<unsigned char>(value.front())) != 0 || value.front() == '"' ||
                              value.front() == '\'';
-        if (!(sentence && (capital || pieced)) && !(failure && capital)) continue;
+        // The opening words of a sentence whose rest is put together after them.
+        const bool opening = pieced && literal.value.front() != ' ' &&
+                             std::count(value.begin(), value.end(), ' ') >= 3 &&
+                             std::string_view(" '\"(").find(literal.value.back()) != std::string_view::npos;
+        if (!(sentence && (capital || pieced)) && !((failure || opening) && capital)) continue;
         const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + literal.begin, '\n')) + 1;
         found.push_back({std::string(value), line, pieced});
     }
@@ -228,6 +233,8 @@ TEST(ShownMessages, ScanFindsEveryFormOfMessage) {
         return fail("damaged compound file: broken sector chain");
         x = "Sheet1"; c = '"'; n = 1'000; r = R"x("Raw text.")x";
         return "The range \"" + name + "\" needs its password first.";
+        return Message{"This paste is too large: it makes more than " + n + " cells."};
+        log("Sum of " + name);
     )";
     std::vector<std::string> texts;
     for (const Found& found : messages_of(source, false)) texts.push_back(found.text + (found.pieced ? " +" : ""));
@@ -235,7 +242,8 @@ TEST(ShownMessages, ScanFindsEveryFormOfMessage) {
                                                "is password-protected. Enter its password to open it. +",
                                                "Nothing to paste.", "There's no hyperlink in this cell.",
                                                "A PivotTable can have at most {} calculated fields.",
-                                               "\" needs its password first. +"}));
+                                               "\" needs its password first. +",
+                                               "This paste is too large: it makes more than +"}));
 }
 
 TEST(ShownMessages, EveryMessageTheUserCanMeetHasItsRowInEveryLanguage) {
