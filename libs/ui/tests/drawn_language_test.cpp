@@ -171,6 +171,8 @@ protected:
                  PointerButton::Secondary);
     }
 
+    void refuse_rename() { app.run_or_alert("sheet.rename", {{"sheet", 0}, {"name", ""}}); }
+
     static std::vector<View> views() {
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
@@ -195,6 +197,10 @@ protected:
         all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
         all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
         all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
+        // Refusals: one in a message box, one in a toast.
+        all.push_back({"refused rename", [](DrawnLanguage& t) { t.refuse_rename(); }});
+        all.push_back({"refused redo",
+                       [](DrawnLanguage& t) { t.app.run_or_alert("edit.redo", nlohmann::json::object()); }});
         return all;
     }
 };
@@ -231,6 +237,15 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
                                          << listed(clipped);
         }
     }
+}
+
+// The window shows a refusal in the chosen language; agents read it as the engine wrote it.
+TEST_F(DrawnLanguage, RefusalsAreShownTranslatedAndKeptInEnglish) {
+    const auto drawn = draw(Language::German, {"refused rename", [this](DrawnLanguage&) { refuse_rename(); }});
+    ASSERT_TRUE(app.message);
+    EXPECT_EQ(app.message->second, "A sheet name can't be blank.");
+    const auto german = [](const DrawnText& t) { return t.text == "Ein Blattname darf nicht leer sein."; };
+    EXPECT_TRUE(std::ranges::any_of(drawn, german)) << "the message box is not drawn in German";
 }
 
 }  // namespace
