@@ -43,6 +43,9 @@ TEST(ShownMessages, FillTheTemplateTheyMatch) {
         {Language::German, "Nothing to paste. Ask again later.", "Es gibt nichts zum Einfügen. Ask again later."},
         {Language::Japanese, "Nothing to paste. No cells were found.",
          "貼り付けるものがありません。セルが見つかりませんでした。"},
+        // Paragraph by paragraph.
+        {Language::French, "Nothing to paste.\n\nThe file is empty.\n\n2 additional import warnings.",
+         "Il n’y a rien à coller.\n\nLe fichier est vide.\n\n2 autres avertissements d’importation."},
         // Matching nothing, or in English: as written, a "|" and all.
         {Language::German, "Printer a|b is offline", "Printer a|b is offline"},
         {Language::German, "", ""},

@@ -150,6 +150,10 @@ std::string joined(Language language, const std::vector<std::string_view>& parts
 
 std::string shown_message(Language language, std::string_view english) {
     if (language == Language::English) return std::string(english);
+    // Paragraphs (the warnings of an opened file, one each) are messages of their own.
+    if (const std::size_t gap = english.find("\n\n"); gap != NONE)
+        return shown_message(language, english.substr(0, gap)) + "\n\n" +
+               shown_message(language, english.substr(gap + 2));
     if (auto whole = one_message(language, english)) return std::move(*whole);
     return joined(language, cut_after(english, ".?!"));
 }
