@@ -161,6 +161,10 @@ TEST(PrintFeedback, TextsOfEveryStatus) {
         EXPECT_EQ(status_name(c.status), c.name);
         EXPECT_EQ(feedback(c.status, english), c.text) << c.name;
     }
+    // The reason is shown in the chosen language too.
+    EXPECT_EQ(feedback(status::Failed{"Printing is unavailable here; export a PDF instead."},
+                       orlith_ui::i18n::Language::German),
+              "Drucken fehlgeschlagen: Drucken ist hier nicht verfügbar; exportieren Sie stattdessen ein PDF.");
 }
 
 }  // namespace

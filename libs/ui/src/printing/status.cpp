@@ -1,6 +1,7 @@
 #include "orlith_ui/printing/status.h"
 
 #include "orlith_core/utf8.h"
+#include "orlith_ui/i18n/shown_message.h"
 
 namespace orlith_ui::printing {
 namespace {
@@ -55,7 +56,9 @@ std::string feedback(const Status& status, const i18n::Language& language) {
                   if (orlith_core::utf8::trim(s.receipt).empty()) return tr("Print job submitted.");
                   return filled(language.tr("Print job submitted: {receipt}"), "{receipt}", s.receipt);
               },
-              [&](const status::Failed& f) { return filled(language.tr("Print failed: {error}"), "{error}", f.error); },
+              [&](const status::Failed& f) {
+                  return filled(language.tr("Print failed: {error}"), "{error}", i18n::shown_message(language, f.error));
+              },
               [&](const status::WorkerStopped&) { return tr("Print failed: the printing worker stopped."); }},
         status);
 }
