@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,9 +12,11 @@
 #include "catalogue_rows.h"
 #include "drawn_texts.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/io/open.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
+#include "orlith_xlsx/csv/read_csv.h"
 #include "ribbon_frames.h"
 
 // Every view of the window drawn in each language, read back from what the
@@ -171,6 +174,16 @@ protected:
                  PointerButton::Secondary);
     }
 
+    // A calculation cut short by a clock that has run out, then stopped as Escape stops it.
+    void stop_calculation() {
+        app.session.calc_moment = std::chrono::milliseconds(0);
+        ASSERT_TRUE(app.run("formulas.calculationOptions", {{"mode", "automatic"}}));
+        ASSERT_TRUE(app.run("range.fill", {{"range", "C1:C5000"}, {"input", "=ROW()*2"}}));
+        app.session.calc_moment.reset();
+        ASSERT_TRUE(app.run("formulas.stopCalculation", nlohmann::json::object()));
+        app.after_engine();
+    }
+
     static std::vector<View> views() {
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
@@ -195,6 +208,16 @@ protected:
         all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
         all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
         all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
+        // The notices above the grid, raised the way the window raises them; last, as they stay.
+        all.push_back({"notice of a stopped calculation", [](DrawnLanguage& t) { t.stop_calculation(); }});
+        all.push_back({"notice of kept macros", [](DrawnLanguage& t) {
+                           t.app.show_open_warnings({{"warnings", {"macros (VBA project) were kept but not executed"}}});
+                       }});
+        all.push_back({"notice of import warnings", [](DrawnLanguage& t) {
+                           t.app.show_open_warnings({{"warnings",
+                                                      {std::string(orlith_xlsx::csv::TRUNCATED_WARNING),
+                                                       std::string(orlith_engine::io::PROTECTED_WARNING)}}});
+                       }});
         return all;
     }
 };

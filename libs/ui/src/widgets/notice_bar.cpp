@@ -1,5 +1,7 @@
 #include <imgui.h>
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "orlith_ui/gui/painter.h"
@@ -9,6 +11,9 @@
 #include "orlith_ui/widgets/buttons.h"
 #include "orlith_ui/widgets/messages.h"
 #include "gui/last_item.h"
+#include "i18n/widget_text.h"
+#include "orlith_ui/i18n/language.h"
+#include "widgets/notice_text.h"
 
 namespace orlith_ui::widgets {
 
@@ -51,7 +56,8 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
     std::optional<gui::FontScope> label_font(std::in_place, gui::FontId{"ui", 12.5});
     centre_row(ImGui::GetTextLineHeight());
     ImGui::PushStyleColor(ImGuiCol_Text, gui::to_imgui(tokens.text));
-    ImGui::TextUnformatted(shown.text.c_str());
+    const std::string text = shown.parts.empty() ? shown.text : notice_text(shown.parts, i18n::current());
+    ImGui::TextUnformatted(text.c_str());
     ImGui::PopStyleColor();
 
     // Right to left: Dismiss at the end, the action before it.
@@ -60,8 +66,8 @@ void notice_bar(std::optional<Notice>& notice, const OpenDialog& open_dialog, gu
     bool dismissed = icon_button({ctx, painter}, icons::Icon::Close, tokens.text_muted, "Dismiss", {DISMISS, DISMISS}).clicked;
     bool acted = false;
     if (shown.action) {
-        const auto& label = shown.action->first;
-        float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+        const std::string label = i18n::widget_label(shown.action->first);
+        float width = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2;
         ImGui::SetCursorPos(ImVec2(right - DISMISS - ImGui::GetStyle().ItemSpacing.x - width,
                                    (BAR_HEIGHT - ImGui::GetFrameHeight()) / 2));
         acted = ImGui::Button(label.c_str());
