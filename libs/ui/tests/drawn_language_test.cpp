@@ -14,6 +14,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/controller/notices.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_xlsx/csv/read_csv.h"
@@ -217,6 +218,9 @@ protected:
                            t.app.show_open_warnings({{"warnings",
                                                       {std::string(orlith_xlsx::csv::TRUNCATED_WARNING),
                                                        std::string(orlith_engine::io::PROTECTED_WARNING)}}});
+                       }});
+        all.push_back({"notice of a taken control port", [](DrawnLanguage& t) {
+                           t.app.notice = orlith_ui::controller::control_port_taken_notice(7979);
                        }});
         return all;
     }

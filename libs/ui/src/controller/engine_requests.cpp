@@ -3,7 +3,7 @@
 
 #include "begin_edit_text.h"
 #include "orlith_ui/sheet_app.h"
-#include "notices.h"
+#include "orlith_ui/controller/notices.h"
 
 namespace orlith_ui {
 

@@ -1,4 +1,4 @@
-#include "notices.h"
+#include "orlith_ui/controller/notices.h"
 
 #include <string_view>
 #include <utility>
@@ -74,6 +74,13 @@ Notice import_notice(std::span<const std::string* const> warnings) {
     if (!warnings.empty())
         for (NoticePart& part : warning_parts(*warnings.front())) parts.push_back(std::move(part));
     return widgets::notice_of(std::move(parts), false);
+}
+
+Notice control_port_taken_notice(std::uint16_t port) {
+    const std::vector<NoticePart::Value> named = {{"{port}", std::to_string(port)}};
+    return widgets::notice_of({{"The control channel is off: port {port} is in use by another program.", named},
+                               {"Agents that connect to port {port} reach that program, not Plenara Zarara.", named}},
+                              true);
 }
 
 }  // namespace orlith_ui::controller

@@ -2,7 +2,7 @@
 
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/sheet_app.h"
-#include "notices.h"
+#include "orlith_ui/controller/notices.h"
 #include "password_needed.h"
 
 namespace orlith_ui {

@@ -14,5 +14,7 @@ Notice stopped_calculation_notice(std::uint64_t cells);
 Notice kept_macros_notice();
 // An opened file's import warnings: the one there is, or their count and the first.
 Notice import_notice(std::span<const std::string* const> warnings);
+// Another program listens on the control channel's port, so agents reach it instead.
+Notice control_port_taken_notice(std::uint16_t port);
 
 }  // namespace orlith_ui::controller
