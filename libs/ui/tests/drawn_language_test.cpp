@@ -176,10 +176,11 @@ protected:
     }
 
     // A calculation cut short by a clock that has run out, then stopped as Escape stops it.
+    // Its cells lie out of sight, so that no cell's text is cut at the grid's edge.
     void stop_calculation() {
         app.session.calc_moment = std::chrono::milliseconds(0);
         ASSERT_TRUE(app.run("formulas.calculationOptions", {{"mode", "automatic"}}));
-        ASSERT_TRUE(app.run("range.fill", {{"range", "C1:C5000"}, {"input", "=ROW()*2"}}));
+        ASSERT_TRUE(app.run("range.fill", {{"range", "AZ1:AZ5000"}, {"input", "=ROW()*2"}}));
         app.session.calc_moment.reset();
         ASSERT_TRUE(app.run("formulas.stopCalculation", nlohmann::json::object()));
         app.after_engine();
@@ -221,6 +222,14 @@ protected:
                        }});
         all.push_back({"notice of a taken control port", [](DrawnLanguage& t) {
                            t.app.notice = orlith_ui::controller::control_port_taken_notice(7979);
+                       }});
+        // A notice longer than the window is wide wraps; last, as the window stays narrow. The
+        // row headings are hidden: the grid's edge cuts the last one, whatever the bar's height.
+        all.push_back({"notice of a stopped calculation, 1024 wide", [](DrawnLanguage& t) {
+                           ImGui::GetIO().DisplaySize = ImVec2(1024, 900);
+                           t.app.state.ribbon_collapsed = true;
+                           ASSERT_TRUE(t.app.run("view.headings", {{"on", false}}));
+                           t.stop_calculation();
                        }});
         return all;
     }
