@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                 controller.control = std::move(control.channel->inbox);
                 token_file = std::move(control.channel->token_file);
             }
-            if (control.port_taken) controller.notice = orlith_ui::Notice{std::move(*control.port_taken), true, {}};
+            if (control.port_taken) controller.notice = std::move(control.port_taken);
             events->connect(ctx);
             orlith::a11y::start_bridge(ctx.a11y_exchange(),
                                        [repaint = ctx.repaint_handle()] { repaint.request_repaint(); });

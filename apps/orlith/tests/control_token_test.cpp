@@ -227,7 +227,9 @@ TEST(ControlStart, APortInUseLeavesAMessageForTheWindowThatNamesThePort) {
     const auto taken = orlith::start_control(opened.port, repaint, getenv);
     EXPECT_FALSE(taken.channel);
     const std::string port = std::to_string(opened.port);
-    EXPECT_EQ(taken.port_taken, "The control channel is off: port " + port +
+    ASSERT_TRUE(taken.port_taken);
+    EXPECT_TRUE(taken.port_taken->warning);
+    EXPECT_EQ(taken.port_taken->text, "The control channel is off: port " + port +
                                     " is in use by another program. Agents that connect to port " + port +
                                     " reach that program, not Plenara Zarara.");
 

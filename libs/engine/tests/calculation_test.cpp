@@ -130,7 +130,9 @@ TEST(StopCalculation, LeavesTheCellsLeftToManualCalculationAndTheOtherDocumentAl
     EXPECT_EQ(doc.wb->calc.mode, orlith_model::workbook::CalcMode::Manual);
     EXPECT_FALSE(doc.wb.ptr_eq(doc.saved));
     ASSERT_FALSE(session.requests.empty());
-    EXPECT_TRUE(std::holds_alternative<orlith_engine::UiRequest::ShowNotice>(session.requests.back()));
+    const auto* notice = std::get_if<orlith_engine::UiRequest::ShowNotice>(&session.requests.back());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->cells_left, doc.calc.unfinished.size());
     EXPECT_EQ(session.docs[0].wb->calc.mode, orlith_model::workbook::CalcMode::Automatic);
     EXPECT_EQ(session.docs[0].wb->sheet(0)->value(0, 0), orlith_core::value::Value::number(7));
 

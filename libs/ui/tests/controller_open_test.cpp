@@ -4,6 +4,10 @@
 
 #include "controller_fixture.h"
 #include "orlith_engine/io/base64.h"
+#include "orlith_engine/io/open.h"
+#include "orlith_ui/i18n/language.h"
+#include "orlith_xlsx/csv/read_csv.h"
+#include "orlith_xlsx/ods/import.h"
 
 using nlohmann::json;
 
@@ -49,7 +53,48 @@ TEST_F(ControllerOpen, ImportWarningsBecomeTheNotice) {
     for (const auto& c : cases) {
         app.notice = orlith_ui::Notice{"earlier", false, std::nullopt};
         app.show_open_warnings(c.result);
-        EXPECT_EQ(app.notice, c.notice) << c.result;
+        // What agents read; the bar words it in the interface language.
+        ASSERT_EQ(app.notice.has_value(), c.notice.has_value()) << c.result;
+        if (!c.notice) continue;
+        EXPECT_EQ(app.notice->text, c.notice->text) << c.result;
+        EXPECT_EQ(app.notice->warning, c.notice->warning) << c.result;
+        EXPECT_EQ(app.notice->action, c.notice->action) << c.result;
+    }
+}
+
+// The bar draws a warning sentence by sentence, and a sentence too long for a key clause
+// by clause; put together in English they are the reader's words exactly.
+TEST_F(ControllerOpen, AReadersFixedWarningsHaveTheirTextsAndTheFilesOwnWordsStay) {
+    struct Case {
+        std::string warning;
+        bool translated;  // else shown as written in every language
+    };
+    const Case cases[] = {
+        {std::string(orlith_xlsx::csv::TRUNCATED_WARNING), true},
+        {std::string(orlith_engine::io::PROTECTED_WARNING), true},
+        {std::string(orlith_xlsx::ods::DATA_ONLY_WARNING), true},
+        {std::string(orlith_xlsx::ods::RENAMED_WARNING), true},
+        {"Imported from an Excel 97-2003 (.xls) workbook: values, formulas, number formats, merged cells, column "
+         "widths, row heights and defined names were read. Fonts, fills, borders, charts, pictures, comments and other "
+         "features are not imported yet. Save as .xlsx; saving .xls is not supported.",
+         true},
+        {"Hyperlinks in .xls files are not imported yet.", true},
+        {"missing part xl/styles.xml", false},
+        // A "|" would read as a lookup's context and cut the text.
+        {"sheet \"Q1|Q2\" has no part; skipped", false},
+    };
+    const orlith_ui::i18n::Language german = orlith_ui::i18n::Language::German;
+    for (const Case& c : cases) {
+        app.show_open_warnings({{"warnings", {c.warning}}});
+        ASSERT_TRUE(app.notice) << c.warning;
+        EXPECT_EQ(app.notice->text, c.warning);
+        std::string english;
+        for (const orlith_ui::NoticePart& part : app.notice->parts) {
+            if (!english.empty()) english += ' ';
+            english += part.values.empty() ? part.key : part.values.front().text;
+            EXPECT_EQ(german.tr(part.key) != part.key, c.translated) << part.key;
+        }
+        EXPECT_EQ(english, c.warning);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,9 +12,12 @@
 #include "catalogue_rows.h"
 #include "drawn_texts.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/io/open.h"
 #include "orlith_ui/backstage/backstage.h"
+#include "orlith_ui/controller/notices.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
+#include "orlith_xlsx/csv/read_csv.h"
 #include "ribbon_frames.h"
 
 // Every view of the window drawn in each language, read back from what the
@@ -173,6 +177,17 @@ protected:
 
     void refuse_rename() { app.run_or_alert("sheet.rename", {{"sheet", 0}, {"name", ""}}); }
 
+    // A calculation cut short by a clock that has run out, then stopped as Escape stops it.
+    // Its cells lie out of sight, so that no cell's text is cut at the grid's edge.
+    void stop_calculation() {
+        app.session.calc_moment = std::chrono::milliseconds(0);
+        ASSERT_TRUE(app.run("formulas.calculationOptions", {{"mode", "automatic"}}));
+        ASSERT_TRUE(app.run("range.fill", {{"range", "AZ1:AZ5000"}, {"input", "=ROW()*2"}}));
+        app.session.calc_moment.reset();
+        ASSERT_TRUE(app.run("formulas.stopCalculation", nlohmann::json::object()));
+        app.after_engine();
+    }
+
     static std::vector<View> views() {
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
@@ -201,6 +216,27 @@ protected:
         all.push_back({"refused rename", [](DrawnLanguage& t) { t.refuse_rename(); }});
         all.push_back({"refused redo",
                        [](DrawnLanguage& t) { t.app.run_or_alert("edit.redo", nlohmann::json::object()); }});
+        // The notices above the grid, raised the way the window raises them; last, as they stay.
+        all.push_back({"notice of a stopped calculation", [](DrawnLanguage& t) { t.stop_calculation(); }});
+        all.push_back({"notice of kept macros", [](DrawnLanguage& t) {
+                           t.app.show_open_warnings({{"warnings", {"macros (VBA project) were kept but not executed"}}});
+                       }});
+        all.push_back({"notice of import warnings", [](DrawnLanguage& t) {
+                           t.app.show_open_warnings({{"warnings",
+                                                      {std::string(orlith_xlsx::csv::TRUNCATED_WARNING),
+                                                       std::string(orlith_engine::io::PROTECTED_WARNING)}}});
+                       }});
+        all.push_back({"notice of a taken control port", [](DrawnLanguage& t) {
+                           t.app.notice = orlith_ui::controller::control_port_taken_notice(7979);
+                       }});
+        // A notice longer than the window is wide wraps; last, as the window stays narrow. The
+        // row headings are hidden: the grid's edge cuts the last one, whatever the bar's height.
+        all.push_back({"notice of a stopped calculation, 1024 wide", [](DrawnLanguage& t) {
+                           ImGui::GetIO().DisplaySize = ImVec2(1024, 900);
+                           t.app.state.ribbon_collapsed = true;
+                           ASSERT_TRUE(t.app.run("view.headings", {{"on", false}}));
+                           t.stop_calculation();
+                       }});
         return all;
     }
 };

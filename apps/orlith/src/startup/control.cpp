@@ -7,6 +7,7 @@
 #include "config/config_dir.h"
 #include "control_server/socket.h"
 #include "orlith_core/log.h"
+#include "orlith_ui/controller/notices.h"
 #include "startup/identity.h"
 
 namespace orlith {
@@ -15,12 +16,6 @@ namespace {
 
 orlith_core::Result<ControlChannel, ControlFailure> failed(std::string message) {
     return ControlFailure{std::move(message)};
-}
-
-std::string port_taken_text(std::uint16_t port) {
-    const std::string named = "port " + std::to_string(port);
-    return "The control channel is off: " + named + " is in use by another program. Agents that connect to " +
-           named + " reach that program, not Plenara Zarara.";
 }
 
 }  // namespace
@@ -60,9 +55,9 @@ ControlStart start_control(std::optional<std::uint16_t> port, const orlith_ui::g
     };
     error("control channel on port " + std::to_string(*port) + ": " + failure.message);
     if (!failure.port_taken) return {};
-    std::string warning = port_taken_text(*port);
-    error(warning);
-    return {std::nullopt, std::move(warning)};
+    orlith_ui::Notice notice = orlith_ui::controller::control_port_taken_notice(*port);
+    error(notice.text);
+    return {std::nullopt, std::move(notice)};
 }
 
 }  // namespace orlith

@@ -7,6 +7,7 @@
 #include "control_server/server.h"
 #include "orlith_core/result.h"
 #include "orlith_ui/gui/repaint.h"
+#include "orlith_ui/widgets/messages.h"
 #include "startup/control_token.h"
 #include "startup/locale_language.h"
 
@@ -38,7 +39,7 @@ struct ControlStart {
     std::optional<ControlChannel> channel;
     // For the window: another program holds the port, and agents that connect
     // to it reach that program. Also logged.
-    std::optional<std::string> port_taken;
+    std::optional<orlith_ui::Notice> port_taken;
 };
 
 // The control channel on the port, when one was asked for. A channel that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,9 +20,11 @@ struct OpenDialog {
 struct ShowMessage {
     std::string text;
 };
-// Show the text in the notice bar above the grid.
+// Calculation was stopped with cells left: a notice above the grid. The interface
+// words it in its own language from the count; `text` is the English, for agents.
 struct ShowNotice {
     std::string text;
+    std::uint64_t cells_left = 0;
 };
 // Begin editing the active cell, starting with the text when there is one.
 struct BeginEdit {

@@ -3,6 +3,7 @@
 
 #include "begin_edit_text.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/controller/notices.h"
 
 namespace orlith_ui {
 
@@ -15,7 +16,7 @@ void SheetApp::after_engine() {
                 if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowMessage>) {
                     message = Message{"Plenara Zarara", std::move(r.text)};
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::ShowNotice>) {
-                    notice = Notice{std::move(r.text), false, std::nullopt};
+                    notice = controller::stopped_calculation_notice(r.cells_left);
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenDialog>) {
                     open_dialog(r.kind, r.params);
                 } else if constexpr (std::is_same_v<R, orlith_engine::UiRequest::OpenLink>) {

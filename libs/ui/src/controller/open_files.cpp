@@ -2,6 +2,7 @@
 
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/sheet_app.h"
+#include "orlith_ui/controller/notices.h"
 #include "password_needed.h"
 
 namespace orlith_ui {
@@ -55,15 +56,9 @@ void SheetApp::show_open_warnings(const json& result) {
     if (texts.empty()) {
         notice.reset();
     } else if (std::any_of(texts.begin(), texts.end(), [](const std::string* t) { return about_macros(*t); })) {
-        notice = Notice{"This workbook contains VBA macros. Plenara Zarara keeps them intact when you save, but does "
-                        "not run them.",
-                        true, std::pair<std::string, std::string>{"What this means", "macros"}};
-    } else if (texts.size() == 1) {
-        notice = Notice{*texts.front(), false, std::nullopt};
+        notice = controller::kept_macros_notice();
     } else {
-        notice = Notice{std::to_string(texts.size()) + " items in this file were handled differently. First: " +
-                            *texts.front(),
-                        false, std::nullopt};
+        notice = controller::import_notice(texts);
     }
 }
 

@@ -98,8 +98,9 @@ CommandResult stop_calculation(Session& session, const json&) {
     if (!stopped.empty())
         session.requests.emplace_back(UiRequest::ShowNotice{
             "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
-            " left to calculate. The workbook now calculates manually: press F9 to calculate it, or set "
-            "Formulas \u203a Calculation Options to Automatic."});
+            " left to calculate. The workbook now calculates manually. Press F9 to calculate it, or set "
+            "Formulas \u203a Calculation Options to Automatic.",
+            left});
     return json{{"stopped", std::move(stopped)}, {"cellsLeft", left}};
 }
 

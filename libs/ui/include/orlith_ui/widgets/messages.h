@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,11 +14,26 @@
 
 namespace orlith_ui {
 
+// One sentence of a notice: an interface text whose "{placeholders}" take the values,
+// each as written or, when `looked_up`, as the interface shows that text.
+struct NoticePart {
+    struct Value {
+        std::string placeholder, text;
+        bool looked_up = false;
+        bool operator==(const Value&) const = default;
+    };
+    std::string key;
+    std::vector<Value> values = {};
+    bool operator==(const NoticePart&) const = default;
+};
+
 // The bar under the ribbon that stays until dismissed.
 struct Notice {
-    std::string text;
+    std::string text;  // in English, as agents read it
     bool warning = false;  // else information
-    std::optional<std::pair<std::string, std::string>> action;  // (button label, dialog id)
+    std::optional<std::pair<std::string, std::string>> action;  // (English button label, dialog id)
+    // What the bar draws, in the interface language; the text as written when there are none.
+    std::vector<NoticePart> parts = {};
     bool operator==(const Notice&) const = default;
 };
 
