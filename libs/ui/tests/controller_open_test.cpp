@@ -8,6 +8,7 @@
 #include "orlith_ui/i18n/language.h"
 #include "orlith_xlsx/csv/read_csv.h"
 #include "orlith_xlsx/ods/import.h"
+#include "orlith_xlsx/read/read_xlsx.h"
 
 using nlohmann::json;
 
@@ -35,10 +36,14 @@ TEST_F(ControllerOpen, ImportWarningsBecomeTheNotice) {
         std::optional<orlith_ui::Notice> notice;
     };
     const Case cases[] = {
-        {{{"warnings", {"the file's Macro sheet was dropped", "a chart was simplified"}}},
+        {{{"warnings", {"a chart was simplified", orlith_xlsx::read::MACROS_KEPT_WARNING}}},
          orlith_ui::Notice{macros, true, std::pair<std::string, std::string>{"What this means", "macros"}}},
-        {{{"warnings", {"a chart was simplified", "kept the VBA project"}}},
-         orlith_ui::Notice{macros, true, std::pair<std::string, std::string>{"What this means", "macros"}}},
+        // Macros dropped or skipped: nothing is kept, so the bar must not say it is.
+        {{{"warnings", {"macros (VBA project) reference a missing part and were dropped"}}},
+         orlith_ui::Notice{"macros (VBA project) reference a missing part and were dropped", false, std::nullopt}},
+        {{{"warnings", {"Excel 4.0 macro sheets were skipped.", "a chart was simplified"}}},
+         orlith_ui::Notice{"2 items in this file were handled differently. First: Excel 4.0 macro sheets were skipped.",
+                           false, std::nullopt}},
         {{{"warnings", {"a chart was simplified", 4, "the vba project"}}},
          orlith_ui::Notice{"2 items in this file were handled differently. First: a chart was simplified", false,
                            std::nullopt}},

@@ -3,6 +3,7 @@
 #include "orlith_ui/clean_error.h"
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/controller/notices.h"
+#include "orlith_xlsx/read/read_xlsx.h"
 #include "password_needed.h"
 
 namespace orlith_ui {
@@ -13,12 +14,9 @@ using nlohmann::json;
 
 constexpr std::size_t RECENT_LIMIT = 20;
 
-bool about_macros(const std::string& warning) {
-    std::string lower = warning;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower.find("macro") != std::string::npos || warning.find("VBA") != std::string::npos;
-}
+// Only a workbook whose macros were kept is told they survive a save: warnings that
+// macros were dropped or skipped go in the ordinary notice.
+bool macros_kept(const std::string& warning) { return warning == orlith_xlsx::read::MACROS_KEPT_WARNING; }
 
 }  // namespace
 
@@ -55,7 +53,7 @@ void SheetApp::show_open_warnings(const json& result) {
     }
     if (texts.empty()) {
         notice.reset();
-    } else if (std::any_of(texts.begin(), texts.end(), [](const std::string* t) { return about_macros(*t); })) {
+    } else if (std::any_of(texts.begin(), texts.end(), [](const std::string* t) { return macros_kept(*t); })) {
         notice = controller::kept_macros_notice();
     } else {
         notice = controller::import_notice(texts);

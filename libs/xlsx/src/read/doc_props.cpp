@@ -1,5 +1,6 @@
 #include <string>
 
+#include "orlith_xlsx/read/read_xlsx.h"
 #include "steps.h"
 
 // Document properties and the macro project.
@@ -47,7 +48,7 @@ orlith_core::Result<void, IoError> read_vba_project(Ctx& ctx, Rels rels, Workboo
         ctx.report.warn("macros (VBA project) reference a missing part and were dropped");
     } else {
         book.vba_project.emplace((*bytes)->begin(), (*bytes)->end());
-        ctx.report.warn("macros (VBA project) were kept but not executed");
+        ctx.report.warn(std::string(MACROS_KEPT_WARNING));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "orlith_core/cell_budget.h"
 #include "orlith_core/result.h"
@@ -26,6 +27,9 @@ struct Imported {
 orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> bytes,
                                                  const package::Limits& limits = {},
                                                  std::optional<orlith_core::CellBudget> budget = std::nullopt);
+
+// The warning of a workbook whose macros were read and are saved again.
+inline constexpr std::string_view MACROS_KEPT_WARNING = "macros (VBA project) were kept but not executed";
 
 // More sheet elements than this fail with TooLarge: each may name one tiny part again.
 inline constexpr std::size_t MAX_SHEETS = 65'536;
