@@ -91,7 +91,7 @@ std::string CellBudget::refusal() const {
     const std::uint64_t mb = bytes_ / MIB + (bytes_ % MIB != 0 ? 1 : 0);
     const std::string what =
         refused_for_formula_text_
-            ? "This workbook holds formulas too long to open here in reasonable time: the formulas of its first " +
+            ? "This workbook holds formulas too long to open here in reasonable time; the formulas of its first " +
                   with_thousands(cells_) + " cells take"
             : "This workbook is too large to open on this computer: it holds more than " + with_thousands(cells_) +
                   " cells,";

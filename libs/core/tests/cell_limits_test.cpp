@@ -75,7 +75,7 @@ TEST(CellBudget, WhatACellHoldsAloneCountsOnTopOfItsFixedPart) {
 // memory: a refusal where it is most of the charge says so.
 TEST(CellBudget, ARefusalTheFormulaTextBringsAboutNamesTheFormulas) {
     const std::uint64_t text = CellBudget::formula_cost(8'000);
-    const std::string formulas = "This workbook holds formulas too long to open here in reasonable time: the formulas "
+    const std::string formulas = "This workbook holds formulas too long to open here in reasonable time; the formulas "
                                  "of its first 1 cells take past its opening budget of 1 MB.";
     const std::string memory = "This workbook is too large to open on this computer: it holds more than 1 cells, "
                                "past its opening budget of 1 MB.";

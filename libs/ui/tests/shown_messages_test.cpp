@@ -43,6 +43,14 @@ TEST(ShownMessages, FillTheTemplateTheyMatch) {
         {Language::German, "Nothing to paste. Ask again later.", "Es gibt nichts zum Einfügen. Ask again later."},
         {Language::Japanese, "Nothing to paste. No cells were found.",
          "貼り付けるものがありません。セルが見つかりませんでした。"},
+        // A sentence longer than any key, clause by clause.
+        {Language::German,
+         "This workbook is too large to open on this computer: it holds more than 1,500,000 cells, past its opening "
+         "budget of 172 MB. To open it, set ORLITH_OPEN_BUDGET_MB to a larger number of megabytes and start Plenara "
+         "Zarara again.",
+         "Diese Arbeitsmappe ist zu groß, um auf diesem Computer geöffnet zu werden: Sie enthält mehr als 1,500,000 "
+         "Zellen, womit sie die Grenze zum Öffnen von 172 MB überschreitet. Setzen Sie zum Öffnen ORLITH_OPEN_BUDGET_MB "
+         "auf eine größere Zahl von Megabyte und starten Sie Plenara Zarara neu."},
         // Paragraph by paragraph.
         {Language::French, "Nothing to paste.\n\nThe file is empty.\n\n2 additional import warnings.",
          "Il n’y a rien à coller.\n\nLe fichier est vide.\n\n2 autres avertissements d’importation."},
@@ -83,7 +91,6 @@ constexpr Excluded EXCLUDED[] = {
     {"core/src/cell_text.cpp", "a warning of the read report, shown by the notice above the grid"},
     {"core/src/json/", "the JSON reader's detail, put after the sentence that names the file"},
     {"chart/src/trend/", "trendline names, part of the chart"},
-    {"core/src/cell_budget.cpp", "a refusal longer than a key with no sentence break; shown in English"},
 };
 // The window's own texts outside these folders are drawn by panes, pages and
 // dialog bodies, and checked by the lookup scan and the drawn-text pass.
@@ -190,12 +197,12 @@ public:
 
     // The key a message (or a piece of one) is shown from, or none: its own, else
     // the first of its sentences, each of which has its key; a sentence longer than
-    // any key, clause by clause.
+    // any key (as a pieced one may be once filled), clause by clause.
     std::optional<std::string> key_of(std::string_view text, bool pieced, std::string_view marks = ".?!") const {
         if (const auto key = whole(text, pieced)) return key;
         const std::vector<std::string_view> parts = cut_after(text, marks);
         if (parts.size() < 2) {
-            if (text.size() <= MAX_KEY || marks != ".?!") return std::nullopt;
+            if ((text.size() <= MAX_KEY && !pieced) || marks != ".?!") return std::nullopt;
             return key_of(text, pieced, ",;");
         }
         std::optional<std::string> first;

@@ -396,7 +396,7 @@ TEST(ReadXlsx, TheCellBudgetChargesAFormulaTooLongForATreeItsText) {
         ASSERT_EQ(bool(read), c.read) << c.f.substr(0, 30) << " " << c.bytes;
         if (!read) {
             EXPECT_TRUE(read.error().display().starts_with(
-                "This workbook holds formulas too long to open here in reasonable time: "))
+                "This workbook holds formulas too long to open here in reasonable time; "))
                 << read.error().display();
             continue;
         }
