@@ -9,9 +9,11 @@ void label(std::vector<dialogs::Item>& items, std::string_view text) {
     dialogs::note_item(items, "label", text);
 }
 
-bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role) {
-    const std::string id = std::string(text) + "##toggle";
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role,
+            std::string_view shown) {
+    if (shown.empty()) shown = text;
+    const std::string id = std::string(shown) + "###toggle" + std::string(text);
+    const ImVec2 size = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
     const bool clicked = ImGui::Selectable(id.c_str(), on, 0, size);
     dialogs::note_item(items, role, text, on);
     return clicked;

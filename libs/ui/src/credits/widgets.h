@@ -15,7 +15,9 @@ namespace orlith_ui::credits::widgets {
 void label(std::vector<dialogs::Item>& items, std::string_view text);
 
 // A button that stays pressed while `on`; true when clicked.
-bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role = "button");
+// `shown` is the caption drawn, when it differs from the recorded `text`.
+bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role = "button",
+            std::string_view shown = {});
 
 // A link to `address`, or plain text when the address is empty; `hover` shows over either.
 void link(gui::Surface ui, std::vector<dialogs::Item>& items, std::string_view text, std::string_view address,
