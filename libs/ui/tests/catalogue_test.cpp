@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1132u);
+    ASSERT_EQ(rows.size(), 1155u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1034, 0, 72, 0, 26}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1057, 0, 72, 0, 26}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 44u);
-    EXPECT_EQ(portuguese.keys, 1106u);
+    EXPECT_EQ(portuguese.keys, 1129u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 44u);
     EXPECT_EQ(portuguese.colons, 111u);
-    EXPECT_EQ(czech.keys, 1034u);
+    EXPECT_EQ(czech.keys, 1057u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 44u);
 }
@@ -153,46 +153,46 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1060, 73, 45,
-         {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
+        {Language::Spanish, 1083, 73, 45,
+         {"100%", "Color:", "Commits", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 1034, 73, 44,
-         {"Action", "Animations", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction",
+        {Language::French, 1057, 73, 44,
+         {"Action", "Animations", "Commits", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction",
           "Horizontal", "Illustrations", "Information", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal",
           "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Radar", "Styles", "Type",
-          "Validation", "Version {version}", "Web", "Zoom", "Zoom…", "double"},
+          "Validation", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 1034, 73, 44,
-         {"100%", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Linear", "Link", "Max", "Median",
-          "Min", "Name", "Name:", "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System",
-          "Text", "Tools", "Version {version}", "Web", "Zoom", "Zoom…", "€ Euro"},
+        {Language::German, 1057, 73, 44,
+         {"100%", "Commits", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Linear", "Link", "Max", "Median",
+          "Min", "Name", "Name (A–Z)", "Name:", "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System",
+          "Text", "Tools", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1106, 72, 44,
-         {"100%", "Decimal", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
+        {Language::Portuguese, 1129, 72, 44,
+         {"100%", "Commits", "Decimal", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 1034, 72, 44, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 1034, 73, 44, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 1034, 73, 44, {"100%", "Filter", "Font", "Formula:", "Formula: {formula}", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 1034, 62, 44, {"100%", "Web"},
+        {Language::Russian, 1057, 72, 44, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1057, 73, 44, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1057, 73, 44, {"100%", "Filter", "Font", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1057, 62, 44, {"100%", "Web"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 1034, 68, 44, {"100%"},
+        {Language::Korean, 1057, 68, 44, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 1034, 6, 44, {"100%", "Web"},
+        {Language::Japanese, 1057, 6, 44, {"100%", "Web"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

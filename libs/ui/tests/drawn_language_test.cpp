@@ -228,7 +228,8 @@ protected:
             all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
                            [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
         std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
-            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
+            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}},
+            {"about", {{"tab", "Contributors"}}}, {"about", {{"tab", "Models"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});

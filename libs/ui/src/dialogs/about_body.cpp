@@ -27,8 +27,7 @@ void about_page(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
     ImGui::TextUnformatted(version.c_str());
     note_item(dialog.items, "label", "Version " + std::string(VERSION));
     ImGui::Dummy(ImVec2(0, ABOUT_GAP));
-    i18n::text_line(DESCRIPTION);
-    note_item(dialog.items, "label", DESCRIPTION);
+    credits::widgets::caption(dialog.items, DESCRIPTION);
     if (!data.site.empty()) credits::widgets::link(ui, dialog.items, credits::without_scheme(data.site), data.site);
     if (!data.support.empty()) credits::widgets::link(ui, dialog.items, i18n::shown("Get Plenara support"), data.support);
 }
@@ -37,7 +36,7 @@ void about_page(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
 
 void draw(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
     for (const char* name : {"About", "Contributors", "Models"}) {
-        if (credits::widgets::toggle(dialog.items, name, dialog.tab == name, "tab", i18n::shown(name))) dialog.tab = name;
+        if (credits::widgets::toggle(dialog.items, name, dialog.tab == name, "tab")) dialog.tab = name;
         ImGui::SameLine(0, 12);
     }
     ImGui::NewLine();
