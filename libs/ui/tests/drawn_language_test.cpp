@@ -164,12 +164,11 @@ std::set<std::string> function_words() {
     return words;
 }
 
-// The engine's command names, which Command Search lists and matches as typed, and
-// their keys as the shortcut table writes them; a name with a row is drawn translated.
-std::set<std::string> command_words(const orlith_engine::Session& session, const ImFontAtlas& atlas) {
+// The commands' keys as the shortcut table writes them, which Command Search shows beside their names.
+std::set<std::string> shortcut_words(const orlith_engine::Session& session, const ImFontAtlas& atlas) {
     std::set<std::string> words;
     for (const auto& row : orlith_ui::dialogs::command_search::results(session.commands(), ""))
-        for (const std::string* word : {&row.label, &row.path, &row.shortcut}) words.insert(as_drawn(*word, atlas));
+        words.insert(as_drawn(row.shortcut, atlas));
     return words;
 }
 
@@ -239,7 +238,7 @@ protected:
         all.push_back({"dialog insertFunction", [](DrawnLanguage& t) { t.app.open_dialog("insertFunction", {}); },
                        true, [](DrawnLanguage&) { return function_words(); }});
         all.push_back({"dialog commandSearch", [](DrawnLanguage& t) { t.app.open_dialog("commandSearch", {}); }, true,
-                       [](DrawnLanguage& t) { return command_words(t.app.session, *ImGui::GetIO().Fonts); }});
+                       [](DrawnLanguage& t) { return shortcut_words(t.app.session, *ImGui::GetIO().Fonts); }});
         for (const std::string_view kind : BODIES_IN_ENGLISH)
             all.push_back({"dialog " + std::string(kind),
                            [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, false});
