@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1320u);
+    ASSERT_EQ(rows.size(), 1328u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1228, 0, 70, 0, 22}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1236, 0, 70, 0, 22}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 59u);
-    EXPECT_EQ(portuguese.keys, 1298u);
+    EXPECT_EQ(portuguese.keys, 1306u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 59u);
     EXPECT_EQ(portuguese.colons, 111u);
-    EXPECT_EQ(czech.keys, 1228u);
+    EXPECT_EQ(czech.keys, 1236u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 59u);
 }
@@ -153,13 +153,13 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1250, 73, 60,
+        {Language::Spanish, 1258, 73, 60,
          {"100%", "Color:", "Commits", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver", "Solver…",
           "Subtotal", "Tabular", "Vertical", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 1228, 73, 59,
+        {Language::French, 1236, 73, 59,
          {"Action", "Actions", "Animations", "Commits", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction",
           "Horizontal", "Illustrations", "Information", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal",
           "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Radar", "Styles", "Type",
@@ -167,7 +167,7 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {},
          false,
          {}},
-        {Language::German, 1228, 73, 59,
+        {Language::German, 1236, 73, 59,
          {"100%", "Commits", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Layout", "Linear",
           "Link", "Links", "Max", "Median", "Min", "Name", "Name (A–Z)", "Name:", "Normal", "PivotChart", "PivotTable",
           "PivotTables", "Regression", "Solver", "Solver…", "Sparklines", "Symbol", "System", "Text", "Thesaurus",
@@ -175,26 +175,26 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
          {},
          false,
          {}},
-        {Language::Portuguese, 1298, 72, 59,
+        {Language::Portuguese, 1306, 72, 59,
          {"100%", "Commits", "Decimal", "Horizontal", "Interface", "Layout", "Linear", "Link…", "Links", "Macros",
           "Manual", "Normal", "OK", "Radar", "Solver", "Solver…", "Subtotal", "Vertical", "Web", "Zeros", "Zoom",
           "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 1228, 72, 59, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 1228, 73, 59, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 1228, 73, 59, {"100%", "Filter", "Font", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 1228, 62, 59, {"100%", "Web"},
+        {Language::Russian, 1236, 72, 59, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1236, 73, 59, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1236, 73, 59, {"100%", "Filter", "Font", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1236, 62, 59, {"100%", "Web"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 1228, 68, 59, {"100%"},
+        {Language::Korean, 1236, 68, 59, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 1228, 6, 59, {"100%", "Web"},
+        {Language::Japanese, 1236, 6, 59, {"100%", "Web"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

@@ -178,9 +178,9 @@ void contributors_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Ite
     const std::vector<const Contributor*>& rows = sorted_once(ui.ctx, data, view);
     const std::string count = std::to_string(rows.size()), commits = group(data.total_commits);
     const std::string_view counted = "{n} contributors \u00B7 {commits} commits";
-    const std::string line = i18n::fill(i18n::fill(i18n::shown(counted), "{n}", count), "{commits}", commits);
+    const std::string line = i18n::fill(i18n::shown(counted), {{"{n}", count}, {"{commits}", commits}});
     ImGui::TextUnformatted(line.c_str());
-    dialogs::note_item(items, "label", i18n::fill(i18n::fill(counted, "{n}", count), "{commits}", commits));
+    dialogs::note_item(items, "label", i18n::fill(counted, {{"{n}", count}, {"{commits}", commits}}));
     ImGui::Separator();
     scroll_area(ui, "credits_contributors", [&](gui::Surface inner) {
         if (rows.empty())

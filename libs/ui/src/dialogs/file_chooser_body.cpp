@@ -36,7 +36,7 @@ constexpr float FOLDER_WIDTH = 190;
 
 // The listing read once per folder, filter and hidden choice, not every frame.
 struct ListingCache {
-    std::string folder, filter;
+    std::string folder, filter, language;
     bool hidden = false;
     bool read = false;
     Listing listing;
@@ -46,8 +46,11 @@ const Listing& listing_of(Dialog& dialog, const FileFilter& filter) {
     ListingCache& cache = body_cache<ListingCache>(dialog);
     const std::string folder = value_text(dialog.values, "folder");
     const bool hidden = flag_value(dialog.values, "hidden");
-    if (!cache.read || cache.folder != folder || cache.filter != filter.name || cache.hidden != hidden) {
-        cache = ListingCache{folder, filter.name, hidden, true, list_folder(folder, filter, hidden)};
+    const i18n::Language language = i18n::current();
+    const std::string code(language.code());
+    if (!cache.read || cache.folder != folder || cache.filter != filter.name || cache.hidden != hidden ||
+        cache.language != code) {
+        cache = ListingCache{folder, filter.name, code, hidden, true, list_folder(folder, filter, hidden, language)};
     }
     return cache.listing;
 }
@@ -192,7 +195,7 @@ void replace_question(Dialog& dialog, Flags& flags) {
 void confirm_choice(Dialog& dialog, Flags& flags) {
     const std::string folder = value_text(dialog.values, "folder");
     if (resolve(value_text(dialog.values, "path"), folder) != folder) {
-        flags.close = take_typed_path(dialog.values);
+        flags.close = take_typed_path(dialog.values, i18n::current());
         return;
     }
     const std::string named = resolve(value_text(dialog.values, "name"), folder);
@@ -219,7 +222,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     const auto typed = framed_box(ui, PATH_BOX, path, wide, dialog.items, "text", "path");
     if (typed.changed) dialog.set_value("path", path);
     const bool path_entered = typed.ended == gui::Key::Enter;
-    if (path_entered) flags.close = take_typed_path(dialog.values);
+    if (path_entered) flags.close = take_typed_path(dialog.values, i18n::current());
     // A folder taken from the path sends the typing on to the name, where Enter confirms.
     if (path_entered && !flags.close) ui.ctx.request_focus(NAME_BOX);
 

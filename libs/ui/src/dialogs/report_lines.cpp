@@ -26,11 +26,8 @@ std::string count_of(const json& object, const char* key) {
 
 using Values = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
-// A template in the language with its placeholders filled.
 std::string worded(i18n::Language language, std::string_view english, Values values) {
-    std::string text(language.tr(english));
-    for (const auto& [placeholder, value] : values) text = i18n::fill(text, placeholder, value);
-    return text;
+    return i18n::fill(language.tr(english), values);
 }
 
 void counts(std::vector<std::string>& out, const json& counted, i18n::Language language,
