@@ -66,6 +66,19 @@ TEST_F(CommandSearchModel, RowsCarryTheLabelTheJoinedPathAndTheShortcut) {
         << "a disabled label never matches; an identifier does";
 }
 
+// A user of a translated interface finds a command by the name the window shows it under.
+TEST_F(CommandSearchModel, TheShownNameAndPathAreInTheLanguage) {
+    using orlith_ui::i18n::Language;
+    const std::vector<CommandInfo> infos = app.session.commands();
+    EXPECT_TRUE(ids(palette::results(infos, "speichern")).empty());
+    const auto german = ids(palette::results(infos, "speichern", Language::German));
+    EXPECT_NE(std::ranges::find(german, "file.save"), german.end());
+    EXPECT_EQ(ids(palette::results(infos, "save", Language::German)), ids(palette::results(infos, "save")))
+        << "the English name still finds it";
+    EXPECT_EQ(palette::shown_path("View \u203A Zoom", Language::German), "Ansicht \u203A Zoom");
+    EXPECT_EQ(palette::shown_path("", Language::German), "");
+}
+
 TEST(CommandSearchKeys, DownStopsAtTheLastRowAndUpAtTheFirst) {
     const struct {
         std::uint32_t selected;

@@ -90,7 +90,7 @@ TEST(FunctionMatches, NoMoreThanThreeHundred) {
 TEST(MatchCaption, CategoriesShowTheirRibbonLabels) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"MathTrig", "Math & Trig"}, {"DateTime", "Date & Time"}, {"Lookup", "Lookup & Reference"},
-        {"Statistical", "Statistical"}, {"", ""},
+        {"AddIn", "Add-in"}, {"Statistical", "Statistical"}, {"", ""},
     };
     for (const auto& [category, label] : cases) EXPECT_EQ(lists::category_label(category), label) << category;
 }

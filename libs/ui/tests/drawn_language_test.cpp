@@ -12,9 +12,12 @@
 #include "catalogue_rows.h"
 #include "drawn_texts.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/formulas.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/controller/notices.h"
+#include "orlith_ui/dialogs/command_search.h"
+#include "orlith_ui/formula_locale/help.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_xlsx/csv/read_csv.h"
@@ -43,8 +46,8 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
 };
 
-// The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
-constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "="};
+// The workbook's and its sheet's names, a formula's "=" and a path's "/", which begin the texts that show them.
+constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "=", "/"};
 
 // A number-format code, which is the workbook's content in every language: digit
 // placeholders, date and time letters, separators and bracketed colours.
@@ -114,24 +117,64 @@ bool same_in_every_language(const std::string& text) {
 
 // The kinds of dialog, opened with no argument, that draw every text of theirs in the chosen language.
 constexpr const char* DIALOG_KINDS[] = {
-    "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment", "dataValidation",
-    "defaultWidth", "defineName", "deleteCells", "find", "forecastSheet", "formatCells", "goTo", "goToSpecial",
-    "goalSeek", "headerFooter", "insertCells", "insertLink", "insertPaste", "insertPicture", "macros",
-    "manageRules", "moveSheet", "nameManager", "newFormattingRule", "openLink", "openPassword", "pageSetup",
-    "pasteSpecial", "pickList", "pivotCalculatedField", "protectSheet", "protectWorkbook", "recommendedCharts",
-    "removeDuplicates", "renameSheet", "rowHeight", "runScripts", "saveChanges", "saveCopy", "selectData", "series",
-    "solver", "solverResults", "sort", "sparkline", "spelling", "start", "subtotal", "textToColumns", "unhideSheet",
-    "unprotectSheet", "unprotectWorkbook", "zoom",
+    "about", "accessibility", "allowEditRanges", "analysisToolPak", "cfQuick", "chartTitle", "columnWidth", "comment",
+    "dataValidation", "defaultWidth", "defineName", "deleteCells", "errorChecking", "evaluateFormula", "fileChooser",
+    "find", "forecastSheet", "formatCells", "goTo", "goToSpecial", "goalSeek", "headerFooter", "insertCells",
+    "insertLink", "insertPaste", "insertPicture", "macros", "manageRules", "moveSheet", "nameManager",
+    "newFormattingRule", "openLink", "openPassword", "pageSetup", "pasteSpecial", "pickList", "pivotCalculatedField",
+    "protectSheet", "protectWorkbook", "recommendedCharts", "removeDuplicates", "renameSheet", "rowHeight",
+    "runScripts", "saveChanges", "saveCopy", "selectData", "series", "solver", "solverResults", "sort", "sparkline",
+    "spelling", "start", "statistics", "subtotal", "textToColumns", "unhideSheet", "unprotectSheet",
+    "unprotectWorkbook", "zoom",
 };
 // The other kinds the window has: their titles and buttons are translated, their
-// bodies show the workbook's or the program's own words (the reports as written,
-// the command journal, command and function names and help, the agents' protocol,
-// file paths), and the About text is not yet in the catalogue. Their texts are
-// read for clipping only.
-constexpr const char* BODIES_IN_ENGLISH[] = {
-    "about", "accessibility", "agents", "commandSearch", "errorChecking", "evaluateFormula", "fileChooser",
-    "insertFunction", "journal", "statistics",
-};
+// bodies show the program's own words (the command journal and the agents'
+// protocol). Their texts are read for clipping only.
+constexpr const char* BODIES_IN_ENGLISH[] = {"agents", "journal"};
+
+// Whether `text` is what a line of the table reads once its placeholders are
+// filled: "Version 0.7.0" from the German "Version {version}".
+bool fills(std::string_view line, std::string_view text) {
+    std::vector<std::string_view> pieces;  // the words around the placeholders
+    for (std::size_t at = 0;;) {
+        const std::size_t open = line.find('{', at), close = line.find('}', open);
+        pieces.push_back(line.substr(at, open == std::string_view::npos ? open : open - at));
+        if (open == std::string_view::npos || close == std::string_view::npos) break;
+        at = close + 1;
+    }
+    std::string words;
+    for (const std::string_view piece : pieces) words += piece;
+    if (pieces.size() < 2 || !is_wording(words) || !text.starts_with(pieces.front())) return false;
+    // Each placeholder stands for one character at least; the pieces are found leftmost first.
+    std::size_t at = pieces.front().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const std::size_t found = text.find(pieces[i], at + 1);
+        if (found == std::string_view::npos) return false;
+        at = found + pieces[i].size();
+    }
+    return text.size() >= at + 1 + pieces.back().size() && text.ends_with(pieces.back());
+}
+
+// The function library's own words, which Insert Function lists: names, signatures and descriptions.
+std::set<std::string> function_words() {
+    std::set<std::string> words;
+    for (const nlohmann::json& entry : orlith_engine::cmd::formulas::function_list()) {
+        const std::string name = entry.value("name", "");
+        words.insert(name);
+        for (const auto& help : {orlith_ui::formula_locale::signature(name, {}),
+                                 orlith_ui::formula_locale::description(name, {})})
+            if (help) words.insert(*help);
+    }
+    return words;
+}
+
+// The commands' keys as the shortcut table writes them, which Command Search shows beside their names.
+std::set<std::string> shortcut_words(const orlith_engine::Session& session, const ImFontAtlas& atlas) {
+    std::set<std::string> words;
+    for (const auto& row : orlith_ui::dialogs::command_search::results(session.commands(), ""))
+        words.insert(as_drawn(row.shortcut, atlas));
+    return words;
+}
 
 class DrawnLanguage : public RibbonFrames {
 protected:
@@ -139,6 +182,8 @@ protected:
         std::string name;
         std::function<void(DrawnLanguage&)> open;
         bool wording_checked = true;
+        // Words of the program's own that this view shows as they are.
+        std::function<std::set<std::string>(DrawnLanguage&)> own_words = {};
     };
 
     DrawnLanguage() {
@@ -199,13 +244,18 @@ protected:
             all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
                            [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
         std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
-            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
+            {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}},
+            {"about", {{"tab", "Contributors"}}}, {"about", {{"tab", "Models"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
         for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"})
             dialogs.emplace_back("formatCells", nlohmann::json{{"tab", tab}});
         for (const auto& dialog : dialogs)
             all.push_back({"dialog " + std::string(dialog.first) + " " + dialog.second.dump(),
                            [dialog](DrawnLanguage& t) { t.app.open_dialog(dialog.first, dialog.second); }});
+        all.push_back({"dialog insertFunction", [](DrawnLanguage& t) { t.app.open_dialog("insertFunction", {}); },
+                       true, [](DrawnLanguage&) { return function_words(); }});
+        all.push_back({"dialog commandSearch", [](DrawnLanguage& t) { t.app.open_dialog("commandSearch", {}); }, true,
+                       [](DrawnLanguage& t) { return shortcut_words(t.app.session, *ImGui::GetIO().Fonts); }});
         for (const std::string_view kind : BODIES_IN_ENGLISH)
             all.push_back({"dialog " + std::string(kind),
                            [kind](DrawnLanguage& t) { t.app.open_dialog(kind, nlohmann::json::object()); }, false});
@@ -253,9 +303,14 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
         std::set<std::string> english;
         for (const DrawnText& text : draw(Language::English, view)) english.insert(text.text);
         EXPECT_GT(english.size(), 3u) << view.name << " drew almost nothing";
+        const std::set<std::string> own = view.own_words ? view.own_words(*this) : std::set<std::string>();
         for (std::size_t i = 1; i < Language::COUNT; ++i) {
             const Language language(static_cast<Language::Value>(i));
             const std::set<std::string> translated = table_lines(rows, i - 1, *ImGui::GetIO().Fonts);
+            const auto in_the_language = [&](const std::string& text) {
+                return translated.contains(text) ||
+                       std::ranges::any_of(translated, [&](const std::string& line) { return fills(line, text); });
+            };
             std::set<std::string> untranslated, clipped;
             for (const DrawnText& text : draw(language, view)) {
                 // A cut text has lost its end, and with it any telling from the English.
@@ -264,7 +319,7 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
                     continue;
                 }
                 if (view.wording_checked && english.contains(text.text) && is_wording(text.text) &&
-                    !translated.contains(text.text) && !same_in_every_language(text.text))
+                    !own.contains(text.text) && !same_in_every_language(text.text) && !in_the_language(text.text))
                     untranslated.insert(text.text);
             }
             EXPECT_TRUE(untranslated.empty()) << language.code() << ", " << view.name << ", drawn in English:"

@@ -98,6 +98,10 @@ TEST_F(FileChooser, ATypedPathListsAFolderOrChoosesAFile) {
     values["path"] = "new.xlsx";
     EXPECT_FALSE(chooser::take_typed_path(values)) << "opening needs a file that is there";
     EXPECT_EQ(values["problem"], "There is no folder or file at '" + (dir / "new.xlsx").string() + "'.");
+    json typed = values;
+    EXPECT_FALSE(chooser::take_typed_path(typed, orlith_ui::i18n::Language::French));
+    EXPECT_EQ(typed["problem"], "Il n\u2019y a ni dossier ni fichier \u00E0 l\u2019emplacement \u00AB " +
+                                    (dir / "new.xlsx").string() + " \u00BB.");
     values["mode"] = "save";
     EXPECT_TRUE(chooser::take_typed_path(values)) << "a save may name a new file";
     EXPECT_FALSE(values.contains("problem"));
@@ -128,6 +132,17 @@ TEST_F(FileChooser, ChoosingRefusesWithAMessageTheUserCanActOn) {
         EXPECT_EQ(chosen.error(), c.message) << c.values;
     }
     EXPECT_EQ(fs::file_size(dir / "b.xlsx"), 1u) << "nothing was written";
+
+    // Worded in the interface language, the path as it is; the replace question stays
+    // English, as the dialog reads it to ask in the language.
+    app.state.language = orlith_ui::i18n::Language::German;
+    const std::vector<Case> german = {
+        {open_values, "Geben Sie einen Dateinamen ein, oder wählen Sie eine Datei in der Liste."},
+        {chooser_values_with(open_values, {{"name", "Sub"}}),
+         "\u201E" + (dir / "Sub").string() + "\u201C ist ein Ordner. Wählen Sie eine Datei darin."},
+        {save_values("b.xlsx"), "'b.xlsx' already exists. Do you want to replace it?"},
+    };
+    for (const Case& c : german) EXPECT_EQ(chooser::choose(app, c.values).error(), c.message) << c.values;
 }
 
 TEST_F(FileChooser, ASaveGetsTheKindsExtensionAndRunsWhatItIsFor) {

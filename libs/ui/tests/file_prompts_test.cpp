@@ -344,13 +344,12 @@ TEST_F(FilePrompts, InformationDialogsShowTheResultTakenAtOpening) {
     open("statistics");
     ASSERT_TRUE(app.dialog->data);
     EXPECT_EQ((*app.dialog->data)["workbook"]["sheets"], 1);
-    EXPECT_EQ(labels("note"), Strings{orlith_ui::dialogs::files_reports::report_text(app.dialog->data)});
+    EXPECT_EQ(labels("note").front(), "Current sheet: Sheet1");
 
     put("B2", "=1/0");
     open("errorChecking");
     ASSERT_TRUE(app.dialog->data);
-    EXPECT_EQ(labels("note"), Strings{orlith_ui::dialogs::files_reports::report_text(app.dialog->data)});
-    EXPECT_NE(labels("note")[0].find("B2"), std::string::npos);
+    EXPECT_EQ(labels("note"), (Strings{"#DIV/0! in Sheet1!B2", "    =1/0"}));
 
     doc().sel = orlith_engine::selection::Selection::at({1, 1});
     open("evaluateFormula");
@@ -364,7 +363,7 @@ TEST_F(FilePrompts, InformationDialogsShowTheResultTakenAtOpening) {
     for (const char* kind : {"statistics", "evaluateFormula", "errorChecking", "accessibility"}) {
         open(kind);
         EXPECT_FALSE(app.dialog->data) << kind;
-        EXPECT_EQ(labels("note"), Strings{"null"}) << kind;
+        EXPECT_EQ(labels("note").size(), 1u) << kind << ": one line saying there is no report";
     }
 }
 

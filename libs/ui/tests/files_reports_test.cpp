@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "controller_fixture.h"
 #include "orlith_ui/dialogs/files_reports.h"
+#include "orlith_ui/dialogs/report_lines.h"
+#include "orlith_ui/i18n/language.h"
 
 namespace {
 
@@ -17,10 +20,62 @@ using orlith_core::value::Value;
 namespace reports = orlith_ui::dialogs::files_reports;
 using Strings = std::vector<std::string>;
 
-TEST(ReportText, NullPrettyAndInvalidBytesReplaced) {
-    EXPECT_EQ(reports::report_text(std::nullopt), "null");
-    EXPECT_EQ(reports::report_text(json({{"a", {1}}})), "{\n  \"a\": [\n    1\n  ]\n}");
-    EXPECT_EQ(reports::report_text(json({{"path", "a\xFF.csv"}})), "{\n  \"path\": \"a\xEF\xBF\xBD.csv\"\n}");
+// The information dialogs word their command's result; the engine's words are never shown.
+TEST(ReportLines, WordTheResultInTheLanguage) {
+    using orlith_ui::i18n::Language;
+    struct Case {
+        const char* kind;
+        std::optional<json> data;
+        Language language;
+        Strings lines;
+    };
+    const json statistics = {
+        {"sheet",
+         {{"cellsWithData", 2}, {"charts", 0}, {"comments", 1}, {"endOfSheet", "B3"}, {"formulas", 1},
+          {"name", "Data"}, {"tables", 0}}},
+        {"workbook", {{"cellsWithData", 5}, {"charts", 1}, {"names", 2}, {"sheets", 3}, {"tables", 0}}}};
+    const json issues = json::array(
+        {{{"issue", "Missing alternative text"}, {"object", "Picture 7"}, {"sheet", "Data"}},
+         {{"count", 2}, {"issue", "Merged cells"}, {"sheet", "Data"}},
+         {{"issue", "Default sheet name"}, {"sheet", "Sheet2"}}});
+    const json errors = {{"circular", {"Data!A1"}},
+                         {"errors", json::array({{{"cell", "B2"}, {"error", "#DIV/0!"}, {"formula", "=1/0"}, {"sheet", "Data"}},
+                                                 {{"cell", "C1"}, {"error", "#N/A"}, {"formula", nullptr}, {"sheet", "Data"}}})}};
+    const json evaluation = {{"formula", "=SUM(A1:A2)*2"},
+                             {"result", 8.0},
+                             {"steps", json::array({{{"expression", "SUM(A1:A2)"}, {"value", 4}},
+                                                    {{"expression", "A1:A2"}, {"value", {{1}, {nullptr}}}},
+                                                    {{"expression", "A3"}, {"value", {{"error", "#REF!"}}}}})}};
+    const Case cases[] = {
+        {"statistics", statistics, Language::English,
+         {"Current sheet: Data", "End of sheet: B3", "Cells with data: 2", "Formulas: 1", "Tables: 0", "Charts: 0",
+          "Comments: 1", "Entire workbook", "Sheets: 3", "Cells with data: 5", "Tables: 0", "Charts: 1",
+          "Defined names: 2"}},
+        {"statistics", json{{"sheet", {{"endOfSheet", nullptr}, {"name", "Data"}}}}, Language::German,
+         {"Aktuelles Blatt: Data", "Ende des Blatts: (keine)", "Zellen mit Daten: 0", "Formeln: 0", "Tabellen: 0",
+          "Diagramme: 0", "Kommentare: 0", "Gesamte Arbeitsmappe", "Blätter: 0", "Zellen mit Daten: 0", "Tabellen: 0",
+          "Diagramme: 0", "Definierte Namen: 0"}},
+        {"accessibility", issues, Language::English,
+         {"Missing alternative text: Picture 7 on Data", "Merged cells: 2 ranges on Data",
+          "Default sheet name: Sheet2"}},
+        {"accessibility", json::array(), Language::English, {"No accessibility issues found."}},
+        {"accessibility", json::array({{{"issue", "Merged cells"}, {"count", 3}, {"sheet", "S"}}}), Language::Japanese,
+         {"結合されたセル: S に 3 個の範囲"}},
+        {"errorChecking", errors, Language::English,
+         {"Circular reference: Data!A1", "#DIV/0! in Data!B2", "    =1/0", "#N/A in Data!C1"}},
+        {"errorChecking", json{{"circular", json::array()}, {"errors", json::array()}}, Language::French,
+         {"Aucune erreur trouvée."}},
+        {"evaluateFormula", evaluation, Language::English,
+         {"Formula: =SUM(A1:A2)*2", "Result: 8", "Steps, innermost first:", "    SUM(A1:A2) = 4",
+          "    A1:A2 = {1;(empty)}", "    A3 = #REF!"}},
+        {"evaluateFormula", json{{"formula", "=\"a\"&TRUE"}, {"result", "aTRUE"}, {"steps", json::array()}},
+         Language::English, {"Formula: =\"a\"&TRUE", "Result: \"aTRUE\""}},
+        {"evaluateFormula", std::nullopt, Language::English, {"The active cell has no formula."}},
+        {"statistics", std::nullopt, Language::English, {"The report could not be made."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orlith_ui::dialogs::report_lines::lines(c.kind, c.data, c.language), c.lines)
+            << c.kind << " " << c.language.code();
 }
 
 reports::JournalEntry entry(std::string command, json params) {

@@ -32,7 +32,7 @@ TEST(ShownMessages, FillTheTemplateTheyMatch) {
          "'Q1.xlsx' ist kennwortgeschützt. Geben Sie das Kennwort ein, um die Datei zu öffnen."},
         {Language::French, "A scenario named 'Best case' already exists on this sheet.",
          "Un scénario nommé 'Best case' existe déjà dans cette feuille."},
-        {Language::German, "The folder '/tmp/x' doesn't exist.", "Der Ordner '/tmp/x' ist nicht vorhanden."},
+        {Language::German, "The folder '/tmp/x' doesn't exist.", "Der Ordner „/tmp/x“ ist nicht vorhanden."},
         // Two placeholders, the second a reason that is shown as a message of its own;
         // a value in braces is put in as it is, not read as a placeholder.
         {Language::German, "We can't open 'a.xlsx': the file is not a valid zip package: bad {reason}",

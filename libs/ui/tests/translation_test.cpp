@@ -24,8 +24,8 @@ TEST(LanguageTr, FindsExactKeysOnlyAndShowsTheRestInEnglish) {
         // Case, blanks and line ends are part of the key.
         {Language::Spanish, "home", "home"},
         {Language::Spanish, "Home ", "Home "},
-        {Language::Japanese, "Date &\nTime", "日付/時刻"},
-        {Language::Japanese, "Date & Time", "Date & Time"},
+        {Language::Japanese, "Format\nPane", "書式ウィンドウ"},
+        {Language::Japanese, "Format Pane", "Format Pane"},
         {Language::Portuguese, "", ""},
         {Language::Portuguese, "a|b|", ""},
     };

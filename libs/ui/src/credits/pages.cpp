@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 #include "orlith_ui/credits/credits.h"
 #include "orlith_ui/gui/painter.h"
 #include "widgets.h"
@@ -47,26 +49,26 @@ void options_row(View& view, std::vector<dialogs::Item>& items) {
         row.next(text_width("|"));
         ImGui::TextDisabled("|");
     };
-    row.next(text_width("Show"));
-    widgets::label(items, "Show");
+    row.next(text_width(i18n::shown("Show")));
+    widgets::caption(items, "Show");
     for (std::size_t i = 0; i < std::size(NAME_MODES); ++i) {
-        row.next(text_width(NAME_MODE_LABELS[i]));
+        row.next(text_width(i18n::shown(NAME_MODE_LABELS[i])));
         if (widgets::toggle(items, NAME_MODE_LABELS[i], view.name_mode == NAME_MODES[i])) view.name_mode = NAME_MODES[i];
     }
     separator();
-    row.next(text_width("Sort"));
-    widgets::label(items, "Sort");
+    row.next(text_width(i18n::shown("Sort")));
+    widgets::caption(items, "Sort");
 
-    const std::string face(SORT_KEYS[std::min<std::size_t>(view.sort, KEY_COUNT - 1)].name);
+    const std::string_view face = SORT_KEYS[std::min<std::size_t>(view.sort, KEY_COUNT - 1)].name;
     constexpr float COMBO_WIDTH = 170;
     row.next(COMBO_WIDTH);
     ImGui::SetNextItemWidth(COMBO_WIDTH);
-    const bool listed = ImGui::BeginCombo("##credits_sort", face.c_str());
+    const bool listed = ImGui::BeginCombo("##credits_sort", std::string(i18n::shown(face)).c_str());
     dialogs::note_item(items, "combo", face);
     if (listed) {
         for (std::uint8_t key = 0; key < KEY_COUNT; ++key) {
-            const std::string name(SORT_KEYS[key].name);
-            if (ImGui::Selectable(name.c_str(), key == view.sort)) choose_key(view, key);
+            if (ImGui::Selectable(i18n::widget_label(SORT_KEYS[key].name).c_str(), key == view.sort))
+                choose_key(view, key);
         }
         ImGui::EndCombo();
     }
@@ -74,14 +76,14 @@ void options_row(View& view, std::vector<dialogs::Item>& items) {
     const char* arrow = view.ascending ? "\u25B2" : "\u25BC";
     row.next(text_width(arrow) + ImGui::GetStyle().FramePadding.x * 2);
     const bool reverse = ImGui::Button((std::string(arrow) + "##reverse").c_str());
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Reverse the order");
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(i18n::shown("Reverse the order")).c_str());
     dialogs::note_item(items, "button", arrow);
     if (reverse) view.ascending = !view.ascending;
 
     separator();
-    row.next(text_width("Grab bag"));
+    row.next(text_width(i18n::shown("Grab bag")));
     if (widgets::toggle(items, "Grab bag", !view.table)) view.table = false;
-    row.next(text_width("Table"));
+    row.next(text_width(i18n::shown("Table")));
     if (widgets::toggle(items, "Table", view.table)) view.table = true;
 }
 
@@ -134,14 +136,14 @@ void table(gui::Surface ui, std::span<const Contributor* const> rows, const Data
     const View before = view;
     for (std::uint8_t key = 0; key < KEY_COUNT; ++key) {
         ImGui::TableNextColumn();
-        std::string caption(SORT_KEYS[key].column);
-        if (key == before.sort) caption += before.ascending ? " \u25B2" : " \u25BC";
+        const std::string_view arrow = key != before.sort ? "" : before.ascending ? " \u25B2" : " \u25BC";
+        const std::string caption = std::string(SORT_KEYS[key].column) + std::string(arrow);
         ImGui::PushID(key);
-        const bool clicked = ImGui::SmallButton(caption.c_str());
+        const std::string shown = std::string(i18n::shown(SORT_KEYS[key].column)) + std::string(arrow);
+        const bool clicked = ImGui::SmallButton(shown.c_str());
         ImGui::PopID();
         if (ImGui::IsItemHovered()) {
-            const std::string name(SORT_KEYS[key].name);
-            ImGui::SetTooltip("%s", name.c_str());
+            ImGui::SetTooltip("%s", std::string(i18n::shown(SORT_KEYS[key].name)).c_str());
         }
         dialogs::note_item(items, "button", caption, key == before.sort);
         if (clicked) click_header(view, key);
@@ -174,12 +176,15 @@ void contributors_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Ite
     const View shown = view;
     options_row(view, items);
     const std::vector<const Contributor*>& rows = sorted_once(ui.ctx, data, view);
-    widgets::label(items, std::to_string(rows.size()) + " contributors \u00B7 " + group(data.total_commits) +
-                              " commits");
+    const std::string count = std::to_string(rows.size()), commits = group(data.total_commits);
+    const std::string_view counted = "{n} contributors \u00B7 {commits} commits";
+    const std::string line = i18n::fill(i18n::shown(counted), {{"{n}", count}, {"{commits}", commits}});
+    ImGui::TextUnformatted(line.c_str());
+    dialogs::note_item(items, "label", i18n::fill(counted, {{"{n}", count}, {"{commits}", commits}}));
     ImGui::Separator();
     scroll_area(ui, "credits_contributors", [&](gui::Surface inner) {
         if (rows.empty())
-            widgets::label(items, "No contributor data was built into this copy.");
+            widgets::caption(items, "No contributor data was built into this copy.");
         else if (view.table)
             table(inner, rows, data, view, items);
         else
@@ -199,7 +204,7 @@ void models_ui(gui::Surface ui, const Data& data, std::vector<dialogs::Item>& it
         for (std::string_view header :
              {"Company", "Model", "Version", "Commits", "% of all commits", "Lines +/\u2212"}) {
             ImGui::TableNextColumn();
-            widgets::label(items, header);
+            widgets::caption(items, header);
         }
         for (const ModelCredit& m : data.models) {
             ImGui::TableNextRow();

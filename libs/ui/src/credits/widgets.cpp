@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/widgets/hyperlink.h"
 
 namespace orlith_ui::credits::widgets {
@@ -9,11 +10,17 @@ void label(std::vector<dialogs::Item>& items, std::string_view text) {
     dialogs::note_item(items, "label", text);
 }
 
-bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role) {
-    const std::string id = std::string(text) + "##toggle";
-    const ImVec2 size = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+void caption(std::vector<dialogs::Item>& items, std::string_view english) {
+    i18n::text_line(english);
+    dialogs::note_item(items, "label", english);
+}
+
+bool toggle(std::vector<dialogs::Item>& items, std::string_view english, bool on, std::string_view role) {
+    const std::string_view shown = i18n::shown(english);
+    const std::string id = std::string(shown) + "###toggle" + std::string(english);
+    const ImVec2 size = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
     const bool clicked = ImGui::Selectable(id.c_str(), on, 0, size);
-    dialogs::note_item(items, role, text, on);
+    dialogs::note_item(items, role, english, on);
     return clicked;
 }
 

@@ -13,9 +13,11 @@
 namespace orlith_ui::credits::widgets {
 
 void label(std::vector<dialogs::Item>& items, std::string_view text);
+// A fixed text, drawn in the interface language and noted in English.
+void caption(std::vector<dialogs::Item>& items, std::string_view english);
 
-// A button that stays pressed while `on`; true when clicked.
-bool toggle(std::vector<dialogs::Item>& items, std::string_view text, bool on, std::string_view role = "button");
+// A button that stays pressed while `on`, captioned in the interface language; true when clicked.
+bool toggle(std::vector<dialogs::Item>& items, std::string_view english, bool on, std::string_view role = "button");
 
 // A link to `address`, or plain text when the address is empty; `hover` shows over either.
 void link(gui::Surface ui, std::vector<dialogs::Item>& items, std::string_view text, std::string_view address,

@@ -1,7 +1,12 @@
 #include <imgui.h>
 
+#include <string>
+
 #include "bodies.h"
 #include "credits/widgets.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
+#include "item_record.h"
 #include "orlith_ui/credits/credits.h"
 #include "orlith_ui/dialogs/about.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -18,11 +23,13 @@ void about_page(gui::Surface ui, Dialog& dialog, const credits::Data& data) {
         const gui::FontScope heading(gui::FontId{"ui", ImGui::GetFontSize() * HEADING_SCALE});
         credits::widgets::label(dialog.items, "Plenara Zarara");
     }
-    credits::widgets::label(dialog.items, "Version 0.7.0");
+    const std::string version = i18n::fill(i18n::shown("Version {version}"), "{version}", VERSION);
+    ImGui::TextUnformatted(version.c_str());
+    note_item(dialog.items, "label", "Version " + std::string(VERSION));
     ImGui::Dummy(ImVec2(0, ABOUT_GAP));
-    credits::widgets::label(dialog.items, DESCRIPTION);
+    credits::widgets::caption(dialog.items, DESCRIPTION);
     if (!data.site.empty()) credits::widgets::link(ui, dialog.items, credits::without_scheme(data.site), data.site);
-    if (!data.support.empty()) credits::widgets::link(ui, dialog.items, "Get Plenara support", data.support);
+    if (!data.support.empty()) credits::widgets::link(ui, dialog.items, i18n::shown("Get Plenara support"), data.support);
 }
 
 }  // namespace

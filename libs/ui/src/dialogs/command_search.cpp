@@ -1,6 +1,7 @@
 #include "orlith_ui/dialogs/command_search.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "orlith_ui/widgets/shortcut_text.h"
 
@@ -19,10 +20,12 @@ bool holds(std::string_view text, std::string_view query) {
     return found != text.end() || query.empty();
 }
 
+constexpr std::string_view PATH_STEP = " \u203A ";
+
 std::string joined_path(std::span<const std::string_view> menu) {
     std::string path;
     for (std::string_view part : menu) {
-        if (!path.empty()) path += " \u203A ";
+        if (!path.empty()) path += PATH_STEP;
         path += part;
     }
     return path;
@@ -38,18 +41,32 @@ std::optional<Dialog> open(SheetApp&, const json&) {
     return Dialog::custom("commandSearch", "Search Commands", json::object());
 }
 
-std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query) {
+std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query,
+                         i18n::Language language) {
     std::string wanted(query);
     for (char& c : wanted) c = ascii_lower(c);
     std::vector<Row> rows;
     for (const auto& info : infos) {
         if (rows.size() == MAX_ROWS) break;
         if (!info.enabled || std::ranges::find(NEEDS_A_CHOICE, info.id) != std::end(NEEDS_A_CHOICE)) continue;
-        if (!wanted.empty() && !holds(info.label, wanted) && !holds(info.id, wanted)) continue;
+        if (!wanted.empty() && !holds(info.label, wanted) && !holds(language.tr(info.label), wanted) &&
+            !holds(info.id, wanted))
+            continue;
         rows.push_back(Row{std::string(info.id), std::string(info.label), joined_path(info.menu),
                            info.shortcut ? widgets::shortcut_text(*info.shortcut) : std::string()});
     }
     return rows;
+}
+
+std::string shown_path(std::string_view path, i18n::Language language) {
+    std::vector<std::string_view> steps;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = path.find(PATH_STEP, at);
+        steps.push_back(language.tr(path.substr(at, end == std::string_view::npos ? end : end - at)));
+        if (end == std::string_view::npos) break;
+        at = end + PATH_STEP.size();
+    }
+    return joined_path(steps);
 }
 
 std::uint32_t keys(std::uint32_t selected, std::size_t size, bool down, bool up) {

@@ -8,6 +8,7 @@
 #include "framed_box.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/command_search.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::command_search {
@@ -50,9 +51,12 @@ void list(Dialog& dialog, Flags& flags, const std::vector<Row>& rows, bool moved
     ImGui::BeginChild("commands", ImVec2(0, std::min(height, LIST_HEIGHT)));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string caption = rows[i].label + "    " + rows[i].path;
+        const i18n::Language language = i18n::current();
+        const std::string shown =
+            std::string(language.tr(rows[i].label)) + "    " + shown_path(rows[i].path, language) + "##row";
         const bool on = dialog.selected == i;
         ImGui::PushID(static_cast<int>(i));
-        const bool clicked = ImGui::Selectable(caption.c_str(), on, 0, ImVec2(ROW_WIDTH, ROW_HEIGHT));
+        const bool clicked = ImGui::Selectable(shown.c_str(), on, 0, ImVec2(ROW_WIDTH, ROW_HEIGHT));
         ImGui::PopID();
         note_item(dialog.items, "button", caption, on);
         if (!rows[i].shortcut.empty()) shortcut_hint(dialog, rows[i].shortcut);
@@ -76,7 +80,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
         .width = ROW_WIDTH, .masked = false, .rows = 0, .hint = "Type a command, e.g. freeze, chart, bold\u2026"};
     (void)framed_box(ui, BOX_ID, dialog.search, look, dialog.items, "text", "Search");
 
-    const std::vector<Row> rows = results(app.session.commands(), dialog.search);
+    const std::vector<Row> rows = results(app.session.commands(), dialog.search, i18n::current());
     dialog.selected = keys(dialog.selected, rows.size(), arrows.down, arrows.up);
     list(dialog, flags, rows, arrows.down || arrows.up);
     fit_height();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "i18n/fill.h"
 #include "orlith_core/utf8.h"
 #include "orlith_ui/control/params.h"
 #include "orlith_ui/sheet_app.h"
@@ -65,21 +66,29 @@ fs::path save_target(fs::path target, const json& values) {
     return target;
 }
 
-orlith_core::Result<fs::path> checked_open_target(const fs::path& target) {
+// A refusal naming a path, in the language.
+std::string about_path(i18n::Language language, std::string_view english, const fs::path& path) {
+    return i18n::fill(language.tr(english), "{path}", path.string());
+}
+
+orlith_core::Result<fs::path> checked_open_target(const fs::path& target, i18n::Language language) {
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (!fs::exists(status))
-        return orlith_core::fail(in_quotes(target) + " doesn't exist. Check the name and the folder.");
-    if (fs::is_directory(status)) return orlith_core::fail(in_quotes(target) + " is a folder. Choose a file in it.");
+        return orlith_core::fail(about_path(language, "'{path}' doesn't exist. Check the name and the folder.", target));
+    if (fs::is_directory(status))
+        return orlith_core::fail(about_path(language, "'{path}' is a folder. Choose a file in it.", target));
     return target;
 }
 
-orlith_core::Result<fs::path> checked_save_target(const fs::path& target, const json& values) {
+orlith_core::Result<fs::path> checked_save_target(const fs::path& target, const json& values,
+                                                  i18n::Language language) {
     const fs::path folder = target.parent_path();
-    if (!is_folder(folder)) return orlith_core::fail("The folder " + in_quotes(folder) + " doesn't exist.");
+    if (!is_folder(folder)) return orlith_core::fail(about_path(language, "The folder '{path}' doesn't exist.", folder));
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
-    if (fs::is_directory(status)) return orlith_core::fail(in_quotes(target) + " is a folder. Type a file name.");
+    if (fs::is_directory(status))
+        return orlith_core::fail(about_path(language, "'{path}' is a folder. Type a file name.", target));
     if (fs::exists(status) && !control::flag_param(values, "replace").value_or(false))
         return orlith_core::fail(in_quotes(target.filename()) + " " + std::string(ASK_REPLACE));
     return target;
@@ -99,12 +108,15 @@ const FileFilter& chosen_filter(const json& values) {
     return found != filters.end() ? *found : filters.front();
 }
 
-Listing list_folder(const std::string& folder, const FileFilter& filter, bool hidden) {
+Listing list_folder(const std::string& folder, const FileFilter& filter, bool hidden, i18n::Language language) {
     Listing listing;
     std::error_code error;
+    const auto unread = [&](std::string_view english) {
+        return i18n::fill(language.tr(english), {{"{path}", folder}, {"{error}", error.message()}});
+    };
     fs::directory_iterator it(folder, error);
     if (error) {
-        listing.problem = "Can't read " + in_quotes(folder) + ": " + error.message();
+        listing.problem = unread("Can't read '{path}': {error}");
         return listing;
     }
     for (const fs::directory_iterator end; it != end; it.increment(error)) {
@@ -117,7 +129,7 @@ Listing list_folder(const std::string& folder, const FileFilter& filter, bool hi
             listing.files.push_back(name);
         }
     }
-    if (error) listing.problem = "Can't read all of " + in_quotes(folder) + ": " + error.message();
+    if (error) listing.problem = unread("Can't read all of '{path}': {error}");
     sort_names(listing.folders);
     sort_names(listing.files);
     return listing;
@@ -174,7 +186,7 @@ std::optional<Dialog> open(SheetApp& app, const json& argument) {
     return dialog;
 }
 
-bool take_typed_path(json& values) {
+bool take_typed_path(json& values, i18n::Language language) {
     const fs::path typed = resolve(value_text(values, "path"), value_text(values, "folder"));
     values.erase("problem");
     if (is_folder(typed)) {
@@ -186,7 +198,7 @@ bool take_typed_path(json& values) {
     const bool file = fs::exists(typed, error);
     const bool new_file = value_text(values, "mode") == "save" && is_folder(typed.parent_path());
     if (!file && !new_file) {
-        values["problem"] = "There is no folder or file at " + in_quotes(typed) + ".";
+        values["problem"] = about_path(language, "There is no folder or file at '{path}'.", typed);
         return false;
     }
     values["folder"] = typed.parent_path().string();
@@ -197,11 +209,13 @@ bool take_typed_path(json& values) {
 
 orlith_core::Result<json> choose(SheetApp& app, const json& values) {
     const std::string name = value_text(values, "name");
+    const i18n::Language language = app.state.language;
     if (orlith_core::utf8::trim(name).empty())
-        return orlith_core::fail("Type a file name, or choose a file in the list.");
+        return orlith_core::fail(std::string(language.tr("Type a file name, or choose a file in the list.")));
     const fs::path target = resolve(name, value_text(values, "folder"));
     const bool save = value_text(values, "mode") == "save";
-    auto checked = save ? checked_save_target(save_target(target, values), values) : checked_open_target(target);
+    auto checked = save ? checked_save_target(save_target(target, values), values, language)
+                        : checked_open_target(target, language);
     if (!checked) return orlith_core::fail(checked.error());
     const std::string path = checked->string();
     const std::string then = value_text(values, "then");

@@ -36,7 +36,7 @@ constexpr float FOLDER_WIDTH = 190;
 
 // The listing read once per folder, filter and hidden choice, not every frame.
 struct ListingCache {
-    std::string folder, filter;
+    std::string folder, filter, language;
     bool hidden = false;
     bool read = false;
     Listing listing;
@@ -46,8 +46,11 @@ const Listing& listing_of(Dialog& dialog, const FileFilter& filter) {
     ListingCache& cache = body_cache<ListingCache>(dialog);
     const std::string folder = value_text(dialog.values, "folder");
     const bool hidden = flag_value(dialog.values, "hidden");
-    if (!cache.read || cache.folder != folder || cache.filter != filter.name || cache.hidden != hidden) {
-        cache = ListingCache{folder, filter.name, hidden, true, list_folder(folder, filter, hidden)};
+    const i18n::Language language = i18n::current();
+    const std::string code(language.code());
+    if (!cache.read || cache.folder != folder || cache.filter != filter.name || cache.hidden != hidden ||
+        cache.language != code) {
+        cache = ListingCache{folder, filter.name, code, hidden, true, list_folder(folder, filter, hidden, language)};
     }
     return cache.listing;
 }
@@ -78,18 +81,38 @@ bool chooser_entry(Dialog& dialog, std::string_view role, const std::string& sho
     return clicked;
 }
 
+struct Place {
+    std::string folder;
+    std::string_view name;  // empty: the folder's own name is shown
+};
+
+// The recent folders, then the home folder and its desktop under their own names.
+std::vector<Place> places(const std::vector<std::string>& recent) {
+    std::vector<Place> found;
+    for (const std::string& folder : recent_folders(recent)) found.push_back({folder, {}});
+    const char* home = std::getenv("HOME");
+    if (home == nullptr) return found;
+    found.push_back({home, "Home folder"});
+    std::error_code error;
+    if (const auto desktop = std::filesystem::path(home) / "Desktop"; std::filesystem::is_directory(desktop, error))
+        found.push_back({desktop.string(), "Desktop"});
+    return found;
+}
+
 void recent_folder_list(SheetApp& app, Dialog& dialog) {
     ImGui::BeginChild("recent", ImVec2(RECENT_WIDTH, LIST_HEIGHT), true);
     chooser_label(dialog, "Recent folders");
     ImGui::Separator();
-    std::vector<std::string> folders = recent_folders(app.state.recent);
-    if (const char* home = std::getenv("HOME"); home != nullptr) folders.emplace_back(home);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
+    const std::vector<Place> shown_places = places(app.state.recent);
+    for (std::size_t i = 0; i < shown_places.size(); ++i) {
+        const std::string& folder = shown_places[i].folder;
         ImGui::PushID(static_cast<int>(i));
-        const std::string last = std::filesystem::path(folders[i]).filename().string();
-        const std::string shown = (last.empty() ? folders[i] : last) + "##recent";
-        if (chooser_entry(dialog, "recent", shown, folders[i], false)) look_in_folder(dialog, folders[i]);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folders[i].c_str());
+        const std::string last = std::filesystem::path(folder).filename().string();
+        const std::string name = !shown_places[i].name.empty() ? std::string(i18n::current().tr(shown_places[i].name))
+                                 : last.empty()                ? folder
+                                                               : last;
+        if (chooser_entry(dialog, "recent", name + "##recent", folder, false)) look_in_folder(dialog, folder);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", folder.c_str());
         ImGui::PopID();
     }
     ImGui::EndChild();
@@ -172,7 +195,7 @@ void replace_question(Dialog& dialog, Flags& flags) {
 void confirm_choice(Dialog& dialog, Flags& flags) {
     const std::string folder = value_text(dialog.values, "folder");
     if (resolve(value_text(dialog.values, "path"), folder) != folder) {
-        flags.close = take_typed_path(dialog.values);
+        flags.close = take_typed_path(dialog.values, i18n::current());
         return;
     }
     const std::string named = resolve(value_text(dialog.values, "name"), folder);
@@ -199,7 +222,7 @@ void body(SheetApp& app, gui::Surface ui, Dialog& dialog, Flags& flags, bool ent
     const auto typed = framed_box(ui, PATH_BOX, path, wide, dialog.items, "text", "path");
     if (typed.changed) dialog.set_value("path", path);
     const bool path_entered = typed.ended == gui::Key::Enter;
-    if (path_entered) flags.close = take_typed_path(dialog.values);
+    if (path_entered) flags.close = take_typed_path(dialog.values, i18n::current());
     // A folder taken from the path sends the typing on to the name, where Enter confirms.
     if (path_entered && !flags.close) ui.ctx.request_focus(NAME_BOX);
 

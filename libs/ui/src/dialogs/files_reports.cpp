@@ -25,8 +25,6 @@ std::string cell_text(const orlith_core::value::Value& value) {
 
 }  // namespace
 
-std::string report_text(const std::optional<json>& data) { return data ? shown_json(*data, 2) : "null"; }
-
 std::vector<std::string> journal_lines(std::span<const JournalEntry> journal) {
     std::vector<std::string> lines;
     const std::size_t shown = std::min(journal.size(), JOURNAL_SHOWN);

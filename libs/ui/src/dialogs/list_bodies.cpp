@@ -66,8 +66,9 @@ void match_list(Dialog& dialog, Flags& flags, const std::vector<const json*>& ma
         const std::string canonical = text_of(*matches[i], "name");
         const std::string name(locale.function_name(canonical));
         const std::string category = text_of(*matches[i], "category");
-        const std::string_view shown_category = lists::category_label(category);
-        const std::string caption = lists::match_caption(name, shown_category);
+        const std::string_view category_label = lists::category_label(category);
+        const std::string caption = lists::match_caption(name, category_label);
+        const std::string_view shown_category = i18n::shown(category_label);
         const bool on = dialog.selected == i;
         ImGui::PushID(static_cast<int>(i));
         const ImVec2 at = ImGui::GetCursorScreenPos();

@@ -65,6 +65,7 @@ std::string_view category_label(std::string_view category) noexcept {
     if (category == "DateTime") return "Date & Time";
     if (category == "Lookup") return "Lookup & Reference";
     if (category == "MathTrig") return "Math & Trig";
+    if (category == "AddIn") return "Add-in";
     return category;
 }
 

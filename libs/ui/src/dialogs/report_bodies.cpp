@@ -10,10 +10,14 @@
 #include "body_cache.h"
 #include "item_record.h"
 #include "orlith_ui/dialogs/files_reports.h"
+#include "orlith_ui/dialogs/report_lines.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::files_reports {
+
+using nlohmann::json;
 
 namespace {
 
@@ -56,13 +60,21 @@ bool literal_button(const std::string& text) {
 }  // namespace
 
 void report_body(SheetApp&, gui::Surface, Dialog& dialog, Flags&, bool) {
-    // The result was taken at opening and never changes: written out once.
-    if (!dialog.memo.contains("report")) dialog.memo["report"] = report_text(dialog.data);
-    const std::string& text = dialog.memo["report"].get_ref<const std::string&>();
-    const gui::FontScope mono({"mono", MONO_POINTS});
-    begin_scroll("report", ImGui::CalcTextSize(text.data(), text.data() + text.size()).y);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    note_item(dialog.items, "note", text);
+    // The result was taken at opening and never changes: worded once per language.
+    const std::string language(i18n::current().code());
+    if (!dialog.memo.contains("english")) dialog.memo["english"] = report_lines::lines(dialog.kind, dialog.data, {});
+    if (dialog.memo.value("language", "") != language) {
+        dialog.memo["language"] = language;
+        dialog.memo["shown"] = report_lines::lines(dialog.kind, dialog.data, i18n::current());
+    }
+    const json& english = dialog.memo["english"];
+    const json& shown = dialog.memo["shown"];
+    const float row = ImGui::GetTextLineHeightWithSpacing();
+    begin_scroll("report", row * static_cast<float>(shown.size()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ImGui::TextWrapped("%s", shown[i].get_ref<const std::string&>().c_str());
+        note_item(dialog.items, "note", english[i].get<std::string>());
+    }
     ImGui::EndChild();
     fit_height();
 }

@@ -10,4 +10,11 @@ std::string fill(std::string_view text, std::string_view placeholder, std::strin
     return filled;
 }
 
+std::string fill(std::string_view text,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    std::string filled(text);
+    for (const auto& [placeholder, value] : values) filled = fill(filled, placeholder, value);
+    return filled;
+}
+
 }  // namespace orlith_ui::i18n

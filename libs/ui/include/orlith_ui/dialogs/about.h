@@ -17,6 +17,7 @@ struct Data;
 // The About dialog (product, contributors, models) and the Agent Control dialog.
 namespace orlith_ui::dialogs::about {
 
+inline constexpr std::string_view VERSION = "0.7.0";
 inline constexpr std::string_view DESCRIPTION = "A spreadsheet for the desktop that people and agents drive alike.";
 
 // Opens on the page the argument's "tab" names exactly, else on "About".

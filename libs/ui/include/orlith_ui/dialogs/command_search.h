@@ -12,6 +12,7 @@
 
 #include "orlith_engine/cmd/command_info.h"
 #include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/i18n/language.h"
 
 namespace orlith_ui {
 struct SheetApp;
@@ -30,9 +31,14 @@ struct Row {
 
 std::optional<Dialog> open(SheetApp& app, const nlohmann::json& argument);
 
-// The first 40 enabled commands, in table order, whose label or else whose
-// identifier holds the query; ASCII letters compared in small letters, nothing trimmed.
-std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query);
+// The first 40 enabled commands, in table order, whose label (in English or in
+// `language`) or else whose identifier holds the query; ASCII letters compared
+// in small letters, nothing trimmed.
+std::vector<Row> results(std::span<const orlith_engine::cmd::CommandInfo> infos, std::string_view query,
+                         i18n::Language language = {});
+
+// A row's menu path with each step in `language`: "File › Export" is "Datei › Exportieren".
+std::string shown_path(std::string_view path, i18n::Language language);
 
 // The highlighted row after this frame's Down and Up presses, Down first.
 std::uint32_t keys(std::uint32_t selected, std::size_t size, bool down, bool up);

@@ -9,6 +9,7 @@
 
 #include "orlith_core/result.h"
 #include "orlith_ui/dialogs/dialog.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/dialogs/file_filters.h"
 
 // The window's own file chooser, for hosts where no system chooser can start.
@@ -27,7 +28,7 @@ struct Listing {
     std::vector<std::string> files;
     std::string problem;
 };
-Listing list_folder(const std::string& folder, const FileFilter& filter, bool hidden);
+Listing list_folder(const std::string& folder, const FileFilter& filter, bool hidden, i18n::Language language = {});
 
 // The folders of the recent workbooks that are still there, most recent first, each once.
 std::vector<std::string> recent_folders(const std::vector<std::string>& recent);
@@ -51,10 +52,12 @@ const std::vector<FileFilter>& filters_of(const nlohmann::json& values);
 std::optional<Dialog> open(SheetApp& app, const nlohmann::json& argument);
 
 // The path field's text taken: a folder is listed, a file becomes the chosen
-// name (true: choose it now); anything else leaves a "problem" in the values.
-bool take_typed_path(nlohmann::json& values);
+// name (true: choose it now); anything else leaves a "problem", in `language`, in the values.
+bool take_typed_path(nlohmann::json& values, i18n::Language language = {});
 
-// What OK runs: the chosen file checked and handed on to what it is for.
+// What OK runs: the chosen file checked and handed on to what it is for. A
+// refusal is worded in the interface language; one that ends with ASK_REPLACE
+// stays English, as the dialog reads it to ask.
 orlith_core::Result<nlohmann::json> choose(SheetApp& app, const nlohmann::json& values);
 
 }  // namespace orlith_ui::dialogs::file_chooser

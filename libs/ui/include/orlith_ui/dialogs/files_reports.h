@@ -28,10 +28,6 @@ namespace orlith_ui::dialogs::files_reports {
 
 using orlith_engine::JournalEntry;
 
-// JSON shown to the user: two-space pretty text; "null" when there is none. A
-// text that is not UTF-8 (a kept file-name byte) shows U+FFFD instead of failing.
-std::string report_text(const std::optional<nlohmann::json>& data);
-
 inline constexpr std::size_t JOURNAL_SHOWN = 500;
 // "edit.find {"what":"x"}", newest first, the 500 newest.
 std::vector<std::string> journal_lines(std::span<const JournalEntry> journal);

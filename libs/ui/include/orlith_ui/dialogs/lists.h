@@ -30,7 +30,7 @@ MacroRow macro_row(const nlohmann::json& entry);
 std::vector<const nlohmann::json*> function_matches(std::span<const nlohmann::json> catalogue,
                                                     std::string_view query, orlith_formula::input::FormulaLocale locale);
 
-// A function category as the interface labels it: "MathTrig" is "Math & Trig".
+// A function category as the interface labels it: "MathTrig" is "Math & Trig", "AddIn" "Add-in".
 std::string_view category_label(std::string_view category) noexcept;
 
 // The name padded to 18 characters (a longer one kept whole), a blank, the category.
