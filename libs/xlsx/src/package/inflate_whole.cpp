@@ -11,6 +11,9 @@ struct FreeDecompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Deflate never expands by more than this, so a size past it is a lie the stream reports.
+constexpr zip_uint64_t MAX_RATIO = 1032;
+
 constexpr zip_uint64_t NEEDED = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
                                 ZIP_STAT_ENCRYPTION_METHOD;
 
@@ -35,7 +38,7 @@ std::optional<std::vector<char>> compressed(zip_t* archive, zip_uint64_t index, 
 std::optional<std::vector<char>> inflate_whole(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
     if ((stat.valid & NEEDED) != NEEDED || stat.comp_method != ZIP_CM_DEFLATE ||
         stat.encryption_method != ZIP_EM_NONE || stat.size > INFLATE_WHOLE_MAX ||
-        stat.comp_size > INFLATE_WHOLE_MAX) {
+        stat.comp_size > INFLATE_WHOLE_MAX || stat.size / MAX_RATIO > stat.comp_size + 1) {
         return std::nullopt;
     }
     const auto in = compressed(archive, index, stat.comp_size);
