@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -39,12 +40,16 @@ void deflate(libdeflate_compressor* compressor, DeflatedPart& part) {
     part.data.resize(size);  // the bound always fits, so size is never 0 here
 }
 
-// Takes parts in the given order until none is left; false when no compressor could be made.
+// Takes parts in the given order until none is left; false when memory ran out.
 bool drain(std::deque<DeflatedPart>& parts, const std::vector<std::size_t>& order, std::atomic<std::size_t>& next,
            int level) {
     const Compressor compressor(libdeflate_alloc_compressor(level));
     if (!compressor) return false;
-    for (std::size_t i = next++; i < order.size(); i = next++) deflate(compressor.get(), parts[order[i]]);
+    try {
+        for (std::size_t i = next++; i < order.size(); i = next++) deflate(compressor.get(), parts[order[i]]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
