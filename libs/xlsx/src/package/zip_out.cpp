@@ -23,6 +23,14 @@ constexpr int DEFLATE_LEVEL = 6;
 constexpr zip_uint8_t DEFLATE_VERSION_NEEDED = 20;
 constexpr zip_uint16_t DEFLATE_LEVEL_BITS = 0x0006;  // both clear: the normal level
 
+// Answers a source's read from `bytes` at `at`, which moves past what was copied.
+zip_int64_t read_from(const std::vector<std::uint8_t>& bytes, std::uint64_t& at, void* data, zip_uint64_t len) {
+    const std::uint64_t n = std::min<std::uint64_t>(len, bytes.size() - at);
+    if (n > 0) std::memcpy(data, bytes.data() + at, n);
+    at += n;
+    return zip_int64_t(n);
+}
+
 }  // namespace
 
 struct ZipOut::Sink {
@@ -49,12 +57,7 @@ struct ZipOut::Sink {
                     ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
                     ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
             case ZIP_SOURCE_OPEN: read_at = 0; return 0;
-            case ZIP_SOURCE_READ: {
-                const std::uint64_t n = std::min<std::uint64_t>(len, committed.size() - read_at);
-                if (n > 0) std::memcpy(data, committed.data() + read_at, n);
-                read_at += n;
-                return zip_int64_t(n);
-            }
+            case ZIP_SOURCE_READ: return read_from(committed, read_at, data, len);
             case ZIP_SOURCE_CLOSE: return 0;
             case ZIP_SOURCE_STAT: {
                 auto* st = static_cast<zip_stat_t*>(data);
@@ -117,12 +120,7 @@ struct ZipOut::Packed {
                                                           ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                                           ZIP_SOURCE_GET_FILE_ATTRIBUTES, ZIP_SOURCE_SUPPORTS, -1);
                 case ZIP_SOURCE_OPEN: read_at = 0; return 0;
-                case ZIP_SOURCE_READ: {
-                    const std::uint64_t n = std::min<std::uint64_t>(len, part->data.size() - read_at);
-                    if (n > 0) std::memcpy(data, part->data.data() + read_at, n);
-                    read_at += n;
-                    return zip_int64_t(n);
-                }
+                case ZIP_SOURCE_READ: return read_from(part->data, read_at, data, len);
                 case ZIP_SOURCE_CLOSE: return 0;
                 case ZIP_SOURCE_STAT: {
                     // Compressed with its CRC known, so libzip copies the stream as it is.
