@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "orlith_xlsx/package/names.h"
 #include "inflate_whole.h"
+#include "orlith_xlsx/package/names.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "zip_text.h"
 
@@ -82,7 +82,7 @@ Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view
         return IoError::too_large(std::string(name) + " expands to " + std::to_string(declared) + " bytes");
     }
     const std::uint64_t remaining = s.read_total > s.limits.package ? 0 : s.limits.package - s.read_total;
-    // Read whole, it stays within every limit; a part that fails any check is streamed instead.
+    // Within every limit when whole; a part that fails any check is streamed instead.
     if (declared <= remaining) {
         if (auto whole = inflate_whole(s.zip, found->second, stat)) {
             PartReader reader(nullptr, std::string(name), cap, remaining, declared, s.read_total);

@@ -15,11 +15,10 @@ struct zip_file;
 
 namespace orlith_xlsx::package {
 
-// One part inflated as it is read (or, when small, at once before), in chunks of at
-// most CHUNK bytes, under the checks
-// of Package::read_limited with the same details. The part counts towards the
-// package's budget once it has been read to its end without error. The package must
-// outlive the reader.
+// One part inflated as it is read (a small one at once, when opened), handed out in
+// chunks of at most CHUNK bytes, under the checks of Package::read_limited with the
+// same details. The part counts towards the package's budget once it has been read
+// to its end without error. The package must outlive the reader.
 class PartReader final : public xml::Source {
 public:
     static constexpr std::size_t CHUNK = std::size_t{1} << 20;
