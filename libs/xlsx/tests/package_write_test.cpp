@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <zip.h>
 
 #include <ctime>
@@ -210,10 +211,30 @@ TEST(PackageWrite, LargeAndSmallPartsReadBackAsWritten) {
         {"xl/worksheets/sheet2.xml", text(700'000, 2)}, {"xl/empty.xml", ""},
         {"xl/worksheets/sheet3.xml", text(400'000, 3)}, {"xl/worksheets/sheet4.xml", text(300'001, 4)},
     };
-    auto zip = package::ZipOut::make();
-    for (const auto& [name, bytes] : parts) ASSERT_TRUE(zip.add(name, bytes));
-    auto bytes = std::move(zip).finish();
+    auto archive_of_parts = [&] {
+        auto zip = package::ZipOut::make();
+        for (const auto& [name, bytes] : parts) EXPECT_TRUE(zip.add(name, bytes));
+        return std::move(zip).finish();
+    };
+    auto bytes = archive_of_parts();
     ASSERT_TRUE(bytes);
+
+    // On one processor no helper thread starts; the archive must not change.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const auto alone = archive_of_parts();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(*alone == *bytes);
 
     zip_error_t error;
     zip_error_init(&error);
