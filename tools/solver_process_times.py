@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""solver_process_times.py [BUILD_DIR] [RUNS]: the dense linear program of 100
+"""solver_process_times.py [BUILD_DIR] [RUNS] [BEFORE_BUILD_DIR]: the dense linear program of 100
 variables and 100 rows (every coefficient drawn from 1 to 10, each row's bound
 its sum plus 10, the objective maximised) solved as whole processes: engine_run
 opening the model's workbook, running data.solver with the simplex method,
@@ -7,7 +7,8 @@ saving the workbook and exiting; glpsol and cbc reading the same program as an
 LP file and writing their solution. The three run in turn, RUNS times each
 (default 15). Prints the median user, system and wall seconds of each, the
 median ratio of ours to each peer's wall time over the rounds, and the three
-optima, which must agree. By hand only, never in CI; needs Debian's glpk-utils
+optima, which must agree. With BEFORE_BUILD_DIR its engine_run runs in the
+same rounds as "before", for a change's figures from one run. By hand only, never in CI; needs Debian's glpk-utils
 (glpsol) and coinor-cbc (cbc)."""
 
 import json
@@ -121,6 +122,7 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
     engine = os.path.join(build, "tools", "engine_run", "engine_run")
+    before = sys.argv[3] if len(sys.argv) > 3 else None
     objective, rows = dense_program()
     with tempfile.TemporaryDirectory() as folder:
         workbook = os.path.join(folder, "dense.xlsx")
@@ -133,23 +135,26 @@ def main():
             "glpsol": (["glpsol", "--lp", lp, "-o", glpk_out], b""),
             "cbc": (["cbc", lp, "solve", "solution", cbc_out], b""),
         }
+        if before:
+            solvers["before"] = ours(os.path.join(os.path.abspath(before), "tools", "engine_run", "engine_run"),
+                                     workbook, os.path.join(folder, "solved_before.xlsx"))
         figures = {name: [] for name in solvers}
         optima = {}
         for i in range(runs):
             order = list(solvers)
-            order = order[i % 3:] + order[:i % 3]
+            order = order[i % len(order):] + order[:i % len(order)]
             for name in order:
                 command, stdin = solvers[name]
                 figure, stdout = timed(command, stdin)
                 figures[name].append(figure)
-                if name == "ours":
+                if name in ("ours", "before"):
                     optima[name] = our_optimum(stdout)
         optima["glpsol"] = glpsol_optimum(glpk_out)
         optima["cbc"] = cbc_optimum(cbc_out)
     for name, runs_of in figures.items():
         user, system, wall = (statistics.median(f[k] for f in runs_of) for k in range(3))
         print(f"{name:7} user {user:.4f} s  sys {system:.4f} s  wall {wall:.4f} s  optimum {optima[name]!r}")
-    for peer in ("glpsol", "cbc"):
+    for peer in [p for p in figures if p != "ours"]:
         ratios = [o[2] / p[2] for o, p in zip(figures["ours"], figures[peer])]
         print(f"wall ratio ours/{peer}: median {statistics.median(ratios):.3f} "
               f"(min {min(ratios):.3f}, max {max(ratios):.3f})")

@@ -1,10 +1,8 @@
 #include "embed.h"
 
-#include <hb-subset.h>
 #include <zlib.h>
 
 #include "free_type_face.h"
-#include FT_CID_H
 
 #include <algorithm>
 #include <memory>
@@ -24,14 +22,16 @@ constexpr std::array<hb_tag_t, 8> LAYOUT_TABLES = {
     HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'), HB_TAG('B', 'A', 'S', 'E'),
     HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
 
-template <typename T, void (*Destroy)(T*)>
 struct HbDelete {
-    void operator()(T* p) const noexcept { Destroy(p); }
+    void operator()(hb_blob_t* p) const noexcept { lib().hb_blob_destroy(p); }
+    void operator()(hb_face_t* p) const noexcept { lib().hb_face_destroy(p); }
+    void operator()(hb_subset_input_t* p) const noexcept { lib().hb_subset_input_destroy(p); }
+    void operator()(hb_subset_plan_t* p) const noexcept { lib().hb_subset_plan_destroy(p); }
 };
-using Blob = std::unique_ptr<hb_blob_t, HbDelete<hb_blob_t, hb_blob_destroy>>;
-using HbFace = std::unique_ptr<hb_face_t, HbDelete<hb_face_t, hb_face_destroy>>;
-using Input = std::unique_ptr<hb_subset_input_t, HbDelete<hb_subset_input_t, hb_subset_input_destroy>>;
-using Plan = std::unique_ptr<hb_subset_plan_t, HbDelete<hb_subset_plan_t, hb_subset_plan_destroy>>;
+using Blob = std::unique_ptr<hb_blob_t, HbDelete>;
+using HbFace = std::unique_ptr<hb_face_t, HbDelete>;
+using Input = std::unique_ptr<hb_subset_input_t, HbDelete>;
+using Plan = std::unique_ptr<hb_subset_plan_t, HbDelete>;
 
 struct Subset {
     std::string program;                                // an OpenType or TrueType font
@@ -41,37 +41,37 @@ struct Subset {
 
 std::string blob_bytes(hb_blob_t* blob) {
     unsigned length = 0;
-    const char* data = hb_blob_get_data(blob, &length);
+    const char* data = lib().hb_blob_get_data(blob, &length);
     return data != nullptr ? std::string(data, length) : std::string();
 }
 
 std::optional<Subset> subset(const LoadedFace& face, const Embedding::Used& used) {
-    if (face.bytes.size() > UINT32_MAX) return std::nullopt;
-    const Blob blob(hb_blob_create(reinterpret_cast<const char*>(face.bytes.data()),
+    if (face.bytes.size() > UINT32_MAX || text_libs() == nullptr) return std::nullopt;
+    const Blob blob(lib().hb_blob_create(reinterpret_cast<const char*>(face.bytes.data()),
                                    static_cast<unsigned>(face.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
                                    nullptr));
-    const HbFace source(hb_face_create(blob.get(), face.index));
-    const Input input(hb_subset_input_create_or_fail());
+    const HbFace source(lib().hb_face_create(blob.get(), face.index));
+    const Input input(lib().hb_subset_input_create_or_fail());
     if (!input) return std::nullopt;
-    hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
-    hb_set_add(glyphs, 0);
-    for (const auto& [glyph, c] : used.glyphs) hb_set_add(glyphs, glyph);
-    hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
-    for (hb_tag_t tag : LAYOUT_TABLES) hb_set_add(dropped, tag);
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING);
-    const Plan plan(hb_subset_plan_create_or_fail(source.get(), input.get()));
+    hb_set_t* glyphs = lib().hb_subset_input_glyph_set(input.get());
+    lib().hb_set_add(glyphs, 0);
+    for (const auto& [glyph, c] : used.glyphs) lib().hb_set_add(glyphs, glyph);
+    hb_set_t* dropped = lib().hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : LAYOUT_TABLES) lib().hb_set_add(dropped, tag);
+    lib().hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING);
+    const Plan plan(lib().hb_subset_plan_create_or_fail(source.get(), input.get()));
     if (!plan) return std::nullopt;
     Subset out;
-    const hb_map_t* mapping = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
+    const hb_map_t* mapping = lib().hb_subset_plan_old_to_new_glyph_mapping(plan.get());
     for (const auto& [glyph, c] : used.glyphs) {
-        const hb_codepoint_t mapped = hb_map_get(mapping, glyph);
+        const hb_codepoint_t mapped = lib().hb_map_get(mapping, glyph);
         if (mapped == HB_MAP_VALUE_INVALID) return std::nullopt;
         out.new_glyphs.emplace(glyph, mapped);
     }
-    const HbFace result(hb_subset_plan_execute_or_fail(plan.get()));
+    const HbFace result(lib().hb_subset_plan_execute_or_fail(plan.get()));
     if (!result) return std::nullopt;
-    out.program = blob_bytes(Blob(hb_face_reference_blob(result.get())).get());
-    if (face.cff) out.cff = blob_bytes(Blob(hb_face_reference_table(result.get(), HB_TAG('C', 'F', 'F', ' '))).get());
+    out.program = blob_bytes(Blob(lib().hb_face_reference_blob(result.get())).get());
+    if (face.cff) out.cff = blob_bytes(Blob(lib().hb_face_reference_table(result.get(), HB_TAG('C', 'F', 'F', ' '))).get());
     if (out.program.empty() || (face.cff && out.cff.empty())) return std::nullopt;
     return out;
 }
@@ -82,11 +82,11 @@ bool use_cids(const Subset& sub, std::map<std::uint32_t, std::uint32_t>& codes) 
     if (sub.cff.empty()) return false;
     const FreeTypeFace ft(std::as_bytes(std::span(sub.program)), 0);
     FT_Bool cid_keyed = 0;
-    if (ft.get() == nullptr || FT_Get_CID_Is_Internally_CID_Keyed(ft.get(), &cid_keyed) != 0 || cid_keyed == 0)
+    if (ft.get() == nullptr || lib().FT_Get_CID_Is_Internally_CID_Keyed(ft.get(), &cid_keyed) != 0 || cid_keyed == 0)
         return false;
     for (auto& [old_glyph, code] : codes) {
         FT_UInt cid = 0;
-        if (FT_Get_CID_From_Glyph_Index(ft.get(), code, &cid) == 0) code = cid;
+        if (lib().FT_Get_CID_From_Glyph_Index(ft.get(), code, &cid) == 0) code = cid;
     }
     return true;
 }

@@ -1,11 +1,7 @@
 #include "orlith_pdf/faces.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
-#include <hb.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -14,6 +10,7 @@
 #include <string_view>
 
 #include "free_type_face.h"
+#include "text_libs.h"
 #include "orlith_core/log.h"
 #include "orlith_pdf/text.h"
 
@@ -22,6 +19,8 @@ namespace orlith_pdf {
 namespace {
 
 namespace fonts = orlith_core::fonts;
+using detail::lib;
+using detail::text_libs;
 constexpr std::string_view TARGET = "orlith_pdf::faces";
 constexpr std::array<std::string_view, 6> NAMED = {"cell", "cell-bold", "cell-italic", "cell-bold-italic", "serif",
                                                    "mono"};
@@ -30,7 +29,7 @@ constexpr std::size_t MAX_GLYPHS = 65536;
 
 bool has_table(FT_Face face, FT_ULong tag) {
     FT_ULong length = 0;
-    return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0;
+    return lib().FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0;
 }
 
 std::int32_t thousandths(long units, unsigned units_per_em) {
@@ -51,35 +50,35 @@ void read_metrics(FT_Face face, LoadedFace& out) {
     const unsigned em = face->units_per_EM;
     out.bbox = {thousandths(face->bbox.xMin, em), thousandths(face->bbox.yMin, em), thousandths(face->bbox.xMax, em),
                 thousandths(face->bbox.yMax, em)};
-    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(lib().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     out.ascent = thousandths(hhea != nullptr ? hhea->Ascender : face->ascender, em);
     out.descent = thousandths(hhea != nullptr ? hhea->Descender : face->descender, em);
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* os2 = static_cast<const TT_OS2*>(lib().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     out.cap_height = os2 != nullptr && os2->version >= 2 && os2->sCapHeight > 0 ? thousandths(os2->sCapHeight, em)
                                                                                  : out.ascent;
-    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    const auto* post = static_cast<const TT_Postscript*>(lib().FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     out.italic_angle = post != nullptr ? static_cast<float>(post->italicAngle / 65536.0) : 0.0f;
 }
 
 // A font reading `bytes` in place: they must outlive it and never move.
 std::unique_ptr<hb_font_t, ShaperDelete> harfbuzz_font(const std::vector<std::byte>& bytes, std::uint32_t index) {
-    if (bytes.size() > UINT32_MAX) return nullptr;
-    hb_blob_t* blob = hb_blob_create_or_fail(reinterpret_cast<const char*>(bytes.data()),
+    if (bytes.size() > UINT32_MAX || text_libs() == nullptr) return nullptr;
+    hb_blob_t* blob = lib().hb_blob_create_or_fail(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
                                              nullptr);
     if (blob == nullptr) return nullptr;
-    hb_face_t* face = hb_face_create(blob, index);
-    hb_blob_destroy(blob);
-    hb_font_t* font = hb_font_create(face);
-    hb_face_destroy(face);
-    if (font == hb_font_get_empty()) return nullptr;
-    hb_font_make_immutable(font);
+    hb_face_t* face = lib().hb_face_create(blob, index);
+    lib().hb_blob_destroy(blob);
+    hb_font_t* font = lib().hb_font_create(face);
+    lib().hb_face_destroy(face);
+    if (font == lib().hb_font_get_empty()) return nullptr;
+    lib().hb_font_make_immutable(font);
     return std::unique_ptr<hb_font_t, ShaperDelete>(font);
 }
 
 }  // namespace
 
-void ShaperDelete::operator()(hb_font_t* font) const noexcept { hb_font_destroy(font); }
+void ShaperDelete::operator()(hb_font_t* font) const noexcept { lib().hb_font_destroy(font); }
 
 std::uint32_t LoadedFace::glyph(char32_t c) const noexcept {
     if (c < bmp.size()) return bmp[c];
@@ -88,10 +87,11 @@ std::uint32_t LoadedFace::glyph(char32_t c) const noexcept {
 }
 
 FaceLoad load_face(std::vector<std::byte> bytes, std::uint32_t index) {
+    if (text_libs() == nullptr) return {nullptr, "FreeType or HarfBuzz cannot be loaded"};
     const detail::FreeTypeFace ft(bytes, index);
     const FT_Face face = ft.get();
     if (face == nullptr) return {nullptr, "FreeType cannot open it"};
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return {nullptr, "it has no Unicode character map"};
+    if (lib().FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return {nullptr, "it has no Unicode character map"};
     const bool glyf = has_table(face, TTAG_glyf), cff = has_table(face, TTAG_CFF);
     if (!glyf && !cff) return {nullptr, "it has neither TrueType nor CFF outlines"};
     if (face->units_per_EM == 0 || face->num_glyphs <= 0) return {nullptr, "it has no glyphs"};
@@ -100,7 +100,7 @@ FaceLoad load_face(std::vector<std::byte> bytes, std::uint32_t index) {
     out->cff = !glyf;
     const auto glyphs = static_cast<FT_UInt>(std::min<std::size_t>(MAX_GLYPHS, std::size_t(face->num_glyphs)));
     std::vector<FT_Fixed> advances(glyphs);
-    if (FT_Get_Advances(face, 0, glyphs, FT_LOAD_NO_SCALE, advances.data()) != 0)
+    if (lib().FT_Get_Advances(face, 0, glyphs, FT_LOAD_NO_SCALE, advances.data()) != 0)
         return {nullptr, "its advances do not read"};
     out->widths.resize(glyphs);
     for (FT_UInt g = 0; g < glyphs; ++g)
@@ -108,7 +108,7 @@ FaceLoad load_face(std::vector<std::byte> bytes, std::uint32_t index) {
             std::clamp<std::int32_t>(thousandths(advances[g], face->units_per_EM), 0, UINT16_MAX));
 
     FT_UInt glyph = 0;
-    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) {
+    for (FT_ULong c = lib().FT_Get_First_Char(face, &glyph); glyph != 0; c = lib().FT_Get_Next_Char(face, c, &glyph)) {
         if (glyph >= glyphs || c > 0x10FFFF) continue;
         if (c < 0x10000) {
             if (out->bmp.empty()) out->bmp.resize(0x10000);
@@ -119,7 +119,7 @@ FaceLoad load_face(std::vector<std::byte> bytes, std::uint32_t index) {
     }
     std::sort(out->astral.begin(), out->astral.end());
     read_metrics(face, *out);
-    out->postscript_name = pdf_name_chars(FT_Get_Postscript_Name(face));
+    out->postscript_name = pdf_name_chars(lib().FT_Get_Postscript_Name(face));
     out->index = index;
     out->bytes = std::move(bytes);
     out->shaper = harfbuzz_font(out->bytes, index);

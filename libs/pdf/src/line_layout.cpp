@@ -1,12 +1,12 @@
 #include "line_layout.h"
 
-#include <hb.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "orlith_core/bidi.h"
+#include "text_libs.h"
 #include "words.h"
 
 namespace orlith_pdf::detail {
@@ -16,7 +16,7 @@ namespace {
 namespace bidi = orlith_core::bidi;
 
 struct ShapeBufferDelete {
-    void operator()(hb_buffer_t* buffer) const noexcept { hb_buffer_destroy(buffer); }
+    void operator()(hb_buffer_t* buffer) const noexcept { lib().hb_buffer_destroy(buffer); }
 };
 
 bool combining_script(char32_t c) noexcept { return c >= 0x0900 && c <= 0x0DFF; }
@@ -87,16 +87,17 @@ void note_clusters(std::string_view text, bool rtl, const hb_glyph_info_t* info,
 }
 
 void shape(const LoadedFace& face, std::string_view text, bool rtl, LinePiece& piece) {
-    thread_local std::unique_ptr<hb_buffer_t, ShapeBufferDelete> buffer(hb_buffer_create());
-    if (!face.shaper || text.size() > INT32_MAX || !hb_buffer_allocation_successful(buffer.get()))
-        return cmap_glyphs(face, text, rtl, piece.glyphs);
-    hb_buffer_clear_contents(buffer.get());
-    hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-    hb_buffer_set_direction(buffer.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer.get());
-    hb_shape(face.shaper.get(), buffer.get(), nullptr, 0);
+    // A shaper exists only once HarfBuzz is loaded.
+    if (!face.shaper || text.size() > INT32_MAX) return cmap_glyphs(face, text, rtl, piece.glyphs);
+    thread_local std::unique_ptr<hb_buffer_t, ShapeBufferDelete> buffer(lib().hb_buffer_create());
+    if (!lib().hb_buffer_allocation_successful(buffer.get())) return cmap_glyphs(face, text, rtl, piece.glyphs);
+    lib().hb_buffer_clear_contents(buffer.get());
+    lib().hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    lib().hb_buffer_set_direction(buffer.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    lib().hb_buffer_guess_segment_properties(buffer.get());
+    lib().hb_shape(face.shaper.get(), buffer.get(), nullptr, 0);
     unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_info_t* info = lib().hb_buffer_get_glyph_infos(buffer.get(), &count);
     for (unsigned i = 0; i < count; ++i) {
         std::size_t at = std::min<std::size_t>(info[i].cluster, text.size() - 1);
         const char32_t c = next_char(text, at);

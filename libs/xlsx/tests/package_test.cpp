@@ -172,3 +172,41 @@ TEST(Package, ArchiveFailuresAreZipErrors) {
     EXPECT_EQ(zip_subject(finished.error()), "crc.xml");
     EXPECT_EQ(package.read_total(), 0u);
 }
+
+TEST(Package, DeflatedEntriesThatLieAreRefusedAsStreamed) {
+    // Small deflated parts inflate in one piece; a false CRC or size must still be caught.
+    std::string text;
+    for (int i = 0; text.size() < 5000; ++i) text += "<c r=\"A" + std::to_string(i) + "\"/>";
+    const auto clean = zip_parts({{"x.xml", text}});
+    auto le32 = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
+        return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+               std::uint32_t(bytes[at + 3]) << 24;
+    };
+    // Each header field is written twice, in the local header and the central directory.
+    auto patched = [&](std::uint32_t was, std::uint32_t now) {
+        auto bytes = clean;
+        int found = 0;
+        for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+            if (le32(bytes, at) != was) continue;
+            for (int k = 0; k < 4; ++k) bytes[at + k] = std::uint8_t(now >> (8 * k));
+            ++found;
+        }
+        EXPECT_EQ(found, 2);
+        return bytes;
+    };
+    constexpr std::size_t LOCAL_CRC = 14;
+
+    Package whole = opened(clean);
+    EXPECT_EQ(read(whole, "x.xml"), text);
+
+    const auto false_crc = patched(le32(clean, LOCAL_CRC), le32(clean, LOCAL_CRC) ^ 1);
+    Package bad_crc = opened(false_crc);
+    const auto refused = bad_crc.read_limited("x.xml", MAX_PART);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(zip_subject(refused.error()), "x.xml");
+
+    const auto short_size = patched(static_cast<std::uint32_t>(text.size()), 10);
+    Package lying = opened(short_size);
+    EXPECT_EQ(read(lying, "x.xml"), "the file is too large: x.xml expands past the 10 bytes its archive entry declares");
+    EXPECT_EQ(lying.read_total(), 0u);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <zip.h>
 
 #include <ctime>
@@ -193,4 +194,72 @@ TEST(PackageWrite, StoredEntriesReadBackAsWritten) {
     zip_fclose(file);
     zip_discard(archive);
     EXPECT_EQ(read, text);
+}
+
+TEST(PackageWrite, LargeAndSmallPartsReadBackAsWritten) {
+    // Several large parts deflate at once; each must land in its own entry, whole.
+    auto text = [](std::size_t size, unsigned seed) {
+        std::string t;
+        t.reserve(size);
+        for (unsigned n = seed; t.size() < size; n = n * 1103515245u + 12345u)
+            t += "<c r=\"A" + std::to_string(n % 100'000) + "\"><v>" + std::to_string(n >> 7) + "</v></c>";
+        t.resize(size);
+        return t;
+    };
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"xl/worksheets/sheet1.xml", text(300'000, 1)}, {"xl/small.xml", "<a/>"},
+        {"xl/worksheets/sheet2.xml", text(700'000, 2)}, {"xl/empty.xml", ""},
+        {"xl/worksheets/sheet3.xml", text(400'000, 3)}, {"xl/worksheets/sheet4.xml", text(300'001, 4)},
+    };
+    auto archive_of_parts = [&] {
+        auto zip = package::ZipOut::make();
+        for (const auto& [name, bytes] : parts) EXPECT_TRUE(zip.add(name, bytes));
+        return std::move(zip).finish();
+    };
+    auto bytes = archive_of_parts();
+    ASSERT_TRUE(bytes);
+
+    // On one processor no helper thread starts; the archive must not change.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const auto alone = archive_of_parts();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(*alone == *bytes);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr) << zip_error_strerror(&error);
+    ASSERT_EQ(zip_get_num_entries(archive, 0), static_cast<zip_int64_t>(parts.size()));
+    for (zip_uint64_t i = 0; i < parts.size(); ++i) {
+        const auto& [name, expected] = parts[i];
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(archive, i, 0, &stat), 0);
+        EXPECT_EQ(stat.name, name);
+        EXPECT_EQ(stat.comp_method, ZIP_CM_DEFLATE) << name;
+        EXPECT_EQ(stat.size, expected.size()) << name;
+        if (expected.size() > 1000) {
+            EXPECT_LT(stat.comp_size, stat.size) << name;
+        }
+        // Reading to the end checks the stored CRC.
+        std::string read(expected.size() + 1, '\0');
+        zip_file_t* file = zip_fopen_index(archive, i, 0);
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_EQ(zip_fread(file, read.data(), read.size()), static_cast<zip_int64_t>(expected.size())) << name;
+        zip_fclose(file);
+        read.resize(expected.size());
+        EXPECT_TRUE(read == expected) << name;
+    }
+    zip_discard(archive);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "inflate_whole.h"
 #include "orlith_xlsx/package/names.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "zip_text.h"
@@ -80,10 +81,17 @@ Result<std::optional<PartReader>, IoError> Package::read_stream(std::string_view
     if (declared > cap) {
         return IoError::too_large(std::string(name) + " expands to " + std::to_string(declared) + " bytes");
     }
+    const std::uint64_t remaining = s.read_total > s.limits.package ? 0 : s.limits.package - s.read_total;
+    // Within every limit when whole; a part that fails any check is streamed instead.
+    if (declared <= remaining) {
+        if (auto whole = inflate_whole(s.zip, found->second, stat)) {
+            PartReader reader(nullptr, std::string(name), cap, remaining, declared, s.read_total);
+            reader.whole_ = std::move(*whole);
+            return std::optional<PartReader>(std::move(reader));
+        }
+    }
     zip_file_t* file = zip_fopen_index(s.zip, found->second, 0);
     if (file == nullptr) return IoError::zip(std::string(name) + ": " + zip_strerror(s.zip));
-
-    const std::uint64_t remaining = s.read_total > s.limits.package ? 0 : s.limits.package - s.read_total;
     return std::optional<PartReader>(PartReader(file, std::string(name), cap, remaining, declared, s.read_total));
 }
 

@@ -22,6 +22,8 @@ PartReader::PartReader(zip_file* file, std::string name, std::uint64_t cap, std:
 
 PartReader::PartReader(PartReader&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
+      whole_(std::move(other.whole_)),
+      served_(other.served_),
       name_(std::move(other.name_)),
       cap_(other.cap_),
       remaining_(other.remaining_),
@@ -52,8 +54,15 @@ Result<std::size_t, IoError> PartReader::read(std::span<char> buf) {
     const std::uint64_t left = allowance_ - got_;
     if (left < want) want = static_cast<std::size_t>(left) + 1;
 
-    const zip_int64_t n = zip_fread(file_, buf.data(), want);
-    if (n < 0) return fail(IoError::zip(name_ + ": " + zip_file_strerror(file_)));
+    zip_int64_t n = 0;
+    if (file_ == nullptr) {
+        n = static_cast<zip_int64_t>(std::min(want, whole_.size() - served_));
+        std::copy_n(whole_.data() + served_, n, buf.data());
+        served_ += static_cast<std::size_t>(n);
+    } else {
+        n = zip_fread(file_, buf.data(), want);
+        if (n < 0) return fail(IoError::zip(name_ + ": " + zip_file_strerror(file_)));
+    }
     if (n == 0) {
         done_ = true;
         *read_total_ += got_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "orlith_core/result.h"
 #include "orlith_xlsx/io_error.h"
@@ -14,10 +15,10 @@ struct zip_file;
 
 namespace orlith_xlsx::package {
 
-// One part inflated as it is read, in chunks of at most CHUNK bytes, under the checks
-// of Package::read_limited with the same details. The part counts towards the
-// package's budget once it has been read to its end without error. The package must
-// outlive the reader.
+// One part inflated as it is read (a small one at once, when opened), handed out in
+// chunks of at most CHUNK bytes, under the checks of Package::read_limited with the
+// same details. The part counts towards the package's budget once it has been read
+// to its end without error. The package must outlive the reader.
 class PartReader final : public xml::Source {
 public:
     static constexpr std::size_t CHUNK = std::size_t{1} << 20;
@@ -41,7 +42,9 @@ private:
 
     IoError fail(IoError error);
 
-    zip_file* file_;
+    zip_file* file_;                // none when the part was inflated whole
+    std::vector<char> whole_;       // the part inflated at once, read from `served_`
+    std::size_t served_ = 0;
     std::string name_;              // as the caller gave it
     std::uint64_t cap_;             // the part limit
     std::uint64_t remaining_;       // of the package budget when the part was opened

@@ -28,7 +28,7 @@ public:
     ~ZipOut();
 
     // Stores one entry named exactly `name`. The bytes are borrowed until finish, which
-    // compresses them; a name already stored fails.
+    // compresses them (several large entries at once); a name already stored fails.
     orlith_core::Result<void, IoError> add(std::string_view name, std::string_view bytes);
 
     // The whole archive with its central directory.
@@ -40,8 +40,11 @@ private:
 
     // Where libzip writes the archive: one vector, handed out by finish without a copy.
     struct Sink;
+    // The entries to deflate, handed to libzip as already compressed streams.
+    struct Packed;
 
     std::unique_ptr<Sink> sink_;
+    std::unique_ptr<Packed> packed_;
     zip* archive_ = nullptr;
     zip_source* buffer_ = nullptr;  // writes into sink_, kept past closing the archive
     std::uint64_t added_ = 0;       // bytes of every entry, to size the archive once
