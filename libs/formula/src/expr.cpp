@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "node_arena.h"
 #include "orlith_formula/ast.h"
 #include "small_stack.h"
 
@@ -10,19 +11,27 @@ namespace orlith_formula::ast {
 
 using orlith_core::SharedStr;
 using orlith_core::value::CellError;
+using detail::NodeArena;
 using detail::SmallStack;
 
 namespace {
 
+// Room for `count` nodes, from the scratch arena while a scratch tree is being built.
+Expr* allocate_nodes(std::size_t count) {
+    const std::size_t bytes = count * sizeof(Expr);
+    if (NodeArena* arena = NodeArena::building()) return static_cast<Expr*>(arena->allocate(bytes));
+    return static_cast<Expr*>(::operator new(bytes));
+}
+
 // Operand boxes hold exactly one or two nodes; no array cookie, no size field.
 Expr* box_of(Expr&& only) {
-    Expr* box = static_cast<Expr*>(::operator new(sizeof(Expr)));
+    Expr* box = allocate_nodes(1);
     new (box) Expr(std::move(only));
     return box;
 }
 
 Expr* box_of(Expr&& first, Expr&& second) {
-    Expr* box = static_cast<Expr*>(::operator new(2 * sizeof(Expr)));
+    Expr* box = allocate_nodes(2);
     new (box) Expr(std::move(first));
     new (box + 1) Expr(std::move(second));
     return box;
@@ -31,7 +40,7 @@ Expr* box_of(Expr&& first, Expr&& second) {
 // A block holding the nodes moved out of `items`; null when there are none.
 Expr* block_of(std::span<Expr> items) {
     if (items.empty()) return nullptr;
-    Expr* block = static_cast<Expr*>(::operator new(items.size() * sizeof(Expr)));
+    Expr* block = allocate_nodes(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) new (block + i) Expr(std::move(items[i]));
     return block;
 }
@@ -39,14 +48,16 @@ Expr* block_of(std::span<Expr> items) {
 // A block of `count` Missing nodes; null when empty.
 Expr* missing_block(std::size_t count) {
     if (count == 0) return nullptr;
-    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    Expr* block = allocate_nodes(count);
     for (std::size_t i = 0; i < count; ++i) new (block + i) Expr();
     return block;
 }
 
 void free_box(Expr* box, std::size_t count) noexcept {
     for (std::size_t i = 0; i < count; ++i) box[i].~Expr();
-    ::operator delete(box);
+    // A scratch tree's blocks go when its arena rewinds.
+    const NodeArena* arena = NodeArena::building();
+    if (!arena || !arena->holds(box)) ::operator delete(box);
 }
 
 }  // namespace
@@ -144,7 +155,7 @@ Expr Expr::renamed_call(SharedStr name) && noexcept {
 
 Expr Expr::invoke(Expr&& callee, std::vector<Expr> args) {
     const std::size_t count = args.size() + 1;
-    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    Expr* block = allocate_nodes(count);
     new (block) Expr(std::move(callee));
     for (std::size_t i = 0; i < args.size(); ++i) new (block + 1 + i) Expr(std::move(args[i]));
     Expr e(Kind::Invoke);

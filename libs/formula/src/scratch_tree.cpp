@@ -1,0 +1,56 @@
+#include "orlith_formula/scratch_tree.h"
+
+#include "node_arena.h"
+#include "orlith_formula/parser.h"
+#include "small_stack.h"
+
+namespace orlith_formula::parser {
+
+using ast::Expr;
+using detail::NodeArena;
+
+ScratchTree::ScratchTree(std::string_view text) {
+    NodeArena& arena = NodeArena::of_thread();
+    const NodeArena::Mark mark = arena.mark();
+    mark_chunk_ = mark.chunk;
+    mark_used_ = mark.used;
+    NodeArena*& building = NodeArena::building();
+    NodeArena* const outer = building;
+    building = &arena;
+    auto parsed = parse_syntax(text);
+    if (parsed) {
+        tree_ = std::move(parsed).value();
+        parsed_ = true;
+    }
+    building = outer;
+}
+
+ScratchTree::~ScratchTree() {
+    // Only what the nodes hold outside the arena needs ending; the blocks go together.
+    detail::SmallStack<Expr*, 64> stack;
+    const auto visit = [&stack](Expr* nodes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!nodes[i].owns_nothing()) stack.push(nodes + i);
+    };
+    visit(&tree_, 1);
+    while (!stack.empty()) {
+        Expr* node = stack.pop();
+        auto& u = node->u_;
+        switch (node->kind_) {
+            case Expr::Kind::Binary: visit(u.binary.operands, 2); break;
+            case Expr::Kind::Unary: visit(u.unary.operand, 1); break;
+            case Expr::Kind::Paren: visit(u.paren, 1); break;
+            case Expr::Kind::Array: visit(u.array.elements.items, u.array.elements.count); break;
+            case Expr::Kind::Invoke: visit(u.invoke.items, u.invoke.count); break;
+            case Expr::Kind::Call:
+                visit(u.call.args, u.call.count);
+                u.call.name.~SharedStr();
+                break;
+            default: node->destroy_payload();
+        }
+    }
+    tree_.kind_ = Expr::Kind::Missing;
+    NodeArena::of_thread().rewind({mark_chunk_, mark_used_});
+}
+
+}  // namespace orlith_formula::parser
