@@ -16,6 +16,11 @@ using detail::SmallStack;
 
 namespace {
 
+// A node holding something outside the nodes is being built: a scratch tree must end it.
+void note_payload() noexcept {
+    if (NodeArena* arena = NodeArena::building()) arena->holds_payloads = true;
+}
+
 // Room for `count` nodes, from the scratch arena while a scratch tree is being built.
 Expr* allocate_nodes(std::size_t count) {
     const std::size_t bytes = count * sizeof(Expr);
@@ -84,6 +89,7 @@ Expr Expr::number(double value) noexcept {
 }
 
 Expr Expr::text(SharedStr value) noexcept {
+    note_payload();
     Expr e(Kind::Text);
     new (&e.u_.text) SharedStr(std::move(value));
     return e;
@@ -109,18 +115,21 @@ Expr Expr::array(std::vector<Expr> elements, std::uint32_t cols) {
 }
 
 Expr Expr::ref(Reference value) noexcept {
+    if (value.sheet.kind() != SheetSel::Current) note_payload();
     Expr e(Kind::Ref);
     new (&e.u_.ref) Reference(std::move(value));
     return e;
 }
 
 Expr Expr::name(SharedStr value) noexcept {
+    note_payload();
     Expr e(Kind::Name);
     new (&e.u_.name) SharedStr(std::move(value));
     return e;
 }
 
 Expr Expr::structured(StructRef value) {
+    note_payload();
     Expr e(Kind::Struct);
     e.u_.structured = new StructRef(std::move(value));
     return e;
@@ -138,9 +147,18 @@ Expr Expr::binary(BinOp op, Expr&& left, Expr&& right) {
     return e;
 }
 
+void Expr::nest_as_left(BinOp op, Expr&& right) {
+    Expr* operands = allocate_nodes(2);
+    new (operands) Expr(std::move(*this));
+    new (operands + 1) Expr(std::move(right));
+    kind_ = Kind::Binary;
+    u_.binary = BinaryData{op, operands};
+}
+
 Expr Expr::call(SharedStr name, std::vector<Expr> args) { return call_moving(std::move(name), args); }
 
 Expr Expr::call_moving(SharedStr name, std::span<Expr> args) {
+    note_payload();
     Expr* block = block_of(args);
     Expr e(Kind::Call);
     new (&e.u_.call) CallData{std::move(name), block, static_cast<std::uint32_t>(args.size())};

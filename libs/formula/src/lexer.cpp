@@ -66,6 +66,8 @@ public:
 private:
     char at(std::size_t i) const noexcept { return i < text_.size() ? text_[i] : '\0'; }
     bool has(std::size_t i) const noexcept { return i < text_.size(); }
+    // The text from one position to another, both within it.
+    std::string_view between(std::size_t from, std::size_t to) const noexcept { return {text_.data() + from, to - from}; }
     char decimal_separator() const noexcept { return locale_ ? ',' : '.'; }
     bool in_braces() const noexcept { return brace_depth_ > 0; }
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
@@ -225,7 +227,7 @@ private:
             return std::nullopt;
         }
         if (i > pos_ && is_row_number_end(i)) {
-            push(Tok::Word, i, text_.substr(pos_, i - pos_));
+            push(Tok::Word, i, between(pos_, i));
             return std::nullopt;
         }
         if (at(i) == decimal_separator()) {
@@ -240,7 +242,7 @@ private:
                 i = k;
             }
         }
-        const std::string_view written = text_.substr(pos_, i - pos_);
+        const std::string_view written = between(pos_, i);
         std::optional<double> value;
         if (locale_) {
             std::string plain(written);
@@ -329,7 +331,7 @@ private:
 
     // An Op of `len` characters at the cursor, and the binary operator it writes.
     void op(std::size_t len, std::optional<BinOp> binary = std::nullopt) {
-        push(Tok::Op, pos_ + len, text_.substr(pos_, len)).binary = binary;
+        push(Tok::Op, pos_ + len, between(pos_, pos_ + len)).binary = binary;
     }
 
     // The end of the run of word characters starting at i.
@@ -353,7 +355,7 @@ private:
 
     std::optional<ParseError> word() {
         const std::size_t end = word_run(pos_);
-        const std::string_view w = text_.substr(pos_, end - pos_);
+        const std::string_view w = between(pos_, end);
         const char after = at(end);
         if (after == ':') {
             const std::size_t end2 = word_run(end + 1);

@@ -32,6 +32,10 @@ public:
     // what one long formula takes goes back to the system.
     void rewind(Mark mark) noexcept;
 
+    // Whether a node built since this was cleared holds something outside the arena
+    // (a text, a name, a sheet's name) that ending its tree must release.
+    bool holds_payloads = false;
+
     // The arena of this thread, and the one new node blocks come from (none outside a scratch parse).
     static NodeArena& of_thread();
     static NodeArena*& building();

@@ -141,7 +141,7 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
             take();
             Expr right;
             if (!expr(binding->power + 1, union_comma, right)) return false;
-            out = combine(binding->op, std::move(out), std::move(right));
+            combine_into(binding->op, out, std::move(right));
         } else if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
@@ -160,7 +160,8 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
             take();
             Expr right;
             if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
-            out = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(out), std::move(right)));
+            combine_into(BinOp::Range, out, std::move(right));
+            out = Expr::unary(UnOp::trim(mode), std::move(out));
         } else {
             break;
         }
@@ -323,14 +324,21 @@ bool Parser::array_constant(Expr& out) {
     return true;
 }
 
-Expr combine(BinOp op, Expr&& left, Expr&& right) {
+void combine_into(BinOp op, Expr& left, Expr&& right) {
     if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
         left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
         right.as_ref().sheet.kind() == ast::SheetSel::Current) {
-        return Expr::ref(ast::Reference{left.as_ref().sheet,
+        left = Expr::ref(ast::Reference{left.as_ref().sheet,
                                         ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
+        return;
     }
-    return Expr::binary(op, std::move(left), std::move(right));
+    left.nest_as_left(op, std::move(right));
+}
+
+Expr combine(BinOp op, Expr&& left, Expr&& right) {
+    Expr joined = std::move(left);
+    combine_into(op, joined, std::move(right));
+    return joined;
 }
 
 std::string describe(const Tok& tok) {

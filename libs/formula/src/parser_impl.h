@@ -66,6 +66,9 @@ private:
     bool locale_;
 };
 
+// combine() with the joined node built in the place of `left`.
+void combine_into(ast::BinOp op, ast::Expr& left, ast::Expr&& right);
+
 // Builds the node `make` gives in the place of `out`, which it ends first, so the new
 // node is never moved there.
 template <typename Make>

@@ -17,7 +17,9 @@ ScratchTree::ScratchTree(std::string_view text) {
     NodeArena*& building = NodeArena::building();
     NodeArena* const outer = building;
     building = &arena;
+    arena.holds_payloads = false;
     auto parsed = parse_syntax(text);
+    holds_payloads_ = arena.holds_payloads;
     if (parsed) {
         tree_ = std::move(parsed).value();
         parsed_ = true;
@@ -26,6 +28,12 @@ ScratchTree::ScratchTree(std::string_view text) {
 }
 
 ScratchTree::~ScratchTree() {
+    if (holds_payloads_) release_payloads();
+    tree_.kind_ = Expr::Kind::Missing;
+    NodeArena::of_thread().rewind({mark_chunk_, mark_used_});
+}
+
+void ScratchTree::release_payloads() noexcept {
     // Only what the nodes hold outside the arena needs ending; the blocks go together.
     detail::SmallStack<Expr*, 64> stack;
     const auto visit = [&stack](Expr* nodes, std::size_t count) {
@@ -49,8 +57,6 @@ ScratchTree::~ScratchTree() {
             default: node->destroy_payload();
         }
     }
-    tree_.kind_ = Expr::Kind::Missing;
-    NodeArena::of_thread().rewind({mark_chunk_, mark_used_});
 }
 
 }  // namespace orlith_formula::parser

@@ -151,6 +151,10 @@ public:
     // The arguments of Call or Invoke.
     std::span<const Expr> args() const noexcept;
 
+    // Makes this node the left operand of a new Binary node that takes its place, so
+    // a left-deep chain grows without moving each new node into place.
+    void nest_as_left(BinOp op, Expr&& right);
+
     // A Call under another name, its arguments moved over; other kinds stay as they are.
     Expr renamed_call(orlith_core::SharedStr name) && noexcept;
 

@@ -23,10 +23,13 @@ public:
     const ast::Expr* tree() const noexcept { return parsed_ ? &tree_ : nullptr; }
 
 private:
+    void release_payloads() noexcept;
+
     ast::Expr tree_;
     std::size_t mark_chunk_ = 0;
     std::size_t mark_used_ = 0;
     bool parsed_ = false;
+    bool holds_payloads_ = false;
 };
 
 }  // namespace orlith_formula::parser
