@@ -9,14 +9,28 @@ namespace orlith_formula::parser {
 using ast::Expr;
 using detail::NodeArena;
 
+namespace {
+
+// New node blocks come from the arena while this lives, however the parse ends.
+class Building {
+public:
+    explicit Building(NodeArena& arena) noexcept : outer_(NodeArena::building()) { NodeArena::building() = &arena; }
+    ~Building() { NodeArena::building() = outer_; }
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+
+private:
+    NodeArena* outer_;
+};
+
+}  // namespace
+
 ScratchTree::ScratchTree(std::string_view text) {
     NodeArena& arena = NodeArena::of_thread();
     const NodeArena::Mark mark = arena.mark();
     mark_chunk_ = mark.chunk;
     mark_used_ = mark.used;
-    NodeArena*& building = NodeArena::building();
-    NodeArena* const outer = building;
-    building = &arena;
+    const Building building(arena);
     arena.holds_payloads = false;
     auto parsed = parse_syntax(text);
     holds_payloads_ = arena.holds_payloads;
@@ -24,7 +38,6 @@ ScratchTree::ScratchTree(std::string_view text) {
         tree_ = std::move(parsed).value();
         parsed_ = true;
     }
-    building = outer;
 }
 
 ScratchTree::~ScratchTree() {
