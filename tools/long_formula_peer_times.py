@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """long_formula_peer_times.py [CHARS] [ROUNDS] [BENCH]: one edit of the input under
 10,000 long formulas, LibreOffice beside bench_calc's BM_EditInputOfLongFormulas,
-alternated run by run. The sheet is the benchmark's: A1 = 1 and B2:B10001 each
+alternated run by run, with our edit of the same sheet at 4,000 characters (formulas
+that keep their trees) in each round as the measure per character. The sheet is the benchmark's: A1 = 1 and B2:B10001 each
 "A1*r+A1*1+A1*2+…" up to CHARS characters (default 5,000). LibreOffice's side fills
 the sheet with a Basic macro in a throwaway profile, calculates it, then times three
 changes of A1 each followed by `calculate()`; ours is the benchmark's edit. Prints
-every run's milliseconds, the medians and their ratio. BENCH is the bench_calc
+every run's milliseconds, the medians and their ratios. BENCH is the bench_calc
 binary (default build/bench/bench_calc). By hand only; needs LibreOffice."""
 
 import json
@@ -19,6 +20,7 @@ from soffice_basic import peer_sub, run_sub
 
 ROWS = 10_000
 EDITS = 3
+TREE_CHARS = 4_000
 
 MACRO = peer_sub("LongFormulaBench", r'''
   doc = NewHiddenCalc()
@@ -88,7 +90,7 @@ def main():
     chars = int(sys.argv[1]) if len(sys.argv) > 1 else 5_000
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     bench = sys.argv[3] if len(sys.argv) > 3 else "build/bench/bench_calc"
-    ours, theirs = [], []
+    ours, with_trees, theirs = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         formulas = os.path.join(folder, "formulas.txt")
         with open(formulas, "w", encoding="utf-8") as f:
@@ -96,13 +98,17 @@ def main():
                 f.write("=" + formula_text(row, chars) + "\n")
         for n in range(rounds):
             ours.append(our_edit(bench, chars))
+            with_trees.append(our_edit(bench, TREE_CHARS))
             run_folder = os.path.join(folder, f"run{n}")
             os.mkdir(run_folder)
             edits = peer_edits(run_folder, formulas, chars)
             theirs.extend(edits)
-            print(f"round {n + 1}: ours {ours[-1]:.0f} ms, LibreOffice " + ", ".join(f"{e:.0f}" for e in edits) + " ms")
-    mine, peer = statistics.median(ours), statistics.median(theirs)
+            print(f"round {n + 1}: ours {ours[-1]:.0f} ms, ours at {TREE_CHARS} characters {with_trees[-1]:.0f} ms, "
+                  "LibreOffice " + ", ".join(f"{e:.0f}" for e in edits) + " ms")
+    mine, trees, peer = statistics.median(ours), statistics.median(with_trees), statistics.median(theirs)
     print(f"median ours {mine:.0f} ms, LibreOffice {peer:.0f} ms, ratio {mine / peer:.3f}")
+    print(f"ours at {chars} over ours at {TREE_CHARS} characters {mine / trees:.2f}, "
+          f"per character {mine / trees / (chars / TREE_CHARS):.2f}")
 
 
 if __name__ == "__main__":

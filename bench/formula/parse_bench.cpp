@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orlith_formula/parser.h"
+#include "orlith_formula/scratch_tree.h"
 
 using orlith_formula::ast::Expr;
 using orlith_formula::parser::parse_syntax;
@@ -58,3 +59,33 @@ static void BM_TreeBytes(benchmark::State& state) {
     state.counters["tree_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TreeBytes);
+
+namespace {
+
+// A formula of about `chars` characters adding up terms of A1, as a sheet of long
+// formulas holds: too long to keep a tree, so it parses at each calculation.
+std::string long_formula(std::size_t chars) {
+    std::string text = "=A1*0";
+    for (int term = 1; text.size() < chars; ++term) text += "+A1*" + std::to_string(term);
+    return text;
+}
+
+}  // namespace
+
+static void BM_ParseLongFormula(benchmark::State& state) {
+    const std::string formula = long_formula(5000);
+    for (auto _ : state) {
+        auto tree = parse_syntax(formula);
+        benchmark::DoNotOptimize(tree);
+    }
+}
+BENCHMARK(BM_ParseLongFormula)->Unit(benchmark::kMicrosecond);
+
+static void BM_ScratchParseLongFormula(benchmark::State& state) {
+    const std::string formula = long_formula(5000);
+    for (auto _ : state) {
+        const orlith_formula::parser::ScratchTree tree(formula);
+        benchmark::DoNotOptimize(tree.tree());
+    }
+}
+BENCHMARK(BM_ScratchParseLongFormula)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "node_arena.h"
 #include "orlith_formula/ast.h"
 #include "small_stack.h"
 
@@ -10,19 +11,32 @@ namespace orlith_formula::ast {
 
 using orlith_core::SharedStr;
 using orlith_core::value::CellError;
+using detail::NodeArena;
 using detail::SmallStack;
 
 namespace {
 
+// A node holding something outside the nodes is being built: a scratch tree must end it.
+void note_payload() noexcept {
+    if (NodeArena* arena = NodeArena::building()) arena->holds_payloads = true;
+}
+
+// Room for `count` nodes, from the scratch arena while a scratch tree is being built.
+Expr* allocate_nodes(std::size_t count) {
+    const std::size_t bytes = count * sizeof(Expr);
+    if (NodeArena* arena = NodeArena::building()) return static_cast<Expr*>(arena->allocate(bytes));
+    return static_cast<Expr*>(::operator new(bytes));
+}
+
 // Operand boxes hold exactly one or two nodes; no array cookie, no size field.
 Expr* box_of(Expr&& only) {
-    Expr* box = static_cast<Expr*>(::operator new(sizeof(Expr)));
+    Expr* box = allocate_nodes(1);
     new (box) Expr(std::move(only));
     return box;
 }
 
 Expr* box_of(Expr&& first, Expr&& second) {
-    Expr* box = static_cast<Expr*>(::operator new(2 * sizeof(Expr)));
+    Expr* box = allocate_nodes(2);
     new (box) Expr(std::move(first));
     new (box + 1) Expr(std::move(second));
     return box;
@@ -31,7 +45,7 @@ Expr* box_of(Expr&& first, Expr&& second) {
 // A block holding the nodes moved out of `items`; null when there are none.
 Expr* block_of(std::span<Expr> items) {
     if (items.empty()) return nullptr;
-    Expr* block = static_cast<Expr*>(::operator new(items.size() * sizeof(Expr)));
+    Expr* block = allocate_nodes(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) new (block + i) Expr(std::move(items[i]));
     return block;
 }
@@ -39,14 +53,16 @@ Expr* block_of(std::span<Expr> items) {
 // A block of `count` Missing nodes; null when empty.
 Expr* missing_block(std::size_t count) {
     if (count == 0) return nullptr;
-    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    Expr* block = allocate_nodes(count);
     for (std::size_t i = 0; i < count; ++i) new (block + i) Expr();
     return block;
 }
 
 void free_box(Expr* box, std::size_t count) noexcept {
     for (std::size_t i = 0; i < count; ++i) box[i].~Expr();
-    ::operator delete(box);
+    // A scratch tree's blocks go when its arena rewinds.
+    const NodeArena* arena = NodeArena::building();
+    if (!arena || !arena->holds(box)) ::operator delete(box);
 }
 
 }  // namespace
@@ -73,6 +89,7 @@ Expr Expr::number(double value) noexcept {
 }
 
 Expr Expr::text(SharedStr value) noexcept {
+    note_payload();
     Expr e(Kind::Text);
     new (&e.u_.text) SharedStr(std::move(value));
     return e;
@@ -98,18 +115,21 @@ Expr Expr::array(std::vector<Expr> elements, std::uint32_t cols) {
 }
 
 Expr Expr::ref(Reference value) noexcept {
+    if (value.sheet.kind() != SheetSel::Current) note_payload();
     Expr e(Kind::Ref);
     new (&e.u_.ref) Reference(std::move(value));
     return e;
 }
 
 Expr Expr::name(SharedStr value) noexcept {
+    note_payload();
     Expr e(Kind::Name);
     new (&e.u_.name) SharedStr(std::move(value));
     return e;
 }
 
 Expr Expr::structured(StructRef value) {
+    note_payload();
     Expr e(Kind::Struct);
     e.u_.structured = new StructRef(std::move(value));
     return e;
@@ -127,9 +147,18 @@ Expr Expr::binary(BinOp op, Expr&& left, Expr&& right) {
     return e;
 }
 
+void Expr::nest_as_left(BinOp op, Expr&& right) {
+    Expr* operands = allocate_nodes(2);
+    new (operands) Expr(std::move(*this));
+    new (operands + 1) Expr(std::move(right));
+    kind_ = Kind::Binary;
+    u_.binary = BinaryData{op, operands};
+}
+
 Expr Expr::call(SharedStr name, std::vector<Expr> args) { return call_moving(std::move(name), args); }
 
 Expr Expr::call_moving(SharedStr name, std::span<Expr> args) {
+    note_payload();
     Expr* block = block_of(args);
     Expr e(Kind::Call);
     new (&e.u_.call) CallData{std::move(name), block, static_cast<std::uint32_t>(args.size())};
@@ -144,7 +173,7 @@ Expr Expr::renamed_call(SharedStr name) && noexcept {
 
 Expr Expr::invoke(Expr&& callee, std::vector<Expr> args) {
     const std::size_t count = args.size() + 1;
-    Expr* block = static_cast<Expr*>(::operator new(count * sizeof(Expr)));
+    Expr* block = allocate_nodes(count);
     new (block) Expr(std::move(callee));
     for (std::size_t i = 0; i < args.size(); ++i) new (block + 1 + i) Expr(std::move(args[i]));
     Expr e(Kind::Invoke);

@@ -24,6 +24,7 @@ struct Lexeme {
     bool has_last = false;
     orlith_core::value::CellError error;          // Error
     ast::TrimMode trim = ast::TrimMode::Leading;  // Trim
+    std::optional<ast::BinOp> binary;             // the binary operator an Op writes, if any
 
     // The token with its own copies of the texts.
     Token token() const;

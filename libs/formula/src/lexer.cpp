@@ -13,6 +13,7 @@
 
 namespace orlith_formula::lexer {
 
+using ast::BinOp;
 using orlith_core::value::CellError;
 using parser::ParseError;
 using parser::Parsed;
@@ -65,6 +66,8 @@ public:
 private:
     char at(std::size_t i) const noexcept { return i < text_.size() ? text_[i] : '\0'; }
     bool has(std::size_t i) const noexcept { return i < text_.size(); }
+    // The text from one position to another, both within it.
+    std::string_view between(std::size_t from, std::size_t to) const noexcept { return {text_.data() + from, to - from}; }
     char decimal_separator() const noexcept { return locale_ ? ',' : '.'; }
     bool in_braces() const noexcept { return brace_depth_ > 0; }
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
@@ -93,6 +96,7 @@ private:
         // The usual starts first; no rule below reads these otherwise.
         if (is_ascii_letter(c) || c == '$' || c == '_' || c == '?') return word();
         if (is_ascii_digit(c)) return numeral();
+        if (operator_token()) return std::nullopt;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return space();
         if (c == '"') return quoted_text();
         if (c == '#') return number_sign();
@@ -108,7 +112,6 @@ private:
             push(*simple, pos_ + 1);
             return std::nullopt;
         }
-        if (operator_token()) return std::nullopt;
         if (static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)]) return word();
         std::size_t next = pos_;
         const char32_t cp = orlith_core::utf8::decode(text_, next);
@@ -214,9 +217,17 @@ private:
 
     std::optional<ParseError> numeral() {
         std::size_t i = pos_;
-        while (is_ascii_digit(at(i))) ++i;
+        std::uint64_t whole = 0;
+        while (i < text_.size() && is_ascii_digit(text_[i])) whole = whole * 10 + static_cast<std::uint64_t>(text_[i++] - '0');
+        // Most numerals are short whole numbers that nothing follows to make them
+        // more: exact as doubles, as the full reading below would give them.
+        const char next = at(i);
+        if (i - pos_ <= 15 && next != ':' && next != '.' && next != ',' && next != 'e' && next != 'E') {
+            push(Tok::Number, i).number = static_cast<double>(whole);
+            return std::nullopt;
+        }
         if (i > pos_ && is_row_number_end(i)) {
-            push(Tok::Word, i, text_.substr(pos_, i - pos_));
+            push(Tok::Word, i, between(pos_, i));
             return std::nullopt;
         }
         if (at(i) == decimal_separator()) {
@@ -231,7 +242,7 @@ private:
                 i = k;
             }
         }
-        const std::string_view written = text_.substr(pos_, i - pos_);
+        const std::string_view written = between(pos_, i);
         std::optional<double> value;
         if (locale_) {
             std::string plain(written);
@@ -283,21 +294,30 @@ private:
     bool operator_token() {
         const char c = text_[pos_];
         switch (c) {
-            case '%': case '&': case '*': case '+': case '-': case '/': case '^': case '@': case '=':
-                push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
-                return true;
+            case '%': case '@': op(1); return true;
+            case '&': op(1, BinOp::Concat); return true;
+            case '*': op(1, BinOp::Mul); return true;
+            case '+': op(1, BinOp::Add); return true;
+            case '-': op(1, BinOp::Sub); return true;
+            case '/': op(1, BinOp::Div); return true;
+            case '^': op(1, BinOp::Pow); return true;
+            case '=': op(1, BinOp::Eq); return true;
             case '<':
-                if (at(pos_ + 1) == '=' || at(pos_ + 1) == '>') {
-                    push(Tok::Op, pos_ + 2, text_.substr(pos_, 2));
+                if (at(pos_ + 1) == '=') {
+                    op(2, BinOp::Le);
+                } else if (at(pos_ + 1) == '>') {
+                    op(2, BinOp::Ne);
                 } else {
-                    push(Tok::Op, pos_ + 1, text_.substr(pos_, 1));
+                    op(1, BinOp::Lt);
                 }
                 return true;
-            case '>': {
-                const std::size_t len = at(pos_ + 1) == '=' ? 2 : 1;
-                push(Tok::Op, pos_ + len, text_.substr(pos_, len));
+            case '>':
+                if (at(pos_ + 1) == '=') {
+                    op(2, BinOp::Ge);
+                } else {
+                    op(1, BinOp::Gt);
+                }
                 return true;
-            }
             case ':':
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
                     push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
@@ -307,6 +327,11 @@ private:
                 return true;
             default: return false;
         }
+    }
+
+    // An Op of `len` characters at the cursor, and the binary operator it writes.
+    void op(std::size_t len, std::optional<BinOp> binary = std::nullopt) {
+        push(Tok::Op, pos_ + len, between(pos_, pos_ + len)).binary = binary;
     }
 
     // The end of the run of word characters starting at i.
@@ -330,7 +355,7 @@ private:
 
     std::optional<ParseError> word() {
         const std::size_t end = word_run(pos_);
-        const std::string_view w = text_.substr(pos_, end - pos_);
+        const std::string_view w = between(pos_, end);
         const char after = at(end);
         if (after == ':') {
             const std::size_t end2 = word_run(end + 1);

@@ -32,29 +32,12 @@ constexpr int SINGLE_OPERAND_POWER = 95;
 
 std::optional<BinOp> binary_op_of(const Lexeme& tok, bool union_comma) {
     switch (tok.kind) {
+        case Tok::Op: return tok.binary;
         case Tok::Comma:
             if (union_comma) return BinOp::Union;
             return std::nullopt;
         case Tok::Space: return BinOp::Intersect;
         case Tok::Colon: return BinOp::Range;
-        case Tok::Op: break;
-        default: return std::nullopt;
-    }
-    const std::string_view op = tok.text;
-    if (op == "<>") return BinOp::Ne;
-    if (op == "<=") return BinOp::Le;
-    if (op == ">=") return BinOp::Ge;
-    if (op.size() != 1) return std::nullopt;
-    switch (op[0]) {
-        case '=': return BinOp::Eq;
-        case '<': return BinOp::Lt;
-        case '>': return BinOp::Gt;
-        case '&': return BinOp::Concat;
-        case '+': return BinOp::Add;
-        case '-': return BinOp::Sub;
-        case '*': return BinOp::Mul;
-        case '/': return BinOp::Div;
-        case '^': return BinOp::Pow;
         default: return std::nullopt;
     }
 }
@@ -152,7 +135,14 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     if (!prefix(union_comma, out)) return false;
     for (;;) {
         const Lexeme& tok = peek();
-        if (is_op(tok, "%")) {
+        // The usual token first; the cases are disjoint.
+        if (const auto binding = binary_operator(tok, union_comma)) {
+            if (binding->power < min_power) break;
+            take();
+            Expr right;
+            if (!expr(binding->power + 1, union_comma, right)) return false;
+            combine_into(binding->op, out, std::move(right));
+        } else if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
             out = Expr::unary(UnOp::Percent, std::move(out));
@@ -164,19 +154,14 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
                                         std::make_move_iterator(pending_.end()));
             drop_pending(base);
             out = Expr::invoke(std::move(out), std::move(arguments));
-        } else if (const auto binding = binary_operator(tok, union_comma)) {
-            if (binding->power < min_power) break;
-            take();
-            Expr right;
-            if (!expr(binding->power + 1, union_comma, right)) return false;
-            out = combine(binding->op, std::move(out), std::move(right));
         } else if (tok.kind == Tok::Trim) {
             if (min_power > RANGE_POWER) break;
             const ast::TrimMode mode = tok.trim;
             take();
             Expr right;
             if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
-            out = Expr::unary(UnOp::trim(mode), combine(BinOp::Range, std::move(out), std::move(right)));
+            combine_into(BinOp::Range, out, std::move(right));
+            out = Expr::unary(UnOp::trim(mode), std::move(out));
         } else {
             break;
         }
@@ -187,10 +172,10 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
 bool Parser::prefix(bool union_comma, Expr& out) {
     const Lexeme& tok = take();
     switch (tok.kind) {
-        case Tok::Number: out = Expr::number(tok.number); return true;
-        case Tok::Text: out = Expr::text(SharedStr(tok.text)); return true;
-        case Tok::Bool: out = Expr::boolean(tok.boolean); return true;
-        case Tok::Error: out = Expr::error(tok.error); return true;
+        case Tok::Number: build_in_place(out, [&] { return Expr::number(tok.number); }); return true;
+        case Tok::Text: build_in_place(out, [&] { return Expr::text(SharedStr(tok.text)); }); return true;
+        case Tok::Bool: build_in_place(out, [&] { return Expr::boolean(tok.boolean); }); return true;
+        case Tok::Error: build_in_place(out, [&] { return Expr::error(tok.error); }); return true;
         case Tok::Word: {
             // A localized ".5" cannot name a table: printed, it would read as a number.
             if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
@@ -339,14 +324,21 @@ bool Parser::array_constant(Expr& out) {
     return true;
 }
 
-Expr combine(BinOp op, Expr&& left, Expr&& right) {
+void combine_into(BinOp op, Expr& left, Expr&& right) {
     if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
         left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
         right.as_ref().sheet.kind() == ast::SheetSel::Current) {
-        return Expr::ref(ast::Reference{left.as_ref().sheet,
+        left = Expr::ref(ast::Reference{left.as_ref().sheet,
                                         ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
+        return;
     }
-    return Expr::binary(op, std::move(left), std::move(right));
+    left.nest_as_left(op, std::move(right));
+}
+
+Expr combine(BinOp op, Expr&& left, Expr&& right) {
+    Expr joined = std::move(left);
+    combine_into(op, joined, std::move(right));
+    return joined;
 }
 
 std::string describe(const Tok& tok) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +65,17 @@ private:
     int depth_ = 0;
     bool locale_;
 };
+
+// combine() with the joined node built in the place of `left`.
+void combine_into(ast::BinOp op, ast::Expr& left, ast::Expr&& right);
+
+// Builds the node `make` gives in the place of `out`, which it ends first, so the new
+// node is never moved there.
+template <typename Make>
+void build_in_place(ast::Expr& out, Make&& make) {
+    out.~Expr();
+    new (&out) ast::Expr(make());
+}
 
 // describe() of a lexeme.
 std::string describe(const lexer::Lexeme& lexeme);

@@ -83,7 +83,7 @@ bool Parser::reference_from_word(SheetSel sheet, std::string_view word, Expr& ou
                 return true;
             }
         }
-        out = Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)});
+        build_in_place(out, [&] { return Expr::ref(Reference{std::move(sheet), RefKind::cell(*a)}); });
         if (peek().kind == Tok::Op && peek().text == "#") {
             take();
             out = Expr::unary(ast::UnOp::Spill, std::move(out));

@@ -6,6 +6,7 @@
 
 #include "orlith_calc/eval/precedents.h"
 #include "orlith_formula/adjust.h"
+#include "orlith_formula/scratch_tree.h"
 #include "profile.h"
 
 namespace orlith_calc::recalc {
@@ -112,13 +113,12 @@ bool Calc::update_node(const Workbook& book, const CellKey& key, const orlith_mo
         const std::uint32_t node = graph.node(key);
         // A formula too long to keep a tree is parsed for this and dropped, never kept here.
         const bool held_as_text = cell->formula.held_as_text();
-        std::optional<orlith_formula::ast::Expr> parsed;
+        std::optional<orlith_formula::parser::ScratchTree> parsed;
         if (held_as_text) {
             if (node < trees_.size()) trees_[node] = {};
-            parsed = cell->formula.expr();
+            parsed.emplace(cell->formula.stored_text());
         }
-        const PlacedTree placed = held_as_text ? PlacedTree{parsed ? &*parsed : nullptr, {}}
-                                               : tree_of(node, key, *cell, fills);
+        const PlacedTree placed = held_as_text ? PlacedTree{parsed->tree(), {}} : tree_of(node, key, *cell, fills);
         if (placed.tree) {
             if (const auto* reads = fills ? filled_reads(*fills, key, *placed.tree) : nullptr) {
                 eval::precedents_into(*reads, *placed.tree, key.sheet, book, found_, placed.shift);

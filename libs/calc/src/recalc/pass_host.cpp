@@ -6,6 +6,7 @@
 
 #include "orlith_calc/eval/evaluator.h"
 #include "orlith_calc/recalc/fit_to_range.h"
+#include "orlith_formula/scratch_tree.h"
 #include "range_overlap.h"
 #include "row_prefetch.h"
 #include "stored_cells.h"
@@ -116,15 +117,17 @@ Value PassHost::cycle(const CellKey& cell) {
     return seed;
 }
 
-std::optional<Expr> PassHost::parse_formula(std::size_t n) const {
+std::string_view PassHost::held_text(std::size_t n) const {
     const CellKey& key = key_of(n);
     const auto* sheet = book_.sheet(key.sheet);
     const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
-    return cell && cell->formula ? cell->formula.expr() : std::nullopt;
+    if (!cell || !cell->formula || !cell->formula.held_as_text()) return {};
+    return cell->formula.stored_text();
 }
 
 const Value& PassHost::evaluate_unparsed(std::size_t n) {
-    if (const std::optional<Expr> tree = parse_formula(n)) return evaluate(n, *tree);
+    const orlith_formula::parser::ScratchTree parsed(held_text(n));
+    if (parsed.tree()) return evaluate(n, *parsed.tree());
     flags_[n] |= COMPUTED;
     ++computed_count_;
     values_[n] = sheet_value(key_of(n).sheet, key_of(n).cell);

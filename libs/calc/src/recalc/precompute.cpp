@@ -1,18 +1,21 @@
 // The bottom-up computation of a deep chain's precedents, so that a chain of
 // formulas each reading the next computes without nesting thousands deep.
 #include <cstddef>
+#include <optional>
 
 #include "orlith_calc/eval/precedents.h"
 #include "orlith_calc/recalc/pass_host.h"
+#include "orlith_formula/scratch_tree.h"
 
 namespace orlith_calc::recalc {
 
 bool PassHost::pending_precedents(std::size_t n, std::vector<std::size_t>& out) {
     const auto& formula = formulas[n];
-    const std::optional<orlith_formula::ast::Expr> parsed = formula.tree ? std::nullopt : parse_formula(n);
-    if (!formula.tree && !parsed) return false;
-    const eval::Precedents read =
-        eval::precedents(formula.tree ? *formula.tree : *parsed, formula.key.sheet, book_, formula.shift);
+    std::optional<orlith_formula::parser::ScratchTree> parsed;
+    if (!formula.tree) parsed.emplace(held_text(n));
+    const orlith_formula::ast::Expr* tree = formula.tree ? formula.tree : parsed->tree();
+    if (!tree) return false;
+    const eval::Precedents read = eval::precedents(*tree, formula.key.sheet, book_, formula.shift);
     if (read.volatile_) return false;
     const auto add = [&](const CellKey& key) {
         const std::optional<std::size_t> at = formulas.number(key);

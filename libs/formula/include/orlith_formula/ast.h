@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <span>
@@ -11,6 +12,10 @@
 #include "orlith_core/shared_str.h"
 #include "orlith_formula/reference.h"
 #include "orlith_formula/struct_ref.h"
+
+namespace orlith_formula::parser {
+class ScratchTree;
+}
 
 namespace orlith_formula::ast {
 
@@ -84,24 +89,10 @@ public:
     static Expr paren(Expr&& inner);
 
     Expr() noexcept : kind_(Kind::Missing) {}
+    // Every payload is a handle that may move as plain bytes, and a moved-from node
+    // owns nothing, so it may end without its destructor.
     Expr(Expr&& other) noexcept : kind_(other.kind_) {
-        switch (kind_) {
-            case Kind::Text: new (&u_.text) orlith_core::SharedStr(std::move(other.u_.text)); break;
-            case Kind::Name: new (&u_.name) orlith_core::SharedStr(std::move(other.u_.name)); break;
-            case Kind::Array: u_.array = other.u_.array; break;
-            case Kind::Ref: new (&u_.ref) Reference(std::move(other.u_.ref)); break;
-            case Kind::Call: new (&u_.call) CallData{std::move(other.u_.call.name), other.u_.call.args, other.u_.call.count}; break;
-            case Kind::Invoke: u_.invoke = other.u_.invoke; break;
-            case Kind::Number: u_.number = other.u_.number; break;
-            case Kind::Bool: u_.boolean = other.u_.boolean; break;
-            case Kind::Error: u_.error = other.u_.error; break;
-            case Kind::Struct: u_.structured = other.u_.structured; break;
-            case Kind::Unary: u_.unary = other.u_.unary; break;
-            case Kind::Binary: u_.binary = other.u_.binary; break;
-            case Kind::Paren: u_.paren = other.u_.paren; break;
-            case Kind::Missing: break;
-        }
-        // A moved-from payload owns nothing, so it may end without its destructor.
+        std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&other.u_), sizeof(u_));
         other.kind_ = Kind::Missing;
     }
     Expr& operator=(Expr&& other) noexcept {
@@ -160,6 +151,10 @@ public:
     // The arguments of Call or Invoke.
     std::span<const Expr> args() const noexcept;
 
+    // Makes this node the left operand of a new Binary node that takes its place, so
+    // a left-deep chain grows without moving each new node into place.
+    void nest_as_left(BinOp op, Expr&& right);
+
     // A Call under another name, its arguments moved over; other kinds stay as they are.
     Expr renamed_call(orlith_core::SharedStr name) && noexcept;
 
@@ -176,6 +171,9 @@ public:
     friend bool operator==(const Expr& a, const Expr& b);
 
 private:
+    // Ends its trees without freeing their blocks one by one.
+    friend class parser::ScratchTree;
+
     // A block of `count` nodes; null when empty.
     struct List {
         Expr* items;

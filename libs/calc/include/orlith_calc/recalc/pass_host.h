@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "orlith_calc/cell_key.h"
@@ -156,8 +157,8 @@ private:
     // Evaluates the formula the pass holds no tree for with its tree parsed for this;
     // a text that does not parse leaves the cell's value as it is.
     [[gnu::noinline]] const Value& evaluate_unparsed(std::size_t n);
-    // The tree of the cell's formula, parsed; none when it does not parse.
-    std::optional<orlith_formula::ast::Expr> parse_formula(std::size_t n) const;
+    // The text of the cell's formula kept without a tree; empty for any other cell.
+    std::string_view held_text(std::size_t n) const;
     // Computes the pending formula cells the cell statically reads, bottom-up on
     // an explicit stack; what cannot be settled so is left to nested evaluation.
     [[gnu::noinline]] void precompute_precedents(std::size_t n);
