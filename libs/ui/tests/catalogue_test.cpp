@@ -73,7 +73,7 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     EXPECT_EQ(portuguese.keys, 1562u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 59u);
-    EXPECT_EQ(portuguese.colons, 113u);
+    EXPECT_EQ(portuguese.colons, 114u);
     EXPECT_EQ(czech.keys, 1492u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 59u);

@@ -6,6 +6,7 @@
 #include "orlith_engine/io/base64.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/i18n/shown_message.h"
 #include "orlith_xlsx/csv/read_csv.h"
 #include "orlith_xlsx/ods/import.h"
 #include "orlith_xlsx/read/read_xlsx.h"
@@ -93,13 +94,14 @@ TEST_F(ControllerOpen, AReadersFixedWarningsHaveTheirTextsAndTheFilesOwnWordsSta
         app.show_open_warnings({{"warnings", {c.warning}}});
         ASSERT_TRUE(app.notice) << c.warning;
         EXPECT_EQ(app.notice->text, c.warning);
-        std::string english;
-        for (const orlith_ui::NoticePart& part : app.notice->parts) {
-            if (!english.empty()) english += ' ';
-            english += part.values.empty() ? part.key : part.values.front().text;
-            EXPECT_EQ(german.tr(part.key) != part.key, c.translated) << part.key;
-        }
-        EXPECT_EQ(english, c.warning);
+        // The bar shows the warning as the window shows a reader's message.
+        ASSERT_EQ(app.notice->parts.size(), 1u);
+        const auto& values = app.notice->parts.front().values;
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values.front().lookup, orlith_ui::NoticePart::Lookup::Message);
+        EXPECT_EQ(values.front().text, c.warning);
+        const std::string shown = orlith_ui::i18n::shown_message(german, c.warning);
+        EXPECT_EQ(shown != c.warning, c.translated) << shown;
     }
 }
 

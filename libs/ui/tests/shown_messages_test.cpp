@@ -99,6 +99,8 @@ constexpr std::string_view SCANNED[] = {"engine", "calc", "model", "xlsx", "char
                                         "formula", "core", "numfmt", "ui"};
 
 constexpr std::size_t MAX_KEY = 106;
+// Where a message is cut, in turn: into sentences, at semicolons and colons, at commas.
+constexpr std::string_view ENDS[] = {".?!", ";:", ","};
 
 bool blank(char c) { return c == ' ' || c == '.' || c == ':'; }
 
@@ -198,16 +200,15 @@ public:
     // The key a message (or a piece of one) is shown from, or none: its own, else
     // the first of its sentences, each of which has its key; a sentence longer than
     // any key (as a pieced one may be once filled), clause by clause.
-    std::optional<std::string> key_of(std::string_view text, bool pieced, std::string_view marks = ".?!") const {
+    std::optional<std::string> key_of(std::string_view text, bool pieced, std::size_t level = 0) const {
         if (const auto key = whole(text, pieced)) return key;
-        const std::vector<std::string_view> parts = cut_after(text, marks);
-        if (parts.size() < 2) {
-            if ((text.size() <= MAX_KEY && !pieced) || marks != ".?!") return std::nullopt;
-            return key_of(text, pieced, ",;");
-        }
+        if (level > 0 && text.size() <= MAX_KEY && !pieced) return std::nullopt;
+        if (level == std::size(ENDS)) return std::nullopt;
+        const std::vector<std::string_view> parts = cut_after(text, ENDS[level]);
+        if (parts.size() < 2) return key_of(text, pieced, level + 1);
         std::optional<std::string> first;
         for (const std::string_view part : parts) {
-            const auto key = key_of(part, pieced, marks);
+            const auto key = key_of(part, pieced, level);
             if (!key) return std::nullopt;
             if (!first) first = key;
         }

@@ -15,6 +15,9 @@ constexpr auto NONE = std::string_view::npos;
 constexpr std::string_view REASON = "{reason}";
 // No key is longer.
 constexpr std::size_t MAX_KEY = 106;
+// Where a sentence too long for a key is cut, each clause looked up on its own:
+// at its semicolons and colons, else at its commas.
+constexpr std::string_view CLAUSE_ENDS[] = {";:", ","};
 
 // A template as fixed words and the placeholders between them:
 // fixed[0] names[0] fixed[1] … names[n-1] fixed[n], names with their braces.
@@ -135,8 +138,9 @@ std::string joined(Language language, const std::vector<std::string_view>& parts
     for (const std::string_view part : parts) {
         std::optional<std::string> shown = one_message(language, part);
         // A sentence longer than any key is looked up clause by clause.
-        if (!shown && part.size() > MAX_KEY) {
-            const std::vector<std::string_view> clauses = cut_after(part, ",;");
+        for (const std::string_view ends : CLAUSE_ENDS) {
+            if (shown || part.size() <= MAX_KEY) break;
+            const std::vector<std::string_view> clauses = cut_after(part, ends);
             if (clauses.size() > 1) shown = joined(language, clauses);
         }
         // Parts that end in a full-width mark run on without a blank.

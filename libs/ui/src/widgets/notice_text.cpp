@@ -1,15 +1,25 @@
 #include "widgets/notice_text.h"
 
 #include "i18n/fill.h"
+#include "orlith_ui/i18n/shown_message.h"
 
 namespace orlith_ui::widgets {
 
 namespace {
 
+std::string shown_value(const NoticePart::Value& value, i18n::Language language) {
+    switch (value.lookup) {
+        case NoticePart::Lookup::None: return value.text;
+        case NoticePart::Lookup::Text: return std::string(language.tr(value.text));
+        case NoticePart::Lookup::Message: return i18n::shown_message(language, value.text);
+    }
+    return value.text;
+}
+
 std::string part_text(const NoticePart& part, i18n::Language language) {
     std::string text(language.tr(part.key));
     for (const NoticePart::Value& value : part.values)
-        text = i18n::fill(text, value.placeholder, value.looked_up ? language.tr(value.text) : value.text);
+        text = i18n::fill(text, value.placeholder, shown_value(value, language));
     return text;
 }
 

@@ -15,11 +15,13 @@
 namespace orlith_ui {
 
 // One sentence of a notice: an interface text whose "{placeholders}" take the values,
-// each as written or, when `looked_up`, as the interface shows that text.
+// each as written, as the interface shows that text, or as it shows a message of the
+// engine or a reader (matched against the catalogue's templates).
 struct NoticePart {
+    enum class Lookup : std::uint8_t { None, Text, Message };
     struct Value {
         std::string placeholder, text;
-        bool looked_up = false;
+        Lookup lookup = Lookup::None;
         bool operator==(const Value&) const = default;
     };
     std::string key;
