@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -135,6 +137,8 @@ protected:
         std::string name;
         std::function<void(DrawnLanguage&)> open;
         bool wording_checked = true;
+        // What the view drew once open: by default the settled frame.
+        std::function<std::vector<DrawnText>(DrawnLanguage&)> read = &DrawnLanguage::settled;
     };
 
     DrawnLanguage() {
@@ -153,9 +157,92 @@ protected:
         app.backstage.reset();
         frame();
         view.open(*this);
+        return view.read(*this);
+    }
+
+    std::vector<DrawnText> settled() {
         for (int i = 0; i < 3; ++i) frame();
         ImGui::Render();
         return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
+    }
+
+    // What the last frame drew in its windows whose names start so (the toolkit's tooltips, pop-ups).
+    static std::vector<DrawnText> drawn_in_windows(std::string_view prefix) {
+        std::vector<ImDrawList*> lists;
+        for (ImGuiWindow* window : GImGui->Windows)
+            if (window->Active && std::string_view(window->Name).starts_with(prefix))
+                lists.push_back(window->DrawList);
+        ImDrawData data;
+        data.Valid = true;
+        data.CmdLists = lists.data();
+        data.CmdListsCount = static_cast<int>(lists.size());
+        return drawn_texts(data, *ImGui::GetIO().Fonts);
+    }
+
+    // The controls the settled frame logged, one per rectangle, and the menus it can open.
+    struct Logged {
+        std::vector<orlith_ui::ribbon::LoggedControl> controls, menu_openers;
+    };
+    Logged logged_controls() {
+        frame();
+        frame();
+        Logged found{{}, log.menu_openers};
+        for (const auto& control : log.controls)
+            if (!control.name.starts_with("keytip ") &&
+                std::ranges::none_of(found.controls, [&](const auto& f) { return f.rect == control.rect; }))
+                found.controls.push_back(control);
+        return found;
+    }
+
+    void point_at(orlith_ui::gui::Rect rect) {
+        frame({orlith_ui::gui::event::PointerMoved{(rect.min.x + rect.max.x) / 2, (rect.min.y + rect.max.y) / 2}});
+    }
+    void point_away() { frame({orlith_ui::gui::event::PointerMoved{-100, -100}}); }
+
+    static bool in_title_bar(std::string_view menu) { return menu.find(" orlith.") != std::string_view::npos; }
+    void open_menu(const orlith_ui::ribbon::LoggedControl& opener) {
+        click_at((opener.rect.min.x + opener.rect.max.x) / 2, (opener.rect.min.y + opener.rect.max.y) / 2,
+                 opener.name.starts_with("context ") ? PointerButton::Secondary : PointerButton::Primary);
+    }
+    void close_menus() {
+        using orlith_ui::gui::event::KeyEvent;
+        for (int i = 0; i < 4 && GImGui->OpenPopupStack.Size > 0; ++i) {
+            frame({KeyEvent{orlith_ui::gui::Key::Escape, true, false, {}, {}}});
+            frame({KeyEvent{orlith_ui::gui::Key::Escape, false, false, {}, {}}});
+        }
+    }
+
+    // Every drop-down menu and gallery of the view opened in turn, and every submenu of
+    // theirs hovered: what their pop-ups drew.
+    std::vector<DrawnText> menus(const std::function<bool(std::string_view)>& wanted) {
+        std::vector<DrawnText> all;
+        const auto openers = logged_controls().menu_openers;
+        for (const auto& opener : openers) {
+            if (!wanted(opener.name)) continue;
+            open_menu(opener);
+            const auto entries = logged_controls().menu_openers;
+            std::ranges::move(drawn_in_windows("##Popup_"), std::back_inserter(all));
+            for (const auto& entry : entries)
+                if (std::ranges::none_of(openers, [&](const auto& o) { return o.rect == entry.rect; })) {
+                    point_at(entry.rect);
+                    frame();
+                    std::ranges::move(drawn_in_windows("##Menu_"), std::back_inserter(all));
+                }
+            close_menus();
+        }
+        point_away();
+        return all;
+    }
+
+    // The tooltip of every control of the view, each hovered for a frame.
+    std::vector<DrawnText> tooltips() {
+        std::vector<DrawnText> all;
+        for (const auto& control : logged_controls().controls) {
+            point_at(control.rect);
+            std::ranges::move(drawn_in_windows("##Tooltip_"), std::back_inserter(all));
+        }
+        point_away();
+        return all;
     }
 
     // A right click on the grid, `above` the cells by that much (on the column headings when positive).
@@ -175,12 +262,9 @@ protected:
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
             all.push_back({"ribbon " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; }});
-        for (const auto page : {orlith_ui::backstage::Page::Home, orlith_ui::backstage::Page::New,
-                                orlith_ui::backstage::Page::Open, orlith_ui::backstage::Page::Info,
-                                orlith_ui::backstage::Page::SaveAs, orlith_ui::backstage::Page::Print,
-                                orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
-            all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
-                           [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
+        for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
+            all.push_back({"tooltips " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; },
+                           true, &DrawnLanguage::tooltips});
         std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
             {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());

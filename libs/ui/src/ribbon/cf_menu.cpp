@@ -18,8 +18,10 @@ using nlohmann::json;
 // A submenu entry; true while its submenu is open and being drawn.
 bool submenu(std::string_view label) {
     const bool open = widgets::submenu(std::string(label).c_str());
-    log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-                        {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
+    const gui::Rect entry{{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                          {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
+    log_control(label, entry);
+    log_menu_opener(label, entry);
     return open;
 }
 

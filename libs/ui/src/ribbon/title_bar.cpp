@@ -196,6 +196,7 @@ void right_group(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     a11y::restate(ui.ctx, a11y::Role::ToggleButton,
                   a11y::Checkable | (ui.ctx.active_theme() == gui::Theme::Dark ? a11y::Checked : 0u));
     if (dark.clicked) app.run_or_alert("view.darkMode", json::object());
+    log_menu_opener(THEME_MENU, dark.rect, true);
     if (dark.secondary_clicked) widgets::open_popup_menu(THEME_MENU, dark.rect);
     in_popup(THEME_MENU, ui.ctx, [&](gui::Surface menu) { theme_choices(app, menu); });
 }
