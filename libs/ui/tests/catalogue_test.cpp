@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1097u);
+    ASSERT_EQ(rows.size(), 1177u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,16 +67,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{984, 0, 87, 0, 26}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1064, 0, 87, 0, 26}));
     EXPECT_EQ(group1.line_feeds, 73u);
-    EXPECT_EQ(group1.ellipses, 43u);
-    EXPECT_EQ(portuguese.keys, 1071u);
+    EXPECT_EQ(group1.ellipses, 65u);
+    EXPECT_EQ(portuguese.keys, 1151u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 44u);
+    EXPECT_EQ(portuguese.ellipses, 66u);
     EXPECT_EQ(portuguese.colons, 110u);
-    EXPECT_EQ(czech.keys, 984u);
+    EXPECT_EQ(czech.keys, 1064u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 43u);
+    EXPECT_EQ(czech.ellipses, 65u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -153,45 +153,46 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1010, 73, 44,
+        {Language::Spanish, 1090, 73, 66,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 984, 73, 43,
+        {Language::French, 1064, 73, 65,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
-          "Illustrations", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point",
-          "Portrait", "Protection", "Radar", "Styles", "Type", "Validation", "Zoom", "Zoom…", "double"},
+          "Illustrations", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orange", "Orientation", "PDF (*.pdf)", "Point",
+          "Portrait", "Protection", "Radar", "Rectangle", "Styles", "Triangle", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 984, 73, 43,
+        {Language::German, 1064, 73, 65,
          {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name", "Name:",
-          "Normal", "PivotTable", "Regression", "Solver", "Sparklines", "Symbol", "System", "Text", "Tools", "Zoom",
+          "Normal", "Orange", "PivotTable", "Regression", "Solver", "Sparklines", "Sunburst", "Symbol", "System", "Text", "Tools",
+          "Treemap", "Zoom",
           "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1071, 72, 44,
+        {Language::Portuguese, 1151, 72, 66,
          {"100%", "Decimal", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 984, 72, 43, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 984, 73, 43, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 984, 73, 43, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 984, 62, 43, {"100%"},
+        {Language::Russian, 1064, 72, 65, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1064, 73, 65, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1064, 73, 65, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1064, 62, 65, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 984, 68, 43, {"100%"},
+        {Language::Korean, 1064, 68, 65, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 984, 6, 43, {"100%"},
+        {Language::Japanese, 1064, 6, 65, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

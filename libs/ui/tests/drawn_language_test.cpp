@@ -13,6 +13,8 @@
 #include "catalogue_rows.h"
 #include "drawn_texts.h"
 #include "orlith_core/utf8.h"
+#include "orlith_engine/cmd/format.h"
+#include "orlith_model/style/theme.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/ribbon.h"
@@ -39,7 +41,23 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "ab", "abc", "fx",  // icons drawn as letters
     // The sample workbooks, named as their content is written (the long name wraps on the File view).
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
+    // The page themes, named as the workbook stores them.
+    "Ember", "Executive", "Graphite", "Kestro", "Meadow", "Ocean", "Orchid", "Slate",
+    // Paper sizes, which keep their names in every language.
+    "Letter", "Legal", "Tabloid",
 };
+
+// A worksheet function's name, as the formula menus list them: capitals, digits and dots.
+bool is_function_name(std::string_view text) {
+    return text.size() >= 2 && std::ranges::all_of(text, [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+           });
+}
+
+// A built-in cell style's name, as the workbook stores it and the style gallery shows it.
+bool is_cell_style(const std::string& text) {
+    return orlith_engine::cmd::format::builtin_cell_style(text, orlith_model::style::Theme{}).has_value();
+}
 
 // The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
 constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "="};
@@ -106,7 +124,8 @@ bool is_wording(std::string_view text) {
 }
 
 bool same_in_every_language(const std::string& text) {
-    return SAME_IN_EVERY_LANGUAGE.contains(text) || is_format_code(text) ||
+    return SAME_IN_EVERY_LANGUAGE.contains(text) || is_format_code(text) || is_function_name(text) ||
+           is_cell_style(text) ||
            std::ranges::any_of(NAMES, [&](std::string_view name) { return text.starts_with(name); });
 }
 
@@ -139,6 +158,7 @@ protected:
         bool wording_checked = true;
         // What the view drew once open: by default the settled frame.
         std::function<std::vector<DrawnText>(DrawnLanguage&)> read = &DrawnLanguage::settled;
+        bool may_draw_nothing = false;  // a tab without drop-downs
     };
 
     DrawnLanguage() {
@@ -225,6 +245,8 @@ protected:
             for (const auto& entry : entries)
                 if (std::ranges::none_of(openers, [&](const auto& o) { return o.rect == entry.rect; })) {
                     point_at(entry.rect);
+                    // A submenu opens on the frame after the hover, and fits its entries on the next.
+                    frame();
                     frame();
                     std::ranges::move(drawn_in_windows("##Menu_"), std::back_inserter(all));
                 }
@@ -265,6 +287,18 @@ protected:
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
             all.push_back({"tooltips " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; },
                            true, &DrawnLanguage::tooltips});
+        // The title bar's menus, then each tab's.
+        all.push_back({"menus title bar", [](DrawnLanguage&) {}, true,
+                       [](DrawnLanguage& t) { return t.menus(in_title_bar); }});
+        for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
+            all.push_back({"menus " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; },
+                           true, [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
+        for (const auto page : {orlith_ui::backstage::Page::Home, orlith_ui::backstage::Page::New,
+                                orlith_ui::backstage::Page::Open, orlith_ui::backstage::Page::Info,
+                                orlith_ui::backstage::Page::SaveAs, orlith_ui::backstage::Page::Print,
+                                orlith_ui::backstage::Page::Export, orlith_ui::backstage::Page::Options})
+            all.push_back({"File view " + std::string(orlith_ui::backstage::Page(page).name()),
+                           [page](DrawnLanguage& t) { t.app.open_backstage(page); }});
         std::vector<std::pair<std::string_view, nlohmann::json>> dialogs = {
             {"find", {{"replace", true}}}, {"recommendedCharts", {{"tab", "All Charts"}}}};
         for (const char* kind : DIALOG_KINDS) dialogs.emplace_back(kind, nlohmann::json::object());
@@ -294,7 +328,7 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
     for (const View& view : views()) {
         std::set<std::string> english;
         for (const DrawnText& text : draw(Language::English, view)) english.insert(text.text);
-        EXPECT_GT(english.size(), 3u) << view.name << " drew almost nothing";
+        EXPECT_TRUE(view.may_draw_nothing || english.size() > 3) << view.name << " drew almost nothing";
         for (std::size_t i = 1; i < Language::COUNT; ++i) {
             const Language language(static_cast<Language::Value>(i));
             const std::set<std::string> translated = table_lines(rows, i - 1, *ImGui::GetIO().Fonts);
