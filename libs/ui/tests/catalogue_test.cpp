@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1177u);
+    ASSERT_EQ(rows.size(), 1219u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,16 +67,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1064, 0, 87, 0, 26}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1132, 0, 87, 0, 0}));
     EXPECT_EQ(group1.line_feeds, 73u);
-    EXPECT_EQ(group1.ellipses, 65u);
-    EXPECT_EQ(portuguese.keys, 1151u);
+    EXPECT_EQ(group1.ellipses, 68u);
+    EXPECT_EQ(portuguese.keys, 1219u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 66u);
-    EXPECT_EQ(portuguese.colons, 110u);
-    EXPECT_EQ(czech.keys, 1064u);
+    EXPECT_EQ(portuguese.ellipses, 69u);
+    EXPECT_EQ(portuguese.colons, 113u);
+    EXPECT_EQ(czech.keys, 1132u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 65u);
+    EXPECT_EQ(czech.ellipses, 68u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -153,46 +153,47 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1090, 73, 66,
+        {Language::Spanish, 1132, 73, 68,
          {"100%", "Color:", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver",
           "Subtotal", "Tabular", "Vertical", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 1064, 73, 65,
+        {Language::French, 1132, 73, 68,
          {"Action", "Animations", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal",
           "Illustrations", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orange", "Orientation", "PDF (*.pdf)", "Point",
           "Portrait", "Protection", "Radar", "Rectangle", "Styles", "Triangle", "Type", "Validation", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 1064, 73, 65,
-         {"100%", "Format", "Horizontal", "Interpolation", "Linear", "Link", "Max", "Median", "Min", "Name", "Name:",
+        {Language::German, 1132, 73, 68,
+         {"100%", "Format", "Horizontal", "Interpolation", "Layout {n}", "Linear", "Link", "Max", "Median", "Min", "Name",
+          "Name:",
           "Normal", "Orange", "PivotTable", "Regression", "Solver", "Sparklines", "Sunburst", "Symbol", "System", "Text", "Tools",
           "Treemap", "Zoom",
           "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1151, 72, 66,
-         {"100%", "Decimal", "Horizontal", "Interface", "Linear", "Link…", "Macros", "Manual", "Normal",
+        {Language::Portuguese, 1219, 72, 69,
+         {"100%", "Decimal", "Horizontal", "Interface", "Layout {n}", "Linear", "Link…", "Macros", "Manual", "Normal",
           "OK", "Radar", "Solver", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 1064, 72, 65, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 1064, 73, 65, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 1064, 73, 65, {"100%", "Filter", "Font", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 1064, 62, 65, {"100%"},
+        {Language::Russian, 1132, 72, 68, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1132, 73, 68, {"Data", "Histogram", "Max", "Min", "Stop", "Symbol", "Text", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1132, 73, 68, {"100%", "Filter", "Font", "Formula", "Formula:", "Histogram", "Min", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1132, 62, 68, {"100%"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 1064, 68, 65, {"100%"},
+        {Language::Korean, 1132, 68, 68, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 1064, 6, 65, {"100%"},
+        {Language::Japanese, 1132, 6, 68, {"100%"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},
@@ -369,7 +370,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Sélectionnez la destination et appuyez sur Entrée ou choisissez Coller"},
         {Language::French, "Save As", "Enregistrer sous"},
         {Language::French, "Paste", "Coller"},
-        {Language::French, "Calculated Field…", "Calculated Field…"},
+        {Language::French, "(unnamed)", "(unnamed)"},
         {Language::French, "OK", "OK"},
         {Language::German, "Home", "Start"},
         {Language::German, "Insert", "Einfügen"},
@@ -472,7 +473,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "A estrutura das planilhas está bloqueada: não é possível adicionar, mover, renomear nem excluir planilhas."},
         {Language::Portuguese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
-        {Language::Portuguese, "PivotTable Fields", "PivotTable Fields"},
+        {Language::Portuguese, "PivotTable Fields", "Campos da Tabela Dinâmica"},
         {Language::Portuguese, "Options|Editing", "Edição"},
         {Language::Russian, "Home", "Главная"},
         {Language::Russian, "Insert", "Вставить"},

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue_file.h"
@@ -37,7 +39,7 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "Workbook",        // a new name's scope, the word the name command reads
     "&CPage &P of &N", // the footer's starting code, written into the sheet as it is
     "https://",        // a new link's address as it starts
-    "Series1",         // a chart's series, named by the workbook
+    "B1 Plenara Zarara User",  // a comment's cell and its author
     "ab", "abc", "fx",  // icons drawn as letters
     // The sample workbooks, named as their content is written (the long name wraps on the File view).
     "Household Budget", "Quarterly Sales Dashboard", "Quarterly Sales", "Dashboard", "Gradebook",
@@ -59,8 +61,9 @@ bool is_cell_style(const std::string& text) {
     return orlith_engine::cmd::format::builtin_cell_style(text, orlith_model::style::Theme{}).has_value();
 }
 
-// The workbook's and its sheet's names and a formula's "=", which begin the texts that show them.
-constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "="};
+// The names of the workbook, its sheet, table, chart, series and pivot table, and a formula's "=",
+// which begin the texts that show them (the pivot table's hint in its cells among them).
+constexpr std::string_view NAMES[] = {"Book1", "Sheet1", "Table1", "Chart 1", "PivotTable1", "Series1", "="};
 
 // A number-format code, which is the workbook's content in every language: digit
 // placeholders, date and time letters, separators and bracketed colours.
@@ -109,6 +112,19 @@ std::set<std::string> table_lines(const std::vector<catalogue::Row>& rows, std::
     for (const catalogue::Row& row : rows)
         for (const std::string_view line : lines(row.texts[column])) found.insert(as_drawn(line, atlas));
     return found;
+}
+
+// A line of the table with its placeholder filled in by a number, as "Layout 1" is of "Layout {n}".
+bool fills_template(std::string_view text, const std::set<std::string>& lines) {
+    return std::ranges::any_of(lines, [&](std::string_view line) {
+        const std::size_t open = line.find('{'), close = line.find('}', open);
+        if (close == std::string_view::npos) return false;
+        const std::string_view before = line.substr(0, open), after = line.substr(close + 1);
+        if (text.size() <= before.size() + after.size() || !text.starts_with(before) || !text.ends_with(after))
+            return false;
+        const std::string_view filled = text.substr(before.size(), text.size() - before.size() - after.size());
+        return std::ranges::all_of(filled, [](char c) { return c >= '0' && c <= '9'; });
+    });
 }
 
 // Worth a look: two letters at least, and not a column heading.
@@ -280,6 +296,50 @@ protected:
                  PointerButton::Secondary);
     }
 
+    const orlith_model::sheet::Sheet& sheet() const {
+        const auto& wb = *app.session.active_doc()->wb;
+        return *wb.sheet(wb.active_sheet);
+    }
+    // A chart of the numbers, selected; made the first time.
+    void select_chart() {
+        if (sheet().charts.empty()) {
+            EXPECT_TRUE(app.session.run("insert.chart", {{"range", "A1:A2"}}));
+        }
+        app.selected_object = sheet().charts.front().id;
+    }
+    // A table and a pivot table of two columns headed "x1" and "y2" (names, not words), made the
+    // first time; `cell` is made active.
+    void select_in_tables(std::string_view cell) {
+        app.selected_object.reset();
+        if (sheet().tables.empty()) {
+            for (const auto& [at, input] : {std::pair{"D1", "x1"}, {"E1", "y2"}, {"D2", "1"}, {"E2", "2"}})
+                EXPECT_TRUE(app.run("cell.set", {{"cell", at}, {"input", input}}));
+            EXPECT_TRUE(app.session.run("insert.table", {{"range", "D1:E2"}, {"header", true}}));
+            EXPECT_TRUE(
+                app.session.run("insert.pivotTable", {{"source", "Sheet1!$D$1:$E$2"}, {"destination", "Sheet1!H3"}}));
+        }
+        EXPECT_TRUE(app.session.run("selection.set", {{"cell", cell}}));
+    }
+    // The task pane of that kind open, over content of its own: a comment, a watch, the chart.
+    void open_pane(std::string_view kind) {
+        app.state.ribbon_tab = "Home";
+        select_chart();
+        if (sheet().comments->empty()) {
+            EXPECT_TRUE(app.session.run("review.newComment", {{"cell", "B1"}, {"text", "42"}}));
+        }
+        if (kind == "watch" && !watching)
+            watching = static_cast<bool>(app.session.run("formulas.watchWindow", {{"add", "Sheet1!A1"}}));
+        app.open_dialog(kind, nlohmann::json::object());
+        // Every section open, the lowest first so that those above stay where they were drawn.
+        frame();
+        frame();
+        const std::vector<orlith_ui::dialogs::Item> items = app.pane_items;
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            if (item->role == "section" && !item->on)
+                click_at((item->rect.min.x + item->rect.max.x) / 2, (item->rect.min.y + item->rect.max.y) / 2);
+    }
+    bool watching = false;
+
     static std::vector<View> views() {
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
@@ -313,6 +373,25 @@ protected:
         all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
         all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
         all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
+        // The contextual tabs, then the task panes and the pivot table's field list.
+        for (const auto& [tab, select] : std::initializer_list<std::pair<std::string_view, void (*)(DrawnLanguage&)>>{
+                 {"Chart Design", [](DrawnLanguage& t) { t.select_chart(); }},
+                 {"Table Design", [](DrawnLanguage& t) { t.select_in_tables("D2"); }}}) {
+            const auto open = [tab, select](DrawnLanguage& t) {
+                select(t);
+                t.app.state.ribbon_tab = tab;
+            };
+            all.push_back({"ribbon " + std::string(tab), open});
+            all.push_back({"tooltips " + std::string(tab), open, true, &DrawnLanguage::tooltips});
+            all.push_back({"menus " + std::string(tab), open, true,
+                           [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
+        }
+        for (const std::string_view pane : {"comments", "formatChart", "selectionPane", "watch"})
+            all.push_back({"pane " + std::string(pane), [pane](DrawnLanguage& t) { t.open_pane(pane); }});
+        all.push_back({"pivot field list", [](DrawnLanguage& t) {
+                           t.app.state.ribbon_tab = "Home";
+                           t.select_in_tables("H3");
+                       }});
         return all;
     }
 };
@@ -340,7 +419,8 @@ TEST_F(DrawnLanguage, EveryViewIsDrawnInTheChosenLanguageAndFitsItsBoxes) {
                     continue;
                 }
                 if (view.wording_checked && english.contains(text.text) && is_wording(text.text) &&
-                    !translated.contains(text.text) && !same_in_every_language(text.text))
+                    !translated.contains(text.text) && !same_in_every_language(text.text) &&
+                    !fills_template(text.text, translated))
                     untranslated.insert(text.text);
             }
             EXPECT_TRUE(untranslated.empty()) << language.code() << ", " << view.name << ", drawn in English:"
