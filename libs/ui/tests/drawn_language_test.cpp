@@ -340,6 +340,28 @@ protected:
     }
     bool watching = false;
 
+    // The menus of the pivot table's fields, one in rows and one in values for the while.
+    std::vector<DrawnText> field_menus() {
+        using orlith_ui::dialogs::Item;
+        for (const auto& [field, area] : {std::pair{"x1", "rows"}, {"y2", "values"}})
+            EXPECT_TRUE(app.session.run("pivot.addField", {{"pivot", "PivotTable1"}, {"area", area}, {"field", field}}));
+        frame();
+        frame();
+        std::vector<DrawnText> all;
+        const std::vector<Item> items = app.pivot_items;
+        for (const Item& item : items) {
+            if (item.role != "button" || !item.label.ends_with("\u25BE")) continue;
+            click_at((item.rect.min.x + item.rect.max.x) / 2, (item.rect.min.y + item.rect.max.y) / 2);
+            frame();
+            frame();
+            std::ranges::move(drawn_in_windows("##Popup_"), std::back_inserter(all));
+            close_menus();
+        }
+        for (const char* field : {"x1", "y2"})
+            EXPECT_TRUE(app.session.run("pivot.removeField", {{"pivot", "PivotTable1"}, {"field", field}}));
+        return all;
+    }
+
     static std::vector<View> views() {
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
@@ -388,10 +410,12 @@ protected:
         }
         for (const std::string_view pane : {"comments", "formatChart", "selectionPane", "watch"})
             all.push_back({"pane " + std::string(pane), [pane](DrawnLanguage& t) { t.open_pane(pane); }});
-        all.push_back({"pivot field list", [](DrawnLanguage& t) {
-                           t.app.state.ribbon_tab = "Home";
-                           t.select_in_tables("H3");
-                       }});
+        const auto in_pivot = [](DrawnLanguage& t) {
+            t.app.state.ribbon_tab = "Home";
+            t.select_in_tables("H3");
+        };
+        all.push_back({"pivot field list", in_pivot});
+        all.push_back({"pivot field menus", in_pivot, true, &DrawnLanguage::field_menus});
         return all;
     }
 };
