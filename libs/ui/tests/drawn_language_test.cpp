@@ -19,6 +19,7 @@
 #include "orlith_model/style/theme.h"
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/i18n/language.h"
+#include "orlith_ui/paper_view/edit.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "ribbon_frames.h"
 
@@ -38,6 +39,7 @@ const std::set<std::string_view> SAME_IN_EVERY_LANGUAGE = {
     "auto",            // a value the forecast reads, typed as is in every language
     "Workbook",        // a new name's scope, the word the name command reads
     "&CPage &P of &N", // the footer's starting code, written into the sheet as it is
+    "Page 1", "Page 1 of ?",  // ready-made headers, shown as the words they write into the sheet
     "https://",        // a new link's address as it starts
     "B1 Plenara Zarara User",  // a comment's cell and its author
     "ab", "abc", "fx",  // icons drawn as letters
@@ -202,6 +204,12 @@ protected:
         return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
     }
 
+    // The ribbon's texts alone, once settled.
+    std::vector<DrawnText> ribbon_drawn() {
+        for (int i = 0; i < 3; ++i) frame();
+        return drawn_in_windows("orlith_window/ribbon");
+    }
+
     // What the last frame drew in its windows whose names start so (the toolkit's tooltips, pop-ups).
     static std::vector<DrawnText> drawn_in_windows(std::string_view prefix) {
         std::vector<ImDrawList*> lists;
@@ -320,6 +328,12 @@ protected:
         }
         EXPECT_TRUE(app.session.run("selection.set", {{"cell", cell}}));
     }
+    // The page layout view, the middle of the first page's header being edited.
+    void sheet_in_page_layout() {
+        Controller::sheet().view = orlith_model::sheet::SheetViewMode::PageLayout;
+        orlith_ui::paper_view::begin(app, 0, *doc().wb->sheet(0), 0, 0, 1, false);
+    }
+
     // The task pane of that kind open, over content of its own: a comment, a watch, the chart.
     void open_pane(std::string_view kind) {
         app.state.ribbon_tab = "Home";
@@ -416,6 +430,17 @@ protected:
         };
         all.push_back({"pivot field list", in_pivot});
         all.push_back({"pivot field menus", in_pivot, true, &DrawnLanguage::field_menus});
+        // Last, as it leaves the sheet in the page layout view: the header being edited, and its tab.
+        const auto editing_header = [](DrawnLanguage& t) {
+            t.app.selected_object.reset();
+            t.sheet_in_page_layout();
+            t.app.state.ribbon_tab = orlith_ui::paper_view::HF_TAB;
+        };
+        // The pages drawn beneath are the page layout view's own.
+        all.push_back({"ribbon Header & Footer", editing_header, true, &DrawnLanguage::ribbon_drawn});
+        all.push_back({"tooltips Header & Footer", editing_header, true, &DrawnLanguage::tooltips});
+        all.push_back({"menus Header & Footer", editing_header, true,
+                       [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
         return all;
     }
 };
