@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -409,19 +408,25 @@ protected:
         all.push_back({"cell menu", [](DrawnLanguage& t) { t.right_click_grid(0); }});
         all.push_back({"column menu", [](DrawnLanguage& t) { t.right_click_grid(8); }});
         all.push_back({"sheet tab menu", [](DrawnLanguage& t) { t.right_click_sheet_tab(); }});
-        // The contextual tabs, then the task panes and the pivot table's field list.
-        for (const auto& [tab, select] : std::initializer_list<std::pair<std::string_view, void (*)(DrawnLanguage&)>>{
-                 {"Chart Design", [](DrawnLanguage& t) { t.select_chart(); }},
-                 {"Table Design", [](DrawnLanguage& t) { t.select_in_tables("D2"); }}}) {
-            const auto open = [tab, select](DrawnLanguage& t) {
-                select(t);
-                t.app.state.ribbon_tab = tab;
+        // The contextual tabs, each with what makes it show, and their ribbon's texts.
+        struct Contextual {
+            std::string_view tab;
+            void (*show)(DrawnLanguage&);
+            std::vector<DrawnText> (DrawnLanguage::*ribbon)();
+        };
+        const auto add_tab = [&all](const Contextual& c) {
+            const auto open = [c](DrawnLanguage& t) {
+                c.show(t);
+                t.app.state.ribbon_tab = c.tab;
             };
-            all.push_back({"ribbon " + std::string(tab), open});
-            all.push_back({"tooltips " + std::string(tab), open, true, &DrawnLanguage::tooltips});
-            all.push_back({"menus " + std::string(tab), open, true,
+            all.push_back({"ribbon " + std::string(c.tab), open, true, c.ribbon});
+            all.push_back({"tooltips " + std::string(c.tab), open, true, &DrawnLanguage::tooltips});
+            all.push_back({"menus " + std::string(c.tab), open, true,
                            [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
-        }
+        };
+        add_tab({"Chart Design", [](DrawnLanguage& t) { t.select_chart(); }, &DrawnLanguage::settled});
+        add_tab({"Table Design", [](DrawnLanguage& t) { t.select_in_tables("D2"); }, &DrawnLanguage::settled});
+        // The task panes and the pivot table's field list, over content of their own.
         for (const std::string_view pane : {"comments", "formatChart", "selectionPane", "watch"})
             all.push_back({"pane " + std::string(pane), [pane](DrawnLanguage& t) { t.open_pane(pane); }});
         const auto in_pivot = [](DrawnLanguage& t) {
@@ -430,17 +435,13 @@ protected:
         };
         all.push_back({"pivot field list", in_pivot});
         all.push_back({"pivot field menus", in_pivot, true, &DrawnLanguage::field_menus});
-        // Last, as it leaves the sheet in the page layout view: the header being edited, and its tab.
-        const auto editing_header = [](DrawnLanguage& t) {
-            t.app.selected_object.reset();
-            t.sheet_in_page_layout();
-            t.app.state.ribbon_tab = orlith_ui::paper_view::HF_TAB;
-        };
-        // The pages drawn beneath are the page layout view's own.
-        all.push_back({"ribbon Header & Footer", editing_header, true, &DrawnLanguage::ribbon_drawn});
-        all.push_back({"tooltips Header & Footer", editing_header, true, &DrawnLanguage::tooltips});
-        all.push_back({"menus Header & Footer", editing_header, true,
-                       [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
+        // Last, as it leaves the sheet in the page layout view, whose pages are that view's own texts.
+        add_tab({orlith_ui::paper_view::HF_TAB,
+                 [](DrawnLanguage& t) {
+                     t.app.selected_object.reset();
+                     t.sheet_in_page_layout();
+                 },
+                 &DrawnLanguage::ribbon_drawn});
         return all;
     }
 };
