@@ -279,10 +279,21 @@ protected:
         return all;
     }
 
-    // The tooltip of every control of the view, each hovered for a frame.
-    std::vector<DrawnText> tooltips() {
+    // Whether a control stands in the ribbon, below the title bar.
+    static bool in_ribbon(orlith_ui::gui::Rect rect) {
+        const ImVec2 centre((rect.min.x + rect.max.x) / 2, (rect.min.y + rect.max.y) / 2);
+        return std::ranges::any_of(GImGui->Windows, [&](ImGuiWindow* window) {
+            return window->Active && std::string_view(window->Name).starts_with("orlith_window/ribbon") &&
+                   window->Rect().Contains(centre);
+        });
+    }
+
+    // The tooltip of every control of the view in the ribbon, or else of those around it (the
+    // title bar's, which every tab shares), each hovered for a frame.
+    std::vector<DrawnText> tooltips(bool ribbon) {
         std::vector<DrawnText> all;
         for (const auto& control : logged_controls().controls) {
+            if (in_ribbon(control.rect) != ribbon) continue;
             point_at(control.rect);
             std::ranges::move(drawn_in_windows("##Tooltip_"), std::back_inserter(all));
         }
@@ -379,9 +390,12 @@ protected:
         std::vector<View> all;
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
             all.push_back({"ribbon " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; }});
+        // The title bar's tooltips, then each tab's.
+        all.push_back({"tooltips title bar", [](DrawnLanguage&) {}, true,
+                       [](DrawnLanguage& t) { return t.tooltips(false); }});
         for (const std::string_view tab : orlith_ui::ribbon::FIXED_TABS)
             all.push_back({"tooltips " + std::string(tab), [tab](DrawnLanguage& t) { t.app.state.ribbon_tab = tab; },
-                           true, &DrawnLanguage::tooltips});
+                           true, [](DrawnLanguage& t) { return t.tooltips(true); }});
         // The title bar's menus, then each tab's.
         all.push_back({"menus title bar", [](DrawnLanguage&) {}, true,
                        [](DrawnLanguage& t) { return t.menus(in_title_bar); }});
@@ -420,7 +434,8 @@ protected:
                 t.app.state.ribbon_tab = c.tab;
             };
             all.push_back({"ribbon " + std::string(c.tab), open, true, c.ribbon});
-            all.push_back({"tooltips " + std::string(c.tab), open, true, &DrawnLanguage::tooltips});
+            all.push_back({"tooltips " + std::string(c.tab), open, true,
+                           [](DrawnLanguage& t) { return t.tooltips(true); }});
             all.push_back({"menus " + std::string(c.tab), open, true,
                            [](DrawnLanguage& t) { return t.menus(std::not_fn(in_title_bar)); }, true});
         };
