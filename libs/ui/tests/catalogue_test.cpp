@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1584u);
+    ASSERT_EQ(rows.size(), 1691u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,16 +67,16 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1492, 0, 70, 0, 22}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1621, 0, 70, 0, 0}));
     EXPECT_EQ(group1.line_feeds, 73u);
-    EXPECT_EQ(group1.ellipses, 59u);
-    EXPECT_EQ(portuguese.keys, 1562u);
+    EXPECT_EQ(group1.ellipses, 81u);
+    EXPECT_EQ(portuguese.keys, 1691u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
-    EXPECT_EQ(portuguese.ellipses, 59u);
-    EXPECT_EQ(portuguese.colons, 114u);
-    EXPECT_EQ(czech.keys, 1492u);
+    EXPECT_EQ(portuguese.ellipses, 81u);
+    EXPECT_EQ(portuguese.colons, 117u);
+    EXPECT_EQ(czech.keys, 1621u);
     EXPECT_EQ(czech.line_feeds, 73u);
-    EXPECT_EQ(czech.ellipses, 59u);
+    EXPECT_EQ(czech.ellipses, 81u);
 }
 
 // Every key in every language: the catalogue's text where it has one, else the
@@ -153,48 +153,39 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1514, 73, 60,
-         {"100%", "Color:", "Commits", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver", "Solver…",
-          "Subtotal", "Tabular", "Vertical", "Web", "Zoom", "Zoom…", "€ Euro"},
+        {Language::Spanish, 1621, 73, 81,
+         {"100%", "Color:", "Commits", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver", "Solver…", "Subtotal", "Tabular", "Vertical", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 1492, 73, 59,
-         {"Action", "Actions", "Animations", "Commits", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction",
-          "Horizontal", "Illustrations", "Information", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal",
-          "Notes", "Options", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Radar", "Styles", "Type",
-          "Validation", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "double"},
+        {Language::French, 1621, 73, 81,
+         {"Action", "Actions", "Animations", "Commits", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal", "Illustrations", "Information", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orange", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Radar", "Rectangle", "Styles", "Triangle", "Type", "Validation", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 1492, 73, 59,
-         {"100%", "Commits", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Layout", "Linear",
-          "Link", "Links", "Max", "Median", "Min", "Name", "Name (A–Z)", "Name:", "Normal", "PivotChart", "PivotTable",
-          "PivotTables", "Regression", "Solver", "Solver…", "Sparklines", "Symbol", "System", "Text", "Thesaurus",
-          "Tools", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "€ Euro"},
+        {Language::German, 1621, 73, 81,
+         {"100%", "Commits", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Layout", "Layout {n}", "Linear", "Link", "Links", "Max", "Median", "Min", "Name", "Name (A–Z)", "Name:", "Normal", "Orange", "PivotChart", "PivotTable", "PivotTables", "Regression", "Solver", "Solver…", "Sparklines", "Sunburst", "Symbol", "System", "Text", "Thesaurus", "Tools", "Treemap", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1562, 72, 59,
-         {"100%", "Commits", "Decimal", "Horizontal", "Interface", "Layout", "Linear", "Link…", "Links", "Macros",
-          "Manual", "Normal", "OK", "Radar", "Solver", "Solver…", "Subtotal", "Vertical", "Web", "Zeros", "Zoom",
-          "Zoom…", "€ Euro"},
+        {Language::Portuguese, 1691, 72, 81,
+         {"100%", "Commits", "Decimal", "Horizontal", "Interface", "Layout", "Layout {n}", "Linear", "Links", "Link…", "Macros", "Manual", "Normal", "OK", "Radar", "Solver", "Solver…", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 1492, 72, 59, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 1492, 73, 59, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 1492, 73, 59, {"100%", "Filter", "Font", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 1492, 62, 59, {"100%", "Web"},
+        {Language::Russian, 1621, 72, 81, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1621, 73, 81, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1621, 73, 81, {"100%", "Filter", "Font", "Formula", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1621, 62, 81, {"100%", "Web"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 1492, 68, 59, {"100%"},
+        {Language::Korean, 1621, 68, 81, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 1492, 6, 59, {"100%", "Web"},
+        {Language::Japanese, 1621, 6, 81, {"100%", "Web"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},
@@ -371,7 +362,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "Sélectionnez la destination et appuyez sur Entrée ou choisissez Coller"},
         {Language::French, "Save As", "Enregistrer sous"},
         {Language::French, "Paste", "Coller"},
-        {Language::French, "Calculated Field…", "Calculated Field…"},
+        {Language::French, "(unnamed)", "(unnamed)"},
         {Language::French, "OK", "OK"},
         {Language::German, "Home", "Start"},
         {Language::German, "Insert", "Einfügen"},
@@ -474,7 +465,7 @@ TEST(TranslationTables, GiveTheFixedRows) {
          "A estrutura das planilhas está bloqueada: não é possível adicionar, mover, renomear nem excluir planilhas."},
         {Language::Portuguese, "Lock the sheet structure so sheets can't be added, moved, renamed or deleted.",
          "Bloqueie a estrutura das planilhas para que não possam ser adicionadas, movidas, renomeadas nem excluídas."},
-        {Language::Portuguese, "Calculated Field…", "Calculated Field…"},
+        {Language::Portuguese, "PivotTable Fields", "Campos da Tabela Dinâmica"},
         {Language::Portuguese, "Options|Editing", "Edição"},
         {Language::Russian, "Home", "Главная"},
         {Language::Russian, "Insert", "Вставить"},

@@ -150,7 +150,7 @@ TEST_F(FormatChart, AWidthDragSendsOnceAtRelease) {
     ASSERT_TRUE(app.session.run("chart.set", {{"chart", id}, {"width", 480}}));
     const float height = chart().anchor.height;
     open("Size");
-    const auto* width = item("Width ", "number");
+    const auto* width = item("Width", "number");
     ASSERT_NE(width, nullptr);
     const auto from = centre(*width);
     ImGui::GetIO().MousePos = ImVec2(from.x, from.y);

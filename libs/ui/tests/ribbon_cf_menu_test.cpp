@@ -113,7 +113,7 @@ TEST_F(CfMenu, EntriesRunTheirRuleOrOpenTheirDialog) {
     }
 }
 
-TEST_F(CfMenu, OnlyTopBottomAndClearRulesEntriesAreTranslated) {
+TEST_F(CfMenu, EveryEntryIsTranslated) {
     orlith_ui::i18n::set_current(orlith_ui::i18n::Language::Spanish);
     const std::string top_bottom = drawn_texts("Top/Bottom Rules");
     const std::string clear = drawn_texts("Clear Rules");
@@ -121,6 +121,9 @@ TEST_F(CfMenu, OnlyTopBottomAndClearRulesEntriesAreTranslated) {
     EXPECT_NE(top_bottom.find("Por debajo del promedio"), std::string::npos) << top_bottom;
     EXPECT_EQ(top_bottom.find("Below Average"), std::string::npos);
     EXPECT_NE(clear.find("Borrar reglas de las celdas seleccionadas"), std::string::npos) << clear;
+    for (const char* spanish :
+         {"Resaltar reglas de celdas", "Barras de datos", "Escalas de color", "Nueva regla…", "Borrar reglas"})
+        EXPECT_NE(clear.find(spanish), std::string::npos) << spanish;
     for (const char* english : {"Highlight Cells Rules", "Data Bars", "Color Scales", "New Rule…", "Clear Rules"})
-        EXPECT_NE(clear.find(english), std::string::npos) << english;
+        EXPECT_EQ(clear.find(english), std::string::npos) << english;
 }

@@ -104,7 +104,7 @@ TEST_F(ChartDesignTab, TheCommandsChangeTheSelectedChart) {
     EXPECT_TRUE(sheet().charts.empty());
 }
 
-TEST_F(ChartDesignTab, ElementsAreTranslatedAndChartTypesAreNot) {
+TEST_F(ChartDesignTab, ElementsAndChartTypesAreTranslated) {
     app.selected_object = 4;
     app.state.language = orlith_ui::i18n::Language::Spanish;
     frame();
@@ -119,8 +119,9 @@ TEST_F(ChartDesignTab, ElementsAreTranslatedAndChartTypesAreNot) {
     click("Change Chart Type");
     frame();
     const std::string types = drawn_texts();
-    for (const char* english : {"Clustered Column", "Treemap"})
-        EXPECT_NE(types.find(english), std::string::npos) << english;
+    for (const char* spanish : {"Columna agrupada", "Rectángulos"})
+        EXPECT_NE(types.find(spanish), std::string::npos) << spanish;
+    EXPECT_EQ(types.find("Clustered Column"), std::string::npos);
 }
 
 TEST_F(ChartDesignTab, NoButtonCarriesABadge) {

@@ -101,6 +101,7 @@ TEST_F(ReviewTab, TheSheetButtonFollowsTheActiveSheetsProtection) {
         press(c.label);
         EXPECT_EQ(routes, (std::vector<Route>{{"open_dialog", c.dialog, json::object()}})) << c.name;
         EXPECT_FALSE(drawn(c.locked ? "Protect Sheet" : "Unprotect Sheet")) << c.name;
+        EXPECT_EQ(ctx.shown.tooltip, c.label) << c.name << ": the pointer rests on the button";
         // The key tip still leads to protecting.
         app.keytips.active = true;
         app.keytips.typed = "R";

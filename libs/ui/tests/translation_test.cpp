@@ -17,8 +17,8 @@ TEST(LanguageTr, FindsExactKeysOnlyAndShowsTheRestInEnglish) {
         {Language::German, "Options|Editing", "Bearbeiten"},
         {Language::Japanese, "Page {page} of {pages}", "{page} / {pages} ページ"},
         {Language::Japanese, "Sort &\nFilter", "並べ替えとフィルター"},
-        {Language::Spanish, "Calculated Field…", "Campo calculado…"},
-        {Language::French, "Calculated Field…", "Calculated Field…"},
+        {Language::Portuguese, "(unnamed)", "(sem nome)"},
+        {Language::French, "(unnamed)", "(unnamed)"},
         {Language::Czech, "Cancel", "Zrušit"},
         {Language::Japanese, "Cancel", "キャンセル"},
         // Case, blanks and line ends are part of the key.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "i18n/widget_text.h"
 #include "dialogs/text_box.h"
 #include "orlith_ui/gui/rgba.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -39,7 +40,7 @@ void heading(PaneDraw draw, const Thread& thread) {
     if (thread.comment.resolved) {
         ImGui::SameLine();
         gui::FontScope small({"ui", 11});
-        colored(RESOLVED, "Resolved");
+        colored(RESOLVED, std::string(i18n::shown("Resolved")));
         dialogs::note_item(draw.items, "text", "Resolved");
     }
     if (!go) return;
@@ -53,23 +54,33 @@ void reply_row(PaneDraw draw, const Thread& thread, float width) {
     std::string& draft = ctx.memory.kept<std::string>("reply" + thread.label);
     const char* toggle = thread.comment.resolved ? "Reopen" : "Resolve";
     const ImGuiStyle& style = ImGui::GetStyle();
+    const auto button_width = [&](const char* caption) {
+        return ImGui::CalcTextSize(std::string(i18n::shown(caption)).c_str()).x + 2 * style.FramePadding.x;
+    };
     float buttons = 0;
-    for (const char* caption : {"Send", toggle, "Delete"})
-        buttons += ImGui::CalcTextSize(caption).x + 2 * style.FramePadding.x + style.ItemSpacing.x;
+    for (const char* caption : {"Send", toggle, "Delete"}) buttons += button_width(caption) + style.ItemSpacing.x;
+    const float right = ImGui::GetCursorScreenPos().x + width;
+    // A button stays on the line while it fits, else it starts the next.
+    const auto place = [&](const char* caption) {
+        if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + button_width(caption) <= right) ImGui::SameLine();
+    };
     const std::string field_id = "task_pane/reply/" + thread.label;
     widgets::TextFieldOptions options;
     options.font = {"ui", 13};
-    options.width = std::max(width - buttons - 8, 24.0f);
+    // The buttons go under the field when they would leave it too narrow to type in.
+    constexpr float LEAST_FIELD = 90;
+    const bool beside = width - buttons - 8 >= LEAST_FIELD;
+    options.width = beside ? width - buttons - 8 : width;
     // A reply may run to several lines: Ctrl+Enter sends it, as the Send button does.
     options.ctrl_enter_ends = true;
-    options.hint = "Reply\u2026";
+    options.hint = i18n::shown("Reply\u2026");
     const widgets::TextFieldResponse field = dialogs::framed_text_field(draw.ui, field_id, draft, options);
     draw.items.push_back({"field", "Reply\u2026", field.rect, false, true});
-    ImGui::SameLine();
+    if (beside) ImGui::SameLine();
     const bool send = small_button(draw, "Send") || field.ended == gui::Key::Enter;
-    ImGui::SameLine();
+    place(toggle);
     const bool flip = small_button(draw, toggle);
-    ImGui::SameLine();
+    place("Delete");
     const bool remove = small_button(draw, "Delete");
     if (send && !draft.empty()) {
         const std::string text = std::move(draft);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "i18n/fill.h"
+#include "i18n/widget_text.h"
 #include "orlith_ui/panes/format_chart.h"
 #include "orlith_chart/resolve.h"
 #include "orlith_ui/gui/painter.h"
@@ -54,22 +56,23 @@ struct Pane {
 };
 
 bool section(PaneDraw draw, const char* heading) {
-    const bool open = ImGui::CollapsingHeader(heading);
+    const bool open = ImGui::CollapsingHeader(i18n::widget_label(heading).c_str());
     dialogs::note_item(draw.items, "section", heading, open);
     return open;
 }
 
-bool button(PaneDraw draw, const std::string& label) {
-    const bool clicked = ImGui::Button(label.c_str());
+// A button in the interface language, noted for agents by its English `label`; `shown` is drawn instead when given.
+bool button(PaneDraw draw, const std::string& label, const std::string& shown = {}) {
+    const bool clicked = ImGui::Button((shown.empty() ? i18n::widget_label(label) : shown + "##" + label).c_str());
     dialogs::note_item(draw.items, "button", label);
     return clicked;
 }
 
-// Keeps the next button on this line while it fits.
-void wrap_before(const char* label, bool first) {
+// Keeps the next button, showing `shown`, on this line while it fits.
+void wrap_before(std::string_view shown, bool first) {
     if (first) return;
     const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x;
+    const float width = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size()).x + 2 * style.FramePadding.x;
     const float right = ImGui::GetItemRectMax().x + style.ItemSpacing.x + width;
     if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) ImGui::SameLine();
 }
@@ -83,7 +86,7 @@ void title_section(const Pane& p) {
 void type_section(const Pane& p) {
     bool first = true;
     for (const ChartType& t : TYPES) {
-        wrap_before(t.label, first);
+        wrap_before(i18n::shown(t.label), first);
         first = false;
         if (button(p.draw, t.label)) p.set({{"type", t.type}, {"subtype", t.subtype}});
     }
@@ -92,12 +95,13 @@ void type_section(const Pane& p) {
 void legend_section(const Pane& p) {
     const std::string current = legend_selected(p.chart);
     for (std::size_t i = 0; i < LEGENDS.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
+        wrap_before(i18n::shown(LEGENDS[i]), i == 0);
         std::string value = LEGENDS[i];
         value[0] = static_cast<char>(value[0] - 'A' + 'a');
         const bool selected = value == current;
-        const ImVec2 size = ImGui::CalcTextSize(LEGENDS[i]);
-        const bool clicked = ImGui::Selectable(LEGENDS[i], selected, 0, size);
+        const std::string shown = i18n::widget_label(LEGENDS[i]);
+        const ImVec2 size = ImGui::CalcTextSize(shown.c_str(), nullptr, true);
+        const bool clicked = ImGui::Selectable(shown.c_str(), selected, 0, size);
         dialogs::note_item(p.draw.items, "option", LEGENDS[i], selected);
         if (clicked) p.set({{"legend", value}});
     }
@@ -105,7 +109,7 @@ void legend_section(const Pane& p) {
 
 void axis_title(const Pane& p, const char* label, const char* key, const char* param,
                 const std::optional<std::string>& value) {
-    ImGui::TextUnformatted(label);
+    i18n::text_line(label);
     ImGui::SameLine();
     const auto text = widgets::committed_text(p.draw.ui, p.field_id(key), value.value_or(""));
     dialogs::note_item(p.draw.items, "field", label);
@@ -116,7 +120,7 @@ void elements_section(const Pane& p) {
     for (const auto& [label, key, on] : {std::tuple{"Data Labels", "dataLabels", p.chart.data_labels},
                                          std::tuple{"Gridlines", "gridlines", p.chart.gridlines}}) {
         bool value = on;
-        const bool changed = ImGui::Checkbox(label, &value);
+        const bool changed = ImGui::Checkbox(i18n::widget_label(label).c_str(), &value);
         dialogs::note_item(p.draw.items, "checkbox", label, on);
         if (changed) p.set({{key, value}});
     }
@@ -131,7 +135,7 @@ void fill_menu(const Pane& p, std::size_t series) {
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     gui::Painter painter({{at.x, at.y}, {at.x + size.x, at.y + size.y}});
     const auto colors = widgets::palette_colors(p.wb->theme);
-    if (const auto picked = widgets::color_palette({p.draw.ui.ctx, painter}, colors, "Automatic")) {
+    if (const auto picked = widgets::color_palette({p.draw.ui.ctx, painter}, colors, i18n::shown("Automatic"))) {
         p.run("chart.formatSelection", {{"series", series}, {"color", *picked == "none" ? json(nullptr) : json(*picked)}});
         ImGui::CloseCurrentPopup();
     }
@@ -165,13 +169,15 @@ void series_section(const Pane& p) {
 void colors_section(const Pane& p) {
     bool first = true;
     for (const char* palette : PALETTES) {
-        wrap_before(palette, first);
+        wrap_before(i18n::shown(palette), first);
         first = false;
         if (button(p.draw, palette)) p.run("chart.changeColors", {{"palette", palette}});
     }
     for (int layout = 1; layout <= 6; ++layout) {
-        if (layout > 1) ImGui::SameLine();
-        if (button(p.draw, "Layout " + std::to_string(layout))) p.run("chart.quickLayout", {{"layout", layout}});
+        const std::string number = std::to_string(layout);
+        const std::string shown = i18n::fill(i18n::shown("Layout {n}"), "{n}", number);
+        wrap_before(shown, layout == 1);
+        if (button(p.draw, "Layout " + number, shown)) p.run("chart.quickLayout", {{"layout", layout}});
     }
 }
 
@@ -188,8 +194,9 @@ void size_section(const Pane& p) {
     const auto* draft = ctx.memory.find<std::pair<float, float>>(draft_id);
     std::pair<float, float> size = draft ? *draft : std::pair{p.chart.anchor.width, p.chart.anchor.height};
     bool ended = false, active = false;
-    for (auto [label, value] : {std::pair{"Width ", &size.first}, std::pair{"Height ", &size.second}}) {
-        ImGui::DragFloat(label, value, 1.0f, LEAST_SIZE, MOST_SIZE, "%.0f", ImGuiSliderFlags_AlwaysClamp);
+    for (auto [label, value] : {std::pair{"Width", &size.first}, std::pair{"Height", &size.second}}) {
+        ImGui::DragFloat(i18n::widget_label(label).c_str(), value, 1.0f, LEAST_SIZE, MOST_SIZE, "%.0f",
+                         ImGuiSliderFlags_AlwaysClamp);
         dialogs::note_item(p.draw.items, "number", label);
         ended = ended || ImGui::IsItemDeactivated();
         active = active || ImGui::IsItemActive();
@@ -217,7 +224,7 @@ void format_chart(SheetApp& app, PaneDraw draw) {
                 break;
             }
     if (found == nullptr) {
-        ImGui::TextUnformatted("The chart no longer exists.");
+        i18n::text_line("The chart no longer exists.");
         dialogs::note_item(draw.items, "text", "The chart no longer exists.");
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "i18n/widget_text.h"
 #include "dialogs/item_nodes.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/painter.h"
@@ -46,7 +47,7 @@ bool header(SheetApp& app, gui::Context& ctx, gui::Painter& painter, std::string
     {
         gui::FontScope bold({"ui-bold", 15});
         ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + (CLOSE - ImGui::GetTextLineHeight()) / 2));
-        ImGui::TextUnformatted(pane_title(pane).data(), pane_title(pane).data() + pane_title(pane).size());
+        i18n::text_line(pane_title(pane));
     }
     ImGui::SetCursorScreenPos(ImVec2(right - CLOSE, at.y));
     const bool clicked =
@@ -98,7 +99,8 @@ void show(SheetApp& app, gui::Context& ctx, gui::Rect& remaining) {
     ImGui::PopStyleColor();
     gui::Painter painter(strip);
     const a11y::Container node(
-        ctx, {.role = a11y::Role::Panel, .name = std::string(pane_title(pane)), .bounds = a11y::bounds(ctx, strip)},
+        ctx,
+        {.role = a11y::Role::Panel, .name = std::string(i18n::shown(pane_title(pane))), .bounds = a11y::bounds(ctx, strip)},
         "task pane");
     const bool closing = header(app, ctx, painter, pane);
     ImGui::Separator();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/item_record.h"
+#include "i18n/widget_text.h"
 #include "json_text.h"
 #include "listing.h"
 #include "orlith_ui/gui/text_layout.h"
@@ -26,7 +27,7 @@ void add_active_cell(PaneDraw draw) {
 }  // namespace
 
 void watch_pane(PaneDraw draw) {
-    const bool add = ImGui::Button("Add Watch (active cell)");
+    const bool add = ImGui::Button(i18n::widget_label("Add Watch (active cell)").c_str());
     dialogs::note_item(draw.items, "button", "Add Watch (active cell)");
     if (add) add_active_cell(draw);
     // A copy: removing a watch replaces the cached answer.
@@ -36,7 +37,7 @@ void watch_pane(PaneDraw draw) {
         gui::FontScope bold({"ui-bold", 13});
         for (const char* heading : {"Cell", "Value", "Formula"}) {
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(heading);
+            i18n::text_line(heading);
         }
         ImGui::TableNextColumn();
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -17,9 +18,11 @@ using nlohmann::json;
 
 // A submenu entry; true while its submenu is open and being drawn.
 bool submenu(std::string_view label) {
-    const bool open = widgets::submenu(std::string(label).c_str());
-    log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-                        {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
+    const bool open = widgets::submenu(i18n::widget_label(label).c_str());
+    const gui::Rect entry{{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                          {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}};
+    log_control(label, entry);
+    log_menu_opener(label, entry);
     return open;
 }
 
@@ -35,15 +38,15 @@ void highlight_rules(SheetApp& app) {
         {"Equal To…", "equal"},
     };
     for (const auto& c : comparisons) {
-        if (text_entry(c.label))
+        if (entry(c.label))
             app.open_dialog("cfQuick", {{"type", "cellIs"}, {"operator", c.op}, {"title", c.label}});
     }
-    if (text_entry("Text that Contains…"))
+    if (entry("Text that Contains…"))
         app.open_dialog("cfQuick", {{"type", "containsText"}, {"title", "Text that Contains"}});
-    if (text_entry("A Date Occurring…"))
+    if (entry("A Date Occurring…"))
         app.open_dialog("cfQuick", {{"type", "timePeriod"}, {"title", "A Date Occurring"}});
     // Applies at once: duplicates need no value.
-    if (text_entry("Duplicate Values…")) apply(app, {{"type", "duplicate"}});
+    if (entry("Duplicate Values…")) apply(app, {{"type", "duplicate"}});
 }
 
 void top_bottom_rules(SheetApp& app, gui::Surface ui) {
@@ -67,7 +70,7 @@ void data_bars(SheetApp& app) {
         {"Orange", "#FFB628"}, {"Light Blue", "#008AEF"}, {"Purple", "#D6007B"},
     };
     for (const auto& bar : bars)
-        if (text_entry(bar.label)) apply(app, {{"type", "dataBar"}, {"color", bar.color}});
+        if (entry(bar.label)) apply(app, {{"type", "dataBar"}, {"color", bar.color}});
 }
 
 void color_scales(SheetApp& app) {
@@ -83,7 +86,7 @@ void color_scales(SheetApp& app) {
         {"White - Red", {"#FCFCFF", "#F8696B", ""}},
     };
     for (const auto& scale : scales) {
-        if (!text_entry(scale.label)) continue;
+        if (!entry(scale.label)) continue;
         json colors = json::array();
         for (std::string_view color : scale.colors)
             if (!color.empty()) colors.push_back(color);
@@ -99,7 +102,7 @@ void icon_sets(SheetApp& app) {
         {"4 Ratings", "4Rating"},  {"5 Arrows", "5Arrows"},                 {"5 Quarters", "5Quarters"},
     };
     for (const auto& s : sets)
-        if (text_entry(s.label)) apply(app, {{"type", "iconSet"}, {"set", s.set}});
+        if (entry(s.label)) apply(app, {{"type", "iconSet"}, {"set", s.set}});
 }
 
 void clear_rules(SheetApp& app, gui::Surface ui) {
@@ -134,12 +137,12 @@ void cf_menu(SheetApp& app, gui::Surface ui) {
         ImGui::EndMenu();
     }
     ImGui::Separator();
-    if (text_entry("New Rule…")) app.open_dialog("newFormattingRule", json::object());
+    if (entry("New Rule…")) app.open_dialog("newFormattingRule", json::object());
     if (submenu("Clear Rules")) {
         clear_rules(app, ui);
         ImGui::EndMenu();
     }
-    if (text_entry("Manage Rules…")) app.open_dialog("manageRules", json::object());
+    if (entry("Manage Rules…")) app.open_dialog("manageRules", json::object());
 }
 
 }  // namespace orlith_ui::ribbon

@@ -56,10 +56,9 @@ std::array<MenuItem, std::size(ELEMENTS)> element_items(std::uint32_t chart) {
     return items;
 }
 
-// Chart types are shown in English, whatever the interface language.
 void type_menu(SheetApp& app, std::uint32_t chart) {
     for (const auto& t : TYPES)
-        if (text_entry(t.label))
+        if (entry(t.label))
             app.run_or_alert("chart.set", {{"chart", chart}, {"type", t.type}, {"subtype", t.subtype}});
 }
 

@@ -24,4 +24,9 @@ void log_control(std::string_view name, gui::Rect rect, bool enabled) {
     gui::note_entry(name, rect);
 }
 
+void log_menu_opener(std::string_view id, gui::Rect rect, bool secondary) {
+    if (installed != nullptr)
+        installed->menu_openers.push_back({(secondary ? "context menu " : "menu ") + std::string(id), rect, true});
+}
+
 }  // namespace orlith_ui::ribbon

@@ -16,6 +16,7 @@ constexpr float MAIN_PART_WIDTH = 25;  // of a split button
 }  // namespace
 
 void toggle_on_arrow(const char* id, const widgets::Response& arrow) {
+    log_menu_opener(id, arrow.rect);
     if (arrow.clicked) widgets::open_popup_menu(id, arrow.rect);
 }
 
@@ -59,6 +60,7 @@ void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const 
         return;
     }
     app.state.keytip_focus.reset();
+    log_menu_opener(id, r.rect);
     widgets::open_popup_menu(id, r.rect);
 }
 

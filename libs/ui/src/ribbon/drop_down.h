@@ -69,8 +69,11 @@ void toggle_or_claim(SheetApp& app, std::string_view key, const char* id, const 
 bool badged_button(SheetApp& app, gui::Surface ui, icons::Icon icon, std::string_view label, std::string_view tooltip,
                    std::string_view name, std::string_view target);
 
-// A plain menu entry whose label is drawn as written, untranslated; true when clicked.
+// A plain menu entry whose label is drawn as written, untranslated (a name, a
+// function, a paper size); true when clicked.
 bool text_entry(std::string_view label);
+// A plain menu entry drawn in the interface language and logged by its English; true when clicked.
+bool entry(std::string_view english);
 
 }  // namespace orlith_ui::ribbon
 

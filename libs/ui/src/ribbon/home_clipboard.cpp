@@ -26,6 +26,7 @@ void paste_menu(SheetApp& app, gui::Surface ui, const widgets::Response& paste) 
     const std::string_view typed = typed_letters(app);
     const bool by_keytip = typed == "HV" || typed == "E";
     constexpr const char* MENU = "ribbon.paste_menu";
+    log_menu_opener(MENU, paste.rect, true);
     // A secondary click opens it at the pointer, a key tip under the button.
     if (paste.secondary_clicked) widgets::open_popup_menu(MENU);
     if (by_keytip && !ImGui::IsPopupOpen(MENU)) widgets::open_popup_menu(MENU, paste.rect);

@@ -47,7 +47,7 @@ void autosum_menu(SheetApp& app) {
     for (std::string_view function : AUTOSUM_FUNCTIONS)
         if (text_entry(function)) app.run_or_alert("formulas.autoSum", {{"function", function}});
     ImGui::Separator();
-    if (text_entry("More Functions…")) app.open_dialog("insertFunction", json::object());
+    if (entry("More Functions…")) app.open_dialog("insertFunction", json::object());
 }
 
 // "Find…" and "Replace…" open one dialog; only the params tell them apart.

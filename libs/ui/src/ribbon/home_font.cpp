@@ -6,6 +6,7 @@
 #include "orlith_model/style/color.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/border_preview/preset_button.h"
+#include "i18n/widget_text.h"
 #include "orlith_ui/i18n/language.h"
 #include "orlith_ui/ribbon/combo.h"
 #include "orlith_ui/ribbon/control_log.h"
@@ -93,7 +94,7 @@ void borders(SheetApp& app, gui::Surface ui) {
     toggle_on_arrow(MENU, arrow);
     in_popup(MENU, ui.ctx, [&](gui::Surface menu) {
         for (const BorderRow& row : BORDER_ROWS) {
-            const bool picked = border_preview::preset_button(menu, row.label, row.preset).clicked;
+            const bool picked = border_preview::preset_button(menu, i18n::shown(row.label), row.preset).clicked;
             log_control(row.label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
                                     {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
             if (!picked) continue;
@@ -101,10 +102,7 @@ void borders(SheetApp& app, gui::Surface ui) {
             app.run_or_alert("home.borders", {{"preset", remembered}});
         }
         ImGui::Separator();
-        const bool more = ImGui::Selectable("More Borders…");
-        log_control("More Borders…", {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-                                       {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
-        if (more) app.open_dialog("formatCells", {{"tab", "Border"}});
+        if (entry("More Borders…")) app.open_dialog("formatCells", {{"tab", "Border"}});
     });
 }
 
@@ -126,10 +124,11 @@ void color_button(SheetApp& app, gui::Surface ui, std::string& remembered, Icon 
     in_popup(menu_id.c_str(), ui.ctx, [&](gui::Surface menu) {
         // The palette's first control is its "none" button.
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        const ImVec2 none = ImGui::CalcTextSize(std::string(none_label).c_str());
+        const std::string none_shown(i18n::shown(none_label));
+        const ImVec2 none = ImGui::CalcTextSize(none_shown.c_str());
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
         log_control(none_label, {{at.x, at.y}, {at.x + none.x + 2 * padding.x, at.y + none.y + 2 * padding.y}});
-        const auto picked = widgets::color_palette(menu, theme, none_label);
+        const auto picked = widgets::color_palette(menu, theme, none_shown);
         if (!picked) return;
         if (*picked != "none") remembered = *picked;
         app.run_or_alert(command, {{"color", *picked == "none" ? std::string(none_sent) : *picked}});

@@ -91,10 +91,10 @@ void chart_button(SheetApp& app, gui::Surface ui, const ChartMenu& menu) {
     toggle_or_claim(app, menu.key, menu.key, r);
     in_popup(menu.key, ui.ctx, [&](gui::Surface) {
         for (const ChartKind& kind : menu.kinds)
-            if (text_entry(kind.label))
+            if (entry(kind.label))
                 app.run_or_alert("insert.chart", {{"type", kind.type}, {"subtype", kind.subtype}});
         ImGui::Separator();
-        if (text_entry(menu.more)) app.open_dialog("recommendedCharts", {{"tab", "All Charts"}, {"type", menu.more_type}});
+        if (entry(menu.more)) app.open_dialog("recommendedCharts", {{"tab", "All Charts"}, {"type", menu.more_type}});
     });
 }
 
@@ -103,12 +103,12 @@ void chart_button(SheetApp& app, gui::Surface ui, const ChartMenu& menu) {
 void pictures(SheetApp& app) {
     constexpr Choice PLACEMENTS[] = {{"Place in Cell", "cell"}, {"Place over Cells", "overCells"}};
     for (const Choice& choice : PLACEMENTS)
-        if (text_entry(choice.label)) app.open_dialog("insertPicture", {{"placement", choice.value}});
+        if (entry(choice.label)) app.open_dialog("insertPicture", {{"placement", choice.value}});
 }
 
 void shapes(SheetApp& app) {
     for (const Choice& shape : SHAPES)
-        if (text_entry(shape.label)) app.run_or_alert("insert.shape", {{"kind", shape.value}});
+        if (entry(shape.label)) app.run_or_alert("insert.shape", {{"kind", shape.value}});
 }
 
 void icon_gallery(SheetApp& app, gui::Surface ui) {
@@ -139,7 +139,7 @@ void icon_gallery(SheetApp& app, gui::Surface ui) {
 
 void sparklines(SheetApp& app) {
     for (const Choice& kind : SPARKLINES)
-        if (text_entry(kind.label)) app.open_dialog("sparkline", {{"type", kind.value}});
+        if (entry(kind.label)) app.open_dialog("sparkline", {{"type", kind.value}});
 }
 
 void symbols(SheetApp& app) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
@@ -22,6 +23,13 @@ constexpr float SEP_HEIGHT = 72, SEP_INSET = 6;
 constexpr float MENU_ENTRY_WIDTH = 220, MENU_ENTRY_HEIGHT = 22;
 const gui::FontId BADGE_FONT{"ui-bold", 10.5f};
 constexpr float GROUP_BADGE_STEP = 18;  // between the badges of one control
+
+bool logged_entry(const std::string& shown, std::string_view logged) {
+    const bool clicked = ImGui::Selectable(shown.c_str());
+    log_control(logged, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                         {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
+    return clicked;
+}
 
 }  // namespace
 
@@ -97,12 +105,9 @@ void group_keytips(const SheetApp& app, gui::Context& ctx, std::span<const std::
     }
 }
 
-bool text_entry(std::string_view label) {
-    const bool clicked = ImGui::Selectable(std::string(label).c_str());
-    log_control(label, {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
-                        {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
-    return clicked;
-}
+bool text_entry(std::string_view label) { return logged_entry(std::string(label), label); }
+
+bool entry(std::string_view english) { return logged_entry(i18n::widget_label(english), english); }
 
 void menu_items(SheetApp& app, gui::Surface ui, std::span<const MenuItem> items) {
     const std::string_view typed = typed_letters(app);

@@ -2,8 +2,7 @@
 
 #include <imgui.h>
 
-#include <string>
-
+#include "i18n/widget_text.h"
 #include "orlith_ui/gui/text_layout.h"
 
 namespace orlith_ui::ribbon {
@@ -17,7 +16,7 @@ gui::Rgba preview_color(orlith_model::style::Color color, const orlith_model::st
 
 void gallery_caption(std::string_view text) {
     const gui::FontScope strong({"ui-bold", ImGui::GetFontSize()});
-    ImGui::TextUnformatted(std::string(text).c_str());
+    i18n::text_line(text);
 }
 
 }  // namespace orlith_ui::ribbon

@@ -12,7 +12,7 @@ namespace orlith_ui::ribbon {
 gui::Rgba preview_color(orlith_model::style::Color color, const orlith_model::style::Theme& theme,
                         gui::Rgba automatic);
 
-// A gallery's heading over its grid, drawn strong and untranslated.
+// A gallery's heading over its grid, drawn strong in the interface language.
 void gallery_caption(std::string_view text);
 
 }  // namespace orlith_ui::ribbon

@@ -74,9 +74,9 @@ void review(SheetApp& app, gui::Surface ui) {
          .items = NOTES_ITEMS,
          .targets = NOTES_TARGETS},
         SEPARATOR,
-        // Only the label and the dialog follow the sheet's protection.
-        {locked ? "Unprotect\nSheet" : "Protect\nSheet", "Protect Sheet", Widget::Big, Icon::Lock, 0, Tip::Badge,
-         "dialog:protectSheet", locked ? "dialog:unprotectSheet" : "dialog:protectSheet"},
+        // The label, the tooltip and the dialog follow the sheet's protection; the key tip does not.
+        {locked ? "Unprotect\nSheet" : "Protect\nSheet", locked ? "Unprotect Sheet" : "Protect Sheet", Widget::Big,
+         Icon::Lock, 0, Tip::Badge, "dialog:protectSheet", locked ? "dialog:unprotectSheet" : "dialog:protectSheet"},
         {.label = "Protect\nWorkbook",
          .tooltip = "Protect Workbook structure",
          .icon = Icon::Book,

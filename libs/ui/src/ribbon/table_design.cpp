@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/ribbon/ribbon.h"
 #include "orlith_ui/sheet_app.h"
@@ -44,7 +45,7 @@ const StyleOption RIGHT_OPTIONS[] = {
 
 void name_column(SheetApp& app, gui::Surface ui, const std::string& name) {
     ImGui::BeginGroup();
-    ImGui::TextUnformatted("Table Name:");
+    i18n::text_line("Table Name:");
     log_control("Table Name:", gui::last_item_rect());
     // Each name keeps its own editing memory.
     const std::string id = "orlith.table_name" + name;
@@ -59,7 +60,7 @@ void options_column(SheetApp& app, const Table& table, std::span<const StyleOpti
     for (const StyleOption& option : options) {
         bool on = option.ticked(table);
         const bool was = on;
-        ImGui::Checkbox(option.label, &on);
+        ImGui::Checkbox(i18n::widget_label(option.label).c_str(), &on);
         log_control(option.label, gui::last_item_rect());
         if (on != was) app.run_or_alert(option.command, {{"table", table.name}, {"on", on}});
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "i18n/widget_text.h"
 #include "orlith_ui/a11y/report.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/language.h"
@@ -65,11 +66,10 @@ widgets::Response icon_at(gui::Surface ui, float x, float centre_y, Icon icon, g
     return r;
 }
 
-// Entries drawn as written; untranslated, unlike the ribbon's menus.
 void plain_entries(SheetApp& app, std::span<const MenuItem> items) {
     for (const MenuItem& item : items) {
         ImGui::PushID(item.label.data(), item.label.data() + item.label.size());
-        const bool clicked = text_entry(item.label);
+        const bool clicked = entry(item.label);
         ImGui::PopID();
         if (clicked) perform(app, item.id, item.params);
     }
@@ -78,7 +78,7 @@ void plain_entries(SheetApp& app, std::span<const MenuItem> items) {
 void undo_history(SheetApp& app) {
     const orlith_engine::DocState* doc = app.session.active_doc();
     if (doc == nullptr || doc->undo.empty()) {
-        ImGui::TextUnformatted("Can't Undo");
+        i18n::text_line("Can't Undo");
         log_control("Can't Undo", {{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
                                    {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
         return;
@@ -89,7 +89,7 @@ void undo_history(SheetApp& app) {
     for (std::size_t k = 1; k <= count; ++k) labels.push_back(doc->undo[doc->undo.size() - k].label);
     for (std::size_t k = 1; k <= labels.size(); ++k) {
         ImGui::PushID(static_cast<int>(k));
-        const bool clicked = text_entry(labels[k - 1]);
+        const bool clicked = entry(labels[k - 1]);
         ImGui::PopID();
         if (clicked) app.run_or_alert("edit.undo", {{"steps", static_cast<int>(k)}});
     }
@@ -98,7 +98,7 @@ void undo_history(SheetApp& app) {
 // The frequent commands, then the open documents to switch between.
 void more_commands(SheetApp& app) {
     plain_entries(app, MORE_COMMANDS);
-    if (text_entry("Print…"))
+    if (entry("Print…"))
         if (auto printed = app.submit_print(json::object()); !printed) app.alert(printed.error());
     ImGui::Separator();
     window_list(app);
@@ -196,6 +196,7 @@ void right_group(SheetApp& app, gui::Surface ui, gui::Rect bar) {
     a11y::restate(ui.ctx, a11y::Role::ToggleButton,
                   a11y::Checkable | (ui.ctx.active_theme() == gui::Theme::Dark ? a11y::Checked : 0u));
     if (dark.clicked) app.run_or_alert("view.darkMode", json::object());
+    log_menu_opener(THEME_MENU, dark.rect, true);
     if (dark.secondary_clicked) widgets::open_popup_menu(THEME_MENU, dark.rect);
     in_popup(THEME_MENU, ui.ctx, [&](gui::Surface menu) { theme_choices(app, menu); });
 }

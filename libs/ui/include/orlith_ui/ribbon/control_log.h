@@ -26,12 +26,20 @@ public:
 
     // The last drawn control of this name, or null.
     const LoggedControl* find(std::string_view name) const;
-    void clear() { controls.clear(); }
+    void clear() {
+        controls.clear();
+        menu_openers.clear();
+    }
 
     std::vector<LoggedControl> controls;
+    // The controls that open a pop-up, named "menu <id>", or "context menu <id>" for a secondary click.
+    std::vector<LoggedControl> menu_openers;
 };
 
 // Appends to the installed log, if any, and to the entries of the pop-up menu being drawn.
 void log_control(std::string_view name, gui::Rect rect, bool enabled = true);
+
+// Appends to the installed log's menu openers, if any, a control that opens the pop-up `id`.
+void log_menu_opener(std::string_view id, gui::Rect rect, bool secondary = false);
 
 }  // namespace orlith_ui::ribbon
