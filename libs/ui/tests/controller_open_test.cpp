@@ -85,7 +85,8 @@ TEST_F(ControllerOpen, AReadersFixedWarningsHaveTheirTextsAndTheFilesOwnWordsSta
          "features are not imported yet. Save as .xlsx; saving .xls is not supported.",
          true},
         {"Hyperlinks in .xls files are not imported yet.", true},
-        {"missing part xl/styles.xml", false},
+        {"missing part xl/styles.xml", true},
+        {"skipped xl/drawings/drawing1.xml: the part is not well-formed XML", true},
         // A "|" would read as a lookup's context and cut the text.
         {"sheet \"Q1|Q2\" has no part; skipped", false},
     };
