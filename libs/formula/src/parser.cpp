@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "number_text.h"
-#include "orlith_core/addr.h"
+#include "orlith_core/a1_cell.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
 #include "parser_impl.h"
@@ -55,10 +55,7 @@ bool is_callable(const Expr& e) {
     return e.is(Expr::Kind::Name) || e.is(Expr::Kind::Call) || e.is(Expr::Kind::Invoke) || e.is(Expr::Kind::Paren);
 }
 
-bool is_one_cell(std::string_view word) noexcept {
-    const auto cell = orlith_core::addr::parse_a1_prefix(word);
-    return cell && cell->rest.empty();
-}
+bool is_one_cell(std::string_view word) noexcept { return orlith_core::addr::parse_a1_cell(word).has_value(); }
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.

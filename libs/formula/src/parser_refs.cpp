@@ -4,6 +4,7 @@
 
 #include "excerpt.h"
 #include "number_text.h"
+#include "orlith_core/a1_cell.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "parser_impl.h"
@@ -24,8 +25,8 @@ namespace {
 
 // The anchor of a word that is exactly one A1 cell.
 std::optional<RefAnchor> exactly_one_cell(std::string_view word) noexcept {
-    const auto cell = orlith_core::addr::parse_a1_prefix(word);
-    if (!cell || !cell->rest.empty()) return std::nullopt;
+    const auto cell = orlith_core::addr::parse_a1_cell(word);
+    if (!cell) return std::nullopt;
     return RefAnchor{cell->row, cell->col, cell->row_absolute, cell->col_absolute};
 }
 
