@@ -88,25 +88,42 @@ std::string filled(Language language, std::string_view translation, const Pieces
     return out;
 }
 
+struct Template {
+    std::string_view key;
+    Pieces pieces;
+};
+
+// The catalogue's templates with words to match, cut once: the notice bar looks
+// its warning up on every frame.
+const std::vector<Template>& cut_templates() {
+    static const std::vector<Template> all = [] {
+        std::vector<Template> out;
+        for (const std::string_view key : templates()) {
+            Pieces pieces = cut(key);
+            if (!pieces.names.empty() && pieces.fixed_size > 0) out.push_back({key, std::move(pieces)});
+        }
+        return out;
+    }();
+    return all;
+}
+
 // The template a message reads as, with what each placeholder stood for: of those
 // it matches, the one with the most fixed words.
 struct Reading {
-    std::string_view key;
-    Pieces pieces;
+    const Template* form;
     std::vector<std::string_view> values;
 };
 
 std::optional<Reading> reading(std::string_view english) {
     std::optional<Reading> best;
-    for (const std::string_view key : templates()) {
-        Pieces pieces = cut(key);
-        if (pieces.names.empty() || pieces.fixed_size == 0 || (best && best->pieces.fixed_size >= pieces.fixed_size))
-            continue;
+    for (const Template& form : cut_templates()) {
+        const Pieces& pieces = form.pieces;
+        if (best && best->form->pieces.fixed_size >= pieces.fixed_size) continue;
         std::vector<std::string_view> values;
         if (!english.starts_with(pieces.fixed.front()) ||
             !reads_as(pieces, english.substr(pieces.fixed.front().size()), 0, values))
             continue;
-        best = Reading{key, std::move(pieces), std::move(values)};
+        best = Reading{&form, std::move(values)};
     }
     return best;
 }
@@ -115,7 +132,7 @@ std::optional<std::string> one_message(Language language, std::string_view engli
     if (const auto row = stored(language, english)) return std::string(*row);
     const std::optional<Reading> read = reading(english);
     if (!read) return std::nullopt;
-    return filled(language, language.tr(read->key), read->pieces, read->values);
+    return filled(language, language.tr(read->form->key), read->form->pieces, read->values);
 }
 
 // A text cut after each of `marks` that a blank follows; the blank goes.
@@ -165,7 +182,7 @@ std::string shown_message(Language language, std::string_view english) {
 std::optional<std::string_view> message_key(std::string_view english) {
     for (std::uint8_t language = 1; language < Language::COUNT; ++language)
         if (stored(static_cast<Language::Value>(language), english)) return english;
-    if (std::optional<Reading> read = reading(english)) return read->key;
+    if (std::optional<Reading> read = reading(english)) return read->form->key;
     return std::nullopt;
 }
 
