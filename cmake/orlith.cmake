@@ -62,6 +62,14 @@ if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   set(orlith_sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_options(${orlith_sanitizers} -fno-omit-frame-pointer)
   add_link_options(${orlith_sanitizers})
+  # The sanitizers' check data holds millions of pointers, each a relocation of
+  # 24 bytes: packed, they shrink every executable by about a quarter, which is
+  # what keeps the two builds of a CI run within a small disk.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" orlith_links_packed_relocations)
+  if(orlith_links_packed_relocations)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
 endif()
 if(ORLITH_FUZZ)
   # Coverage for libFuzzer in every target; only the fuzz executables link its main.
