@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -70,6 +71,38 @@ void complement_basic(Tableau& tableau, ColumnBounds& bounds, std::size_t r, std
     bounds.flipped[column] = !bounds.flipped[column];
 }
 
+// Four entries at a time, each rounded as it would be alone: the same bits as
+// one entry at a time, in a quarter of the steps.
+using RowLanes = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr std::size_t ROW_LANES = sizeof(RowLanes) / sizeof(double);
+
+void divide_row(std::span<double> row, double divisor) {
+    const RowLanes by = RowLanes{} + divisor;
+    std::size_t j = 0;
+    for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
+        RowLanes lanes;
+        std::memcpy(&lanes, row.data() + j, sizeof lanes);
+        lanes /= by;
+        std::memcpy(row.data() + j, &lanes, sizeof lanes);
+    }
+    for (; j < row.size(); ++j) row[j] /= divisor;
+}
+
+// row −= factor × pivot_row, entry by entry.
+void subtract_multiple(std::span<double> row, std::span<const double> pivot_row, double factor) {
+    const RowLanes times = RowLanes{} + factor;
+    std::size_t j = 0;
+    for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
+        RowLanes lanes;
+        RowLanes pivot_lanes;
+        std::memcpy(&lanes, row.data() + j, sizeof lanes);
+        std::memcpy(&pivot_lanes, pivot_row.data() + j, sizeof pivot_lanes);
+        lanes -= times * pivot_lanes;
+        std::memcpy(row.data() + j, &lanes, sizeof lanes);
+    }
+    for (; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
+}
+
 }  // namespace
 
 bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper) {
@@ -83,13 +116,13 @@ void pivot(Tableau& tableau, std::size_t r, std::size_t c) {
     const double entry = tableau.at(r, c);
     if (entry == 0) return;
     const std::span<double> pivot_row = tableau.row(r);
-    for (double& value : pivot_row) value /= entry;
+    divide_row(pivot_row, entry);
     for (std::size_t i = 0; i <= tableau.rows; ++i) {
         if (i == r) continue;
         const std::span<double> row = tableau.row(i);
         const double factor = row[c];
         if (factor == 0) continue;
-        for (std::size_t j = 0; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
+        subtract_multiple(row, pivot_row, factor);
     }
 }
 
