@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -174,7 +175,14 @@ std::vector<Value> Evaluator::values_on(TrialSource& source, std::span<const dou
     return source.run(inputs, outputs);
 }
 
-std::vector<Value> Evaluator::cell_values(std::span<const double> point) { return values_on(trial, point); }
+std::vector<Value> Evaluator::cell_values(std::span<const double> point) {
+    if (!trial.repeats()) return values_on(trial, point);
+    if (!last_point || !std::equal(point.begin(), point.end(), last_point->begin(), last_point->end())) {
+        last_values = values_on(trial, point);
+        last_point.emplace(point.begin(), point.end());
+    }
+    return last_values;
+}
 
 std::optional<CellRef> Evaluator::first_not_number(std::span<const double> point) {
     const std::vector<Value> values = cell_values(point);
@@ -225,17 +233,14 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
         if (!fork) break;
         forks.push_back(std::move(fork));
     }
-    // Share k runs the points from k·left/parts on; this thread takes the first,
-    // and any whose thread did not start.
-    const std::size_t parts = forks.size() + 1;
-    const auto first_of = [&](std::size_t k) { return k * left / parts; };
-    const auto run_share = [&](TrialSource& source, std::size_t k) {
-        for (std::size_t i = first_of(k); i < first_of(k + 1); ++i) values[i] = values_on(source, points[i]);
-    };
-    std::vector<std::exception_ptr> failures(parts);
+    // Each source takes the next point not yet taken, so a thread that starts
+    // late or runs slowly leaves its points to the others; this thread runs
+    // until every point is taken.
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(forks.size() + 1);
     const auto run_caught = [&](TrialSource& source, std::size_t k) {
         try {
-            run_share(source, k);
+            for (std::size_t i = next++; i < left; i = next++) values[i] = values_on(source, points[i]);
         } catch (...) {
             failures[k] = std::current_exception();
         }
@@ -250,7 +255,6 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
     } catch (const std::system_error&) {
     }
     run_caught(trial, 0);
-    for (std::size_t k = threads.size(); k < forks.size(); ++k) run_caught(*forks[k], k + 1);
     for (std::thread& thread : threads) thread.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
