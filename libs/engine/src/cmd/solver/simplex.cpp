@@ -76,7 +76,8 @@ void complement_basic(Tableau& tableau, ColumnBounds& bounds, std::size_t r, std
 using RowLanes = double __attribute__((vector_size(4 * sizeof(double))));
 constexpr std::size_t ROW_LANES = sizeof(RowLanes) / sizeof(double);
 
-void divide_row(std::span<double> row, double divisor) {
+// Inlined into each build of the elimination below, so each gets its own instructions.
+[[gnu::always_inline]] inline void divide_row(std::span<double> row, double divisor) {
     const RowLanes by = RowLanes{} + divisor;
     std::size_t j = 0;
     for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
@@ -89,7 +90,8 @@ void divide_row(std::span<double> row, double divisor) {
 }
 
 // row −= factor × pivot_row, entry by entry.
-void subtract_multiple(std::span<double> row, std::span<const double> pivot_row, double factor) {
+[[gnu::always_inline]] inline void subtract_multiple(std::span<double> row, std::span<const double> pivot_row,
+                                                     double factor) {
     const RowLanes times = RowLanes{} + factor;
     std::size_t j = 0;
     for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
@@ -103,6 +105,30 @@ void subtract_multiple(std::span<double> row, std::span<const double> pivot_row,
     for (; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
 }
 
+// Row r divided by its entry in column c, then taken from every other row as
+// often as that row's entry in column c says.
+[[gnu::always_inline]] inline void eliminate(Tableau& tableau, std::size_t r, std::size_t c) {
+    const std::span<double> pivot_row = tableau.row(r);
+    divide_row(pivot_row, tableau.at(r, c));
+    for (std::size_t i = 0; i <= tableau.rows; ++i) {
+        if (i == r) continue;
+        const std::span<double> row = tableau.row(i);
+        const double factor = row[c];
+        if (factor == 0) continue;
+        subtract_multiple(row, pivot_row, factor);
+    }
+}
+
+void eliminate_portably(Tableau& tableau, std::size_t r, std::size_t c) { eliminate(tableau, r, c); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// With AVX the four entries are one instruction. No fused multiply-add (a
+// separate feature), so the bits stay those of the portable build.
+[[gnu::target("avx")]] void eliminate_with_avx(Tableau& tableau, std::size_t r, std::size_t c) {
+    eliminate(tableau, r, c);
+}
+#endif
+
 }  // namespace
 
 bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper) {
@@ -115,15 +141,11 @@ void pivot(Tableau& tableau, std::size_t r, std::size_t c) {
     if (r >= tableau.rows || c >= tableau.width) return;
     const double entry = tableau.at(r, c);
     if (entry == 0) return;
-    const std::span<double> pivot_row = tableau.row(r);
-    divide_row(pivot_row, entry);
-    for (std::size_t i = 0; i <= tableau.rows; ++i) {
-        if (i == r) continue;
-        const std::span<double> row = tableau.row(i);
-        const double factor = row[c];
-        if (factor == 0) continue;
-        subtract_multiple(row, pivot_row, factor);
-    }
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) return eliminate_with_avx(tableau, r, c);
+#endif
+    eliminate_portably(tableau, r, c);
 }
 
 SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std::vector<bool>& allowed,
