@@ -250,7 +250,11 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
     try {
         while (threads.size() < forks.size()) {
             const std::size_t k = threads.size();
-            threads.push_back(orlith_core::thread::spawn("solver trials", [&, k] { run_caught(*forks[k], k + 1); }));
+            // A thread drops its fork itself, in parallel with the others.
+            threads.push_back(orlith_core::thread::spawn("solver trials", [&, k] {
+                run_caught(*forks[k], k + 1);
+                forks[k].reset();
+            }));
         }
     } catch (const std::system_error&) {
     }
