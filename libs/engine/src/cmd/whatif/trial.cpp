@@ -101,9 +101,10 @@ bool Trial::restore_dirty() {
         if (!run_.sheets[s]->spill_ranges.ptr_eq(base_.sheets[s]->spill_ranges)) return false;
     for (const orlith_calc::CellKey& key : *known_->dirty) {
         const auto* was = base_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
-        const auto* now = run_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
-        if (!was || !now) return false;
-        run_.sheet_mut(key.sheet)->cells.get_mut(key.cell.row, key.cell.col)->value = was->value;
+        // The run stored its value here, so the cell's band is the run's own already.
+        auto* now = was ? run_.sheet_mut(key.sheet)->cells.get_mut(key.cell.row, key.cell.col) : nullptr;
+        if (!now) return false;
+        now->value = was->value;
     }
     return true;
 }
