@@ -282,6 +282,11 @@ TEST(SolverLinearize, FailuresSayWhy) {
     const auto error_at_zero = [](CellRef, const ClosedForm::Cells& cells) {
         return number_at(cells, "A1") == 0 ? Value::error(CellError::Div0) : Value::number(1);
     };
+    // x, but one more near 1.7: off the model only at the test point of fixed offsets.
+    const auto bump_at_offset = [](CellRef, const ClosedForm::Cells& cells) {
+        const double x = number_at(cells, "A1");
+        return Value::number(x > 1.6 && x < 1.8 ? x + 1 : x);
+    };
     struct Case {
         std::function<Value(CellRef, const ClosedForm::Cells&)> compute;
         std::uint64_t budget;
@@ -289,8 +294,12 @@ TEST(SolverLinearize, FailuresSayWhy) {
         std::uint64_t evaluations;
     };
     // x² from 0: the unit step predicts 1.7 at the test point, where the value is 2.89.
+    // The test ends at the first point off the model, whatever else ran.
     const Case cases[] = {
         {square, 100, LinearizeFailure::Nonlinear, 3},
+        {square, 3, LinearizeFailure::Nonlinear, 3},
+        {bump_at_offset, 100, LinearizeFailure::Nonlinear, 4},
+        {bump_at_offset, 3, LinearizeFailure::Budget, 3},
         {error_at_zero, 100, LinearizeFailure::Error, 1},
         {square, 0, LinearizeFailure::Budget, 0},
         {square, 2, LinearizeFailure::Budget, 2},

@@ -286,25 +286,36 @@ orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluato
 
     LinearModel linear{std::vector<double>(n), 0, std::vector<std::vector<double>>(m, std::vector<double>(n)),
                        std::vector<double>(m)};
-    std::vector<std::vector<double>> steps(n, std::vector<double>(x0.begin(), x0.end()));
-    for (std::size_t i = 0; i < n; ++i) steps[i][i] = x0[i] + 1;
-    const std::vector<std::optional<Evaluation>> stepped = evaluator.eval_each(steps);
+    // The unit steps, then the two test points: the points share one batch, as
+    // a trial gives each point's values whatever the order they run in.
+    std::vector<std::vector<double>> points(n, std::vector<double>(x0.begin(), x0.end()));
+    for (std::size_t i = 0; i < n; ++i) points[i][i] = x0[i] + 1;
+    points.push_back(inner_probe(x0, lower, upper));
+    points.emplace_back(n);
+    for (std::size_t i = 0; i < n; ++i) points.back()[i] = x0[i] + test_offset(i);
+    const std::vector<std::optional<Evaluation>> evaluated = evaluator.eval_each(points);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!stepped[i]) return LinearizeFailure::Budget;
-        linear.c[i] = stepped[i]->objective - at_start->objective;
-        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = stepped[i]->residuals[j] - at_start->residuals[j];
+        if (!evaluated[i]) return LinearizeFailure::Budget;
+        linear.c[i] = evaluated[i]->objective - at_start->objective;
+        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = evaluated[i]->residuals[j] - at_start->residuals[j];
     }
     linear.k_f = at_start->objective - dot_product(linear.c, x0);
     for (std::size_t j = 0; j < m; ++j) linear.k[j] = at_start->residuals[j] - dot_product(linear.a[j], x0);
 
-    std::vector<double> offset(n);
-    for (std::size_t i = 0; i < n; ++i) offset[i] = x0[i] + test_offset(i);
-    for (const std::vector<double>& probe : {inner_probe(x0, lower, upper), offset}) {
-        const auto tested = evaluator.eval(probe);
+    for (std::size_t t = n; t < points.size(); ++t) {
+        const auto& tested = evaluated[t];
         if (!tested) return LinearizeFailure::Budget;
-        if (off_model(tested->objective, linear.c, linear.k_f, probe)) return LinearizeFailure::Nonlinear;
-        for (std::size_t j = 0; j < m; ++j)
-            if (off_model(tested->residuals[j], linear.a[j], linear.k[j], probe)) return LinearizeFailure::Nonlinear;
+        bool off = off_model(tested->objective, linear.c, linear.k_f, points[t]);
+        for (std::size_t j = 0; j < m && !off; ++j)
+            off = off_model(tested->residuals[j], linear.a[j], linear.k[j], points[t]);
+        if (off) {
+            // The test ends at the first point off the model: a later one ran
+            // in the batch but is not counted.
+            evaluator.evaluations -= static_cast<std::uint64_t>(
+                std::count_if(evaluated.begin() + static_cast<std::ptrdiff_t>(t) + 1, evaluated.end(),
+                              [](const auto& e) { return e.has_value(); }));
+            return LinearizeFailure::Nonlinear;
+        }
     }
     return linear;
 }
