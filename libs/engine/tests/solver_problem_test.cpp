@@ -115,9 +115,11 @@ public:
         for (const auto& output : outputs) values.push_back(compute_(output.cell, written));
         return values;
     }
+    bool repeats() const override { return repeating; }
 
     int runs = 0;
     std::vector<whatif::TrialInput> last_inputs;
+    bool repeating = false;
 
 private:
     std::function<Value(CellRef, const ClosedForm::Cells&)> compute_;
@@ -185,6 +187,44 @@ TEST(SolverEvaluator, BudgetIsCountedAndASpentBudgetEvaluatesNothing) {
     EXPECT_EQ(source.runs, 3);
 }
 
+// A source that repeats itself is not run again for the point it ran last;
+// every evaluation still counts against the budget.
+TEST(SolverEvaluator, APointAskedForAgainRunsOnceWhenTheSourceRepeatsItself) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> points;
+        int runs_repeating;
+    };
+    const Case cases[] = {
+        {"the same point twice", {{1, 2}, {1, 2}}, 1},
+        {"another point between", {{1, 2}, {1, 3}, {1, 2}}, 3},
+        {"a shorter point", {{1, 2}, {1}}, 2},
+        {"no variables", {{}, {}}, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool repeating : {true, false}) {
+            ClosedForm source([](CellRef, const ClosedForm::Cells& cells) {
+                return Value::number(number_at(cells, "A1") * 10 + number_at(cells, "A2"));
+            });
+            source.repeating = repeating;
+            Evaluator ev = evaluator(source, {at("A1"), at("A2")});
+            // Without variables the objective reads as no number.
+            EXPECT_EQ(ev.first_not_number(c.points.front()).has_value(), c.points.front().empty()) << c.name;
+            for (const std::vector<double>& point : c.points) {
+                const auto got = ev.eval(point);
+                ASSERT_TRUE(got) << c.name;
+                const double want = (point.size() > 0 ? point[0] : NaN) * 10 + (point.size() > 1 ? point[1] : NaN);
+                if (std::isnan(want))
+                    EXPECT_TRUE(std::isnan(got->objective)) << c.name;
+                else
+                    EXPECT_EQ(got->objective, want) << c.name;
+            }
+            EXPECT_EQ(ev.evaluations, c.points.size()) << c.name;
+            EXPECT_EQ(source.runs, repeating ? c.runs_repeating : static_cast<int>(c.points.size()) + 1) << c.name;
+        }
+    }
+}
+
 TEST(SolverEvaluator, ResidualsAreLeftMinusRight) {
     // B1 = A1 * 2, B2 = 10, B3 shows text.
     ClosedForm source([](CellRef cell, const ClosedForm::Cells& cells) {
@@ -242,6 +282,11 @@ TEST(SolverLinearize, FailuresSayWhy) {
     const auto error_at_zero = [](CellRef, const ClosedForm::Cells& cells) {
         return number_at(cells, "A1") == 0 ? Value::error(CellError::Div0) : Value::number(1);
     };
+    // x, but one more near 1.7: off the model only at the test point of fixed offsets.
+    const auto bump_at_offset = [](CellRef, const ClosedForm::Cells& cells) {
+        const double x = number_at(cells, "A1");
+        return Value::number(x > 1.6 && x < 1.8 ? x + 1 : x);
+    };
     struct Case {
         std::function<Value(CellRef, const ClosedForm::Cells&)> compute;
         std::uint64_t budget;
@@ -249,8 +294,12 @@ TEST(SolverLinearize, FailuresSayWhy) {
         std::uint64_t evaluations;
     };
     // x² from 0: the unit step predicts 1.7 at the test point, where the value is 2.89.
+    // The test ends at the first point off the model, whatever else ran.
     const Case cases[] = {
         {square, 100, LinearizeFailure::Nonlinear, 3},
+        {square, 3, LinearizeFailure::Nonlinear, 3},
+        {bump_at_offset, 100, LinearizeFailure::Nonlinear, 4},
+        {bump_at_offset, 3, LinearizeFailure::Budget, 3},
         {error_at_zero, 100, LinearizeFailure::Error, 1},
         {square, 0, LinearizeFailure::Budget, 0},
         {square, 2, LinearizeFailure::Budget, 2},
@@ -390,6 +439,7 @@ TEST(SolverLinearize, AVolatileFormulaKeepsTheTrialsOnOneThread) {
     Session session = book({"Sheet1"}, {{"A1", "1"}, {"C1", "=A1+RAND()"}});
     solver::TrialRuns source(whatif::Trial::make(session.docs[0]));
     EXPECT_FALSE(source.fork());
+    EXPECT_FALSE(source.repeats());
 }
 
 }  // namespace

@@ -216,6 +216,9 @@ TEST(WhatIfTrial, AFormulaWrittenOverInOneRunIsAFormulaAgainInTheNext) {
     const TrialInput precedent[] = {{0, {2, 1}, Value::number(4)}};
     EXPECT_EQ(texts(trial.run(precedent, outputs)), "9.0 8.0");
     EXPECT_EQ(texts(trial.run({}, outputs)), "3.0 2.0");
+    // The formula's own value written over it still stands in for it.
+    const TrialInput its_value[] = {{0, {1, 1}, Value::number(2)}, {0, {2, 1}, Value::number(4)}};
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(texts(trial.run(its_value, outputs)), "3.0 2.0");
 }
 
 TEST(WhatIfTrial, AManualWorkbookStillComputesTheDependents) {
@@ -333,8 +336,9 @@ TEST(WhatIfTrial, RepeatedRunsOnTheSameCellsMatchAFullRecalculation) {
           {"G1", "=SUMPRODUCT(Sheet2!B1:B80,Sheet2!B1:B80)+B1"}, {"It's!A1", "=SUM(E1:G1)"}}},
     };
     const TrialOutput outputs[] = {{0, {0, 4}}, {0, {0, 5}}, {0, {0, 6}}, {0, {0, 7}}, {1, {0, 0}}, {2, {0, 0}}};
-    const std::vector<std::vector<double>> points = {
-        {1, 2, 3, 1}, {4, -1, 0.5, 2}, {4, -1, 0.5, 2}, {0, 0, 0, 0}, {3, 1, 2, -5}};
+    // The same point twice, then points one coordinate apart, as unit steps are.
+    const std::vector<std::vector<double>> points = {{1, 2, 3, 1}, {4, -1, 0.5, 2}, {4, -1, 0.5, 2}, {0, 0, 0, 0},
+                                                     {0, 0, 1, 0},  {0, 1, 0, 0},    {3, 1, 2, -5}};
     for (const Case& c : cases) {
         Session session = book({{"A1", "1"}, {"B1", "2"}, {"C1", "3"}});
         ASSERT_TRUE(session.execute("formulas.defineName", {{"name", "Rate"}, {"refersTo", "=Sheet1!$B$1"}}));

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -174,7 +175,14 @@ std::vector<Value> Evaluator::values_on(TrialSource& source, std::span<const dou
     return source.run(inputs, outputs);
 }
 
-std::vector<Value> Evaluator::cell_values(std::span<const double> point) { return values_on(trial, point); }
+std::vector<Value> Evaluator::cell_values(std::span<const double> point) {
+    if (!trial.repeats()) return values_on(trial, point);
+    if (!last_point || !std::equal(point.begin(), point.end(), last_point->begin(), last_point->end())) {
+        last_values = values_on(trial, point);
+        last_point.emplace(point.begin(), point.end());
+    }
+    return last_values;
+}
 
 std::optional<CellRef> Evaluator::first_not_number(std::span<const double> point) {
     const std::vector<Value> values = cell_values(point);
@@ -225,17 +233,14 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
         if (!fork) break;
         forks.push_back(std::move(fork));
     }
-    // Share k runs the points from k·left/parts on; this thread takes the first,
-    // and any whose thread did not start.
-    const std::size_t parts = forks.size() + 1;
-    const auto first_of = [&](std::size_t k) { return k * left / parts; };
-    const auto run_share = [&](TrialSource& source, std::size_t k) {
-        for (std::size_t i = first_of(k); i < first_of(k + 1); ++i) values[i] = values_on(source, points[i]);
-    };
-    std::vector<std::exception_ptr> failures(parts);
+    // Each source takes the next point not yet taken, so a thread that starts
+    // late or runs slowly leaves its points to the others; this thread runs
+    // until every point is taken.
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(forks.size() + 1);
     const auto run_caught = [&](TrialSource& source, std::size_t k) {
         try {
-            run_share(source, k);
+            for (std::size_t i = next++; i < left; i = next++) values[i] = values_on(source, points[i]);
         } catch (...) {
             failures[k] = std::current_exception();
         }
@@ -245,12 +250,15 @@ std::vector<std::optional<Evaluation>> Evaluator::eval_each(std::span<const std:
     try {
         while (threads.size() < forks.size()) {
             const std::size_t k = threads.size();
-            threads.push_back(orlith_core::thread::spawn("solver trials", [&, k] { run_caught(*forks[k], k + 1); }));
+            // A thread drops its fork itself, in parallel with the others.
+            threads.push_back(orlith_core::thread::spawn("solver trials", [&, k] {
+                run_caught(*forks[k], k + 1);
+                forks[k].reset();
+            }));
         }
     } catch (const std::system_error&) {
     }
     run_caught(trial, 0);
-    for (std::size_t k = threads.size(); k < forks.size(); ++k) run_caught(*forks[k], k + 1);
     for (std::thread& thread : threads) thread.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
@@ -278,25 +286,36 @@ orlith_core::Result<LinearModel, LinearizeFailure> linearize(Evaluator& evaluato
 
     LinearModel linear{std::vector<double>(n), 0, std::vector<std::vector<double>>(m, std::vector<double>(n)),
                        std::vector<double>(m)};
-    std::vector<std::vector<double>> steps(n, std::vector<double>(x0.begin(), x0.end()));
-    for (std::size_t i = 0; i < n; ++i) steps[i][i] = x0[i] + 1;
-    const std::vector<std::optional<Evaluation>> stepped = evaluator.eval_each(steps);
+    // The unit steps, then the two test points: the points share one batch, as
+    // a trial gives each point's values whatever the order they run in.
+    std::vector<std::vector<double>> points(n, std::vector<double>(x0.begin(), x0.end()));
+    for (std::size_t i = 0; i < n; ++i) points[i][i] = x0[i] + 1;
+    points.push_back(inner_probe(x0, lower, upper));
+    points.emplace_back(n);
+    for (std::size_t i = 0; i < n; ++i) points.back()[i] = x0[i] + test_offset(i);
+    const std::vector<std::optional<Evaluation>> evaluated = evaluator.eval_each(points);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!stepped[i]) return LinearizeFailure::Budget;
-        linear.c[i] = stepped[i]->objective - at_start->objective;
-        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = stepped[i]->residuals[j] - at_start->residuals[j];
+        if (!evaluated[i]) return LinearizeFailure::Budget;
+        linear.c[i] = evaluated[i]->objective - at_start->objective;
+        for (std::size_t j = 0; j < m; ++j) linear.a[j][i] = evaluated[i]->residuals[j] - at_start->residuals[j];
     }
     linear.k_f = at_start->objective - dot_product(linear.c, x0);
     for (std::size_t j = 0; j < m; ++j) linear.k[j] = at_start->residuals[j] - dot_product(linear.a[j], x0);
 
-    std::vector<double> offset(n);
-    for (std::size_t i = 0; i < n; ++i) offset[i] = x0[i] + test_offset(i);
-    for (const std::vector<double>& probe : {inner_probe(x0, lower, upper), offset}) {
-        const auto tested = evaluator.eval(probe);
+    for (std::size_t t = n; t < points.size(); ++t) {
+        const auto& tested = evaluated[t];
         if (!tested) return LinearizeFailure::Budget;
-        if (off_model(tested->objective, linear.c, linear.k_f, probe)) return LinearizeFailure::Nonlinear;
-        for (std::size_t j = 0; j < m; ++j)
-            if (off_model(tested->residuals[j], linear.a[j], linear.k[j], probe)) return LinearizeFailure::Nonlinear;
+        bool off = off_model(tested->objective, linear.c, linear.k_f, points[t]);
+        for (std::size_t j = 0; j < m && !off; ++j)
+            off = off_model(tested->residuals[j], linear.a[j], linear.k[j], points[t]);
+        if (off) {
+            // The test ends at the first point off the model: a later one ran
+            // in the batch but is not counted.
+            evaluator.evaluations -= static_cast<std::uint64_t>(
+                std::count_if(evaluated.begin() + static_cast<std::ptrdiff_t>(t) + 1, evaluated.end(),
+                              [](const auto& e) { return e.has_value(); }));
+            return LinearizeFailure::Nonlinear;
+        }
     }
     return linear;
 }

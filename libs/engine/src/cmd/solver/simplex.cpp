@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -70,6 +71,64 @@ void complement_basic(Tableau& tableau, ColumnBounds& bounds, std::size_t r, std
     bounds.flipped[column] = !bounds.flipped[column];
 }
 
+// Four entries at a time, each rounded as it would be alone: the same bits as
+// one entry at a time, in a quarter of the steps.
+using RowLanes = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr std::size_t ROW_LANES = sizeof(RowLanes) / sizeof(double);
+
+// Inlined into each build of the elimination below, so each gets its own instructions.
+[[gnu::always_inline]] inline void divide_row(std::span<double> row, double divisor) {
+    const RowLanes by = RowLanes{} + divisor;
+    std::size_t j = 0;
+    for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
+        RowLanes lanes;
+        std::memcpy(&lanes, row.data() + j, sizeof lanes);
+        lanes /= by;
+        std::memcpy(row.data() + j, &lanes, sizeof lanes);
+    }
+    for (; j < row.size(); ++j) row[j] /= divisor;
+}
+
+// row −= factor × pivot_row, entry by entry.
+[[gnu::always_inline]] inline void subtract_multiple(std::span<double> row, std::span<const double> pivot_row,
+                                                     double factor) {
+    const RowLanes times = RowLanes{} + factor;
+    std::size_t j = 0;
+    for (; j + ROW_LANES <= row.size(); j += ROW_LANES) {
+        RowLanes lanes;
+        RowLanes pivot_lanes;
+        std::memcpy(&lanes, row.data() + j, sizeof lanes);
+        std::memcpy(&pivot_lanes, pivot_row.data() + j, sizeof pivot_lanes);
+        lanes -= times * pivot_lanes;
+        std::memcpy(row.data() + j, &lanes, sizeof lanes);
+    }
+    for (; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
+}
+
+// Row r divided by its entry in column c, then taken from every other row as
+// often as that row's entry in column c says.
+[[gnu::always_inline]] inline void eliminate(Tableau& tableau, std::size_t r, std::size_t c) {
+    const std::span<double> pivot_row = tableau.row(r);
+    divide_row(pivot_row, tableau.at(r, c));
+    for (std::size_t i = 0; i <= tableau.rows; ++i) {
+        if (i == r) continue;
+        const std::span<double> row = tableau.row(i);
+        const double factor = row[c];
+        if (factor == 0) continue;
+        subtract_multiple(row, pivot_row, factor);
+    }
+}
+
+void eliminate_portably(Tableau& tableau, std::size_t r, std::size_t c) { eliminate(tableau, r, c); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// With AVX the four entries are one instruction. No fused multiply-add (a
+// separate feature), so the bits stay those of the portable build.
+[[gnu::target("avx")]] void eliminate_with_avx(Tableau& tableau, std::size_t r, std::size_t c) {
+    eliminate(tableau, r, c);
+}
+#endif
+
 }  // namespace
 
 bool contradictory_bounds(std::span<const double> lower, std::span<const double> upper) {
@@ -82,15 +141,11 @@ void pivot(Tableau& tableau, std::size_t r, std::size_t c) {
     if (r >= tableau.rows || c >= tableau.width) return;
     const double entry = tableau.at(r, c);
     if (entry == 0) return;
-    const std::span<double> pivot_row = tableau.row(r);
-    for (double& value : pivot_row) value /= entry;
-    for (std::size_t i = 0; i <= tableau.rows; ++i) {
-        if (i == r) continue;
-        const std::span<double> row = tableau.row(i);
-        const double factor = row[c];
-        if (factor == 0) continue;
-        for (std::size_t j = 0; j < row.size(); ++j) row[j] -= factor * pivot_row[j];
-    }
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) return eliminate_with_avx(tableau, r, c);
+#endif
+    eliminate_portably(tableau, r, c);
 }
 
 SimplexEnd simplex(Tableau& tableau, std::vector<std::size_t>& basis, const std::vector<bool>& allowed,

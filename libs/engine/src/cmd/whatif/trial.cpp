@@ -1,7 +1,9 @@
 #include "orlith_engine/cmd/whatif/trial.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace orlith_engine::cmd::whatif {
@@ -13,6 +15,19 @@ Value tried_number(double x) {
     if (!std::isfinite(x)) return Value::error(orlith_core::value::CellError::Num);
     return Value::number(x == 0 ? 0.0 : x);
 }
+
+namespace {
+
+// The cell holds the number as a constant, bit for bit, so writing it again
+// would change nothing.
+bool holds_number(const orlith_model::sheet::Sheet& sheet, const TrialInput& input) {
+    if (!input.value.is_number()) return false;
+    const auto* cell = sheet.cells.get(input.cell.row, input.cell.col);
+    return cell && !cell->formula && cell->value.is_number() &&
+           std::bit_cast<std::uint64_t>(cell->value.as_number()) == std::bit_cast<std::uint64_t>(input.value.as_number());
+}
+
+}  // namespace
 
 Trial::Trial(const DocState& doc) : calc_(doc.calc), base_(*doc.wb) {
     // Under manual calculation a change would recompute only the changed cells,
@@ -35,8 +50,11 @@ std::vector<Value> Trial::run(std::span<const TrialInput> inputs, std::span<cons
     if (!known) run_.sheets = base_.sheets;
 
     const std::uint64_t first_run = calc_.lookup_indexes().run() + 1;
+    // A run on the known cells finds the last run's inputs in them; points that
+    // differ in one coordinate rewrite one cell.
     for (const TrialInput& input : inputs)
-        if (auto* sheet = run_.sheet_mut(input.sheet)) sheet->set_value(input.cell.row, input.cell.col, input.value);
+        if (auto* sheet = run_.sheet_mut(input.sheet); sheet && !(known && holds_number(*sheet, input)))
+            sheet->set_value(input.cell.row, input.cell.col, input.value);
     if (!known && all_valued) {
         if (!known_ || known_->cells != written_) known_ = written(calc_.constants_closure(run_, written_));
         known = known_->dirty.has_value();
@@ -83,9 +101,10 @@ bool Trial::restore_dirty() {
         if (!run_.sheets[s]->spill_ranges.ptr_eq(base_.sheets[s]->spill_ranges)) return false;
     for (const orlith_calc::CellKey& key : *known_->dirty) {
         const auto* was = base_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
-        const auto* now = run_.sheets[key.sheet]->cells.get(key.cell.row, key.cell.col);
-        if (!was || !now) return false;
-        run_.sheet_mut(key.sheet)->cells.get_mut(key.cell.row, key.cell.col)->value = was->value;
+        // The run stored its value here, so the cell's band is the run's own already.
+        auto* now = was ? run_.sheet_mut(key.sheet)->cells.get_mut(key.cell.row, key.cell.col) : nullptr;
+        if (!now) return false;
+        now->value = was->value;
     }
     return true;
 }

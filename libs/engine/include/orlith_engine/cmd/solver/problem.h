@@ -61,6 +61,8 @@ public:
     // An independent source giving the same values, to run on another thread;
     // none when values depend on the order of runs.
     virtual std::unique_ptr<TrialSource> fork() const { return nullptr; }
+    // The same inputs give the same values run after run.
+    virtual bool repeats() const { return false; }
 };
 
 // Points tried on a trial copy of the document.
@@ -74,6 +76,7 @@ public:
     std::unique_ptr<TrialSource> fork() const override {
         return trial_.order_free() ? std::make_unique<TrialRuns>(trial_) : nullptr;
     }
+    bool repeats() const override { return trial_.order_free(); }
 
 private:
     whatif::Trial trial_;
@@ -102,6 +105,11 @@ struct Evaluator {
 
     // Set once a point's objective read as a number.
     bool objective_was_number = false;
+    // The last point run on its own and its cells' values: a method that asks
+    // for the same point again (the start, a solution checked twice) is not
+    // run again on a source that repeats itself.
+    std::optional<std::vector<double>> last_point{};
+    std::vector<orlith_core::value::Value> last_values{};
 
     // None, without evaluating, once the budget is spent. A number that is not
     // finite is written as #NUM!; TRUE reads as 1, empty as 0, text, errors and arrays as NaN.
