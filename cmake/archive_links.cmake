@@ -1,7 +1,7 @@
 # A library linked from its archives by an executable whose ORLITH_LINK_ARCHIVES
 # property is on, and from its shared library by every other (the tests above all).
 # Each shared library costs a start its mapping, relocations and symbol lookups:
-# about 2 ms for these five on every run of a headless tool.
+# about 1.3 ms for these six (ICU is two) on every run of a headless tool.
 include_guard(GLOBAL)
 
 # orlith_archive_or_shared(NAME SHARED target ARCHIVES a.a... [WITH link items...]):
