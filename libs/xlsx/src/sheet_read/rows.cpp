@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "../read/text_runs.h"
+#include "orlith_core/a1_cell.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/cell_error.h"
 #include "orlith_core/cell_text.h"
@@ -282,8 +283,8 @@ std::optional<orlith_core::Shared<orlith_model::cell::CellPicture>> picture_of(P
 std::optional<orlith_core::addr::CellRef> cell_place(Pass& pass, const CellParts& parts, std::uint32_t row,
                                                      std::uint32_t col) {
     if (parts.r) {
-        const auto pos = orlith_core::addr::parse_a1_prefix(trimmed(*parts.r));
-        if (!pos || !pos->rest.empty()) {
+        const auto pos = orlith_core::addr::parse_a1_cell(trimmed(*parts.r));
+        if (!pos) {
             ++pass.rows.dropped;
             return std::nullopt;
         }

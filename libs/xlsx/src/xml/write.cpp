@@ -1,5 +1,6 @@
 #include "orlith_xlsx/xml/write.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -107,6 +108,14 @@ void append_num(std::string& out, double x) {
         out.append(buf, end);
         return;
     }
+    const double magnitude = std::fabs(x);
+    if (magnitude >= 1e-4 && magnitude < 1e16) {
+        // The shortest digits that read back exactly, in plain notation with a fraction.
+        const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed).ptr;
+        out.append(buf, end);
+        if (std::find(buf, end, '.') == end) out += ".0";
+        return;
+    }
     // The shortest digits that read back exactly, as "d.ddde+XX".
     const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
     const std::string_view sci(buf, static_cast<std::size_t>(written.ptr - buf));
@@ -128,25 +137,6 @@ void append_num(std::string& out, double x) {
         if (c != '.' && n < sizeof digit_buf) digit_buf[n++] = c;
     }
     const std::string_view digits(digit_buf, n);
-    const double magnitude = std::fabs(x);
-    if (magnitude >= 1e-4 && magnitude < 1e16) {
-        if (exponent >= 0) {
-            const auto whole = static_cast<std::size_t>(exponent) + 1;
-            out += digits.substr(0, whole);
-            if (digits.size() < whole) out.append(whole - digits.size(), '0');
-            out += '.';
-            if (digits.size() > whole) {
-                out += digits.substr(whole);
-            } else {
-                out += '0';
-            }
-        } else {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
-        }
-        return;
-    }
     out += digits[0];
     if (digits.size() > 1) {
         out += '.';
