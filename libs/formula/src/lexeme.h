@@ -24,7 +24,8 @@ struct Lexeme {
     bool has_last = false;
     orlith_core::value::CellError error;          // Error
     ast::TrimMode trim = ast::TrimMode::Leading;  // Trim
-    std::optional<ast::BinOp> binary;             // the binary operator an Op writes, if any
+    bool writes_binary = false;  // an Op, Space, Colon or Comma that may join two operands
+    ast::BinOp binary = ast::BinOp::Add;  // which, when it does (a Comma only as the union)
 
     // The token with its own copies of the texts.
     Token token() const;

@@ -109,7 +109,8 @@ private:
         if (c == '[') return bracket();
         if (c == decimal_separator() && is_ascii_digit(at(pos_ + 1))) return numeral();
         if (const auto simple = punctuation(c)) {
-            push(*simple, pos_ + 1);
+            Lexeme& l = push(*simple, pos_ + 1);
+            if (*simple == Tok::Comma) joining(l, BinOp::Union);
             return std::nullopt;
         }
         if (static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)]) return word();
@@ -126,7 +127,7 @@ private:
     std::optional<ParseError> space() {
         std::size_t end = pos_;
         while (has(end) && (text_[end] == ' ' || text_[end] == '\t' || text_[end] == '\n' || text_[end] == '\r')) ++end;
-        push(Tok::Space, end);
+        joining(push(Tok::Space, end), BinOp::Intersect);
         spaced_ = true;
         return std::nullopt;
     }
@@ -322,7 +323,7 @@ private:
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
                     push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
                 } else {
-                    push(Tok::Colon, pos_ + 1);
+                    joining(push(Tok::Colon, pos_ + 1), BinOp::Range);
                 }
                 return true;
             default: return false;
@@ -330,8 +331,11 @@ private:
     }
 
     // An Op of `len` characters at the cursor, and the binary operator it writes.
-    void op(std::size_t len, std::optional<BinOp> binary = std::nullopt) {
-        push(Tok::Op, pos_ + len, between(pos_, pos_ + len)).binary = binary;
+    void op(std::size_t len) { push(Tok::Op, pos_ + len, between(pos_, pos_ + len)); }
+    void op(std::size_t len, BinOp binary) { joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary); }
+    static void joining(Lexeme& l, BinOp binary) noexcept {
+        l.writes_binary = true;
+        l.binary = binary;
     }
 
     // The end of the run of word characters starting at i.

@@ -22,30 +22,17 @@ using orlith_core::value::CellError;
 
 namespace {
 
-struct Binding {
-    BinOp op;
-    int power;
-};
-
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
-std::optional<BinOp> binary_op_of(const Lexeme& tok, bool union_comma) {
-    switch (tok.kind) {
-        case Tok::Op: return tok.binary;
-        case Tok::Comma:
-            if (union_comma) return BinOp::Union;
-            return std::nullopt;
-        case Tok::Space: return BinOp::Intersect;
-        case Tok::Colon: return BinOp::Range;
-        default: return std::nullopt;
-    }
-}
+// Binding powers by BinOp.
+constexpr int POWERS[] = {30, 30, 40, 40, 50, 20, 10, 10, 10, 10, 10, 10, RANGE_POWER, 80, 85};
+static_assert(std::size(POWERS) == static_cast<std::size_t>(BinOp::Intersect) + 1);
 
-std::optional<Binding> binary_operator(const Lexeme& tok, bool union_comma) {
-    const auto op = binary_op_of(tok, union_comma);
-    if (!op) return std::nullopt;
-    return Binding{*op, binary_power(*op)};
+// The binding power of the binary operator a token writes; 0 for none.
+int power_of(const Lexeme& tok, bool union_comma) noexcept {
+    if (!tok.writes_binary || (tok.kind == Tok::Comma && !union_comma)) return 0;
+    return POWERS[static_cast<int>(tok.binary)];
 }
 
 bool is_op(const Lexeme& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
@@ -56,6 +43,14 @@ bool is_callable(const Expr& e) {
 }
 
 bool is_one_cell(std::string_view word) noexcept { return orlith_core::addr::parse_a1_cell(word).has_value(); }
+
+// Whether expr(min_power) stops at `next` right after a number or a cell, taking nothing more.
+bool ends_leaf(const Lexeme& next, int min_power, bool union_comma) {
+    if (const int power = power_of(next, union_comma)) return power < min_power;
+    if (next.kind == Tok::Op && next.text == "%") return min_power > PERCENT_POWER;
+    if (next.kind == Tok::Trim) return min_power > RANGE_POWER;
+    return true;  // "(" invokes only names, calls and groups
+}
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.
@@ -94,28 +89,20 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
+// A word that is one cell, unless what follows may make it a range, a spill or a table.
+std::optional<ast::RefAnchor> lone_cell(const Lexeme& word, const Lexeme& next) noexcept {
+    if (next.kind == Tok::Colon || next.kind == Tok::Trim || next.kind == Tok::Struct || is_op(next, "#"))
+        return std::nullopt;
+    return one_cell_anchor(word.text);
+}
+
+void build_cell(ast::RefAnchor cell, Expr& out) noexcept {
+    build_in_place(out, [&] { return Expr::ref(ast::Reference{{}, ast::RefKind::cell(cell)}); });
+}
+
 }  // namespace
 
-int binary_power(BinOp op) noexcept {
-    switch (op) {
-        case BinOp::Eq:
-        case BinOp::Ne:
-        case BinOp::Lt:
-        case BinOp::Gt:
-        case BinOp::Le:
-        case BinOp::Ge: return 10;
-        case BinOp::Concat: return 20;
-        case BinOp::Add:
-        case BinOp::Sub: return 30;
-        case BinOp::Mul:
-        case BinOp::Div: return 40;
-        case BinOp::Pow: return 50;
-        case BinOp::Union: return 80;
-        case BinOp::Intersect: return 85;
-        case BinOp::Range: return RANGE_POWER;
-    }
-    return 0;
-}
+int binary_power(BinOp op) noexcept { return POWERS[static_cast<int>(op)]; }
 
 bool Parser::fail(std::string message) {
     return fail(ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0});
@@ -133,12 +120,13 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     for (;;) {
         const Lexeme& tok = peek();
         // The usual token first; the cases are disjoint.
-        if (const auto binding = binary_operator(tok, union_comma)) {
-            if (binding->power < min_power) break;
+        if (const int power = power_of(tok, union_comma)) {
+            if (power < min_power) break;
+            const BinOp op = tok.binary;
             take();
             Expr right;
-            if (!expr(binding->power + 1, union_comma, right)) return false;
-            combine_into(binding->op, out, std::move(right));
+            if (!operand(power + 1, union_comma, right)) return false;
+            combine_into(op, out, std::move(right));
         } else if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
@@ -156,7 +144,7 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
             const ast::TrimMode mode = tok.trim;
             take();
             Expr right;
-            if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
+            if (!operand(RANGE_POWER + 1, union_comma, right)) return false;
             combine_into(BinOp::Range, out, std::move(right));
             out = Expr::unary(UnOp::trim(mode), std::move(out));
         } else {
@@ -164,6 +152,28 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
         }
     }
     return true;
+}
+
+bool Parser::operand(int min_power, bool union_comma, Expr& out) {
+    // Most operands of a long sum are a lone number or cell: built here, they cost no
+    // expression level.
+    const Lexeme& tok = peek();
+    const Lexeme& next = peek(1);
+    if (depth_ < MAX_DEPTH && ends_leaf(next, min_power, union_comma)) {
+        if (tok.kind == Tok::Number) {
+            take();
+            build_in_place(out, [&] { return Expr::number(tok.number); });
+            return true;
+        }
+        if (tok.kind == Tok::Word) {
+            if (const auto cell = lone_cell(tok, next)) {
+                take();
+                build_cell(*cell, out);
+                return true;
+            }
+        }
+    }
+    return expr(min_power, union_comma, out);
 }
 
 bool Parser::prefix(bool union_comma, Expr& out) {
@@ -174,6 +184,10 @@ bool Parser::prefix(bool union_comma, Expr& out) {
         case Tok::Bool: build_in_place(out, [&] { return Expr::boolean(tok.boolean); }); return true;
         case Tok::Error: build_in_place(out, [&] { return Expr::error(tok.error); }); return true;
         case Tok::Word: {
+            if (const auto cell = lone_cell(tok, peek())) {
+                build_cell(*cell, out);
+                return true;
+            }
             // A localized ".5" cannot name a table: printed, it would read as a number.
             if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
                 const Lexeme& bracket = take();
@@ -202,14 +216,14 @@ bool Parser::prefix(bool union_comma, Expr& out) {
             if (tok.text == "-") op = UnOp::Neg;
             if (tok.text == "@") op = UnOp::Single, operand_power = SINGLE_OPERAND_POWER;
             if (!op) break;
-            Expr operand;
-            if (!expr(operand_power, union_comma, operand)) return false;
-            out = Expr::unary(*op, std::move(operand));
+            Expr inner;
+            if (!operand(operand_power, union_comma, inner)) return false;
+            out = Expr::unary(*op, std::move(inner));
             return true;
         }
         case Tok::LParen: {
             Expr inner;
-            if (!expr(0, true, inner)) return false;
+            if (!operand(0, true, inner)) return false;
             if (peek().kind != Tok::RParen) return fail("expected `)`, found " + describe(peek()));
             take();
             out = Expr::paren(std::move(inner));
@@ -265,7 +279,7 @@ bool Parser::args(std::size_t& base) {
     }
     for (;;) {
         Expr arg;
-        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !expr(0, false, arg)) return false;
+        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !operand(0, false, arg)) return false;
         pending_.push_back(std::move(arg));
         const Lexeme& sep = take();
         if (sep.kind == Tok::Comma) continue;
@@ -383,7 +397,7 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (scratch.lexemes.spaced) filter_spaces(scratch.lexemes.items);
     Parser parser(scratch.lexemes.items, locale, scratch.pending);
     Expr tree;
-    if (!parser.expr(0, false, tree)) return std::move(parser).take_error();
+    if (!parser.operand(0, false, tree)) return std::move(parser).take_error();
     if (!parser.at_end()) {
         parser.fail("unexpected " + describe(parser.peek()));
         return std::move(parser).take_error();

@@ -27,6 +27,8 @@ public:
     // An expression whose binary operators bind at least `min_power`; a comma is
     // the union operator only when `union_comma` is set.
     bool expr(int min_power, bool union_comma, ast::Expr& out);
+    // expr() for an operand after an operator, an opening parenthesis or a comma.
+    bool operand(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
     bool prefix(bool union_comma, ast::Expr& out);
     // The arguments after an opening parenthesis, through the closing one, left on the
@@ -76,6 +78,9 @@ void build_in_place(ast::Expr& out, Make&& make) {
     out.~Expr();
     new (&out) ast::Expr(make());
 }
+
+// The anchor of a word that is exactly one A1 cell.
+std::optional<ast::RefAnchor> one_cell_anchor(std::string_view word) noexcept;
 
 // describe() of a lexeme.
 std::string describe(const lexer::Lexeme& lexeme);
