@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,44 @@ struct Lexeme {
     Token token() const;
 };
 
+// Lexemes in one block that grows as needed and is reused: appending hands back a
+// slot, left as an earlier use wrote it, that the caller writes whole.
+class LexemeList {
+public:
+    [[gnu::always_inline]] Lexeme& append() {
+        if (size_ == capacity_) [[unlikely]]
+            grow();
+        return data_[size_++];
+    }
+    void clear() noexcept { size_ = 0; }
+    // Keeps the first `count`.
+    void truncate(std::size_t count) noexcept { size_ = count < size_ ? count : size_; }
+    // Gives the block back.
+    void release() noexcept {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
+
+    std::size_t size() const noexcept { return size_; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    bool empty() const noexcept { return size_ == 0; }
+    Lexeme& operator[](std::size_t i) noexcept { return data_[i]; }
+    const Lexeme& operator[](std::size_t i) const noexcept { return data_[i]; }
+    Lexeme& back() noexcept { return data_[size_ - 1]; }
+    const Lexeme* begin() const noexcept { return data_.get(); }
+    const Lexeme* end() const noexcept { return data_.get() + size_; }
+    operator std::span<const Lexeme>() const noexcept { return {data_.get(), size_}; }
+
+private:
+    [[gnu::noinline]] void grow();
+
+    std::unique_ptr<Lexeme[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct Lexemes {
-    std::vector<Lexeme> items;  // ends with Eof
+    LexemeList items;  // ends with Eof
     std::deque<std::string> store;
     bool spaced = false;  // whether any item is a Space
 };

@@ -34,6 +34,19 @@ constexpr auto ASCII_WORD = [] {
     return table;
 }();
 
+// What the character at a token's start begins, for the usual starts; Other goes through every rule.
+enum class Start : std::uint8_t { Other, Word, Digit, Operator };
+constexpr auto STARTS = [] {
+    std::array<Start, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char a = static_cast<char>(c);
+        if (is_ascii_letter(a) || a == '$' || a == '_' || a == '?') table[static_cast<std::size_t>(c)] = Start::Word;
+        if (is_ascii_digit(a)) table[static_cast<std::size_t>(c)] = Start::Digit;
+    }
+    for (const char op : std::string_view("%@&*+-/^=<>:")) table[static_cast<unsigned char>(op)] = Start::Operator;
+    return table;
+}();
+
 // An integer numeral of up to 15 digits is exact as a double; others go to the full reader.
 std::optional<double> numeral_value(std::string_view written) noexcept {
     if (written.size() <= 15) {
@@ -56,7 +69,16 @@ public:
 
     std::optional<ParseError> run() {
         while (pos_ < text_.size()) {
-            if (auto failure = step()) return failure;
+            switch (STARTS[static_cast<unsigned char>(text_[pos_])]) {
+                case Start::Word: word(); break;
+                case Start::Digit:
+                    if (auto failure = numeral()) return failure;
+                    break;
+                case Start::Operator: operator_token(); break;
+                case Start::Other:
+                    if (auto failure = step()) return failure;
+                    break;
+            }
         }
         pos_ = text_.size();
         push(Tok::Eof, text_.size());
@@ -73,9 +95,10 @@ private:
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
-    // Appends a lexeme starting at the cursor, built in place, and moves the cursor to its end.
-    Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
-        Lexeme& l = tokens_.emplace_back();
+    // Appends a lexeme starting at the cursor and moves the cursor to its end.
+    [[gnu::always_inline]] Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
+        Lexeme& l = tokens_.append();
+        l = Lexeme{};
         l.kind = kind;
         l.text = text;
         l.start = pos_;
@@ -91,12 +114,9 @@ private:
 
     static ParseError fail(std::string message, std::size_t pos) { return ParseError{std::move(message), pos}; }
 
+    // A token that starts with none of the usual characters.
     std::optional<ParseError> step() {
         const char c = text_[pos_];
-        // The usual starts first; no rule below reads these otherwise.
-        if (is_ascii_letter(c) || c == '$' || c == '_' || c == '?') return word();
-        if (is_ascii_digit(c)) return numeral();
-        if (operator_token()) return std::nullopt;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return space();
         if (c == '"') return quoted_text();
         if (c == '#') return number_sign();
@@ -113,10 +133,13 @@ private:
             if (*simple == Tok::Comma) joining(l, BinOp::Union);
             return std::nullopt;
         }
-        if (static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)]) return word();
+        bool starts_word = static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)];
         std::size_t next = pos_;
-        const char32_t cp = orlith_core::utf8::decode(text_, next);
-        if (is_word_char(cp)) return word();
+        const char32_t cp = starts_word ? U'\0' : orlith_core::utf8::decode(text_, next);
+        if (starts_word || is_word_char(cp)) {
+            word();
+            return std::nullopt;
+        }
         std::string shown;
         orlith_core::utf8::encode(cp, shown);
         return fail("unexpected character `" + shown + "`", pos_);
@@ -292,17 +315,17 @@ private:
         return std::nullopt;
     }
 
-    bool operator_token() {
-        const char c = text_[pos_];
-        switch (c) {
-            case '%': case '@': op(1); return true;
-            case '&': op(1, BinOp::Concat); return true;
-            case '*': op(1, BinOp::Mul); return true;
-            case '+': op(1, BinOp::Add); return true;
-            case '-': op(1, BinOp::Sub); return true;
-            case '/': op(1, BinOp::Div); return true;
-            case '^': op(1, BinOp::Pow); return true;
-            case '=': op(1, BinOp::Eq); return true;
+    // One of the characters STARTS marks as an Operator is at the cursor.
+    void operator_token() {
+        switch (text_[pos_]) {
+            case '%': case '@': op(1); return;
+            case '&': op(1, BinOp::Concat); return;
+            case '*': op(1, BinOp::Mul); return;
+            case '+': op(1, BinOp::Add); return;
+            case '-': op(1, BinOp::Sub); return;
+            case '/': op(1, BinOp::Div); return;
+            case '^': op(1, BinOp::Pow); return;
+            case '=': op(1, BinOp::Eq); return;
             case '<':
                 if (at(pos_ + 1) == '=') {
                     op(2, BinOp::Le);
@@ -311,28 +334,26 @@ private:
                 } else {
                     op(1, BinOp::Lt);
                 }
-                return true;
+                return;
             case '>':
                 if (at(pos_ + 1) == '=') {
                     op(2, BinOp::Ge);
                 } else {
                     op(1, BinOp::Gt);
                 }
-                return true;
-            case ':':
+                return;
+            default:  // ':'
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
                     push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
                 } else {
                     joining(push(Tok::Colon, pos_ + 1), BinOp::Range);
                 }
-                return true;
-            default: return false;
         }
     }
 
     // An Op of `len` characters at the cursor, and the binary operator it writes.
-    void op(std::size_t len) { push(Tok::Op, pos_ + len, between(pos_, pos_ + len)); }
-    void op(std::size_t len, BinOp binary) { joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary); }
+    [[gnu::always_inline]] void op(std::size_t len) { push(Tok::Op, pos_ + len, between(pos_, pos_ + len)); }
+    [[gnu::always_inline]] void op(std::size_t len, BinOp binary) { joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary); }
     static void joining(Lexeme& l, BinOp binary) noexcept {
         l.writes_binary = true;
         l.binary = binary;
@@ -357,44 +378,47 @@ private:
         return i;
     }
 
-    std::optional<ParseError> word() {
+    // A word at the cursor, and the character after it decides its kind.
+    void word() {
         const std::size_t end = word_run(pos_);
         const std::string_view w = between(pos_, end);
-        const char after = at(end);
-        if (after == ':') {
-            const std::size_t end2 = word_run(end + 1);
-            if (end2 > end + 1 && at(end2) == '!') {
-                push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
-                return std::nullopt;
+        switch (at(end)) {
+            case '!': push(Tok::Sheet, end + 1, w); return;
+            case '(': push(Tok::Func, end + 1, w); return;
+            case '[': break;
+            case ':': {
+                const std::size_t end2 = word_run(end + 1);
+                if (end2 > end + 1 && at(end2) == '!') {
+                    push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
+                    return;
+                }
+                if (boolean(w, end)) return;
+                if (w.size() >= 2 && w.back() == '.' && is_range_end(w.substr(0, w.size() - 1))) {
+                    push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
+                    return;
+                }
+                break;
             }
-        }
-        if (after == '!') {
-            push(Tok::Sheet, end + 1, w);
-            return std::nullopt;
-        }
-        if (after == '(') {
-            push(Tok::Func, end + 1, w);
-            return std::nullopt;
-        }
-        if (after != '[' && (w.size() == 4 || w.size() == 5)) {
-            if (orlith_core::utf8::eq_ignore_ascii_case(w, "true") || orlith_core::utf8::eq_ignore_ascii_case(w, "false")) {
-                push(Tok::Bool, end).boolean = w.size() == 4;
-                return std::nullopt;
-            }
-        }
-        if (w.size() >= 2 && w.back() == '.' && after == ':' && is_range_end(w.substr(0, w.size() - 1))) {
-            push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
-            return std::nullopt;
+            default:
+                if (boolean(w, end)) return;
         }
         push(Tok::Word, end, w);
-        return std::nullopt;
+    }
+
+    // TRUE or FALSE in any letter case, as a Bool.
+    bool boolean(std::string_view w, std::size_t end) {
+        if (w.size() != 4 && w.size() != 5) return false;
+        if (!orlith_core::utf8::eq_ignore_ascii_case(w, "true") && !orlith_core::utf8::eq_ignore_ascii_case(w, "false"))
+            return false;
+        push(Tok::Bool, end).boolean = w.size() == 4;
+        return true;
     }
 
     std::string_view text_;
     bool locale_;
     std::size_t pos_ = 0;
     int brace_depth_ = 0;
-    std::vector<Lexeme>& tokens_;
+    LexemeList& tokens_;
     std::deque<std::string>& store_;
     bool& spaced_;
 };
@@ -418,6 +442,14 @@ bool is_range_end(std::string_view text) noexcept {
     if (rest.empty()) return true;
     if (rest.front() == '$') rest.remove_prefix(1);
     return !rest.empty() && std::all_of(rest.begin(), rest.end(), is_ascii_digit);
+}
+
+void LexemeList::grow() {
+    const std::size_t capacity = capacity_ < 64 ? 64 : capacity_ * 2;
+    auto data = std::make_unique<Lexeme[]>(capacity);
+    std::copy(data_.get(), data_.get() + size_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
 }
 
 Token Lexeme::token() const {

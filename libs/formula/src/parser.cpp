@@ -54,7 +54,7 @@ bool ends_leaf(const Lexeme& next, int min_power, bool union_comma) {
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.
-void filter_spaces(std::vector<Lexeme>& tokens) {
+void filter_spaces(lexer::LexemeList& tokens) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == Tok::Space) {
@@ -69,7 +69,7 @@ void filter_spaces(std::vector<Lexeme>& tokens) {
         if (kept != i) tokens[kept] = tokens[i];
         ++kept;
     }
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
+    tokens.truncate(kept);
 }
 
 // Recent function names, one text shared by every call of a name instead of one
@@ -388,7 +388,7 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     struct Reset {
         Scratch& s;
         ~Reset() {
-            if (s.lexemes.items.capacity() > KEPT_LEXEMES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
+            if (s.lexemes.items.capacity() > KEPT_LEXEMES) s.lexemes.items.release();
             s.pending.clear();
             if (s.pending.capacity() > KEPT_ENTRIES) std::vector<Expr>().swap(s.pending);
         }
