@@ -15,6 +15,7 @@ namespace orlith_formula::lexer {
 
 // A token as the parser reads it: Tok's kinds and payloads, its texts viewing the
 // formula, or the list's store where doubled quotes were made single. Copied as bytes.
+// Only the fields of its kind mean anything; `has_last` and `writes_binary` always do.
 struct Lexeme {
     std::string_view text;        // Text, Word, Func, Struct, Op; the first sheet of Sheet
     std::string_view last_sheet;  // Sheet, when has_last

@@ -47,6 +47,14 @@ constexpr auto STARTS = [] {
     return table;
 }();
 
+// The characters after a numeral's digits that may make it more than a whole number:
+// a fraction, an exponent, or a row range.
+constexpr auto MAY_GO_ON = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(":.,eE")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 // An integer numeral of up to 15 digits is exact as a double; others go to the full reader.
 std::optional<double> numeral_value(std::string_view written) noexcept {
     if (written.size() <= 15) {
@@ -72,6 +80,7 @@ public:
             switch (STARTS[static_cast<unsigned char>(text_[pos_])]) {
                 case Start::Word: word(); break;
                 case Start::Digit:
+                    if (whole_number()) break;
                     if (auto failure = numeral()) return failure;
                     break;
                 case Start::Operator: operator_token(); break;
@@ -97,12 +106,14 @@ private:
 
     // Appends a lexeme starting at the cursor and moves the cursor to its end.
     [[gnu::always_inline]] Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
+        // The other fields keep what an earlier lexeme in the slot wrote; only the kind's own are read.
         Lexeme& l = tokens_.append();
-        l = Lexeme{};
-        l.kind = kind;
         l.text = text;
         l.start = pos_;
         l.end = end;
+        l.kind = kind;
+        l.has_last = false;
+        l.writes_binary = false;
         pos_ = end;
         return l;
     }
@@ -239,17 +250,26 @@ private:
         return fail("unbalanced [", pos_);
     }
 
+    // Most numerals are short whole numbers that nothing follows to make them more:
+    // exact as doubles, as numeral() would read them. False leaves the cursor.
+    [[gnu::always_inline]] bool whole_number() {
+        const char* const first = text_.data() + pos_;
+        const char* const last = text_.data() + text_.size();
+        const char* p = first;
+        std::uint64_t whole = 0;
+        for (; p != last; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+            if (digit > 9) break;
+            whole = whole * 10 + digit;
+        }
+        if (p - first > 15 || (p != last && MAY_GO_ON[static_cast<unsigned char>(*p)])) return false;
+        push(Tok::Number, pos_ + static_cast<std::size_t>(p - first)).number = static_cast<double>(whole);
+        return true;
+    }
+
     std::optional<ParseError> numeral() {
         std::size_t i = pos_;
-        std::uint64_t whole = 0;
-        while (i < text_.size() && is_ascii_digit(text_[i])) whole = whole * 10 + static_cast<std::uint64_t>(text_[i++] - '0');
-        // Most numerals are short whole numbers that nothing follows to make them
-        // more: exact as doubles, as the full reading below would give them.
-        const char next = at(i);
-        if (i - pos_ <= 15 && next != ':' && next != '.' && next != ',' && next != 'e' && next != 'E') {
-            push(Tok::Number, i).number = static_cast<double>(whole);
-            return std::nullopt;
-        }
+        while (is_ascii_digit(at(i))) ++i;
         if (i > pos_ && is_row_number_end(i)) {
             push(Tok::Word, i, between(pos_, i));
             return std::nullopt;
@@ -379,7 +399,7 @@ private:
     }
 
     // A word at the cursor, and the character after it decides its kind.
-    void word() {
+    [[gnu::always_inline]] void word() {
         const std::size_t end = word_run(pos_);
         const std::string_view w = between(pos_, end);
         switch (at(end)) {
@@ -454,12 +474,12 @@ void LexemeList::grow() {
 
 Token Lexeme::token() const {
     Tok tok = Tok::make(kind);
-    tok.number = number;
     tok.text = text;
-    if (has_last) tok.last_sheet = std::string(last_sheet);
-    tok.boolean = boolean;
-    tok.error = error;
-    tok.trim = trim;
+    if (kind == Tok::Number) tok.number = number;
+    if (kind == Tok::Sheet && has_last) tok.last_sheet = std::string(last_sheet);
+    if (kind == Tok::Bool) tok.boolean = boolean;
+    if (kind == Tok::Error) tok.error = error;
+    if (kind == Tok::Trim) tok.trim = trim;
     return Token{std::move(tok), start, end};
 }
 
