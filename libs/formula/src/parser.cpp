@@ -116,7 +116,10 @@ bool Parser::fail(ParseError error) {
 bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     DepthGuard guard{++depth_};
     if (depth_ > MAX_DEPTH) return fail("formula is nested too deeply");
-    if (!prefix(union_comma, out)) return false;
+    return prefix(union_comma, out) && climb(min_power, union_comma, out);
+}
+
+bool Parser::climb(int min_power, bool union_comma, Expr& out) {
     for (;;) {
         const Lexeme& tok = peek();
         // The usual token first; the cases are disjoint.
@@ -155,22 +158,26 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
 }
 
 bool Parser::operand(int min_power, bool union_comma, Expr& out) {
-    // Most operands of a long sum are a lone number or cell: built here, they cost no
-    // expression level.
-    const Lexeme& tok = peek();
-    const Lexeme& next = peek(1);
-    if (depth_ < MAX_DEPTH && ends_leaf(next, min_power, union_comma)) {
+    // Most operands of a long sum are a number or a cell: built here, without prefix(),
+    // and a lone one costs no expression level.
+    if (depth_ < MAX_DEPTH) {
+        const Lexeme& tok = peek();
+        const Lexeme& next = peek(1);
+        bool built = false;
         if (tok.kind == Tok::Number) {
-            take();
             build_in_place(out, [&] { return Expr::number(tok.number); });
-            return true;
-        }
-        if (tok.kind == Tok::Word) {
+            built = true;
+        } else if (tok.kind == Tok::Word) {
             if (const auto cell = lone_cell(tok, next)) {
-                take();
                 build_cell(*cell, out);
-                return true;
+                built = true;
             }
+        }
+        if (built) {
+            take();
+            if (ends_leaf(next, min_power, union_comma)) return true;
+            DepthGuard guard{++depth_};
+            return climb(min_power, union_comma, out);
         }
     }
     return expr(min_power, union_comma, out);

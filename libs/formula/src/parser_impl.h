@@ -27,6 +27,8 @@ public:
     // An expression whose binary operators bind at least `min_power`; a comma is
     // the union operator only when `union_comma` is set.
     bool expr(int min_power, bool union_comma, ast::Expr& out);
+    // The binary and postfix operators after the operand in `out`, at one expression level.
+    bool climb(int min_power, bool union_comma, ast::Expr& out);
     // expr() for an operand after an operator, an opening parenthesis or a comma.
     bool operand(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
