@@ -90,7 +90,7 @@ struct DepthGuard {
 };
 
 // A word that is one cell, unless what follows may make it a range, a spill or a table.
-std::optional<ast::RefAnchor> lone_cell(const Lexeme& word, const Lexeme& next) noexcept {
+[[gnu::always_inline]] inline std::optional<ast::RefAnchor> lone_cell(const Lexeme& word, const Lexeme& next) noexcept {
     if (next.kind == Tok::Colon || next.kind == Tok::Trim || next.kind == Tok::Struct || is_op(next, "#"))
         return std::nullopt;
     return one_cell_anchor(word.text);
@@ -342,14 +342,23 @@ bool Parser::array_constant(Expr& out) {
     return true;
 }
 
+namespace {
+
+// Two cells joined by ":" as one range reference in the place of `left`; false for other operands.
+[[gnu::noinline]] bool join_cells(Expr& left, const Expr& right) {
+    if (!left.is(Expr::Kind::Ref) || !right.is(Expr::Kind::Ref) || left.as_ref().kind.kind() != ast::RefKind::Cell ||
+        right.as_ref().kind.kind() != ast::RefKind::Cell || right.as_ref().sheet.kind() != ast::SheetSel::Current)
+        return false;
+    left = Expr::ref(ast::Reference{left.as_ref().sheet,
+                                    ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
+    return true;
+}
+
+}  // namespace
+
 void combine_into(BinOp op, Expr& left, Expr&& right) {
-    if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
-        left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
-        right.as_ref().sheet.kind() == ast::SheetSel::Current) {
-        left = Expr::ref(ast::Reference{left.as_ref().sheet,
-                                        ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
-        return;
-    }
+    // Kept apart so the usual operators go straight on to nesting.
+    if (op == BinOp::Range && join_cells(left, right)) return;
     left.nest_as_left(op, std::move(right));
 }
 

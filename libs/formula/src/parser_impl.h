@@ -77,7 +77,7 @@ void combine_into(ast::BinOp op, ast::Expr& left, ast::Expr&& right);
 // node is never moved there.
 template <typename Make>
 void build_in_place(ast::Expr& out, Make&& make) {
-    out.~Expr();
+    if (!out.is(ast::Expr::Kind::Missing)) out.~Expr();  // most slots are fresh
     new (&out) ast::Expr(make());
 }
 
