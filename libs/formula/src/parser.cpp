@@ -105,7 +105,7 @@ void build_cell(ast::RefAnchor cell, Expr& out) noexcept {
 int binary_power(BinOp op) noexcept { return POWERS[static_cast<int>(op)]; }
 
 bool Parser::fail(std::string message) {
-    return fail(ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0});
+    return fail(ParseError{std::move(message), tokens_[cursor_].start});
 }
 
 bool Parser::fail(ParseError error) {
@@ -411,6 +411,7 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     } reset{scratch};
     if (auto failure = lexer::lex(text, locale, scratch.lexemes)) return std::move(*failure);
     if (scratch.lexemes.spaced) filter_spaces(scratch.lexemes.items);
+    for (std::size_t i = 0; i < Parser::PAST_END; ++i) scratch.lexemes.items.append() = lexer::Lexeme{};
     Parser parser(scratch.lexemes.items, locale, scratch.pending);
     Expr tree;
     if (!parser.operand(0, false, tree)) return std::move(parser).take_error();
