@@ -89,9 +89,9 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
-// A word that is one cell, unless what follows may make it a range, a spill or a table.
+// A word that is one cell, unless what follows may make it a range or a spill.
 [[gnu::always_inline]] inline std::optional<ast::RefAnchor> lone_cell(const Lexeme& word, const Lexeme& next) noexcept {
-    if (next.kind == Tok::Colon || next.kind == Tok::Trim || next.kind == Tok::Struct || is_op(next, "#"))
+    if (next.kind == Tok::Colon || next.kind == Tok::Trim || is_op(next, "#"))
         return std::nullopt;
     return one_cell_anchor(word.text);
 }
