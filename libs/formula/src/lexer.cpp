@@ -144,7 +144,7 @@ private:
             if (*simple == Tok::Comma) joining(l, BinOp::Union);
             return std::nullopt;
         }
-        bool starts_word = static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)];
+        const bool starts_word = static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)];
         std::size_t next = pos_;
         const char32_t cp = starts_word ? U'\0' : orlith_core::utf8::decode(text_, next);
         if (starts_word || is_word_char(cp)) {
@@ -373,7 +373,10 @@ private:
 
     // An Op of `len` characters at the cursor, and the binary operator it writes.
     [[gnu::always_inline]] void op(std::size_t len) { push(Tok::Op, pos_ + len, between(pos_, pos_ + len)); }
-    [[gnu::always_inline]] void op(std::size_t len, BinOp binary) { joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary); }
+    [[gnu::always_inline]] void op(std::size_t len, BinOp binary) {
+        joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary);
+    }
+    // Marks a lexeme as the operator that joins two operands with `binary`.
     static void joining(Lexeme& l, BinOp binary) noexcept {
         l.writes_binary = true;
         l.binary = binary;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "number_text.h"
-#include "orlith_core/a1_cell.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
 #include "parser_impl.h"
@@ -41,8 +40,6 @@ bool is_op(const Lexeme& tok, std::string_view text) { return tok.kind == Tok::O
 bool is_callable(const Expr& e) {
     return e.is(Expr::Kind::Name) || e.is(Expr::Kind::Call) || e.is(Expr::Kind::Invoke) || e.is(Expr::Kind::Paren);
 }
-
-bool is_one_cell(std::string_view word) noexcept { return orlith_core::addr::parse_a1_cell(word).has_value(); }
 
 // Whether expr(min_power) stops at `next` right after a number or a cell, taking nothing more.
 bool ends_leaf(const Lexeme& next, int min_power, bool union_comma) {
@@ -191,12 +188,13 @@ bool Parser::prefix(bool union_comma, Expr& out) {
         case Tok::Bool: build_in_place(out, [&] { return Expr::boolean(tok.boolean); }); return true;
         case Tok::Error: build_in_place(out, [&] { return Expr::error(tok.error); }); return true;
         case Tok::Word: {
+            // A cell before a table's brackets is a cell; the brackets fail later.
             if (const auto cell = lone_cell(tok, peek())) {
                 build_cell(*cell, out);
                 return true;
             }
             // A localized ".5" cannot name a table: printed, it would read as a number.
-            if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
+            if (peek().kind == Tok::Struct && !detail::starts_numeral(tok.text)) {
                 const Lexeme& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.text);
                 if (!ref) return fail(ParseError{ref.error(), bracket.start});

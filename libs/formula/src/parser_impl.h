@@ -33,7 +33,8 @@ public:
     bool expr(int min_power, bool union_comma, ast::Expr& out);
     // The binary and postfix operators after the operand in `out`, at one expression level.
     bool climb(int min_power, bool union_comma, ast::Expr& out);
-    // expr() for an operand after an operator, an opening parenthesis or a comma.
+    // expr() for an operand: the whole formula, or one after an operator, an opening
+    // parenthesis or a comma.
     bool operand(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
     bool prefix(bool union_comma, ast::Expr& out);
