@@ -34,6 +34,27 @@ constexpr auto ASCII_WORD = [] {
     return table;
 }();
 
+// What the character at a token's start begins, for the usual starts; Other goes through every rule.
+enum class Start : std::uint8_t { Other, Word, Digit, Operator };
+constexpr auto STARTS = [] {
+    std::array<Start, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char a = static_cast<char>(c);
+        if (is_ascii_letter(a) || a == '$' || a == '_' || a == '?') table[static_cast<std::size_t>(c)] = Start::Word;
+        if (is_ascii_digit(a)) table[static_cast<std::size_t>(c)] = Start::Digit;
+    }
+    for (const char op : std::string_view("%@&*+-/^=<>:")) table[static_cast<unsigned char>(op)] = Start::Operator;
+    return table;
+}();
+
+// The characters after a numeral's digits that may make it more than a whole number:
+// a fraction, an exponent, or a row range.
+constexpr auto MAY_GO_ON = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(":.,eE")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 // An integer numeral of up to 15 digits is exact as a double; others go to the full reader.
 std::optional<double> numeral_value(std::string_view written) noexcept {
     if (written.size() <= 15) {
@@ -56,7 +77,17 @@ public:
 
     std::optional<ParseError> run() {
         while (pos_ < text_.size()) {
-            if (auto failure = step()) return failure;
+            switch (STARTS[static_cast<unsigned char>(text_[pos_])]) {
+                case Start::Word: word(); break;
+                case Start::Digit:
+                    if (whole_number()) break;
+                    if (auto failure = numeral()) return failure;
+                    break;
+                case Start::Operator: operator_token(); break;
+                case Start::Other:
+                    if (auto failure = step()) return failure;
+                    break;
+            }
         }
         pos_ = text_.size();
         push(Tok::Eof, text_.size());
@@ -73,13 +104,16 @@ private:
     // Inside braces a word stops at the column separator, which is "\" under the locale flag.
     bool stops_word(char32_t c) const noexcept { return in_braces() && locale_ && c == '\\'; }
 
-    // Appends a lexeme starting at the cursor, built in place, and moves the cursor to its end.
-    Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
-        Lexeme& l = tokens_.emplace_back();
-        l.kind = kind;
+    // Appends a lexeme starting at the cursor and moves the cursor to its end.
+    [[gnu::always_inline]] Lexeme& push(Tok::Kind kind, std::size_t end, std::string_view text = {}) {
+        // The other fields keep what an earlier lexeme in the slot wrote; only the kind's own are read.
+        Lexeme& l = tokens_.append();
         l.text = text;
         l.start = pos_;
         l.end = end;
+        l.kind = kind;
+        l.has_last = false;
+        l.writes_binary = false;
         pos_ = end;
         return l;
     }
@@ -91,12 +125,9 @@ private:
 
     static ParseError fail(std::string message, std::size_t pos) { return ParseError{std::move(message), pos}; }
 
+    // A token that starts with none of the usual characters.
     std::optional<ParseError> step() {
         const char c = text_[pos_];
-        // The usual starts first; no rule below reads these otherwise.
-        if (is_ascii_letter(c) || c == '$' || c == '_' || c == '?') return word();
-        if (is_ascii_digit(c)) return numeral();
-        if (operator_token()) return std::nullopt;
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return space();
         if (c == '"') return quoted_text();
         if (c == '#') return number_sign();
@@ -109,13 +140,17 @@ private:
         if (c == '[') return bracket();
         if (c == decimal_separator() && is_ascii_digit(at(pos_ + 1))) return numeral();
         if (const auto simple = punctuation(c)) {
-            push(*simple, pos_ + 1);
+            Lexeme& l = push(*simple, pos_ + 1);
+            if (*simple == Tok::Comma) joining(l, BinOp::Union);
             return std::nullopt;
         }
-        if (static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)]) return word();
+        const bool starts_word = static_cast<unsigned char>(c) < 0x80 && ASCII_WORD[static_cast<unsigned char>(c)];
         std::size_t next = pos_;
-        const char32_t cp = orlith_core::utf8::decode(text_, next);
-        if (is_word_char(cp)) return word();
+        const char32_t cp = starts_word ? U'\0' : orlith_core::utf8::decode(text_, next);
+        if (starts_word || is_word_char(cp)) {
+            word();
+            return std::nullopt;
+        }
         std::string shown;
         orlith_core::utf8::encode(cp, shown);
         return fail("unexpected character `" + shown + "`", pos_);
@@ -126,7 +161,7 @@ private:
     std::optional<ParseError> space() {
         std::size_t end = pos_;
         while (has(end) && (text_[end] == ' ' || text_[end] == '\t' || text_[end] == '\n' || text_[end] == '\r')) ++end;
-        push(Tok::Space, end);
+        joining(push(Tok::Space, end), BinOp::Intersect);
         spaced_ = true;
         return std::nullopt;
     }
@@ -215,17 +250,26 @@ private:
         return fail("unbalanced [", pos_);
     }
 
+    // Most numerals are short whole numbers that nothing follows to make them more:
+    // exact as doubles, as numeral() would read them. False leaves the cursor.
+    [[gnu::always_inline]] bool whole_number() {
+        const char* const first = text_.data() + pos_;
+        const char* const last = text_.data() + text_.size();
+        const char* p = first;
+        std::uint64_t whole = 0;
+        for (; p != last; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+            if (digit > 9) break;
+            whole = whole * 10 + digit;
+        }
+        if (p - first > 15 || (p != last && MAY_GO_ON[static_cast<unsigned char>(*p)])) return false;
+        push(Tok::Number, pos_ + static_cast<std::size_t>(p - first)).number = static_cast<double>(whole);
+        return true;
+    }
+
     std::optional<ParseError> numeral() {
         std::size_t i = pos_;
-        std::uint64_t whole = 0;
-        while (i < text_.size() && is_ascii_digit(text_[i])) whole = whole * 10 + static_cast<std::uint64_t>(text_[i++] - '0');
-        // Most numerals are short whole numbers that nothing follows to make them
-        // more: exact as doubles, as the full reading below would give them.
-        const char next = at(i);
-        if (i - pos_ <= 15 && next != ':' && next != '.' && next != ',' && next != 'e' && next != 'E') {
-            push(Tok::Number, i).number = static_cast<double>(whole);
-            return std::nullopt;
-        }
+        while (is_ascii_digit(at(i))) ++i;
         if (i > pos_ && is_row_number_end(i)) {
             push(Tok::Word, i, between(pos_, i));
             return std::nullopt;
@@ -291,17 +335,17 @@ private:
         return std::nullopt;
     }
 
-    bool operator_token() {
-        const char c = text_[pos_];
-        switch (c) {
-            case '%': case '@': op(1); return true;
-            case '&': op(1, BinOp::Concat); return true;
-            case '*': op(1, BinOp::Mul); return true;
-            case '+': op(1, BinOp::Add); return true;
-            case '-': op(1, BinOp::Sub); return true;
-            case '/': op(1, BinOp::Div); return true;
-            case '^': op(1, BinOp::Pow); return true;
-            case '=': op(1, BinOp::Eq); return true;
+    // One of the characters STARTS marks as an Operator is at the cursor.
+    void operator_token() {
+        switch (text_[pos_]) {
+            case '%': case '@': op(1); return;
+            case '&': op(1, BinOp::Concat); return;
+            case '*': op(1, BinOp::Mul); return;
+            case '+': op(1, BinOp::Add); return;
+            case '-': op(1, BinOp::Sub); return;
+            case '/': op(1, BinOp::Div); return;
+            case '^': op(1, BinOp::Pow); return;
+            case '=': op(1, BinOp::Eq); return;
             case '<':
                 if (at(pos_ + 1) == '=') {
                     op(2, BinOp::Le);
@@ -310,28 +354,32 @@ private:
                 } else {
                     op(1, BinOp::Lt);
                 }
-                return true;
+                return;
             case '>':
                 if (at(pos_ + 1) == '=') {
                     op(2, BinOp::Ge);
                 } else {
                     op(1, BinOp::Gt);
                 }
-                return true;
-            case ':':
+                return;
+            default:  // ':'
                 if (at(pos_ + 1) == '.' && has(pos_ + 2) && trim_operand_start(text_[pos_ + 2])) {
                     push(Tok::Trim, pos_ + 2).trim = ast::TrimMode::Trailing;
                 } else {
-                    push(Tok::Colon, pos_ + 1);
+                    joining(push(Tok::Colon, pos_ + 1), BinOp::Range);
                 }
-                return true;
-            default: return false;
         }
     }
 
     // An Op of `len` characters at the cursor, and the binary operator it writes.
-    void op(std::size_t len, std::optional<BinOp> binary = std::nullopt) {
-        push(Tok::Op, pos_ + len, between(pos_, pos_ + len)).binary = binary;
+    [[gnu::always_inline]] void op(std::size_t len) { push(Tok::Op, pos_ + len, between(pos_, pos_ + len)); }
+    [[gnu::always_inline]] void op(std::size_t len, BinOp binary) {
+        joining(push(Tok::Op, pos_ + len, between(pos_, pos_ + len)), binary);
+    }
+    // Marks a lexeme as the operator that joins two operands with `binary`.
+    static void joining(Lexeme& l, BinOp binary) noexcept {
+        l.writes_binary = true;
+        l.binary = binary;
     }
 
     // The end of the run of word characters starting at i.
@@ -353,44 +401,47 @@ private:
         return i;
     }
 
-    std::optional<ParseError> word() {
+    // A word at the cursor, and the character after it decides its kind.
+    [[gnu::always_inline]] void word() {
         const std::size_t end = word_run(pos_);
         const std::string_view w = between(pos_, end);
-        const char after = at(end);
-        if (after == ':') {
-            const std::size_t end2 = word_run(end + 1);
-            if (end2 > end + 1 && at(end2) == '!') {
-                push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
-                return std::nullopt;
+        switch (at(end)) {
+            case '!': push(Tok::Sheet, end + 1, w); return;
+            case '(': push(Tok::Func, end + 1, w); return;
+            case '[': break;
+            case ':': {
+                const std::size_t end2 = word_run(end + 1);
+                if (end2 > end + 1 && at(end2) == '!') {
+                    push_sheets(w, text_.substr(end + 1, end2 - end - 1), end2 + 1);
+                    return;
+                }
+                if (boolean(w, end)) return;
+                if (w.size() >= 2 && w.back() == '.' && is_range_end(w.substr(0, w.size() - 1))) {
+                    push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
+                    return;
+                }
+                break;
             }
-        }
-        if (after == '!') {
-            push(Tok::Sheet, end + 1, w);
-            return std::nullopt;
-        }
-        if (after == '(') {
-            push(Tok::Func, end + 1, w);
-            return std::nullopt;
-        }
-        if (after != '[' && (w.size() == 4 || w.size() == 5)) {
-            if (orlith_core::utf8::eq_ignore_ascii_case(w, "true") || orlith_core::utf8::eq_ignore_ascii_case(w, "false")) {
-                push(Tok::Bool, end).boolean = w.size() == 4;
-                return std::nullopt;
-            }
-        }
-        if (w.size() >= 2 && w.back() == '.' && after == ':' && is_range_end(w.substr(0, w.size() - 1))) {
-            push(Tok::Word, end - 1, w.substr(0, w.size() - 1));
-            return std::nullopt;
+            default:
+                if (boolean(w, end)) return;
         }
         push(Tok::Word, end, w);
-        return std::nullopt;
+    }
+
+    // TRUE or FALSE in any letter case, as a Bool.
+    bool boolean(std::string_view w, std::size_t end) {
+        if (w.size() != 4 && w.size() != 5) return false;
+        if (!orlith_core::utf8::eq_ignore_ascii_case(w, "true") && !orlith_core::utf8::eq_ignore_ascii_case(w, "false"))
+            return false;
+        push(Tok::Bool, end).boolean = w.size() == 4;
+        return true;
     }
 
     std::string_view text_;
     bool locale_;
     std::size_t pos_ = 0;
     int brace_depth_ = 0;
-    std::vector<Lexeme>& tokens_;
+    LexemeList& tokens_;
     std::deque<std::string>& store_;
     bool& spaced_;
 };
@@ -416,14 +467,22 @@ bool is_range_end(std::string_view text) noexcept {
     return !rest.empty() && std::all_of(rest.begin(), rest.end(), is_ascii_digit);
 }
 
+void LexemeList::grow() {
+    const std::size_t capacity = capacity_ < 64 ? 64 : capacity_ * 2;
+    auto data = std::make_unique<Lexeme[]>(capacity);
+    std::copy(data_.get(), data_.get() + size_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 Token Lexeme::token() const {
     Tok tok = Tok::make(kind);
-    tok.number = number;
     tok.text = text;
-    if (has_last) tok.last_sheet = std::string(last_sheet);
-    tok.boolean = boolean;
-    tok.error = error;
-    tok.trim = trim;
+    if (kind == Tok::Number) tok.number = number;
+    if (kind == Tok::Sheet && has_last) tok.last_sheet = std::string(last_sheet);
+    if (kind == Tok::Bool) tok.boolean = boolean;
+    if (kind == Tok::Error) tok.error = error;
+    if (kind == Tok::Trim) tok.trim = trim;
     return Token{std::move(tok), start, end};
 }
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "number_text.h"
-#include "orlith_core/a1_cell.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
 #include "parser_impl.h"
@@ -22,30 +21,17 @@ using orlith_core::value::CellError;
 
 namespace {
 
-struct Binding {
-    BinOp op;
-    int power;
-};
-
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
-std::optional<BinOp> binary_op_of(const Lexeme& tok, bool union_comma) {
-    switch (tok.kind) {
-        case Tok::Op: return tok.binary;
-        case Tok::Comma:
-            if (union_comma) return BinOp::Union;
-            return std::nullopt;
-        case Tok::Space: return BinOp::Intersect;
-        case Tok::Colon: return BinOp::Range;
-        default: return std::nullopt;
-    }
-}
+// Binding powers by BinOp.
+constexpr int POWERS[] = {30, 30, 40, 40, 50, 20, 10, 10, 10, 10, 10, 10, RANGE_POWER, 80, 85};
+static_assert(std::size(POWERS) == static_cast<std::size_t>(BinOp::Intersect) + 1);
 
-std::optional<Binding> binary_operator(const Lexeme& tok, bool union_comma) {
-    const auto op = binary_op_of(tok, union_comma);
-    if (!op) return std::nullopt;
-    return Binding{*op, binary_power(*op)};
+// The binding power of the binary operator a token writes; 0 for none.
+int power_of(const Lexeme& tok, bool union_comma) noexcept {
+    if (!tok.writes_binary || (tok.kind == Tok::Comma && !union_comma)) return 0;
+    return POWERS[static_cast<int>(tok.binary)];
 }
 
 bool is_op(const Lexeme& tok, std::string_view text) { return tok.kind == Tok::Op && tok.text == text; }
@@ -55,11 +41,17 @@ bool is_callable(const Expr& e) {
     return e.is(Expr::Kind::Name) || e.is(Expr::Kind::Call) || e.is(Expr::Kind::Invoke) || e.is(Expr::Kind::Paren);
 }
 
-bool is_one_cell(std::string_view word) noexcept { return orlith_core::addr::parse_a1_cell(word).has_value(); }
+// Whether expr(min_power) stops at `next` right after a number or a cell, taking nothing more.
+bool ends_leaf(const Lexeme& next, int min_power, bool union_comma) {
+    if (const int power = power_of(next, union_comma)) return power < min_power;
+    if (next.kind == Tok::Op && next.text == "%") return min_power > PERCENT_POWER;
+    if (next.kind == Tok::Trim) return min_power > RANGE_POWER;
+    return true;  // "(" invokes only names, calls and groups
+}
 
 // A space is the intersection operator only between an operand's end and an operand's
 // start; every other space is dropped. Compacts the list in place.
-void filter_spaces(std::vector<Lexeme>& tokens) {
+void filter_spaces(lexer::LexemeList& tokens) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == Tok::Space) {
@@ -74,7 +66,7 @@ void filter_spaces(std::vector<Lexeme>& tokens) {
         if (kept != i) tokens[kept] = tokens[i];
         ++kept;
     }
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(kept), tokens.end());
+    tokens.truncate(kept);
 }
 
 // Recent function names, one text shared by every call of a name instead of one
@@ -94,31 +86,23 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
-}  // namespace
-
-int binary_power(BinOp op) noexcept {
-    switch (op) {
-        case BinOp::Eq:
-        case BinOp::Ne:
-        case BinOp::Lt:
-        case BinOp::Gt:
-        case BinOp::Le:
-        case BinOp::Ge: return 10;
-        case BinOp::Concat: return 20;
-        case BinOp::Add:
-        case BinOp::Sub: return 30;
-        case BinOp::Mul:
-        case BinOp::Div: return 40;
-        case BinOp::Pow: return 50;
-        case BinOp::Union: return 80;
-        case BinOp::Intersect: return 85;
-        case BinOp::Range: return RANGE_POWER;
-    }
-    return 0;
+// A word that is one cell, unless what follows may make it a range or a spill.
+[[gnu::always_inline]] inline std::optional<ast::RefAnchor> lone_cell(const Lexeme& word, const Lexeme& next) noexcept {
+    if (next.kind == Tok::Colon || next.kind == Tok::Trim || is_op(next, "#"))
+        return std::nullopt;
+    return one_cell_anchor(word.text);
 }
 
+void build_cell(ast::RefAnchor cell, Expr& out) noexcept {
+    build_in_place(out, [&] { return Expr::ref(ast::Reference{{}, ast::RefKind::cell(cell)}); });
+}
+
+}  // namespace
+
+int binary_power(BinOp op) noexcept { return POWERS[static_cast<int>(op)]; }
+
 bool Parser::fail(std::string message) {
-    return fail(ParseError{std::move(message), cursor_ < tokens_.size() ? tokens_[cursor_].start : 0});
+    return fail(ParseError{std::move(message), tokens_[cursor_].start});
 }
 
 bool Parser::fail(ParseError error) {
@@ -129,16 +113,20 @@ bool Parser::fail(ParseError error) {
 bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     DepthGuard guard{++depth_};
     if (depth_ > MAX_DEPTH) return fail("formula is nested too deeply");
-    if (!prefix(union_comma, out)) return false;
+    return prefix(union_comma, out) && climb(min_power, union_comma, out);
+}
+
+bool Parser::climb(int min_power, bool union_comma, Expr& out) {
     for (;;) {
         const Lexeme& tok = peek();
         // The usual token first; the cases are disjoint.
-        if (const auto binding = binary_operator(tok, union_comma)) {
-            if (binding->power < min_power) break;
+        if (const int power = power_of(tok, union_comma)) {
+            if (power < min_power) break;
+            const BinOp op = tok.binary;
             take();
             Expr right;
-            if (!expr(binding->power + 1, union_comma, right)) return false;
-            combine_into(binding->op, out, std::move(right));
+            if (!operand(power + 1, union_comma, right)) return false;
+            combine_into(op, out, std::move(right));
         } else if (is_op(tok, "%")) {
             if (min_power > PERCENT_POWER) break;
             take();
@@ -156,7 +144,7 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
             const ast::TrimMode mode = tok.trim;
             take();
             Expr right;
-            if (!expr(RANGE_POWER + 1, union_comma, right)) return false;
+            if (!operand(RANGE_POWER + 1, union_comma, right)) return false;
             combine_into(BinOp::Range, out, std::move(right));
             out = Expr::unary(UnOp::trim(mode), std::move(out));
         } else {
@@ -164,6 +152,32 @@ bool Parser::expr(int min_power, bool union_comma, Expr& out) {
         }
     }
     return true;
+}
+
+bool Parser::operand(int min_power, bool union_comma, Expr& out) {
+    // Most operands of a long sum are a number or a cell: built here, without prefix(),
+    // and a lone one costs no expression level.
+    if (depth_ < MAX_DEPTH) {
+        const Lexeme& tok = peek();
+        const Lexeme& next = peek(1);
+        bool built = false;
+        if (tok.kind == Tok::Number) {
+            build_in_place(out, [&] { return Expr::number(tok.number); });
+            built = true;
+        } else if (tok.kind == Tok::Word) {
+            if (const auto cell = lone_cell(tok, next)) {
+                build_cell(*cell, out);
+                built = true;
+            }
+        }
+        if (built) {
+            take();
+            if (ends_leaf(next, min_power, union_comma)) return true;
+            DepthGuard guard{++depth_};
+            return climb(min_power, union_comma, out);
+        }
+    }
+    return expr(min_power, union_comma, out);
 }
 
 bool Parser::prefix(bool union_comma, Expr& out) {
@@ -174,8 +188,13 @@ bool Parser::prefix(bool union_comma, Expr& out) {
         case Tok::Bool: build_in_place(out, [&] { return Expr::boolean(tok.boolean); }); return true;
         case Tok::Error: build_in_place(out, [&] { return Expr::error(tok.error); }); return true;
         case Tok::Word: {
+            // A cell before a table's brackets is a cell; the brackets fail later.
+            if (const auto cell = lone_cell(tok, peek())) {
+                build_cell(*cell, out);
+                return true;
+            }
             // A localized ".5" cannot name a table: printed, it would read as a number.
-            if (peek().kind == Tok::Struct && !is_one_cell(tok.text) && !detail::starts_numeral(tok.text)) {
+            if (peek().kind == Tok::Struct && !detail::starts_numeral(tok.text)) {
                 const Lexeme& bracket = take();
                 auto ref = parse_struct(tok.text, bracket.text);
                 if (!ref) return fail(ParseError{ref.error(), bracket.start});
@@ -202,14 +221,14 @@ bool Parser::prefix(bool union_comma, Expr& out) {
             if (tok.text == "-") op = UnOp::Neg;
             if (tok.text == "@") op = UnOp::Single, operand_power = SINGLE_OPERAND_POWER;
             if (!op) break;
-            Expr operand;
-            if (!expr(operand_power, union_comma, operand)) return false;
-            out = Expr::unary(*op, std::move(operand));
+            Expr inner;
+            if (!operand(operand_power, union_comma, inner)) return false;
+            out = Expr::unary(*op, std::move(inner));
             return true;
         }
         case Tok::LParen: {
             Expr inner;
-            if (!expr(0, true, inner)) return false;
+            if (!operand(0, true, inner)) return false;
             if (peek().kind != Tok::RParen) return fail("expected `)`, found " + describe(peek()));
             take();
             out = Expr::paren(std::move(inner));
@@ -265,7 +284,7 @@ bool Parser::args(std::size_t& base) {
     }
     for (;;) {
         Expr arg;
-        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !expr(0, false, arg)) return false;
+        if (peek().kind != Tok::Comma && peek().kind != Tok::RParen && !operand(0, false, arg)) return false;
         pending_.push_back(std::move(arg));
         const Lexeme& sep = take();
         if (sep.kind == Tok::Comma) continue;
@@ -321,14 +340,23 @@ bool Parser::array_constant(Expr& out) {
     return true;
 }
 
+namespace {
+
+// Two cells joined by ":" as one range reference in the place of `left`; false for other operands.
+[[gnu::noinline]] bool join_cells(Expr& left, const Expr& right) {
+    if (!left.is(Expr::Kind::Ref) || !right.is(Expr::Kind::Ref) || left.as_ref().kind.kind() != ast::RefKind::Cell ||
+        right.as_ref().kind.kind() != ast::RefKind::Cell || right.as_ref().sheet.kind() != ast::SheetSel::Current)
+        return false;
+    left = Expr::ref(ast::Reference{left.as_ref().sheet,
+                                    ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
+    return true;
+}
+
+}  // namespace
+
 void combine_into(BinOp op, Expr& left, Expr&& right) {
-    if (op == BinOp::Range && left.is(Expr::Kind::Ref) && right.is(Expr::Kind::Ref) &&
-        left.as_ref().kind.kind() == ast::RefKind::Cell && right.as_ref().kind.kind() == ast::RefKind::Cell &&
-        right.as_ref().sheet.kind() == ast::SheetSel::Current) {
-        left = Expr::ref(ast::Reference{left.as_ref().sheet,
-                                        ast::RefKind::range(left.as_ref().kind.first(), right.as_ref().kind.first())});
-        return;
-    }
+    // Kept apart so the usual operators go straight on to nesting.
+    if (op == BinOp::Range && join_cells(left, right)) return;
     left.nest_as_left(op, std::move(right));
 }
 
@@ -374,16 +402,17 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     struct Reset {
         Scratch& s;
         ~Reset() {
-            if (s.lexemes.items.capacity() > KEPT_LEXEMES) std::vector<lexer::Lexeme>().swap(s.lexemes.items);
+            if (s.lexemes.items.capacity() > KEPT_LEXEMES) s.lexemes.items.release();
             s.pending.clear();
             if (s.pending.capacity() > KEPT_ENTRIES) std::vector<Expr>().swap(s.pending);
         }
     } reset{scratch};
     if (auto failure = lexer::lex(text, locale, scratch.lexemes)) return std::move(*failure);
     if (scratch.lexemes.spaced) filter_spaces(scratch.lexemes.items);
+    for (std::size_t i = 0; i < Parser::PAST_END; ++i) scratch.lexemes.items.append() = lexer::Lexeme{};
     Parser parser(scratch.lexemes.items, locale, scratch.pending);
     Expr tree;
-    if (!parser.expr(0, false, tree)) return std::move(parser).take_error();
+    if (!parser.operand(0, false, tree)) return std::move(parser).take_error();
     if (!parser.at_end()) {
         parser.fail("unexpected " + describe(parser.peek()));
         return std::move(parser).take_error();

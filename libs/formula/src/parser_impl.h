@@ -19,14 +19,23 @@ namespace orlith_formula::parser {
 class Parser {
 public:
     static constexpr int MAX_DEPTH = 256;
+    // Eof lexemes at position 0 after the list's own Eof, so peeking needs no bounds
+    // check; the cursor stops on the first.
+    static constexpr std::size_t PAST_END = 2;
 
-    // `pending` holds the arguments of the calls being read, the innermost last.
+    // `tokens` end with Eof and then PAST_END more at position 0; `pending` holds the
+    // arguments of the calls being read, the innermost last.
     Parser(std::span<const lexer::Lexeme> tokens, bool locale, std::vector<ast::Expr>& pending)
         : tokens_(tokens), pending_(pending), locale_(locale) {}
 
     // An expression whose binary operators bind at least `min_power`; a comma is
     // the union operator only when `union_comma` is set.
     bool expr(int min_power, bool union_comma, ast::Expr& out);
+    // The binary and postfix operators after the operand in `out`, at one expression level.
+    bool climb(int min_power, bool union_comma, ast::Expr& out);
+    // expr() for an operand: the whole formula, or one after an operator, an opening
+    // parenthesis or a comma.
+    bool operand(int min_power, bool union_comma, ast::Expr& out);
     // One operand with its prefix operators.
     bool prefix(bool union_comma, ast::Expr& out);
     // The arguments after an opening parenthesis, through the closing one, left on the
@@ -41,12 +50,14 @@ public:
     bool fail(ParseError error);
     ParseError take_error() && { return std::move(*error_); }
 
-    const lexer::Lexeme& peek(std::size_t ahead = 0) const noexcept {
-        const std::size_t i = cursor_ + ahead;
-        return i < tokens_.size() ? tokens_[i] : eof_;
+    // The token `ahead` (0 or 1) after the cursor.
+    const lexer::Lexeme& peek(std::size_t ahead = 0) const noexcept { return tokens_[cursor_ + ahead]; }
+    // The token under the cursor, then steps past it; Eof at 0 once past the end.
+    const lexer::Lexeme& take() noexcept {
+        const lexer::Lexeme& token = tokens_[cursor_];
+        if (cursor_ + PAST_END < tokens_.size()) ++cursor_;
+        return token;
     }
-    // The token under the cursor, then steps past it; Eof once past the end.
-    const lexer::Lexeme& take() noexcept { return cursor_ < tokens_.size() ? tokens_[cursor_++] : eof_; }
     bool at_end() const noexcept { return peek().kind == lexer::Tok::Eof; }
 
 private:
@@ -59,7 +70,6 @@ private:
 
     std::span<const lexer::Lexeme> tokens_;
     std::vector<ast::Expr>& pending_;
-    lexer::Lexeme eof_;  // what reading past the end gives
     std::optional<ParseError> error_;
     std::size_t cursor_ = 0;
     int depth_ = 0;
@@ -73,9 +83,12 @@ void combine_into(ast::BinOp op, ast::Expr& left, ast::Expr&& right);
 // node is never moved there.
 template <typename Make>
 void build_in_place(ast::Expr& out, Make&& make) {
-    out.~Expr();
+    if (!out.is(ast::Expr::Kind::Missing)) out.~Expr();  // most slots are fresh
     new (&out) ast::Expr(make());
 }
+
+// The anchor of a word that is exactly one A1 cell.
+std::optional<ast::RefAnchor> one_cell_anchor(std::string_view word) noexcept;
 
 // describe() of a lexeme.
 std::string describe(const lexer::Lexeme& lexeme);

@@ -23,13 +23,6 @@ using orlith_core::SharedStr;
 
 namespace {
 
-// The anchor of a word that is exactly one A1 cell.
-std::optional<RefAnchor> exactly_one_cell(std::string_view word) noexcept {
-    const auto cell = orlith_core::addr::parse_a1_cell(word);
-    if (!cell) return std::nullopt;
-    return RefAnchor{cell->row, cell->col, cell->row_absolute, cell->col_absolute};
-}
-
 struct ColumnWord {
     std::uint32_t col = 0;
     bool absolute = false;
@@ -63,6 +56,12 @@ Expr trimmed(const Lexeme& marker, Expr e) {
 
 }  // namespace
 
+std::optional<RefAnchor> one_cell_anchor(std::string_view word) noexcept {
+    const auto cell = orlith_core::addr::parse_a1_cell(word);
+    if (!cell) return std::nullopt;
+    return RefAnchor{cell->row, cell->col, cell->row_absolute, cell->col_absolute};
+}
+
 std::optional<RowWord> word_is_row(std::string_view word) noexcept {
     const bool absolute = word.starts_with('$');
     while (word.starts_with('$')) word.remove_prefix(1);
@@ -75,9 +74,9 @@ bool Parser::reference_from_word(SheetSel sheet, std::string_view word, Expr& ou
     const Lexeme& marker = peek();
     const bool has_marker = marker.kind == Tok::Colon || marker.kind == Tok::Trim;
 
-    if (const auto a = exactly_one_cell(word)) {
+    if (const auto a = one_cell_anchor(word)) {
         if (has_marker && peek(1).kind == Tok::Word) {
-            if (const auto b = exactly_one_cell(peek(1).text)) {
+            if (const auto b = one_cell_anchor(peek(1).text)) {
                 take();
                 take();
                 out = trimmed(marker, Expr::ref(Reference{std::move(sheet), RefKind::range(*a, *b)}));

@@ -60,8 +60,10 @@ bool operator==(const SheetSel& a, const SheetSel& b) noexcept {
 }
 
 RefKind RefKind::cell(RefAnchor a) noexcept {
-    RefKind k = range(a, a);
-    k.kind_ = Cell;
+    RefKind k;
+    k.row_[0] = k.row_[1] = a.row;
+    k.col_[0] = k.col_[1] = static_cast<std::uint16_t>(std::min<std::uint32_t>(a.col, UINT16_MAX));
+    k.abs_ = static_cast<std::uint8_t>((a.row_abs ? 0b0101 : 0) | (a.col_abs ? 0b1010 : 0));
     return k;
 }
 

@@ -59,6 +59,7 @@ TEST(Parser, OperatorPrecedenceAndAssociativity) {
         {"=SUM( A1 )", "SUM(A1)"},
         {"=A1:B2:C3", "Range(A1:B2, C3)"},
         {"=A1:INDEX(B1)", "Range(A1, INDEX(B1))"},
+        {"=1:.A1", "TrimTrailing(Range(1, A1))"},
         {"=#N/A", "#N/A"},
         {"=TRUE", "TRUE"},
     });
