@@ -102,6 +102,12 @@ TEST(Matrix, ElementwiseSums) {
         {run_written(math::sumproduct, {row_of({txt("x")}), number(2)}), "0"},
         {run_written(math::sumproduct, {}), "#VALUE!"},
         {run_written(math::sumproduct, {arr(0, 0, {})}), "0"},
+        // Numbers after a text are paired again, up to an error further on.
+        {run_written(math::sumproduct, {row_of({number(2), txt("x"), number(3), number(4)}), grid(1, 4, {1, 1, 1, 1})}), "9"},
+        {run_written(math::sumproduct, {grid(1, 4, {1, 1, 1, 1}), row_of({number(2), txt("x"), number(3), err(CellError::Num)})}),
+         "#NUM!"},
+        // Products are added in order: 1e16 + 1 rounds back to 1e16.
+        {run_written(math::sumproduct, {grid(1, 3, {1e16, 1, -1e16}), grid(1, 3, {1, 1, 1})}), "0"},
 
         {run_written(math::sumx2my2, {grid(1, 2, {2, 3}), grid(1, 2, {1, 1})}), "11"},
         {run_written(math::sumx2py2, {number(3), number(4)}), "25"},

@@ -45,6 +45,15 @@ ErrorOr<double> product_at(std::span<const Factor> factors, std::size_t k) {
     return product;
 }
 
+// Adds the products of a and b from k on while both elements are numbers; the
+// position where that stops. A local sum stays in a register through the loop.
+std::size_t add_number_pairs(const Value* a, const Value* b, std::size_t k, std::size_t count, double& sum) {
+    double local = sum;
+    for (; k < count && a[k].is_number() && b[k].is_number(); ++k) local += a[k].as_number() * b[k].as_number();
+    sum = local;
+    return k;
+}
+
 ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     if (args.empty()) return CellError::Value;
     // Reserved up front: factors point into the arrays that scalar arguments own.
@@ -66,12 +75,8 @@ ErrorOr<double> sum_of_products(std::span<const Arg> args) {
     const bool pair = factors.size() == 2 && factors[0].size >= count && factors[1].size >= count;
     for (std::size_t k = 0; k < count; ++k) {
         if (pair) {
-            const Value& a = factors[0].data[k];
-            const Value& b = factors[1].data[k];
-            if (a.is_number() && b.is_number()) {
-                sum += a.as_number() * b.as_number();
-                continue;
-            }
+            k = add_number_pairs(factors[0].data, factors[1].data, k, count, sum);
+            if (k == count) break;
         }
         const ErrorOr<double> product = product_at(factors, k);
         if (!product) return product.error();
