@@ -76,13 +76,30 @@ std::optional<Arg> extreme_argument(Host& host, const Ev& e, bool least) {
     return Arg{Value::from(orlith_core::value::Array::row(std::move(one))), true};
 }
 
+// The function this thread found last: a model mostly calls one function over
+// and over. Plain bytes, so the thread needs no constructor or destructor for it.
+struct LastFound {
+    static constexpr std::size_t MAX_NAME = 32;
+    char name[MAX_NAME]{};
+    std::size_t size = 0;
+    const FnSpec* spec = nullptr;
+};
+
 // Calls hold exact upper-case names, which spares the aggregates the registry's hashing.
 const FnSpec* spec_of(std::string_view name) {
     const AggregateSpecs& specs = aggregate_specs();
     if (name == "SUM") return specs.sum;
     if (name == "COUNT") return specs.count;
     if (name == "AVERAGE") return specs.average;
-    return orlith_functions::lookup(name);
+    thread_local LastFound last;
+    if (last.spec && name == std::string_view(last.name, last.size)) return last.spec;
+    const FnSpec* spec = orlith_functions::lookup(name);
+    if (spec && name.size() <= LastFound::MAX_NAME) {
+        std::copy(name.begin(), name.end(), last.name);
+        last.size = name.size();
+        last.spec = spec;
+    }
+    return spec;
 }
 
 }  // namespace
