@@ -1,15 +1,9 @@
 #include "inflate_whole.h"
 
-#include <libdeflate.h>
-
-#include <memory>
+#include "libdeflate_handles.h"
 
 namespace orlith_xlsx::package {
 namespace {
-
-struct FreeDecompressor {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
 
 // Deflate never expands by more than this, so a size past it is a lie the stream reports.
 constexpr zip_uint64_t MAX_RATIO = 1032;
@@ -43,7 +37,7 @@ std::optional<std::vector<char>> inflate_whole(zip_t* archive, zip_uint64_t inde
     }
     const auto in = compressed(archive, index, stat.comp_size);
     if (!in) return std::nullopt;
-    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(libdeflate_alloc_decompressor());
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
     if (!decompressor) return std::nullopt;
     std::vector<char> out(static_cast<std::size_t>(stat.size));
     std::size_t made = 0;
