@@ -64,6 +64,7 @@ void deflate(libdeflate_compressor* compressor, libdeflate_decompressor* decompr
         libdeflate_deflate_compress(compressor, raw.data(), raw.size(), piece.data.data(), piece.data.size());
     piece.data.resize(size);  // the bound always fits, so size is never 0 here
     if (!piece.last) piece.joinable = continue_after(piece.data) && decodes(decompressor, piece, raw);
+    piece.data.shrink_to_fit();  // the bound reserved is about four times what text needs
 }
 
 // Takes pieces in order until none is left; false when memory ran out.
@@ -114,7 +115,10 @@ bool join(std::vector<Piece>& pieces, int level) {
             part.data = std::move(pieces[i].data);
         } else if (joinable) {
             part.data.reserve(bytes);
-            for (std::size_t p = i; p < end; ++p) part.data.insert(part.data.end(), pieces[p].data.begin(), pieces[p].data.end());
+            for (std::size_t p = i; p < end; ++p) {
+                part.data.insert(part.data.end(), pieces[p].data.begin(), pieces[p].data.end());
+                pieces[p].data = {};
+            }
         } else {
             if (!whole) whole.reset(libdeflate_alloc_compressor(level));
             if (!whole) return false;
