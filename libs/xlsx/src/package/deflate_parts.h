@@ -14,9 +14,9 @@ struct DeflatedPart {
     std::uint32_t crc = 0;
 };
 
-// Deflates every part at `level`, large parts on a few threads when there are
-// several. Each part is compressed on its own, so the bytes never depend on the
-// thread count. False when a compressor could not be allocated.
+// Deflates every part at `level`, a large part in pieces of a fixed size shared
+// among a few threads, so the bytes never depend on the thread count. False
+// when a compressor could not be allocated.
 bool deflate_parts(std::deque<DeflatedPart>& parts, int level);
 
 }  // namespace orlith_xlsx::package
