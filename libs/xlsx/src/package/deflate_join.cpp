@@ -21,8 +21,8 @@ public:
     std::size_t at() const { return at_; }
     bool overrun() const { return at_ > bytes_.size() * 8; }
 
-    // The next `n` bits (n <= 32) without using them; zeros past the end.
-    std::uint32_t peek(int n) const {
+    // At least the next 56 bits, the first in the lowest place; zeros past the end.
+    std::uint64_t window() const {
         const std::size_t byte = at_ / 8;
         std::uint64_t word = 0;
         if (byte + 8 <= bytes_.size()) {
@@ -30,8 +30,10 @@ public:
         } else {
             for (std::size_t i = byte; i < bytes_.size(); ++i) word |= std::uint64_t(bytes_[i]) << (8 * (i - byte));
         }
-        return std::uint32_t((word >> (at_ % 8)) & ((std::uint64_t(1) << n) - 1));
+        return word >> (at_ % 8);
     }
+    // The next `n` bits (n <= 32) without using them.
+    std::uint32_t peek(int n) const { return std::uint32_t(window() & ((std::uint64_t(1) << n) - 1)); }
     void skip(std::size_t n) { at_ += n; }
     std::uint32_t take(int n) {
         const std::uint32_t bits = peek(n);
@@ -82,12 +84,21 @@ struct Code {
         return true;
     }
 
-    std::optional<unsigned> read(BitReader& in) const {
+    // The code at the start of `window`, which then starts past it, and its length in `used`.
+    std::optional<unsigned> read(std::uint64_t& window, std::size_t& used) const {
         if (bits == 0) return std::nullopt;
-        const Entry e = table[in.peek(bits)];
+        const Entry e = table[window & ((std::uint64_t(1) << bits) - 1)];
         if (e.length == 0) return std::nullopt;
-        in.skip(e.length);
+        window >>= e.length;
+        used += e.length;
         return e.symbol;
+    }
+    std::optional<unsigned> read(BitReader& in) const {
+        std::uint64_t window = in.window();
+        std::size_t used = 0;
+        const auto symbol = read(window, used);
+        in.skip(used);
+        return symbol;
     }
 };
 
@@ -144,19 +155,26 @@ bool dynamic_codes(BitReader& in, Code& literals, Code& distances) {
            distances.build(lengths.data() + literal_count, distance_count);
 }
 
-// Reads symbols up to the block's end-of-block code.
+// Reads symbols up to the block's end-of-block code. One window holds a whole
+// match: a length code and its extra bits, a distance code and its extra bits.
 bool skip_symbols(BitReader& in, const Code& literals, const Code& distances) {
     for (;;) {
-        const auto symbol = literals.read(in);
-        if (!symbol || in.overrun()) return false;
-        if (*symbol < END_OF_BLOCK) continue;
+        std::uint64_t window = in.window();
+        std::size_t used = 0;
+        const auto symbol = literals.read(window, used);
+        if (!symbol) return false;
+        if (*symbol >= END_OF_BLOCK && *symbol != END_OF_BLOCK) {
+            const unsigned length_symbol = *symbol - 257;
+            if (length_symbol >= LENGTH_EXTRA.size()) return false;
+            window >>= LENGTH_EXTRA[length_symbol];
+            used += LENGTH_EXTRA[length_symbol];
+            const auto distance = distances.read(window, used);
+            if (!distance || *distance >= DISTANCE_SYMBOLS) return false;
+            used += std::size_t(distance_extra(*distance));
+        }
+        in.skip(used);
+        if (in.overrun()) return false;
         if (*symbol == END_OF_BLOCK) return true;
-        const unsigned length_symbol = *symbol - 257;
-        if (length_symbol >= LENGTH_EXTRA.size()) return false;
-        in.skip(LENGTH_EXTRA[length_symbol]);
-        const auto distance = distances.read(in);
-        if (!distance || *distance >= DISTANCE_SYMBOLS) return false;
-        in.skip(std::size_t(distance_extra(*distance)));
     }
 }
 
