@@ -82,6 +82,19 @@ TEST(LegacyFormulas, AreasWhereOneValueIsTakenMeetTheFormulasRow) {
         {"><f>INDEX(A1:A3,2)</f>", "INDEX(A1:A3,2)", "><f>INDEX(A1:A3,2)</f>"},
         {"><f>(A1:A3)+1</f>", "(@A1:A3)+1", "><f>(A1:A3)+1</f>"},
         {"><f>TRANSPOSE(A1:A3)</f>", "@TRANSPOSE(A1:A3)", "><f>TRANSPOSE(A1:A3)</f>"},
+        // Where the function takes a range, it gets the whole range.
+        {"><f>DSUM(A1:A3,1,A1:A2)</f>", "DSUM(A1:A3,1,A1:A2)", "><f>DSUM(A1:A3,1,A1:A2)</f>"},
+        {"><f>ABS(A1:A3)</f>", "ABS(@A1:A3)", "><f>ABS(A1:A3)</f>"},
+        // IF and CHOOSE give back a branch as it is: whole where it is taken whole.
+        {"><f>SUM(IF(TRUE,A1:A3))</f>", "SUM(IF(TRUE,A1:A3))", "><f>SUM(IF(TRUE,A1:A3))</f>"},
+        {"><f>SUM(CHOOSE(2,A1,A1:A3))</f>", "SUM(CHOOSE(2,A1,A1:A3))", "><f>SUM(CHOOSE(2,A1,A1:A3))</f>"},
+        {"><f>ABS(IF(TRUE,A1:A3))</f>", "ABS(IF(TRUE,@A1:A3))", "><f>ABS(IF(TRUE,A1:A3))</f>"},
+        {"><f>IF(A1:A3&gt;15,1,0)</f>", "IF(@A1:A3>15,1,0)", "><f>IF(A1:A3&gt;15,1,0)</f>"},
+        {"><f>IF(TRUE,A1:A3)</f>", "@IF(TRUE,A1:A3)", "><f>IF(TRUE,A1:A3)</f>"},
+        // Arrays, written or computed, are never intersected; a whole result in a cell is.
+        {"><f>SUM(IF(TRUE,{2,3}))</f>", "SUM(IF(TRUE,{2,3}))", "><f>SUM(IF(TRUE,{2,3}))</f>"},
+        // A function this program does not know keeps its arguments as they are.
+        {"><f>ADDIN.TOTAL(A1:A3)</f>", "ADDIN.TOTAL(A1:A3)", "><f>ADDIN.TOTAL(A1:A3)</f>"},
         // Marked as dynamic arrays, or legacy arrays: read as they are.
         {" cm=\"1\"><f t=\"array\" ref=\"C2\">A1:A3*2</f>", "A1:A3*2", " cm=\"1\"><f t=\"array\" ref=\"C2\">A1:A3*2</f>"},
         {" cm=\"1\"><f>Price*2</f>", "Price*2", " cm=\"1\"><f t=\"array\" ref=\"C2\">Price*2</f>"},

@@ -19,10 +19,12 @@ using orlith_formula::ast::Expr;
 using orlith_formula::ast::UnOp;
 using orlith_model::cell::Formula;
 using orlith_model::cell::FormulaRef;
+using orlith_model::workbook::DefinedName;
 
-// Puts an implied "@" before each part of a tree that may span several cells where
-// one value is taken: an operand of an arithmetic, comparison or text operator, or an
-// argument that its function reads as one value, outside an array context.
+// Puts an implied "@" before each reference that may span several cells where one
+// value is taken: an operand of an arithmetic, comparison or text operator, or an
+// argument that its function reads as one value, outside an array context. An array,
+// written or computed, is never intersected: it lifts what takes it.
 class Intersector {
 public:
     Intersector(Scan& scan, std::size_t sheet) : scan_(scan), sheet_(sheet) {}
@@ -38,22 +40,21 @@ public:
                 place(e.mutable_children()[0], takes_value && !array_context, array_context, depth + 1);
                 return;
             }
-            case Expr::Kind::Binary: {
-                const BinOp op = e.binary_op();
-                const bool takes_refs = op == BinOp::Range || op == BinOp::Union || op == BinOp::Intersect;
-                for (Expr& side : e.mutable_children()) place(side, !takes_refs && !array_context, array_context, depth + 1);
+            case Expr::Kind::Binary:
+                operands(e, array_context, depth + 1);
                 return;
-            }
             case Expr::Kind::Paren:
                 place(e.mutable_children()[0], one_value, array_context, depth + 1);
                 return;
             case Expr::Kind::Call:
-                call(e, array_context, depth);
+                call(e, one_value, array_context, depth);
+                if (!gives_reference(e.call_name())) return;
+                break;
+            case Expr::Kind::Name:
+                if (names_array(e.as_name())) return;
                 break;
             case Expr::Kind::Ref:
-            case Expr::Kind::Name:
             case Expr::Kind::Struct:
-            case Expr::Kind::Array:
                 break;
             default:
                 return;
@@ -64,7 +65,7 @@ public:
         }
     }
 
-    // A tree too large to examine is left as it reads.
+    // A tree whose names refer to too many others to follow is left as it reads.
     bool multi(const Expr& e, bool array_context) {
         scan_.budget = Scan::BUDGET;
         scan_.gave_up = false;
@@ -74,7 +75,22 @@ public:
     }
 
 private:
-    void call(Expr& e, bool array_context, std::uint32_t depth) {
+    // A run such as A1+A2+...+A5000 is walked down its left side in a loop, at one depth.
+    void operands(Expr& e, bool array_context, std::uint32_t depth) {
+        for (Expr* node = &e;;) {
+            const BinOp op = node->binary_op();
+            const bool takes_refs = op == BinOp::Range || op == BinOp::Union || op == BinOp::Intersect;
+            const std::span<Expr> sides = node->mutable_children();
+            place(sides[1], !takes_refs && !array_context, array_context, depth);
+            if (!sides[0].is(Expr::Kind::Binary)) {
+                place(sides[0], !takes_refs && !array_context, array_context, depth);
+                return;
+            }
+            node = &sides[0];
+        }
+    }
+
+    void call(Expr& e, bool one_value, bool array_context, std::uint32_t depth) {
         const std::string_view fn = e.call_name();
         // Names that LET and LAMBDA bind are not followed here.
         if (fn == "LET" || fn == "LAMBDA") return;
@@ -83,8 +99,24 @@ private:
         const bool native = array_context || array_native(fn);
         for (std::size_t i = 0; i < args.size(); ++i) {
             const bool arg_context = native || (i == 0 && fn == "INDEX");
-            place(args[i], !arg_context && !accepts_array(fn, i), arg_context, depth + 1);
+            const Takes t = takes(fn, i, args.size());
+            // What the call gives back is taken where the call stands.
+            const bool value = t == Takes::Value || (t == Takes::Passed && one_value);
+            place(args[i], value && !arg_context, arg_context, depth + 1);
         }
+    }
+
+    static bool gives_reference(std::string_view fn) {
+        const Result r = result_rule(fn);
+        return r == Result::Index || r == Result::Offset || r == Result::Xlookup || r == Result::Indirect;
+    }
+
+    // A defined name of an array constant, not of cells.
+    bool names_array(std::string_view name) {
+        const DefinedName* defined = scan_.workbook.name(name, sheet_);
+        if (!defined) return false;
+        const auto& tree = scan_.names.get(scan_.workbook, *defined);
+        return tree && tree->is(Expr::Kind::Array);
     }
 
     Scan& scan_;
@@ -122,7 +154,7 @@ void keep_legacy_meaning(orlith_model::workbook::Workbook& workbook, const Legac
         std::vector<std::pair<CellRef, FormulaRef>> changed;
         for (const auto entry : workbook.sheets[s]->cells.iter()) {
             const FormulaRef& formula = entry.cell.formula;
-            if (!formula || formula.array() || formula.held_as_text()) continue;
+            if (!formula || formula.array()) continue;
             if (std::binary_search(dynamic.begin(), dynamic.end(), entry.pos)) continue;
             const auto look = [&](const Expr& tree) {
                 Scan scan{workbook, entry.pos.row, entry.pos.col, names, {}, Scan::BUDGET, false};
@@ -133,7 +165,9 @@ void keep_legacy_meaning(orlith_model::workbook::Workbook& workbook, const Legac
                 auto [at, added] = seen.try_emplace(stored);
                 if (added) {
                     if (const auto tree = formula.expr_arc()) {
-                        if (auto meant = look((*tree).get())) at->second = FormulaRef(Formula::from_expr(std::move(*meant)));
+                        // The tree is kept whatever the text's length: an implied "@" lives only there.
+                        if (auto meant = look((*tree).get()))
+                            at->second = FormulaRef(Formula::group(std::move(*meant)));
                     }
                 }
                 written = at->second;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "function_rules.h"
 #include "orlith_core/utf8.h"
@@ -94,11 +95,11 @@ public:
     explicit Examiner(Scan& scan) : s_(scan) {}
 
     Shape expr(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
-        if (depth >= Scan::MAX_DEPTH || s_.budget == 0) {
+        if (depth >= Scan::MAX_DEPTH || (borrowed_ > 0 && s_.budget == 0)) {
             s_.gave_up = true;
             return BOTH;
         }
-        --s_.budget;
+        if (borrowed_ > 0) --s_.budget;
         switch (e.kind()) {
             case Expr::Kind::Array:
                 return {e.array_rows() > 1 || e.array_cols() > 1, false};
@@ -152,7 +153,7 @@ private:
         if (const DefinedName* defined = s_.workbook.name(text, sheet)) {
             const auto& tree = s_.names.get(s_.workbook, *defined);
             if (!tree) return MULTI;
-            return expr(*tree, scope_sheet(*defined).value_or(sheet), ctx, depth + 1);
+            return borrowed(*tree, scope_sheet(*defined).value_or(sheet), ctx, depth + 1);
         }
         return {s_.workbook.table(text).has_value(), false};
     }
@@ -170,13 +171,23 @@ private:
         }
     }
 
+    // A run such as A1+A2+...+A5000 is walked down its left side in a loop, at one depth.
     Shape binary(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
-        const Shape l = expr(e.left(), sheet, ctx, depth + 1);
-        const Shape r = expr(e.right(), sheet, ctx, depth + 1);
-        const BinOp op = e.binary_op();
-        if (op == BinOp::Range || op == BinOp::Union || op == BinOp::Intersect) return {true, l.needs || r.needs};
-        const bool multi = l.multi || r.multi;
-        return {multi, l.needs || r.needs || (multi && !ctx)};
+        std::vector<const Expr*> run;
+        const Expr* leftmost = &e;
+        for (; leftmost->is(Expr::Kind::Binary); leftmost = &leftmost->left()) run.push_back(leftmost);
+        Shape acc = expr(*leftmost, sheet, ctx, depth + 1);
+        for (auto it = run.rbegin(); it != run.rend(); ++it) {
+            const Shape r = expr((*it)->right(), sheet, ctx, depth + 1);
+            const BinOp op = (*it)->binary_op();
+            if (op == BinOp::Range || op == BinOp::Union || op == BinOp::Intersect) {
+                acc = {true, acc.needs || r.needs};
+            } else {
+                const bool multi = acc.multi || r.multi;
+                acc = {multi, acc.needs || r.needs || (multi && !ctx)};
+            }
+        }
+        return acc;
     }
 
     Shape let(std::span<const Expr> args, std::size_t sheet, bool ctx, std::uint32_t depth) {
@@ -202,23 +213,25 @@ private:
         const bool native = ctx || array_native(fn);
         bool needs = false;
         bool elementwise = false;
-        bool any_multi = false;
+        bool passed_multi = false;
         bool first_multi = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const bool arg_ctx = native || (i == 0 && fn == "INDEX");
             const Shape a = expr(args[i], sheet, arg_ctx, depth + 1);
             needs |= a.needs;
-            any_multi |= a.multi;
             if (i == 0) first_multi = a.multi;
-            if (a.multi && !accepts_array(fn, i)) {
-                elementwise = true;
-                needs |= !arg_ctx;
+            if (!a.multi) continue;
+            switch (takes(fn, i, args.size())) {
+                case Takes::Value:
+                    elementwise = true;
+                    needs |= !arg_ctx;
+                    break;
+                case Takes::Passed: passed_multi = true; break;
+                case Takes::Whole: break;
             }
         }
 
         switch (result_rule(fn)) {
-            case Result::AnyArg:
-                return {any_multi, needs};
             case Result::FirstArg:
                 return {first_multi, needs || (first_multi && !ctx)};
             case Result::Always:
@@ -234,7 +247,7 @@ private:
             case Result::Other:
                 break;
         }
-        return {elementwise || s_.workbook.name(fn, sheet) != nullptr, needs};
+        return {elementwise || passed_multi || s_.workbook.name(fn, sheet) != nullptr, needs};
     }
 
     static bool index_multi(std::span<const Expr> args) {
@@ -262,10 +275,20 @@ private:
         if (args.size() > 1 && args[1].is(Expr::Kind::Bool) && !args[1].as_bool()) return true;
         const auto parsed = orlith_formula::parser::parse_syntax(args[0].as_text());
         if (!parsed) return true;
-        return expr(*parsed, sheet, ctx, depth + 1).multi;
+        return borrowed(*parsed, sheet, ctx, depth + 1).multi;
+    }
+
+    // A tree met through a name or a text: what these cost is bounded by the budget,
+    // since names may refer to each other.
+    Shape borrowed(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
+        ++borrowed_;
+        const Shape shape = expr(e, sheet, ctx, depth);
+        --borrowed_;
+        return shape;
     }
 
     Scan& s_;
+    std::uint32_t borrowed_ = 0;
 };
 
 }  // namespace

@@ -38,8 +38,12 @@ private:
 
 // The state of one test.
 struct Scan {
+    // Nodes met through names and texts, which may refer to each other; a formula's
+    // own nodes cost nothing, however many.
     static constexpr std::uint32_t BUDGET = 4096;
-    static constexpr std::uint32_t MAX_DEPTH = 64;
+    // Well past the parser's nesting, which a formula's own tree never reaches; a run of
+    // one operator is walked at one depth.
+    static constexpr std::uint32_t MAX_DEPTH = 1024;
     static constexpr std::size_t MAX_ARGS = 255;
 
     const orlith_model::workbook::Workbook& workbook;
