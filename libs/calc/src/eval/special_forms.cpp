@@ -10,11 +10,11 @@ namespace {
 using orlith_functions::LIFTED;
 using orlith_functions::WHOLE;
 
-// As each form's own code treats its arguments: a test or an index is read as one
-// value (an array of them lifts the form), a branch is evaluated as it stands.
+// As each form's own code treats its arguments: a test, an index or the value
+// IFERROR looks at is read as one value (an array of them lifts the form), a
+// branch or a fallback is evaluated as it stands.
 constexpr std::uint8_t WHOLE_ONLY[] = {WHOLE};
 constexpr std::uint8_t LIFTED_ONLY[] = {LIFTED};
-constexpr std::uint8_t PASSED_ONLY[] = {PASSED};
 constexpr std::uint8_t TEST_PASSED[] = {LIFTED, PASSED};
 constexpr std::uint8_t SWITCH_ARGS[] = {LIFTED, LIFTED, PASSED};
 constexpr std::uint8_t WHOLE_LIFTED[] = {WHOLE, LIFTED};
@@ -27,8 +27,8 @@ constexpr SpecialForm FORMS[] = {
     {"IFS", "Logical", "IFS(test1, value1, ...)", "Returns the value of the first true condition.",
      TEST_PASSED, 2, false},
     {"IFERROR", "Logical", "IFERROR(value, value_if_error)", "Returns a fallback when a value is an error.",
-     PASSED_ONLY, 1, false},
-    {"IFNA", "Logical", "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", PASSED_ONLY, 1, false},
+     TEST_PASSED, 1, false},
+    {"IFNA", "Logical", "IFNA(value, value_if_na)", "Returns a fallback when a value is #N/A.", TEST_PASSED, 1, false},
     {"CHOOSE", "Lookup", "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from a list by position.",
      TEST_PASSED, 1, false},
     {"SWITCH", "Logical", "SWITCH(expression, value1, result1, ..., [default])",
