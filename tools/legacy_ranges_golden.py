@@ -71,6 +71,11 @@ NOTES = {
     ("TYPE", 0): "TYPE of an area is 64, as Excel gives; LibreOffice meets the formula's row",
 }
 
+ISSUE_NOTES = {
+    "=SUM(IFNA(B2:B4,0))": "IFNA's value meets the formula's row, as IFERROR's does here and in LibreOffice, "
+                           "and as LibreOffice's own .xls tokens of it say; LibreOffice's IFNA takes it whole",
+}
+
 ISSUE_DATA = [["K", "V", None, "K"], ["a", 2, None, "a"], ["b", 3], ["a", 4]]
 # The legacy formulas of a comparison with LibreOffice: functions and forms that take
 # a range where one value might be read, over the table in A1:B4 and D1:D2, in F1 down.
@@ -87,6 +92,11 @@ ISSUE_FORMULAS = [
     '=NETWORKDAYS(45000,45020,B2:B4)', '=WORKDAY(45000,10,B2:B4)', '=SUM(IF(TRUE,B2:B4))',
     '=AVERAGE(CHOOSE(1,B2:B4))', '=SUM(CHOOSE(2,A1,B2:B4))',
     '=AVERAGE(IF(TRUE,B2:B4,0))', '=B2:B4*2', '=SUM(B2:B4*2)', '=ABS(B2:B4)',
+    # The evaluator's own forms, below the table: an area met here is #VALUE!.
+    '=SUM(IFERROR(B2:B4,0))', '=SUM(IFNA(B2:B4,0))', '=SUM(SWITCH(1,1,B2:B4))', '=SUM(SWITCH(2,1,0,B2:B4))',
+    '=SUM(IFS(TRUE,B2:B4))', '=SUM(INDEX(B2:B4,0,1))', '=SUM(OFFSET(B2,0,0,3,1))', '=ROWS(B2:B4)',
+    '=SUBTOTAL(9,B2:B4)', '=AGGREGATE(9,0,B2:B4)', '=SUM(IF(B2:B4>2,1,0))', '=CHOOSE(1,B2:B4)',
+    '=SUM(CHOOSE(B2:B4,1,2,3,4))', '=TEXT(B2:B4,"0")', '=INDIRECT("B2:B4")', '=COLUMNS(B2:B4)',
 ]
 
 
@@ -245,6 +255,8 @@ def main():
                 row.update({"met_" + k: v for k, v in met.items()})
             if (row.get("fn"), row.get("arg")) in NOTES:
                 row["note"] = NOTES[(row["fn"], row["arg"])]
+            elif row["formula"] in ISSUE_NOTES:
+                row["note"] = ISSUE_NOTES[row["formula"]]
             elif row.get("error") == "#NAME?" and row.get("met_error") == "#NAME?":
                 row["note"] = f"LibreOffice has no {row['fn']}"
             f.write(gnumeric.golden_line(row) + "\n")
