@@ -93,6 +93,8 @@ TEST(LegacyFormulas, AreasWhereOneValueIsTakenMeetTheFormulasRow) {
         {"><f>IF(TRUE,A1:A3)</f>", "@IF(TRUE,A1:A3)", "><f>IF(TRUE,A1:A3)</f>"},
         // Arrays, written or computed, are never intersected; a whole result in a cell is.
         {"><f>SUM(IF(TRUE,{2,3}))</f>", "SUM(IF(TRUE,{2,3}))", "><f>SUM(IF(TRUE,{2,3}))</f>"},
+        {"><f>SUM(ABS({-2,3}))</f>", "SUM(ABS({-2,3}))", "><f>SUM(ABS({-2,3}))</f>"},
+        {"><f>SUM({1,2}*2)</f>", "SUM({1,2}*2)", "><f>SUM({1,2}*2)</f>"},
         // A function this program does not know keeps its arguments as they are.
         {"><f>ADDIN.TOTAL(A1:A3)</f>", "ADDIN.TOTAL(A1:A3)", "><f>ADDIN.TOTAL(A1:A3)</f>"},
         // Marked as dynamic arrays, or legacy arrays: read as they are.

@@ -19,7 +19,6 @@ using orlith_formula::ast::Expr;
 using orlith_formula::ast::UnOp;
 using orlith_model::cell::Formula;
 using orlith_model::cell::FormulaRef;
-using orlith_model::workbook::DefinedName;
 
 // Puts an implied "@" before each reference that may span several cells where one
 // value is taken: an operand of an arithmetic, comparison or text operator, or an
@@ -48,30 +47,30 @@ public:
                 return;
             case Expr::Kind::Call:
                 call(e, one_value, array_context, depth);
-                if (!gives_reference(e.call_name())) return;
                 break;
             case Expr::Kind::Name:
-                if (names_array(e.as_name())) return;
-                break;
             case Expr::Kind::Ref:
             case Expr::Kind::Struct:
                 break;
             default:
                 return;
         }
-        if (one_value && multi(e, array_context)) {
+        if (one_value && shape(e, array_context).area) {
             e = Expr::unary(UnOp::implied_single(), std::move(e));
             changed = true;
         }
     }
 
-    // A tree whose names refer to too many others to follow is left as it reads.
-    bool multi(const Expr& e, bool array_context) {
+    // Whether the value spans several cells or elements, and whether it is an area
+    // of several cells. A tree whose names refer to too many others to follow is left
+    // as it reads.
+    Shape shape(const Expr& e, bool array_context) {
         scan_.budget = Scan::BUDGET;
         scan_.gave_up = false;
         scan_.bindings.clear();
-        const bool multi = scan_.expr(e, sheet_, array_context, 0).multi;
-        return multi && !scan_.gave_up;
+        const Shape found = scan_.expr(e, sheet_, array_context, 0);
+        if (scan_.gave_up || !found.multi) return {};
+        return found;
     }
 
 private:
@@ -106,19 +105,6 @@ private:
         }
     }
 
-    static bool gives_reference(std::string_view fn) {
-        const Result r = result_rule(fn);
-        return r == Result::Index || r == Result::Offset || r == Result::Xlookup || r == Result::Indirect;
-    }
-
-    // A defined name of an array constant, not of cells.
-    bool names_array(std::string_view name) {
-        const DefinedName* defined = scan_.workbook.name(name, sheet_);
-        if (!defined) return false;
-        const auto& tree = scan_.names.get(scan_.workbook, *defined);
-        return tree && tree->is(Expr::Kind::Array);
-    }
-
     Scan& scan_;
     std::size_t sheet_;
 };
@@ -132,7 +118,7 @@ std::optional<Expr> as_written(Scan& scan, std::size_t sheet, const Expr& read, 
     Intersector intersect(scan, sheet);
     if (operands) intersect.place(tree, false, false, 0);
     const bool single = tree.is(Expr::Kind::Unary) && tree.unary_op().kind == UnOp::Single;
-    if (!single && intersect.multi(tree, false)) {
+    if (!single && intersect.shape(tree, false).multi) {
         tree = Expr::unary(UnOp::implied_single(), std::move(tree));
         intersect.changed = true;
     }

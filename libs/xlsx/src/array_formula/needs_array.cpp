@@ -24,8 +24,8 @@ using orlith_core::utf8::eq_ignore_ascii_case;
 
 namespace {
 
-constexpr Shape BOTH{true, true};
-constexpr Shape MULTI{true, false};
+constexpr Shape BOTH{true, true, true};
+constexpr Shape MULTI{true, false, true};
 
 bool ref_multi(const Reference& ref) {
     if (ref.sheet.kind() == SheetSel::Span) return true;
@@ -47,6 +47,9 @@ std::uint64_t range_rows(const Reference& ref) {
     const auto r = ref.range();
     return std::uint64_t(r.end.row) - r.start.row + 1;
 }
+
+// An area of several cells, which is met where one value is taken.
+bool met(const Shape& s) { return s.multi && s.area; }
 
 bool is_number_below_one(const Expr& e) { return e.is(Expr::Kind::Number) && e.as_number() < 1; }
 
@@ -102,11 +105,11 @@ public:
         if (borrowed_ > 0) --s_.budget;
         switch (e.kind()) {
             case Expr::Kind::Array:
-                return {e.array_rows() > 1 || e.array_cols() > 1, false};
+                return {e.array_rows() > 1 || e.array_cols() > 1, false, false};
             case Expr::Kind::Ref:
-                return {ref_multi(e.as_ref()), false};
+                return {ref_multi(e.as_ref()), false, true};
             case Expr::Kind::Struct:
-                return {!struct_single(e.as_struct(), sheet), false};
+                return {!struct_single(e.as_struct(), sheet), false, true};
             case Expr::Kind::Name:
                 return name(e.as_name(), sheet, ctx, depth);
             case Expr::Kind::Unary:
@@ -155,7 +158,7 @@ private:
             if (!tree) return MULTI;
             return borrowed(*tree, scope_sheet(*defined).value_or(sheet), ctx, depth + 1);
         }
-        return {s_.workbook.table(text).has_value(), false};
+        return {s_.workbook.table(text).has_value(), false, true};
     }
 
     Shape unary(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
@@ -163,11 +166,11 @@ private:
         switch (e.unary_op().kind) {
             case UnOp::Trim:
             case UnOp::Spill:
-                return {true, inner.needs};
+                return {true, inner.needs, true};
             case UnOp::Single:
-                return {false, inner.needs};
+                return {false, inner.needs, false};
             default:
-                return {inner.multi, inner.needs || (inner.multi && !ctx)};
+                return {inner.multi, inner.needs || (met(inner) && !ctx), false};
         }
     }
 
@@ -181,10 +184,10 @@ private:
             const Shape r = expr((*it)->right(), sheet, ctx, depth + 1);
             const BinOp op = (*it)->binary_op();
             if (op == BinOp::Range || op == BinOp::Union || op == BinOp::Intersect) {
-                acc = {true, acc.needs || r.needs};
+                acc = {true, acc.needs || r.needs, true};
             } else {
-                const bool multi = acc.multi || r.multi;
-                acc = {multi, acc.needs || r.needs || (multi && !ctx)};
+                const bool area_met = (met(acc) || met(r)) && !ctx;
+                acc = {acc.multi || r.multi, acc.needs || r.needs || area_met, false};
             }
         }
         return acc;
@@ -201,7 +204,7 @@ private:
         }
         const Shape body = expr(args.back(), sheet, ctx, depth + 1);
         s_.bindings.resize(outer);
-        return {body.multi, body.needs || needs};
+        return {body.multi, body.needs || needs, body.area};
     }
 
     Shape call(const Expr& e, std::size_t sheet, bool ctx, std::uint32_t depth) {
@@ -214,6 +217,7 @@ private:
         bool needs = false;
         bool elementwise = false;
         bool passed_multi = false;
+        bool passed_area = false;
         bool first_multi = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const bool arg_ctx = native || (i == 0 && fn == "INDEX");
@@ -224,30 +228,35 @@ private:
             switch (takes(fn, i, args.size())) {
                 case Takes::Value:
                     elementwise = true;
-                    needs |= !arg_ctx;
+                    needs |= !arg_ctx && a.area;
                     break;
-                case Takes::Passed: passed_multi = true; break;
+                case Takes::Passed:
+                    passed_multi = true;
+                    passed_area |= a.area;
+                    break;
                 case Takes::Whole: break;
             }
         }
 
         switch (result_rule(fn)) {
             case Result::FirstArg:
-                return {first_multi, needs || (first_multi && !ctx)};
+                return {first_multi, needs || (first_multi && !ctx), false};
             case Result::Always:
-                return {true, needs};
+                return {true, needs, false};
             case Result::Index:
-                return {index_multi(args), needs};
+                return {index_multi(args), needs, true};
             case Result::Offset:
-                return {offset_multi(args, first_multi), needs};
+                return {offset_multi(args, first_multi), needs, true};
             case Result::Xlookup:
-                return {xlookup_multi(args, elementwise), needs};
+                return {xlookup_multi(args, elementwise), needs, true};
             case Result::Indirect:
-                return {indirect_multi(args, sheet, ctx, depth), needs};
+                return {indirect_multi(args, sheet, ctx, depth), needs, true};
             case Result::Other:
                 break;
         }
-        return {elementwise || passed_multi || s_.workbook.name(fn, sheet) != nullptr, needs};
+        // A defined name called as a function may give anything.
+        if (s_.workbook.name(fn, sheet) != nullptr) return {true, needs, true};
+        return {elementwise || passed_multi, needs, passed_area && !elementwise};
     }
 
     static bool index_multi(std::span<const Expr> args) {

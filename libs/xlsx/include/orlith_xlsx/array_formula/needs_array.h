@@ -18,7 +18,11 @@ namespace orlith_xlsx::array_formula {
 
 struct Shape {
     bool multi = false;  // the value may span more than one cell or element
-    bool needs = false;  // a multi-cell value meets a single-value place outside an array context
+    bool needs = false;  // a multi-cell area meets a single-value place outside an array context
+    // The value may be an area of cells, which a formula without dynamic arrays
+    // intersects where one value is taken; an array, written or computed, is lifted
+    // there by every reader alike.
+    bool area = false;
 
     friend bool operator==(const Shape&, const Shape&) = default;
 };
