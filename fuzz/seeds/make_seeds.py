@@ -153,6 +153,19 @@ def texts():
         write("clip_html", f"{i:02}", text)
 
 
+# A1's text, one byte per run (length, 0x80 a bold field), then each run's properties.
+def native_runs():
+    seeds = [
+        ["Sum of all", bytes([4, 3, 0x83]), '<rPr><b/><sz val="11"/><rFont val="Calibri"/></rPr>',
+         '<rPr><rFont val="A&amp;B &lt;Sans&gt;"/><color theme="1" tint="-0.25"/></rPr>', ""],
+        ["Grand total", bytes([6, 5]), '<rPr><b/></rPr></r></si><si><t>Refunded</t></si><si><r>', "<rPr/>"],
+        ["caf\u00e9 ok", bytes([4, 4]), '<rPr><i/><u val="double"/></rPr>', '<rPr><vertAlign val="superscript"/></rPr>'],
+    ]
+    for i, (text, lengths, *properties) in enumerate(seeds):
+        write("native_runs", f"{i:02}", SEP.join([text.encode(), lengths] +
+                                                 [p.encode() for p in properties]))
+
+
 # An interlaced picture's rows are those of its passes, one after the other.
 def png(width, height, depth, colour, rows, extra=b"", interlace=0):
     def chunk(kind, body):
@@ -193,4 +206,5 @@ pivots()
 rich_values()
 decrypt()
 texts()
+native_runs()
 pictures()

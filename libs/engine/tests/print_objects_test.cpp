@@ -245,6 +245,9 @@ TEST_F(PrintObjects, FreeformsPrintTheirPaths) {
     line.line = Color::Rgb(0x3465A4);
     line.paths = {{2000, 1000, false, true, {{PathVerb::MoveTo, {0, 0}}, {PathVerb::LineTo, {2000, 1000}}}}};
     EXPECT_EQ(objects("A1:J30"), "0.204 0.396 0.643 RG\n0.563 w [] 0 d 1 j\n0 1000 m 75 970 l  S\n");
+    line.format.line_width = 2.83f;  // the outline's width as read, in points
+    EXPECT_EQ(objects("A1:J30"), "0.204 0.396 0.643 RG\n2.83 w [] 0 d 1 j\n0 1000 m 75 970 l  S\n");
+    line.format.line_width.reset();
     line.line = Color::Auto();
     line.paths[0].fill = true;
     line.fill = Color::Rgb(0x00FF00);

@@ -91,3 +91,80 @@ TEST(RichTextJson, EntriesThatNoLongerFitAreDropped) {
     EXPECT_FALSE(runs_at(*back, 0, 0, 0)->at(0).bold.has_value());
     EXPECT_EQ(runs_at(*back, 0, 0, 1), nullptr);
 }
+
+// Run properties go into saved parts as markup, so a document may give a run's
+// formatting there and nothing else; lengths must keep characters whole.
+TEST(RichTextJson, PropertiesThatAreNoRunFormattingAreRefused) {
+    Workbook book = Workbook::make();
+    book.sheet_mut(0)->set_value(0, 0, Value::from("boldred!"));
+    book.sheet_mut(0)->set_value(1, 0, Value::from("Total"));
+    auto table = std::make_shared<RichTexts>();
+    table->add(book.sheet(0)->value(0, 0).as_text(), bold_then_red());
+    book.rich_texts = table;
+    std::string text;
+    ASSERT_TRUE(doc::write(book, text));
+    const std::string normal = "<rPr><b/></rPr>";
+    ASSERT_NE(text.find(normal), std::string::npos);
+    const auto with = [&](const std::string& properties) {
+        std::string changed = text;
+        changed.replace(changed.find(normal), normal.size(), properties);
+        return doc::open(changed);
+    };
+
+    const char* const refused[] = {
+        "<rPr><b/></rPr></r></si><si><t>Refunded</t></si><si><r>",  // closes the string, opens others
+        "<rPr><b/></rPr><rPr/>",
+        "<rPr>bold</rPr>",
+        "<rPr><t>x</t></rPr>",
+        "<rPr><b><i/></b></rPr>",
+        "<rPr><!-- --></rPr>",
+        "<rPr><rFont val=\\\"A\\\" face=\\\"B\\\"/></rPr>",
+        "<rPr><b val=\\\"1\\\" val=\\\"0\\\"/></rPr>",
+        "<rPr><sz val=\\\"big\\\"/></rPr>",
+        "<rPr><color rgb=\\\"red\\\"/></rPr>",
+        "<rPr><u val=\\\"wavy\\\"/></rPr>",
+        "<rPr><rFont val=\\\"A&B\\\"/></rPr>",
+        "<rPr><rFont val=\\\"A&#1;\\\"/></rPr>",
+        "<rPr><rFont val=\\\"A<\\\"/></rPr>",
+        "<rPr",
+        "b",
+    };
+    for (const char* properties : refused) {
+        const auto opened = with(properties);
+        ASSERT_FALSE(opened) << properties;
+        EXPECT_NE(opened.error().find("text runs of A1 (sheet index 0): properties are not one rPr element of known "
+                                      "formatting"),
+                  std::string::npos)
+            << opened.error();
+    }
+    const char* const accepted[] = {
+        "<rPr/>",
+        "<rPr><b val=\\\"0\\\"/><i/><u val=\\\"double\\\"/><vertAlign val=\\\"superscript\\\"/><sz val=\\\"10.5\\\"/></rPr>",
+        ("<rPr> <color theme=\\\"1\\\" tint=\\\"-0.25\\\"/> <rFont val=\\\"A&amp;B &lt;Sans&gt;\\\"/><family val=\\\"2\\\"/>"
+         "<scheme val=\\\"minor\\\"/></rPr>"),
+    };
+    for (const char* properties : accepted) {
+        const auto opened = with(properties);
+        ASSERT_TRUE(opened) << properties << ": " << opened.error();
+        EXPECT_NE(runs_at(*opened, 0, 0, 0), nullptr) << properties;
+    }
+
+    // "café" is five bytes, the "é" two of them.
+    Workbook accented = Workbook::make();
+    accented.sheet_mut(0)->set_value(0, 0, Value::from("caf\u00e9"));
+    std::string plain;
+    ASSERT_TRUE(doc::write(accented, plain));
+    const auto split = [&](std::string_view lengths) {
+        std::string changed = plain;
+        changed.insert(changed.find("\"sheets\""), std::string(R"("text_runs": [{"sheet": 0, "cell": {"row": 0, "col": 0}, )") +
+                                                       "\"runs\": " + std::string(lengths) + "}],\n");
+        return doc::open(changed);
+    };
+    const auto inside = split(R"([{"length": 4}, {"length": 1, "bold": true}])");
+    ASSERT_FALSE(inside);
+    EXPECT_NE(inside.error().find("text runs of A1 (sheet index 0): a run ends inside a character"), std::string::npos)
+        << inside.error();
+    const auto whole = split(R"([{"length": 3}, {"length": 2, "bold": true}])");
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_NE(runs_at(*whole, 0, 0, 0), nullptr);
+}

@@ -60,6 +60,8 @@ RangeRef clip_to_data(RangeRef range, const orlith_model::sheet::Sheet& sheet) {
 std::optional<RangeRef> print_range(const orlith_model::sheet::Sheet& sheet) {
     if (sheet.print.print_area) return clip_to_data(*sheet.print.print_area, sheet);
     std::optional<RangeRef> range = sheet.used_range();
+    // A sparkline draws in a cell that holds nothing.
+    for (const auto& sparkline : sheet.sparklines) widen(range, inside_sheet(RangeRef{sparkline.cell, sparkline.cell}));
     if (sheet.charts.empty() && sheet.images.empty() && sheet.shapes.empty()) return range;
     const LineIndex rows(*sheet.rows, orlith_model::sheet::ROW_COUNT, sheet.default_row_height);
     const LineIndex cols(*sheet.cols, orlith_model::sheet::COL_COUNT, sheet.default_col_width);

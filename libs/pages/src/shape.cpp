@@ -75,12 +75,18 @@ void draw_ink(orlith_pdf::Page& page, const Shape& ink, std::optional<Rgb> line,
     page.polyline(path, pen > orlith_model::features::INK_HIGHLIGHTER_WIDTH ? highlighted(color) : color, {}, pen * k);
 }
 
+// The outline's width as the file gave it, in points, else three quarters of a pixel;
+// never thinner than a quarter point.
+float outline_width(const Shape& shape, float k, float scale) {
+    const std::optional<float>& width = shape.format.line_width;
+    return std::max(0.25f, width && std::isfinite(*width) ? *width * scale : 0.75f * k);
+}
+
 // Each path of a freeform stretched over its box: filled where the path fills, stroked
 // where it strokes; an open run fills as if closed.
 void draw_freeform(orlith_pdf::Page& page, const Shape& shape, const Block::Rect& r, std::optional<Rgb> fill,
-                   std::optional<Rgb> line, float k) {
+                   std::optional<Rgb> line, float k, float width) {
     const double emu_per_point = 9525.0 / std::max(k, 1e-6f);
-    const float width = std::max(0.25f, 0.75f * k);
     for (const auto& path : shape.paths) {
         const std::optional<Rgb> inside = path.fill ? fill : std::nullopt;
         const std::optional<Rgb> edge = path.stroke ? line : std::nullopt;
@@ -167,10 +173,10 @@ void draw_shape(orlith_pdf::Page& page, const Shape& shape, const orlith_model::
     } else if (shape.kind == ShapeKind::Freeform) {
         // Freeforms are mostly lines, which an automatic outline must not hide.
         const std::optional<Rgb> edge = line || shape.format.no_line ? line : std::optional(AUTO_OUTLINE);
-        draw_freeform(page, shape, rect, fill, edge, k);
+        draw_freeform(page, shape, rect, fill, edge, k, outline_width(shape, k, scale));
     } else if (fill || line) {
         const std::optional<orlith_pdf::Stroke> stroke =
-            line ? std::optional(orlith_pdf::Stroke{*line, std::max(0.25f, 0.75f * k)}) : std::nullopt;
+            line ? std::optional(orlith_pdf::Stroke{*line, outline_width(shape, k, scale)}) : std::nullopt;
         page.polygon(outline(shape.kind, rect), fill, stroke);
     }
     if (translucent) page.restore();

@@ -193,6 +193,15 @@ TEST(PrintLayout, PrintRangeComesFromTheAreaOrTheDataAndObjects) {
              s.images.push_back(picture("B2", 0, 0));
          },
          "B2:E5"},
+        {"a sparkline below and right of the data",
+         [](Sheet& s) {
+             fill(s, "A1:B3");
+             orlith_model::features::Sparkline sparkline;
+             sparkline.cell = range("E6").start;
+             sparkline.source = "A1:B1";
+             s.sparklines.push_back(sparkline);
+         },
+         "A1:E6"},
     };
     for (const Case& c : cases) EXPECT_EQ(range_text(layout_of(c.setup)), c.printed) << c.name;
 }

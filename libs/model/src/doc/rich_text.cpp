@@ -1,11 +1,13 @@
 #include "orlith_model/doc/rich_text.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "orlith_core/addr_json.h"
 #include "orlith_model/doc/style.h"
 #include "orlith_model/features/rich_text.h"
+#include "orlith_model/features/run_properties.h"
 
 namespace orlith_model::doc {
 
@@ -30,6 +32,18 @@ struct TextRunsScope::Gathered {
 namespace {
 
 thread_local TextRunsScope::Gathered* gathering = nullptr;
+
+std::string runs_named(const CellRuns& entry) {
+    return "text runs of " + entry.cell.a1() + " (sheet index " + std::to_string(entry.sheet) + ")";
+}
+
+// Properties are written into saved parts, so only a run's formatting gets in.
+void check_properties(const oj::Source& source, const CellRuns& entry) {
+    for (const TextRun& run : entry.runs) {
+        if (!run.properties.empty() && !features::parse_run_properties(run.properties))
+            source.fail(runs_named(entry) + ": properties are not one rPr element of known formatting");
+    }
+}
 
 }  // namespace
 }  // namespace orlith_model::doc
@@ -82,6 +96,7 @@ void write(oj::Sink& sink, const void* record) {
 void read(oj::Source& source, void*) {
     std::vector<CellRuns> entries;
     oj::Codec<std::vector<CellRuns>>::read(source, entries);
+    for (const auto& entry : entries) check_properties(source, entry);
     if (gathering == nullptr) return;
     for (auto& entry : entries) gathering->entries.push_back(std::move(entry));
 }
@@ -100,13 +115,21 @@ TextRunsScope::TextRunsScope() : gathered_(std::make_unique<Gathered>()), outer_
 TextRunsScope::~TextRunsScope() { gathering = outer_; }
 
 // The reader gives every cell a text of its own, so an equal text elsewhere stays plain.
-void TextRunsScope::give_to(workbook::Workbook& book) {
+// Runs of another length than their cell's text are left behind by an edit and dropped;
+// runs of its length that cut a character are no document's.
+void TextRunsScope::give_to(workbook::Workbook& book, const oj::Source& source) {
     if (gathered_->entries.empty()) return;
     auto rich = std::make_shared<RichTexts>();
-    for (auto& [sheet_index, at, runs] : gathered_->entries) {
-        if (sheet_index >= book.sheets.size()) continue;
-        const auto* cell = book.sheets[sheet_index]->cells.get(at.row, at.col);
-        if (cell != nullptr && cell->value.is_text()) rich->add(cell->value.as_text(), std::move(runs));
+    for (auto& entry : gathered_->entries) {
+        if (entry.sheet >= book.sheets.size()) continue;
+        const auto* cell = book.sheets[entry.sheet]->cells.get(entry.cell.row, entry.cell.col);
+        if (cell == nullptr || !cell->value.is_text()) continue;
+        const auto& text = cell->value.as_text();
+        std::uint64_t total = 0;
+        for (const TextRun& run : entry.runs) total += run.length;
+        if (total != text.size()) continue;
+        if (!features::runs_fit(text.view(), entry.runs)) source.fail(runs_named(entry) + ": a run ends inside a character");
+        rich->add(text, std::move(entry.runs));
     }
     gathered_->entries.clear();
     if (!rich->empty()) book.rich_texts = std::move(rich);

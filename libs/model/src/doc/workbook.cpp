@@ -56,7 +56,7 @@ void Codec<orlith_model::workbook::Workbook>::write(Sink& sink, const orlith_mod
 void Codec<orlith_model::workbook::Workbook>::read(Source& source, orlith_model::workbook::Workbook& book) {
     orlith_model::doc::TextRunsScope runs;
     read_record(source, RecordName{"struct ", {}, WorkbookRecord::name}, WorkbookRecord::fields, &book);
-    runs.give_to(book);
+    runs.give_to(book, source);
 }
 
 }  // namespace orlith_core::json

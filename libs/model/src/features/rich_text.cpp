@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orlith_core/bidi.h"
+#include "orlith_model/features/run_properties.h"
 
 namespace orlith_model::features {
 
@@ -19,9 +20,7 @@ style::Font run_font(const TextRun& run, const style::Font& cell) {
 }
 
 void RichTexts::add(const orlith_core::SharedStr& text, std::vector<TextRun> runs) {
-    std::uint64_t total = 0;
-    for (const TextRun& run : runs) total += run.length;
-    if (text.empty() || runs.empty() || total != text.size()) return;
+    if (text.empty() || runs.empty() || !runs_fit(text.view(), runs)) return;
     by_text_.insert_or_assign(text.data(), std::make_pair(text, std::move(runs)));
 }
 

@@ -17,12 +17,6 @@ using orlith_model::features::Chart;
 using orlith_model::features::ChartKind;
 using orlith_model::features::Series;
 
-// An element of a part both as parsed and as placed in its text.
-struct Placed {
-    const xml::El* el = nullptr;
-    const Span* span = nullptr;
-};
-
 // The parse and the places agree on the children: the same names in the same order.
 bool agree(const xml::El& el, const Span& span) {
     if (el.children.size() != span.kids.size()) return false;
@@ -146,6 +140,15 @@ const Span* plot_area_span(const PartSpans& spans) {
 }
 
 }  // namespace
+
+std::optional<std::vector<Placed>> plot_series(const xml::El& root, const PartSpans& spans) {
+    const xml::El* area = plot_area_el(root);
+    const Span* placed = plot_area_span(spans);
+    if (!area || !placed) return std::nullopt;
+    auto parts = plot_parts(*area, *placed);
+    if (!parts) return std::nullopt;
+    return std::move(parts->series);
+}
 
 bool plot_area_in_place(Splicer& splicer, std::string_view kept_text, const PartSpans& kept_spans,
                         std::string_view fresh_text, const PartSpans& fresh_spans, const Chart& now, const Chart& was) {

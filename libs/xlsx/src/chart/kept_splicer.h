@@ -22,12 +22,13 @@ public:
     bool take_all(const Span& kept_parent, const Span& fresh_parent, std::string_view name);
     // Leaves out the elements that name related parts, outside what was replaced.
     void drop_part_references(const Span& span);
+    // Whether an edit already replaces the whole span.
+    bool inside_edit(const Span& span) const;
 
     std::vector<Edit> edits;
 
 private:
     std::string fragment(const Span& fresh) const;
-    bool inside_edit(const Span& span) const;
     std::optional<std::size_t> insertion_point(const Span& kept_parent, const Span& fresh_parent,
                                                const Span& fresh) const;
 

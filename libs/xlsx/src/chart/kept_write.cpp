@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "kept_caches.h"
 #include "kept_plot_area.h"
 #include "kept_splicer.h"
 #include "part_spans.h"
@@ -77,6 +78,7 @@ std::string kept_part_text(const orlith_model::preserved::KeptChart& kept, const
             if (!splicer.take(*kept_chart, *fresh_chart, "plotArea")) return fresh;
         }
     }
+    refresh_caches(splicer, kept.text, *kept_spans, fresh, *fresh_spans);
     splicer.drop_part_references(kept_root);
     return spliced(kept.text, std::move(splicer.edits));
 }

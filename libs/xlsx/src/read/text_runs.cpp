@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orlith_model/features/run_properties.h"
 #include "orlith_xlsx/styles/read.h"
 #include "orlith_xlsx/xml/el_write.h"
 #include "orlith_xlsx/xml/xstring.h"
@@ -29,7 +30,10 @@ std::vector<TextRun> text_runs(const xml::El& container, std::span<const std::ui
                 if (properties->child("sz") != nullptr) run.size = font.size;
                 if (properties->child("color") != nullptr) run.color = font.color;
                 if (const xml::El* face = properties->child("rFont")) run.font = std::string(face->attr("val").value_or(""));
+                // Kept only as a run's formatting, which alone is written back; the
+                // fields above stand for anything else.
                 run.properties = xml::element_text(*properties, "");
+                if (!orlith_model::features::parse_run_properties(run.properties)) run.properties.clear();
             }
         } else {
             continue;

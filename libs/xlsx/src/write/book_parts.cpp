@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "orlith_model/features/rich_text.h"
+#include "run_xml.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -16,15 +17,7 @@ std::string shared_strings_xml(const Sst& sst) {
     for (const auto& text : sst.strings) {
         out += "<si>";
         const auto* runs = sst.rich != nullptr ? sst.rich->find(text) : nullptr;
-        if (runs == nullptr) {
-            out += xml::t_el(text.view());
-        } else {
-            std::size_t at = 0;
-            for (const auto& run : *runs) {
-                out += "<r>" + run.properties + xml::t_el(text.view().substr(at, run.length)) + "</r>";
-                at += run.length;
-            }
-        }
+        out += runs == nullptr ? xml::t_el(text.view()) : runs_xml(text.view(), *runs);
         out += "</si>";
     }
     out += "</sst>";

@@ -3,7 +3,8 @@
 // JSON form of the runs of cells' texts: the workbook's "text_runs", a list of
 // {"sheet", "cell", "runs"} objects in sheet and cell order, one per cell whose
 // text has runs, and left out when none has. An entry holds where its cell still
-// holds text of the runs' length; others are dropped on reading.
+// holds text of the runs' length; others are dropped on reading. Properties that are
+// not a run's formatting, and runs that end inside a character, fail the read.
 
 #include <memory>
 
@@ -33,7 +34,8 @@ public:
     TextRunsScope(const TextRunsScope&) = delete;
     TextRunsScope& operator=(const TextRunsScope&) = delete;
 
-    void give_to(workbook::Workbook& book);
+    // Failures are the reader's, through `source`.
+    void give_to(workbook::Workbook& book, const orlith_core::json::Source& source);
 
     struct Gathered;
 

@@ -24,7 +24,8 @@ struct TextRun {
     std::optional<float> size;  // points
     std::string font;
     std::optional<style::Color> color;
-    // The run's properties as the file wrote them (an rPr element), written back as read.
+    // The run's properties as the file wrote them (an rPr element, run_properties.h),
+    // written again from what they parse as; empty, or not parsing, the fields above are.
     std::string properties;
 
     bool operator==(const TextRun&) const = default;
@@ -38,7 +39,7 @@ style::Font run_font(const TextRun& run, const style::Font& cell);
 // text. The table keeps each text alive, so its address names it. The workbook holds it.
 class RichTexts {
 public:
-    // Runs whose lengths do not add up to the text's are not kept.
+    // Runs that do not fit the text (runs_fit) are not kept.
     void add(const orlith_core::SharedStr& text, std::vector<TextRun> runs);
     const std::vector<TextRun>* find(const orlith_core::SharedStr& text) const noexcept;
     // The runs of a text value that a cell shows as it is (`shown`), not through a format;
