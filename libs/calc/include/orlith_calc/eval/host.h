@@ -45,6 +45,10 @@ public:
         double sum = 0;
         std::uint64_t count = 0;
         std::optional<CellError> first_error;
+        double magnitude = 0;  // the sum of the numbers' magnitudes
+        bool whole = true;     // every number is whole
+        // Whole numbers whose magnitudes add up to at most 2^53 add exactly in any order.
+        bool exact() const { return whole && magnitude <= 0x1p53; }
     };
     // The range's totals when the host gives them without a visit (a window one
     // row below the last one asked for); none to visit the range.
