@@ -207,18 +207,16 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
         if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
         if (r.as_number() > 0) count += orlith_core::num::saturating_cast<std::uint64_t>(r.as_number());
     };
-    // A one-column window's totals stand for its numbers where taking them one by
-    // one gives the same: onto nothing taken yet, and for AVERAGE only an exact
-    // sum, which loses nothing.
+    // A one-column window's totals stand for its numbers taken onto nothing yet.
     const auto from_totals = [&](const Area& area) {
         if (area.range.start.col != area.range.end.col || sum != 0 || total.sum != 0 || total.lost != 0) return false;
         const auto totals = host.column_totals(area.sheet, area.range);
-        if (!totals || (averages && !totals->first_error && !totals->exact())) return false;
+        if (!totals) return false;
         if (totals->first_error && !counts) {
             keep(*totals->first_error);
             return true;
         }
-        if (averages) total.add(totals->sum);
+        if (averages) total = totals->compensated;
         else sum += totals->sum;
         count = totals->count > UINT64_MAX - count ? UINT64_MAX : count + totals->count;
         return true;

@@ -63,6 +63,7 @@ std::optional<eval::Host::ColumnTotals> PassHost::read_column_totals(std::uint32
         if (v.is_number()) {
             const double x = v.as_number();
             totals.sum += x;
+            totals.compensated.add(x);
             totals.count += totals.count < UINT64_MAX;
             totals.magnitude += std::fabs(x);
             totals.whole = totals.whole && std::trunc(x) == x;
@@ -112,6 +113,7 @@ bool PassHost::slide_window(std::uint32_t sheet, const RangeRef& range) {
         next.totals.magnitude += std::fabs(entering.as_number());
     }
     if (!next.totals.exact()) return false;
+    next.totals.compensated = {next.totals.sum, 0};
     window_ = next;
     charge(2);
     return true;
