@@ -41,8 +41,8 @@ void put_formula(Workbook& book, CellRef c, const std::string& text) {
 
 // Same kind and, for numbers, the same bits.
 bool same_bits(const Value& a, const Value& b) {
-    if (a.is_number() && b.is_number()) return std::bit_cast<std::uint64_t>(a.as_number()) == std::bit_cast<std::uint64_t>(b.as_number());
-    return a == b;
+    if (!a.is_number() || !b.is_number()) return a == b;
+    return std::bit_cast<std::uint64_t>(a.as_number()) == std::bit_cast<std::uint64_t>(b.as_number());
 }
 
 std::string shown(const Value& v) {
@@ -100,11 +100,13 @@ struct Call {
             std::vector<Value> cells;
             for (const RangeRef& r : p.areas)
                 for (std::uint32_t row = r.start.row; row <= r.end.row; ++row)
-                    for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) cells.push_back(sheet.value(row, col));
+                    for (std::uint32_t col = r.start.col; col <= r.end.col; ++col)
+                        cells.push_back(sheet.value(row, col));
             const RangeRef& r = p.areas.front();
+            const std::size_t rows = r.end.row - r.start.row + 1, cols = r.end.col - r.start.col + 1;
             if (p.areas.size() > 1) out.push_back({Value::from(Array::row(std::move(cells))), true});
             else if (cells.size() == 1) out.push_back({cells.front(), true});
-            else out.push_back({Value::from(*Array::make(r.end.row - r.start.row + 1, r.end.col - r.start.col + 1, std::move(cells))), true});
+            else out.push_back({Value::from(*Array::make(rows, cols, std::move(cells))), true});
         }
         return out;
     }
@@ -253,13 +255,14 @@ int check_seed(std::uint64_t seed, int& reported) {
     for (std::uint32_t k = 0; k < 200; ++k) calls.push_back({{row++, RESULT_COL}, rnd.call()});
     // Criteria over the key column, asked often enough to be answered from its index.
     const RangeRef keys{{0, 5}, {KEYS - 1, 5}}, selected{{0, 6}, {KEYS - 1, 6}};
-    const std::pair<const char*, Value> criteria[] = {{"0", Value::number(0)},         {"3", Value::number(3)},
-                                                      {"\"k1\"", Value::from("k1")},   {"\"K4\"", Value::from("K4")},
-                                                      {"\">2\"", Value::from(">2")},   {"\"<>k2\"", Value::from("<>k2")}};
+    const std::pair<const char*, Value> criteria[] = {
+        {"0", Value::number(0)},       {"3", Value::number(3)},     {"\"k1\"", Value::from("k1")},
+        {"\"K4\"", Value::from("K4")}, {"\">2\"", Value::from(">2")}, {"\"<>k2\"", Value::from("<>k2")}};
     for (const auto& [written, value] : criteria) {
         const Call::Piece k{{}, written, value};
         const Call::Piece key_range{{keys}, {}, {}}, value_range{{selected}, {}, {}};
-        for (const char* fn : {"SUMIF", "AVERAGEIF"}) calls.push_back({{row++, RESULT_COL}, {fn, {key_range, k, value_range}}});
+        for (const char* fn : {"SUMIF", "AVERAGEIF"})
+            calls.push_back({{row++, RESULT_COL}, {fn, {key_range, k, value_range}}});
         calls.push_back({{row++, RESULT_COL}, {"COUNTIF", {key_range, k}}});
         calls.push_back({{row++, RESULT_COL}, {"COUNTIFS", {key_range, k, key_range, k}}});
         for (const char* fn : {"SUMIFS", "AVERAGEIFS", "MAXIFS", "MINIFS"})
@@ -293,8 +296,9 @@ TEST(FastPaths, AFormulaGivesTheBitsTheLibraryGives) {
 
 // The user's path to the mean: NIST StRD's NumAcc4 (1000000000.2, then 500 pairs of
 // 1000000000.1 and .3; tools/precision_golden.py), the same at 10000000, and ten
-// 0.1s, each averaged by formulas in cells: AVERAGE, AVERAGEIF and AVERAGEIFS give
-// the exact mean where a plain running sum is some units off in the last place.
+// 0.1s, each averaged by formulas in cells: AVERAGE, AVERAGEIF, AVERAGEIFS and
+// SUBTOTAL's and AGGREGATE's AVERAGE give the exact mean where a plain running sum
+// is some units off in the last place.
 TEST(FastPaths, AveragesInCellsAreTheExactMean) {
     const struct {
         const char* name;
@@ -314,11 +318,12 @@ TEST(FastPaths, AveragesInCellsAreTheExactMean) {
             sheet->set_value(r, 25, Value::number(r == 0 ? s.first : r % 2 ? s.low : s.high));
         const std::string z = "Z1:Z" + std::to_string(n);
         const std::string formulas[] = {"=AVERAGE(" + z + ")", "=AVERAGEIF(" + z + ",\">0\")",
-                                        "=AVERAGEIFS(" + z + "," + z + ",\">0\")"};
-        for (std::uint32_t i = 0; i < 3; ++i) put_formula(book, {i, 0}, formulas[i]);
+                                        "=AVERAGEIFS(" + z + "," + z + ",\">0\")", "=SUBTOTAL(1," + z + ")",
+                                        "=AGGREGATE(1,4," + z + ")"};
+        for (std::uint32_t i = 0; i < std::size(formulas); ++i) put_formula(book, {i, 0}, formulas[i]);
         Calc calc;
         calc.recalc_all(book);
-        for (std::uint32_t i = 0; i < 3; ++i)
+        for (std::uint32_t i = 0; i < std::size(formulas); ++i)
             EXPECT_TRUE(same_bits(book.sheet(0)->value(i, 0), Value::number(s.mean)))
                 << s.name << ": " << formulas[i] << " gives " << shown(book.sheet(0)->value(i, 0));
     }
