@@ -185,6 +185,13 @@ void time_sliding_windows(benchmark::State& state, const std::string& fn, bool w
 void BM_SlidingWindowSums(benchmark::State& state) { time_sliding_windows(state, "SUM", state.range(0) != 0); }
 BENCHMARK(BM_SlidingWindowSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Averages over whole numbers (1) slide, their sums being exact; over decimals
+// (0) they are read cell by cell into the compensated mean.
+void BM_SlidingWindowAverages(benchmark::State& state) {
+    time_sliding_windows(state, "AVERAGE", state.range(0) != 0);
+}
+BENCHMARK(BM_SlidingWindowAverages)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Minimums (1) and maximums (0) of decimals, which slide as well.
 void BM_SlidingWindowExtremes(benchmark::State& state) {
     time_sliding_windows(state, state.range(0) ? "MIN" : "MAX", false);

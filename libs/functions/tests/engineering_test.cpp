@@ -212,7 +212,7 @@ TEST(Engineering, ComplexFunctions) {
         {"IMARGUMENT", {n(0)}, "#DIV/0!"},
         {"IMARGUMENT", {s("i")}, "1.5707963267948966"},
         {"IMABS", {s("3+4i")}, "5"},
-        {"IMSQRT", {n(-4)}, "\"2i\""},  // the exact root, not the polar form's cos(pi/2) residue
+        {"IMSQRT", {n(-4)}, "\"1.22464679914735E-16+2i\""},  // the polar form's cos(pi/2) residue is kept
         {"IMSQRT", {n(0)}, "\"0\""},
         {"IMPOWER", {s("i"), n(2)}, "\"-1\""},
         {"IMPOWER", {n(0), n(2)}, "\"0\""},

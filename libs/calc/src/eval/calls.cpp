@@ -11,7 +11,9 @@
 #include "orlith_core/utf8.h"
 #include "orlith_functions/fn_spec.h"
 #include "orlith_functions/lift.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/registry.h"
+#include "orlith_functions/util.h"
 
 namespace orlith_calc::eval {
 
@@ -171,33 +173,53 @@ Arg Evaluator::argument(const Ev& e) {
 }
 
 // SUM, COUNT and AVERAGE stream the cells of large areas through the host, with
-// no array and no registry call per cell.
+// no array and no registry call per cell. SUM adds its numbers one by one and
+// AVERAGE takes them into the library's compensated sum, each in the order the
+// function itself does, so a formula gives the bits a direct call gives.
 Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
-    const bool sums = name != "COUNT";
-    const bool counts = name != "SUM";
-    const FnSpec* const sum_spec = aggregate_specs().sum;
+    const bool sums = name == "SUM";
+    const bool averages = name == "AVERAGE";
+    const bool counts = !sums && !averages;
     const FnSpec* const count_spec = aggregate_specs().count;
     double sum = 0;
+    orlith_functions::math::CompensatedSum total;
     std::uint64_t count = 0;
     std::optional<CellError> first_error;
     const auto keep = [&](CellError e) {
         if (!first_error) first_error = e;
     };
-    // One value as SUM and COUNT themselves treat it.
+    const auto take = [&](double x) {
+        if (averages) total.add(x);
+        else if (sums) sum += x;
+        count += count < UINT64_MAX;
+    };
+    // One value as SUM and AVERAGE collect its numbers, or as COUNT counts it.
     const auto add = [&](const Value& v, bool from_ref) {
-        if (!sum_spec || !count_spec) return keep(CellError::Name);
-        FnCtx ctx(*this);
+        if (!aggregate_specs().sum || !count_spec) return keep(CellError::Name);
         const Arg arg{v, from_ref};
-        if (sums) {
-            const Value r = orlith_functions::lift::call_lifted(*sum_spec, {&arg, 1}, ctx);
-            if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
-            sum += r.as_number();
+        if (!counts) {
+            const auto walked = orlith_functions::util::each_number({&arg, 1}, take);
+            if (!walked) keep(walked.error());
+            return;
         }
-        if (counts) {
-            const Value r = orlith_functions::lift::call_lifted(*count_spec, {&arg, 1}, ctx);
-            if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
-            if (r.as_number() > 0) count += orlith_core::num::saturating_cast<std::uint64_t>(r.as_number());
+        FnCtx ctx(*this);
+        const Value r = orlith_functions::lift::call_lifted(*count_spec, {&arg, 1}, ctx);
+        if (!r.is_number()) return keep(r.is_error() ? r.as_error() : CellError(CellError::Value));
+        if (r.as_number() > 0) count += orlith_core::num::saturating_cast<std::uint64_t>(r.as_number());
+    };
+    // A one-column window's totals stand for its numbers taken onto nothing yet.
+    const auto from_totals = [&](const Area& area) {
+        if (area.range.start.col != area.range.end.col || sum != 0 || total.sum != 0 || total.lost != 0) return false;
+        const auto totals = host.column_totals(area.sheet, area.range);
+        if (!totals) return false;
+        if (totals->first_error && !counts) {
+            keep(*totals->first_error);
+            return true;
         }
+        if (averages) total = totals->compensated;
+        else sum += totals->sum;
+        count = totals->count > UINT64_MAX - count ? UINT64_MAX : count + totals->count;
+        return true;
     };
     for (const Expr& node : args) {
         const Ev e = eval(node);
@@ -207,20 +229,12 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
         }
         e.as_areas().for_each([&](const Area& area) {
             if (!area.is_cell()) {
-                // Totals added to a running sum of 0 are what adding their cells gives.
-                if (sum == 0 && area.range.start.col == area.range.end.col)
-                    if (const auto totals = host.column_totals(area.sheet, area.range)) {
-                        if (sums && totals->first_error) return keep(*totals->first_error);
-                        sum += totals->sum;
-                        count = totals->count > UINT64_MAX - count ? UINT64_MAX : count + totals->count;
-                        return;
-                    }
+                if (from_totals(area)) return;
                 std::optional<CellError> area_error;
                 const bool visited = host.visit_range(area.sheet, area.range, [&](const Value& v) {
                     if (v.is_number()) {
-                        sum += v.as_number();
-                        count += count < UINT64_MAX;
-                    } else if (v.is_error() && sums) {
+                        take(v.as_number());
+                    } else if (v.is_error() && !counts) {
                         area_error = v.as_error();
                         return false;
                     }
@@ -235,10 +249,10 @@ Ev Evaluator::aggregate(std::string_view name, std::span<const Expr> args) {
         });
     }
     if (first_error) return *first_error;
-    if (!counts) return finite_number(sum);
-    if (!sums) return Value::number(static_cast<double>(count));
+    if (counts) return Value::number(static_cast<double>(count));
+    if (sums) return finite_number(sum);
     if (count == 0) return CellError::Div0;
-    return finite_number(sum / static_cast<double>(count));
+    return finite_number(orlith_functions::math::compensated_mean(total, count).value());
 }
 
 std::optional<std::string> Evaluator::function_by_name(const Expr& node) {

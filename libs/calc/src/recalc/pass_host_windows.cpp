@@ -13,9 +13,6 @@ namespace {
 
 // Shorter windows are read afresh: sliding would save little.
 constexpr std::uint32_t SLIDING_ROWS = 16;
-// Whole numbers whose magnitudes add up to at most 2^53 add exactly in any order,
-// so a slid total is the one that adding the cells in order gives.
-constexpr double EXACT_MAGNITUDE = 0x1p53;
 
 }  // namespace
 
@@ -60,22 +57,24 @@ std::optional<bool> PassHost::read_window(std::uint32_t sheet, const RangeRef& r
 }
 
 std::optional<eval::Host::ColumnTotals> PassHost::read_column_totals(std::uint32_t sheet, const RangeRef& range) {
-    Window next{sheet, range, {}, 0, true};
+    Window next{sheet, range, {}, true};
     ColumnTotals& totals = next.totals;
     const auto stored = read_window(sheet, range, [&](std::uint32_t, const Value& v) {
         if (v.is_number()) {
             const double x = v.as_number();
             totals.sum += x;
+            totals.compensated.add(x);
             totals.count += totals.count < UINT64_MAX;
-            next.magnitude += std::fabs(x);
-            next.slides = next.slides && std::trunc(x) == x;
+            totals.magnitude += std::fabs(x);
+            totals.whole = totals.whole && std::trunc(x) == x;
         } else if (v.is_error()) {
             if (!totals.first_error) totals.first_error = v.as_error();
             next.slides = false;
         }
     });
     if (!stored) return std::nullopt;
-    next.slides = next.slides && *stored && next.magnitude <= EXACT_MAGNITUDE;
+    // An exact total is the one adding the cells in order gives, so it may slide.
+    next.slides = next.slides && *stored && totals.exact();
     window_ = next;
     return totals;
 }
@@ -106,14 +105,15 @@ bool PassHost::slide_window(std::uint32_t sheet, const RangeRef& range) {
     if (const Value leaving = cells.value(last.range.start.row, col); leaving.is_number()) {
         next.totals.sum -= leaving.as_number();
         --next.totals.count;
-        next.magnitude -= std::fabs(leaving.as_number());
+        next.totals.magnitude -= std::fabs(leaving.as_number());
     }
     if (entering.is_number()) {
         next.totals.sum += entering.as_number();
         ++next.totals.count;
-        next.magnitude += std::fabs(entering.as_number());
+        next.totals.magnitude += std::fabs(entering.as_number());
     }
-    if (next.magnitude > EXACT_MAGNITUDE) return false;
+    if (!next.totals.exact()) return false;
+    next.totals.compensated = {next.totals.sum, 0};
     window_ = next;
     charge(2);
     return true;

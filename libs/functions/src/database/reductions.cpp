@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "orlith_functions/database.h"
+#include "orlith_functions/math/accurate_mean.h"
 
 namespace orlith_functions::database {
 namespace {
@@ -42,7 +43,7 @@ ErrorOr<double> total(const std::vector<double>& xs) { return sum(xs); }
 
 ErrorOr<double> average(const std::vector<double>& xs) {
     if (xs.empty()) return CellError::Div0;
-    return sum(xs) / static_cast<double>(xs.size());
+    return math::accurate_mean(xs).value();
 }
 
 ErrorOr<double> largest(const std::vector<double>& xs) {

@@ -16,8 +16,8 @@ constexpr double MAX_REPEATED_POWER = 64;
 bool is_zero(Cx z) { return z.re == 0 && z.im == 0; }
 
 // The C library's complex forms scale where the textbook ones overflow,
-// vanish or cancel: division without r² + s², the square root from the
-// modulus, the logarithm of a modulus near 1, the tangent of a large imaginary part.
+// vanish or cancel: division without r² + s², the logarithm of a modulus
+// near 1, the tangent of a large imaginary part.
 std::complex<double> std_of(Cx z) { return {z.re, z.im}; }
 Cx cx_of(std::complex<double> z) { return {z.real(), z.imag()}; }
 
@@ -183,7 +183,11 @@ Value im_log2(std::span<const Arg> args, Ctx&) {
 Value im_sqrt(std::span<const Arg> args, Ctx&) {
     return unary(args, [](Cx z) -> ErrorOr<Cx> {
         if (is_zero(z)) return Cx{0, 0};
-        return cx_of(std::sqrt(std_of(z)));
+        // The polar form: its parts are exact to the modulus, so the root of -4
+        // keeps the residue of cos(pi/2) beside 2i.
+        const double root = std::sqrt(std::hypot(z.re, z.im));
+        const double half = std::atan2(z.im, z.re) / 2;
+        return Cx{root * std::cos(half), root * std::sin(half)};
     });
 }
 Value im_power(std::span<const Arg> args, Ctx&) {

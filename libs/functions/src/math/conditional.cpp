@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "orlith_core/num.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/criterion.h"
 #include "orlith_functions/lookup_index.h"
 #include "orlith_functions/util.h"
@@ -39,7 +40,7 @@ ErrorOr<double> sum_of(const ErrorOr<std::vector<double>>& numbers) {
 ErrorOr<double> mean_of(const ErrorOr<std::vector<double>>& numbers) {
     if (!numbers) return numbers.error();
     if (numbers.value().empty()) return CellError::Div0;
-    return sum_of(numbers).value() / static_cast<double>(numbers.value().size());
+    return accurate_mean(numbers.value()).value();
 }
 
 // The largest (or smallest) number, 0 for none.

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/stat/aggregate.h"
 #include "orlith_functions/stat/descriptive.h"
 #include "orlith_functions/stat/order.h"
@@ -77,9 +78,11 @@ ErrorOr<Value> aggregate_impl(std::uint32_t function, std::span<const Value> val
     if (function >= 101 && function <= 111) function -= 100;
     std::size_t n = 0;
     double sum = 0;
+    math::CompensatedSum total;  // for function 1, which is AVERAGE's mean
     const ErrorOr<std::size_t> filled = walk(values, [&](double x) {
         ++n;
         sum += x;
+        total.add(x);
     });
     if (!filled) return filled.error();
 
@@ -97,7 +100,7 @@ ErrorOr<Value> aggregate_impl(std::uint32_t function, std::span<const Value> val
     switch (function) {
     case 1:
         if (n == 0) return CellError::Div0;
-        return Value::number(sum / static_cast<double>(n));
+        return Value::number(math::compensated_mean(total, n).value());
     case 2: return Value::number(static_cast<double>(n));
     case 3: return Value::number(static_cast<double>(filled.value()));
     case 4:

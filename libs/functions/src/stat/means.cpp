@@ -35,8 +35,7 @@ Value average(std::span<const Arg> args, Ctx&) {
     const ErrorOr<std::size_t> n = util::each_number(args, [&](double x) { total.add(x); });
     if (!n) return util::finish(n.error());
     if (n.value() == 0) return util::finish(CellError::Div0);
-    const auto again = [args](auto&& f) { (void)util::each_number(args, f); };
-    return finish_number(math::refined_mean(total.value(), n.value(), again).value());
+    return finish_number(math::compensated_mean(total, n.value()).value());
 }
 
 Value averagea(std::span<const Arg> args, Ctx&) { return finish_number(mean_of(util::numbers_a(args))); }

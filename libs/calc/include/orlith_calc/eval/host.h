@@ -6,6 +6,7 @@
 
 #include "orlith_calc/eval/ev.h"
 #include "orlith_calc/eval/function_ref.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_model/sheet/workbook.h"
 
 namespace orlith_functions {
@@ -39,12 +40,19 @@ public:
     // may be left out. False when the host does not visit ranges this way; the
     // caller then reads the values itself.
     virtual bool visit_range(std::uint32_t sheet, const RangeRef& range, FunctionRef<bool(const Value&)> visit) = 0;
-    // The numbers of a one-column range added in reading order from 0 and counted,
-    // and the first error among its values: what a visit of the range finds.
+    // The numbers of a one-column range added in reading order from 0, taken into
+    // the compensated sum of AVERAGE in that order, and counted, and the first
+    // error among its values: what a visit of the range finds.
     struct ColumnTotals {
         double sum = 0;
+        orlith_functions::math::CompensatedSum compensated;
         std::uint64_t count = 0;
         std::optional<CellError> first_error;
+        double magnitude = 0;  // the sum of the numbers' magnitudes
+        bool whole = true;     // every number is whole
+        // Whole numbers whose magnitudes add up to at most 2^53 add exactly in any
+        // order, and their compensated sum loses nothing.
+        bool exact() const { return whole && magnitude <= 0x1p53; }
     };
     // The range's totals when the host gives them without a visit (a window one
     // row below the last one asked for); none to visit the range.

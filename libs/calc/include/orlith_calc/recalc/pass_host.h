@@ -214,8 +214,7 @@ private:
         std::uint32_t sheet = 0;
         RangeRef range{};
         ColumnTotals totals;
-        double magnitude = 0;  // the sum of the numbers' magnitudes
-        bool slides = false;   // whole numbers of stored cells only, added exactly
+        bool slides = false;  // whole numbers of stored cells only, added exactly
     };
     Window window_;
     // The totals read cell by cell; none where a visit would not serve.

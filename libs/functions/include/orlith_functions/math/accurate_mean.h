@@ -5,9 +5,9 @@
 #include <span>
 
 // The mean to the last digit, for the moments taken about it: a compensated
-// sum over n, then one pass adding back the mean of the deviations from it.
-// The mean is kept in two parts, so a deviation x - mean is exact to its own
-// rounding even when the mean cannot be written in one double.
+// sum divided by n in two parts, so a deviation x - mean is exact to its own
+// rounding even when the mean cannot be written in one double. One walk, in
+// the numbers' order, so a caller that streams them gets the same bits.
 namespace orlith_functions::math {
 
 // Neumaier's running sum: the rounding of each addition is kept apart.
@@ -29,25 +29,26 @@ struct AccurateMean {
     double deviation(double x) const { return (x - hi) - lo; }
 };
 
-// The mean of n numbers whose compensated sum is `total`: `each(f)` calls
-// f(x) for every one of them, walked once more to add back what the division lost.
-template <typename Each>
-AccurateMean refined_mean(double total, std::size_t n, Each&& each) {
+// The mean of n numbers whose compensated sum is `total`: the quotient of the
+// sum's leading part, and the rest from the division's exact remainder and what
+// that part leaves out. An exact sum gives its quotient correctly rounded.
+inline AccurateMean compensated_mean(const CompensatedSum& total, std::size_t n) {
     if (n == 0) return {};
     const double count = static_cast<double>(n);
-    AccurateMean m{total / count, 0};
-    double off = 0;
-    each([&](double x) { off += x - m.hi; });
-    m.lo = off / count;
-    return m;
+    const double lead = total.sum + total.lost;
+    // What `lead` leaves out of sum + lost (Knuth's two-sum).
+    const double back = lead - total.sum;
+    const double tail = (total.sum - (lead - back)) + (total.lost - back);
+    const double hi = lead / count;
+    return {hi, (std::fma(-hi, count, lead) + tail) / count};
 }
 
-// `each(f)` calls f(x) for every one of the n numbers; it is walked twice.
+// `each(f)` calls f(x) for every one of the n numbers.
 template <typename Each>
 AccurateMean accurate_mean(Each&& each, std::size_t n) {
     CompensatedSum total;
     each([&](double x) { total.add(x); });
-    return refined_mean(total.value(), n, each);
+    return compensated_mean(total, n);
 }
 
 inline AccurateMean accurate_mean(std::span<const double> xs) {
