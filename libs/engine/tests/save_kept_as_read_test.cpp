@@ -25,7 +25,8 @@ namespace {
 using namespace orlith_engine;
 namespace fs = std::filesystem;
 
-// Sheet Data: "&L&G" header picture, B5 picture linking to https://example.com/logo,
+// Sheet Data: "&L&G" header picture, B5 picture linking to https://example.com/logo and
+// D5 to Other!A1,
 // A1 link to Data!C3 shown as "Go to total" (tooltip "Jump"), A2 note by Ann in three
 // runs ("Ann:" bold red, "\nCheck " italic, "this" bold); make_kept_extras.py.
 constexpr const char* BOOK = ORLITH_TESTS_DIR "/../../xlsx/tests/fixtures/xlsxwriter_kept_extras.xlsx";
@@ -111,7 +112,7 @@ constexpr std::string_view RICH_RUNS =
 // The four items as a save writes them; each line "(none)" where the item is missing.
 struct Items {
     std::string header_picture;  // the VML part's image target and the image's size
-    std::string picture_link;    // the drawing's link target
+    std::string picture_link;    // the drawing's link targets
     std::string note;            // the note's ref and whether its runs are those read
     std::string link;            // the link's ref, location, display and tooltip
 };
@@ -124,8 +125,12 @@ Items items_of(Saved& saved) {
     const std::string image = saved.target(vml, attr_in(saved.part(vml), "<v:imagedata", "o:relid"));
     items.header_picture = hf == "(none)" ? hf : vml + " " + image + " " + std::to_string(saved.part(image).size());
     const std::string drawing = "xl/drawings/drawing1.xml";
-    const std::string link_id = attr_in(saved.part(drawing), "<a:hlinkClick", "r:id");
-    items.picture_link = link_id == "(none)" ? link_id : saved.target(drawing, link_id);
+    const std::string part = saved.part(drawing);
+    for (auto at = part.find("<a:hlinkClick"); at != std::string::npos; at = part.find("<a:hlinkClick", at + 1)) {
+        if (!items.picture_link.empty()) items.picture_link += " ";
+        items.picture_link += saved.target(drawing, attr_in(std::string_view(part).substr(at), "<a:hlinkClick", "r:id"));
+    }
+    if (items.picture_link.empty()) items.picture_link = "(none)";
     const std::string comments = saved.part("xl/comments1.xml");
     items.note = attr_in(comments, "<comment ", "ref") +
                  (comments.find(RICH_RUNS) != std::string::npos ? " runs as read" : " plain");
@@ -141,8 +146,8 @@ void expect_items(const Items& got, const Items& want, const std::string& label)
     EXPECT_EQ(got.link, want.link) << label;
 }
 
-const Items AS_READ = {"xl/drawings/kept1.vml xl/media/kept2.png 70", "https://example.com/logo", "A2 runs as read",
-                       "A1 Data!C3 Go to total Jump"};
+const Items AS_READ = {"xl/drawings/kept1.vml xl/media/kept2.png 70", "https://example.com/logo #Other!A1",
+                       "A2 runs as read", "A1 Data!C3 Go to total Jump"};
 
 }  // namespace
 

@@ -51,7 +51,7 @@ using ThreadIds = std::map<CellRef, std::vector<std::string>>;
 // The runs a note was read with, while it still has the author and text they were read with.
 const orlith_model::preserved::KeptNoteRuns* runs_as_read(const Comment& note) {
     const auto* kept = note.kept_runs.get();
-    if (kept == nullptr || note.threaded || !note.replies.empty()) return nullptr;
+    if (kept == nullptr || !note.replies.empty()) return nullptr;
     return kept->author == note.author && kept->text == note.text ? kept : nullptr;
 }
 
