@@ -128,7 +128,8 @@ Items items_of(Saved& saved) {
     const std::string part = saved.part(drawing);
     for (auto at = part.find("<a:hlinkClick"); at != std::string::npos; at = part.find("<a:hlinkClick", at + 1)) {
         if (!items.picture_link.empty()) items.picture_link += " ";
-        items.picture_link += saved.target(drawing, attr_in(std::string_view(part).substr(at), "<a:hlinkClick", "r:id"));
+        const std::string id = attr_in(std::string_view(part).substr(at), "<a:hlinkClick", "r:id");
+        items.picture_link += saved.target(drawing, id);
     }
     if (items.picture_link.empty()) items.picture_link = "(none)";
     const std::string comments = saved.part("xl/comments1.xml");
