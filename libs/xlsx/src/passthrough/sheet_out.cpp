@@ -29,12 +29,12 @@ bool shows_picture(const orlith_model::features::PrintSettings& print) {
 
 struct KeptWithoutHeader {
     std::vector<orlith_model::preserved::PreservedPart> parts;
-    std::vector<PreservedRel> rels;
+    std::vector<orlith_model::preserved::PreservedRel> rels;
 };
 
 // The kept parts and relationships without those only the header pictures need: a
 // header edited to show none leaves its pictures out of the save.
-KeptWithoutHeader without_header_pictures(const Preserved& kept) {
+KeptWithoutHeader without_header_pictures(const orlith_model::preserved::Preserved& kept) {
     std::unordered_set<std::string> ids;
     for (const auto& element : kept.elements) {
         if (element.place != "legacyDrawingHF") continue;
@@ -44,13 +44,13 @@ KeptWithoutHeader without_header_pictures(const Preserved& kept) {
         });
     }
     std::unordered_set<std::string> only;
-    for (const PreservedRel& rel : kept.rels) {
+    for (const orlith_model::preserved::PreservedRel& rel : kept.rels) {
         if (ids.contains(rel.id)) only.merge(reachable(kept, rel));
     }
-    const auto needed_by = [&](const PreservedRel& rel) {
+    const auto needed_by = [&](const orlith_model::preserved::PreservedRel& rel) {
         for (const std::string& name : reachable(kept, rel)) only.erase(name);
     };
-    for (const PreservedRel& rel : kept.rels) {
+    for (const orlith_model::preserved::PreservedRel& rel : kept.rels) {
         if (!ids.contains(rel.id)) needed_by(rel);
     }
     if (kept.vml) std::ranges::for_each(kept.vml->rels, needed_by);
@@ -58,7 +58,7 @@ KeptWithoutHeader without_header_pictures(const Preserved& kept) {
     std::ranges::copy_if(kept.parts, std::back_inserter(out.parts),
                          [&](const auto& p) { return !only.contains(package::normalize(p.path)); });
     std::ranges::copy_if(kept.rels, std::back_inserter(out.rels),
-                         [&](const PreservedRel& r) { return !ids.contains(r.id); });
+                         [&](const orlith_model::preserved::PreservedRel& r) { return !ids.contains(r.id); });
     return out;
 }
 
