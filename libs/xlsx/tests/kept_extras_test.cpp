@@ -78,6 +78,12 @@ TEST(KeptExtras, WhatCannotBeKeptIsDroppedWithAWarningNamingIt) {
              replace(entry(parts, "xl/drawings/drawing1.xml"), "r:id=\"rId1\"", "r:id=\"rId9\"");
          },
          "a picture's link was dropped: it refers to no hyperlink"},
+        {"picture link with a sound",
+         [](std::vector<Part>& parts) {
+             replace(entry(parts, "xl/drawings/drawing1.xml"), "r:id=\"rId1\"/>",
+                     "r:id=\"rId1\"><a:snd r:embed=\"rId2\"/></a:hlinkClick>");
+         },
+         "a picture's link was kept without its sound and extensions"},
     };
     for (const auto& c : cases) {
         const auto read = imported(edited(c.edit));

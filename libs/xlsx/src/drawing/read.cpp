@@ -77,6 +77,7 @@ std::shared_ptr<const orlith_model::preserved::KeptLink> picture_link(Drawing& d
     for (const xml::Attr& attr : click->attrs) {
         if (attr.name != "id") link->attrs.emplace_back(attr.name, attr.value);
     }
+    if (!click->children.empty()) drawing.ctx.report.warn("a picture's link was kept without its sound and extensions");
     return link;
 }
 
