@@ -67,7 +67,8 @@ void print_objects_twenty_photos(benchmark::State& state) {
     const orlith_model::features::SharedBytes bytes(photo(4000, 3000, state.range(0) == 1));
     auto* sheet = book.sheet_mut(0);
     for (std::uint32_t i = 0; i < 20; ++i)
-        sheet->images.push_back({i + 1, Anchor{{(i / 4) * 8, (i % 4) * 4}, 0, 0, 200, 150}, bytes, "image/jpeg", ""});
+        sheet->images.push_back(
+            {i + 1, Anchor{{(i / 4) * 8, (i % 4) * 4}, 0, 0, 200, 150}, bytes, "image/jpeg", "", nullptr});
     long peak = 0;
     const long start = orlith_bench::status_kib("VmRSS");
     orlith_bench::reset_peak();

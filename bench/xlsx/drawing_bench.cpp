@@ -217,7 +217,7 @@ void BM_WriteTenThousandShapes(benchmark::State& state) {
         shape.format.font = "Arial";
         shape.format.text_color = orlith_model::style::Color::Rgb(0xFF0000);
         shape.format.anchor = ShapeTextAnchor::Middle;
-        objects.push_back({orlith_xlsx::drawing::Obj::Kind::Shape, std::move(shape), ""});
+        objects.push_back({orlith_xlsx::drawing::Obj::Kind::Shape, std::move(shape), "", ""});
     }
     std::size_t size = 0;
     for (auto _ : state) {

@@ -133,7 +133,7 @@ TEST(InsertLink, KeepsTheCellsOwnLookAndNeverStacksIt) {
     const Style& look = style_at(session, "D5");
     EXPECT_TRUE(look.font.bold);
     EXPECT_EQ(look.font.color, LINK_COLOR);
-    EXPECT_EQ(link_at(session, "D5"), (Hyperlink{"https://b.org", std::nullopt, true}));
+    EXPECT_EQ(link_at(session, "D5"), (Hyperlink{"https://b.org", std::nullopt, true, std::nullopt}));
 
     // Removing the link leaves the cell and its look alone.
     ASSERT_EQ(exec(session, "insert.link", {{"cell", "D5"}, {"remove", true}, {"target", "x"}}), "null");

@@ -83,7 +83,7 @@ protected:
     void SetUp() override { page.height = PAGE_HEIGHT; }
 
     void picture(Anchor where, Bytes bytes) {
-        sheet().images.push_back(Image{1, where, SharedBytes(std::move(bytes)), "", ""});
+        sheet().images.push_back(Image{1, where, SharedBytes(std::move(bytes)), "", "", nullptr});
     }
     Shape& shape(ShapeKind kind, Anchor where, std::string text = "") {
         Shape s;

@@ -259,7 +259,8 @@ TEST(ShiftSheetFeatures, DrawingsFollowByTheirMode) {
     for (const auto& c : cases) {
         Sheet sheet = Sheet::make("S");
         Anchor anchor{.cell = cell("B5"), .dx = 0, .dy = 0, .width = 100, .height = 50, .mode = c.mode};
-        sheet.images.push_back({.id = 1, .anchor = anchor, .data = {}, .mime = "image/png", .alt = ""});
+        sheet.images.push_back(
+            {.id = 1, .anchor = anchor, .data = {}, .mime = "image/png", .alt = "", .kept_link = nullptr});
         apply(sheet, c.edit);
         const Anchor& got = sheet.images[0].anchor;
         const std::string where = std::to_string(int(c.mode)) + (c.edit.insert ? " insert " : " delete ") +

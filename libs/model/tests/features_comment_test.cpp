@@ -19,7 +19,7 @@ using orlith_model::testing::text_of;
 using orlith_model::testing::without_position;
 
 Comment thread() {
-    Comment comment{"Ana", "Check the totals", {{"Ben", "Done"}, {"Ana", "Thanks"}}, true, true, false, {}};
+    Comment comment{"Ana", "Check the totals", {{"Ben", "Done"}, {"Ana", "Thanks"}}, true, true, false, {}, nullptr};
     comment.dates = {"2024-03-01T10:15:00Z", "", "2024-03-02T08:00:00.5+01:00"};
     return comment;
 }
@@ -32,7 +32,7 @@ TEST(CommentJson, RoundTripsAThreadWithDates) {
 }
 
 TEST(CommentJson, AnEmptyDateListLeavesItsKeyOut) {
-    const Comment note{"Ana", "Remember", {}, false, false, true, {}};
+    const Comment note{"Ana", "Remember", {}, false, false, true, {}, nullptr};
     EXPECT_EQ(text_of(note),
               "{\n  \"author\": \"Ana\",\n  \"text\": \"Remember\",\n  \"replies\": [],\n  \"threaded\": false,\n"
               "  \"resolved\": false,\n  \"visible\": true\n}");
@@ -85,21 +85,21 @@ TEST(CommentJson, InMemoryValueSortsItsKeys) {
 TEST(HyperlinkJson, OnlyTheTargetIsRequired) {
     auto link = json::from_text<Hyperlink>(R"({"target": "https://example.com", "extra": {"a": [1]}})");
     ASSERT_TRUE(link) << link.error();
-    EXPECT_EQ(*link, (Hyperlink{"https://example.com", std::nullopt, false}));
+    EXPECT_EQ(*link, (Hyperlink{"https://example.com", std::nullopt, false, std::nullopt}));
     EXPECT_EQ(text_of(*link),
               "{\n  \"target\": \"https://example.com\",\n  \"tooltip\": null,\n  \"external\": false\n}");
     const auto value = orlith_model::doc::serialize(*link);
     ASSERT_TRUE(value) << value.error();
     EXPECT_EQ(*value, nlohmann::json::parse(R"({"external": false, "target": "https://example.com", "tooltip": null})"));
 
-    const Hyperlink full{"Book.xlsx", "Open the book", true};
+    const Hyperlink full{"Book.xlsx", "Open the book", true, "the book"};
     auto back = json::from_text<Hyperlink>(text_of(full));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(*back, full);
 
     EXPECT_EQ(read_failure<Hyperlink>(R"({"tooltip": "t"})"), "missing field `target`");
     EXPECT_EQ(read_failure<Hyperlink>(R"(["#Sheet2!A1"])"),
-              "invalid length 1, expected struct Hyperlink with 3 elements");
+              "invalid length 1, expected struct Hyperlink with 4 elements");
     auto two = json::from_text<Hyperlink>(R"(["#Sheet2!A1", null])");
     ASSERT_TRUE(two) << two.error();
     EXPECT_FALSE(two->external);
@@ -108,7 +108,7 @@ TEST(HyperlinkJson, OnlyTheTargetIsRequired) {
 using CommentCodec = cellmap::Codec<Comment>;
 
 TEST(CommentMapJson, WritesRowByRowUnderA1Keys) {
-    const Comment note{"A", "n", {}, false, false, false, {}};
+    const Comment note{"A", "n", {}, false, false, false, {}, nullptr};
     const CommentMap comments{{CellRef{1, 0}, note}, {CellRef{0, 26}, note}, {CellRef{0, 1}, note}};
     std::string text;
     json::Writer writer(text);

@@ -166,9 +166,9 @@ TEST_F(PickList, CommentListByCell) {
     EXPECT_EQ(reports::comment_list(*doc().wb), json::array());
     auto& comments = sheet().comments.make_mut();
     comments[CellRef{9, 26}] = {.author = "Ann", .text = "check", .replies = {}, .threaded = false,
-                               .resolved = false, .visible = false, .dates = {}};
+                               .resolved = false, .visible = false, .dates = {}, .kept_runs = nullptr};
     comments[CellRef{0, 1}] = {.author = "Bo", .text = "first", .replies = {}, .threaded = true,
-                               .resolved = false, .visible = false, .dates = {}};
+                               .resolved = false, .visible = false, .dates = {}, .kept_runs = nullptr};
     EXPECT_EQ(reports::comment_list(*doc().wb),
               json::parse(R"([{"author":"Bo","cell":"B1","text":"first"},
                               {"author":"Ann","cell":"AA10","text":"check"}])"));

@@ -259,7 +259,7 @@ TEST_F(GridGestures, FillHandleAndBorderDragsSendFillAndMove) {
 
 TEST_F(GridGestures, LinksAreFollowedLeftOfTheRightFifth) {
     doc().wb.make_mut().sheets.emplace_back(orlith_model::sheet::Sheet::make("Sheet2"));
-    sheet().hyperlinks.make_mut()[*CellRef::parse("B2")] = {"#Sheet2!C4", std::nullopt, false};
+    sheet().hyperlinks.make_mut()[*CellRef::parse("B2")] = {"#Sheet2!C4", std::nullopt, false, std::nullopt};
     frame();
     auto b2 = rect("B2");
     click({b2.max.x - 2, (b2.min.y + b2.max.y) / 2});

@@ -149,7 +149,7 @@ std::string element(const Obj& object) {
     return part.substr(start + 9, stop - start - 9);
 }
 
-std::string element(const Shape& s) { return element(Obj{Obj::Kind::Shape, s, ""}); }
+std::string element(const Shape& s) { return element(Obj{Obj::Kind::Shape, s, "", ""}); }
 
 // Each piece, in order, must occur in the text; the first one missing, or "".
 std::string missing_in_order(const std::string& text, const std::vector<std::string>& pieces) {
@@ -169,10 +169,10 @@ TEST(DrawingWrite, RootDeclaresItsFourPrefixesAndEveryObjectNumbersByPosition) {
     Shape stroke = shape(ShapeKind::Ink, "0,0;10,5");
     stroke.fill = Color::Rgb(2u << 16);
     stroke.line = Color::Rgb(0xFF0000);
-    const std::string part = drawn({{Obj::Kind::Picture, picture, "rId1"},
-                                    {Obj::Kind::Chart, chart(ChartKind::Pie), "rId2"},
-                                    {Obj::Kind::Shape, stroke, ""},
-                                    {Obj::Kind::Shape, shape(ShapeKind::Rectangle), ""}});
+    const std::string part = drawn({{Obj::Kind::Picture, picture, "rId1", ""},
+                                    {Obj::Kind::Chart, chart(ChartKind::Pie), "rId2", ""},
+                                    {Obj::Kind::Shape, stroke, "", ""},
+                                    {Obj::Kind::Shape, shape(ShapeKind::Rectangle), "", ""}});
     const std::vector<std::string> pieces = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr "
         "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
@@ -257,7 +257,7 @@ TEST(DrawingWrite, PicturesAndChartFrames) {
     Image picture = image({1}, "image/png");
     picture.alt = "a \"b\" <c>";
     picture.anchor = at(0, 0, 1, 1);
-    EXPECT_EQ(element({Obj::Kind::Picture, picture, "rId7"}),
+    EXPECT_EQ(element({Obj::Kind::Picture, picture, "rId7", ""}),
               "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"2\" name=\"Picture 1\" descr=\"a &quot;b&quot; &lt;c&gt;\"/>"
               "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
               "<a:blip r:embed=\"rId7\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>"
@@ -265,7 +265,7 @@ TEST(DrawingWrite, PicturesAndChartFrames) {
               "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>");
     Chart line = chart(ChartKind::Line);
     line.anchor = at(0, 0, 2, 1);
-    EXPECT_EQ(element({Obj::Kind::Chart, line, "rId3"}),
+    EXPECT_EQ(element({Obj::Kind::Chart, line, "rId3", ""}),
               "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"Chart 1\"/>"
               "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"0\" y=\"0\"/>"
               "<a:ext cx=\"19050\" cy=\"9525\"/></xdr:xfrm><a:graphic><a:graphicData "
@@ -276,7 +276,7 @@ TEST(DrawingWrite, PicturesAndChartFrames) {
 TEST(DrawingWrite, ExtendedChartsOfferTheirFrameWithAFallbackShape) {
     Chart funnel = chart(ChartKind::Funnel);
     funnel.anchor = at(0, 0, 1, 1);
-    EXPECT_EQ(element({Obj::Kind::Chart, funnel, "rId4"}),
+    EXPECT_EQ(element({Obj::Kind::Chart, funnel, "rId4", ""}),
               "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
               "<mc:Choice xmlns:cx2=\"http://schemas.microsoft.com/office/drawing/2015/10/21/chartex\" "
               "Requires=\"cx2\"><xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" "
@@ -292,7 +292,7 @@ TEST(DrawingWrite, ExtendedChartsOfferTheirFrameWithAFallbackShape) {
               "this application.</a:t></a:r></a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>");
     for (const ChartKind kind : {ChartKind::Histogram, ChartKind::Waterfall, ChartKind::Treemap, ChartKind::Sunburst,
                                  ChartKind::BoxWhisker}) {
-        EXPECT_EQ(missing_in_order(element({Obj::Kind::Chart, chart(kind), "rId1"}),
+        EXPECT_EQ(missing_in_order(element({Obj::Kind::Chart, chart(kind), "rId1", ""}),
                                    {"<mc:Choice xmlns:cx1=\"http://schemas.microsoft.com/office/drawing/2015/9/8/"
                                     "chartex\" Requires=\"cx1\">",
                                     "<cx:chart ", "<mc:Fallback>", "This chart type can't be shown"}),

@@ -112,12 +112,12 @@ Workbook built() {
     s.cells.set(0, 13, orlith_model::cell::Cell{orlith_core::value::Value::from("Part"), {}, 0});
     s.cells.set(0, 14, orlith_model::cell::Cell{orlith_core::value::Value::from("Qty"), {}, 0});
     auto& links = s.hyperlinks.make_mut();
-    links[{10, 0}] = {"https://example.com/", std::string("tip"), true};
-    links[{11, 0}] = {"Sheet1!A1", std::nullopt, false};
+    links[{10, 0}] = {"https://example.com/", std::string("tip"), true, std::nullopt};
+    links[{11, 0}] = {"Sheet1!A1", std::nullopt, false, std::nullopt};
     auto& comments = s.comments.make_mut();
-    comments[{12, 0}] = Comment{"Ann", "note", {}, false, false, true, {}};
+    comments[{12, 0}] = Comment{"Ann", "note", {}, false, false, true, {}, nullptr};
     comments[{13, 0}] = Comment{"Bo", "thread", {{"Cy", "reply"}}, true, true, false,
-                                {"2024-01-31T12:00:00Z", "2024-02-01T08:00:00Z"}};
+                                {"2024-01-31T12:00:00Z", "2024-02-01T08:00:00Z"}, nullptr};
     s.sparklines = {{{0, 20}, "Sheet1!A1:E1", SparklineKind::Column, Color::Rgb(0x112233), true}};
     s.protection.emplace();
     s.protection->sort = true;

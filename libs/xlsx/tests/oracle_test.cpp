@@ -130,8 +130,8 @@ Workbook features() {
     s.cells.set(0, 7, Cell{Value::from("Name"), {}, 0});
     s.cells.set(0, 8, Cell{Value::from("Qty"), {}, 0});
     auto& links = s.hyperlinks.make_mut();
-    links[{5, 0}] = {"https://example.com/a#top", std::nullopt, false};
-    links[{6, 0}] = {"#Sheet1!B2", std::nullopt, false};
+    links[{5, 0}] = {"https://example.com/a#top", std::nullopt, false, std::nullopt};
+    links[{6, 0}] = {"#Sheet1!B2", std::nullopt, false, std::nullopt};
     auto& comments = s.comments.make_mut();
     Comment note;
     note.author = "Ann";

@@ -192,16 +192,21 @@ TEST(SheetWriteTail, EachElementAsWritten) {
 TEST(SheetWriteTail, HyperlinksAndTheirRelationships) {
     const auto written = written_tail([](Sheet& s) {
         auto& links = s.hyperlinks.make_mut();
-        links[CellRef{2, 0}] = {"##Sheet2!A1", "go", false};
-        links[CellRef{0, 1}] = {" http://x.test/a#part ", std::nullopt, false};
-        links[CellRef{0, 0}] = {"MAILTO:x", std::nullopt, false};
-        links[CellRef{1, 0}] = {"#lead", std::nullopt, true};
-        links[CellRef{1, 1}] = {"", std::nullopt, true};
+        links[CellRef{2, 0}] = {"##Sheet2!A1", "go", false, std::nullopt};
+        links[CellRef{0, 1}] = {" http://x.test/a#part ", std::nullopt, false, "Part \"a\""};
+        links[CellRef{0, 0}] = {"MAILTO:x", std::nullopt, false, std::nullopt};
+        links[CellRef{1, 0}] = {"#lead", std::nullopt, true, std::nullopt};
+        links[CellRef{1, 1}] = {"", std::nullopt, true, std::nullopt};
+        links[CellRef{3, 0}] = {"Sheet2!C3", "tip", false, "Go to total"};
     });
+    // A display text as read is written as it was, for any link; without one an in-book
+    // link shows its place.
     EXPECT_EQ(written.tail,
-              "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" r:id=\"rId2\" location=\"part\"/>"
+              "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" r:id=\"rId2\" location=\"part\" "
+              "display=\"Part &quot;a&quot;\"/>"
               "<hyperlink ref=\"A2\" r:id=\"rId3\"/><hyperlink ref=\"A3\" location=\"Sheet2!A1\" display=\"Sheet2!A1\" "
-              "tooltip=\"go\"/></hyperlinks>");
+              "tooltip=\"go\"/><hyperlink ref=\"A4\" location=\"Sheet2!C3\" display=\"Go to total\" tooltip=\"tip\"/>"
+              "</hyperlinks>");
     for (const char* target : {"Target=\"MAILTO:x\" TargetMode", "Target=\"http://x.test/a\" TargetMode",
                                "Target=\"#lead\" TargetMode"}) {
         EXPECT_NE(written.rels.find(target), std::string::npos) << target;

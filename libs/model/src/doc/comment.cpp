@@ -28,6 +28,7 @@ struct Record<Hyperlink> {
         field<&Hyperlink::target>("target"),
         field<&Hyperlink::tooltip>("tooltip", Missing::Absent),
         field<&Hyperlink::external>("external", Missing::Default),
+        field<&Hyperlink::display>("display", Missing::Default, Emit::OmitIfAbsent),
     };
 };
 

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orlith_model/features/chart.h"
+#include "orlith_model/features/rich_text.h"
 #include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/pivot.h"
 #include "orlith_model/sheet/preserved.h"
@@ -75,6 +77,23 @@ struct PreservedPivot {
 struct KeptChart {
     std::string text;
     features::Chart as_read;
+};
+
+// A picture's link (a:hlinkClick): its relationship's target as written ("#Sheet2!A1" for a
+// place in the workbook) and the element's other attributes as read (tooltip, ...).
+struct KeptLink {
+    std::string target;
+    bool external = false;
+    std::vector<std::pair<std::string, std::string>> attrs;
+};
+
+// A note's runs as read, over `whole` (its text with the "Author:" line the file began it
+// with), and the author and text the reader made of them.
+struct KeptNoteRuns {
+    std::string author;
+    std::string text;
+    std::string whole;
+    std::vector<features::TextRun> runs;
 };
 
 // A freeform's custom geometry element as read, well formed, and the paths the reader made

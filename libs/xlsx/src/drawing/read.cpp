@@ -62,6 +62,25 @@ std::vector<const xml::El*> objects_of(const xml::El& anchor) {
     return objects;
 }
 
+// The link of a picture's properties, kept for the save; a link to nothing is dropped with a warning.
+std::shared_ptr<const orlith_model::preserved::KeptLink> picture_link(Drawing& drawing, const xml::El& props) {
+    const xml::El* click = props.child("hlinkClick");
+    if (click == nullptr) return nullptr;
+    const package::Rel* rel = drawing.rel(click->attr("id").value_or(""));
+    if (rel == nullptr || rel->kind != "hyperlink") {
+        drawing.ctx.report.warn("a picture's link was dropped: it refers to no hyperlink");
+        return nullptr;
+    }
+    auto link = std::make_shared<orlith_model::preserved::KeptLink>();
+    link->external = rel->external;
+    link->target = rel->target;
+    for (const xml::Attr& attr : click->attrs) {
+        if (attr.name != "id") link->attrs.emplace_back(attr.name, attr.value);
+    }
+    if (!click->children.empty()) drawing.ctx.report.warn("a picture's link was kept without its sound and extensions");
+    return link;
+}
+
 // Only a size limit ends the read; a damaged entry loses just this picture.
 Result<void, IoError> read_picture(Drawing& drawing, const xml::El& pic, const Anchor& anchor) {
     const xml::El* blip = pic.path({"blipFill", "blip"});
@@ -84,7 +103,10 @@ Result<void, IoError> read_picture(Drawing& drawing, const xml::El& pic, const A
     }
     Image image;
     image.anchor = anchor;
-    if (const xml::El* props = pic.path({"nvPicPr", "cNvPr"})) image.alt = std::string(props->attr("descr").value_or(""));
+    if (const xml::El* props = pic.path({"nvPicPr", "cNvPr"})) {
+        image.alt = std::string(props->attr("descr").value_or(""));
+        image.kept_link = picture_link(drawing, *props);
+    }
     image.id = drawing.ctx.take_id();
     image.data = SharedBytes(std::move(**bytes));
     image.mime = std::string(mime_of_part(rel->target));

@@ -6,6 +6,7 @@
 
 #include "orlith_model/sheet/geometry.h"
 #include "orlith_xlsx/chartex/write.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
 #include "shape_write.h"
@@ -46,12 +47,29 @@ std::string_view edit_as(AnchorMode mode) noexcept {
     return "";
 }
 
+// The picture's kept link, its attributes as read after the new relationship id.
+void append_link(std::string& out, const orlith_model::preserved::KeptLink& link, const std::string& rel_id) {
+    out.append("<a:hlinkClick r:id=\"").append(xml::esc_attr(rel_id)).append("\"");
+    for (const auto& [name, value] : link.attrs) {
+        out.append(" ").append(name).append("=\"").append(xml::esc_attr(value)).append("\"");
+    }
+    out.append("/>");
+}
+
 void append_picture(std::string& out, const orlith_model::features::Image& image, std::size_t position,
-                    const std::string& rel_id) {
+                    const Obj& object) {
     out.append("<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"").append(std::to_string(position + 2));
     out.append("\" name=\"Picture ").append(std::to_string(position + 1)).append("\" descr=\"");
-    out.append(xml::esc_attr(image.alt)).append("\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/>");
-    out.append("</xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"").append(xml::esc_attr(rel_id));
+    out.append(xml::esc_attr(image.alt)).append("\"");
+    if (image.kept_link && !object.link_rel_id.empty()) {
+        out.append(">");
+        append_link(out, *image.kept_link, object.link_rel_id);
+        out.append("</xdr:cNvPr>");
+    } else {
+        out.append("/>");
+    }
+    out.append("<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/>");
+    out.append("</xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"").append(xml::esc_attr(object.rel_id));
     out.append("\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr>");
     out.append(xfrm(image.anchor, "a:xfrm"));
     out.append("<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>");
@@ -149,7 +167,7 @@ std::string write_drawing(const orlith_model::sheet::Sheet& sheet, const orlith_
         const AnchorTags tags = anchor_tags(grid, anchor_of(object));
         out += tags.open;
         if (const auto* image = std::get_if<orlith_model::features::Image>(&object.object)) {
-            append_picture(out, *image, i, object.rel_id);
+            append_picture(out, *image, i, object);
         } else if (const auto* chart = std::get_if<orlith_model::features::Chart>(&object.object)) {
             if (chartex::is_extended(chart->kind)) {
                 append_extended_chart(out, *chart, i, object.rel_id);

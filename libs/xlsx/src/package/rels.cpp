@@ -33,7 +33,9 @@ std::vector<Rel> rels_in(const xml::El& root, std::string_view folder) {
         rel.kind = type.substr(type.rfind('/') + 1);  // the whole type when it has no "/"
         const auto mode = el.attr("TargetMode");
         rel.external = mode && orlith_core::utf8::eq_ignore_ascii_case(*mode, "external");
-        rel.target = rel.external ? std::string(*target) : resolve(folder, *target);
+        // A hyperlink names no part, even without TargetMode: "#Sheet2!A1", "Book2.xlsx".
+        const bool as_written = rel.external || rel.kind == "hyperlink";
+        rel.target = as_written ? std::string(*target) : resolve(folder, *target);
         out.push_back(std::move(rel));
     }
     return out;

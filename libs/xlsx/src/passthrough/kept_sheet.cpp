@@ -18,6 +18,19 @@ constexpr std::array<std::string_view, 2> TABLE_KINDS = {"tableSingleCells", "qu
 constexpr std::array<std::string_view, 6> ELEMENT_KINDS = {"oleObject", "ctrlProp", "control",
                                                            "image",     "package",  "printerSettings"};
 constexpr std::array<std::string_view, 1> PRINTER_SETTINGS = {"printerSettings"};
+constexpr std::array<std::string_view, 1> VML_DRAWING = {"vmlDrawing"};
+
+// Kept elements that the sheet's own VML drawing (notes, controls) does not draw.
+bool apart_from_vml(std::string_view place) { return place == "picture" || place == "legacyDrawingHF"; }
+
+// A VML drawing with relationships of its own holds pictures: a header's, or a control's.
+bool has_picture_vml(read::Ctx& ctx, std::span<const PreservedRel> rels) {
+    return std::any_of(rels.begin(), rels.end(), [&](const PreservedRel& r) {
+        if (r.external || !is_kind(r, VML_DRAWING)) return false;
+        const auto own = raw_rels(ctx, r.target);
+        return own && !own->empty();
+    });
+}
 
 std::string sheet_prefix(std::string_view name) { return "sheet \"" + std::string(name) + "\": "; }
 
@@ -50,7 +63,7 @@ PreservedRef KeptReader::sheet(read::Ctx& ctx, std::string_view sheet_part, std:
     }
     const bool elements = std::any_of(rels.begin(), rels.end(), [](const PreservedRel& r) {
         return is_kind(r, ELEMENT_KINDS);
-    });
+    }) || has_picture_vml(ctx, rels);
     if (elements) {
         if (auto scan = scan_part(ctx, sheet_part)) {
             sheet_elements(ctx, sheet_name, rels, *scan, kept, seen);
@@ -78,7 +91,7 @@ void KeptReader::sheet_elements(read::Ctx& ctx, std::string_view sheet_name, std
     }
 
     auto& fragments = scan.fragments;
-    const auto not_picture = [](const auto& f) { return f.first != "picture"; };
+    const auto not_picture = [](const auto& f) { return !apart_from_vml(f.first); };
     if (std::any_of(fragments.begin(), fragments.end(), not_picture)) {
         if (auto drawing = vml(ctx, rels, scan.legacy_drawing, into, seen)) {
             into.vml = std::move(*drawing);
@@ -107,15 +120,27 @@ void KeptReader::sheet_elements(read::Ctx& ctx, std::string_view sheet_name, std
             }
         }
         if (!reason) {
-            if (auto done = keep_through(ctx, into, found, seen, {}); !done) reason = done.error();
+            // A header's pictures hang off a VML drawing of their own.
+            const auto allowed = place == "legacyDrawingHF" ? std::span<const std::string_view>(VML_DRAWING)
+                                                            : std::span<const std::string_view>();
+            if (auto done = keep_through(ctx, into, found, seen, allowed); !done) reason = done.error();
         }
-        if (reason) {
+        if (reason && place == "legacyDrawingHF") {
+            ctx.report.warn(sheet_prefix(sheet_name) + "the header and footer pictures were dropped: " + *reason);
+        } else if (reason) {
             ctx.report.warn(sheet_prefix(sheet_name) + place + " were dropped: " + *reason);
         } else {
             into.elements.push_back(PreservedXml{std::move(place), std::move(text)});
         }
     }
 
+    const bool header = std::any_of(into.elements.begin(), into.elements.end(), [](const PreservedXml& e) {
+        return e.place == "legacyDrawingHF";
+    });
+    if (header) {
+        ctx.report.warn(sheet_prefix(sheet_name) +
+                        "header and footer pictures are not printed; they are kept for saving");
+    }
     const bool shown = std::any_of(into.elements.begin(), into.elements.end(), [](const PreservedXml& e) {
         return e.place == "controls" || e.place == "oleObjects";
     });

@@ -17,7 +17,7 @@ constexpr std::size_t MAX_OPEN = 256;
 constexpr std::array<std::string_view, 2> REL_NAMESPACES = {
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
     "http://purl.oclc.org/ooxml/officeDocument/relationships"};
-constexpr std::array<std::string_view, 3> PLACES = {"oleObjects", "controls", "picture"};
+constexpr std::array<std::string_view, 4> PLACES = {"oleObjects", "controls", "picture", "legacyDrawingHF"};
 
 bool is_utf8(std::string_view s) { return !xml::first_invalid_utf8(s); }
 
@@ -123,14 +123,15 @@ std::optional<SheetScan> scan_sheet(std::string_view text) {
         if (local == "pageSetup") scan.page_setup = rel_id_attr(ev.body);
         const std::uint64_t begin = ev.begin;
         if (ev.kind == xml::EventKind::Empty) {
-            if (local == "picture") push_fragment(scan.fragments, text.substr(begin, ev.end - begin), local, *declarations);
+            if (local == "picture" || local == "legacyDrawingHF")
+                push_fragment(scan.fragments, text.substr(begin, ev.end - begin), local, *declarations);
             continue;
         }
         const std::string name(local);
         auto end = tokens.skip_element();
         if (!end) return std::nullopt;
         const bool candidate = name == "picture" || name == "controls" || name == "oleObjects" ||
-                               name == "AlternateContent";
+                               name == "legacyDrawingHF" || name == "AlternateContent";
         if (candidate && *end - begin <= MAX_FRAGMENT) {
             push_fragment(scan.fragments, text.substr(begin, *end - begin), name, *declarations);
         }

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "../read/text_runs.h"
 #include "orlith_core/addr.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_read/note_visibility.h"
 #include "orlith_xlsx/xml/xstring.h"
 #include "pass.h"
@@ -12,18 +16,30 @@ namespace orlith_xlsx::sheet_read {
 namespace {
 
 using orlith_model::features::Comment;
+using orlith_model::features::TextRun;
+using orlith_model::preserved::KeptNoteRuns;
 
 inline constexpr std::uint32_t MAX_VML_DEPTH = 256;
 
 // The note text without the "Author:" line that notes begin with.
-std::string note_text(const xml::El& comment, const std::string& author) {
-    const xml::El* text_el = comment.child("text");
-    std::string text = text_el != nullptr ? xml::rich_text(*text_el) : std::string();
+std::string note_text(std::string text, const std::string& author) {
     if (!author.empty() && text.starts_with(author + ":")) {
         text.erase(0, author.size() + 1);
         if (text.starts_with('\n')) text.erase(0, 1);
     }
     return text;
+}
+
+// The note's runs when any sets a look and together they cover the whole text.
+std::shared_ptr<const KeptNoteRuns> note_runs(const Pass& pass, const xml::El& text_el, const Comment& note,
+                                              std::string whole) {
+    auto runs = read::text_runs(text_el, pass.ctx.indexed_colors);
+    if (std::ranges::all_of(runs, [](const TextRun& run) { return run.properties.empty(); })) return nullptr;
+    std::uint64_t covered = 0;
+    for (const TextRun& run : runs) covered += run.length;
+    if (covered != whole.size()) return nullptr;
+    return std::make_shared<const KeptNoteRuns>(
+        KeptNoteRuns{note.author, note.text, std::move(whole), std::move(runs)});
 }
 
 void read_notes(Pass& pass, const xml::El& root) {
@@ -39,10 +55,12 @@ void read_notes(Pass& pass, const xml::El& root) {
         if (!cell) continue;
         const auto index = comment.attr_u32("authorId");
         std::string author = index && *index < authors.size() ? authors[*index] : std::string();
-        std::string text = note_text(comment, author);
+        const xml::El* text_el = comment.child("text");
+        std::string whole = text_el != nullptr ? xml::rich_text(*text_el) : std::string();
         Comment note;
+        note.text = note_text(whole, author);
         note.author = std::move(author);
-        note.text = std::move(text);
+        if (text_el != nullptr) note.kept_runs = note_runs(pass, *text_el, note, std::move(whole));
         comments.insert_or_assign(*cell, std::move(note));
     }
 }

@@ -27,6 +27,9 @@ std::optional<Hyperlink> read_link(const Pass& pass, const xml::El& el) {
     }
     if (link.target.empty()) return std::nullopt;
     if (const auto tooltip = el.attr("tooltip")) link.tooltip = std::string(*tooltip);
+    // An in-book link shows its place unless the file says otherwise.
+    const auto display = el.attr("display");
+    if (display && (link.external || *display != link.target)) link.display = std::string(*display);
     return link;
 }
 

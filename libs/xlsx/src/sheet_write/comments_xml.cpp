@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "append.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_write/thread_ids.h"
 #include "orlith_xlsx/write/uris.h"
 #include "orlith_xlsx/xml/write.h"
@@ -47,6 +48,25 @@ std::size_t person(write::Out& out, const std::string& name) {
 
 using ThreadIds = std::map<CellRef, std::vector<std::string>>;
 
+// The runs a note was read with, while it still has the author and text they were read with.
+const orlith_model::preserved::KeptNoteRuns* runs_as_read(const Comment& note) {
+    const auto* kept = note.kept_runs.get();
+    if (kept == nullptr || !note.replies.empty()) return nullptr;
+    return kept->author == note.author && kept->text == note.text ? kept : nullptr;
+}
+
+// Each run again over its piece of the text, its properties as read.
+std::string runs_xml(std::string_view text, const std::vector<orlith_model::features::TextRun>& runs) {
+    std::string out;
+    std::size_t at = 0;
+    for (const auto& run : runs) {
+        at = std::min(at, text.size());
+        out += "<r>" + run.properties + xml::t_el(text.substr(at, run.length)) + "</r>";
+        at += run.length;
+    }
+    return out;
+}
+
 std::string comments_part(const orlith_model::features::CommentMap& comments, const ThreadIds& ids) {
     std::vector<std::string> authors;
     std::unordered_map<std::string, std::size_t> author_index;
@@ -63,7 +83,9 @@ std::string comments_part(const orlith_model::features::CommentMap& comments, co
         list += '"';
         append_attr(list, "authorId", it->second);
         if (thread != ids.end()) list += " shapeId=\"0\" xr:uid=\"" + thread->second[0] + "\"";
-        list += "><text><r>" + xml::t_el(text) + "</r></text></comment>";
+        const auto* kept = thread == ids.end() ? runs_as_read(comment) : nullptr;
+        list += "><text>" + (kept != nullptr ? runs_xml(kept->whole, kept->runs) : "<r>" + xml::t_el(text) + "</r>");
+        list += "</text></comment>";
     }
     std::string out(xml::DECLARATION);
     out += "<comments xmlns=\"";

@@ -3,6 +3,7 @@
 #include "orlith_xlsx/chartex/write.h"
 #include "orlith_xlsx/drawing/media_type.h"
 #include "orlith_xlsx/drawing/write.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/write/uris.h"
 #include "tail.h"
 
@@ -56,16 +57,21 @@ void drawing_xml(std::string& xml, const orlith_model::workbook::Workbook& book,
         switch (object.kind) {
             case orlith_model::features::ObjectKind::Image: {
                 const auto& image = sheet.images[object.index];
-                if (!image.data.empty()) objects.push_back({Obj::Kind::Picture, image, picture_part(image, rels, out)});
+                if (image.data.empty()) break;
+                objects.push_back({Obj::Kind::Picture, image, picture_part(image, rels, out), ""});
+                if (const auto& link = image.kept_link) {
+                    objects.back().link_rel_id = link->external ? rels.add_external("hyperlink", link->target)
+                                                                : rels.add("hyperlink", link->target);
+                }
                 break;
             }
             case orlith_model::features::ObjectKind::Chart: {
                 const auto& chart = sheet.charts[object.index];
-                objects.push_back({Obj::Kind::Chart, chart, chart_parts(book, sheet_index, chart, rels, out)});
+                objects.push_back({Obj::Kind::Chart, chart, chart_parts(book, sheet_index, chart, rels, out), ""});
                 break;
             }
             case orlith_model::features::ObjectKind::Shape:
-                objects.push_back({Obj::Kind::Shape, sheet.shapes[object.index], ""});
+                objects.push_back({Obj::Kind::Shape, sheet.shapes[object.index], "", ""});
                 break;
             case orlith_model::features::ObjectKind::Slicer: break;  // slicers are not written to the file
         }

@@ -39,8 +39,10 @@ void hyperlinks_xml(std::string& out, const orlith_model::sheet::Sheet& sheet, w
         } else {
             const auto first = target.find_first_not_of('#');
             const std::string place = xml::esc_attr(first == std::string_view::npos ? "" : target.substr(first));
-            body += " location=\"" + place + "\" display=\"" + place + "\"";
+            body += " location=\"" + place + "\"";
+            if (!link.display) body += " display=\"" + place + "\"";
         }
+        if (link.display) body += " display=\"" + xml::esc_attr(*link.display) + "\"";
         if (link.tooltip) body += " tooltip=\"" + xml::esc_attr(*link.tooltip) + "\"";
         body += "/>";
     }

@@ -17,6 +17,8 @@
 namespace orlith_model::preserved {
 // The custom geometry a freeform was read from; the package reader defines it.
 struct KeptGeometry;
+// The link a picture was read with; the package reader defines it.
+struct KeptLink;
 }  // namespace orlith_model::preserved
 
 namespace orlith_model::features {
@@ -28,6 +30,8 @@ struct Image {
     SharedBytes data;  // the file whole, in its own format
     std::string mime;  // "image/png", "image/jpeg", ...
     std::string alt;
+    // Set by the package reader for a picture that links somewhere: the save writes the link again.
+    std::shared_ptr<const preserved::KeptLink> kept_link;
 
     bool operator==(const Image&) const = default;
 };

@@ -17,12 +17,13 @@
 namespace orlith_xlsx::drawing {
 
 // One object of a drawing part, with the relationship id of its media or chart part
-// (empty for shapes).
+// (empty for shapes) and of a picture's link (empty without one).
 struct Obj {
     enum class Kind { Picture, Chart, Shape };
     Kind kind = Kind::Picture;
     std::variant<orlith_model::features::Image, orlith_model::features::Chart, orlith_model::features::Shape> object;
     std::string rel_id;
+    std::string link_rel_id;
 };
 
 // The whole part. Objects are numbered by position: the i-th has the id i + 2 and the

@@ -32,7 +32,7 @@ struct Limits {
 struct Rel {
     std::string id;
     std::string kind;    // the Type's text after its last "/", so any namespace matches
-    std::string target;  // the resolved part name; for an external one the Target as written
+    std::string target;  // the resolved part name; for an external one or a hyperlink the Target as written
     bool external = false;
 
     friend bool operator==(const Rel&, const Rel&) = default;
