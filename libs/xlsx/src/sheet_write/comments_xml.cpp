@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "../write/run_xml.h"
 #include "append.h"
 #include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_write/thread_ids.h"
@@ -55,18 +56,6 @@ const orlith_model::preserved::KeptNoteRuns* runs_as_read(const Comment& note) {
     return kept->author == note.author && kept->text == note.text ? kept : nullptr;
 }
 
-// Each run again over its piece of the text, its properties as read.
-std::string runs_xml(std::string_view text, const std::vector<orlith_model::features::TextRun>& runs) {
-    std::string out;
-    std::size_t at = 0;
-    for (const auto& run : runs) {
-        at = std::min(at, text.size());
-        out += "<r>" + run.properties + xml::t_el(text.substr(at, run.length)) + "</r>";
-        at += run.length;
-    }
-    return out;
-}
-
 std::string comments_part(const orlith_model::features::CommentMap& comments, const ThreadIds& ids) {
     std::vector<std::string> authors;
     std::unordered_map<std::string, std::size_t> author_index;
@@ -84,7 +73,7 @@ std::string comments_part(const orlith_model::features::CommentMap& comments, co
         append_attr(list, "authorId", it->second);
         if (thread != ids.end()) list += " shapeId=\"0\" xr:uid=\"" + thread->second[0] + "\"";
         const auto* kept = thread == ids.end() ? runs_as_read(comment) : nullptr;
-        list += "><text>" + (kept != nullptr ? runs_xml(kept->whole, kept->runs) : "<r>" + xml::t_el(text) + "</r>");
+        list += "><text>" + (kept != nullptr ? write::runs_xml(kept->whole, kept->runs) : "<r>" + xml::t_el(text) + "</r>");
         list += "</text></comment>";
     }
     std::string out(xml::DECLARATION);
