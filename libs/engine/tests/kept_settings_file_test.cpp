@@ -1,5 +1,6 @@
 // Sheet settings read from other programs' files that a save must put back as it
-// found them: icon-set "greater than" thresholds and sparkline group settings.
+// found them: icon-set "greater than" thresholds, sparkline group settings and
+// scenarios.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,13 +30,17 @@ namespace xml = orlith_xlsx::xml;
 
 fs::path fixture(std::string_view name) { return fs::path(ORLITH_TESTS_DIR) / "../../xlsx/tests/fixtures" / name; }
 
-std::string sheet_xml(const fs::path& path) {
+std::string part_xml(const fs::path& path, const std::string& part_name) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto opened = orlith_xlsx::package::Package::open(bytes);
     if (!opened) return "not a package";
-    auto part = opened->read_limited("xl/worksheets/sheet1.xml", 1 << 20);
-    return part && *part ? **part : "no sheet part";
+    auto part = opened->read_limited(part_name, 1 << 20);
+    return part && *part ? **part : "no part " + part_name;
+}
+
+std::string sheet_xml(const fs::path& path, int sheet = 1) {
+    return part_xml(path, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
 }
 
 // An element as text with its attributes sorted, so that their order does not count.
@@ -88,6 +93,17 @@ std::uint32_t icon_at(const orlith_model::workbook::Workbook& book, std::uint32_
     return look && look->icon ? look->icon->index : 99;
 }
 
+// The scenarios element of a sheet, less the input cells' flags at their default.
+std::vector<std::string> scenario_elements(const std::string& sheet) {
+    std::vector<std::string> found = elements(sheet, "scenario");
+    for (std::string& text : found) {
+        for (const std::string_view flag : {" deleted=0", " undone=0"}) {
+            for (auto at = text.find(flag); at != std::string::npos; at = text.find(flag)) text.erase(at, flag.size());
+        }
+    }
+    return found;
+}
+
 // Icons of 1, 5 and 9 over thresholds 0, above 5 and from 9: the value at the
 // strict threshold keeps the lower icon, before and after a save.
 TEST(KeptSettingsFile, IconSetGreaterThanThresholdSurvivesASave) {
@@ -125,6 +141,40 @@ TEST(KeptSettingsFile, SparklineGroupsComeBackAsRead) {
     ASSERT_EQ(renamed.size(), 2u);
     EXPECT_NE(renamed[1].find("<f>Figures!A3:D3</f><sparklines>"), std::string::npos) << renamed[1];
     EXPECT_EQ(renamed[1].find("Data!"), std::string::npos) << renamed[1];
+}
+
+// Scenarios read from the sheets are the program's own: listed, saved on their
+// sheets as read, and kept in the workbook when their sheet's name changes.
+TEST(KeptSettingsFile, ScenariosAreListedAndSavedOnTheirSheets) {
+    SavedBook book("openpyxl_scenarios.xlsx");
+    const auto expected = nlohmann::json::parse(R"({"scenarios": [
+        {"changing": "B2,B3", "comment": "best case", "name": "High", "sheet": "Plan", "values": [10.0, 2.5]},
+        {"changing": "B2", "comment": "", "name": "Low", "sheet": "Plan", "values": [1.0]},
+        {"changing": "A1", "comment": "", "name": "Words", "sheet": "Other", "values": ["a & b"]}]})");
+    const auto listed = [](Session& session) {
+        const auto got = session.execute("data.scenarioManager", {{"sheet", "*"}});
+        return got ? *got : nlohmann::json(got.error().message());
+    };
+    EXPECT_EQ(listed(book.session), expected);
+    book.save();
+    for (const int sheet : {1, 2}) {
+        EXPECT_EQ(scenario_elements(sheet_xml(book.saved, sheet)),
+                  scenario_elements(sheet_xml(fixture("openpyxl_scenarios.xlsx"), sheet)))
+            << "sheet " << sheet;
+    }
+    EXPECT_EQ(part_xml(book.saved, "xl/workbook.xml").find("_vq_scenarios"), std::string::npos);
+    {
+        Session again;
+        ASSERT_TRUE(again.execute("file.open", {{"path", book.saved.string()}}));
+        EXPECT_EQ(listed(again), expected);
+    }
+
+    ASSERT_TRUE(book.session.execute("sheet.rename", {{"sheet", 0}, {"name", "Budget"}}));
+    book.save();
+    EXPECT_TRUE(scenario_elements(sheet_xml(book.saved, 1)).empty());
+    Session renamed;
+    ASSERT_TRUE(renamed.execute("file.open", {{"path", book.saved.string()}}));
+    EXPECT_EQ(listed(renamed), expected);
 }
 
 }  // namespace
