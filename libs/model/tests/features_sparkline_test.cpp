@@ -22,7 +22,13 @@ TEST(SparklineJson, ListsRoundTripInOrderWithTwoInOneCell) {
     Sparkline line{{1, 13}, "B2:M2", SparklineKind::Line, Color::Theme(4, 0), true};
     Sparkline win_loss{{1, 13}, "'Other Sheet'!B3:M3", SparklineKind::WinLoss, Color::Auto(), false};
     Sparkline column{{0, 0}, "A2:A9", SparklineKind::Column, Color::Rgb(0x00FF00), false};
-    const std::vector<Sparkline> sparklines = {line, win_loss, column};
+    // Group settings a file gave are kept through the document too.
+    Sparkline kept = column;
+    kept.kept = {.group = 2,
+                 .attrs = {{"lineWeight", "2.25"}, {"displayEmptyCellsAs", "span"}},
+                 .colors = {{"colorHigh", Color::Rgb(0xFF0000)}},
+                 .dates = "A3:A9"};
+    const std::vector<Sparkline> sparklines = {line, win_loss, column, kept};
     std::string text;
     ASSERT_TRUE(json::to_text(sparklines, text));
     auto back = json::from_text<std::vector<Sparkline>>(text);

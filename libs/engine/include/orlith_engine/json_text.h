@@ -4,10 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace orlith_core::json {
-class Sink;
-class Source;
-}  // namespace orlith_core::json
+#include "orlith_core/json/any.h"
 
 namespace orlith_engine {
 
@@ -16,12 +13,7 @@ namespace orlith_engine {
 // null), invalid UTF-8 as U+FFFD.
 std::string json_text(const nlohmann::json& value);
 
-// Any JSON value over a record sink: integers as integers, floats as the
-// document writes them, objects with keys ascending.
-void write_json(orlith_core::json::Sink& out, const nlohmann::json& value);
-// Any JSON value as it stands in the source: an integer stays an integer of
-// its sign, a fraction or exponent makes a float; a key given twice keeps the
-// later value.
-nlohmann::json read_json(orlith_core::json::Source& in);
+using orlith_core::json::read_json;
+using orlith_core::json::write_json;
 
 }  // namespace orlith_engine

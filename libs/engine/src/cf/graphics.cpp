@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 #include <type_traits>
@@ -88,16 +89,24 @@ std::uint32_t icon_index(const rule::IconSet& r, const RuleSite& site, const Rul
     const std::uint32_t n = icon_count(r.set);
     std::span<const orlith_model::features::CfValueKind> limits = r.thresholds;
     std::vector<orlith_model::features::CfValueKind> defaults;
+    // The index in `r.thresholds` of limits[0]; none when the defaults stand in.
+    std::optional<std::size_t> first = 0;
     if (limits.size() == n) {
         limits = limits.subspan(1);
+        first = 1;
     } else if (limits.size() != n - 1) {
         defaults = orlith_model::features::default_icon_thresholds(r.set);
         limits = defaults;
         if (!limits.empty()) limits = limits.subspan(1);
+        first.reset();
     }
+    const auto strict = [&](std::size_t i) {
+        return first && std::find(r.exceed.begin(), r.exceed.end(), *first + i) != r.exceed.end();
+    };
     std::uint32_t count = 0;
-    for (const auto& limit : limits) {
-        if (v >= threshold(site.book, site.sheet, site.row, site.col, stats, limit)) ++count;
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const double limit = threshold(site.book, site.sheet, site.row, site.col, stats, limits[i]);
+        if (strict(i) ? v > limit : v >= limit) ++count;
     }
     if (r.reverse) count = count > n - 1 ? 0 : n - 1 - count;
     return std::min(count, n - 1);

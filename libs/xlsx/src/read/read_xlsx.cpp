@@ -9,6 +9,7 @@
 #include "orlith_xlsx/pivot/read.h"
 #include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/richdata/read.h"
+#include "orlith_xlsx/sheet_read/scenarios.h"
 #include "steps.h"
 
 namespace orlith_xlsx::read {
@@ -98,6 +99,7 @@ orlith_core::Result<Imported, IoError> read_xlsx(std::span<const std::uint8_t> b
     book.active_sheet = tab < positions->size() ? (*positions)[tab].value_or(0) : 0;
 
     apply_chart_names(read_defined_names(root, *positions, book), book);
+    sheet_read::add_scenarios(ctx, book.names);
     array_formula::keep_legacy_meaning(book, {.dynamic = ctx.dynamic_cells, .operands = true});
     read_doc_props(ctx, *package_rels, book);
     if (auto vba = read_vba_project(ctx, rels, book); !vba) return vba.error();

@@ -60,6 +60,7 @@ std::optional<CfRule> scale_or_icons(const Pass& pass, const xml::El& rule, std:
         .thresholds = cfvos(*icons, "cfvo"),
         .reverse = icons->attr_bool("reverse") == true,
         .show_value = icons->attr_bool("showValue") != false,
+        .exceed = exceeded(*icons, "cfvo"),
     };
 }
 

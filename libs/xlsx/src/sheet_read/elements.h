@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ std::optional<orlith_model::features::Validation> read_validation(const xml::El&
 orlith_model::features::CfValueKind cfvo(const xml::El& el);
 // One value per child with the name; the extension form keeps the value in an `f` child.
 std::vector<orlith_model::features::CfValueKind> cfvos(const xml::El& el, std::string_view child);
+// The indexes of the `child` thresholds marked gte="0": a value must exceed them.
+std::vector<std::uint32_t> exceeded(const xml::El& el, std::string_view child);
 // The values paired in order with the element's colours, as many as the shorter list.
 std::vector<orlith_model::features::ColorScaleStop> color_stops(std::vector<orlith_model::features::CfValueKind> values,
                                                                 const xml::El& el, const read::Ctx& ctx);

@@ -4,6 +4,7 @@
 #include "elements.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
+#include "orlith_xlsx/sheet_read/sparkline_group.h"
 #include "orlith_xlsx/styles/read.h"
 #include "pass.h"
 
@@ -48,8 +49,34 @@ std::optional<orlith_core::addr::CellRef> one_cell(const xml::El* sqref) {
     return orlith_core::addr::CellRef{cell->row, cell->col};
 }
 
+orlith_model::features::SparklineGroupKept kept_group(const Pass& pass, const xml::El& group, std::uint32_t number) {
+    orlith_model::features::SparklineGroupKept kept{.group = number, .attrs = {}, .colors = {}, .dates = {}};
+    for (const xml::Attr& a : group.attrs) {
+        if (sparkline_name_in(SPARKLINE_KEPT_ATTRS, a.name)) kept.attrs.emplace_back(a.name, a.value);
+    }
+    for (const xml::El& child : group.children) {
+        if (sparkline_name_in(SPARKLINE_KEPT_COLORS, child.name)) {
+            kept.colors.emplace_back(child.name, styles::read_color(child, pass.ctx.indexed_colors));
+        }
+    }
+    if (const xml::El* dates = group.child("f")) kept.dates = std::string(orlith_core::utf8::trim(dates->text));
+    // A lone sparkline with gaps for empty cells is what the writer makes of one of
+    // the model's own: nothing to keep.
+    std::size_t count = 0;
+    if (const xml::El* lines = group.child("sparklines")) {
+        for ([[maybe_unused]] const xml::El& line : lines->kids("sparkline")) ++count;
+    }
+    const bool lone = count == 1;
+    const bool plain = kept.colors.empty() && kept.dates.empty() && kept.attrs.size() == 1 &&
+                       kept.attrs[0] == std::pair<std::string, std::string>{"displayEmptyCellsAs", "gap"};
+    if (lone && plain) return {};
+    return kept;
+}
+
 void read_sparkline_groups(Pass& pass, const xml::El& el) {
+    std::uint32_t number = 0;
     for (const xml::El& group : el.kids("sparklineGroup")) {
+        ++number;
         const auto type = group.attr("type");
         const SparklineKind kind = type == "column"    ? SparklineKind::Column
                                    : type == "stacked" ? SparklineKind::WinLoss
@@ -60,6 +87,7 @@ void read_sparkline_groups(Pass& pass, const xml::El& el) {
         const bool markers = group.attr_bool("markers") == true;
         const xml::El* lines = group.child("sparklines");
         if (lines == nullptr) continue;
+        const auto kept = kept_group(pass, group, number);
         for (const xml::El& line : lines->kids("sparkline")) {
             const auto cell = one_cell(line.child("sqref"));
             if (!cell) continue;
@@ -68,7 +96,8 @@ void read_sparkline_groups(Pass& pass, const xml::El& el) {
                                              .source = f != nullptr ? std::string(orlith_core::utf8::trim(f->text)) : "",
                                              .kind = kind,
                                              .color = color,
-                                             .markers = markers});
+                                             .markers = markers,
+                                             .kept = kept});
         }
     }
 }

@@ -121,6 +121,8 @@ void read_row_breaks(Pass& pass, const xml::El& el);
 void read_col_breaks(Pass& pass, const xml::El& el);
 void read_sheet_protection(Pass& pass, const xml::El& el);
 void read_protected_ranges(Pass& pass, const xml::El& el);
+// Held in the context until every sheet is read.
+void read_scenarios(Pass& pass, const xml::El& el);
 
 // Conditional formats, validations, the autofilter and the extension list.
 void read_cf(Pass& pass, const xml::El& el);

@@ -40,6 +40,16 @@ std::vector<CfValueKind> cfvos(const xml::El& el, std::string_view child) {
     return values;
 }
 
+std::vector<std::uint32_t> exceeded(const xml::El& el, std::string_view child) {
+    std::vector<std::uint32_t> indexes;
+    std::uint32_t i = 0;
+    for (const xml::El& value : el.kids(child)) {
+        if (value.attr_bool("gte") == false) indexes.push_back(i);
+        ++i;
+    }
+    return indexes;
+}
+
 std::vector<orlith_model::features::ColorScaleStop> color_stops(std::vector<CfValueKind> values, const xml::El& el,
                                                                 const read::Ctx& ctx) {
     std::vector<orlith_model::features::ColorScaleStop> stops;

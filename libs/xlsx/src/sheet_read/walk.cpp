@@ -24,13 +24,14 @@ struct Entry {
     Apply apply;
 };
 
-constexpr std::array<Entry, 20> TABLE = {{
+constexpr std::array<Entry, 21> TABLE = {{
     {"sheetPr", read_sheet_pr},
     {"sheetViews", read_sheet_views},
     {"sheetFormatPr", streamed},
     {"cols", streamed},
     {"sheetProtection", read_sheet_protection},
     {"protectedRanges", read_protected_ranges},
+    {"scenarios", read_scenarios},
     {"autoFilter", read_sheet_autofilter},
     {"mergeCells", read_merges},
     {"conditionalFormatting", read_cf},

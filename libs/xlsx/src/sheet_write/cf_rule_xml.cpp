@@ -50,18 +50,26 @@ std::string_view operator_word(CfOperator op) noexcept {
     return "between";
 }
 
-// The n thresholds an icon set writes: its own when they fit, else the defaults.
-std::vector<CfValueKind> icon_thresholds(const CfRule::IconSet& rule) {
+// The n cfvo elements an icon set writes: its own thresholds when they fit, else the
+// defaults; each of its own keeps whether a value must exceed it.
+std::string icon_cfvos(const CfRule::IconSet& rule) {
     std::size_t n = 3;
     if (!rule.set.empty() && rule.set[0] >= '0' && rule.set[0] <= '9')
         n = std::clamp<std::size_t>(rule.set[0] - '0', 3, 5);
-    if (rule.thresholds.size() == n) return rule.thresholds;
-    std::vector<CfValueKind> defaults = orlith_model::features::default_icon_thresholds(rule.set);
-    if (rule.thresholds.size() + 1 == n) {
-        defaults.resize(1);
-        defaults.insert(defaults.end(), rule.thresholds.begin(), rule.thresholds.end());
+    const auto gte = [&rule](std::size_t i) {
+        return std::find(rule.exceed.begin(), rule.exceed.end(), i) == rule.exceed.end();
+    };
+    std::string out;
+    if (rule.thresholds.size() != n) {
+        const std::vector<CfValueKind> defaults = orlith_model::features::default_icon_thresholds(rule.set);
+        if (rule.thresholds.size() + 1 != n) {
+            for (const CfValueKind& t : defaults) out += cfvo_xml(t);
+            return out;
+        }
+        out += cfvo_xml(defaults.front());
     }
-    return defaults;
+    for (std::size_t i = 0; i < rule.thresholds.size(); ++i) out += cfvo_xml(rule.thresholds[i], gte(i));
+    return out;
 }
 
 // Type word, own attributes and content of a rule with a look.
@@ -148,25 +156,26 @@ std::string data_bar_id(std::uint32_t priority) {
     return "{00000000-0000-0000-0000-" + std::string(digits) + "}";
 }
 
-std::string cfvo_xml(const CfValueKind& value) {
-    return std::visit(
+std::string cfvo_xml(const CfValueKind& value, bool gte) {
+    const std::string attrs = std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, CfValueKind::Min>) {
-                return "<cfvo type=\"min\"/>";
+                return " type=\"min\"";
             } else if constexpr (std::is_same_v<T, CfValueKind::Max>) {
-                return "<cfvo type=\"max\"/>";
+                return " type=\"max\"";
             } else if constexpr (std::is_same_v<T, CfValueKind::Number>) {
-                return "<cfvo type=\"num\" val=\"" + xml::num(v.value) + "\"/>";
+                return " type=\"num\" val=\"" + xml::num(v.value) + "\"";
             } else if constexpr (std::is_same_v<T, CfValueKind::Percent>) {
-                return "<cfvo type=\"percent\" val=\"" + xml::num(v.value) + "\"/>";
+                return " type=\"percent\" val=\"" + xml::num(v.value) + "\"";
             } else if constexpr (std::is_same_v<T, CfValueKind::Percentile>) {
-                return "<cfvo type=\"percentile\" val=\"" + xml::num(v.value) + "\"/>";
+                return " type=\"percentile\" val=\"" + xml::num(v.value) + "\"";
             } else {
-                return "<cfvo type=\"formula\" val=\"" + xml::esc_attr(fmla::text_to_file(v.text)) + "\"/>";
+                return " type=\"formula\" val=\"" + xml::esc_attr(fmla::text_to_file(v.text)) + "\"";
             }
         },
         static_cast<const CfValueKind::variant&>(value));
+    return "<cfvo" + attrs + (gte ? "" : " gte=\"0\"") + "/>";
 }
 
 std::string x14_cfvo(const CfValueKind& value) {
@@ -232,7 +241,7 @@ std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::u
     if (icons.reverse) inner += " reverse=\"1\"";
     if (!icons.show_value) inner += " showValue=\"0\"";
     inner += '>';
-    for (const CfValueKind& t : icon_thresholds(icons)) inner += cfvo_xml(t);
+    inner += icon_cfvos(icons);
     return "<cfRule type=\"iconSet\"" + head + ">" + inner + "</iconSet></cfRule>";
 }
 

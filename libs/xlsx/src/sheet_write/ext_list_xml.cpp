@@ -1,5 +1,6 @@
 #include "append.h"
 #include "orlith_formula/printer.h"
+#include "orlith_xlsx/sheet_read/sparkline_group.h"
 #include "orlith_xlsx/sheet_write/cf_rule_xml.h"
 #include "orlith_xlsx/sheet_write/ranges_xml.h"
 #include "orlith_xlsx/styles/elements_xml.h"
@@ -36,23 +37,50 @@ void data_bars(std::string& out, const orlith_model::sheet::Sheet& sheet,
            body + "</x14:conditionalFormattings></ext>";
 }
 
+// Sparklines read from one group are written as one group again while nothing has
+// set them apart; one made here is a group of its own.
+bool same_group(const orlith_model::features::Sparkline& a, const orlith_model::features::Sparkline& b) {
+    return a.kept.group != 0 && a.kind == b.kind && a.color == b.color && a.markers == b.markers && a.kept == b.kept;
+}
+
+void group_head(std::string& out, const orlith_model::features::Sparkline& s) {
+    out += "<x14:sparklineGroup";
+    if (s.kept.group == 0) out += " displayEmptyCellsAs=\"gap\"";
+    // The names are checked: a document's kept settings are data, never markup.
+    for (const auto& [name, value] : s.kept.attrs) {
+        if (sheet_read::sparkline_name_in(sheet_read::SPARKLINE_KEPT_ATTRS, name))
+            out += " " + name + "=\"" + xml::esc_attr(value) + "\"";
+    }
+    if (s.kind == SparklineKind::Column) out += " type=\"column\"";
+    if (s.kind == SparklineKind::WinLoss) out += " type=\"stacked\"";
+    if (s.markers) out += " markers=\"1\"";
+    out += "><x14:colorSeries ";
+    out += s.color == orlith_model::style::Color::Auto() ? "rgb=\"FF376092\"" : styles::color_attrs(s.color);
+    out += "/>";
+    for (const std::string_view name : sheet_read::SPARKLINE_KEPT_COLORS) {
+        for (const auto& [kept_name, color] : s.kept.colors) {
+            if (kept_name == name) out += "<x14:" + kept_name + " " + styles::color_attrs(color) + "/>";
+        }
+    }
+    if (!s.kept.dates.empty()) out += "<xm:f>" + xml::esc(s.kept.dates) + "</xm:f>";
+    out += "<x14:sparklines>";
+}
+
 void sparklines(std::string& out, const orlith_model::sheet::Sheet& sheet) {
     if (sheet.sparklines.empty()) return;
     out += "<ext uri=\"{05C60535-1F16-4fd2-B633-F4F36F0B64E0}\" xmlns:x14=\"" + std::string(write::uri::X14_MAIN) +
            "\"><x14:sparklineGroups xmlns:xm=\"" + std::string(write::uri::XM_MAIN) + "\">";
-    for (const auto& s : sheet.sparklines) {
-        out += "<x14:sparklineGroup displayEmptyCellsAs=\"gap\"";
-        if (s.kind == SparklineKind::Column) out += " type=\"column\"";
-        if (s.kind == SparklineKind::WinLoss) out += " type=\"stacked\"";
-        if (s.markers) out += " markers=\"1\"";
-        out += "><x14:colorSeries ";
-        out += s.color == orlith_model::style::Color::Auto() ? "rgb=\"FF376092\"" : styles::color_attrs(s.color);
+    const auto& all = sheet.sparklines;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& s = all[i];
+        if (i == 0 || !same_group(all[i - 1], s)) group_head(out, s);
         const std::string source = s.source.find('!') != std::string::npos
                                        ? s.source
                                        : orlith_formula::printer::quote_sheet(sheet.name) + "!" + s.source;
-        out += "/><x14:sparklines><x14:sparkline><xm:f>" + xml::esc(source) + "</xm:f><xm:sqref>";
+        out += "<x14:sparkline><xm:f>" + xml::esc(source) + "</xm:f><xm:sqref>";
         append_cell(out, s.cell.row, s.cell.col);
-        out += "</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>";
+        out += "</xm:sqref></x14:sparkline>";
+        if (i + 1 == all.size() || !same_group(s, all[i + 1])) out += "</x14:sparklines></x14:sparklineGroup>";
     }
     out += "</x14:sparklineGroups></ext>";
 }

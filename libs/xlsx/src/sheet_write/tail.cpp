@@ -6,6 +6,7 @@
 #include "orlith_xlsx/passthrough/kept_writer.h"
 #include "orlith_xlsx/sheet_write/password_attrs.h"
 #include "orlith_xlsx/sheet_write/ranges_xml.h"
+#include "orlith_xlsx/sheet_write/scenarios_xml.h"
 
 namespace orlith_xlsx::sheet_write {
 
@@ -73,6 +74,7 @@ void write_tail(std::string& out, const orlith_model::workbook::Workbook& book, 
     const auto& sheet = *book.sheet(sheet_index);
     protection_xml(out, sheet);
     out += protected_ranges_xml(sheet.edit_ranges);
+    scenarios_xml(out, book, sheet);
     autofilter(out, sheet, package);
     merges_xml(out, sheet);
     const std::vector<std::uint32_t> priorities = file_priorities(sheet);

@@ -9,6 +9,7 @@
 #include "orlith_formula/printer.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/sheet_write/ranges_xml.h"
+#include "orlith_xlsx/sheet_write/scenarios_xml.h"
 #include "orlith_xlsx/write/abs_range.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -60,7 +61,7 @@ std::string defined_names(const orlith_model::workbook::Workbook& book, const st
                           const std::vector<std::size_t>& positions) {
     std::string out;
     std::set<std::pair<std::string, std::optional<std::uint64_t>>> seen;
-    for (const auto& name : book.names) {
+    for (const auto& name : sheet_write::names_to_write(book)) {
         if (name.name.empty()) continue;
         if (!seen.emplace(orlith_core::utf8::ascii_lowercase(name.name), name.scope).second) continue;
         if (name.scope && *name.scope >= book.sheets.size()) continue;

@@ -82,7 +82,10 @@ void rename_in_features(Workbook& wb, std::size_t index, const NameMap& map) {
     }
     auto sparklines = shown.sparklines;
     bool sparklines_changed = false;
-    for (auto& sparkline : sparklines) sparklines_changed |= map.text(sparkline.source);
+    for (auto& sparkline : sparklines) {
+        sparklines_changed |= map.text(sparkline.source);
+        if (!sparkline.kept.dates.empty()) sparklines_changed |= map.text(sparkline.kept.dates);
+    }
     auto pivots = shown.pivots;
     bool pivots_changed = false;
     for (auto& pivot : pivots) {

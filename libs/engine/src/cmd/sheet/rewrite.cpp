@@ -100,7 +100,10 @@ void rewrite_drawn_sources(orlith_model::workbook::Workbook& wb, std::size_t ind
         }
     }
     auto sparklines = shown.sparklines;
-    for (auto& sparkline : sparklines) changed |= texts.reprint_or_change(sparkline.source, reprint);
+    for (auto& sparkline : sparklines) {
+        changed |= texts.reprint_or_change(sparkline.source, reprint);
+        if (!sparkline.kept.dates.empty()) changed |= texts.reprint_or_change(sparkline.kept.dates, reprint);
+    }
     if (!changed) return;
     Sheet& sheet = *wb.sheet_mut(index);
     sheet.charts = std::move(charts);

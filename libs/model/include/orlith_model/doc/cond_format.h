@@ -190,6 +190,7 @@ struct Record<orlith_model::features::CfRule::IconSet> {
         field<&R::thresholds>("thresholds"),
         field<&R::reverse>("reverse"),
         field<&R::show_value>("show_value"),
+        field<&R::exceed>("exceed", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 

@@ -16,6 +16,12 @@ struct Enum<orlith_model::features::SparklineKind> {
 };
 
 template <>
+struct Codec<orlith_model::features::SparklineGroupKept> {
+    static void write(Sink& sink, const orlith_model::features::SparklineGroupKept& kept);
+    static void read(Source& source, orlith_model::features::SparklineGroupKept& kept);
+};
+
+template <>
 struct Codec<orlith_model::features::Sparkline> {
     static void write(Sink& sink, const orlith_model::features::Sparkline& sparkline);
     static void read(Source& source, orlith_model::features::Sparkline& sparkline);

@@ -119,6 +119,9 @@ struct IconSet {
     std::vector<CfValueKind> thresholds;
     bool reverse = false;
     bool show_value = false;
+    // Indexes into `thresholds`, ascending, of the limits a value must exceed
+    // rather than only reach.
+    std::vector<std::uint32_t> exceed{};
     bool operator==(const IconSet&) const = default;
 };
 

@@ -64,6 +64,8 @@ struct Ctx {
     // Cells whose formulas the file marks as dynamic arrays, row-major, by sheet of the
     // workbook; the sheet being read collects into the last list.
     std::vector<std::vector<orlith_core::addr::CellRef>> dynamic_cells;
+    // Each sheet's scenarios element with the sheet's name, in reading order.
+    std::vector<std::pair<std::string, xml::El>> scenario_lists;
     std::vector<bool> dynamic_blocks;  // by cell-metadata index - 1: marks a dynamic array
 
     orlith_core::date::DateSystem date_system() const noexcept;

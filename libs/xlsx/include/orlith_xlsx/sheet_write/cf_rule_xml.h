@@ -13,8 +13,8 @@ namespace orlith_xlsx::sheet_write {
 // package's differential formats.
 std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::uint32_t priority, write::Out& out);
 
-// One cfvo element.
-std::string cfvo_xml(const orlith_model::features::CfValueKind& value);
+// One cfvo element; `gte` false when a value must exceed the threshold.
+std::string cfvo_xml(const orlith_model::features::CfValueKind& value, bool gte = true);
 
 // The text as a formula string literal: "a""b".
 std::string quote(std::string_view text);

@@ -10,6 +10,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/whatif.h"
 #include "orlith_engine/error.h"
+#include "orlith_model/sheet/scenarios.h"
 #include "orlith_model/sheet/workbook.h"
 
 // Scenarios: named sets of values for changing cells of one sheet. The list
@@ -17,35 +18,21 @@
 // with the document; every command loads it afresh.
 namespace orlith_engine::cmd::whatif {
 
-struct Scenario {
-    std::string name;
-    std::string sheet;  // the sheet's name when the scenario was added
-    std::string changing;  // relative A1 cells joined by ",", such as "B2,B4"
-    std::vector<nlohmann::json> values;  // one per changing cell, any JSON values
-    std::string comment;
-};
+using orlith_model::scenarios::Scenario;
+using orlith_model::scenarios::SCENARIO_NAME;
+using orlith_model::scenarios::SCENARIO_NAME_COMMENT;
+using orlith_model::scenarios::load_scenarios;
+using orlith_model::scenarios::pack_text;
+using orlith_model::scenarios::unpack_text;
 
-// The hidden workbook-level name holding the list.
-inline constexpr std::string_view SCENARIO_NAME = "_vq_scenarios";
-inline constexpr std::string_view SCENARIO_NAME_COMMENT = "Plenara Zarara Scenario Manager data";
 // The most scenarios "data.scenarioAdd" lets a workbook hold, all sheets together.
 inline constexpr std::size_t MAX_SCENARIOS = 1000;
 // The most changing cells a scenario names.
 inline constexpr std::size_t MAX_CHANGING_CELLS = 32;
 
-// JSON text as a formula of text literals joined by "&", each holding at most
-// 250 characters (code points) of it, quotes doubled.
-std::string pack_text(std::string_view text);
-// The characters of a formula's text literals, in order; anything outside a
-// literal is skipped, and a literal still open at the end counts as closed.
-std::string unpack_text(std::string_view formula);
-
 // Replaces the workbook's stored list (every workbook-level name equal to
 // SCENARIO_NAME, ASCII case ignored, goes); an empty list leaves no name.
 void store_scenarios(orlith_model::workbook::Workbook& wb, const std::vector<Scenario>& list);
-// The list of the first workbook-level scenario name; empty when there is
-// none or its text does not read as a whole.
-std::vector<Scenario> load_scenarios(const std::vector<orlith_model::workbook::DefinedName>& names);
 
 // A scenario as commands report it: the five fields under their keys, the values unchanged.
 nlohmann::json scenario_json(const Scenario& scenario);
