@@ -26,7 +26,7 @@ bool status_shows(const json& seen, std::string_view text) {
 
 bool calculating(const json& seen) { return status_shows(seen, "Calculating"); }
 
-// The manual mode's note, once the calculation's own is gone.
+// The note of cells left to calculate, once the calculation's own is gone.
 bool stopped_calculating(const json& seen) { return status_shows(seen, "Calculate") && !calculating(seen); }
 
 json document(orlith_e2e::Agent& agent) { return agent.ask("command", {{"command", "document.inspect"}})["result"]; }
@@ -47,7 +47,8 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
     orlith_e2e::press_key(*agent, "Escape");
     const json stopped = agent->inspect_until(stopped_calculating);
     ASSERT_TRUE(stopped_calculating(stopped));
-    EXPECT_EQ(document(*agent)["calcMode"], "Manual");
+    // The stop changes nothing but the calculation: the mode stays automatic.
+    EXPECT_EQ(document(*agent)["calcMode"], "Automatic");
     // What was computed stays; the rest waits for F9.
     EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], 1);
     EXPECT_NE(agent->ask("cell.get", {{"cell", "A4000"}})["result"]["value"], 4000);

@@ -97,7 +97,7 @@ CommandResult stop_calculation(Session& session, const json&) {
     if (!stopped.empty())
         session.requests.emplace_back(UiRequest::ShowNotice{
             "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
-            " left to calculate. Press F9 or edit a cell to calculate the rest.",
+            " left to calculate. The calculation mode is unchanged. Press F9 or edit a cell to calculate the rest.",
             left});
     return json{{"stopped", std::move(stopped)}, {"cellsLeft", left}};
 }
