@@ -1,5 +1,6 @@
 // A recalculation that outlasts its command goes on while the window draws and
 // answers; Escape stops it and leaves the other open workbook as it was.
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,23 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
     ASSERT_EQ(agent->ask("command", {{"command", "window.activate"}, {"params", {{"index", 0}}}})["ok"], true);
     EXPECT_EQ(agent->value_until("A1", 42), 42);
     EXPECT_EQ(document(*agent)["calcMode"], "Automatic");
+}
+
+// A formula longer than the window's slice, and one below 2,000 slow ones, each get their value.
+TEST_F(OrlithCalculationStop, EveryFormulaGetsItsValueHoweverLong) {
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "=SUM(MMULT(SEQUENCE(1000,1000),SEQUENCE(1000,1000)))"}})["ok"],
+              true);
+    const json product = agent->ask_until("cell.get", {{"cell", "A1"}}, [](const json& got) {
+        return got["value"].is_number() && std::fabs(got["value"].get<double>() - 2.50083833250252E+20) < 1e6;
+    });
+    ASSERT_TRUE(product["value"].is_number()) << product.dump();
+    EXPECT_NEAR(product["value"].get<double>(), 2.50083833250252E+20, 1e6);
+
+    ASSERT_EQ(agent->ask("range.fill", {{"range", "B1:B2000"}, {"input", "=$C$1+0*SUM(SEQUENCE(100000))"}})["ok"],
+              true);
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "B2001"}, {"input", "=SUM(SORT(SEQUENCE(1000000,1,1000000,-1)))+$C$1"}})["ok"],
+              true);
+    EXPECT_EQ(agent->value_until("B2001", 500000500000.0), 500000500000.0);
 }
 
 }  // namespace
