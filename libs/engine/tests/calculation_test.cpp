@@ -188,37 +188,44 @@ std::string shown(const orlith_core::value::Value& v) {
 }
 constexpr const char* MMULT_SUM = "=SUM(MMULT(SEQUENCE(1000,1000),SEQUENCE(1000,1000)))+0*$A$1";
 
-// A formula longer than a slice runs to its end within one; a stop during it is
-// seen within the formula and ends the slice at once, changing nothing but the calculation.
-TEST(CalculationSlices, ALongFormulaCompletesAndAStopDuringItIsSeenAtOnce) {
-    Slices s;
-    s.fill("C1:C200", "=$A$1+ROW()");
-    enter(s.session, "Sheet1", "B1000", MMULT_SUM);
-    ASSERT_NE(s.session.calculating(), nullptr);
-    s.finish(std::chrono::milliseconds(50));
-    EXPECT_EQ(shown(s.value(0, "B1000")), "2.50083833250252E+20");
-    EXPECT_EQ(s.value(0, "C200"), orlith_core::value::Value::number(200));
+// A stop during a long function call is seen within it and ends the slice at
+// once, changing nothing but the calculation; the next edit computes what was
+// left, a formula longer than a slice running to its end within one.
+TEST(CalculationSlices, AStopDuringALongFormulaIsSeenAtOnceAndTheNextEditCompletesIt) {
+    const char* const formulas[] = {MMULT_SUM, "=MDETERM(RANDARRAY(2000,2000))+0*$A$1",
+                                    "=SUM(MINVERSE(RANDARRAY(1200,1200)))+0*$A$1"};
+    for (const char* formula : formulas) {
+        Slices s;
+        s.fill("C1:C200", "=$A$1+ROW()");
+        // The command computes the first formulas only; B1000 waits for a slice.
+        enter(s.session, "Sheet1", "B1000", formula);
+        orlith_engine::DocState& doc = s.session.docs[0];
+        ASSERT_EQ(s.session.calculating(), &doc);
+        doc.saved = doc.wb;
+        std::thread stopper([&doc] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            doc.calc.stop();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        s.session.continue_calculation(std::chrono::milliseconds(50));
+        const auto took = std::chrono::steady_clock::now() - start;
+        stopper.join();
+        EXPECT_LT(took, std::chrono::seconds(1)) << formula;
+        EXPECT_EQ(s.session.calculating(), nullptr);
+        EXPECT_TRUE(doc.calc.held());
+        const std::vector<orlith_calc::CellKey> long_one{orlith_calc::CellKey{0, {999, 1}}};
+        EXPECT_EQ(doc.calc.unfinished, long_one) << formula;
+        EXPECT_EQ(s.value(0, "C200"), orlith_core::value::Value::number(200));
+        EXPECT_TRUE(s.value(0, "B1000").is_empty()) << formula;
+        EXPECT_EQ(doc.wb->calc.mode, orlith_model::workbook::CalcMode::Automatic);
+        EXPECT_TRUE(doc.wb.ptr_eq(doc.saved));
+        if (formula != MMULT_SUM) continue;
 
-    orlith_engine::DocState& doc = s.session.docs[0];
-    enter(s.session, "Sheet1", "A1", "1");
-    doc.saved = doc.wb;
-    std::thread stopper([&doc] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        doc.calc.stop();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    s.session.continue_calculation(std::chrono::milliseconds(50));
-    const auto took = std::chrono::steady_clock::now() - start;
-    stopper.join();
-    EXPECT_LT(took, std::chrono::seconds(1));
-    EXPECT_EQ(s.session.calculating(), nullptr);
-    EXPECT_TRUE(doc.calc.held());
-    const std::vector<orlith_calc::CellKey> mmult_left{orlith_calc::CellKey{0, {999, 1}}};
-    EXPECT_EQ(doc.calc.unfinished, mmult_left);
-    EXPECT_EQ(s.value(0, "C200"), orlith_core::value::Value::number(201));
-    EXPECT_EQ(shown(s.value(0, "B1000")), "2.50083833250252E+20");
-    EXPECT_EQ(doc.wb->calc.mode, orlith_model::workbook::CalcMode::Automatic);
-    EXPECT_TRUE(doc.wb.ptr_eq(doc.saved));
+        enter(s.session, "Sheet1", "A1", "1");
+        s.finish(std::chrono::milliseconds(50));
+        EXPECT_EQ(shown(s.value(0, "B1000")), "2.50083833250252E+20");
+        EXPECT_EQ(s.value(0, "C200"), orlith_core::value::Value::number(201));
+    }
 }
 
 // A cell below many slow ones gets its value in slices, and so it does in F9 at once.
