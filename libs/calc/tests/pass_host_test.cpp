@@ -359,7 +359,8 @@ TEST(PassHost, WindowsFilledDownAColumnAddAsTheirCells) {
             }
         }
         PassHost host = pass.host();
-        host.compute_all();
+        std::size_t next = 0;
+        EXPECT_TRUE(host.compute_from(next));
         test::TestHost cells_read(pass.book);
         for (const auto& [at_cell, text] : windows) {
             orlith_calc::eval::Evaluator e(cells_read, 0, at(at_cell));

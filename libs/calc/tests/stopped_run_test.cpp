@@ -1,5 +1,6 @@
-// Runs stopped at a deadline keep what they computed and leave the rest for
-// later; iteration spends a budget of work, not of formulas.
+// Runs paused at a deadline keep what they computed and leave the rest for
+// later, never cutting a formula short; a stop does; iteration spends a budget
+// of work, not of formulas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,9 +66,9 @@ TEST(StoppedRun, KeepsWhatItComputedAndResumesTheRest) {
     Column c;
     c.calc.deadline = passed();
     c.calc.recalc_all(c.book);
-    // C1 was cut short with the column it reads: it is not kept.
-    EXPECT_TRUE(left(c.calc, {0, 2}));
-    EXPECT_TRUE(value(c.book, {0, 2}).is_empty());
+    // C1, the second formula, computed the column it reads and ran to its end.
+    EXPECT_FALSE(left(c.calc, {0, 2}));
+    EXPECT_EQ(value(c.book, {0, 2}), Value::number(double{ROWS} * (ROWS + 1)));
     EXPECT_FALSE(left(c.calc, {0, 0}));
     EXPECT_TRUE(left(c.calc, {ROWS - 1, 0}));
     EXPECT_GT(c.calc.progress(), 0.0);
@@ -105,6 +106,51 @@ TEST(StoppedRun, CellsLeftWaitInManualModeAndJoinAnAutomaticRun) {
         // Calculating everything leaves nothing.
         c.calc.recalc_all(c.book);
         c.expect_all_computed();
+    }
+}
+
+// A run in slices of no time writes what one run does: its pass goes on across
+// the slices, through spills, the readers of spills, cycles and volatile cells.
+TEST(StoppedRun, SlicesGiveTheValuesOfOneRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<CellRef, std::string>> formulas;
+        bool iterative = false;
+    };
+    std::vector<std::pair<CellRef, std::string>> column;
+    for (std::uint32_t r = 0; r < 300; ++r) column.push_back({{r, 0}, "=ROW()*2+B1"});
+    column.push_back({{0, 1}, "=SUM(A2:A300)/1000"});
+    column.push_back({{5, 3}, "=SEQUENCE(200)"});
+    column.push_back({{0, 4}, "=SUM(D6#)+COUNT(A1:A300)"});
+    column.push_back({{1, 4}, "=ROWS(D6#)+NOW()*0"});
+    const Case cases[] = {
+        {"column, spill and readers", column},
+        {"cycle", {{{0, 0}, "=B1+1"}, {{0, 1}, "=A1"}, {{2, 0}, "=A1*2"}}, true},
+    };
+    for (const Case& c : cases) {
+        const auto book_of = [&] {
+            Workbook book = test::fixture();
+            book.calc.iterative = c.iterative;
+            for (const auto& [at, text] : c.formulas) put_formula(book, at, text);
+            return book;
+        };
+        Workbook whole = book_of();
+        Calc one;
+        one.fixed_now = 1;
+        one.recalc_all(whole);
+
+        Workbook sliced = book_of();
+        Calc calc;
+        calc.fixed_now = 1;
+        calc.deadline = passed();
+        calc.recalc_all(sliced);
+        int slices = 1;
+        for (; !calc.unfinished.empty() && slices < 1000; ++slices) calc.resume(sliced);
+        EXPECT_GT(slices, 2) << c.name;
+        EXPECT_TRUE(calc.unfinished.empty()) << c.name;
+        for (std::uint32_t r = 0; r < 300; ++r)
+            for (std::uint32_t col = 0; col < 5; ++col)
+                EXPECT_EQ(value(sliced, {r, col}), value(whole, {r, col})) << c.name << " " << r << "," << col;
     }
 }
 

@@ -52,7 +52,7 @@ DocState DocState::make(Workbook book, std::optional<std::filesystem::path> path
 }
 
 bool DocState::calculating() const noexcept {
-    return !calc.unfinished.empty() && wb->calc.mode != orlith_model::workbook::CalcMode::Manual;
+    return !calc.unfinished.empty() && !calc.held() && wb->calc.mode != orlith_model::workbook::CalcMode::Manual;
 }
 
 void DocState::resume_calculation(std::chrono::milliseconds slice) {

@@ -77,9 +77,15 @@ const DocState* Session::calculating() const noexcept {
 }
 
 bool Session::continue_calculation(std::chrono::milliseconds slice) {
-    const auto doc = std::find_if(docs.begin(), docs.end(), [](const DocState& d) { return d.calculating(); });
-    if (doc == docs.end()) return false;
-    doc->resume_calculation(slice);
+    std::vector<DocState*> going;
+    for (DocState& doc : docs)
+        if (doc.calculating()) going.push_back(&doc);
+    if (going.empty()) return false;
+    // Each goes on for its share of the slice, beginning with the next one in
+    // turn: a long formula of one delays the others by a slice at most.
+    const auto share = slice / static_cast<std::chrono::milliseconds::rep>(going.size());
+    const std::size_t first = calc_turn++ % going.size();
+    for (std::size_t i = 0; i < going.size(); ++i) going[(first + i) % going.size()]->resume_calculation(share);
     return calculating() != nullptr;
 }
 

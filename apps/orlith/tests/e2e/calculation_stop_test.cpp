@@ -1,5 +1,6 @@
 // A recalculation that outlasts its command goes on while the window draws and
 // answers; Escape stops it and leaves the other open workbook as it was.
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ bool status_shows(const json& seen, std::string_view text) {
 
 bool calculating(const json& seen) { return status_shows(seen, "Calculating"); }
 
-// The manual mode's note, once the calculation's own is gone.
+// The note of cells left to calculate, once the calculation's own is gone.
 bool stopped_calculating(const json& seen) { return status_shows(seen, "Calculate") && !calculating(seen); }
 
 json document(orlith_e2e::Agent& agent) { return agent.ask("command", {{"command", "document.inspect"}})["result"]; }
@@ -47,7 +48,8 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
     orlith_e2e::press_key(*agent, "Escape");
     const json stopped = agent->inspect_until(stopped_calculating);
     ASSERT_TRUE(stopped_calculating(stopped));
-    EXPECT_EQ(document(*agent)["calcMode"], "Manual");
+    // The stop changes nothing but the calculation: the mode stays automatic.
+    EXPECT_EQ(document(*agent)["calcMode"], "Automatic");
     // What was computed stays; the rest waits for F9.
     EXPECT_EQ(agent->ask("cell.get", {{"cell", "A1"}})["result"]["value"], 1);
     EXPECT_NE(agent->ask("cell.get", {{"cell", "A4000"}})["result"]["value"], 4000);
@@ -57,6 +59,23 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
     ASSERT_EQ(agent->ask("command", {{"command", "window.activate"}, {"params", {{"index", 0}}}})["ok"], true);
     EXPECT_EQ(agent->value_until("A1", 42), 42);
     EXPECT_EQ(document(*agent)["calcMode"], "Automatic");
+}
+
+// A formula longer than the window's slice, and one below 2,000 slow ones, each get their value.
+TEST_F(OrlithCalculationStop, EveryFormulaGetsItsValueHoweverLong) {
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "A1"}, {"input", "=SUM(MMULT(SEQUENCE(1000,1000),SEQUENCE(1000,1000)))"}})["ok"],
+              true);
+    const json product = agent->ask_until("cell.get", {{"cell", "A1"}}, [](const json& got) {
+        return got["value"].is_number() && std::fabs(got["value"].get<double>() - 2.50083833250252E+20) < 1e6;
+    });
+    ASSERT_TRUE(product["value"].is_number()) << product.dump();
+    EXPECT_NEAR(product["value"].get<double>(), 2.50083833250252E+20, 1e6);
+
+    ASSERT_EQ(agent->ask("range.fill", {{"range", "B1:B2000"}, {"input", "=$C$1+0*SUM(SEQUENCE(100000))"}})["ok"],
+              true);
+    ASSERT_EQ(agent->ask("cell.set", {{"cell", "B2001"}, {"input", "=SUM(SORT(SEQUENCE(1000000,1,1000000,-1)))+$C$1"}})["ok"],
+              true);
+    EXPECT_EQ(agent->value_until("B2001", 500000500000.0), 500000500000.0);
 }
 
 }  // namespace

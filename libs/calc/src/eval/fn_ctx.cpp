@@ -13,6 +13,8 @@ double FnCtx::now_serial() { return evaluator.host.now_serial(); }
 
 double FnCtx::random() { return evaluator.host.random(); }
 
+bool FnCtx::stop_requested() { return evaluator.host.poll_stop(); }
+
 // A criteria cell's formula, written against the first record, tested on `record`
 // with each field name bound to that record's value.
 std::optional<bool> FnCtx::computed_criterion(std::size_t row, std::size_t col, const Array& database,

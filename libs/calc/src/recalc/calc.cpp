@@ -175,6 +175,7 @@ std::vector<CellKey> Calc::graph_cells(const Workbook& book) {
 }
 
 void Calc::rebuild(const Workbook& book) {
+    drop_run(book);
     indexes_.clear();
     rebuild_nodes(book, nullptr);
 }
@@ -214,6 +215,7 @@ void Calc::rebuild_nodes(const Workbook& book, std::vector<CellKey>* nodes) {
 }
 
 void Calc::recalc_all(Workbook& book) {
+    drop_run(book);
     // Every node, in store order: sorted already.
     std::vector<CellKey> dirty;
     indexes_.clear();
@@ -222,6 +224,7 @@ void Calc::recalc_all(Workbook& book) {
 }
 
 void Calc::run_all(Workbook& book, std::vector<CellKey> dirty) {
+    drop_run(book);
     // Every formula is dirty: nothing is left from a stopped run.
     unfinished.clear();
     for (std::size_t s = 0; s < book.sheets.size(); ++s)
@@ -230,6 +233,7 @@ void Calc::run_all(Workbook& book, std::vector<CellKey> dirty) {
 }
 
 void Calc::recalc_edit(Workbook& book, const Workbook& base) {
+    drop_run(book);
     last_scanned = 0;
     if (same_sheets(book, base)) {
         indexes_.clear();
@@ -303,6 +307,7 @@ std::vector<CellKey> Calc::dirty_closure(std::span<const CellKey> seeds) const {
 }
 
 void Calc::refresh(const Workbook& book, std::span<const SheetCell> cells) {
+    drop_run(book);
     for (const auto& [s, c] : cells) {
         if (!indexes_.empty()) indexes_.changed(s, RangeRef{c, c});
         update_node(book, CellKey{s, c});
@@ -375,6 +380,7 @@ void Calc::forget_indexes_over(std::span<const CellKey> cells) {
 }
 
 void Calc::cells_changed(Workbook& book, std::span<const SheetCell> changed) {
+    drop_run(book);
     std::vector<std::pair<std::uint64_t, RangeRef>> cleared_spills;
     for (const auto& [s, c] : changed) {
         const CellKey key{s, c};

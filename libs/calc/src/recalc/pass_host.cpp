@@ -46,12 +46,17 @@ std::uintptr_t stack_floor() noexcept {
 
 PassHost::PassHost(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas, std::uint64_t& rng,
                    double now)
-    : formulas(formulas), rng(rng), now(now), book_(workbook), flags_(formulas.size(), 0),
+    : formulas(formulas), rng(rng), now(now), book_(&workbook), flags_(formulas.size(), 0),
       values_(formulas.size()), stack_floor_(stack_floor()) {}
 
 PassHost PassHost::make(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas,
                         std::uint64_t& rng, double now) {
     return PassHost(workbook, formulas, rng, now);
+}
+
+std::unique_ptr<PassHost> PassHost::make_kept(const orlith_model::workbook::Workbook& workbook,
+                                              const Formulas& formulas, std::uint64_t& rng, double now) {
+    return std::unique_ptr<PassHost>(new PassHost(workbook, formulas, rng, now));
 }
 
 bool PassHost::stack_exhausted() const noexcept {
@@ -64,21 +69,33 @@ Value PassHost::compute(const CellKey& cell) {
     return n ? compute_number(*n) : sheet_value(cell.sheet, cell.cell);
 }
 
-void PassHost::compute_all() {
+bool PassHost::compute_from(std::size_t& next) {
     // Trees lie scattered over the heap: the roots a few formulas ahead are fetched
     // while this one computes, and so are their rows' cells, which formulas often read.
     constexpr std::size_t AHEAD = 8;
-    RowPrefetch prefetch(book_);
-    for (std::size_t n = 0; n < formulas.size(); ++n) {
+    RowPrefetch prefetch(*book_);
+    std::uint32_t since_clock = 0;
+    std::uint64_t clock_work = work_ + CHECK_EVERY;
+    for (; next < formulas.size(); ++next) {
+        const std::size_t n = next;
         if (n + AHEAD < formulas.size()) {
             __builtin_prefetch(formulas[n + AHEAD].tree);
             prefetch(formulas[n + AHEAD].key);
         }
-        if (stopped_) return;
         // A pending formula at the top computes at once; its value is kept, not copied out.
         if (pending(n)) evaluate(n);
         else compute_number(n);
+        if (stopped_) return false;
+        if (!deadline_ || (++since_clock < CLOCK_EVERY && work_ < clock_work)) continue;
+        since_clock = 0;
+        clock_work = work_ + CHECK_EVERY;
+        if (past_deadline()) return ++next == formulas.size();
     }
+    return true;
+}
+
+bool PassHost::past_deadline() const noexcept {
+    return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
 }
 
 Value PassHost::compute_number(std::size_t n) {
@@ -119,7 +136,7 @@ Value PassHost::cycle(const CellKey& cell) {
 
 std::string_view PassHost::held_text(std::size_t n) const {
     const CellKey& key = key_of(n);
-    const auto* sheet = book_.sheet(key.sheet);
+    const auto* sheet = book_->sheet(key.sheet);
     const auto* cell = sheet ? sheet->cells.get(key.cell.row, key.cell.col) : nullptr;
     if (!cell || !cell->formula || !cell->formula.held_as_text()) return {};
     return cell->formula.stored_text();
@@ -189,13 +206,13 @@ Value PassHost::read_outside_pass(std::uint32_t sheet, std::uint32_t row, std::u
 }
 
 Value PassHost::sheet_value(std::uint64_t sheet, CellRef cell) const {
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     return s ? s->value(cell.row, cell.col) : Value();
 }
 
 void PassHost::check_limit() {
-    next_check_ = deadline_ ? work_ + CHECK_EVERY : UINT64_MAX;
-    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) stopped_ = true;
+    next_check_ = stop_request_ ? work_ + CHECK_EVERY : UINT64_MAX;
+    poll_stop();
 }
 
 double PassHost::random() {
@@ -209,7 +226,7 @@ double PassHost::random() {
 
 std::optional<RangeRef> PassHost::used_range(std::uint32_t sheet) {
     if (const auto* known = used_ranges.find(sheet)) return *known;
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     const std::optional<RangeRef> used = s ? s->used_range() : std::nullopt;
     used_ranges[sheet] = used;
     return used;
@@ -220,7 +237,7 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
     const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
     const std::size_t rows = std::size_t{range.end.row} - range.start.row + 1;
     const std::size_t cells = rows * cols;
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     if (!s) return std::vector<Value>(cells);
     const auto place = [&](std::uint32_t row, std::uint32_t col) {
         return std::size_t{row - range.start.row} * cols + (col - range.start.col);
@@ -275,7 +292,7 @@ std::vector<Value> PassHost::range_values(std::uint32_t sheet, const RangeRef& r
 }
 
 bool PassHost::visit_range(std::uint32_t sheet, const RangeRef& range, eval::FunctionRef<bool(const Value&)> visit) {
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     if (!s) return false;
     const StoredCells stored(s->cells, range);
     stored.for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {

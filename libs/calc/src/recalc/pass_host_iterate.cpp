@@ -27,17 +27,19 @@ bool settled(const Value& now, const Value& before, double max_change) {
 
 }  // namespace
 
-std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations,
-                                      double max_change, IterationSpent& spent) {
+bool PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change,
+                             IterationSpent& spent, bool first) {
     std::vector<CellKey> loop_cells;
     for (const CellKey& cell : dirty)
         if (touched_cycle.contains(cell)) loop_cells.push_back(cell);
     const std::uint64_t n = std::max<std::uint64_t>(1, loop_cells.size());
     const std::uint64_t passes = std::min<std::uint64_t>(max_iterations, std::max<std::uint64_t>(1, ITERATION_WORK / n));
     // The pass just made counts as one, at a unit a cell.
-    ++spent.passes;
-    spent.work += n;
-    if (passes < 2) return spent.passes;
+    if (first) {
+        ++spent.passes;
+        spent.work += n;
+    }
+    if (passes < 2) return true;
 
     while (spent.passes < passes && spent.work < ITERATION_WORK) {
         const bool all_settled = std::all_of(cycle_cells.begin(), cycle_cells.end(), [&](const CellKey& cell) {
@@ -46,7 +48,7 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
             const Value* seed = seed_values.find(cell);
             return settled(*now, seed ? *seed : sheet_value(cell.sheet, cell.cell), max_change);
         });
-        if (all_settled) break;
+        if (all_settled) return true;
 
         FxMap<CellKey, Value> seeds;
         area_reads_.clear();
@@ -75,12 +77,13 @@ std::uint32_t PassHost::iterate_loops(std::span<const CellKey> dirty, std::uint3
                 flags_[*at] |= COMPUTED;
                 ++computed_count_;
             }
-            break;
+            return false;
         }
         ++spent.passes;
         spent.work += work_ - work_before;
+        if (past_deadline()) return spent.passes >= passes || spent.work >= ITERATION_WORK;
     }
-    return spent.passes;
+    return true;
 }
 
 }  // namespace orlith_calc::recalc

@@ -64,7 +64,7 @@ Value PassHost::shape(const CellKey& cell, const Expr& tree, Value value) {
 bool PassHost::spill_blocked(const CellKey& anchor, const Array& array) const {
     const auto target = spill_target(anchor.cell, array);
     if (!target) return true;
-    const auto* sheet = book_.sheet(anchor.sheet);
+    const auto* sheet = book_->sheet(anchor.sheet);
     if (!sheet) return false;
     for (const RangeRef& merge : sheet->merges)
         if (meets(merge, *target)) return true;
@@ -86,7 +86,7 @@ std::optional<RangeRef> PassHost::spill_range(std::uint32_t sheet, std::uint32_t
         compute_number(*n);
         const Value* array = spills.find(anchor);
         if (!array) return std::nullopt;
-        const auto* s = book_.sheet(sheet);
+        const auto* s = book_->sheet(sheet);
         if (!s) return std::nullopt;
         const auto target = spill_target(anchor.cell, array->as_array());
         if (!target) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<RangeRef> PassHost::spill_range(std::uint32_t sheet, std::uint32_t
         if (merged || orlith_model::scan::spill_blocked(s->cells, *target)) return std::nullopt;
         return target;
     }
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     if (!s) return std::nullopt;
     const auto* spill = s->spill_ranges->find(anchor.cell);
     if (!spill) return std::nullopt;

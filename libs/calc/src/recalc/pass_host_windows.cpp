@@ -24,7 +24,7 @@ std::optional<eval::Host::ColumnTotals> PassHost::column_totals(std::uint32_t sh
 }
 
 bool PassHost::visits_stored_values(std::uint32_t sheet, const RangeRef& range) const {
-    const auto* s = book_.sheet(sheet);
+    const auto* s = book_->sheet(sheet);
     if (!s || spills.on_sheet(sheet)) return false;
     for (const auto& [anchor, spilled] : *s->spill_ranges) {
         // The anchor holds the formula; the other cells hold spilled values.
@@ -39,7 +39,7 @@ std::optional<bool> PassHost::read_window(std::uint32_t sheet, const RangeRef& r
     if (!visits_stored_values(sheet, range)) return std::nullopt;
     bool stored = true;
     std::uint64_t visited = 0;
-    StoredCells(book_.sheet(sheet)->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
+    StoredCells(book_->sheet(sheet)->cells, range).for_each([&](std::uint32_t row, std::uint32_t col, const auto& cell) {
         ++visited;
         if (!cell.formula) {
             take(row, cell.value);
@@ -95,7 +95,7 @@ bool PassHost::slide_window(std::uint32_t sheet, const RangeRef& range) {
     const Window& last = window_;
     if (!last.slides || !one_row_lower(sheet, range, last.sheet, last.range)) return false;
     const std::uint32_t col = range.start.col;
-    const auto& cells = *book_.sheet(sheet);
+    const auto& cells = *book_->sheet(sheet);
     const Value entering = cells.value(range.end.row, col);
     if (entering.is_error()) return false;
     if (entering.is_number() && std::trunc(entering.as_number()) != entering.as_number()) return false;
@@ -138,7 +138,7 @@ std::optional<eval::Host::ColumnExtreme> PassHost::column_extreme(std::uint32_t 
         const std::uint32_t leaving = w.range.start.row;
         if (!w.candidates.empty() && w.candidates.front().first == leaving) w.candidates.pop_front();
         if (!w.errors.empty() && w.errors.front().first == leaving) w.errors.pop_front();
-        enter(range.end.row, book_.sheet(sheet)->value(range.end.row, range.start.col));
+        enter(range.end.row, book_->sheet(sheet)->value(range.end.row, range.start.col));
         w.range = range;
         charge(2);
     } else {

@@ -15,14 +15,14 @@ bool PassHost::pending_precedents(std::size_t n, std::vector<std::size_t>& out) 
     if (!formula.tree) parsed.emplace(held_text(n));
     const orlith_formula::ast::Expr* tree = formula.tree ? formula.tree : parsed->tree();
     if (!tree) return false;
-    const eval::Precedents read = eval::precedents(*tree, formula.key.sheet, book_, formula.shift);
+    const eval::Precedents read = eval::precedents(*tree, formula.key.sheet, *book_, formula.shift);
     if (read.volatile_) return false;
     const auto add = [&](const CellKey& key) {
         const std::optional<std::size_t> at = formulas.number(key);
         if (at && pending(*at)) out.push_back(*at);
     };
     for (const eval::PrecedentArea& area : read.areas) {
-        const auto* sheet = book_.sheet(area.sheet);
+        const auto* sheet = book_->sheet(area.sheet);
         if (!sheet) continue;
         if (area.range.start == area.range.end) {
             add(CellKey{area.sheet, area.range.start});

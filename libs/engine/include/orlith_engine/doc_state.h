@@ -70,8 +70,8 @@ struct DocState {
     static DocState make(orlith_model::workbook::Workbook book, std::optional<std::filesystem::path> path,
                          std::string title, std::optional<std::chrono::milliseconds> moment = std::nullopt);
 
-    // A recalculation stopped at its deadline goes on: the workbook calculates
-    // automatically and cells are left.
+    // A recalculation paused at its deadline goes on: the workbook calculates
+    // automatically and cells are left, not held by a stop.
     bool calculating() const noexcept;
     // Goes on with it for at most `slice`; an unedited document stays unedited.
     void resume_calculation(std::chrono::milliseconds slice);

@@ -59,6 +59,8 @@ struct Session {
     // How long a command's recalculation runs before the rest is left to
     // continue_calculation, so the window can draw meanwhile; none runs it to its end.
     std::optional<std::chrono::milliseconds> calc_moment;
+    // Counts continue_calculation's calls, which take the calculating documents in turn.
+    std::size_t calc_turn = 0;
 
     Session() = default;
     Session(const Session&) = delete;
@@ -80,8 +82,9 @@ struct Session {
 
     // The first document whose recalculation goes on (DocState::calculating), or null.
     const DocState* calculating() const noexcept;
-    // Goes on with that document's recalculation for at most `slice`; whether
-    // a document still calculates afterwards.
+    // Goes on with every such document's recalculation, each for its share of
+    // `slice` (a formula under evaluation runs to its end); whether a document
+    // still calculates afterwards.
     bool continue_calculation(std::chrono::milliseconds slice);
 
     // Runs a command of the table by identifier, journals it and records its

@@ -31,6 +31,10 @@ public:
     }
     // The indexes the caller keeps over argument cells; null when it keeps none.
     virtual LookupIndex* lookup_index() { return nullptr; }
+    // Whether the caller's calculation was stopped. A long computation asks now
+    // and then (a few hundred times a second at most) and gives up at once when
+    // it was: its result is not used.
+    virtual bool stop_requested() { return false; }
 };
 
 }  // namespace orlith_functions

@@ -13,6 +13,13 @@ using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
 constexpr std::size_t MAX_SIZE = 2'000;
+// An elimination step over a block this large looks for a stop before it: a
+// step then takes a millisecond or so.
+constexpr std::size_t STOP_CHECK_CELLS = 65'536;
+
+bool stop_before_step(std::size_t rows, std::size_t width, Ctx& ctx) {
+    return rows * width >= STOP_CHECK_CELLS && ctx.stop_requested();
+}
 
 ErrorOr<Matrix> square_matrix(const Value& argument) {
     ErrorOr<Matrix> m = matrix(argument);
@@ -44,7 +51,7 @@ void swap_rows(std::vector<double>& w, std::size_t width, std::size_t a, std::si
                      w.begin() + static_cast<std::ptrdiff_t>(b * width));
 }
 
-ErrorOr<Value> determinant(const Value& argument) {
+ErrorOr<Value> determinant(const Value& argument, Ctx& ctx) {
     ErrorOr<Matrix> m = square_matrix(argument);
     if (!m) return m.error();
     const std::size_t n = m.value().rows;
@@ -52,6 +59,7 @@ ErrorOr<Value> determinant(const Value& argument) {
 
     double det = 1;
     for (std::size_t a = 0; a < n; ++a) {
+        if (stop_before_step(n - a, n - a, ctx)) return CellError::Calc;
         const Pivot pivot = find_pivot(w, n, n, a);
         if (pivot.magnitude == 0) {
             det = 0;
@@ -75,7 +83,7 @@ ErrorOr<Value> determinant(const Value& argument) {
     return Value::number(det);
 }
 
-ErrorOr<Value> inverse(const Value& argument) {
+ErrorOr<Value> inverse(const Value& argument, Ctx& ctx) {
     ErrorOr<Matrix> m = square_matrix(argument);
     if (!m) return m.error();
     const Matrix& source = m.value();
@@ -96,6 +104,7 @@ ErrorOr<Value> inverse(const Value& argument) {
     }
 
     for (std::size_t col = 0; col < n; ++col) {
+        if (stop_before_step(n, width - col, ctx)) return CellError::Calc;
         const Pivot pivot = find_pivot(w, width, n, col);
         if (pivot.magnitude <= tolerance) return CellError::Num;
         swap_rows(w, width, col, pivot.row);
@@ -124,8 +133,8 @@ ErrorOr<Value> inverse(const Value& argument) {
 
 }  // namespace
 
-Value mdeterm(std::span<const Arg> args, Ctx&) { return util::finish(determinant(arg_value(args, 0))); }
+Value mdeterm(std::span<const Arg> args, Ctx& ctx) { return util::finish(determinant(arg_value(args, 0), ctx)); }
 
-Value minverse(std::span<const Arg> args, Ctx&) { return util::finish(inverse(arg_value(args, 0))); }
+Value minverse(std::span<const Arg> args, Ctx& ctx) { return util::finish(inverse(arg_value(args, 0), ctx)); }
 
 }  // namespace orlith_functions::math

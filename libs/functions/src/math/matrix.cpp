@@ -16,9 +16,11 @@ using orlith_core::value::ErrorOr;
 using orlith_core::value::Value;
 
 constexpr std::size_t MAX_MULTIPLY_ADDS = 2'000'000'000;
-constexpr double MAX_UNIT = 3163;  // the first size whose square is over the array-cell limit
+constexpr double MAX_UNIT = 3163;
+// The multiply-adds of a row from which the product looks for a stop before it.
+constexpr std::size_t STOP_CHECK_WORK = 65'536;  // the first size whose square is over the array-cell limit
 
-ErrorOr<Value> matrix_product(const Value& first, const Value& second) {
+ErrorOr<Value> matrix_product(const Value& first, const Value& second, Ctx& ctx) {
     const ErrorOr<Matrix> a = matrix(first);
     if (!a) return a.error();
     const ErrorOr<Matrix> b = matrix(second);
@@ -38,6 +40,8 @@ ErrorOr<Value> matrix_product(const Value& first, const Value& second) {
     // Along rows of B, so every inner loop reads and writes contiguous memory.
     std::vector<double> out(*cells, 0.0);
     for (std::size_t i = 0; i < rows; ++i) {
+        // A row of a large product takes a millisecond or so: a stop is looked for between rows.
+        if (inner * cols >= STOP_CHECK_WORK && ctx.stop_requested()) return CellError::Calc;
         double* out_row = out.data() + i * cols;
         for (std::size_t t = 0; t < inner; ++t) {
             const double x = A.data[i * inner + t];
@@ -85,7 +89,9 @@ ErrorOr<Value> to_value_array(std::size_t rows, std::size_t cols, std::span<cons
     return util::array_val(rows, cols, std::move(cells));
 }
 
-Value mmult(std::span<const Arg> args, Ctx&) { return util::finish(matrix_product(arg_value(args, 0), arg_value(args, 1))); }
+Value mmult(std::span<const Arg> args, Ctx& ctx) {
+    return util::finish(matrix_product(arg_value(args, 0), arg_value(args, 1), ctx));
+}
 
 Value munit(std::span<const Arg> args, Ctx&) { return util::finish(unit(args)); }
 

@@ -24,11 +24,8 @@ Notice stopped_calculation_notice(std::uint64_t cells) {
         parts.push_back({"Calculation stopped with 1 cell left to calculate.", {}});
     else
         parts.push_back({"Calculation stopped with {n} cells left to calculate.", {{"{n}", std::to_string(cells)}}});
-    parts.push_back({"The workbook now calculates manually.", {}});
-    parts.push_back({"Press F9 to calculate it, or set {tab} › {button} to {choice}.",
-                     {{"{tab}", "Formulas", NoticePart::Lookup::Text},
-                      {"{button}", "Calculation Options", NoticePart::Lookup::Text},
-                      {"{choice}", "Automatic", NoticePart::Lookup::Text}}});
+    parts.push_back({"The calculation mode is unchanged.", {}});
+    parts.push_back({"Press F9 or edit a cell to calculate the rest.", {}});
     return widgets::notice_of(std::move(parts), false);
 }
 

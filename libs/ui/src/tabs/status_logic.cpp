@@ -22,7 +22,9 @@ std::vector<StatusNote> status_notes(const orlith_engine::DocState* doc, bool cl
     if (doc == nullptr) return notes;
     const auto& wb = *doc->wb;
     if (wb.vba_project) notes.push_back({"Macros preserved (not executed)", true, false});
-    if (wb.calc.mode == orlith_model::workbook::CalcMode::Manual) notes.push_back({"Calculate", false, true});
+    // Cells left by a stop wait as a manual workbook's do.
+    if (wb.calc.mode == orlith_model::workbook::CalcMode::Manual || doc->calc.held())
+        notes.push_back({"Calculate", false, true});
     if (doc->calculating())
         notes.push_back({"Calculating ({n}%)", false, true,
                          static_cast<std::uint64_t>(std::max(0.0, doc->calc.progress() * 100))});

@@ -35,6 +35,7 @@ public:
     std::optional<bool> computed_criterion(std::size_t row, std::size_t col, const Array& database,
                                            std::size_t record) override;
     orlith_functions::LookupIndex* lookup_index() override;
+    bool stop_requested() override;
     const orlith_functions::LineIndex* line_index(std::size_t arg, const Array& array, bool across,
                                                   std::size_t fixed) override;
     const orlith_functions::CriteriaIndex* criteria_index(std::size_t arg, const Array& range) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -101,9 +102,15 @@ public:
         if (work_ >= next_check_) check_limit();
     }
     std::uint64_t work() const noexcept { return work_; }
-    // The host's limit has passed: what is still evaluated returns at once, and
+    // The calculation was stopped: what is still evaluated returns at once, and
     // its result is not kept.
     bool stopped() const noexcept { return stopped_; }
+    // stopped(), after looking whether a stop was asked for meanwhile: a long
+    // computation asks now and then and gives up when it was.
+    bool poll_stop() noexcept {
+        if (stop_request_ && stop_request_->load(std::memory_order_relaxed)) stopped_ = true;
+        return stopped_;
+    }
 
 protected:
     // Called once the work reaches next_check_; may set stopped_.
@@ -112,6 +119,8 @@ protected:
     std::uint64_t work_ = 0;
     std::uint64_t next_check_ = UINT64_MAX;
     bool stopped_ = false;
+    // Set from anywhere to stop the evaluation; none for an evaluation nothing stops.
+    const std::atomic<bool>* stop_request_ = nullptr;
 };
 
 }  // namespace orlith_calc::eval

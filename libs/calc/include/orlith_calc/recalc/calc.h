@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -46,11 +48,12 @@ public:
     std::size_t last_eval_count = 0;
     // The stored cells the last recalc_all or recalc_edit read looking for formulas.
     std::size_t last_scanned = 0;
-    // Past this time a run stops between evaluations, keeps what it computed and
-    // leaves the rest in `unfinished`; without one a run goes to its end.
+    // Past this time a run pauses between two formulas, having written what it
+    // computed, and resume goes on from there; a formula under evaluation always
+    // runs to its end. Without one a run goes to its end.
     std::optional<std::chrono::steady_clock::time_point> deadline;
-    // The formula cells a run stopped at its deadline left to compute, sorted.
-    // The next run outside manual calculation computes them too.
+    // The formula cells left to compute, sorted: by a run paused at its deadline
+    // or stopped. The next run outside manual calculation computes them too.
     std::vector<CellKey> unfinished;
 
     // Rebuilds the graph, forgets every spill and recalculates every formula.
@@ -82,10 +85,19 @@ public:
     std::vector<CellKey> dirty_closure(std::span<const CellKey> seeds) const;
     // Recomputes the dirty cells in sweeps and stores values and spills.
     void run(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
-    // Goes on with the run that stopped at its deadline, its iteration where it was.
+    // Computes the cells left, to the end of the calculation or the deadline:
+    // a run paused at its deadline goes on where it was, on the workbook it
+    // wrote (moved or copied, and changed by nothing else), else the cells left
+    // are run again. Only stop() ends it sooner.
     void resume(orlith_model::workbook::Workbook& book);
     // How far the runs since the last finished one have come, from 0 to 1.
     double progress() const noexcept;
+    // Stops the calculation; may be called from any thread. A formula under
+    // evaluation is abandoned, and the cells left stay to compute, held until
+    // the next run or resume.
+    void stop() noexcept { stop_->store(true, std::memory_order_relaxed); }
+    // Whether cells are left because the calculation was stopped.
+    bool held() const noexcept { return !unfinished.empty() && (held_ || stop_->load(std::memory_order_relaxed)); }
     // The indexes of large lookup and criteria ranges kept now.
     const LookupIndexes& lookup_indexes() const noexcept { return indexes_; }
     // Forgets the lookup indexes built by run `first` or a later one: a trial's
@@ -161,17 +173,65 @@ private:
                              orlith_core::addr::CellRef corner, orlith_core::addr::CellRef from,
                              std::vector<CellKey>& out) const;
 
-    // The sweeps of run and resume.
-    void sweep_dirty(orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
-    // Ends a run the deadline stopped in a sweep of `swept` formulas: the cells
-    // left, and the dirty cells of the sweeps to come, stay unfinished.
-    void stop_run(std::vector<CellKey> left, std::vector<CellKey> next, std::size_t swept);
+    struct Sweep;
+    struct RunState;
+    // The run paused between slices, kept only by the state that ran it: a copy
+    // has none and goes on from `unfinished`.
+    class KeptRun {
+    public:
+        KeptRun() noexcept;
+        KeptRun(const KeptRun&) noexcept;
+        KeptRun(KeptRun&&) noexcept;
+        KeptRun& operator=(const KeptRun&) noexcept;
+        KeptRun& operator=(KeptRun&&) noexcept;
+        ~KeptRun();
 
-    // What the iteration of a stopped run had used, for the run that resumes it.
+        std::unique_ptr<RunState> state;
+    };
+
+    // The steps of run and resume (run.cpp, sweep.cpp).
+    // A run of the dirty cells begins: nothing computed yet.
+    void begin_run(std::vector<CellKey> dirty, std::vector<CellKey> carried);
+    // Runs the sweeps of the kept run until it ends, pauses at the deadline or is stopped.
+    void go_on(orlith_model::workbook::Workbook& book);
+    // The sweep of the dirty cells: their formulas gathered and a pass made for them.
+    std::unique_ptr<Sweep> start_sweep(const orlith_model::workbook::Workbook& book, std::vector<CellKey> dirty);
+    // Computes the sweep's formulas and iterates its cycles, writing the values
+    // computed; whether it is all done (false: paused or stopped).
+    bool compute_sweep(orlith_model::workbook::Workbook& book, Sweep& sweep);
+    // Writes the values of the sweep's formulas numbered [from, to) that its pass
+    // computed, leaving cycle cells still iterated.
+    void write_values(orlith_model::workbook::Workbook& book, Sweep& sweep, std::size_t from, std::size_t to);
+    // Writes the values the iteration gave the cycle cells.
+    void write_cycle_values(orlith_model::workbook::Workbook& book, Sweep& sweep);
+    // Tells the lookup indexes of the cells the sweep changed.
+    void tell_indexes(Sweep& sweep);
+    // Ends a computed sweep: lays out its spills and gives the dirty cells of
+    // the next sweep.
+    std::vector<CellKey> end_sweep(orlith_model::workbook::Workbook& book, RunState& run);
+    // Lays out the sweep's spills; gives the cells that read what they cover or
+    // release.
+    std::vector<CellKey> lay_out_spills(orlith_model::workbook::Workbook& book, Sweep& sweep, RunState& run);
+    // The cells the kept run has still to compute, sorted.
+    std::vector<CellKey> cells_left(const orlith_model::workbook::Workbook& book) const;
+    // Pauses the kept run at its deadline: `unfinished` lists what is left.
+    void pause(const orlith_model::workbook::Workbook& book);
+    // Ends the kept run where it is, leaving its cells in `unfinished`: stopped,
+    // or before anything else changes the workbook.
+    void drop_run(const orlith_model::workbook::Workbook& book);
+    // The run is over: counts what it evaluated.
+    void end_run(RunState& run);
+
+    // What the iteration of a paused or stopped run had used, for the run that goes on with it.
     IterationSpent iteration_spent_;
-    // The formula cells of the first run that stopped since the last finished one:
+    // The formula cells of the first run that paused since the last finished one:
     // the measure of progress.
     std::size_t stopped_from_ = 0;
+    KeptRun kept_;
+    // Set to stop the calculation; shared with copies, whose runs a stop ends too.
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    // The calculation was stopped with cells left.
+    bool held_ = false;
 
     // By graph node number: a node keeps its number while its cell holds a formula.
     std::vector<CachedTree> trees_;

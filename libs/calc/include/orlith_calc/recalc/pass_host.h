@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,6 +40,9 @@ class PassHost final : public eval::Host {
 public:
     static PassHost make(const orlith_model::workbook::Workbook& workbook, const Formulas& formulas,
                          std::uint64_t& rng, double now);
+    // The same on the heap, for a pass kept across the slices of a calculation.
+    static std::unique_ptr<PassHost> make_kept(const orlith_model::workbook::Workbook& workbook,
+                                               const Formulas& formulas, std::uint64_t& rng, double now);
 
     PassHost(const PassHost&) = delete;
     PassHost& operator=(const PassHost&) = delete;
@@ -45,8 +50,19 @@ public:
 
     // The cell's value in this pass; a formula of the pass is computed once.
     Value compute(const CellKey& cell);
-    // Computes every formula of the pass, in the order of `formulas`.
-    void compute_all();
+    // Computes the formulas of the pass in the order of `formulas` from number
+    // `next` on, moving `next` past each one computed. Past the deadline it
+    // returns between two formulas, having computed one at least; a stop returns
+    // at once, leaving `next` at the formula it abandoned. Whether all are computed.
+    bool compute_from(std::size_t& next);
+    // Reads `workbook` from now on: the one the pass began on, moved or copied
+    // with the values the pass wrote into it, and nothing else changed. Stops
+    // when `stop` is set, wherever the pass is.
+    void rebind(const orlith_model::workbook::Workbook& workbook, const std::atomic<bool>* stop) noexcept {
+        book_ = &workbook;
+        stop_request_ = stop;
+        next_check_ = stop ? work_ + CHECK_EVERY : UINT64_MAX;
+    }
     // The formula cell's value when this pass has computed it.
     const Value* computed(const CellKey& cell) const noexcept;
     // The value of the formula numbered n when this pass has computed it.
@@ -60,13 +76,14 @@ public:
     }
     // Recomputes the dirty cells that reached a cycle until the cycle's values
     // settle or the budget runs out: at most max_iterations passes, and work of
-    // ITERATION_WORK, the first pass counting one unit a cell. `spent` carries
-    // what an earlier run stopped at its deadline had used, and is updated; gives
-    // its passes. Stopped at the deadline, the cells keep their last values.
-    std::uint32_t iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change,
-                       IterationSpent& spent);
+    // ITERATION_WORK, the first pass (`first`) counting one unit a cell. `spent`
+    // carries what the iteration had used before, and is updated. Past the
+    // deadline it returns between two passes; stopped, the cells keep their last
+    // values. Whether the iteration is over.
+    bool iterate_loops(std::span<const CellKey> dirty, std::uint32_t max_iterations, double max_change,
+                       IterationSpent& spent, bool first);
 
-    const orlith_model::workbook::Workbook& workbook() const override { return book_; }
+    const orlith_model::workbook::Workbook& workbook() const override { return *book_; }
     Value cell_value(std::uint32_t sheet, std::uint32_t row, std::uint32_t col) override;
     double now_serial() override { return now; }
     double random() override;
@@ -91,14 +108,14 @@ public:
     const orlith_functions::CriteriaIndex* criteria_index(const eval::Area& area,
                                                           const orlith_core::value::Array& range) override;
 
-    // Past this time evaluation stops between formulas and function calls; the
-    // cells it had not finished stay pending.
-    void stop_at(std::chrono::steady_clock::time_point when) noexcept {
-        deadline_ = when;
-        next_check_ = work_ + CHECK_EVERY;
-    }
-    // The clock is read once this many units of work, so the checks cost nothing measurable.
+    // Past this time compute_from and iterate_loops return between formulas and
+    // passes; a formula under evaluation always runs to its end. None: no deadline.
+    void stop_at(std::optional<std::chrono::steady_clock::time_point> when) noexcept { deadline_ = when; }
+    // A stop is looked for, and the clock read, once this many units of work, so
+    // the checks cost nothing measurable.
     static constexpr std::uint64_t CHECK_EVERY = 1024;
+    // Between formulas the clock is read at least once this many formulas.
+    static constexpr std::uint32_t CLOCK_EVERY = 64;
 
     const Formulas& formulas;
     // The recalculation's indexes, and this pass's number among their passes; none
@@ -182,7 +199,10 @@ private:
         Value array;
     };
 
-    const orlith_model::workbook::Workbook& book_;
+    // Whether the deadline has passed.
+    bool past_deadline() const noexcept;
+
+    const orlith_model::workbook::Workbook* book_;
     std::vector<std::uint8_t> flags_;
     std::vector<Value> values_;  // each computed formula's value
     std::size_t computed_count_ = 0;

@@ -77,11 +77,9 @@ CommandResult calc_now(Session& session, const json&) {
     if (!doc) return doc.error();
     DocState& state = *doc.value();
     WorkbookHandle wb = state.wb;
-    {
-        const CalcDeadline deadline(state.calc, session.calc_moment);
-        // Nothing changed since the graph was last brought up to date: it is kept.
-        state.calc.recalc_edit(wb.make_mut(), state.wb.get());
-    }
+    // Every formula, however long: the command ends when the workbook is up to date.
+    // Nothing changed since the graph was last brought up to date: it is kept.
+    state.calc.recalc_edit(wb.make_mut(), state.wb.get());
     state.wb = std::move(wb);
     return json{{"cells", state.calc.last_eval_count}};
 }
@@ -91,15 +89,15 @@ CommandResult stop_calculation(Session& session, const json&) {
     std::size_t left = 0;
     for (DocState& doc : session.docs) {
         if (!doc.calculating()) continue;
-        doc.wb.make_mut().calc.mode = CalcMode::Manual;
+        // The workbook stays as it is: its mode, its values and whether it is edited.
+        doc.calc.stop();
         stopped.push_back(doc.display_title());
         left += doc.calc.unfinished.size();
     }
     if (!stopped.empty())
         session.requests.emplace_back(UiRequest::ShowNotice{
             "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
-            " left to calculate. The workbook now calculates manually. Press F9 to calculate it, or set "
-            "Formulas \u203a Calculation Options to Automatic.",
+            " left to calculate. The calculation mode is unchanged. Press F9 or edit a cell to calculate the rest.",
             left});
     return json{{"stopped", std::move(stopped)}, {"cellsLeft", left}};
 }

@@ -8,7 +8,7 @@
 
 namespace orlith_ui::controller {
 
-// Calculation stopped with `cells` left; the workbook now calculates manually.
+// Calculation stopped with `cells` left, which F9 or the next edit calculates.
 Notice stopped_calculation_notice(std::uint64_t cells);
 // The workbook's macros are kept but not run.
 Notice kept_macros_notice();
