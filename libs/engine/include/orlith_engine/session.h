@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ struct Session {
     // How long a command's recalculation runs before the rest is left to
     // continue_calculation, so the window can draw meanwhile; none runs it to its end.
     std::optional<std::chrono::milliseconds> calc_moment;
+    // Asked between slices while a command brings a calculation to its end: whether the user stopped it.
+    std::function<bool()> stop_asked;
+    // How long an agent's read waits for a calculation, well within the channel's 60 s.
+    std::chrono::milliseconds answer_wait{30'000};
 
     Session() = default;
     Session(const Session&) = delete;
@@ -83,6 +88,9 @@ struct Session {
     // Goes on with that document's recalculation for at most `slice`; whether
     // a document still calculates afterwards.
     bool continue_calculation(std::chrono::milliseconds slice);
+    // Brings the document's calculation to its end (within `limit` when given) before
+    // a command reads its values; false when a stop or the limit came first.
+    bool finish_calculation(DocState& doc, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
     // Runs a command of the table by identifier, journals it and records its
     // undo entry (cmd::execute_with). Handlers that run other commands call this.
