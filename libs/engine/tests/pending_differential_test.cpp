@@ -28,7 +28,7 @@ using orlith_engine::testing::outcome;
 using orlith_engine::testing::three_sheets;
 
 constexpr int ROWS = 12;
-constexpr int STEPS = 30;
+constexpr int STEPS = 40;
 
 struct Run {
     Session session = three_sheets();
@@ -99,17 +99,20 @@ private:
     }
 
     std::string next_step() {
-        switch (pick(11)) {
+        switch (pick(14)) {
             case 0:
-            case 1: return "edit A" + std::to_string(1 + pick(ROWS)) + " " + std::to_string(pick(10));
-            case 2: return "undo";
-            case 3: return "redo";
-            case 4: return "save";
-            case 5: return "copy paste";
-            case 6: return "sort";
-            case 7: return "get " + cell(static_cast<char>('A' + pick(4)), 1 + pick(ROWS));
-            case 8: return "read";
-            case 9: return "stop";
+            case 1:
+            case 2: return "edit A" + std::to_string(1 + pick(ROWS)) + " " + std::to_string(pick(10));
+            case 3:
+            case 4: return "undo";
+            case 5:
+            case 6: return "redo";
+            case 7: return "save";
+            case 8: return "copy paste";
+            case 9: return "sort";
+            case 10: return "get " + cell(static_cast<char>('A' + pick(4)), 1 + pick(ROWS));
+            case 11: return "read";
+            case 12: return "stop";
             default: return "F9";
         }
     }
@@ -212,7 +215,7 @@ private:
 
 // The seeds to run: a few fixed ones, or ORLITH_PENDING_SEEDS=first:count.
 std::vector<unsigned> seeds() {
-    std::vector<unsigned> list = {1, 2, 3, 4};
+    std::vector<unsigned> list = {1, 2, 3, 4, 5, 6};
     if (const char* text = std::getenv("ORLITH_PENDING_SEEDS")) {
         const std::string spec(text);
         const auto colon = spec.find(':');
@@ -229,8 +232,8 @@ TEST(PendingDifferential, CommandsDuringSlicesAgreeWithCommandsAfterTheCalculati
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     for (const unsigned seed : seeds()) {
         const fs::path dir = fs::path(pattern) / std::to_string(seed);
-        const std::string diff = Differential(seed, dir).run();
-        EXPECT_EQ(diff, "") << "seed " << seed << "\n" << diff;
+        if (const std::string diff = Differential(seed, dir).run(); !diff.empty())
+            ADD_FAILURE() << "seed " << seed << ", steps:\n" << diff;
     }
     fs::remove_all(pattern);
 }
