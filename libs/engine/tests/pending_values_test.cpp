@@ -112,8 +112,8 @@ TEST_F(PendingValues, AStopWhileACommandWaitsCancelsItAndSaysSo) {
         const std::size_t undo = session_.docs[0].undo.size();
         const std::string answer = outcome(session_, c.id, c.params);
         EXPECT_EQ(answer, std::string("error: ") + c.label +
-                              " was cancelled: the calculation was stopped before every value was up to date. "
-                              "Nothing was changed.")
+                              " was cancelled and changed nothing: the calculation was stopped before the values "
+                              "were current.")
             << c.id;
         EXPECT_EQ(session_.docs[0].undo.size(), undo) << c.id;
         // The stop left its cells to calculate later, where the next edit or F9 goes on.

@@ -114,8 +114,8 @@ std::optional<EngineError> finish_for(Session& session, const CommandSpec& spec,
     }
     if (session.finish_calculation(*doc)) return std::nullopt;
     return EngineError(EngineError::Message{history_label(spec.label) +
-                                            " was cancelled: the calculation was stopped before every value was "
-                                            "up to date. Nothing was changed."});
+                                            " was cancelled and changed nothing: the calculation was stopped before "
+                                            "the values were current."});
 }
 
 // A reply read while cells are left says how many, and whether they are still
