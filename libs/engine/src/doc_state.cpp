@@ -55,7 +55,7 @@ bool DocState::calculating() const noexcept {
     return !calc.unfinished.empty() && !calc.held() && wb->calc.mode != orlith_model::workbook::CalcMode::Manual;
 }
 
-void DocState::resume_calculation(std::chrono::milliseconds slice) {
+void DocState::resume_calculation(std::optional<std::chrono::milliseconds> slice) {
     const bool unedited = wb.ptr_eq(saved);
     // A new handle, so whatever keys on the workbook it drew sees the new values.
     WorkbookHandle book = wb;

@@ -92,7 +92,7 @@ TEST(Execute, RecordsUndoEntriesWhenTheWorkbookHandleChanged) {
         Session session;
         session.new_workbook();
         auto& doc = session.docs[0];
-        doc.redo.push_back({"Old", Selection{}, doc.wb, {}});
+        doc.redo.push_back({"Old", Selection{}, doc.wb, {}, {}});
         const WorkbookHandle before = doc.wb;
         EXPECT_EQ(bool(run_test(session, c.id)), c.ok) << c.id;
         EXPECT_EQ(session.journal.size(), c.journal) << c.id;

@@ -365,7 +365,8 @@ TEST(DocumentInspect, SheetsChartsNamesAndHistory) {
     Session session = session_with(std::move(book));
     DocState& doc = session.docs[0];
     doc.sel.ranges = {range("A1:B2"), range("D4")};
-    for (int i = 1; i <= 25; ++i) doc.undo.push_back(HistoryEntry{"Edit " + std::to_string(i), doc.sel, doc.wb, {}});
+    for (int i = 1; i <= 25; ++i)
+        doc.undo.push_back(HistoryEntry{"Edit " + std::to_string(i), doc.sel, doc.wb, {}, {}});
 
     const json got = run_json(session, "document.inspect");
     EXPECT_EQ(json_text(got["sheets"][0]["freeze"]), "[2,1]");
@@ -404,15 +405,15 @@ TEST(CommandList, SearchesIdsAndLabelsInAnyAsciiCase) {
 TEST(HistoryList, GivesBothStacksNewestFirst) {
     Session session = session_with(Workbook::make());
     DocState& doc = session.docs[0];
-    for (const char* label : {"First", "Second"}) doc.undo.push_back(HistoryEntry{label, doc.sel, doc.wb, {}});
-    doc.redo.push_back(HistoryEntry{"Third", doc.sel, doc.wb, {}});
+    for (const char* label : {"First", "Second"}) doc.undo.push_back(HistoryEntry{label, doc.sel, doc.wb, {}, {}});
+    doc.redo.push_back(HistoryEntry{"Third", doc.sel, doc.wb, {}, {}});
     EXPECT_EQ(run(session, "history.list"), R"({"redo":["Third"],"undo":["Second","First"]})");
 }
 
 TEST(InspectQueries, LeaveJournalAndHistoryAlone) {
     Session session = session_with(Workbook::make());
     DocState& doc = session.docs[0];
-    doc.undo.push_back(HistoryEntry{"First", doc.sel, doc.wb, {}});
+    doc.undo.push_back(HistoryEntry{"First", doc.sel, doc.wb, {}, {}});
     const auto before = doc.wb;
     for (const char* id : {"document.inspect", "sheet.read", "cell.get", "selection.stats", "history.list",
                            "app.commands"})

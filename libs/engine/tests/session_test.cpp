@@ -239,7 +239,7 @@ TEST(DocState, StoreViewTouchesTheWorkbookOnlyWhenAPositionDiffers) {
     doc.store_view(same);
     EXPECT_TRUE(doc.wb.ptr_eq(before));
 
-    doc.undo.push_back({"Typing", Selection{}, before, {}});
+    doc.undo.push_back({"Typing", Selection{}, before, {}, {}});
     doc.sel = Selection::at(cell("C3"));
     const SheetView moved[] = {{1, cell("A40")}, {9, cell("Q9")}};
     doc.store_view(moved);

@@ -105,7 +105,7 @@ TEST(CoalesceLastUndo, MergesOnlyTwoEntriesOfOneLabel) {
         orlith_engine::Session session;
         session.new_workbook();
         auto& undo = session.active_doc()->undo;
-        for (const char* label : c.labels) undo.push_back({label, {}, session.active_doc()->wb, {}});
+        for (const char* label : c.labels) undo.push_back({label, {}, session.active_doc()->wb, {}, {}});
         grid::coalesce_last_undo(session);
         EXPECT_EQ(undo.size(), c.left) << c.labels.size();
     }

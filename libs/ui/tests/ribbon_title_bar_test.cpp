@@ -24,7 +24,7 @@ protected:
     }
     // Undo entries under these labels, oldest first, with the document left edited.
     void history(std::initializer_list<const char*> labels) {
-        for (const char* label : labels) doc().undo.push_back({label, {}, doc().wb, {}});
+        for (const char* label : labels) doc().undo.push_back({label, {}, doc().wb, {}, {}});
         doc().wb.make_mut();
         frame();
     }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(TitleBar, ControlsRunTheirCommands) {
     history({"Typing", "Bold"});
-    doc().redo.push_back({"Fill Color", {}, doc().wb, {}});
+    doc().redo.push_back({"Fill Color", {}, doc().wb, {}, {}});
     const struct {
         const char* menu;
         const char* control;
@@ -96,8 +96,8 @@ TEST_F(TitleBar, ControlsRunTheirCommands) {
     };
     for (const auto& c : cases) {
         // Each command may change the document: the stacks are put back for the next case.
-        doc().undo = {{"Typing", {}, doc().wb, {}}, {"Bold", {}, doc().wb, {}}};
-        doc().redo = {{"Fill Color", {}, doc().wb, {}}};
+        doc().undo = {{"Typing", {}, doc().wb, {}, {}}, {"Bold", {}, doc().wb, {}, {}}};
+        doc().redo = {{"Fill Color", {}, doc().wb, {}, {}}};
         app.message.reset();
         app.dialog.reset();
         click_through(c.menu, c.control);
@@ -136,7 +136,7 @@ TEST_F(TitleBar, TheHistoryListsTheNewestFirstAndUndoesThatManySteps) {
 }
 
 TEST_F(TitleBar, TheHistoryStopsAtTwentyEntries) {
-    for (int i = 1; i <= 25; ++i) doc().undo.push_back({"Edit " + std::to_string(i), {}, doc().wb, {}});
+    for (int i = 1; i <= 25; ++i) doc().undo.push_back({"Edit " + std::to_string(i), {}, doc().wb, {}, {}});
     frame();
     click_bar("Undo list");
     frame();

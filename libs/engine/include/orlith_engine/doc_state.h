@@ -36,6 +36,9 @@ struct HistoryEntry {
     selection::Selection sel;
     WorkbookHandle wb;
     std::vector<selection::Selection> sels;  // each sheet's selection as it was left
+    // The formula cells `wb` had left to calculate when it was current: its
+    // values are current but for these.
+    std::vector<orlith_calc::CellKey> unfinished;
 };
 
 // The scroll position the grid shows for one sheet.
@@ -73,8 +76,8 @@ struct DocState {
     // A recalculation paused at its deadline goes on: the workbook calculates
     // automatically and cells are left, not held by a stop.
     bool calculating() const noexcept;
-    // Goes on with it for at most `slice`; an unedited document stays unedited.
-    void resume_calculation(std::chrono::milliseconds slice);
+    // Goes on with it for at most `slice` (to its end without one); an unedited document stays unedited.
+    void resume_calculation(std::optional<std::chrono::milliseconds> slice);
 
     // The file name of the path, else the stored title.
     std::string display_title() const;

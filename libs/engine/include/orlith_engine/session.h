@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ struct Session {
     std::optional<std::chrono::milliseconds> calc_moment;
     // Counts continue_calculation's calls, which take the calculating documents in turn.
     std::size_t calc_turn = 0;
+    // Asked between slices while a command brings a calculation to its end: whether the user stopped it.
+    std::function<bool()> stop_asked;
+    // How long an agent's read waits for a calculation, well within the channel's 60 s.
+    std::chrono::milliseconds answer_wait{30'000};
 
     Session() = default;
     Session(const Session&) = delete;
@@ -86,6 +91,9 @@ struct Session {
     // `slice` (a formula under evaluation runs to its end); whether a document
     // still calculates afterwards.
     bool continue_calculation(std::chrono::milliseconds slice);
+    // Brings the document's calculation to its end (within `limit` when given) before
+    // a command reads its values; false when a stop or the limit came first.
+    bool finish_calculation(DocState& doc, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
     // Runs a command of the table by identifier, journals it and records its
     // undo entry (cmd::execute_with). Handlers that run other commands call this.

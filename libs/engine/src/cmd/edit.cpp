@@ -56,15 +56,15 @@ std::vector<CommandSpec> specs() {
         {.id = "edit.goToSpecial", .label = "Go To Special\u2026", .menu = {"Home", "Editing", "Find & Select"},
          .params = "{kind: blanks|constants|formulas|comments|lastCell|currentRegion|visible|conditionalFormats|"
                    "dataValidation|errors|numbers|text}",
-         .enabled = has_doc, .run = go_to_special, .journaled = true},
+         .enabled = has_doc, .run = go_to_special, .journaled = true, .reads = Reads::Values},
         {.id = "edit.undo", .label = "Undo", .menu = {"Edit"}, .shortcut = "Cmd+Z", .params = "{steps?: 1}",
          .enabled = can_undo, .run = undo, .journaled = true},
         {.id = "edit.redo", .label = "Redo", .menu = {"Edit"}, .shortcut = "Cmd+Y", .params = "{steps?: 1}",
          .enabled = can_redo, .run = redo, .journaled = true},
         {.id = "edit.copy", .label = "Copy", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+C", .params = COPY_PARAMS,
-         .enabled = has_doc, .run = copy, .journaled = true},
+         .enabled = has_doc, .run = copy, .journaled = true, .reads = Reads::Values},
         {.id = "edit.cut", .label = "Cut", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+X", .params = COPY_PARAMS,
-         .enabled = has_doc, .run = cut, .journaled = true},
+         .enabled = has_doc, .run = cut, .journaled = true, .reads = Reads::Values},
         {.id = "edit.paste", .label = "Paste", .menu = {"Home", "Clipboard"}, .shortcut = "Cmd+V",
          .params = "{at?: \"C3\", text?: \"tab-separated text from the system clipboard\", html?: \"the clipboard's "
                    "HTML flavour; cells the source recorded as numbers (x:num, sdval) stay numbers\"}",
@@ -74,7 +74,7 @@ std::vector<CommandSpec> specs() {
          .params = "{what: all|formulas|values|formats|comments|validation|allExceptBorders|columnWidths|"
                    "formulasAndNumberFormats|valuesAndNumberFormats, operation?: none|add|subtract|multiply|divide, "
                    "skipBlanks?, transpose?, link?}",
-         .enabled = has_clipboard, .run = paste_special, .journaled = true, .undoable = true},
+         .enabled = has_clipboard, .run = paste_special, .journaled = true, .undoable = true, .reads = Reads::Values},
         {.id = "edit.clearClipboard", .label = "Cancel Copy", .shortcut = "Escape", .params = "{}", .enabled = has_doc,
          .run = clear_clipboard, .journaled = true},
         {.id = "edit.clearAll", .label = "Clear All", .menu = CLEAR_MENU, .params = "{range?}", .enabled = has_doc,
@@ -104,11 +104,12 @@ std::vector<CommandSpec> specs() {
                    "dateUnit?: day|weekday|month|year}",
          .enabled = has_doc, .run = fill_series, .journaled = true, .undoable = true},
         {.id = "edit.flashFill", .label = "Flash Fill", .menu = {"Home", "Editing", "Fill"}, .shortcut = "Ctrl+E",
-         .params = "{range?}", .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true},
+         .params = "{range?}", .enabled = has_doc, .run = flash_fill, .journaled = true, .undoable = true,
+         .reads = Reads::Values},
         {.id = "edit.find", .label = "Find\u2026", .menu = {"Home", "Editing", "Find & Select"}, .shortcut = "Cmd+F",
          .params = "{what, matchCase?, wholeCell?, lookIn?: formulas|values, byColumns?, all?: bool, "
                    "within?: sheet|workbook}",
-         .enabled = has_doc, .run = find, .journaled = true},
+         .enabled = has_doc, .run = find, .journaled = true, .reads = Reads::ValuesLookedIn},
         {.id = "edit.replace", .label = "Replace\u2026", .menu = {"Home", "Editing", "Find & Select"},
          .shortcut = "Ctrl+H",
          .params = "{what, with, matchCase?, wholeCell?, all?: true, within?: sheet|workbook}", .enabled = has_doc,

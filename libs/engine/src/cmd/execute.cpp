@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "orlith_engine/cmd/params.h"
 #include "orlith_engine/cmd/table.h"
 #include "orlith_engine/session.h"
 
@@ -24,6 +25,7 @@ struct Snapshot {
     WorkbookHandle wb;
     selection::Selection sel;
     std::vector<selection::Selection> sels;
+    std::vector<orlith_calc::CellKey> unfinished;
 };
 
 DocState* find_doc(Session& session, std::uint64_t uid) {
@@ -76,7 +78,7 @@ void record_history(Session& session, const CommandSpec& spec, Snapshot& snapsho
     if (doc->undo.size() >= UNDO_LIMIT)
         doc->undo.erase(doc->undo.begin(), doc->undo.end() - static_cast<std::ptrdiff_t>(UNDO_LIMIT - 1));
     doc->undo.push_back(HistoryEntry{history_label(spec.label), std::move(snapshot.sel), std::move(snapshot.wb),
-                                     std::move(snapshot.sels)});
+                                     std::move(snapshot.sels), std::move(snapshot.unfinished)});
     doc->redo.clear();
     ++doc->generation;
 }
@@ -88,6 +90,42 @@ void restore(Session& session, Snapshot& snapshot) {
     doc->sel = std::move(snapshot.sel);
     doc->sels = std::move(snapshot.sels);
     doc->calc.rebuild(*doc->wb);
+    // What the command's own runs left belongs to the workbook it made.
+    doc->calc.unfinished = std::move(snapshot.unfinished);
+}
+
+bool reads_values(const CommandSpec& spec, const nlohmann::json& params) {
+    switch (spec.reads) {
+        case Reads::Nothing: return false;
+        case Reads::ValuesLookedIn: return str_param(params, "lookIn") == "values";
+        case Reads::Values:
+        case Reads::Answer: return true;
+    }
+    return false;
+}
+
+// Brings the values the command reads up to date; the refusal when a stop came first.
+std::optional<EngineError> finish_for(Session& session, const CommandSpec& spec, const nlohmann::json& params) {
+    DocState* doc = session.active_doc();
+    if (!doc || !doc->calculating() || !reads_values(spec, params)) return std::nullopt;
+    if (spec.reads == Reads::Answer) {
+        session.finish_calculation(*doc, session.answer_wait);
+        return std::nullopt;
+    }
+    if (session.finish_calculation(*doc)) return std::nullopt;
+    return EngineError(EngineError::Message{history_label(spec.label) +
+                                            " was cancelled and changed nothing: the calculation was stopped before "
+                                            "the values were current."});
+}
+
+// A reply read while cells are left says how many, and whether they are still
+// calculating (else a stop or manual calculation left them).
+void mark_unfinished(const Session& session, std::uint64_t uid, nlohmann::json& reply) {
+    for (const DocState& doc : session.docs) {
+        if (doc.uid != uid || doc.calc.unfinished.empty() || !reply.is_object()) continue;
+        if (doc.calculating()) reply["calculating"] = true;
+        reply["cellsLeft"] = doc.calc.unfinished.size();
+    }
 }
 
 }  // namespace
@@ -99,9 +137,12 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
     if (std::optional<std::string> reason = spec->enabled(session))
         return EngineError(EngineError::Unavailable{std::string(id), std::move(*reason)});
 
-    std::optional<Snapshot> snapshot;
-    if (const DocState* doc = session.active_doc()) snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels};
     if (params.is_null()) params = nlohmann::json::object();
+    if (std::optional<EngineError> refused = finish_for(session, *spec, params)) return std::move(*refused);
+
+    std::optional<Snapshot> snapshot;
+    if (const DocState* doc = session.active_doc())
+        snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels, doc->calc.unfinished};
 
     const bool script_command = id.starts_with(SCRIPT_PREFIX);
     const bool outermost = session.running == 0;
@@ -122,6 +163,8 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
         return EngineError(EngineError::Internal{std::string(id), std::move(abort_text)});
     }
 
+    if (spec->reads == Reads::Answer && snapshot && result->ok())
+        mark_unfinished(session, snapshot->uid, result->value());
     if (spec->journaled && result->ok())
         record_journal(session, id, std::move(params), outermost && !script_command);
     if (snapshot && spec->undoable) record_history(session, *spec, *snapshot);
@@ -132,7 +175,7 @@ void record_as_run(Session& session, std::string_view id, nlohmann::json params,
     record_journal(session, id, std::move(params), false);
     const CommandSpec* spec = find_command(command_specs(), id);
     if (const DocState* doc = session.active_doc(); spec != nullptr && doc != nullptr) {
-        Snapshot snapshot{doc->uid, before, doc->sel, doc->sels};
+        Snapshot snapshot{doc->uid, before, doc->sel, doc->sels, {}};
         record_history(session, *spec, snapshot);
     }
 }

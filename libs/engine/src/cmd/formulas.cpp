@@ -49,14 +49,15 @@ std::vector<CommandSpec> specs() {
          .shortcut = "Ctrl+`", .params = "{on?}", .enabled = has_doc, .run = show_formulas, .journaled = true,
          .undoable = true},
         {.id = "formulas.errorChecking", .label = "Error Checking", .menu = {"Formulas", "Formula Auditing"},
-         .params = "{} \u2192 cells with errors", .enabled = has_doc, .run = error_checking},
+         .params = "{} \u2192 cells with errors", .enabled = has_doc, .run = error_checking, .reads = Reads::Values},
         {.id = "formulas.evaluateFormula", .label = "Evaluate Formula", .menu = {"Formulas", "Formula Auditing"},
-         .params = "{cell?, formula?} \u2192 steps", .enabled = has_doc, .run = evaluate_formula},
+         .params = "{cell?, formula?} \u2192 steps", .enabled = has_doc, .run = evaluate_formula,
+         .reads = Reads::Values},
         {.id = "formulas.evaluate", .label = "Evaluate",
          .params = R"~({formula: "=SUM(A1:A3)", cell?} )~"
                    "\u2192"
                    " value without changing the sheet",
-         .enabled = has_doc, .run = evaluate},
+         .enabled = has_doc, .run = evaluate, .reads = Reads::Values},
         {.id = "formulas.calculateNow", .label = "Calculate Now", .menu = {"Formulas", "Calculation"},
          .shortcut = "F9", .params = "{}", .enabled = has_doc, .run = calc_now, .journaled = true},
         {.id = "formulas.calculateSheet", .label = "Calculate Sheet", .menu = {"Formulas", "Calculation"},

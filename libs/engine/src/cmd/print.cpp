@@ -115,11 +115,11 @@ orlith_core::Result<PrintJob, EngineError> print_job(const Session& session, con
 std::vector<CommandSpec> specs() {
     return {
         {.id = "file.exportPdf", .label = "Export as PDF", .menu = EXPORT_MENU, .params = EXPORT_PARAMS,
-         .enabled = has_doc, .run = export_pdf, .journaled = true},
+         .enabled = has_doc, .run = export_pdf, .journaled = true, .reads = Reads::Values},
         {.id = "file.print", .label = "Print…", .menu = PRINT_MENU, .shortcut = "Cmd+P", .params = PRINT_PARAMS,
-         .enabled = has_doc, .run = print, .journaled = true},
+         .enabled = has_doc, .run = print, .journaled = true, .reads = Reads::Values},
         {.id = "file.printPreview", .label = "Print Preview", .menu = PRINT_MENU, .params = PREVIEW_PARAMS,
-         .enabled = has_doc, .run = print_preview},
+         .enabled = has_doc, .run = print_preview, .reads = Reads::Values},
         {.id = "pageLayout.pageSetup", .label = "Page Setup…", .menu = PAGE_SETUP_MENU, .params = PAGE_SETUP_PARAMS,
          .enabled = has_doc, .run = page_setup, .journaled = true, .undoable = true},
     };

@@ -41,18 +41,19 @@ void append(std::vector<CommandSpec>& table, std::vector<CommandSpec> rows) {
 void append_solver(std::vector<CommandSpec>& table) {
     table.push_back({.id = "data.solver", .label = "Solver…", .menu = {"Data", "Analysis"},
                      .params = SOLVER_PARAMS, .enabled = has_doc, .run = solver::run,
-                     .journaled = true, .undoable = true});
+                     .journaled = true, .undoable = true, .reads = Reads::Values});
     table.push_back({.id = "data.solverReport", .label = "Solver Reports", .params = SOLVER_REPORT_PARAMS,
-                     .enabled = has_doc, .run = solver::report, .journaled = true, .undoable = true});
+                     .enabled = has_doc, .run = solver::report, .journaled = true, .undoable = true,
+         .reads = Reads::Values});
 }
 
 void append_forecast_and_analysis(std::vector<CommandSpec>& table) {
     table.push_back({.id = "data.forecastSheet", .label = "Forecast Sheet", .menu = {"Data", "Forecast"},
                      .params = FORECAST_SHEET_PARAMS, .enabled = has_doc, .run = forecast::forecast_sheet,
-                     .journaled = true, .undoable = true});
+                     .journaled = true, .undoable = true, .reads = Reads::Values});
     table.push_back({.id = "data.analysisToolPak", .label = "Data Analysis…", .menu = {"Data", "Analysis"},
                      .params = ANALYSIS_PARAMS, .enabled = has_doc, .run = analysis::run, .journaled = true,
-                     .undoable = true});
+                     .undoable = true, .reads = Reads::Values});
 }
 
 std::vector<CommandSpec> build_table() {

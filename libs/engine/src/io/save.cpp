@@ -40,10 +40,10 @@ Result<FileBytes> document(const Workbook& wb) {
 
 }  // namespace
 
-Result<FileBytes> save_bytes_as(const Workbook& wb, std::string_view path, FileKind kind) {
+Result<FileBytes> save_bytes_as(const Workbook& wb, std::string_view path, FileKind kind, bool values_left) {
     switch (kind) {
         case FileKind::Xlsx: {
-            auto package = orlith_xlsx::write::write_xlsx(wb, orlith_xlsx::XlsxKind::from_path(path));
+            auto package = orlith_xlsx::write::write_xlsx(wb, orlith_xlsx::XlsxKind::from_path(path), values_left);
             if (!package) return orlith_core::fail(package.error().display());
             return std::move(package).value();
         }
@@ -64,8 +64,8 @@ Result<FileBytes> save_bytes_as(const Workbook& wb, std::string_view path, FileK
     return orlith_core::fail("unknown file kind");
 }
 
-Result<FileBytes> save_bytes(const Workbook& wb, std::string_view path) {
-    if (const auto kind = from_path(path)) return save_bytes_as(wb, path, *kind);
+Result<FileBytes> save_bytes(const Workbook& wb, std::string_view path, bool values_left) {
+    if (const auto kind = from_path(path)) return save_bytes_as(wb, path, *kind, values_left);
     const auto name = last_component(path);
     const std::string_view shown = name && is_valid_utf8(*name) ? *name : path;
     return orlith_core::fail(std::string(shown) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");

@@ -9,6 +9,7 @@
 #include "orlith_ui/sheet_app.h"
 #include "orlith_ui/theme/apply.h"
 #include "orlith_ui/theme/font_set.h"
+#include "escape_owner.h"
 #include "password_needed.h"
 
 namespace orlith_ui {
@@ -112,7 +113,8 @@ void SheetApp::raw_input_hook(gui::Context&, gui::FrameInput& input) {
                             std::make_move_iterator(batch.end()));
         pending_input.pop_front();
     }
-    stop_calculation_on_escape(input);
+    // The innermost open element takes Escape first; the calculation goes on meanwhile.
+    if (!open_element_takes_escape(*this)) stop_calculation_on_escape(input);
 }
 
 void SheetApp::logic(gui::Context& ctx) {

@@ -77,7 +77,7 @@ bool has_checkbox_style(const Workbook& book) {
 
 }  // namespace
 
-orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workbook& book, XlsxKind kind) {
+orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workbook& book, XlsxKind kind, bool values_left) {
     if (auto refused = refusal(book)) return IoError::invalid(std::move(*refused));
 
     Out out;
@@ -138,7 +138,7 @@ orlith_core::Result<std::vector<std::uint8_t>, IoError> write_xlsx(const Workboo
     workbook += "<bookViews><workbookView activeTab=\"" + std::to_string(positions[active]) + "\"/></bookViews><sheets>" +
                 sheets_text + "</sheets>" + kept.external_refs;
     if (!names.empty()) workbook += "<definedNames>" + names + "</definedNames>";
-    workbook += calc_pr(book.calc, out.full_calc_on_load);
+    workbook += calc_pr(book.calc, out.full_calc_on_load || values_left);
     workbook += pivots.workbook_xml(workbook_rels);
     if (const auto ext = passthrough::workbook_elements(book, "ext"); !ext.empty()) workbook += "<extLst>" + ext + "</extLst>";
     workbook += "</workbook>";

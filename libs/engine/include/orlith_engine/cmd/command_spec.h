@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -22,6 +23,18 @@ namespace orlith_engine::cmd {
 
 // Whether a command can run now: nothing, or the reason it cannot. Never changes the session.
 using EnabledFn = std::optional<std::string> (*)(const Session&);
+// How a command meets a calculation still going on in its document: execute
+// brings the values it reads up to date before the handler runs.
+enum class Reads : std::uint8_t {
+    Nothing,  // formulas, formats or nothing of the cells
+    Values,   // the calculation ends first; a stop cancels the command
+    // The same, only when the parameters look in values (`lookIn`: "values").
+    ValuesLookedIn,
+    // The calculation ends first within an agent's wait; a reply before the end
+    // says so ("calculating") and how many cells are left ("cellsLeft").
+    Answer,
+};
+
 // A command's handler.
 using RunFn = orlith_core::Result<nlohmann::json, EngineError> (*)(Session&, const nlohmann::json&);
 
@@ -55,6 +68,7 @@ struct CommandSpec {
     RunFn run = nullptr;
     bool journaled = false;  // a successful run is journaled
     bool undoable = false;   // a run that changes the workbook records an undo step
+    Reads reads = Reads::Nothing;
 
     // The row described against the session as it is now.
     CommandInfo info(const Session& session) const;

@@ -48,7 +48,7 @@ CommandResult calc_options(Session& session, const nlohmann::json& params);
 // "formulas.calculateNow" and "formulas.calculateSheet": every sheet, outside a transaction.
 CommandResult calc_now(Session& session, const nlohmann::json& params);
 // "formulas.stopCalculation": every document whose recalculation goes on after
-// its command stops where it is and calculates manually from then on.
+// its command stops where it is; its cells left stay to calculate, its mode as set.
 CommandResult stop_calculation(Session& session, const nlohmann::json& params);
 CommandResult show_formulas(Session& session, const nlohmann::json& params);
 CommandResult auto_sum(Session& session, const nlohmann::json& params);

@@ -18,10 +18,11 @@ namespace {
 
 using nlohmann::json;
 
-// Moves entries from `from` to `to`, swapping handles only: the snapshots'
-// values are current, so the dependencies are rebuilt and nothing is
-// recalculated. Whatever can fail runs before the first entry moves, so a
-// failure leaves both stacks as they were.
+// Moves entries from `from` to `to`, swapping handles only: a snapshot's
+// values are current but for the cells it had left to calculate, which go
+// with it, so the dependencies are rebuilt and only those are recalculated.
+// Whatever can fail runs before the first entry moves, so a failure leaves
+// both stacks as they were.
 orlith_core::Result<json, EngineError> take_steps(Session& session, const json& params,
                                                   std::vector<HistoryEntry> DocState::*from_stack,
                                                   std::vector<HistoryEntry> DocState::*to_stack,
@@ -44,7 +45,8 @@ orlith_core::Result<json, EngineError> take_steps(Session& session, const json& 
             HistoryEntry& entry = from.back();
             to.push_back(HistoryEntry{std::move(entry.label), std::exchange(doc->sel, std::move(entry.sel)),
                                       std::exchange(doc->wb, std::move(entry.wb)),
-                                      std::exchange(doc->sels, std::move(entry.sels))});
+                                      std::exchange(doc->sels, std::move(entry.sels)),
+                                      std::exchange(doc->calc.unfinished, std::move(entry.unfinished))});
             from.pop_back();
         }
         doc->wb = std::move(restored);

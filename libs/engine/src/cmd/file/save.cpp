@@ -55,7 +55,7 @@ private:
 
 // Writes the workbook as `kind` (or as the target's extension names); gives the byte count.
 orlith_core::Result<std::uint64_t> write_as(const Workbook& wb, std::string_view target,
-                                            std::optional<io::FileKind> kind) {
+                                            std::optional<io::FileKind> kind, bool values_left) {
     if (kind == io::FileKind::Json) {
         // A large native document is streamed rather than held whole in memory.
         std::uint64_t count = 0;
@@ -68,7 +68,7 @@ orlith_core::Result<std::uint64_t> write_as(const Workbook& wb, std::string_view
         if (!written) return orlith_core::fail(written.error());
         return count;
     }
-    auto bytes = kind ? io::save_bytes_as(wb, target, *kind) : io::save_bytes(wb, target);
+    auto bytes = kind ? io::save_bytes_as(wb, target, *kind, values_left) : io::save_bytes(wb, target, values_left);
     if (!bytes) return orlith_core::fail(bytes.error());
     if (auto written = io::write_file(target, *bytes); !written) return orlith_core::fail(written.error());
     return std::uint64_t{bytes->size()};
@@ -103,7 +103,10 @@ Reply save(Session& session, const json& params) {
     std::optional<Workbook> rebased;
     if (const auto folder = io::source_dir(target))
         rebased = orlith_xlsx::passthrough::rebase_links(*current, folder->native());
-    auto count = write_as(rebased ? *rebased : *current, target, kind);
+    // Cells left by a stop, in a workbook that calculates automatically, are calculated where it opens next.
+    const bool values_left =
+        !doc.calc.unfinished.empty() && current->calc.mode != orlith_model::workbook::CalcMode::Manual;
+    auto count = write_as(rebased ? *rebased : *current, target, kind, values_left);
     if (!count) return message(count.error());
 
     if (kind == io::FileKind::Xlsx || kind == io::FileKind::Json) {

@@ -110,6 +110,8 @@ QueryResult inspect(Session& session, const json&) {
     return json{{"activeCell", state.sel.active.a1()},
                 {"activeSheet", wb.active_sheet},
                 {"calcMode", enum_name(wb.calc.mode)},
+                {"calculating", state.calculating()},
+                {"cellsLeft", state.calc.unfinished.size()},
                 {"dirty", !state.wb.ptr_eq(state.saved)},
                 {"mode", std::string(name(session.mode))},
                 {"names", std::move(names)},
