@@ -48,6 +48,7 @@ struct Record<PrintSettings> {
         field<&PrintSettings::paper>("paper"),
         field<&PrintSettings::margins, MarginsCodec>("margins"),
         field<&PrintSettings::print_area>("print_area", Missing::Absent),
+        field<&PrintSettings::more_print_areas>("more_print_areas", Missing::Default, Emit::OmitIfEmpty),
         field<&PrintSettings::title_rows>("title_rows", Missing::Absent),
         field<&PrintSettings::title_cols>("title_cols", Missing::Absent),
         field<&PrintSettings::scale>("scale"),
