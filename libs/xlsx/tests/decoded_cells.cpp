@@ -155,8 +155,10 @@ constexpr std::string_view ALIGNMENT_DEFAULTS =
     "shrinkToFit=0 readingOrder=0 ";
 constexpr std::string_view PROTECTION_DEFAULTS = " locked=1 hidden=0 ";
 
-// Formula attributes at their schema defaults say nothing.
-bool default_formula_attr(const xml::Attr& attr) {
+// Formula attributes at their schema defaults say nothing, nor does "always calculate
+// array" on a formula that is not an array formula.
+bool default_formula_attr(const xml::El& f, const xml::Attr& attr) {
+    if (attr.name == "aca" && f.attr("t") != "array") return true;
     constexpr std::string_view FALSE_BY_DEFAULT[] = {"aca", "ca", "bx", "dt2D", "dtr", "del1", "del2"};
     const bool off = attr.value == "0" || attr.value == "false";
     return (off && std::ranges::find(FALSE_BY_DEFAULT, attr.name) != std::end(FALSE_BY_DEFAULT)) ||
@@ -278,7 +280,7 @@ std::map<std::string, std::string> DecodedCells::cells(const std::string& part) 
             if (f != nullptr) {
                 text += "<f";
                 for (const xml::Attr& attr : f->attrs) {
-                    if (default_formula_attr(attr)) continue;
+                    if (default_formula_attr(*f, attr)) continue;
                     // "E2:E2" is the one cell E2.
                     std::string value = attr.value;
                     if (const auto colon = value.find(':');

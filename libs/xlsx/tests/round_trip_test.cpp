@@ -144,12 +144,15 @@ std::string range_set(std::string formula) {
 // One line of the known differences: a part (a glob: "xl/charts/*.xml"), an element path whose steps
 // match with or without a position ("worksheet/cols" covers "worksheet/cols[1]/col[2]@width"),
 // the kinds of change it allows there ("gone,added"), and why it still differs.
+// A line that starts with "!" is a known failure: a loss another change is to mend,
+// allowed anywhere, its reason "not kept yet", and taken off once mended.
 struct Known {
     std::string part;
     std::vector<std::string> path;
     std::set<std::string> kinds;
     std::string why;
     int line = 0;
+    bool failure = false;
     bool used = false;
 };
 
@@ -191,8 +194,12 @@ std::vector<Fixture> fixtures() {
             out.push_back({line.substr(1, line.size() - 2), {}});
             continue;
         }
-        std::istringstream fields(line);
         Known known;
+        if (line.starts_with("! ")) {
+            known.failure = true;
+            line.erase(0, 2);
+        }
+        std::istringstream fields(line);
         std::string path, kinds;
         fields >> known.part >> path >> kinds;
         std::getline(fields >> std::ws, known.why);
@@ -215,6 +222,7 @@ bool step_matches(const std::string& pattern, const std::string& step) {
 // Why a line is not of the list's form, or empty.
 std::string malformed(const Known& known) {
     if (known.why.empty()) return "gives no reason";
+    if (known.failure) return known.why.starts_with("not kept yet") ? "" : "is a known failure not kept yet";
     for (const auto& kind : known.kinds) {
         if (std::ranges::find(KINDS, kind) == std::end(KINDS)) return "names no kind of change: \"" + kind + "\"";
     }
