@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,18 +40,34 @@ protected:
         ASSERT_TRUE(session_.execute("cell.set", {{"sheet", sheet}, {"cell", cell}, {"input", input}}));
     }
 
-    // A part of the package file.saveAs writes.
-    std::string saved_part(const std::string& part) {
+    // Every part of the package file.saveAs writes that relationships reach, by name.
+    std::map<std::string, std::string> saved_parts() {
         const fs::path path = dir_ / "saved.xlsx";
         const auto saved = session_.execute("file.saveAs", {{"path", path.string()}});
         EXPECT_TRUE(saved) << saved.error().message();
         std::ifstream in(path, std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(in), {});
+        std::map<std::string, std::string> out;
         auto package = orlith_xlsx::package::Package::open(bytes_);
-        if (!package) return "";
-        const auto text = package->read_limited(part, orlith_xlsx::package::MAX_PART);
-        return text && *text ? **text : "";
+        if (!package) return out;
+        std::vector<std::string> queue = {""};
+        while (!queue.empty()) {
+            const std::string part = queue.back();
+            queue.pop_back();
+            if (!part.empty()) {
+                const auto text = package->read_limited(part, orlith_xlsx::package::MAX_PART);
+                out[part] = text && *text ? **text : "";
+            }
+            const auto rels = package->rels(part);
+            if (!rels) continue;
+            for (const auto& rel : *rels) {
+                if (!rel.external && !out.contains(rel.target)) queue.push_back(rel.target);
+            }
+        }
+        return out;
     }
+
+    std::string saved_part(const std::string& part) { return saved_parts()[part]; }
 
     const orlith_model::sheet::Sheet& sheet(const char* name) const {
         for (const auto& sheet : session_.docs[0].wb->sheets) {
@@ -118,6 +135,51 @@ TEST_F(SaveAsRead, RowsKeepTheHeightsTheFileGaveUntilTheirContentChanges) {
     const auto& rows = *sheet("South").rows;
     ASSERT_TRUE(rows.contains(3));
     EXPECT_GT(rows.at(3).size.value_or(0), 20.0f);  // refitted to its 14 pt text
+}
+
+// The part without one row and the used range: what typing a cell there may change.
+std::string without_row(std::string part, std::string_view row) {
+    if (const auto at = part.find("<dimension "); at != std::string::npos) part.erase(at, part.find("/>", at) + 2 - at);
+    if (const auto at = part.find("<row r=\"" + std::string(row) + "\""); at != std::string::npos)
+        part.erase(at, part.find("</row>", at) + 6 - at);
+    return part;
+}
+
+// Whether a kept chart's caches follow its cells; the line flips with the change that
+// makes them.
+constexpr bool KEPT_CHART_CACHES_FOLLOW = false;  // not kept yet
+
+TEST_F(SaveAsRead, ACellTypedFarFromWhatWasKeptChangesOnlyItself) {
+    const struct {
+        const char* book;
+        const char* sheet;  // a sheet none of the book's features is on
+        const char* part;   // its part in the save
+    } cases[] = {
+        {"openpyxl_kept.xlsx", "Q2", "xl/worksheets/sheet3.xml"},
+        {"libreoffice_kept.xlsx", "Q2", "xl/worksheets/sheet3.xml"},
+        {"xlsxwriter_kept_parts.xlsx", "Other", "xl/worksheets/sheet2.xml"},
+    };
+    for (const auto& c : cases) {
+        open(c.book);
+        const auto before = saved_parts();
+        open(c.book);
+        set(c.sheet, "Z99", "7");
+        auto after = saved_parts();
+        EXPECT_NE(after[c.part].find("<c r=\"Z99\"><v>7</v></c>"), std::string::npos) << c.book;
+        ASSERT_EQ(before.size(), after.size()) << c.book;
+        for (const auto& [name, text] : before) {
+            if (name == "docProps/core.xml") continue;  // the time of the save
+            if (name == c.part) {
+                EXPECT_EQ(without_row(text, "99"), without_row(after[name], "99")) << c.book << " " << name;
+            } else {
+                EXPECT_EQ(text, after[name]) << c.book << " " << name;
+            }
+        }
+    }
+    // A cell a kept chart shows: the chart's caches change with it.
+    open("xlsxwriter_kept_parts.xlsx");
+    set("Data", "A1", "100");
+    EXPECT_EQ(saved_part("xl/charts/chart1.xml").find("<c:v>100</c:v>") != std::string::npos, KEPT_CHART_CACHES_FOLLOW);
 }
 
 }  // namespace
