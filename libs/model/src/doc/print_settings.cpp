@@ -48,7 +48,6 @@ struct Record<PrintSettings> {
         field<&PrintSettings::paper>("paper"),
         field<&PrintSettings::margins, MarginsCodec>("margins"),
         field<&PrintSettings::print_area>("print_area", Missing::Absent),
-        field<&PrintSettings::more_print_areas>("more_print_areas", Missing::Default, Emit::OmitIfEmpty),
         field<&PrintSettings::title_rows>("title_rows", Missing::Absent),
         field<&PrintSettings::title_cols>("title_cols", Missing::Absent),
         field<&PrintSettings::scale>("scale"),
@@ -69,6 +68,7 @@ struct Record<PrintSettings> {
         field<&PrintSettings::even_footer>("even_footer", Missing::Default),
         field<&PrintSettings::hf_scale_with_doc>("hf_scale_with_doc", Missing::Default),
         field<&PrintSettings::hf_align_with_margins>("hf_align_with_margins", Missing::Default),
+        field<&PrintSettings::more_print_areas>("more_print_areas", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 
