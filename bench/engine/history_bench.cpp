@@ -37,7 +37,7 @@ void undo_redo_one_step_million_cells(benchmark::State& state) {
     DocState& doc = session.docs[0];
     Workbook edited = *doc.wb;
     edited.sheet_mut(0)->set_value(0, 0, orlith_core::value::Value::number(-1));
-    doc.undo.push_back({"Typing", doc.sel, doc.wb, {}});
+    doc.undo.push_back({"Typing", doc.sel, doc.wb, {}, {}});
     doc.wb = orlith_engine::WorkbookHandle(std::move(edited));
     const json one = json::object();
     for (auto _ : state) {

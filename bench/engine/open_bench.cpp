@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "orlith_engine/io/base64.h"
-#include "orlith_engine/io/fit_rows.h"
 #include "orlith_engine/io/open.h"
 #include "orlith_model/doc/workbook.h"
 
-// The open path against the native document reader it wraps, the row refit of an
-// import, and base64 of file contents.
+// The open path against the native document reader it wraps, and base64 of file
+// contents.
 namespace {
 
 using orlith_core::value::Value;
@@ -34,16 +33,6 @@ const std::string& million_text() {
     }();
     return text;
 }
-
-void fit_imported_rows_million(benchmark::State& state) {
-    const Workbook book = million_book();
-    for (auto _ : state) {
-        Workbook wb = book;
-        io::fit_imported_rows(wb);
-        benchmark::DoNotOptimize(wb);
-    }
-}
-BENCHMARK(fit_imported_rows_million)->Unit(benchmark::kMillisecond);
 
 void document_open_million(benchmark::State& state) {
     const std::string& text = million_text();

@@ -41,7 +41,7 @@ BENCHMARK(store_view_unchanged)->Unit(benchmark::kNanosecond);
 void switch_sheet_of_hundred(benchmark::State& state) {
     DocState doc = DocState::make(sheets(100), std::nullopt, "Book1");
     const auto first = doc.wb;
-    doc.undo.push_back({"Typing", {}, doc.wb, {}});
+    doc.undo.push_back({"Typing", {}, doc.wb, {}, {}});
     std::size_t at = 0;
     for (auto _ : state) {
         doc.undo.back().wb = doc.wb;

@@ -17,7 +17,7 @@ void BM_TitleBar(benchmark::State& state) {
     auto app = orlith_ui::SheetApp::make(orlith_engine::Session{}, orlith_ui::Services{});
     app.session.new_workbook();
     auto& doc = *app.session.active_doc();
-    for (int i = 1; i <= 30; ++i) doc.undo.push_back({"Typing \"" + std::to_string(i) + "\" in A1", {}, doc.wb, {}});
+    for (int i = 1; i <= 30; ++i) doc.undo.push_back({"Typing \"" + std::to_string(i) + "\" in A1", {}, doc.wb, {}, {}});
     doc.wb.make_mut();
     orlith_ui::gui::Context ctx;
     ImGui::GetIO().DeltaTime = 1.0f / 60;

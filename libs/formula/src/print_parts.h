@@ -10,8 +10,9 @@
 // Appending forms of the printer's pieces, shared by the expression writer.
 namespace orlith_formula::printer::detail {
 
-// With `force_quotes` every sheet name is quoted, needed or not.
-void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes);
+// With `force_quotes` every sheet name is quoted, needed or not; `file_form` writes a
+// span in a package's form.
+void append_sheet_prefix(std::string& out, const ast::SheetSel& sheet, bool force_quotes, bool file_form = false);
 // Whether a name without a sheet must be written with the "_xleta." prefix it was read
 // with: empty, a cell address, a boolean, a row number, a leading digit or point and
 // digit, or that prefix itself.
@@ -35,7 +36,7 @@ char* write_kind_a1(char* out, const ast::RefKind& kind, std::string_view separa
 void append_kind_a1(std::string& out, const ast::RefKind& kind, std::string_view separator);
 // A1 form without a base cell, R1C1 relative to it otherwise.
 void append_reference(std::string& out, const ast::Reference& ref, const std::optional<orlith_core::addr::CellRef>& base,
-                      std::string_view separator, bool force_quotes);
+                      std::string_view separator, bool force_quotes, bool file_form = false);
 void append_struct_ref(std::string& out, const ast::StructRef& ref, bool short_forms);
 
 // How a trim of `operand` is written: the error alone (a destroyed reference), a

@@ -159,12 +159,28 @@ void append_kind_r1c1(std::string& out, const RefKind& kind, CellRef base, std::
 
 }  // namespace
 
-bool needs_quotes(std::string_view name) {
+namespace {
+
+// A name of bare sheet characters that does not start like a number.
+bool bare_word(std::string_view name) {
     // ".5x" would read as the number .5 followed by a word.
-    if (name.empty() || starts_numeral(name)) return true;
+    if (name.empty() || starts_numeral(name)) return false;
     for (std::size_t pos = 0; pos < name.size();) {
-        if (!is_bare_sheet_char(orlith_core::utf8::decode(name, pos))) return true;
+        if (!is_bare_sheet_char(orlith_core::utf8::decode(name, pos))) return false;
     }
+    return true;
+}
+
+// Within a span "first:last!", a cell-like name reads back as a sheet name.
+bool bare_in_file_span(std::string_view name) {
+    using orlith_core::utf8::eq_ignore_ascii_case;
+    return bare_word(name) && !eq_ignore_ascii_case(name, "TRUE") && !eq_ignore_ascii_case(name, "FALSE");
+}
+
+}  // namespace
+
+bool needs_quotes(std::string_view name) {
+    if (!bare_word(name)) return true;
     const auto cell = orlith_core::addr::parse_a1_prefix(name);
     if (cell && cell->rest.empty()) return true;
     using orlith_core::utf8::eq_ignore_ascii_case;
@@ -209,7 +225,7 @@ std::string range_r1c1(const Reference& ref, std::uint32_t base_row, std::uint32
 
 namespace detail {
 
-void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quotes) {
+void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quotes, bool file_form) {
     switch (sheet.kind()) {
         case SheetSel::Current:
             return;
@@ -217,8 +233,12 @@ void append_sheet_prefix(std::string& out, const SheetSel& sheet, bool force_quo
             append_sheet(out, sheet.first(), force_quotes);
             break;
         case SheetSel::Span:
-            // ".:" would read as a trim operator.
-            if (force_quotes || needs_quotes(sheet.first()) || sheet.first() == "." || needs_quotes(sheet.last())) {
+            // ".:" would read as a trim operator. In a package, names that only look like
+            // cells stay bare, as other programs write them: LibreOffice reads a quoted
+            // span of them as an unknown name.
+            if (force_quotes || sheet.first() == "." ||
+                (file_form ? !bare_in_file_span(sheet.first()) || !bare_in_file_span(sheet.last())
+                           : needs_quotes(sheet.first()) || needs_quotes(sheet.last()))) {
                 std::string span(sheet.first());
                 span += ':';
                 span += sheet.last();
@@ -272,8 +292,8 @@ void append_call_name(std::string& out, std::string_view name) {
 }
 
 void append_reference(std::string& out, const Reference& ref, const std::optional<CellRef>& base,
-                      std::string_view separator, bool force_quotes) {
-    append_sheet_prefix(out, ref.sheet, force_quotes);
+                      std::string_view separator, bool force_quotes, bool file_form) {
+    append_sheet_prefix(out, ref.sheet, force_quotes, file_form);
     if (base) {
         append_kind_r1c1(out, ref.kind, *base, separator);
     } else {

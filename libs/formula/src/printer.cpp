@@ -132,12 +132,13 @@ private:
     void push_trim_operator(TrimMode mode) { stack_.push(Item{nullptr, trim_operator(mode), TrimOperator}); }
 
     void append_reference(const ast::Reference& ref, std::string_view separator, bool force_quotes) {
+        const bool file_form = form_ == Form::File;
         if (!slots_) {
-            detail::append_reference(out_, ref, base_, separator, force_quotes);
+            detail::append_reference(out_, ref, base_, separator, force_quotes, file_form);
             return;
         }
         // Only what follows the sheet prefix moves.
-        detail::append_sheet_prefix(out_, ref.sheet, force_quotes);
+        detail::append_sheet_prefix(out_, ref.sheet, force_quotes, file_form);
         const std::size_t start = out_.size();
         detail::append_kind_a1(out_, ref.kind, separator);
         slots_->push_back(FilledText::Slot{start, out_.size(), &ref.kind, separator});

@@ -50,6 +50,7 @@ TEST(PrintSettingsJson, EveryFieldRoundTrips) {
     settings.paper = "A4";
     settings.margins = {0.1, 1.0 / 3.0, 2.5, 0.0, 20.0, 1e-7};
     settings.print_area = RangeRef{CellRef{0, 0}, CellRef{99, 7}};
+    settings.more_print_areas = {RangeRef{CellRef{149, 0}, CellRef{199, 7}}};
     settings.title_rows = {{0, 1}};
     settings.title_cols = {{3, 2}};
     settings.scale = 65535;
@@ -116,7 +117,7 @@ TEST(PrintSettingsJson, ReadFailures) {
         {R"({"row_breaks": [-1]})", "invalid value: integer `-1`, expected u32"},
         {R"(["Portrait", "Letter", [0.7, 0.7, 0.75, 0.75, 0.3, 0.3], null, null, null, 100, null, false, false,
              false, false, "", "", []])",
-         "invalid length 15, expected struct PrintSettings with 24 elements"},
+         "invalid length 15, expected struct PrintSettings with 25 elements"},
         {"null", "invalid type: null, expected struct PrintSettings"},
     };
     for (const Case& c : cases) EXPECT_EQ(read_failure<PrintSettings>(c.text), c.message) << c.text;

@@ -50,6 +50,14 @@ constexpr Pair BOTH_WAYS[] = {
     // Bytes no UTF-8 text holds must survive the long-form printing.
     {"\"\xFF\xFE\"&Tbl[@X]", "\"\xFF\xFE\"&Tbl[[#This Row],[X]]"},
     {"1+", "1+"},
+    // Spans of sheets named like cells stay bare in packages: LibreOffice reads a quoted
+    // one as an unknown name. Names that need quotes for other reasons keep them.
+    {"SUM('Q1:Q4'!B2)", "SUM(Q1:Q4!B2)"},
+    {"SUM('S1:S3'!A1:A1)", "SUM(S1:S3!A1:A1)"},
+    {"SUM('My Q1:Q4'!B2)", "SUM('My Q1:Q4'!B2)"},
+    {"SUM('TRUE:Q4'!B2)", "SUM('TRUE:Q4'!B2)"},
+    {"SUM('1Q:Q4'!B2)", "SUM('1Q:Q4'!B2)"},
+    {"'Q1'!B2*2", "'Q1'!B2*2"},
 };
 
 TEST(FileForm, PairsConvertBothWays) {

@@ -62,21 +62,24 @@ TEST(UniqueName, ManyEqualNamesTakeTheNextNumbers) {
     EXPECT_EQ(unique_name(names, "A", 1001), "A (1001)");
 }
 
-TEST(PrintNames, AreaTakesTheFirstRangeWithoutSheetOrDollars) {
+TEST(PrintNames, AreaTakesTheFirstRangeWithoutSheetOrDollarsAndKeepsTheOthers) {
     const struct {
         std::string_view text;
-        std::string expected;
+        std::string expected;  // the first range, then the others after "+"
     } cases[] = {
-        {"'My Sheet'!$A$1:$D$20,'My Sheet'!$F$1:$G$5", "A1:D20"},
+        {"'My Sheet'!$A$1:$D$20,'My Sheet'!$F$1:$G$5", "A1:D20+F1:G5"},
         {" Sheet1!$B$2 ", "B2"},
         {"'a!b'!$A:$C", "A:C"},
+        {"'a,b'!$A$1,'a,b'!$C$3,x!#REF!,'c''d'!$E$5", "A1+C3+E5"},
         {"Sheet1!$2:$3", "2:3"},
         {"Sheet1!#REF!", "none"},
         {"", "none"},
     };
     for (const auto& c : cases) {
         const auto area = parse_print_area(c.text);
-        EXPECT_EQ(area ? area->a1() : "none", c.expected) << c.text;
+        std::string shown = area ? area->a1() : "none";
+        for (const auto& more : parse_more_print_areas(c.text)) shown += "+" + more.a1();
+        EXPECT_EQ(shown, c.expected) << c.text;
     }
 }
 

@@ -12,17 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "decoded_cells.h"
+#include "orlith_core/utf8.h"
+#include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/package/package.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/write/write_xlsx.h"
 #include "orlith_xlsx/xml/parse.h"
+#include "orlith_xlsx/xml/write.h"
 #include "part_compare.h"
 
 // Workbooks other programs wrote, opened and saved with no edit: every part the saved
 // package reaches through its relationships is the same XML as the original's, but for
 // what the table below calls intended and what round_trip/known_differences.txt still
-// lists for each fixture. Parts pair up through the relationships (the nth of a kind
-// from paired parts), so renumbered parts compare as the same part.
+// lists for each fixture, each line for one kind of change at its path. Parts pair up
+// through the relationships (the nth of a kind from paired parts), so renumbered parts
+// compare as the same part. Cells, shared strings, cell formats and defined names are
+// compared decoded, by what they show, and no line may excuse a change to them.
 using namespace orlith_xlsx;
 using orlith_xlsx::testing::show_path;
 using orlith_xlsx::testing::XmlDifference;
@@ -105,16 +111,57 @@ std::vector<std::uint8_t> bytes_of(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The kind of a change, from what the comparison says of it: an element or attribute
+// gone or added, a number renumbered, or another value changed.
+std::string kind_of(const std::string& what) {
+    if (what.ends_with(" is gone") || what == "is gone" || what == "the part is gone") return "gone";
+    if (what.ends_with(" was added") || what.starts_with("added as ") || what == "was added") return "added";
+    const auto number = [](std::string_view quoted) {
+        if (quoted.size() < 3 || quoted.front() != '"' || quoted.back() != '"') return false;
+        quoted = quoted.substr(1, quoted.size() - 2);
+        return std::ranges::all_of(quoted, [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (const auto became = what.find(" became "); became != std::string::npos) {
+        if (number(std::string_view(what).substr(0, became)) && number(std::string_view(what).substr(became + 8)))
+            return "renumbered";
+    }
+    return "changed";
+}
+
+// A print name's list of ranges as a sorted set, without "$" signs or sheet names: the
+// name's scope is the sheet.
+std::string range_set(std::string formula) {
+    std::erase(formula, '$');
+    std::vector<std::string> ranges;
+    std::istringstream pieces(formula);
+    for (std::string piece; std::getline(pieces, piece, ',');) ranges.push_back(piece.substr(piece.rfind('!') + 1));
+    std::ranges::sort(ranges);
+    std::string out;
+    for (const auto& range : ranges) out += (out.empty() ? "" : ",") + range;
+    return out;
+}
+
 // One line of the known differences: a part (a glob: "xl/charts/*.xml"), an element path whose steps
 // match with or without a position ("worksheet/cols" covers "worksheet/cols[1]/col[2]@width"),
-// and why it still differs.
+// the kinds of change it allows there ("gone,added"), and why it still differs.
+// A line that starts with "!" is a known failure: a loss another change is to mend,
+// allowed anywhere, its reason "not kept yet", and taken off once mended.
 struct Known {
     std::string part;
     std::vector<std::string> path;
+    std::set<std::string> kinds;
     std::string why;
     int line = 0;
+    bool failure = false;
     bool used = false;
 };
+
+// What no line may excuse: what the cells show, their formats, the strings and the names.
+const char* const UNEXCUSED[] = {
+    "worksheet/sheetData/c", "styleSheet/numFmts", "styleSheet/fonts", "styleSheet/fills", "styleSheet/borders",
+    "styleSheet/cellXfs",    "sst",                "workbook/definedNames",
+};
+constexpr std::string_view KINDS[] = {"gone", "added", "renumbered", "changed"};
 
 struct Fixture {
     std::string file;  // "generated/..." from the generator, else under the tests folder
@@ -147,12 +194,21 @@ std::vector<Fixture> fixtures() {
             out.push_back({line.substr(1, line.size() - 2), {}});
             continue;
         }
-        std::istringstream fields(line);
         Known known;
-        std::string path;
-        fields >> known.part >> path;
+        if (line.starts_with("! ")) {
+            known.failure = true;
+            line.erase(0, 2);
+        }
+        std::istringstream fields(line);
+        std::string path, kinds;
+        fields >> known.part >> path >> kinds;
         std::getline(fields >> std::ws, known.why);
         known.path = steps_of(path == "*" ? "" : path);
+        for (std::size_t from = 0; from <= kinds.size();) {
+            const std::size_t comma = std::min(kinds.find(',', from), kinds.size());
+            known.kinds.insert(kinds.substr(from, comma - from));
+            from = comma + 1;
+        }
         known.line = number;
         if (!out.empty()) out.back().known.push_back(std::move(known));
     }
@@ -163,7 +219,33 @@ bool step_matches(const std::string& pattern, const std::string& step) {
     return pattern == step || (step.starts_with(pattern) && step.size() > pattern.size() && step[pattern.size()] == '[');
 }
 
-bool covers(const Known& known, const std::string& part, const std::vector<std::string>& path) {
+// Why a line is not of the list's form, or empty.
+std::string malformed(const Known& known) {
+    if (known.why.empty()) return "gives no reason";
+    if (known.failure) return known.why.starts_with("not kept yet") ? "" : "is a known failure not kept yet";
+    for (const auto& kind : known.kinds) {
+        if (std::ranges::find(KINDS, kind) == std::end(KINDS)) return "names no kind of change: \"" + kind + "\"";
+    }
+    // A line for a whole part would excuse everything in it.
+    constexpr const char* PARTS[] = {"xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml",
+                                     "xl/worksheets/sheet1.xml"};
+    if (known.path.empty()) {
+        for (const char* part : PARTS) {
+            if (fnmatch(known.part.c_str(), part, FNM_PATHNAME) == 0) return std::string("would excuse all of ") + part;
+        }
+    }
+    for (const char* unexcused : UNEXCUSED) {
+        const auto steps = steps_of(unexcused);
+        bool meets = !known.path.empty();
+        for (std::size_t i = 0; meets && i < std::min(known.path.size(), steps.size()); ++i)
+            meets = known.path[i] == steps[i] || known.path[i].starts_with(steps[i] + "[");
+        if (meets) return std::string("would excuse changes to ") + unexcused;
+    }
+    return "";
+}
+
+bool covers(const Known& known, const std::string& part, const std::vector<std::string>& path, const std::string& what) {
+    if (!known.kinds.contains(kind_of(what))) return false;
     if (fnmatch(known.part.c_str(), part.c_str(), FNM_PATHNAME) != 0) return false;
     if (known.path.size() > path.size()) return false;
     for (std::size_t i = 0; i < known.path.size(); ++i) {
@@ -174,10 +256,12 @@ bool covers(const Known& known, const std::string& part, const std::vector<std::
 
 // The line with the longest path that covers the difference, so that a line naming one
 // attribute stays in use beside one naming its element.
-Known* closest(std::vector<Known>& list, const std::string& part, const std::vector<std::string>& path) {
+Known* closest(std::vector<Known>& list, const std::string& part, const std::vector<std::string>& path,
+               const std::string& what) {
     Known* best = nullptr;
     for (Known& known : list) {
-        if (covers(known, part, path) && (best == nullptr || known.path.size() > best->path.size())) best = &known;
+        if (covers(known, part, path, what) && (best == nullptr || known.path.size() > best->path.size()))
+            best = &known;
     }
     return best;
 }
@@ -213,7 +297,8 @@ private:
 
 class Comparison {
 public:
-    Comparison(package::Package& before, package::Package& after) : before_(before), after_(after) {}
+    Comparison(package::Package& before, package::Package& after)
+        : before_(before), after_(after), cells_before_(before), cells_after_(after) {}
 
     // Every difference as (part of the original, path, what).
     std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> run() {
@@ -226,7 +311,7 @@ public:
             if (!a.empty()) {
                 const std::string type_a = types_before.of(a), type_b = types_after.of(b);
                 if (type_a != type_b) add(a, {"[Content_Types]"}, "\"" + type_a + "\" became \"" + type_b + "\"");
-                compare_part(a, b);
+                compare_part(a, b, type_a);
             }
             for (const auto& [next_a, next_b] : pair_rels(a, b)) {
                 if (seen.insert(next_a).second) queue.emplace_back(next_a, next_b);
@@ -240,7 +325,7 @@ private:
         out_.emplace_back(part, std::move(path), std::move(what));
     }
 
-    void compare_part(const std::string& a, const std::string& b) {
+    void compare_part(const std::string& a, const std::string& b, const std::string& type) {
         const auto bytes_a = before_.read_limited(a, package::MAX_PART);
         const auto bytes_b = after_.read_limited(b, package::MAX_PART);
         if (!bytes_a || !*bytes_a) return;  // a dangling relationship of the original
@@ -248,10 +333,23 @@ private:
             add(a, {}, "the part is gone");
             return;
         }
+        // The strings compare in the cells that show them.
+        if (type.ends_with(".sharedStrings+xml")) return;
         std::vector<std::string> elements;
         for (const Intended& intended : INTENDED) {
             if (intended.part != a) continue;
             elements.insert(elements.end(), intended.elements.begin(), intended.elements.end());
+        }
+        // Decoded below: what the cells show, with their formats, and the names.
+        if (type.ends_with(".worksheet+xml")) {
+            elements.emplace_back("c");
+            compare_cells(a, b);
+        } else if (type.ends_with(".styles+xml")) {
+            elements.insert(elements.end(), {"numFmts", "fonts", "fills", "borders", "cellXfs"});
+        } else if (type.ends_with(".sheet.main+xml") || type.ends_with(".sheet.macroEnabled.main+xml") ||
+                   type.ends_with(".template.main+xml")) {
+            elements.emplace_back("definedNames");
+            compare_names(a, b);
         }
         const auto differences = orlith_xlsx::testing::xml_differences(**bytes_a, **bytes_b, elements);
         if (!differences) {
@@ -260,6 +358,80 @@ private:
         }
         for (const XmlDifference& d : *differences) {
             if (!at_default(d.path, d.what)) add(a, d.path, d.what);
+        }
+    }
+
+    // Each cell by its reference, as decoded_cells.h shows it.
+    void compare_cells(const std::string& a, const std::string& b) {
+        const auto before = cells_before_.cells(a), after = cells_after_.cells(b);
+        for (const auto& [ref, cell] : before) {
+            const std::vector<std::string> at = {"worksheet", "sheetData", "c[" + ref + "]"};
+            const auto other = after.find(ref);
+            if (other == after.end()) {
+                add(a, at, "is gone");
+                continue;
+            }
+            compare_decoded(a, at, cell, other->second);
+        }
+        for (const auto& [ref, cell] : after) {
+            if (!before.contains(ref)) add(a, {"worksheet", "sheetData", "c[" + ref + "]"}, "was added");
+        }
+    }
+
+    // Defined names by name and scope, their formulas in program form, so that quoting
+    // and spelling compare alike. The filter database name is the sheet's filter range,
+    // compared in the sheet part. Print names hold a set of ranges, whether written with
+    // "$" or not, and a print area of #REF! prints as none.
+    void compare_names(const std::string& a, const std::string& b) {
+        const auto names = [](package::Package& package, const std::string& part) {
+            std::map<std::string, std::string> out;
+            const auto read = package.read_xml(part);
+            const xml::El* list = read && *read ? (*read)->child("definedNames") : nullptr;
+            if (list == nullptr) return out;
+            for (const xml::El& el : list->kids("definedName")) {
+                const std::string name(el.attr("name").value_or(""));
+                const std::string lower = orlith_core::utf8::ascii_lowercase(name);
+                if (lower == "_xlnm._filterdatabase") continue;
+                std::string formula = fmla::from_file(orlith_core::utf8::trim(el.text));
+                if (lower == "_xlnm.print_area" && formula == "#REF!") continue;
+                if (lower == "_xlnm.print_area" || lower == "_xlnm.print_titles") formula = range_set(formula);
+                std::string text = "<definedName";
+                for (const xml::Attr& attr : el.attrs) {
+                    if (attr.name != "name" && attr.name != "localSheetId" && !(attr.name == "hidden" && attr.value == "0"))
+                        text += " " + attr.name + "=\"" + xml::esc_attr(attr.value) + "\"";
+                }
+                out[lower + "@" + std::string(el.attr("localSheetId").value_or(""))] =
+                    text + ">" + xml::esc(formula) + "</definedName>";
+            }
+            return out;
+        };
+        const auto before = names(before_, a), after = names(after_, b);
+        for (const auto& [name, text] : before) {
+            const std::vector<std::string> at = {"workbook", "definedNames", "definedName[" + name + "]"};
+            const auto other = after.find(name);
+            if (other == after.end()) {
+                add(a, at, "is gone");
+                continue;
+            }
+            compare_decoded(a, at, text, other->second);
+        }
+        for (const auto& [name, text] : after) {
+            if (!before.contains(name)) add(a, {"workbook", "definedNames", "definedName[" + name + "]"}, "was added");
+        }
+    }
+
+    void compare_decoded(const std::string& part, const std::vector<std::string>& at, const std::string& before,
+                         const std::string& after) {
+        const auto differences = orlith_xlsx::testing::xml_differences(before, after);
+        if (!differences) {
+            add(part, at, "\"" + before + "\" became \"" + after + "\"");
+            return;
+        }
+        for (const XmlDifference& d : *differences) {
+            if (at_default(d.path, d.what)) continue;
+            std::vector<std::string> path = at;
+            path.insert(path.end(), d.path.begin() + 1, d.path.end());
+            add(part, std::move(path), d.what);
         }
     }
 
@@ -310,6 +482,7 @@ private:
 
     package::Package& before_;
     package::Package& after_;
+    orlith_xlsx::testing::DecodedCells cells_before_, cells_after_;
     std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> out_;
 };
 
@@ -324,6 +497,12 @@ TEST(RoundTrip, AnUneditedWorkbookSavesEveryPartAsRead) {
         common = std::move(table.front().known);
         table.erase(table.begin());
     }
+    for (const auto& fixture : table) {
+        for (const Known& known : fixture.known) {
+            EXPECT_EQ(malformed(known), "") << "known_differences.txt line " << known.line;
+        }
+    }
+    for (const Known& known : common) EXPECT_EQ(malformed(known), "") << "known_differences.txt line " << known.line;
     for (auto& fixture : table) {
         constexpr std::string_view FROM_GENERATOR = "generated/";
         const bool generated = fixture.file.starts_with(FROM_GENERATOR);
@@ -341,9 +520,9 @@ TEST(RoundTrip, AnUneditedWorkbookSavesEveryPartAsRead) {
 
         std::string unexpected;
         for (const auto& [part, steps, what] : Comparison(*before, *after).run()) {
-            if (Known* known = closest(fixture.known, part, steps)) {
+            if (Known* known = closest(fixture.known, part, steps, what)) {
                 known->used = true;
-            } else if (Known* shared = closest(common, part, steps)) {
+            } else if (Known* shared = closest(common, part, steps, what)) {
                 shared->used = true;
             } else {
                 unexpected += "\n  " + part + " " + show_path(steps) + ": " + what;

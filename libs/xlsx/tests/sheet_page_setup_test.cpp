@@ -125,9 +125,10 @@ TEST(SheetProtection, LockedAttributesBecomeAllowedFlags) {
     } cases[] = {
         {"", "none"},
         {R"(sheet="0" formatCells="0")", "none"},
-        {R"(sheet="1")", "1100000000000"},
-        {R"(sheet="true" formatCells="0")", "1110000000000"},
-        {R"(sheet="1" selectLockedCells="1" sort="false" autoFilter="0" deleteRows="x")", "0100000001100"},
+        // Absent, drawings and scenarios stay free: LibreOffice and Gnumeric leave them out.
+        {R"(sheet="1")", "1100000000011"},
+        {R"(sheet="true" formatCells="0")", "1110000000011"},
+        {R"(sheet="1" selectLockedCells="1" sort="false" autoFilter="0" deleteRows="x")", "0100000001111"},
         {R"(sheet="1" objects="0" scenarios="false")", "1100000000011"},
         {R"(sheet="1" objects="1" scenarios="1")", "1100000000000"},
     };

@@ -10,7 +10,6 @@
 #include "orlith_core/cell_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/io/file_kind.h"
-#include "orlith_engine/io/fit_rows.h"
 #include "orlith_engine/io/path_name.h"
 #include "orlith_xlsx/sniff/sniff.h"
 #include "orlith_xlsx/xml/raw_text.h"
@@ -97,11 +96,6 @@ Result<Opened> open_classified(std::string_view path, Bytes bytes, std::uint8_t 
     return delimited(readers, bytes, path, 0);
 }
 
-Result<Opened> fitted(Result<Opened> opened) {
-    if (opened) fit_imported_rows(opened->workbook);
-    return opened;
-}
-
 std::string decrypt_message(const Readers::DecryptError& error, std::string_view path) {
     namespace crypto = orlith_xlsx::crypto;
     if (std::holds_alternative<crypto::WrongPassword>(error)) {
@@ -134,7 +128,7 @@ Result<Opened> open_decrypted(std::string_view path, Bytes plain, const Readers&
     if (inner == sniff::ENCRYPTED) {
         return fail("We can't open " + quoted(path) + ": the encrypted file is damaged (it holds another encrypted file).");
     }
-    auto opened = fitted(open_classified(path, plain, inner, readers));
+    auto opened = open_classified(path, plain, inner, readers);
     if (opened) opened->warnings.insert(opened->warnings.begin(), std::string(PROTECTED_WARNING));
     return opened;
 }
@@ -148,7 +142,7 @@ Result<Opened> open_plain(std::string_view path, Bytes bytes, const Readers& rea
 Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes, std::optional<std::string_view> password,
                                         const Readers& readers, const orlith_core::json::Progress& progress) {
     const std::uint8_t content = readers.sniff(bytes);
-    if (content != sniff::ENCRYPTED) return fitted(open_classified(path, bytes, content, readers, progress));
+    if (content != sniff::ENCRYPTED) return open_classified(path, bytes, content, readers, progress);
     if (!password) {
         const auto check = readers.check_encryption(bytes);
         if (!check) return fail(decrypt_message(check.error(), path));

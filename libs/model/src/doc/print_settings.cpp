@@ -68,6 +68,7 @@ struct Record<PrintSettings> {
         field<&PrintSettings::even_footer>("even_footer", Missing::Default),
         field<&PrintSettings::hf_scale_with_doc>("hf_scale_with_doc", Missing::Default),
         field<&PrintSettings::hf_align_with_margins>("hf_align_with_margins", Missing::Default),
+        field<&PrintSettings::more_print_areas>("more_print_areas", Missing::Default, Emit::OmitIfEmpty),
     };
 };
 

@@ -47,6 +47,14 @@ struct PreservedSheet {
     std::uint8_t state = 0;      // 0 visible, 1 hidden, 2 very hidden
 };
 
+// A cell formula's text as the file wrote it, where this program would write it
+// otherwise, and the program text it reads as: the save writes the file's text again
+// while the cell's formula is still that.
+struct KeptFormulaText {
+    std::string program;
+    std::string file;
+};
+
 struct Preserved {
     std::vector<PreservedRel> package_rels;
     std::vector<PreservedRel> rels;
@@ -54,9 +62,11 @@ struct Preserved {
     std::vector<PreservedXml> elements;
     std::vector<PreservedSheet> sheets;
     std::optional<PreservedPart> vml;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, KeptFormulaText> formula_texts;  // by row and column
 
     bool empty() const noexcept {
-        return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() && !vml;
+        return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() && !vml &&
+               formula_texts.empty();
     }
 };
 

@@ -74,6 +74,9 @@ bool same_in_file_form(const Expr& tree) {
         if (!same) return;
         if (e.is(Expr::Kind::Struct)) {
             same = false;
+        } else if (e.is(Expr::Kind::Ref)) {
+            // A span of sheets may be quoted otherwise.
+            same = e.as_ref().sheet.kind() != orlith_formula::ast::SheetSel::Span;
         } else if (e.is(Expr::Kind::Unary)) {
             const UnOp::Kind k = e.unary_op().kind;
             same = k != UnOp::Single && k != UnOp::Spill && k != UnOp::Trim;

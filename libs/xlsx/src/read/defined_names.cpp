@@ -34,6 +34,8 @@ ChartNames read_defined_names(const xml::El& root, const Positions& positions, W
             if (sheet == nullptr) continue;
             if (lower == "_xlnm.print_area") {
                 sheet->print.print_area = parse_print_area(text);
+                sheet->print.more_print_areas.clear();
+                if (sheet->print.print_area) sheet->print.more_print_areas = parse_more_print_areas(text);
             } else {
                 PrintTitles titles = parse_print_titles(text);
                 sheet->print.title_rows = titles.rows;

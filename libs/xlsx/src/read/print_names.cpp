@@ -1,6 +1,7 @@
 #include "orlith_xlsx/read/print_names.h"
 
 #include <string>
+#include <vector>
 
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
@@ -44,10 +45,31 @@ bool letters(std::string_view text) {
     return true;
 }
 
+// The text up to the first "," outside a quoted sheet name.
+std::string_view first_piece(std::string_view text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        if (text[i] == ',' && !quoted) return text.substr(0, i);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<addr::RangeRef> parse_print_area(std::string_view text) {
-    return addr::RangeRef::parse(bare(text.substr(0, text.find(','))));
+    return addr::RangeRef::parse(bare(first_piece(text)));
+}
+
+std::vector<addr::RangeRef> parse_more_print_areas(std::string_view text) {
+    std::vector<addr::RangeRef> out;
+    std::string_view piece = first_piece(text);
+    while (piece.size() < text.size()) {
+        text.remove_prefix(piece.size() + 1);
+        piece = first_piece(text);
+        if (const auto range = addr::RangeRef::parse(bare(piece))) out.push_back(*range);
+    }
+    return out;
 }
 
 PrintTitles parse_print_titles(std::string_view text) {

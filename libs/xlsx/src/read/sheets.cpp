@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "orlith_core/shared.h"
 #include "orlith_xlsx/passthrough/kept_reader.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/read/read_xlsx.h"
 #include "orlith_xlsx/read/sheet_names.h"
 #include "orlith_xlsx/sheet_read/read_sheet.h"
@@ -19,6 +21,16 @@ using orlith_model::sheet::Visibility;
 Visibility visibility(const xml::El& el) {
     const auto state = el.attr("state");
     return state == "hidden" ? Visibility::Hidden : state == "veryHidden" ? Visibility::VeryHidden : Visibility::Visible;
+}
+
+// The kept parts and elements with the formula texts the sheet's read kept.
+orlith_model::preserved::PreservedRef with_formula_texts(orlith_model::preserved::PreservedRef kept,
+                                                         const orlith_model::preserved::PreservedRef& texts) {
+    if (!texts) return kept;
+    if (!kept) return texts;
+    auto both = std::make_shared<orlith_model::preserved::Preserved>(*kept);
+    both->formula_texts = texts->formula_texts;
+    return both;
 }
 
 // The sheet of one worksheet relationship, empty when its part cannot be read.
@@ -81,7 +93,7 @@ orlith_core::Result<Positions, IoError> read_sheets(Ctx& ctx, const xml::El& roo
             const std::string unique = unique_name(names, name, position);
             auto sheet = read_one(ctx, caches, rel, unique);
             if (!sheet) return sheet.error();
-            sheet->preserved = kept.sheet(ctx, rel.target, unique);
+            sheet->preserved = with_formula_texts(kept.sheet(ctx, rel.target, unique), sheet->preserved);
             sheet->visibility = visibility(el);
             positions.back() = book.sheets.size();
             book.sheets.emplace_back(std::move(*sheet));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "orlith_core/addr.h"
@@ -18,6 +20,7 @@
 #include "orlith_model/sheet/sheet.h"
 #include "orlith_xlsx/io_error.h"
 #include "orlith_xlsx/package/package.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/read/ctx.h"
 #include "orlith_xlsx/sheet_write/col_width.h"
 #include "orlith_xlsx/xml/el.h"
@@ -46,6 +49,8 @@ struct RowPass {
     orlith_model::store::CellStore::Builder cells;
     // Held back until the part and its relationships have been read, in first-met order.
     std::vector<std::string_view> warnings;
+    // The file's texts of formulas that this program would write otherwise.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, orlith_model::preserved::KeptFormulaText> formula_texts;
 
     void warn(std::string_view text);
 };

@@ -10,15 +10,18 @@ namespace orlith_xlsx::sheet_read {
 using orlith_model::features::EditRange;
 using orlith_model::features::SheetProtection;
 
-// The file's attributes lock actions; the model's flags allow them.
+// The file's attributes lock actions; the model's flags allow them. An absent attribute
+// means its schema default: formatting, inserting, deleting, sorting and filtering
+// locked; selecting, drawings and scenarios free.
 void read_sheet_protection(Pass& pass, const xml::El& el) {
     if (el.attr_bool("sheet") != true) return;
     const auto allowed = [&](std::string_view name) { return el.attr_bool(name) == false; };
+    const auto unlocked = [&](std::string_view name) { return el.attr_bool(name) != true; };
     pass.sheet.protection = SheetProtection{
         .password = read_password(el, ""),
         .password_hash = std::nullopt,
-        .select_locked = el.attr_bool("selectLockedCells") != true,
-        .select_unlocked = el.attr_bool("selectUnlockedCells") != true,
+        .select_locked = unlocked("selectLockedCells"),
+        .select_unlocked = unlocked("selectUnlockedCells"),
         .format_cells = allowed("formatCells"),
         .format_columns = allowed("formatColumns"),
         .format_rows = allowed("formatRows"),
@@ -28,8 +31,8 @@ void read_sheet_protection(Pass& pass, const xml::El& el) {
         .delete_rows = allowed("deleteRows"),
         .sort = allowed("sort"),
         .autofilter = allowed("autoFilter"),
-        .edit_objects = allowed("objects"),
-        .edit_scenarios = allowed("scenarios"),
+        .edit_objects = unlocked("objects"),
+        .edit_scenarios = unlocked("scenarios"),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "orlith_xlsx/sheet_read/read_sheet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
     }
 
     pass.sheet.cells = pass.rows.cells.finish();
+    if (!pass.rows.formula_texts.empty()) {
+        orlith_model::preserved::Preserved texts;
+        texts.formula_texts = std::move(pass.rows.formula_texts);
+        pass.sheet.preserved = std::make_shared<const orlith_model::preserved::Preserved>(std::move(texts));
+    }
 
     ctx.rule_ids.clear();
     if (root) {

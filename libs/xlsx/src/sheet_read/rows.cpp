@@ -351,8 +351,24 @@ void place_picture(Pass& pass, const CellParts& parts, orlith_core::addr::CellRe
     pass.sheet.cell_pictures.make_mut().insert_or_assign(at, std::move(picture));
 }
 
+// Whether a formula read as its program text may still be written otherwise: calls
+// may take prefixes, spans of sheets other quotes, spills and trims other forms.
+bool may_differ_in_file(std::string_view text) noexcept { return text.find_first_of("(!#.") != std::string_view::npos; }
+
+// A formula's text as written, where this program would write it otherwise (quoted,
+// spaced or spelled another way), so that a save keeps it.
+void keep_file_text(Pass& pass, const CellFormula& formula, orlith_core::addr::CellRef at, const FormulaRef& made) {
+    const Formula* stored = made ? made.stored() : nullptr;
+    if (stored == nullptr || formula.text.empty()) return;
+    if (formula.text == stored->text && !may_differ_in_file(formula.text)) return;
+    if (fmla::to_file(*stored) == formula.text) return;
+    pass.rows.formula_texts.insert_or_assign(
+        std::pair{at.row, at.col}, orlith_model::preserved::KeptFormulaText{stored->text, std::string(formula.text)});
+}
+
 void place_cell(Pass& pass, const CellFormula& formula, orlith_core::addr::CellRef at, Value value, FormulaRef made,
                 StyleId style) {
+    keep_file_text(pass, formula, at, made);
     // The array formula produces these values; the cached ones are stale copies.
     if (!made && !formula.too_long && pass.rows.arrays.covers(at.row, at.col)) value = Value();
     pass.rows.cells.append(at.row, at.col, Cell{std::move(value), std::move(made), style});

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "append.h"
 #include "head.h"
 #include "orlith_xlsx/array_formula/needs_array.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_write/col_width.h"
 #include "orlith_xlsx/xml/write.h"
 
@@ -153,6 +155,16 @@ private:
         }
     }
 
+    // The formula's text as the file gave it while the formula is still the one read.
+    std::string file_text(CellRef pos, const orlith_model::cell::Formula& f) const {
+        if (sheet_.preserved && f.shift.none()) {
+            const auto& kept = sheet_.preserved->formula_texts;
+            const auto found = kept.find({pos.row, pos.col});
+            if (found != kept.end() && found->second.program == f.text) return found->second.file;
+        }
+        return fmla::to_file(f);
+    }
+
     void formula(CellRef pos, const orlith_model::cell::Formula& f, const Value& value) {
         std::optional<RangeRef> array;
         bool dynamic = false;
@@ -183,7 +195,7 @@ private:
         } else {
             out_ += "<f>";
         }
-        out_ += xml::esc(fmla::to_file(f));
+        out_ += xml::esc(file_text(pos, f));
         out_ += "</f>";
         switch (value.kind()) {
             case Value::Kind::Number:

@@ -35,8 +35,10 @@ void builtin_names(std::string& out, const orlith_model::workbook::Workbook& boo
                    xml::esc(q + "!" + abs_range(*filter)) + "</definedName>";
         }
         if (const auto& area = sheet.print.print_area) {
-            out += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + local + "\">" +
-                   xml::esc(q + "!" + abs_range(*area)) + "</definedName>";
+            std::string ranges = q + "!" + abs_range(*area);
+            for (const RangeRef& more : sheet.print.more_print_areas) ranges += "," + q + "!" + abs_range(more);
+            out += "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + local + "\">" + xml::esc(ranges) +
+                   "</definedName>";
         }
         std::string titles;
         if (const auto& cols = sheet.print.title_cols) {

@@ -31,7 +31,8 @@ orlith_core::Result<Opened> open_plain(std::string_view path, Bytes bytes,
                                        const Readers& readers = Readers::standard());
 
 // What the open command calls: decrypts a protected package with the password,
-// opens the bytes and refits the rows that hold cells. `progress` hears how far
+// and opens the bytes; rows keep the heights the file gave until they are edited or
+// fitted. `progress` hears how far
 // the native document's reader has come in `bytes` (not in decrypted bytes).
 orlith_core::Result<Opened> open_bytes_with_password(std::string_view path, Bytes bytes,
                                                      std::optional<std::string_view> password,

@@ -258,6 +258,7 @@ void apply(const Change& change, PrintSettings& settings) {
     set_if(change.header, settings.header);
     set_if(change.footer, settings.footer);
     set_if(change.print_area, settings.print_area);
+    if (change.print_area) settings.more_print_areas.clear();
     if (change.title_rows) settings.title_rows = title_lines(*change.title_rows, &orlith_core::addr::CellRef::row);
     if (change.title_cols) settings.title_cols = title_lines(*change.title_cols, &orlith_core::addr::CellRef::col);
     set_if(change.row_breaks, settings.row_breaks);

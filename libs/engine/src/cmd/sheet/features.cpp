@@ -77,8 +77,16 @@ void shift_autofilter(Sheet& sheet, const adjust::Edit& edit) {
     }
 }
 
+// A print area of several ranges keeps those that stay; the first of them leads.
 void shift_print_area(Sheet& sheet, const adjust::Edit& edit) {
-    if (sheet.print.print_area) sheet.print.print_area = map_range(*sheet.print.print_area, edit);
+    if (!sheet.print.print_area) return;
+    auto& more = sheet.print.more_print_areas;
+    map_ranges(more, edit);
+    sheet.print.print_area = map_range(*sheet.print.print_area, edit);
+    if (!sheet.print.print_area && !more.empty()) {
+        sheet.print.print_area = more.front();
+        more.erase(more.begin());
+    }
 }
 
 // Print titles follow whole lines on their own axis, as the print area does.

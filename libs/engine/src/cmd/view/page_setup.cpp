@@ -223,7 +223,12 @@ Result print_area(Session& session, const json& params) {
         if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
         area = RangeRef{doc->sel.active, doc->sel.active};
     }
-    return edit_print(session, [&](PrintSettings& print) { print.print_area = area; });
+    std::vector<RangeRef> more;
+    if (area && ranges->size() > 1) more.assign(ranges->begin() + 1, ranges->end());
+    return edit_print(session, [&](PrintSettings& print) {
+        print.print_area = area;
+        print.more_print_areas = std::move(more);
+    });
 }
 
 Result print_titles(Session& session, const json& params) {

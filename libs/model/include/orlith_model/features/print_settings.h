@@ -20,6 +20,9 @@ struct PrintSettings {
     // Inches: left, right, top, bottom, header, footer.
     std::array<double, 6> margins = {0.7, 0.7, 0.75, 0.75, 0.3, 0.3};
     std::optional<orlith_core::addr::RangeRef> print_area;
+    // The ranges after the first of a print area of several, as a file gave them; set
+    // only beside a print area, and cleared when it is set anew.
+    std::vector<orlith_core::addr::RangeRef> more_print_areas;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> title_rows;  // first, last row index
     std::optional<std::pair<std::uint32_t, std::uint32_t>> title_cols;  // first, last column index
     std::uint16_t scale = 100;                                          // percent

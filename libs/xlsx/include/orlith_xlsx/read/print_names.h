@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "orlith_core/addr.h"
 
@@ -21,6 +22,8 @@ struct PrintTitles {
 
 // The first range of the list, its sheet name and "$" signs dropped.
 std::optional<orlith_core::addr::RangeRef> parse_print_area(std::string_view text);
+// The readable ranges after the first, alike.
+std::vector<orlith_core::addr::RangeRef> parse_more_print_areas(std::string_view text);
 
 // Whole rows ("$1:$2") and whole columns ("$A:$B"); a later piece of a sort replaces an
 // earlier one, and a piece that is neither is ignored.
