@@ -434,8 +434,9 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     auto tree = read_tree(text, locale, deepest);
     // The printer may spell a formula deeper than it was typed (a parenthesis where an
     // operand would otherwise join its neighbour), yet what it writes must read back:
-    // a formula whose printed form is too deep is too deep itself. Formulas that stay
-    // well inside the limit cannot grow past it and are not printed.
+    // a formula whose printed form is too deep is too deep itself. The printer adds at
+    // most a parenthesis for each level it prints, so only formulas past a quarter of
+    // the limit are printed to check.
     if (tree && deepest > Parser::MAX_DEPTH / 4) {
         int again = 0;
         const auto reread = read_tree(printer::print(*tree), false, again);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "literal_items.h"
-
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/parser.h"
