@@ -1,12 +1,14 @@
 #include "save_target.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,22 @@ namespace {
 // As many links as the kernel follows in one lookup.
 constexpr int MAX_HOPS = 40;
 
-// Whether the kernel's protected-symlinks rule follows `link`, an entry of `folder`.
-bool may_follow(const struct stat& folder, const struct stat& link) {
+// Whether the kernel's protected-symlinks and protected-regular rules let a save use
+// `entry` of `folder`: in a world-writable sticky folder (the shared temporary folder)
+// only what this user or the folder's owner made, since anyone else could have put it
+// there. Kept whatever the kernel is set to, so root saves no differently.
+bool may_use(const struct stat& folder, const struct stat& entry) {
     const bool shared_sticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared_sticky || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    return !shared_sticky || entry.st_uid == ::geteuid() || entry.st_uid == folder.st_uid;
+}
+
+// The account's name, or its number when it has none.
+std::string user_name(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+    return std::to_string(uid);
 }
 
 int open_folder(int from, const char* name) {
@@ -63,6 +77,12 @@ Result<void> SaveTarget::check_replaceable(const std::filesystem::path& path) co
         return errno == ENOENT ? Result<void>{} : system_failure(path.string(), errno);
     // A rename over a pipe, a device or a socket would put a plain file in its place.
     if (!S_ISREG(entry.st_mode)) return fail(quoted(path) + " is not a regular file.");
+    // Another's file in the shared folder: replaced, it would keep that owner and
+    // hand them what was saved.
+    struct stat folder {};
+    if (::fstat(folder_, &folder) != 0) return system_failure(path.string(), errno);
+    if (!may_use(folder, entry))
+        return fail(quoted(path) + " belongs to another user (" + user_name(entry.st_uid) + "); save elsewhere.");
     return {};
 }
 
@@ -92,7 +112,7 @@ Result<SaveTarget> SaveTarget::resolve(const std::filesystem::path& path) {
             if (++hops > MAX_HOPS) return system_failure(path.string(), ELOOP);
             struct stat folder {};
             if (::fstat(here.folder_, &folder) != 0) return system_failure(path.string(), errno);
-            if (!may_follow(folder, entry))
+            if (!may_use(folder, entry))
                 return fail(quoted(at / here.name_) + " is a symbolic link owned by another user; save elsewhere.");
             char text[PATH_MAX];
             const ssize_t size = ::readlinkat(here.folder_, here.name_.c_str(), text, sizeof text);

@@ -27,7 +27,10 @@ public:
     ~SaveTarget();
 
     // Success when the name holds a regular file or nothing; else the refusal
-    // "`<path>` is not a regular file.".
+    // "`<path>` is not a regular file.". In a world-writable sticky folder a file
+    // only this user or the folder's owner made may be replaced, as the kernel's
+    // protected-regular rule has it: "`<path>` belongs to another user (<name>);
+    // save elsewhere.".
     Result<void> check_replaceable(const std::filesystem::path& path) const;
 
     int folder() const { return folder_; }

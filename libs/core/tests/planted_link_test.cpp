@@ -30,7 +30,7 @@ std::string get(const fs::path& path) {
 class PlantedLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "planting a link as a second user needs root to switch to it";
+        if (::geteuid() != 0) GTEST_SKIP() << "planting a link or a file as a second user needs root";
         std::string name = (fs::temp_directory_path() / "orlith-planted-link-XXXXXX").string();
         ASSERT_NE(::mkdtemp(name.data()), nullptr);
         base_ = name;
@@ -119,6 +119,47 @@ TEST_F(PlantedLink, SavesFollowALinkOnlyWhereTheKernelsProtectedSymlinksRuleWoul
                 EXPECT_EQ(get(secret), "private");
             else
                 EXPECT_FALSE(fs::exists(secret)) << "a dangling link must not create its target";
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(base_))
+        EXPECT_EQ(entry.path().filename().string().find(".vqtmp."), std::string::npos) << entry.path();
+}
+
+// A file another account left in a shared sticky folder is not replaced: the save
+// would keep its owner and hand them the user's data. The folder's owner and the
+// user's own files are replaced as anywhere else.
+TEST_F(PlantedLink, SavesReplaceAFileOnlyWhereTheKernelsProtectedRegularRuleWould) {
+    const uid_t me = ::geteuid();
+    struct Case {
+        const char* what;
+        fs::path folder;
+        uid_t owner;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another's file in the shared sticky folder", sticky(), OTHER, true},
+        {"own file in the shared sticky folder", sticky(), me, false},
+        {"file of the sticky folder's owner", others_sticky(), OTHER, false},
+        {"another's file in a folder of ours without the sticky bit", open_folder(), OTHER, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path book = c.folder / ("book" + std::to_string(&c - cases) + ".csv");
+        std::ofstream(book) << "theirs";
+        ASSERT_EQ(::chown(book.c_str(), c.owner, c.owner), 0);
+
+        ReplacingFileSink sink(book);
+        sink.write("a,b\r\n");
+        const auto result = sink.commit();
+
+        EXPECT_EQ(fs::status(book).type(), fs::file_type::regular);
+        if (c.refused) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), "`" + book.string() + "` belongs to another user (nobody); save elsewhere.");
+            EXPECT_EQ(get(book), "theirs");
+        } else {
+            ASSERT_TRUE(result) << result.error();
+            EXPECT_EQ(get(book), "a,b\r\n");
         }
     }
     for (const auto& entry : fs::recursive_directory_iterator(base_))

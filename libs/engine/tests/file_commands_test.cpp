@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -379,6 +382,26 @@ TEST_F(FileCommands, FailedSaveLeavesDocumentAndTarget) {
     EXPECT_TRUE(changed());
     EXPECT_FALSE(session_.active_doc()->path);
     EXPECT_FALSE(fs::exists(at("nowhere.json")));
+}
+
+// A file another account left in a shared sticky folder is not replaced: the save
+// would hand them the document under their name.
+TEST_F(FileCommands, SaveAsRefusesAnotherUsersFileInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to give it away";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path theirs = shared / "b.csv";
+    std::ofstream(theirs) << "theirs";
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);  // nobody
+    session_.new_workbook();
+    type_a1();
+
+    EXPECT_EQ(run("file.saveAs", {{"path", theirs.string()}}),
+              "error: `" + theirs.string() + "` belongs to another user (nobody); save elsewhere.");
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(session_.active_doc()->path);
+    EXPECT_EQ(content("shared/b.csv"), "theirs");
 }
 
 TEST_F(FileCommands, SaveSaysWhichPivotTablesTheFileLeftOut) {

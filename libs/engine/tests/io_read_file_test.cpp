@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -81,6 +83,34 @@ TEST_F(ReadFileTest, RefusesWhatIsNotARegularFileAtOnce) {
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), path + " is not a regular file.");
     }
+}
+
+// The peak memory, in KiB, of a child that runs `work`; the child inherits this
+// process, so only the difference between two children tells.
+long child_peak_kib(bool (*work)()) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return usage.ru_maxrss;
+}
+
+constexpr std::uint64_t ENDLESS_LIMIT = std::uint64_t{256} << 20;
+
+bool read_endless_file() {
+    const auto read = io::read_file("/proc/self/pagemap", ENDLESS_LIMIT);
+    return !read && read.error() == TOO_LARGE;
+}
+
+// A /proc file says it is empty and never ends: reading stops at the limit with the
+// size message, holding no more than the limit on the way (not a copy of the bytes
+// read so far beside a buffer twice as large).
+TEST_F(ReadFileTest, StopsAFileThatNeverEndsAtTheLimit) {
+    const long idle = child_peak_kib([] { return true; });
+    const long reading = child_peak_kib(read_endless_file);
+    EXPECT_LT(reading - idle, long(ENDLESS_LIMIT / 1024 * 5 / 4));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include "number_text.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/input.h"
+#include "orlith_formula/printer.h"
 #include "parser_impl.h"
 
 namespace orlith_formula::parser {
@@ -21,6 +23,7 @@ using orlith_core::value::CellError;
 
 namespace {
 
+constexpr std::string_view TOO_DEEP = "formula is nested too deeply";
 constexpr int RANGE_POWER = 90;
 constexpr int SINGLE_OPERAND_POWER = 95;
 
@@ -112,7 +115,8 @@ bool Parser::fail(ParseError error) {
 
 bool Parser::expr(int min_power, bool union_comma, Expr& out) {
     DepthGuard guard{++depth_};
-    if (depth_ > MAX_DEPTH) return fail("formula is nested too deeply");
+    if (depth_ > MAX_DEPTH) return fail(std::string(TOO_DEEP));
+    deepest_ = std::max(deepest_, depth_);
     return prefix(union_comma, out) && climb(min_power, union_comma, out);
 }
 
@@ -386,7 +390,9 @@ std::string normalize_function_name(std::string_view name) {
     return upper;
 }
 
-Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
+namespace {
+
+Parsed<Expr> read_tree(std::string_view text, bool locale, int& deepest) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     // Lists per thread, reused, so most formulas lex and gather arguments without
     // allocating; a very long formula's lists are not kept. The lexemes of a formula as
@@ -416,6 +422,25 @@ Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
     if (!parser.at_end()) {
         parser.fail("unexpected " + describe(parser.peek()));
         return std::move(parser).take_error();
+    }
+    deepest = parser.deepest();
+    return tree;
+}
+
+}  // namespace
+
+Parsed<Expr> parse_syntax(std::string_view text, bool locale) {
+    int deepest = 0;
+    auto tree = read_tree(text, locale, deepest);
+    // The printer may spell a formula deeper than it was typed (a parenthesis where an
+    // operand would otherwise join its neighbour), yet what it writes must read back:
+    // a formula whose printed form is too deep is too deep itself. The printer adds at
+    // most a parenthesis for each level it prints, so only formulas past a quarter of
+    // the limit are printed to check.
+    if (tree && deepest > Parser::MAX_DEPTH / 4) {
+        int again = 0;
+        const auto reread = read_tree(printer::print(*tree), false, again);
+        if (!reread && reread.error().message == TOO_DEEP) return ParseError{std::string(TOO_DEEP), 0};
     }
     return tree;
 }

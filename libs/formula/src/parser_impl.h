@@ -59,6 +59,8 @@ public:
         return token;
     }
     bool at_end() const noexcept { return peek().kind == lexer::Tok::Eof; }
+    // The most expression levels that were active at once.
+    int deepest() const noexcept { return deepest_; }
 
 private:
     bool array_constant(ast::Expr& out);
@@ -73,6 +75,7 @@ private:
     std::optional<ParseError> error_;
     std::size_t cursor_ = 0;
     int depth_ = 0;
+    int deepest_ = 0;
     bool locale_;
 };
 

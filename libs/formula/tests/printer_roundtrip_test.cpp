@@ -233,6 +233,34 @@ TEST(PrinterRoundTrip, TrimChainsPrintWithoutNesting) {
     }
 }
 
+// A call the parser takes as "@" after an intersection's blank is printed in
+// parentheses, one level more than typed at every step: a formula deep enough that
+// its printed form would not read back is refused as too deep, and one that fits
+// reads back as printed.
+TEST(PrinterRoundTrip, FormulasPrintedDeeperThanTypedStillReadBack) {
+    const auto nested = [](int steps) {
+        std::string text = "=";
+        for (int i = 0; i < steps; ++i) text += "A1 SINGLE(";
+        text += "A1";
+        for (int i = 0; i < steps; ++i) text += ')';
+        return text;
+    };
+    for (int steps = 1; steps <= 90; ++steps) {
+        SCOPED_TRACE(steps);
+        const auto tree = parse_syntax(nested(steps));
+        if (!tree) {
+            EXPECT_EQ(tree.error().message, "formula is nested too deeply");
+            EXPECT_GT(steps, 80);
+            continue;
+        }
+        const std::string printed = print(*tree);
+        const auto back = parse_syntax(printed);
+        ASSERT_TRUE(back) << back.error().message;
+        EXPECT_EQ(print(*back), printed);
+    }
+    EXPECT_FALSE(parse_syntax(nested(90)));
+}
+
 // Localized input is printed in the canonical form, which must read back as printed.
 TEST(PrinterRoundTrip, LocalizedFormulasPrintTextThatReadsBack) {
     struct Case {

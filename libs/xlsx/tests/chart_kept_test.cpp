@@ -197,4 +197,41 @@ TEST(KeptChart, TextThatIsNotUtf8IsReadAndSavedAsUtf8) {
     EXPECT_EQ(opened(again).sheets.front()->charts.size(), 1u);
 }
 
+// An extended chart's part is read the same way: its bytes that are not UTF-8 become
+// U+FFFD, and the part it saves is UTF-8 that opens again with the chart.
+TEST(KeptChart, ExtendedChartTextThatIsNotUtf8IsReadAndSavedAsUtf8) {
+    using namespace orlith_xlsx::testing;
+    const std::string chart =
+        R"(<?xml version="1.0" encoding="UTF-8"?><cx:chartSpace xmlns:cx="urn:cx"><cx:chartData><cx:data id="0">)"
+        R"(<cx:numDim type="val"><cx:f>S!$A$1:$A$2</cx:f></cx:numDim></cx:data></cx:chartData><cx:chart><cx:title>)"
+        "<cx:tx><cx:txData><cx:v>Caf\xE9</cx:v></cx:txData></cx:tx></cx:title><cx:plotArea><cx:plotAreaRegion>"
+        R"(<cx:series layoutId="funnel"><cx:tx><cx:txData><cx:v>M)" "\xFF" R"(</cx:v></cx:txData></cx:tx>)"
+        R"(<cx:dataId val="0"/></cx:series></cx:plotAreaRegion></cx:plotArea></cx:chart></cx:chartSpace>)";
+    std::string drawing = chart_frame_drawing("rC");
+    const std::string chart_uri = "drawingml/2006/chart\"";
+    drawing.replace(drawing.find(chart_uri), chart_uri.size(), "drawing/2014/chartex\"");
+    const auto package = package_of({
+        {"_rels/.rels", rels({rel("rId1", "officeDocument", "xl/workbook.xml")})},
+        {"xl/workbook.xml", R"(<workbook xmlns:r="urn:r"><sheets><sheet name="S" r:id="rS"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", rels({rel("rS", "worksheet", "s.xml")})},
+        {"xl/s.xml", worksheet(R"(<sheetData/><drawing r:id="rD"/>)")},
+        {"xl/_rels/s.xml.rels", rels({rel("rD", "drawing", "drawings/drawing1.xml")})},
+        {"xl/drawings/drawing1.xml", drawing},
+        {"xl/drawings/_rels/drawing1.xml.rels", rels({rel("rC", "chartEx", "../charts/chartEx1.xml")})},
+        {"xl/charts/chartEx1.xml", chart},
+    });
+    const Workbook book = opened(package);
+    ASSERT_EQ(book.sheets.front()->charts.size(), 1u);
+    const Chart& read = book.sheets.front()->charts.front();
+    EXPECT_EQ(read.title, "Caf\xEF\xBF\xBD");
+    ASSERT_EQ(read.series.size(), 1u);
+    EXPECT_EQ(read.series.front().name, "M\xEF\xBF\xBD");
+    const auto again = saved(book);
+    const std::string text = part(again, "xl/charts/chartEx1.xml");
+    EXPECT_FALSE(xml::first_invalid_utf8(text));
+    const Workbook reopened = opened(again);
+    ASSERT_EQ(reopened.sheets.front()->charts.size(), 1u);
+    EXPECT_EQ(reopened.sheets.front()->charts.front().title, "Caf\xEF\xBF\xBD");
+}
+
 }  // namespace

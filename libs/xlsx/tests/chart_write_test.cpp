@@ -759,6 +759,12 @@ TEST(ChartWrite, DataPointsKeepTheirTextsAndNumbersThroughASave) {
          R"({"a","1"} | {1,2})", "<c:cat><c:strLit>" + count(2) + pt(0, "a") + pt(1, "1")},
         {"barChart", "<cat><strLit><ptCount val=\"0\"/></strLit></cat><val>" + points("numLit", {"1"}) + "</val>",
          " | {1}", "<c:cat><c:strLit>" + count(0) + "</c:strLit></c:cat>"},
+        // A number literal counts the points it does not hold: they stay gaps at their index.
+        {"barChart", R"(<val><numLit><ptCount val="4"/><pt idx="0"><v>5</v></pt><pt idx="2"><v>7</v></pt></numLit></val>)",
+         "- | {5,#N/A,7,#N/A}", "<c:val><c:numLit>" + GENERAL + count(4) + pt(0, "5") + pt(2, "7") + "</c:numLit>"},
+        {"barChart", R"(<cat><numLit><ptCount val="2"/><pt idx="1"><v>2025</v></pt></numLit></cat><val>)" +
+             points("numLit", {"1", "2", "3"}) + "</val>",
+         "{#N/A,2025} | {1,2,3}", "<c:cat><c:numLit>" + GENERAL + count(2) + pt(1, "2025") + "</c:numLit>"},
     };
     const auto book = data_book();
     const auto data_of = [](const Chart& c) {

@@ -4,9 +4,11 @@ namespace orlith {
 
 inline constexpr const char* APP_TITLE = "Plenara Zarara";
 // The desktop's name for the program: its entry, its icon and its session bus name.
-inline constexpr const char* APPLICATION_ID = ORLITH_APPLICATION_ID;
+// The build reads this line and the next for the desktop files, so every file
+// that includes this header gets the same names without a definition of its own.
+inline constexpr const char* APPLICATION_ID = "org.plenara.Zarara";
 // The window's X class, which the desktop entry names.
-inline constexpr const char* WINDOW_CLASS = ORLITH_WINDOW_CLASS;
+inline constexpr const char* WINDOW_CLASS = "orlith";
 inline constexpr const char* VERSION = "0.7.0";
 inline constexpr const char* VERSION_LINE = "Plenara Zarara 0.7.0\n";
 inline constexpr const char* DEFAULT_SAMPLE = "sales";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "orlith_core/regular_file.h"
 
@@ -28,26 +29,42 @@ orlith_core::Result<std::vector<std::uint8_t>> read_file(std::string_view path, 
     const std::uint64_t stated = file->size();
     if (stated > limit) return orlith_core::fail(std::string(TOO_LARGE));
 
-    // One byte past the limit is room enough to tell that more arrived than may.
-    const std::uint64_t most = limit + 1;
-    std::vector<std::uint8_t> bytes;
-    std::size_t used = 0;
+    // Blocks that double and never move: a file whose size says less than it holds (one
+    // of /proc says 0 and never ends) costs no more than the limit before it is refused,
+    // where one growing buffer would hold its old and new copies at once. The first
+    // block is the stated size plus one, so that a file that keeps it is read into one.
+    // Room for a chunk past the limit tells that more arrived than may; a whole chunk,
+    // since some of /proc refuse a read of less than a record.
+    const std::uint64_t most = limit + CHUNK;
+    std::vector<std::vector<std::uint8_t>> blocks;
+    std::size_t filled = 0;  // of the last block
+    std::uint64_t used = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            // The stated size plus one, so that a file that keeps it ends without growing.
-            const std::uint64_t wanted = used == 0 && stated > 0 ? stated + 1 : std::max<std::uint64_t>(2 * used, CHUNK);
-            bytes.resize(static_cast<std::size_t>(std::min(wanted, most)));
+        if (blocks.empty() || filled == blocks.back().size()) {
+            const std::uint64_t first = stated > 0 ? stated + 1 : CHUNK;
+            const std::uint64_t wanted = blocks.empty() ? first : std::max<std::uint64_t>(used, CHUNK);
+            blocks.emplace_back(static_cast<std::size_t>(std::min(wanted, most - used)));
+            filled = 0;
         }
-        const ssize_t n = ::read(file->descriptor(), bytes.data() + used, bytes.size() - used);
+        auto& block = blocks.back();
+        const ssize_t n = ::read(file->descriptor(), block.data() + filled, block.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
             return system_failure(path, errno);
         }
         if (n == 0) break;
-        used += static_cast<std::size_t>(n);
+        filled += static_cast<std::size_t>(n);
+        used += static_cast<std::uint64_t>(n);
         if (used > limit) return orlith_core::fail(std::string(TOO_LARGE));
     }
-    bytes.resize(used);
+    blocks.back().resize(filled);
+    if (blocks.size() == 1) return std::move(blocks.front());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(used));
+    for (auto& block : blocks) {
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        std::vector<std::uint8_t>().swap(block);
+    }
     return bytes;
 }
 

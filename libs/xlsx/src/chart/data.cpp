@@ -161,8 +161,10 @@ std::string str_data(std::string_view element, std::string_view text, const orli
         out += "<c:strLit><c:ptCount val=\"0\"/></c:strLit>";
     } else if (text.front() == '{') {
         const auto items = literal_items(literal_body(text));
-        // Number categories stay numbers.
-        if (std::ranges::all_of(items, [](const LiteralItem& item) { return !item.quoted && item_number(item.text); })) {
+        // Number categories stay numbers, their gaps too.
+        if (std::ranges::all_of(items, [](const LiteralItem& item) {
+                return !item.quoted && (item_number(item.text) || item.text == GAP_ITEM);
+            })) {
             num_literal(out, items);
         } else {
             str_literal(out, items);

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "literal_items.h"
 #include "orlith_core/decimal.h"
 #include "orlith_core/utf8.h"
 #include "orlith_formula/parser.h"
@@ -25,27 +28,55 @@ bool good_point(const xml::El& point, const xml::El* v, bool text, bool cached) 
     return number && std::isfinite(*number);
 }
 
-// The good points as an array constant; text points quoted with their quotes doubled.
-std::string literal_text(const xml::El& literal, bool quoted, bool cached) {
+// A good point as an array item: text quoted with its quotes doubled.
+std::string item_text(const xml::El& v, bool quoted) {
+    if (!quoted) return std::string(orlith_core::utf8::trim(v.text));
+    std::string out = "\"";
+    for (const char c : v.text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string array_text(const std::vector<std::string>& items) {
     std::string out = "{";
-    bool first = true;
-    for (const auto& point : literal.kids("pt")) {
-        const auto* v = point.child("v");
-        if (!good_point(point, v, quoted, cached)) continue;
-        if (!first) out += ',';
-        first = false;
-        if (!quoted) {
-            out += orlith_core::utf8::trim(v->text);
-            continue;
-        }
-        out += '"';
-        for (const char c : v->text) {
-            if (c == '"') out += '"';
-            out += c;
-        }
-        out += '"';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        out += items[i];
     }
     return out + "}";
+}
+
+// The good points as an array constant, in document order.
+std::string literal_text(const xml::El& literal, bool quoted, bool cached) {
+    std::vector<std::string> items;
+    for (const auto& point : literal.kids("pt")) {
+        const auto* v = point.child("v");
+        if (good_point(point, v, quoted, cached)) items.push_back(item_text(*v, quoted));
+    }
+    return array_text(items);
+}
+
+// A number literal keeps its point count: a point it counts but does not hold, or holds
+// broken, is a gap item, which the writer leaves out again at its index. Points stay in
+// document order; one whose index lies ahead moves there. A count past what a cache may
+// hold fills no gaps, so a lying count cannot make a huge array.
+std::string number_literal_text(const xml::El& literal) {
+    constexpr std::uint32_t MAX_COUNTED_POINTS = 100'000;
+    const auto* count_element = literal.child("ptCount");
+    const auto count = count_element ? xml::read_u32(count_element->attr("val").value_or("")) : std::nullopt;
+    if (!count || *count > MAX_COUNTED_POINTS) return literal_text(literal, false, false);
+    std::vector<std::string> items;
+    for (const auto& point : literal.kids("pt")) {
+        const auto* v = point.child("v");
+        if (!good_point(point, v, false, false)) continue;
+        const auto index = xml::read_u32(point.attr("idx").value_or(""));
+        if (index && *index < *count) items.resize(std::max<std::size_t>(items.size(), *index), std::string(GAP_ITEM));
+        items.push_back(item_text(*v, false));
+    }
+    items.resize(std::max<std::size_t>(items.size(), *count), std::string(GAP_ITEM));
+    return array_text(items);
 }
 
 // Whether "_xl" stands in the text, in any ASCII case.
@@ -61,7 +92,7 @@ std::string points_text(const xml::El& literal, bool quoted, bool cached) {
     // A literal counted empty is how no data is written; "{}" would save back as one point.
     const auto* count = literal.child("ptCount");
     if (count && count->attr("val") == "0" && !literal.child("pt")) return std::string();
-    return literal_text(literal, quoted, cached);
+    return quoted || cached ? literal_text(literal, quoted, cached) : number_literal_text(literal);
 }
 
 // The cached points of a reference without a formula, as a pivot chart of another
