@@ -3,7 +3,7 @@
 
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
-#include "orlith_model/sheet/scenarios.h"
+#include "orlith_model/doc/scenarios.h"
 #include "orlith_xlsx/sheet_read/scenarios.h"
 #include "pass.h"
 

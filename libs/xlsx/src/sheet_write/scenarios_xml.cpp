@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "orlith_core/utf8.h"
-#include "orlith_model/sheet/scenarios.h"
+#include "orlith_model/doc/scenarios.h"
 #include "orlith_xlsx/xml/write.h"
 
 namespace orlith_xlsx::sheet_write {

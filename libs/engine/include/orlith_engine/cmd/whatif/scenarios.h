@@ -10,7 +10,7 @@
 #include "orlith_core/result.h"
 #include "orlith_engine/cmd/whatif.h"
 #include "orlith_engine/error.h"
-#include "orlith_model/sheet/scenarios.h"
+#include "orlith_model/doc/scenarios.h"
 #include "orlith_model/sheet/workbook.h"
 
 // Scenarios: named sets of values for changing cells of one sheet. The list

@@ -1,4 +1,4 @@
-#include "orlith_model/sheet/scenarios.h"
+#include "orlith_model/doc/scenarios.h"
 
 #include <algorithm>
 #include <optional>
