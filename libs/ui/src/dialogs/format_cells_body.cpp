@@ -1,6 +1,8 @@
 #include <imgui.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "dialogs/format_cells_pages.h"
 #include "item_record.h"
@@ -76,7 +78,10 @@ std::optional<Dialog> open_format_cells(SheetApp& app, const json& argument) {
     const auto tab = argument.is_object() ? argument.find("tab") : argument.end();
     dialog.tab = tab != argument.end() && tab->is_string() ? tab->get<std::string>() : std::string("Number");
     // With no document (or no cell) the dialog starts from the default style.
+    // Only the style is read, which no calculation changes: the window does not wait for one.
+    const auto wait = std::exchange(app.session.answer_wait, std::chrono::milliseconds::zero());
     auto cell = app.session.run("cell.get", json::object());
+    app.session.answer_wait = wait;
     if (cell && cell.value().is_object() && cell.value().contains("style"))
         dialog.values["style"] = cell.value()["style"];
     return dialog;
