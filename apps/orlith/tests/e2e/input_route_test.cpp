@@ -205,8 +205,12 @@ TEST_F(OrlithInputRouteWindow, KeysTypedFasterThanFramesLandInTheirCells) {
     constexpr int ROWS = 25;
     for (const int delay_ms : {2, 20}) {
         const int first = delay_ms == 2 ? 1 : ROWS + 1;
-        ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", "A" + std::to_string(first)}})["ok"], true);
-        agent->active_cell_until("A" + std::to_string(first));
+        // Through another cell, so that the wait sees the click on A land before a key is typed.
+        for (const char* col : {"E", "A"}) {
+            const std::string cell = col + std::to_string(first);
+            ASSERT_EQ(agent->ask("ui.cell.click", {{"cell", cell}})["ok"], true);
+            ASSERT_EQ(agent->active_cell_until(cell), cell);
+        }
         std::string typed;
         for (int row = first; row < first + ROWS; ++row)
             for (const char* col : {"A", "B", "C", "D"})
