@@ -31,30 +31,31 @@ TEST(ControlToken, ComesFromTheEnvironmentWhenStrongEnoughElseIsRandom) {
     EXPECT_EQ(made.value().find_first_not_of("0123456789abcdef"), std::string::npos) << made.value();
     EXPECT_NE(orlith::control_token(nullptr).value(), made.value());
 
-    const std::string too_short = "ORLITH_CONTROL_TOKEN must be at least 16 characters";
+    const std::string weak =
+        "ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times log2 of how many different ones it holds";
     const std::string spaced = "ORLITH_CONTROL_TOKEN must not hold white space or control characters";
-    const std::string repetitive = "ORLITH_CONTROL_TOKEN must hold at least 8 different characters";
+    const std::string hex32 = "0123456789abcdef0123456789abcdef";  // 32 x log2(16) = 128
     struct Case {
         std::string given;
         std::string refused;  // empty: taken
     };
     const Case cases[] = {
-        {"0123456789abcdef", ""},
-        {"0123456789abcde", too_short},
-        {"", too_short},
-        {"ééééééééabcdefgh", ""},  // sixteen characters in 24 bytes
-        {"éééééééabcdefgh", too_short},
-        {std::string(16, ' '), spaced},
-        {"0123456789 abcdef", spaced},
-        {"0123456789\tabcdef", spaced},
-        {"0123456789\u3000abcdef", spaced},   // ideographic space
-        {"0123456789\xC2\x85" "abcdef", spaced},  // next line, a control character
-        {"0123456789\x7f" "abcdef", spaced},  // delete
-        {"0123456789\u200babcdef", ""},       // a zero-width space is no white space
-        {"aaaaaaaaaaaaaaaa", repetitive},
-        {"abcdefgabcdefgabcdefg", repetitive},
-        {"abcdefghabcdefghabcdefgh", ""},
-        {"éééééééééééééééé", repetitive},
+        {hex32, ""},
+        {hex32.substr(1), weak},  // 124
+        {"", weak},
+        {"abcdefghabcdefgh", weak},  // 48
+        {"abcdefghijklmnopqrstuvwxyz0", ""},  // 27 different: 128.4
+        {"abcdefghijklmnopqrstuvwxyz", weak},  // 122.2
+        {std::string(200, 'a'), weak},  // one character carries nothing however often
+        {"éabcdefghijklmnoéabcdefghijklmno", ""},  // characters count, not bytes
+        {"éabcdefghijklmnoéabcdefghijklmn", weak},  // 31 characters in 33 bytes
+        {std::string(32, ' '), spaced},
+        {"0123456789abcdef 0123456789abcdef", spaced},
+        {"0123456789abcdef\t0123456789abcdef", spaced},
+        {"0123456789abcdef\u30000123456789abcdef", spaced},   // ideographic space
+        {"0123456789abcdef\xC2\x85" "0123456789abcdef", spaced},  // next line, a control character
+        {"0123456789abcdef\x7f" "0123456789abcdef", spaced},  // delete
+        {hex32 + "\u200b", ""},       // a zero-width space is no white space
     };
     for (const Case& c : cases) {
         const auto token = orlith::control_token(c.given.c_str());
@@ -185,12 +186,12 @@ TEST(ControlOpen, WritesAGeneratedTokenForClientsToRead) {
 TEST(ControlOpen, TakesTheEnvironmentsTokenAndWritesNoFile) {
     Opened opened;
     opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
-    opened.env["ORLITH_CONTROL_TOKEN"] = "a-token-chosen-by-the-user";
+    opened.env["ORLITH_CONTROL_TOKEN"] = "a-token-chosen-by-the-user-of-this-machine";
     const auto channel = opened.open();
     ASSERT_TRUE(channel) << channel.error().message;
     EXPECT_FALSE(channel.value().token_file);
     EXPECT_FALSE(fs::exists(opened.dir.path() / "plenara-zarara"));
-    EXPECT_EQ(opened.auth_reply("a-token-chosen-by-the-user"), WELCOME);
+    EXPECT_EQ(opened.auth_reply("a-token-chosen-by-the-user-of-this-machine"), WELCOME);
 }
 
 TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAWeakTokenOrAPortInUse) {
@@ -199,7 +200,8 @@ TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAWeakTokenOrAPortInUse) {
     opened.env["ORLITH_CONTROL_TOKEN"] = "short";
     auto channel = opened.open();
     ASSERT_FALSE(channel);
-    EXPECT_EQ(channel.error().message, "ORLITH_CONTROL_TOKEN must be at least 16 characters");
+    EXPECT_EQ(channel.error().message, "ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times "
+                                      "log2 of how many different ones it holds");
     EXPECT_FALSE(channel.error().port_taken);
     EXPECT_FALSE(opened.auth_reply("short")) << "nothing listens";
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <system_error>
@@ -61,17 +62,18 @@ int create_private_file(int folder, const char* name) {
 // What a token from the environment lacks, as the end of "… must …"; none when it is strong enough.
 std::optional<std::string> token_weakness(std::string_view token) {
     namespace utf8 = orlith_core::utf8;
-    if (utf8::count_chars(token) < MIN_CONTROL_TOKEN_CHARS)
-        return "be at least " + std::to_string(MIN_CONTROL_TOKEN_CHARS) + " characters";
     std::set<char32_t> distinct;
-    for (std::size_t pos = 0; pos < token.size();) {
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < token.size(); ++chars) {
         const char32_t c = utf8::decode(token, pos);
         if (utf8::is_white_space(c) || c < 0x20 || (c >= 0x7F && c < 0xA0))
             return std::string("not hold white space or control characters");
         distinct.insert(c);
     }
-    if (distinct.size() < MIN_CONTROL_TOKEN_DISTINCT_CHARS)
-        return "hold at least " + std::to_string(MIN_CONTROL_TOKEN_DISTINCT_CHARS) + " different characters";
+    const double bits = distinct.empty() ? 0 : double(chars) * std::log2(double(distinct.size()));
+    if (bits < double(MIN_CONTROL_TOKEN_BITS))
+        return "carry at least " + std::to_string(MIN_CONTROL_TOKEN_BITS) +
+               " bits: its characters times log2 of how many different ones it holds";
     return std::nullopt;
 }
 

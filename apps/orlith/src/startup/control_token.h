@@ -13,13 +13,14 @@
 
 namespace orlith {
 
-inline constexpr std::size_t MIN_CONTROL_TOKEN_CHARS = 16;
-inline constexpr std::size_t MIN_CONTROL_TOKEN_DISTINCT_CHARS = 8;
+// A token's strength is counted as its characters times log2 of how many
+// different characters it holds: 32 hex digits that use all sixteen reach it,
+// `abcdefghabcdefgh` (48) does not.
+inline constexpr std::size_t MIN_CONTROL_TOKEN_BITS = 128;
 
 // The token a control client must send first: `from_env` when the variable is
-// set (at least 16 characters, at least 8 of them different, no white space or
-// control characters; else the failure says which), else 32 random bytes as
-// 64 hex digits.
+// set (no white space or control characters, at least MIN_CONTROL_TOKEN_BITS
+// strong; else the failure says which), else 32 random bytes as 64 hex digits.
 orlith_core::Result<std::string> control_token(const char* from_env);
 
 // Where the generated token of the channel on `port` is written for clients:

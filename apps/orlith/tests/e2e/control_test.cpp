@@ -191,16 +191,17 @@ TEST(OrlithControl, RunsNothingForAClientWithoutTheToken) {
     EXPECT_TRUE(got["result"]["value"].is_null()) << got;
 }
 
-TEST(OrlithControl, AShortTokenInTheEnvironmentIsAStartUpErrorThatSaysSo) {
+TEST(OrlithControl, AWeakTokenInTheEnvironmentIsAStartUpErrorThatSaysSo) {
     ORLITH_E2E_NEEDS_DISPLAY();
-    Controlled orlith({}, {}, {{"ORLITH_CONTROL_TOKEN", "tooshort"}});
+    Controlled orlith({}, {}, {{"ORLITH_CONTROL_TOKEN", "abcdefghabcdefgh"}});
     EXPECT_FALSE(orlith.listening());
     const std::string err = orlith.process().stderr_text();
     EXPECT_NE(err.find("ERROR [main] orlith: control channel on port " + std::to_string(orlith.port()) +
-                       ": ORLITH_CONTROL_TOKEN must be at least 16 characters\n"),
+                       ": ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times log2 of how "
+                       "many different ones it holds\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find("tooshort"), std::string::npos) << "the token is never logged";
+    EXPECT_EQ(err.find("abcdefghabcdefgh"), std::string::npos) << "the token is never logged";
 }
 
 TEST(OrlithControl, AScreenshotNeverGoesThroughASymbolicLinkOrToAMissingFolder) {

@@ -55,7 +55,7 @@ TEST_F(OrlithSpawnedEnvironment, ProgramsTheWindowStartsNeverSeeTheControlToken)
     write_program(dir, "lpstat", "[ \"$1\" = -e ] && exit 0\n"
                                  "printf 'system default destination: Office\\nprinter Office is idle.\\n'");
     write_program(dir, "lp", "cat > /dev/null; echo 'request id is Office-1 (0 file(s))'");
-    const std::string token = "Spawned-Env-Token-7f3q9";
+    const std::string token = "Spawned-Env-Token-7f3q9-k2Lm8xW4vZ";
     ASSERT_NO_FATAL_FAILURE(start({}, {}, {{"PATH", orlith_e2e::path_first(dir)}, {"ORLITH_CONTROL_TOKEN", token}}));
 
     EXPECT_EQ(command(*agent, "link.open", {{"url", "https://example.com/"}})["ok"], true);
