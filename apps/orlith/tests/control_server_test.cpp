@@ -352,29 +352,33 @@ TEST_F(ControlChannel, ConnectionsThatIdleBeforeAuthNeverKeepOutAClient) {
     EXPECT_EQ(ui.seen(), 0u);
 }
 
-TEST_F(ControlChannel, AnswersWrongTokensAtOnceAndNeverKeepsOutAClient) {
+TEST_F(ControlChannel, JudgesGuessesAtTheBudgetsPaceWhileTheRightTokenStillGetsIn) {
+    const std::size_t burst = orlith::control_server::LOGIN_BURST;
+    const auto interval = orlith::control_server::LOGIN_INTERVAL;
     const std::string guess = R"({"method":"auth","params":{"token":")" + std::string(TOKEN.size(), 'f') + "\"}}\n";
     std::atomic<bool> stop{false};
-    std::atomic<int> answered{0};
+    std::atomic<int> judged{0};
+    const auto start = Clock::now();
     {
-        // Eight guessers that connect again as soon as they are answered.
+        // Four guessers that connect again as soon as they are answered.
         std::vector<std::jthread> guessers;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 4; ++i)
             guessers.emplace_back([&] {
                 while (!stop)
                     if (auto connection = LineClient::connect(server.port)) {
                         connection->send(guess);
-                        if (connection->read_all() == R"({"error":"wrong token","ok":false})" "\n") ++answered;
+                        if (connection->read_all() == R"({"error":"wrong token","ok":false})" "\n") ++judged;
                     }
             });
-        // Three seconds of it stand for a longer attack: nothing accumulates between tries.
         for (const auto end = Clock::now() + std::chrono::seconds(3); Clock::now() < end;) {
-            EXPECT_TRUE(gets_in_within(std::chrono::seconds(1)));
+            EXPECT_TRUE(gets_in_within(std::chrono::seconds(1))) << "a right token waits behind four guesses at most";
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         stop = true;
     }
-    EXPECT_GT(answered.load(), 200) << "no guess waits for its answer";
+    const auto elapsed = Clock::now() - start;
+    EXPECT_LE(std::size_t(judged.load()), burst + std::size_t(elapsed / interval) + 1);
+    EXPECT_GE(std::size_t(judged.load()), burst);
 }
 
 TEST(ControlChannelFirstLine, ReadsLittleOfAnOverlongFirstLine) {

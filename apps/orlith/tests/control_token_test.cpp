@@ -194,22 +194,26 @@ TEST(ControlOpen, TakesTheEnvironmentsTokenAndWritesNoFile) {
     EXPECT_EQ(opened.auth_reply("a-token-chosen-by-the-user-of-this-machine"), WELCOME);
 }
 
-TEST(ControlOpen, FailsWithoutTouchingATokenFileOnAWeakTokenOrAPortInUse) {
+TEST(ControlOpen, RefusesAWeakTokenForAGeneratedOne) {
     Opened opened;
     opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
-    opened.env["ORLITH_CONTROL_TOKEN"] = "short";
-    auto channel = opened.open();
-    ASSERT_FALSE(channel);
-    EXPECT_EQ(channel.error().message, "ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times "
-                                      "log2 of how many different ones it holds");
-    EXPECT_FALSE(channel.error().port_taken);
-    EXPECT_FALSE(opened.auth_reply("short")) << "nothing listens";
+    opened.env["ORLITH_CONTROL_TOKEN"] = "abcdefghabcdefgh";
+    const auto channel = opened.open();
+    ASSERT_TRUE(channel) << channel.error().message;
+    EXPECT_EQ(channel.value().refused_token, "ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters "
+                                             "times log2 of how many different ones it holds");
+    EXPECT_NE(opened.auth_reply("abcdefghabcdefgh"), WELCOME);
+    ASSERT_TRUE(channel.value().token_file);
+    EXPECT_EQ(opened.auth_reply(read_file(channel.value().token_file->path())), WELCOME);
+}
 
-    opened.env.erase("ORLITH_CONTROL_TOKEN");
+TEST(ControlOpen, FailsWithoutTouchingTheTokenFileOfAPortInUse) {
+    Opened opened;
+    opened.env["XDG_RUNTIME_DIR"] = opened.dir.path().string();
     const auto first = opened.open();
     ASSERT_TRUE(first);
     const std::string token = read_file(first.value().token_file->path());
-    channel = opened.open();
+    const auto channel = opened.open();
     ASSERT_FALSE(channel);
     EXPECT_EQ(channel.error().message, "Address already in use");
     EXPECT_TRUE(channel.error().port_taken);
@@ -237,7 +241,7 @@ TEST(ControlStart, APortInUseLeavesAMessageForTheWindowThatNamesThePort) {
 
     opened.env["ORLITH_CONTROL_TOKEN"] = "short";
     const auto weak = orlith::start_control(free_port(), repaint, getenv);
-    EXPECT_FALSE(weak.channel);
+    EXPECT_TRUE(weak.channel);
     EXPECT_FALSE(weak.port_taken) << "only a port in use is shown; the rest is logged";
     EXPECT_FALSE(orlith::start_control(std::nullopt, repaint, getenv).channel);
 }

@@ -17,6 +17,12 @@ inline constexpr std::size_t MAX_CONNECTIONS = 8;  // authenticated at once; eac
 // so connections that idle before "auth" never keep out a client that authenticates at once.
 inline constexpr std::size_t MAX_UNAUTHENTICATED = 8;
 inline constexpr std::chrono::milliseconds AUTH_WAIT{2'000};  // from accept to a connection's "auth"
+// Wrong tokens judged across all connections: ten at once, then one each 125 ms,
+// so at most 490 in a minute. Tokens beyond that wait their turn, in order, and
+// at most this many wait: four guessers hold a right token back half a second.
+inline constexpr std::size_t LOGIN_BURST = 10;
+inline constexpr std::chrono::milliseconds LOGIN_INTERVAL{125};
+inline constexpr std::size_t MAX_TOKENS_WAITING = 32;
 
 // The product's limits; tests pass small ones.
 struct Limits {
@@ -28,6 +34,9 @@ struct Limits {
     std::size_t max_connections = MAX_CONNECTIONS;
     std::size_t max_unauthenticated = MAX_UNAUTHENTICATED;
     std::chrono::milliseconds auth_wait = AUTH_WAIT;
+    std::size_t login_burst = LOGIN_BURST;
+    std::chrono::milliseconds login_interval = LOGIN_INTERVAL;
+    std::size_t max_tokens_waiting = MAX_TOKENS_WAITING;
 };
 
 }  // namespace orlith::control_server

@@ -38,6 +38,12 @@ struct Pending {
     Clock::time_point deadline;  // to authenticate by
 };
 
+// A connection whose "auth" came while the login budget was spent, with its line.
+struct Judging {
+    Pending connection;
+    std::string line;
+};
+
 void start_connection(Admitted connection, const Sender<ControlRequest>& requests,
                       const std::shared_ptr<ServerState>& server) {
     // std::function copies its target, so the connection rides in a shared holder;
@@ -56,7 +62,10 @@ void start_connection(Admitted connection, const Sender<ControlRequest>& request
 class Acceptor {
 public:
     Acceptor(const Socket& listener, Sender<ControlRequest> requests, std::shared_ptr<ServerState> server)
-        : listener_(listener), requests_(std::move(requests)), server_(std::move(server)) {}
+        : listener_(listener),
+          requests_(std::move(requests)),
+          server_(std::move(server)),
+          failures_(server_->limits.login_burst, server_->limits.login_interval) {}
 
     [[noreturn]] void run() {
         (void)::fcntl(listener_.fd(), F_SETFL, ::fcntl(listener_.fd(), F_GETFL) | O_NONBLOCK);
@@ -67,14 +76,17 @@ public:
             } catch (const std::exception&) {
                 // Out of memory: the connections that waited are closed, and accepting goes on.
                 pending_.clear();
+                judging_.clear();
             }
         }
     }
 
 private:
-    // Waits for the first of: a connection to accept, bytes of a waiting first line, a deadline.
+    // Waits for the first of: a connection to accept, bytes of a waiting first line, a deadline,
+    // a token the login budget may judge again.
     void step(std::vector<pollfd>& ready) {
         const auto now = Clock::now();
+        judge_waiting(now);
         const bool accepting = now >= accept_after_;
         ready.clear();
         ready.push_back({.fd = accepting ? listener_.fd() : -1, .events = POLLIN, .revents = 0});
@@ -82,6 +94,7 @@ private:
         // Deadlines come in the order of the connections.
         auto wake = accepting ? Clock::time_point::max() : accept_after_;
         if (!pending_.empty()) wake = std::min(wake, pending_.front().deadline);
+        if (!judging_.empty()) wake = std::min(wake, failures_.next_gain());
         const long long left = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         const int wait = wake == Clock::time_point::max() ? -1 : int(std::clamp<long long>(left, 0, INT_MAX));
         if (::poll(ready.data(), ready.size(), wait) < 0) return;
@@ -148,8 +161,30 @@ private:
         return true;
     }
 
+    // Tokens are judged in the order they came: none passes one that waits.
     void admit_line(Pending& p, std::string_view line) {
-        Admission admission = admit(line, server_->token);
+        if (judging_.empty()) {
+            Admission admission = admit(line, server_->token, failures_, Clock::now());
+            if (!admission.waits) return settle(p, std::move(admission));
+        }
+        if (judging_.size() >= server_->limits.max_tokens_waiting) {
+            (void)send_now(p.socket, bare_line(too_many_failed_logins()));
+            return;
+        }
+        judging_.push_back({std::move(p), std::string(line)});
+    }
+
+    void judge_waiting(Clock::time_point now) {
+        while (!judging_.empty()) {
+            Admission admission = admit(judging_.front().line, server_->token, failures_, now);
+            if (admission.waits) return;
+            Judging judged = std::move(judging_.front());
+            judging_.pop_front();
+            settle(judged.connection, std::move(admission));
+        }
+    }
+
+    void settle(Pending& p, Admission admission) {
         if (!admission.granted) {
             if (admission.reply_line) (void)send_now(p.socket, *admission.reply_line);
             return;
@@ -174,7 +209,9 @@ private:
     const Socket& listener_;
     const Sender<ControlRequest> requests_;
     const std::shared_ptr<ServerState> server_;
+    LoginBudget failures_;  // only this thread judges logins
     std::deque<Pending> pending_;  // oldest first
+    std::deque<Judging> judging_;  // oldest first; no deadline, the budget's pace bounds their wait
     Clock::time_point accept_after_;
 };
 

@@ -21,6 +21,8 @@ json authentication_required() { return {{"ok", false}, {"error", "authenticatio
 
 json wrong_token() { return {{"ok", false}, {"error", "wrong token"}}; }
 
+json too_many_failed_logins() { return {{"ok", false}, {"error", "too many failed logins, try again shortly"}}; }
+
 json too_many_connections() { return {{"ok", false}, {"error", "too many connections"}}; }
 
 }  // namespace orlith::control_server

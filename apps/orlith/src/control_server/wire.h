@@ -21,6 +21,8 @@ nlohmann::json timed_out();
 nlohmann::json authentication_required();
 // The reply to an "auth" with a token that is not the server's.
 nlohmann::json wrong_token();
+// The reply to an "auth" while failed logins are over their rate.
+nlohmann::json too_many_failed_logins();
 // The reply to a connection over the limit of open ones.
 nlohmann::json too_many_connections();
 

@@ -25,6 +25,14 @@ orlith_core::Result<ControlChannel, ControlFailure> open_control(std::uint16_t p
                                                                  const GetEnv& getenv) {
     const char* from_env = getenv(CONTROL_TOKEN_VARIABLE);
     auto token = control_token(from_env);
+    std::optional<std::string> refused;
+    if (!token && from_env != nullptr) {
+        // A guessable token would open the workbooks to guessing: the channel
+        // starts all the same, with a token only its token file tells.
+        refused = token.error();
+        from_env = nullptr;
+        token = control_token(nullptr);
+    }
     if (!token) return failed(token.error());
     auto listener = control_server::listen_loopback(port);
     if (!listener) return ControlFailure{listener.error().message, listener.error().error == EADDRINUSE};
@@ -41,18 +49,25 @@ orlith_core::Result<ControlChannel, ControlFailure> open_control(std::uint16_t p
         if (token_file) token_file->remove();
         return failed(inbox.error());
     }
-    return ControlChannel{std::move(inbox).value(), std::move(token_file)};
+    return ControlChannel{std::move(inbox).value(), std::move(token_file), std::move(refused)};
 }
 
 ControlStart start_control(std::optional<std::uint16_t> port, const orlith_ui::gui::RepaintHandle& repaint,
                            const GetEnv& getenv) {
     if (!port) return {};
-    auto started = open_control(*port, repaint, getenv);
-    if (started) return {std::move(started).value(), std::nullopt};
-    const ControlFailure& failure = started.error();
     const auto error = [](const std::string& text) {
         orlith_core::log::emit(orlith_core::log::Level::Error, "orlith", [&] { return text; });
     };
+    auto started = open_control(*port, repaint, getenv);
+    if (started) {
+        const ControlChannel& channel = started.value();
+        if (channel.refused_token)
+            error("control channel on port " + std::to_string(*port) + ": " + *channel.refused_token +
+                  "; it was refused, and the channel uses a generated token, in " +
+                  channel.token_file->path().string());
+        return {std::move(started).value(), std::nullopt};
+    }
+    const ControlFailure& failure = started.error();
     error("control channel on port " + std::to_string(*port) + ": " + failure.message);
     if (!failure.port_taken) return {};
     orlith_ui::Notice notice = orlith_ui::controller::control_port_taken_notice(*port);

@@ -18,6 +18,8 @@ namespace orlith {
 struct ControlChannel {
     control_server::Inbox inbox;
     std::optional<TokenFile> token_file;
+    // Why the environment's token was refused for the generated one, never holding it.
+    std::optional<std::string> refused_token;
 };
 
 // Why the channel did not start.
@@ -27,8 +29,8 @@ struct ControlFailure {
 };
 
 // The channel on `port` with its token (from the environment as
-// ORLITH_CONTROL_TOKEN, else generated and written to its token file, see
-// `token_file_path`). The port is bound before the file is written, so a port
+// ORLITH_CONTROL_TOKEN when that is strong enough, else generated and written
+// to its token file, see `token_file_path`). The port is bound before the file is written, so a port
 // in use leaves another instance's file alone.
 orlith_core::Result<ControlChannel, ControlFailure> open_control(std::uint16_t port,
                                                                  const orlith_ui::gui::RepaintHandle& repaint,

@@ -191,17 +191,24 @@ TEST(OrlithControl, RunsNothingForAClientWithoutTheToken) {
     EXPECT_TRUE(got["result"]["value"].is_null()) << got;
 }
 
-TEST(OrlithControl, AWeakTokenInTheEnvironmentIsAStartUpErrorThatSaysSo) {
+TEST(OrlithControl, AWeakTokenInTheEnvironmentIsRefusedForAGeneratedOne) {
     ORLITH_E2E_NEEDS_DISPLAY();
     Controlled orlith({}, {}, {{"ORLITH_CONTROL_TOKEN", "abcdefghabcdefgh"}});
-    EXPECT_FALSE(orlith.listening());
-    const std::string err = orlith.process().stderr_text();
-    EXPECT_NE(err.find("ERROR [main] orlith: control channel on port " + std::to_string(orlith.port()) +
-                       ": ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times log2 of how "
-                       "many different ones it holds\n"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(err.find("abcdefghabcdefgh"), std::string::npos) << "the token is never logged";
+    ASSERT_TRUE(orlith.listening()) << orlith.process().stderr_text();
+    const std::filesystem::path file = token_file(orlith.process(), orlith.port());
+    EXPECT_TRUE(wait_stderr(orlith.process(),
+                            "ERROR [main] orlith: control channel on port " + std::to_string(orlith.port()) +
+                                ": ORLITH_CONTROL_TOKEN must carry at least 128 bits: its characters times log2 of "
+                                "how many different ones it holds; it was refused, and the channel uses a "
+                                "generated token, in " + file.string() + "\n",
+                            std::chrono::seconds(5)))
+        << orlith.process().stderr_text();
+    EXPECT_EQ(orlith.process().stderr_text().find("abcdefghabcdefgh"), std::string::npos) << "the token is never logged";
+    EXPECT_FALSE(orlith_e2e::authenticated_client(orlith.port(), "abcdefghabcdefgh"));
+    std::ifstream written(file);
+    std::string generated;
+    std::getline(written, generated);
+    EXPECT_TRUE(orlith_e2e::authenticated_client(orlith.port(), generated));
 }
 
 TEST(OrlithControl, AScreenshotNeverGoesThroughASymbolicLinkOrToAMissingFolder) {
