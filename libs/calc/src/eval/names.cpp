@@ -57,16 +57,11 @@ Ev Evaluator::name(std::string_view text) {
     }
 
     if (const auto* defined = book.name(name, scope)) {
-        auto parsed = orlith_formula::parser::parse_syntax(defined->formula);
-        if (!parsed) return CellError::Name;
-        Expr tree = std::move(parsed).value();
-        // A relative reference in a name is relative to the cell that uses it.
-        if (orlith_formula::adjust::has_relative_refs(tree))
-            tree = orlith_formula::adjust::shift_relative_wrapping(std::move(tree), static_cast<std::int32_t>(cell.row),
-                                                                   static_cast<std::int32_t>(cell.col));
+        const Expr* tree = name_tree(*defined);
+        if (!tree) return CellError::Name;
         const std::uint32_t saved = sheet;
         if (defined->scope) sheet = static_cast<std::uint32_t>(*defined->scope);
-        Ev result = eval(tree);
+        Ev result = eval(*tree);
         sheet = saved;
         return result;
     }
@@ -80,6 +75,20 @@ Ev Evaluator::name(std::string_view text) {
                     static_cast<std::uint32_t>(pos->sheet)};
     }
     return CellError::Name;
+}
+
+const Expr* Evaluator::name_tree(const orlith_model::workbook::DefinedName& defined) {
+    for (const auto& [key, tree] : name_trees)
+        if (key == &defined) return tree.get();
+    auto parsed = orlith_formula::parser::parse_syntax(defined.formula);
+    if (!parsed) return nullptr;
+    Expr tree = std::move(parsed).value();
+    // A relative reference in a name is relative to the cell that uses it.
+    if (orlith_formula::adjust::has_relative_refs(tree))
+        tree = orlith_formula::adjust::shift_relative_wrapping(std::move(tree), static_cast<std::int32_t>(cell.row),
+                                                               static_cast<std::int32_t>(cell.col));
+    name_trees.emplace_back(&defined, std::make_unique<const Expr>(std::move(tree)));
+    return name_trees.back().second.get();
 }
 
 Ev Evaluator::let(std::span<const Expr> args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,10 @@
 #include "orlith_core/value.h"
 #include "orlith_formula/ast.h"
 #include "orlith_functions/fn_spec.h"
+
+namespace orlith_model::workbook {
+struct DefinedName;
+}
 
 namespace orlith_calc::eval {
 
@@ -42,6 +47,9 @@ public:
     // a column reads its relative references that much further on.
     orlith_formula::ast::RefShift shift;
     std::uint32_t depth = 0;
+    // The defined names this evaluation met, each read once: a recursive lambda
+    // name is called again and again. Names do not change while a formula computes.
+    std::vector<std::pair<const orlith_model::workbook::DefinedName*, std::unique_ptr<const Expr>>> name_trees;
 
     // One level deeper for its lifetime; false beyond the depth limit.
     class Level {
@@ -84,6 +92,8 @@ public:
 
     // A LET or lambda name, a defined name, else a table's data rows; #NAME? for none.
     Ev name(std::string_view text);
+    // The defined name's formula as this cell reads it; null when it does not parse.
+    const Expr* name_tree(const orlith_model::workbook::DefinedName& defined);
     // The innermost visible binding of a name, ASCII case ignored; null when none.
     const Ev* binding(std::string_view name) const noexcept;
     // A named call: the evaluator's own forms, everything else registered.
