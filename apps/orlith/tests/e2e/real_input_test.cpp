@@ -25,7 +25,7 @@ namespace {
 class OrlithRealInput : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
-        if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
         OrlithTest::SetUp();
         if (HasFatalFailure()) return;
         focus_grid();
