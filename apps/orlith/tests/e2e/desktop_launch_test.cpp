@@ -123,8 +123,10 @@ std::string text_of(const fs::path& file) {
 TEST(DesktopInstall, PutsTheProgramItsEntryIconsAndBusServiceUnderThePrefix) {
     TempDir dir;
     // A space in the prefix: the entry and the service must quote the program's path.
-    ORLITH_E2E_NEEDS(run("command -v update-desktop-database > /dev/null && command -v gtk-update-icon-cache > /dev/null") == 0,
-                     "update-desktop-database or gtk-update-icon-cache is missing (Debian desktop-file-utils, gtk-update-icon-cache)");
+    ORLITH_E2E_NEEDS(run("command -v update-desktop-database > /dev/null && command -v gtk-update-icon-cache > /dev/null "
+                         "&& command -v gio > /dev/null") == 0,
+                     "update-desktop-database, gtk-update-icon-cache or gio is missing (Debian desktop-file-utils, "
+                     "gtk-update-icon-cache, libglib2.0-bin)");
     const fs::path prefix = dir.path() / "my prefix";
     ASSERT_TRUE(install_into(prefix, dir.path() / "manifest"));
     const fs::path entry = prefix / "share/applications" / (std::string(APP_ID) + ".desktop");
@@ -142,7 +144,7 @@ TEST(DesktopInstall, PutsTheProgramItsEntryIconsAndBusServiceUnderThePrefix) {
     EXPECT_NE(text_of(entry).find("\nTryExec=" + program + "\n"), std::string::npos) << text_of(entry);
 
     // Uninstalling by the manifest leaves only the desktop's caches, which the
-    // install refreshed: they list the entry for its types at once.
+    // install refreshed: GIO offers the program for its types at once.
     std::ifstream manifest(dir.path() / "manifest");
     std::set<fs::path> listed;
     for (std::string line; std::getline(manifest, line);) listed.insert(line);
@@ -151,10 +153,10 @@ TEST(DesktopInstall, PutsTheProgramItsEntryIconsAndBusServiceUnderThePrefix) {
         if (!file.is_directory() && !listed.contains(file.path())) caches.insert(file.path());
     EXPECT_EQ(caches, (std::set<fs::path>{prefix / "share/applications/mimeinfo.cache",
                                           prefix / "share/icons/hicolor/icon-theme.cache"}));
-    EXPECT_NE(text_of(prefix / "share/applications/mimeinfo.cache")
-                  .find("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet=" + std::string(APP_ID) +
-                        ".desktop;"),
-              std::string::npos);
+    const std::string gio_mime = "env XDG_DATA_HOME=" + quoted(dir.path() / "none") + " XDG_CONFIG_HOME=" +
+                                 quoted(dir.path() / "none") + " XDG_DATA_DIRS=" + quoted(prefix / "share") +
+                                 ":/usr/share gio mime application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    EXPECT_EQ(run(gio_mime + " | grep -q '^\t" + APP_ID + ".desktop$'"), 0) << gio_mime;
 
     if (run("command -v desktop-file-validate > /dev/null") != 0) {
         if (orlith_e2e::in_ci()) FAIL() << "desktop-file-validate is missing (Debian desktop-file-utils)";
