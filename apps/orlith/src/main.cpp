@@ -44,18 +44,32 @@ int main(int argc, char** argv) {
         (void)orlith_core::fd::write_all(STDOUT_FILENO, orlith::VERSION_LINE);
         return 0;
     }
+    const char* env_port = std::getenv(orlith::CONTROL_PORT_VARIABLE);
+    const auto line = orlith::parse_options(args, env_port);
+    if (line.help) {
+        (void)orlith_core::fd::write_all(STDOUT_FILENO, orlith::USAGE);
+        return 0;
+    }
+    if (!line.unknown_option.empty()) {
+        (void)orlith_core::fd::write_all(STDERR_FILENO, "orlith: unknown option \"" + line.unknown_option +
+                                                            "\" (orlith --help lists the options)\n");
+        return 2;
+    }
+    const auto& options = line.options;
     auto events = std::make_shared<orlith::system_events::Events>();
     orlith::system_events::start_quit_signal_thread(events);
-    const char* env_port = std::getenv(orlith::CONTROL_PORT_VARIABLE);
-    const auto options = orlith::parse_options(args, env_port);
     // A launch from the desktop hands its documents to the window already running.
-    auto bus = orlith::system_events::ApplicationBus::claim(orlith::APPLICATION_ID);
-    if (bus.another_owns_name() && !orlith::wants_own_window(args, env_port)) {
-        if (const auto paths = orlith::absolute_paths(options.paths); paths && bus.hand_over(*paths)) return 0;
+    // A window for an agent or a sample is its own: it neither takes the
+    // desktop's files nor gives its own away.
+    if (!line.own_window) {
+        auto bus = orlith::system_events::ApplicationBus::claim(orlith::APPLICATION_ID);
+        if (bus.another_owns_name()) {
+            if (const auto paths = orlith::absolute_paths(options.paths); paths && bus.hand_over(*paths)) return 0;
+        }
+        // Detached: it lives as long as the process, which ends with _exit.
+        if (auto served = orlith::system_events::ApplicationBus::serve(std::move(bus), events); served.joinable())
+            served.detach();
     }
-    // Detached: it lives as long as the process, which ends with _exit.
-    if (auto served = orlith::system_events::ApplicationBus::serve(std::move(bus), events); served.joinable())
-        served.detach();
     const char* display = std::getenv("DISPLAY");
     auto clipboard = display != nullptr && *display != '\0' ? std::make_shared<orlith::services::ClipboardCell>()
                                                              : nullptr;

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "e2e/display.h"
 #include "private_bus.h"
 #include "scoped_environment.h"
 #include "system_events/application_bus.h"
@@ -58,7 +59,7 @@ TEST(FileUri, LocalPathsOnlyWithTheirEscapesDecoded) {
 
 TEST(ApplicationBus, ALaterLaunchHandsItsDocumentsToTheFirstInOrder) {
     orlith_test::PrivateBus bus;
-    if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon did not start (Debian dbus)";
+    ORLITH_E2E_NEEDS(!bus.address().empty(), "dbus-daemon did not start (Debian dbus)");
     orlith_test::Environment env;
     env.set("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
 

@@ -20,6 +20,7 @@
 #include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
+#include "host/key_characters.h"
 #include "host/screenshot.h"
 #include "orlith_ui/gui/layout_watch.h"
 #include "orlith_core/num.h"
@@ -81,6 +82,9 @@ private:
     }
 
     GLFWwindow* window_;
+    std::unique_ptr<KeyCharacters> key_characters_ = KeyCharacters::watch(window_);
+    // The press just reported gave its characters itself: the toolkit's for it are stale.
+    bool toolkit_characters_stale_ = false;
     std::optional<TextClipboard> clipboard_;
     std::string clipboard_read_;  // the last read, for ImGui
     std::vector<gui::Event> pending_;
@@ -135,15 +139,21 @@ void Host::install_callbacks() {
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int glfw_key, int scancode, int action, int mods) {
         Host& host = host_of(w);
         host.modifiers_ = modifiers_from_glfw(mods);
-        const auto read = host_key(glfw_key, glfwGetKeyName(glfw_key, scancode));
-        if (!read) {
+        std::optional<std::string> typed;
+        if (action != GLFW_RELEASE && host.key_characters_) typed = host.key_characters_->next_press(scancode);
+        host.toolkit_characters_stale_ = typed.has_value();
+        if (const auto read = host_key(glfw_key, glfwGetKeyName(glfw_key, scancode))) {
+            host.push(gui::event::KeyEvent{read->key, action != GLFW_RELEASE, action == GLFW_REPEAT, host.modifiers_,
+                                           read->physical});
+        } else {
             host.arrived_ = true;
-            return;
         }
-        host.push(gui::event::KeyEvent{read->key, action != GLFW_RELEASE, action == GLFW_REPEAT, host.modifiers_,
-                                       read->physical});
+        // As the toolkit's, no characters with Ctrl or Alt held.
+        if (typed && !typed->empty() && !host.modifiers_.ctrl && !host.modifiers_.alt)
+            host.push(gui::event::Text{std::move(*typed)});
     });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
+        if (host_of(w).toolkit_characters_stale_) return;
         std::string text;
         orlith_core::utf8::encode(char32_t(codepoint), text);
         host_of(w).push(gui::event::Text{std::move(text)});

@@ -23,28 +23,46 @@ bool wants_version(std::span<const std::string> args) {
     return false;
 }
 
-Options parse_options(std::span<const std::string> args, const char* env_port) {
-    Options options;
+const char* const USAGE =
+    "Usage: orlith [OPTION]... [FILE]...\n"
+    "Opens each FILE in Plenara Zarara, in the window already open when there is one.\n"
+    "\n"
+    "  --control PORT   take an agent's commands on 127.0.0.1:PORT, in a window of its own\n"
+    "                   (ORLITH_CONTROL_PORT gives the port when this is absent)\n"
+    "  --sample [NAME]  open the sample workbook NAME (sales, budget or grades; sales when\n"
+    "                   none follows) in a window of its own\n"
+    "  -h, --help       print this help and exit\n"
+    "  -V, --version    print the version and exit\n"
+    "  --               take every later argument as a file\n";
+
+CommandLine parse_options(std::span<const std::string> args, const char* env_port) {
+    CommandLine line;
+    Options& options = line.options;
     if (env_port != nullptr) options.control_port = parse_port(env_port);
+    line.own_window = env_port != nullptr;
+    bool files_only = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool has_next = i + 1 < args.size();
-        if (arg == "--control") {
+        if (files_only || arg.size() < 2 || arg[0] != '-') {
+            options.paths.push_back(arg);
+        } else if (arg == "--") {
+            files_only = true;
+        } else if (arg == "--control") {
+            line.own_window = true;
             options.control_port = has_next ? parse_port(args[++i]) : std::nullopt;
         } else if (arg == "--sample") {
+            line.own_window = true;
             options.sample = has_next ? args[++i] : std::string(DEFAULT_SAMPLE);
-        } else if (!arg.starts_with("-psn_")) {  // a macOS process serial number
-            options.paths.push_back(arg);
+        } else if (arg == "-h" || arg == "--help") {
+            line.help = true;
+        } else if (arg.starts_with("-psn_") || arg == "-V" || arg == "--version") {
+            // A macOS process serial number; the version is asked before the line is read.
+        } else if (line.unknown_option.empty()) {
+            line.unknown_option = arg;
         }
     }
-    return options;
-}
-
-bool wants_own_window(std::span<const std::string> args, const char* env_port) {
-    if (env_port != nullptr) return true;
-    for (const auto& arg : args)
-        if (arg == "--control" || arg == "--sample") return true;
-    return false;
+    return line;
 }
 
 std::optional<std::vector<std::string>> absolute_paths(const std::vector<std::string>& paths) {

@@ -24,14 +24,24 @@ std::optional<std::uint16_t> parse_port(std::string_view text);
 // True when any argument asks for the version.
 bool wants_version(std::span<const std::string> args);
 
-// `args` without the program name; `env_port` is the environment's port
-// variable when it is set.
-Options parse_options(std::span<const std::string> args, const char* env_port);
+// The whole command line as read before anything is handed over or opened.
+struct CommandLine {
+    Options options;
+    // Started for an agent or a sample ("--control", "--sample", or the port
+    // variable set): it opens a window of its own, one process per window, and
+    // stays off the desktop's bus name.
+    bool own_window = false;
+    bool help = false;           // "-h" or "--help" anywhere
+    std::string unknown_option;  // the first argument that looks like an option and is none
+};
 
-// True when the launch is for an agent or a sample ("--control", "--sample",
-// or the port variable set): it always opens a window of its own, one
-// process per window, and never hands its documents to a running instance.
-bool wants_own_window(std::span<const std::string> args, const char* env_port);
+// What "--help" prints.
+extern const char* const USAGE;
+
+// `args` without the program name; `env_port` is the environment's port
+// variable when it is set. An argument that begins with "-" is an option
+// unless it follows "--", which every later argument is a file.
+CommandLine parse_options(std::span<const std::string> args, const char* env_port);
 
 // The paths made absolute against the current folder, empty ones left out;
 // none when the current folder cannot be read.

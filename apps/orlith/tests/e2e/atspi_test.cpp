@@ -32,10 +32,10 @@ protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
         for (const char* needed : {"/usr/bin/dbus-run-session", "/usr/libexec/at-spi2-registryd", "/usr/bin/python3"}) {
-            if (!std::filesystem::exists(needed)) GTEST_SKIP() << needed << " is missing (Debian dbus, at-spi2-core)";
+            ORLITH_E2E_NEEDS(std::filesystem::exists(needed), needed << " is missing (Debian dbus, at-spi2-core)");
         }
         probe.emplace();
-        if (!probe->skip().empty()) GTEST_SKIP() << probe->skip() << " (Debian python3-pyatspi)";
+        ORLITH_E2E_NEEDS(probe->skip().empty(), probe->skip() << " (Debian python3-pyatspi)");
         ASSERT_NO_FATAL_FAILURE(start({}, {}, {{"DBUS_SESSION_BUS_ADDRESS", probe->bus()}}));
         const json application = probe->ask({{"ask", "application"}});
         ASSERT_EQ(application["found"], true) << application << orlith->process().stderr_text();

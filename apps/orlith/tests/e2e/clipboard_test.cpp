@@ -40,8 +40,8 @@ class OrlithClipboard : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        if (!orlith::services::on_path("xdotool") || !orlith::services::on_path("xclip"))
-            GTEST_SKIP() << "xdotool or xclip is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith::services::on_path("xdotool") && orlith::services::on_path("xclip"),
+                         "xdotool or xclip is not installed (scripts/setup)");
         OrlithTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         focus_grid();

@@ -27,3 +27,13 @@ inline bool in_ci() {
             GTEST_SKIP() << "no X display (DISPLAY unset) and no xvfb-run: window tests skipped"; \
         }                                                                                       \
     } while (false)
+
+// Skips a test that needs a program or service that is not there; CI must have
+// it (scripts/setup installs it), so there the test fails.
+#define ORLITH_E2E_NEEDS(present, what)                            \
+    do {                                                           \
+        if (!(present)) {                                          \
+            if (orlith_e2e::in_ci()) FAIL() << what << " under CI"; \
+            GTEST_SKIP() << what;                                  \
+        }                                                          \
+    } while (false)

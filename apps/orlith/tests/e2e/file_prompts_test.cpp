@@ -138,7 +138,7 @@ TEST_F(OrlithFilePrompts, AWorkbooksStoredScriptAsksBeforeItRuns) {
 // answers given with real clicks. Don't Save at all four closes the window; Cancel at the
 // third stops the close and keeps the last two open.
 TEST_F(OrlithFilePrompts, ClosingTheWindowAsksAboutEachUnsavedWorkbookInTurn) {
-    if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(orlith::services::on_path("xdotool"), "xdotool is not installed (scripts/setup)");
     struct Case {
         const char* why;
         std::vector<std::string> answers;

@@ -60,8 +60,8 @@ TEST_F(OrlithGridShortcuts, SyntheticKeysReachTheShortcutMap) {
 
 // A French keyboard: the key labelled Z sits where W is on a US one, and Ctrl with it still undoes.
 TEST_F(OrlithGridShortcuts, CommandShortcutsFollowTheLayout) {
-    if (std::system("command -v xdotool > /dev/null && command -v setxkbmap > /dev/null") != 0)
-        GTEST_SKIP() << "xdotool or setxkbmap is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(std::system("command -v xdotool > /dev/null && command -v setxkbmap > /dev/null") == 0,
+                     "xdotool or setxkbmap is not installed (scripts/setup)");
     ASSERT_EQ(std::system("setxkbmap fr"), 0);
     struct UsLayoutAfter {
         ~UsLayoutAfter() { (void)std::system("setxkbmap us"); }

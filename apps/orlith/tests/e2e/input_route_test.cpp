@@ -200,7 +200,7 @@ TEST_F(OrlithInputRouteWindow, AClickInADialogFieldPlacesTheCaretWhereItLands) {
 // 25 rows of four cells typed with real keys, 2 ms apart (many keys a frame) and
 // 20 ms apart: each Tab and Enter commits before the next character is typed.
 TEST_F(OrlithInputRouteWindow, KeysTypedFasterThanFramesLandInTheirCells) {
-    if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
     focus_grid();
     constexpr int ROWS = 25;
     for (const int delay_ms : {2, 20}) {

@@ -92,7 +92,7 @@ TEST_F(OrlithKeyTips, SequencesRunCommandsOpenDialogsAndSelectTabs) {
 }
 
 TEST_F(OrlithKeyTips, RealAltThenLettersOpenZoom) {
-    if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(orlith::services::on_path("xdotool"), "xdotool is not installed (scripts/setup)");
     ASSERT_EQ(std::system("xdotool key --delay 60 alt w q"), 0);
     const json zoom = agent->inspect_until([](const json& seen) { return !seen["dialog"].is_null(); });
     EXPECT_EQ(zoom["dialog"]["name"], "zoom") << zoom;

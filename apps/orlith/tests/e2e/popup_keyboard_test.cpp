@@ -36,7 +36,7 @@ class OrlithPopupKeys : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith::services::on_path("xdotool"), "xdotool is not installed (scripts/setup)");
     }
 
     void start(const std::vector<std::string>& args) {

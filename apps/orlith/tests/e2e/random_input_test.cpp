@@ -94,7 +94,7 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events) {
 
 TEST(OrlithRandomInput, InvariantsHoldAfterEveryEvent) {
     ORLITH_E2E_NEEDS_DISPLAY();
-    if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
     const auto [first, last] = seeds();
     const std::uint64_t events = number_from_env("ORLITH_RANDOM_EVENTS", 100);
     for (std::uint64_t seed = first; seed <= last; ++seed) {

@@ -22,10 +22,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The typed text is in its cell within a second of the last key; the
+// sanitizers' build draws its frames several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto IN_PLACE_BOUND = 10s;
+#else
+constexpr auto IN_PLACE_BOUND = 1s;
+#endif
+
 class OrlithRealInput : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
-        if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
         OrlithTest::SetUp();
         if (HasFatalFailure()) return;
         focus_grid();
@@ -109,11 +117,12 @@ TEST_F(OrlithRealInput, ABurstOfTypingLandsWholeAndInOrder) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(orlith_e2e::xdotool_type(typed + "\n", 2));
     const auto typed_at = std::chrono::steady_clock::now();
-    // A loaded machine may take long for the frames: the time is reported, not judged.
     json value;
     for (int wait = 0; wait < 20 && value != typed; ++wait) value = agent->value_until("C2", typed);
     EXPECT_EQ(value, typed);
     const auto in_place = std::chrono::steady_clock::now();
+    EXPECT_LE(in_place - typed_at, IN_PLACE_BOUND)
+        << "the text was in place " << (in_place - typed_at) / 1ms << " ms after the last key";
     RecordProperty("typing_ms", std::to_string((typed_at - start) / 1ms));
     RecordProperty("in_place_after_last_key_ms", std::to_string((in_place - typed_at) / 1ms));
 }

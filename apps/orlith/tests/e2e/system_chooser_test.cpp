@@ -185,7 +185,7 @@ class OrlithIdleDrawing : public orlith_e2e::OrlithStartedByTest {};
 // A tooltip is measured on its first frame and drawn on the next: the window
 // must draw that frame with no input after the pointer came to rest.
 TEST_F(OrlithIdleDrawing, TheTooltipOfAButtonThePointerRestsOnIsDrawnWithoutFurtherInput) {
-    if (!orlith::services::on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(orlith::services::on_path("xdotool"), "xdotool is not installed (scripts/setup)");
     ASSERT_NO_FATAL_FAILURE(start());
     orlith_e2e::focus_grid(*agent);
 

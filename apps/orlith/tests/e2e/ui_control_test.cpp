@@ -89,7 +89,7 @@ TEST_F(OrlithUiControl, KeysAndTypingReachTheGrid) {
 
 // Real key presses through the X server, as a user's keyboard sends them.
 TEST_F(OrlithUiControl, RealKeysReachTheGridByTheirLayoutNames) {
-    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+    ORLITH_E2E_NEEDS(std::system("command -v xdotool > /dev/null") == 0, "xdotool is not installed (scripts/setup)");
     ASSERT_TRUE(orlith_e2e::focus_grid(*agent)["grid"].is_array());
     const json set = agent->ask("command", {{"command", "cell.set"}, {"params", {{"cell", "B2"}, {"input", "12"}}}});
     ASSERT_EQ(set["ok"], true) << set;

@@ -28,7 +28,7 @@ class X11ClipboardTest : public testing::Test {
 protected:
     void SetUp() override {
         ORLITH_E2E_NEEDS_DISPLAY();
-        if (!services::on_path("xclip")) GTEST_SKIP() << "xclip is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(services::on_path("xclip"), "xclip is not installed (scripts/setup)");
         folder_ = std::filesystem::temp_directory_path() / ("orlith_clip_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
     }
