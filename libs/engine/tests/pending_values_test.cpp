@@ -166,6 +166,18 @@ TEST_F(PendingValues, UndoAndRedoKeepWhatEachWorkbookHadLeftToCalculate) {
         ASSERT_EQ(sheet.value(row, 1), orlith_core::value::Value::number(3)) << "B" << row + 1;
 }
 
+TEST_F(PendingValues, UndoPutsBackTheCellsItsOwnWorkbookHadLeft) {
+    set_a1_leaving_cells("2");
+    // The edit undone went further than the workbook before it had gone.
+    enter(session_, "Sheet1", "A1", "3");
+    session_.continue_calculation(std::chrono::milliseconds(20));
+    ASSERT_EQ(outcome(session_, "edit.undo").rfind("error", 0), std::string::npos);
+    finish_in_slices();
+    const auto& sheet = *session_.docs[0].wb->sheet(0);
+    for (std::uint32_t row = 0; row < SLOW_CELLS; ++row)
+        ASSERT_EQ(sheet.value(row, 1), orlith_core::value::Value::number(2)) << "B" << row + 1;
+}
+
 TEST_F(PendingValues, AnAgentsReadIsCurrentOrSaysWhatIsLeft) {
     set_a1_leaving_cells("2");
     const json cell = json::parse(outcome(session_, "cell.get", {{"cell", "B" + std::to_string(SLOW_CELLS)}}));
