@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "names_fixture.h"
+#include "orlith_engine/cmd/availability.h"
+#include "orlith_engine/cmd/execute.h"
 #include "orlith_xlsx/package/package.h"
 
 // Commands that read values while a recalculation goes on in slices: what they
@@ -163,6 +166,18 @@ TEST_F(PendingValues, UndoAndRedoKeepWhatEachWorkbookHadLeftToCalculate) {
         ASSERT_EQ(sheet.value(row, 1), orlith_core::value::Value::number(3)) << "B" << row + 1;
 }
 
+TEST_F(PendingValues, UndoPutsBackTheCellsItsOwnWorkbookHadLeft) {
+    set_a1_leaving_cells("2");
+    // The edit undone went further than the workbook before it had gone.
+    enter(session_, "Sheet1", "A1", "3");
+    session_.continue_calculation(std::chrono::milliseconds(20));
+    ASSERT_EQ(outcome(session_, "edit.undo").rfind("error", 0), std::string::npos);
+    finish_in_slices();
+    const auto& sheet = *session_.docs[0].wb->sheet(0);
+    for (std::uint32_t row = 0; row < SLOW_CELLS; ++row)
+        ASSERT_EQ(sheet.value(row, 1), orlith_core::value::Value::number(2)) << "B" << row + 1;
+}
+
 TEST_F(PendingValues, AnAgentsReadIsCurrentOrSaysWhatIsLeft) {
     set_a1_leaving_cells("2");
     const json cell = json::parse(outcome(session_, "cell.get", {{"cell", "B" + std::to_string(SLOW_CELLS)}}));
@@ -180,6 +195,39 @@ TEST_F(PendingValues, AnAgentsReadIsCurrentOrSaysWhatIsLeft) {
         const json reply = json::parse(outcome(session_, id, {{"cell", "B1"}, {"range", "B1:B3"}}));
         EXPECT_EQ(reply["calculating"], true) << id;
         EXPECT_EQ(reply["cellsLeft"], left) << id;
+    }
+}
+
+// A command that edits A1, lets its calculation go further than the workbook
+// it started on had gone, and then fails, as one that breaks midway would.
+const orlith_engine::cmd::CommandSpec FAILING[] = {
+    {.id = "edit.failMidway", .label = "Fail Midway", .enabled = orlith_engine::cmd::has_doc,
+     .run = +[](Session& s, const json&) -> orlith_core::Result<json, orlith_engine::EngineError> {
+         (void)s.execute("cell.set", {{"cell", "A1"}, {"input", 9}});
+         s.continue_calculation(std::chrono::milliseconds(20));
+         throw std::runtime_error("failed midway");
+     },
+     .undoable = true},
+};
+
+TEST_F(PendingValues, AFailedCommandPutsBackWhatItsWorkbookHadLeftToCalculate) {
+    // Calculating in slices, and stopped: each is put back as it was.
+    for (const bool stopped : {false, true}) {
+        set_a1_leaving_cells(stopped ? "4" : "3");
+        if (stopped) outcome(session_, "formulas.stopCalculation");
+        const auto& doc = session_.docs[0];
+        const auto left = doc.calc.unfinished;
+        ASSERT_FALSE(orlith_engine::cmd::execute_with(FAILING, session_, "edit.failMidway", json::object()));
+        EXPECT_TRUE(doc.calc.unfinished == left) << doc.calc.unfinished.size() << " cells left, not " << left.size();
+        EXPECT_EQ(doc.calc.held(), stopped);
+        // F9 goes on with what the stop left.
+        if (stopped) {
+            ASSERT_EQ(outcome(session_, "formulas.calculateNow").rfind("error", 0), std::string::npos);
+        }
+        finish_in_slices();
+        const auto& sheet = *doc.wb->sheet(0);
+        for (std::uint32_t row = 0; row < SLOW_CELLS; ++row)
+            ASSERT_EQ(sheet.value(row, 1), orlith_core::value::Value::number(stopped ? 4 : 3)) << "B" << row + 1;
     }
 }
 

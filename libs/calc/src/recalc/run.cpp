@@ -105,12 +105,23 @@ void Calc::go_on(Workbook& book) {
 }
 
 void Calc::pause(const Workbook& book) {
-    unfinished = cells_left(book);
-    if (stopped_from_ == 0) {
-        const Sweep* sweep = kept_.state->sweep.get();
-        stopped_from_ = std::max(sweep ? sweep->formulas.size() : 0, unfinished.size());
+    RunState& run = *kept_.state;
+    Sweep* sweep = run.sweep.get();
+    // Slice after slice of one sweep, what is left is the last list less the
+    // formulas computed since: dropped from its front rather than listed again,
+    // so a slice costs what it computes, not what is left.
+    const bool only_formulas = sweep && run.dirty.empty() && run.carried.empty() && !computed_left(book, *sweep);
+    if (only_formulas && sweep->listed_from <= sweep->next &&
+        unfinished.size() == sweep->formulas.size() - sweep->listed_from &&
+        (unfinished.empty() || unfinished.front() == sweep->formulas[sweep->listed_from].key)) {
+        unfinished.erase(unfinished.begin(),
+                         unfinished.begin() + static_cast<std::ptrdiff_t>(sweep->next - sweep->listed_from));
+    } else {
+        unfinished = cells_left(book);
     }
-    if (const Sweep* sweep = kept_.state->sweep.get()) {
+    if (sweep) sweep->listed_from = only_formulas ? sweep->next : Sweep::NONE;
+    if (stopped_from_ == 0) stopped_from_ = std::max(sweep ? sweep->formulas.size() : 0, unfinished.size());
+    if (sweep) {
         rng_state = sweep->rng;
         last_eval_count = sweep->host->computed_count();
     }
@@ -135,12 +146,8 @@ std::vector<CellKey> Calc::cells_left(const Workbook& book) const {
     std::vector<CellKey> left;
     if (const Sweep* sweep = run.sweep.get()) {
         const PassHost& host = *sweep->host;
-        // Cells written whose spills are not laid out yet, and cycles still iterated.
-        const bool spilling = !host.spills.empty() || std::any_of(book.sheets.begin(), book.sheets.end(), [](const auto& s) {
-            return !s->spill_ranges->empty();
-        });
         const bool cycling = !sweep->settled && host.iterating && !host.touched_cycle.empty();
-        for (std::size_t n = 0; (spilling || cycling) && n < sweep->next; ++n) {
+        for (std::size_t n = 0, computed = computed_left(book, *sweep) ? sweep->next : 0; n < computed; ++n) {
             const CellKey& key = sweep->formulas[n].key;
             const auto* sheet = book.sheet(key.sheet);
             if (host.spills.find(key) || (sheet && sheet->spill_ranges->find(key.cell)) ||
@@ -159,6 +166,13 @@ std::vector<CellKey> Calc::cells_left(const Workbook& book) const {
     std::sort(left.begin(), left.end());
     left.erase(std::unique(left.begin(), left.end()), left.end());
     return left;
+}
+
+bool Calc::computed_left(const Workbook& book, const Sweep& sweep) const {
+    const PassHost& host = *sweep.host;
+    const bool cycling = !sweep.settled && host.iterating && !host.touched_cycle.empty();
+    return cycling || !host.spills.empty() ||
+           std::any_of(book.sheets.begin(), book.sheets.end(), [](const auto& s) { return !s->spill_ranges->empty(); });
 }
 
 void Calc::end_run(RunState& run) {

@@ -26,6 +26,9 @@ struct Calc::Sweep {
     std::unique_ptr<PassHost> host;
     // The formulas before this number are computed and their values written.
     std::size_t next = 0;
+    // `unfinished` lists the formulas from this number on and nothing else; NONE when it does not.
+    static constexpr std::size_t NONE = SIZE_MAX;
+    std::size_t listed_from = NONE;
     bool computed = false;           // every formula computed once
     bool iteration_started = false;  // its cycles have been iterated a first time
     bool settled = false;            // and their iteration is over

@@ -26,6 +26,7 @@ struct Snapshot {
     selection::Selection sel;
     std::vector<selection::Selection> sels;
     std::vector<orlith_calc::CellKey> unfinished;
+    bool held = false;  // the cells left wait for the next edit or F9, as a stop left them
 };
 
 DocState* find_doc(Session& session, std::uint64_t uid) {
@@ -92,6 +93,8 @@ void restore(Session& session, Snapshot& snapshot) {
     doc->calc.rebuild(*doc->wb);
     // What the command's own runs left belongs to the workbook it made.
     doc->calc.unfinished = std::move(snapshot.unfinished);
+    // The command's own runs went on from a stop; the workbook put back is still stopped.
+    if (snapshot.held) doc->calc.stop();
 }
 
 bool reads_values(const CommandSpec& spec, const nlohmann::json& params) {
@@ -142,7 +145,7 @@ CommandResult execute_with(std::span<const CommandSpec> table, Session& session,
 
     std::optional<Snapshot> snapshot;
     if (const DocState* doc = session.active_doc())
-        snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels, doc->calc.unfinished};
+        snapshot = Snapshot{doc->uid, doc->wb, doc->sel, doc->sels, doc->calc.unfinished, doc->calc.held()};
 
     const bool script_command = id.starts_with(SCRIPT_PREFIX);
     const bool outermost = session.running == 0;
@@ -175,7 +178,7 @@ void record_as_run(Session& session, std::string_view id, nlohmann::json params,
     record_journal(session, id, std::move(params), false);
     const CommandSpec* spec = find_command(command_specs(), id);
     if (const DocState* doc = session.active_doc(); spec != nullptr && doc != nullptr) {
-        Snapshot snapshot{doc->uid, before, doc->sel, doc->sels, {}};
+        Snapshot snapshot{doc->uid, before, doc->sel, doc->sels, {}, false};
         record_history(session, *spec, snapshot);
     }
 }

@@ -214,6 +214,9 @@ private:
     std::vector<CellKey> lay_out_spills(orlith_model::workbook::Workbook& book, Sweep& sweep, RunState& run);
     // The cells the kept run has still to compute, sorted.
     std::vector<CellKey> cells_left(const orlith_model::workbook::Workbook& book) const;
+    // Whether some formulas the sweep has computed are left too: their spills
+    // are not laid out yet, or their cycles are still iterated.
+    bool computed_left(const orlith_model::workbook::Workbook& book, const Sweep& sweep) const;
     // Pauses the kept run at its deadline: `unfinished` lists what is left.
     void pause(const orlith_model::workbook::Workbook& book);
     // Ends the kept run where it is, leaving its cells in `unfinished`: stopped,

@@ -51,7 +51,10 @@ orlith_core::Result<json, EngineError> take_steps(Session& session, const json& 
         }
         doc->wb = std::move(restored);
     }
+    // The cells left are the restored workbook's own, not those of the run it replaced.
+    std::vector<orlith_calc::CellKey> left = std::move(doc->calc.unfinished);
     doc->calc.rebuild(*doc->wb);
+    doc->calc.unfinished = std::move(left);
     ++doc->generation;
     return json{{result_key, std::move(label)}};
 }
