@@ -14,6 +14,7 @@
 #include "orlith_formula/parser.h"
 #include "orlith_model/store/cell.h"
 #include "test_host.h"
+#include "orlith_core/sanitized.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(PassHost, ADeepChainComputesWithoutCycles) {
 TEST(PassHost, AChainTheWalkCannotFollowNestsUpToTheLimit) {
     // The name makes each tree opaque to the walk: 2,001 nested computations.
     // Sanitizer frames are larger: an 8 MB stack holds about 1,400 of them.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORLITH_ADDRESS_SANITIZER
     constexpr std::uint32_t N = 1'000;
 #else
     constexpr std::uint32_t N = 2'001;

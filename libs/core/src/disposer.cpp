@@ -1,14 +1,9 @@
 #include "orlith_core/disposer.h"
 
+#include "orlith_core/sanitized.h"
+
 // Under AddressSanitizer the heap is the sanitizer's, and glibc's own is never set up.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORLITH_GLIBC_HEAP 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORLITH_GLIBC_HEAP 0
-#endif
-#endif
-#if !defined(ORLITH_GLIBC_HEAP) && defined(__GLIBC__)
+#if !ORLITH_ADDRESS_SANITIZER && defined(__GLIBC__)
 #define ORLITH_GLIBC_HEAP 1
 #include <malloc.h>
 #endif

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orlith_core/disposer.h"
+#include "orlith_core/sanitized.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(Disposer, FreesOffTheCallingThreadAndFinishesBeforeItEnds) {
     for (const auto id : log.threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && defined(__GLIBC__)
+#if !ORLITH_ADDRESS_SANITIZER && defined(__GLIBC__)
 constexpr long DOCUMENT_KIB = 64 * 1024;
 
 // A document's blocks interleaved with blocks that outlive it: freeing it leaves
@@ -71,7 +72,7 @@ std::shared_ptr<void> document_among(std::vector<std::unique_ptr<char[]>>& survi
 #endif
 
 TEST(Disposer, GivesTheFreedPagesBackToTheSystem) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if ORLITH_ADDRESS_SANITIZER || !defined(__GLIBC__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #else
     std::vector<std::unique_ptr<char[]>> survivors;
@@ -88,7 +89,7 @@ TEST(Disposer, GivesTheFreedPagesBackToTheSystem) {
 // A dialog may still hold what a closed document shared: when it lets go last, on its
 // own thread, the pages go back all the same.
 TEST(Disposer, GivesThePagesBackWhenAnotherHolderLetsGoLast) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if ORLITH_ADDRESS_SANITIZER || !defined(__GLIBC__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #else
     std::vector<std::unique_ptr<char[]>> survivors;

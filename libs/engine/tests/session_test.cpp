@@ -9,6 +9,7 @@
 
 #include "orlith_engine/session.h"
 #include "sheet_fixture.h"
+#include "orlith_core/sanitized.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ long resident_kib() {
 // A dialog or a menu's cache may hold a closed document's workbook and let go of it
 // last, on the interface thread: its memory goes back to the system all the same.
 TEST(Session, AClosedDocumentsMemoryGoesBackWhenAnotherHolderLetsGoLast) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if ORLITH_ADDRESS_SANITIZER || !defined(__GLIBC__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #else
     const long empty = resident_kib();

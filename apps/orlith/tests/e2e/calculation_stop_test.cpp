@@ -9,6 +9,7 @@
 
 #include "orlith_test.h"
 #include "user_input.h"
+#include "orlith_core/sanitized.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(OrlithCalculationStop, EscapeStopsALongRecalculationAndLeavesTheOtherWork
 
 // A formula longer than the window's slice, and one below 2,000 slow ones, each get their value.
 TEST_F(OrlithCalculationStop, EveryFormulaGetsItsValueHoweverLong) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ORLITH_ADDRESS_SANITIZER
     // The window holds still while one formula runs, and under the sanitizers this
     // product takes longer than an agent waits; the engine's tests keep the case there.
     GTEST_SKIP() << "the product of two 1,000 x 1,000 matrices is too slow under the sanitizers";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orlith_test.h"
+#include "orlith_core/sanitized.h"
 
 using nlohmann::json;
 
@@ -28,7 +29,7 @@ class OrlithCloseMemory : public orlith_e2e::OrlithTest {};
 
 // A closed workbook's pages go back to the system with no later request to set it off.
 TEST_F(OrlithCloseMemory, ClosingAMillionRowWorkbookGivesItsMemoryBack) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+#if ORLITH_ADDRESS_SANITIZER || !defined(__GLIBC__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
 #endif
     const std::filesystem::path csv = orlith->process().home() / "rows.csv";

@@ -16,6 +16,7 @@
 #include "controlled.h"
 #include "display.h"
 #include "orlith_test.h"
+#include "orlith_core/sanitized.h"
 
 // Local processes without the token that try to wear the channel down: its
 // window must keep its memory and keep serving the agent that has the token.
@@ -91,7 +92,7 @@ private:
 // How long the agent with the token took to authenticate, trying again when turned away; none after 1 s.
 // A real client gets in within 1 s; the sanitizers' build runs the window and the
 // attackers several times slower, on a machine busy with the other shards.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORLITH_ADDRESS_SANITIZER
 constexpr auto AUTH_BOUND = 30s;
 #else
 constexpr auto AUTH_BOUND = 1s;

@@ -20,6 +20,7 @@
 #include "controlled.h"
 #include "display.h"
 #include "launcher.h"
+#include "orlith_core/sanitized.h"
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -30,7 +31,7 @@ namespace {
 
 constexpr const char* APP_ID = "org.plenara.Zarara";
 // A second launch hands over and ends within 2 s; the sanitizers' build starts several times slower.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORLITH_ADDRESS_SANITIZER
 constexpr auto HAND_OVER_BOUND = 20s;
 #else
 constexpr auto HAND_OVER_BOUND = 2s;
