@@ -192,7 +192,7 @@ ErrorOr<double> confidence_norm(std::span<const Arg> args) {
     const ErrorOr<Confidence> c = confidence_args(args);
     if (!c) return c.error();
     const auto [alpha, sigma, n] = c.value();
-    return sigma * special::norm_inv(1 - alpha / 2) / std::sqrt(n);
+    return -sigma * special::norm_inv(alpha / 2) / std::sqrt(n);  // the lower tail keeps a small alpha's digits
 }
 
 // confidence_norm's checks, then a size of 1.
