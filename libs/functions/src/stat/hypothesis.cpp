@@ -138,7 +138,10 @@ ErrorOr<double> z_test(std::span<const Arg> args) {
         sigma = std::sqrt(squared_deviations(over(xs), mean) / (n - 1));
         if (sigma == 0) return CellError::Div0;
     }
-    return 1 - special::norm_cdf((mean - x.value()) / (sigma / std::sqrt(n)));
+    // The mean's distance from x to the digits its compensated sum has, and
+    // the upper tail taken directly rather than as 1 less the lower.
+    const double gap = -math::accurate_mean(xs).deviation(x.value());
+    return special::norm_cdf(-gap / (sigma / std::sqrt(n)));
 }
 
 // Gathers both arrays. Checks: fewer than two numbers in the first, then the
