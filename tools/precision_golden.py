@@ -17,7 +17,8 @@ text of two. The test (libs/calc/tests/precision_golden_test.cpp) enters each
 formula in a cell and asks for 1e-9 relative (absolute below 1e-300), or the
 row's tighter "bound", or the very double where the row says "exact". A row
 with "refused" names the function's own check that turns the input away.
-The grids are in tools/precision_grid_stat.py and tools/precision_grid_other.py.
+The grids are in tools/precision_grid_stat.py, tools/precision_grid_other.py and
+tools/precision_grid_data.py.
 """
 
 import mpmath
@@ -25,6 +26,7 @@ from mpmath import mp, mpf, mpc
 
 from gnumeric import golden_line
 from precision_grid import Raw, cx, formula, root, shown
+import precision_grid_data
 import precision_grid_other
 import precision_grid_stat
 
@@ -123,7 +125,7 @@ def main():
         column = Raw(f"A1:A{len(data)}")
         print(line("AVERAGE", [column], m, exact=True, **cells))
         print(line("STDEV.S", [column], s, bound=FIRST_BOUND, **cells))
-    for grid in (precision_grid_stat, precision_grid_other):
+    for grid in (precision_grid_stat, precision_grid_other, precision_grid_data):
         for fn, args, want in grid.rows():
             print(line(fn, args, want))
 
