@@ -35,9 +35,29 @@ mp.dps = 50
 # The rows of the first, tighter table keep their bound of 13 digits.
 FIRST_BOUND = 1e-13
 
-# Inputs a function turns away by its own stated checks: the function and its
-# arguments, with the check.
+# Inputs a function turns away by its own stated checks: the formula, with the check.
 REFUSED = {}
+
+# Inputs that once lost most of their digits, held to 12 (the rate solvers to 10):
+# the formula and its bound, 0 for the very double.
+TIGHT = {
+    "=GAMMA.INV(1E-200,1,1)": 1e-12, "=GAMMA.INV(1E-300,1,1)": 1e-12, "=GAMMA.INV(1E-125,1,1)": 1e-12,
+    "=GAMMA.INV(1E-120,1,1)": 1e-12, "=BETA.INV(1E-300,1,1)": 1e-12, "=CHISQ.INV(1E-150,1)": 1e-12,
+    "=F.INV(1E-100,1,1)": 1e-12, "=T.INV(0.4999999999,7)": 1e-12, "=T.INV(0.49999999,7)": 1e-12,
+    "=T.INV(0.4999999,7)": 1e-12, "=T.INV.2T(0.9999999,7)": 1e-12,
+    "=HYPGEOM.DIST(1,1,1,1000000000.0,FALSE)": 1e-12, "=HYPGEOM.DIST(10,1000,1000000.0,1000000000.0,TRUE)": 1e-12,
+    "=BINOM.DIST(5000000000.0,10000000000.0,0.5,FALSE)": 1e-12, "=BINOM.DIST(20,1000000000.0,1E-08,FALSE)": 1e-12,
+    "=NEGBINOM.DIST(1000000000.0,10,1E-08,FALSE)": 1e-12, "=GAMMA.DIST(10000000000.0,10000000000.0,1,FALSE)": 1e-12,
+    "=POISSON.DIST(1000000000.0,1000000000.0,FALSE)": 1e-12, "=BETA.DIST(0.5,1000000.0,1000000.0,TRUE)": 0,
+    "=T.DIST.2T(8,10000000000.0)": 1e-12, "=T.INV(1E-10,10000000000.0)": 1e-12,
+    "=F.INV(1E-08,3,1000000000.0)": 1e-12, "=GAMMALN(1.000000000000001)": 1e-12,
+    "=GAMMALN(1.0000000000009095)": 1e-12, "=GAMMALN(1.9999999999990905)": 1e-12,
+    "=ERF(5,5.0000001)": 1e-12, "=ERF(10,11)": 1e-12, '=IMPOWER("i",1000000000000000.0)': 0,
+    "=BESSELJ(10000000000.0,3)": 1e-12, "=BESSELY(10000000000.0,3)": 1e-12,
+    "=RATE(12,-100,1199.99)": 1e-10, "=IRR({-100,100.00000000018})": 1e-10,
+    "=XIRR({-100,100.0000243},{43831,44197})": 1e-10,
+    "=YIELD(DATE(2020,1,15),DATE(2030,1,15),0.05,149.99999873750002,100,2,0)": 1e-10,
+}
 
 
 def t_inv_2t(p, nu):
@@ -100,6 +120,9 @@ NUMACC = [
 ]
 
 
+TIGHTENED = set()
+
+
 def line(fn, args, want, **extra):
     row = {"formula": formula(fn, args)}
     refused = REFUSED.get(row["formula"])
@@ -108,6 +131,10 @@ def line(fn, args, want, **extra):
     else:
         row["want"] = shown(want)
     row.update(extra)
+    if row["formula"] in TIGHT:
+        bound = TIGHT[row["formula"]]
+        TIGHTENED.add(row["formula"])
+        row.update({"exact": True} if bound == 0 else {"bound": bound})
     return golden_line(row)
 
 
@@ -128,6 +155,9 @@ def main():
     for grid in (precision_grid_stat, precision_grid_other, precision_grid_data):
         for fn, args, want in grid.rows():
             print(line(fn, args, want))
+    missing = set(TIGHT) - TIGHTENED
+    if missing:
+        raise SystemExit(f"no rows for {sorted(missing)}")
 
 
 if __name__ == "__main__":
