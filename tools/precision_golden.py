@@ -15,8 +15,8 @@ A row: {"formula": TEXT, "want": RESULT} and, for a data set, "cells" (column A
 from A1); the result is the double nearest the reference, or a complex number's
 text of two. The test (libs/calc/tests/precision_golden_test.cpp) enters each
 formula in a cell and asks for 1e-9 relative (absolute below 1e-300), or the
-row's tighter "bound", or the very double where the row says "exact". A row
-with "refused" names the function's own check that turns the input away.
+row's tighter "bound", or the very double where the row says "exact"; an
+error value where the reference is a number fails too.
 The grids are in tools/precision_grid_stat.py, tools/precision_grid_other.py and
 tools/precision_grid_data.py.
 """
@@ -34,9 +34,6 @@ mp.dps = 50
 
 # The rows of the first, tighter table keep their bound of 13 digits.
 FIRST_BOUND = 1e-13
-
-# Inputs a function turns away by its own stated checks: the formula, with the check.
-REFUSED = {}
 
 # Inputs that once lost most of their digits, held to 12 (the rate solvers to 10):
 # the formula and its bound, 0 for the very double.
@@ -124,12 +121,7 @@ TIGHTENED = set()
 
 
 def line(fn, args, want, **extra):
-    row = {"formula": formula(fn, args)}
-    refused = REFUSED.get(row["formula"])
-    if refused:
-        row["refused"] = refused
-    else:
-        row["want"] = shown(want)
+    row = {"formula": formula(fn, args), "want": shown(want)}
     row.update(extra)
     if row["formula"] in TIGHT:
         bound = TIGHT[row["formula"]]

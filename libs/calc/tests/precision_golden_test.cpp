@@ -94,13 +94,6 @@ TEST(PrecisionGolden, EveryFunctionKeepsItsDigitsOnHardInputs) {
         place_cells(host, cells);
         const Value got = entered(host, formula);
         ++rows;
-        // A row a function refuses by its own stated checks names the check.
-        if (row.contains("refused")) {
-            EXPECT_TRUE(got.is_error()) << where << ": " << formula << " was to be refused ("
-                                        << row["refused"].get<std::string>() << "), gave " << shown(got);
-            clear_cells(host, cells.size());
-            continue;
-        }
         const auto g = parts(host, got);
         const auto w = parts(host, Value::from(row.at("want").get<std::string>()));
         ASSERT_TRUE(w) << where << ": unreadable reference";
