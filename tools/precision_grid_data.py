@@ -83,6 +83,23 @@ def rows():
     yield "FORECAST.LINEAR", [1e8 + 4.5, ys, xs], my + slope * (X(1e8 + 4.5) - mx)
     n = len(XS)
     yield "STEYX", [ys, xs], mpmath.sqrt((syy - sxy ** 2 / sxx) * (n - 1) / (n - 2))
+    for data in (OFFSET, PLAIN):
+        xs_sorted = sorted(X(v) for v in data)
+        n = len(xs_sorted)
+        def percentile(p):
+            h = (n - 1) * X(p)
+            low = int(mpmath.floor(h))
+            return xs_sorted[low] + (h - low) * (xs_sorted[min(low + 1, n - 1)] - xs_sorted[low])
+        yield "MEDIAN", [array(data)], percentile(0.5)
+        yield "PERCENTILE.INC", [array(data), 0.3], percentile(0.3)
+        yield "QUARTILE.INC", [array(data), 3], percentile(0.75)
+    # A paired t-test: the mean difference over its standard error, with n - 1 degrees of freedom.
+    diffs = [X(a) - X(b) for a, b in zip(OFFSET, XS)]
+    nd = len(diffs)
+    md = mpmath.fsum(diffs) / nd
+    sd = mpmath.sqrt(mpmath.fsum((d - md) ** 2 for d in diffs) / (nd - 1))
+    yield "T.TEST", [array(OFFSET), array(XS), 2, 1], stat.beta_reg((nd - 1) / mpf(2), mpf(1) / 2,
+                                                                    (nd - 1) / ((nd - 1) + (md / (sd / mpmath.sqrt(nd))) ** 2))
     yield "Z.TEST", [array(OFFSET), 1e9], 1 - mpmath.ncdf((moments(OFFSET)[1] - X(1e9)) /
                                                            (mpmath.sqrt(var(OFFSET)) / mpmath.sqrt(len(OFFSET))))
 

@@ -127,6 +127,9 @@ def rows():
     yield "BITXOR", [2 ** 47 + 3, 2 ** 46], mpf((2 ** 47 + 3) ^ 2 ** 46)
     yield "BITLSHIFT", [3, 45], mpf(3 * 2 ** 45)
     yield "BITRSHIFT", [2 ** 47 + 2 ** 10, 10], mpf((2 ** 47 + 2 ** 10) >> 10)
+    yield "DEC2BIN", [-512], mpf(1000000000)
+    yield "DEC2OCT", [-1], mpf(7777777777)
+    yield "BITOR", [2 ** 47, 2 ** 46 + 1], mpf(2 ** 47 | (2 ** 46 + 1))
     yield "DELTA", [0.1, 0.1], mpf(1)
     yield "GESTEP", [-1e-300, 0], mpf(0)
 
@@ -193,5 +196,32 @@ def rows():
     days = serial(2020, 6, 1) - serial(2020, 3, 31)
     yield "TBILLPRICE", [s, m, 0.09], 100 * (1 - X(0.09) * days / 360)
     yield "TBILLYIELD", [s, m, 98.45], (100 - X(98.45)) / X(98.45) * mpf(360) / days
+    # Discount securities on the actual/360 basis (2): the days between the two dates over 360.
+    f = mpf(days) / 360
+    yield "DISC", [s, m, 97.975, 100, 2], (100 - X(97.975)) / 100 / f
+    yield "PRICEDISC", [s, m, 0.0525, 100, 2], 100 - X(0.0525) * 100 * f
+    yield "YIELDDISC", [s, m, 99.795, 100, 2], (100 - X(99.795)) / X(99.795) / f
+    yield "INTRATE", [s, m, 1e6, 1000000.0001, 2], (X(1000000.0001) - X(1e6)) / X(1e6) / f
+    yield "RECEIVED", [s, m, 1e6, 0.0575, 2], X(1e6) / (1 - X(0.0575) * f)
+    # Durations of the bond settled on a coupon date: its payments at whole periods.
+    for yld in [0.06, 1e-9]:
+        b = 1 + X(yld) / 2
+        pays = [(k, (2.5 if k < 20 else 102.5) / b ** k) for k in range(1, 21)]
+        years = mpmath.fsum(k * v for k, v in pays) / mpmath.fsum(v for _, v in pays) / 2
+        yield "DURATION", [on, mat, 0.05, yld, 2, 0], years
+        yield "MDURATION", [on, mat, 0.05, yld, 2, 0], years / b
+    # Depreciation: the declining balance at a rate rounded to three places, and its double.
+    cost, salvage, life = 1e6, 1e5, 6
+    rate_db = mpmath.nint((1 - (X(salvage) / X(cost)) ** (mpf(1) / life)) * 1000) / 1000
+    taken = mpf(0)
+    for period in range(1, 4):
+        amount = (X(cost) - taken) * rate_db
+        yield "DB", [cost, salvage, life, period], amount
+        taken += amount
+    taken = mpf(0)
+    for period in range(1, 4):
+        amount = min((X(cost) - taken) * 2 / life, X(cost) - X(salvage) - taken)
+        yield "DDB", [cost, salvage, life, period], amount
+        taken += amount
     yield "DOLLARDE", [1.02, 16], 1 + (X(1.02) - 1) * 100 / 16
     yield "DOLLARFR", [1.125, 16], 1 + (X(1.125) - 1) * 16 / 100
