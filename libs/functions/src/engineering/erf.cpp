@@ -36,10 +36,13 @@ double erf_gap(double u, double v) {
 }
 
 // erf(b) − erf(a); where both lie on one side of 0 and the plain difference
-// is small, from erf_gap on the absolute values, erf being odd.
+// is small beside the two values, whose roundings it keeps, from erf_gap on
+// the absolute values, erf being odd.
 double erf_between(double a, double b) {
-    const double plain = erf_of(b) - erf_of(a);
-    if (std::fabs(plain) >= 0.1 || !(a * b > 0)) return plain;
+    const double at_a = erf_of(a);
+    const double at_b = erf_of(b);
+    const double plain = at_b - at_a;
+    if (std::fabs(plain) >= 0.1 * std::fmax(std::fabs(at_a), std::fabs(at_b)) || !(a * b > 0)) return plain;
     const double sign = a < b ? 1 : -1;  // erf increases
     const double u = std::fmin(std::fabs(a), std::fabs(b));
     const double v = std::fmax(std::fabs(a), std::fabs(b));

@@ -249,7 +249,7 @@ ErrorOr<double> fisher(std::span<const Arg> args) {
     if (!x) return x.error();
     if (std::fabs(x.value()) >= 1) return CellError::Num;
     // Near 0 the quotient's rounding is all that is left of x.
-    if (std::fabs(x.value()) < 0.5) return std::atanh(x.value());
+    if (std::fabs(x.value()) < 0.1) return std::atanh(x.value());
     return 0.5 * std::log((1 + x.value()) / (1 - x.value()));
 }
 
