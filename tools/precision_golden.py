@@ -1,51 +1,60 @@
 #!/usr/bin/python3
-"""Writes high-precision references for the statistical, engineering and special
-functions over inputs where a textbook formula loses its digits: huge and tiny
-arguments, the neighbourhood of poles and zeros, far tails, large offsets. The
-values come from mpmath at 50 significant digits (Debian's python3-mpmath); the
-NIST StRD univariate sets (NumAcc1 to NumAcc4, https://www.itl.nist.gov/div898/strd/,
+"""Writes high-precision references for the statistical, special, engineering,
+complex and financial functions over inputs where a textbook formula loses its
+digits (far tails down to 1e-300, parameters from 1e6 to 1e12, the
+neighbourhood of poles, zeros, 1/2, 1 and 2, large offsets, rates beside 0) and
+over ordinary points. The values come from mpmath at 50 significant digits
+(Debian's python3-mpmath) on the exact doubles of the arguments; the NIST StRD
+univariate sets (NumAcc1 to NumAcc4, https://www.itl.nist.gov/div898/strd/,
 certified values as published there) are built from their definitions; their
 references are the mean and deviation of the doubles a cell holds for each number.
 
-    /usr/bin/python3 tools/precision_golden.py > libs/functions/tests/golden/precision.jsonl
+    /usr/bin/python3 tools/precision_golden.py > libs/calc/tests/golden/precision.jsonl
 
-A row: {"fn": FUNCTION, "args": [ARGUMENTS...], "want": RESULT}, the result the
-double nearest the reference, or a complex number's text of two; the test asks
-for 13 correct digits (libs/functions/tests/precision_golden_test.cpp), or the
-very double where the row says "exact".
+A row: {"formula": TEXT, "want": RESULT} and, for a data set, "cells" (column A
+from A1); the result is the double nearest the reference, or a complex number's
+text of two. The test (libs/calc/tests/precision_golden_test.cpp) enters each
+formula in a cell and asks for 1e-9 relative (absolute below 1e-300), or the
+row's tighter "bound", or the very double where the row says "exact"; an
+error value where the reference is a number fails too.
+The grids are in tools/precision_grid_stat.py, tools/precision_grid_other.py and
+tools/precision_grid_data.py.
 """
 
 import mpmath
 from mpmath import mp, mpf, mpc
 
 from gnumeric import golden_line
+from precision_grid import Raw, cx, formula, root, shown
+import precision_grid_data
+import precision_grid_other
+import precision_grid_stat
 
 mp.dps = 50
 
+# The rows of the first, tighter table keep their bound of 13 digits.
+FIRST_BOUND = 1e-13
 
-def shown(x):
-    """A real as the nearest double's shortest digits, or a complex number as IMDIV's text."""
-    if isinstance(x, mpc):
-        re, im = shown(x.real), shown(x.imag)
-        if float(x.imag) == 0:
-            return re
-        if float(x.real) == 0:
-            return im + "i"
-        return re + ("" if im.startswith("-") else "+") + im + "i"
-    return repr(float(x)).replace("e", "E")
-
-
-def root(f, lo, hi, logarithmic=True):
-    """The x in [lo, hi] where the monotone f changes sign, by bisection (in log x)."""
-    flo = f(lo)
-    for _ in range(400):
-        mid = mpmath.sqrt(lo * hi) if logarithmic else (lo + hi) / 2
-        fm = f(mid)
-        if (fm < 0) == (flo < 0):
-            lo, flo = mid, fm
-        else:
-            hi = mid
-    return (lo + hi) / 2
+# Inputs that once lost most of their digits, held to 12 (the rate solvers to 10):
+# the formula and its bound, 0 for the very double.
+TIGHT = {
+    "=GAMMA.INV(1E-200,1,1)": 1e-12, "=GAMMA.INV(1E-300,1,1)": 1e-12, "=GAMMA.INV(1E-125,1,1)": 1e-12,
+    "=GAMMA.INV(1E-120,1,1)": 1e-12, "=BETA.INV(1E-300,1,1)": 1e-12, "=CHISQ.INV(1E-150,1)": 1e-12,
+    "=F.INV(1E-100,1,1)": 1e-12, "=T.INV(0.4999999999,7)": 1e-12, "=T.INV(0.49999999,7)": 1e-12,
+    "=T.INV(0.4999999,7)": 1e-12, "=T.INV.2T(0.9999999,7)": 1e-12,
+    "=HYPGEOM.DIST(1,1,1,1000000000.0,FALSE)": 1e-12, "=HYPGEOM.DIST(10,1000,1000000.0,1000000000.0,TRUE)": 1e-12,
+    "=BINOM.DIST(5000000000.0,10000000000.0,0.5,FALSE)": 1e-12, "=BINOM.DIST(20,1000000000.0,1E-08,FALSE)": 1e-12,
+    "=NEGBINOM.DIST(1000000000.0,10,1E-08,FALSE)": 1e-12, "=GAMMA.DIST(10000000000.0,10000000000.0,1,FALSE)": 1e-12,
+    "=POISSON.DIST(1000000000.0,1000000000.0,FALSE)": 1e-12, "=BETA.DIST(0.5,1000000.0,1000000.0,TRUE)": 0,
+    "=T.DIST.2T(8,10000000000.0)": 1e-12, "=T.INV(1E-10,10000000000.0)": 1e-12,
+    "=F.INV(1E-08,3,1000000000.0)": 1e-12, "=GAMMALN(1.000000000000001)": 1e-12,
+    "=GAMMALN(1.0000000000009095)": 1e-12, "=GAMMALN(1.9999999999990905)": 1e-12,
+    "=ERF(5,5.0000001)": 1e-12, "=ERF(10,11)": 1e-12, '=IMPOWER("i",1000000000000000.0)': 0,
+    "=BESSELJ(10000000000.0,3)": 1e-12, "=BESSELY(10000000000.0,3)": 1e-12,
+    "=RATE(12,-100,1199.99)": 1e-10, "=IRR({-100,100.00000000018})": 1e-10,
+    "=XIRR({-100,100.0000243},{43831,44197})": 1e-10,
+    "=YIELD(DATE(2020,1,15),DATE(2030,1,15),0.05,149.99999873750002,100,2,0)": 1e-10,
+}
 
 
 def t_inv_2t(p, nu):
@@ -67,10 +76,6 @@ def chisq_inv_rt(p, k):
 
 def poisson_cdf(k, mean):
     return mpmath.gammainc(k + 1, mean, mpmath.inf, regularized=True)
-
-
-def cx(text):
-    return mpmath.mpmathify(text.replace("i", "j")) if "i" in text else mpc(mpf(text), 0)
 
 
 def rows():
@@ -112,20 +117,39 @@ NUMACC = [
 ]
 
 
+TIGHTENED = set()
+
+
+def line(fn, args, want, **extra):
+    row = {"formula": formula(fn, args), "want": shown(want)}
+    row.update(extra)
+    if row["formula"] in TIGHT:
+        bound = TIGHT[row["formula"]]
+        TIGHTENED.add(row["formula"])
+        row.update({"exact": True} if bound == 0 else {"bound": bound})
+    return golden_line(row)
+
+
 def main():
     print("# Generated by tools/precision_golden.py from mpmath at 50 digits and NIST StRD; do not edit.")
     for fn, args, want in rows():
-        print(golden_line({"fn": fn, "args": args, "want": shown(want)}))
+        print(line(fn, args, want, bound=FIRST_BOUND))
     for name, data, mean, sd in NUMACC:
-        cells = {"cells": [[x] for x in data]}
         # The certified values describe the decimal data; a cell holds the double nearest each
         # number, and the references are those doubles' own mean and deviation.
         exact = [mpf(x) for x in data]
         m = mpmath.fsum(exact) / len(exact)
         s = mpmath.sqrt(mpmath.fsum((x - m) ** 2 for x in exact) / (len(exact) - 1))
-        print(golden_line({"fn": "AVERAGE", "args": [cells], "want": shown(m), "exact": True,
-                           "note": f"NIST StRD {name}, certified {mean}"}))
-        print(golden_line({"fn": "STDEV.S", "args": [cells], "want": shown(s), "note": f"NIST StRD {name}, certified {sd}"}))
+        cells = {"cells": data, "note": f"NIST StRD {name}, certified {mean} and {sd}"}
+        column = Raw(f"A1:A{len(data)}")
+        print(line("AVERAGE", [column], m, exact=True, **cells))
+        print(line("STDEV.S", [column], s, bound=FIRST_BOUND, **cells))
+    for grid in (precision_grid_stat, precision_grid_other, precision_grid_data):
+        for fn, args, want in grid.rows():
+            print(line(fn, args, want))
+    missing = set(TIGHT) - TIGHTENED
+    if missing:
+        raise SystemExit(f"no rows for {sorted(missing)}")
 
 
 if __name__ == "__main__":

@@ -169,9 +169,10 @@ struct BondTerms {
 ErrorOr<BondTerms> bond(double settlement, double maturity, double frequency, unsigned basis);
 // The clean price per 100; not finite values are left to the caller.
 double bond_price(const BondTerms& terms, double rate, double yld, double redemption) noexcept;
-// The yield at which price(yield) = pr: the upper end doubled from 1 at most 60
-// times, then 200 halvings down from -0.999999 * frequency.
-ErrorOr<double> bisect_yield(RateFn price, double pr, double frequency);
+// The yield at which excess(yield), the price less the price paid, is 0: the
+// upper end doubled from 1 at most 60 times, then 200 halvings down from
+// -0.999999 * frequency.
+ErrorOr<double> bisect_yield(RateFn excess, double frequency);
 
 struct Duration {
     double years = 0;

@@ -60,14 +60,33 @@ Hankel hankel(double big_x, double mu) {
     return s;
 }
 
+// cos and sin of x − mπ/4, the phase of the large-argument expansion: the
+// difference itself would round away the fraction of a turn that x's last
+// digits carry once x is large, while the C library reduces x itself exactly.
+struct Phase {
+    double cos;
+    double sin;
+};
+
+Phase phase(double x, int m) {
+    constexpr double R = 0.7071067811865476;
+    constexpr double COS_EIGHTHS[] = {1, R, 0, -R, -1, -R, 0, R};
+    const int k = m % 8;
+    const double ca = COS_EIGHTHS[k];
+    const double sa = COS_EIGHTHS[(k + 6) % 8];  // sin θ = cos(θ − π/2)
+    const double cx = std::cos(x);
+    const double sx = std::sin(x);
+    return {cx * ca + sx * sa, sx * ca - cx * sa};
+}
+
 // J_n(x) for |x| past the trapezoid's reach.
 ErrorOr<double> j_asymptotic(double x, int n) {
     const double big_x = std::fabs(x);
     const Hankel s = hankel(big_x, 4.0 * n * n);
-    const double chi = big_x - (n * 0.5 + 0.25) * PI;
+    const Phase chi = phase(big_x, 2 * n + 1);
     const double c = std::sqrt(2 / (big_x * PI));
-    const double j = c * (s.p * std::cos(chi) - s.q * std::sin(chi));
-    const double y = c * (s.p * std::sin(chi) + s.q * std::cos(chi));
+    const double j = c * (s.p * chi.cos - s.q * chi.sin);
+    const double y = c * (s.p * chi.sin + s.q * chi.cos);
     if (!std::isfinite(j) || !std::isfinite(y)) return CellError::Num;
     return x < 0 && n % 2 == 1 ? -j : j;
 }
@@ -140,12 +159,11 @@ struct Pair {
 ErrorOr<Pair> y01_asymptotic(double x) {
     const double c = std::sqrt(2 / (PI * x));
     double y[2];
-    const double chis[] = {x - 0.7853981633974483, x - 2.356194490192345};
     for (int order = 0; order < 2; ++order) {
         const Hankel s = hankel(x, order == 0 ? 0 : 4);
-        const double chi = chis[order];
-        const double j = c * (s.p * std::cos(chi) - s.q * std::sin(chi));
-        y[order] = c * (s.p * std::sin(chi) + s.q * std::cos(chi));
+        const Phase chi = phase(x, 2 * order + 1);
+        const double j = c * (s.p * chi.cos - s.q * chi.sin);
+        y[order] = c * (s.p * chi.sin + s.q * chi.cos);
         if (!std::isfinite(j) || !std::isfinite(y[order])) return CellError::Num;
     }
     return Pair{y[0], y[1]};

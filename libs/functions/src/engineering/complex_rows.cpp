@@ -76,6 +76,19 @@ Value binary(std::span<const Arg> args, ErrorOr<Cx> (*f)(Cx, Cx)) {
     return util::finish(fmt_complex(sa.value_or(sb.value_or('i')), r.value().re, r.value().im));
 }
 
+// A number on an axis to a whole power: its angle is a whole number of
+// quarter turns, counted exactly, where n times the rounded angle would drift.
+Cx axis_power(Cx z, double n) {
+    const double quarters = z.re > 0 ? 0 : z.im > 0 ? 1 : z.re < 0 ? 2 : 3;
+    double turn = std::fmod(quarters * std::fmod(n, 4), 4);
+    if (turn < 0) turn += 4;
+    const double size = std::pow(std::fabs(z.re + z.im), n);
+    if (turn == 0) return {size, 0};
+    if (turn == 1) return {0, size};
+    if (turn == 2) return {-size, 0};
+    return {0, -size};
+}
+
 ErrorOr<Cx> power(Cx z, double n) {
     if (is_zero(z)) {
         if (n > 0) return Cx{0, 0};
@@ -86,6 +99,7 @@ ErrorOr<Cx> power(Cx z, double n) {
         for (int k = 0; k < static_cast<int>(std::fabs(n)); ++k) product = Cx::mul(product, z);
         return n < 0 ? reciprocal(product) : ErrorOr<Cx>(product);
     }
+    if (n == std::trunc(n) && (z.re == 0 || z.im == 0)) return axis_power(z, n);
     const double rho = std::pow(std::hypot(z.re, z.im), n);
     const double theta = std::atan2(z.im, z.re);
     return Cx{rho * std::cos(n * theta), rho * std::sin(n * theta)};

@@ -3,6 +3,8 @@
 #include "financial/periods.h"
 #include "financial/readers.h"
 #include "financial/rows.h"
+#include "financial/small_rates.h"
+#include "orlith_functions/math/accurate_mean.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/util.h"
 
@@ -77,14 +79,40 @@ double bond_price(const BondTerms& t, double rate, double yld, double redemption
     return price - accrued;
 }
 
-ErrorOr<double> bisect_yield(RateFn price, double pr, double frequency) {
+namespace {
+
+// The price less pr. At a yield near 0 the price is its value at 0, summed
+// exactly from the coupon's two parts, plus each payment's change, so that the
+// difference keeps the digits a yield of 1e-9 has.
+double bond_excess(const BondTerms& t, double rate, double yld, double redemption, double pr) noexcept {
+    if (t.n == 1 || !(std::fabs(yld / t.frequency) < SMALL_RATE)) return bond_price(t, rate, yld, redemption) - pr;
+    const double c = 100 * rate / t.frequency;
+    const double c_lo = std::fma(100, rate, -100 * rate) / t.frequency;  // the frequency is 1, 2 or 4
+    const double s = t.dsc / t.e;
+    const double ln_growth = std::log1p(yld / t.frequency);
+    const double coupons = c * t.n;
+    math::CompensatedSum at_zero;
+    at_zero.add(coupons);
+    at_zero.add(std::fma(c, t.n, -coupons) + c_lo * t.n);
+    at_zero.add(redemption);
+    at_zero.add(-(c * t.a / t.e));
+    at_zero.add(-pr);
+    math::CompensatedSum change;
+    change.add(redemption * std::expm1(-(t.n - 1 + s) * ln_growth));
+    for (double k = 1; k <= t.n; ++k) change.add(c * std::expm1(-(k - 1 + s) * ln_growth));
+    return at_zero.value() + change.value();
+}
+
+}  // namespace
+
+ErrorOr<double> bisect_yield(RateFn excess, double frequency) {
     double lo = LOWEST_YIELD * frequency;
     double hi = 1;
-    for (int i = 0; i < DOUBLINGS && price(hi) > pr; ++i) hi *= 2;
-    if (price(lo) < pr || price(hi) > pr) return CellError::Num;
+    for (int i = 0; i < DOUBLINGS && excess(hi) > 0; ++i) hi *= 2;
+    if (excess(lo) < 0 || excess(hi) > 0) return CellError::Num;
     for (int i = 0; i < YIELD_HALVINGS; ++i) {
         const double mid = (lo + hi) / 2;
-        if (price(mid) > pr)
+        if (excess(mid) > 0)
             lo = mid;
         else
             hi = mid;
@@ -147,8 +175,8 @@ Result yield(Args args, Ctx& ctx) {
         const double y = pr / 100 + (t.a / t.e) * a.rate / t.frequency;
         return (x - y) / y * t.frequency * t.e / t.dsc;
     }
-    const auto at = [&](double yld) { return bond_price(t, a.rate, yld, a.redemption); };
-    return bisect_yield(RateFn(at), pr, t.frequency);
+    const auto at = [&](double yld) { return bond_excess(t, a.rate, yld, a.redemption, pr); };
+    return bisect_yield(RateFn(at), t.frequency);
 }
 
 Result duration(Args args, Ctx& ctx) {

@@ -185,8 +185,8 @@ Result oddfyield(Args args, Ctx& ctx) {
     if (!read) return read.error();
     const OddArgs<OddFirst>& a = read.value();
     if (a.third <= 0) return CellError::Num;
-    const auto at = [&](double yld) { return oddf_price(a.terms, a.rate, yld, a.redemption); };
-    return bisect_yield(RateFn(at), a.third, a.terms.frequency);
+    const auto at = [&](double yld) { return oddf_price(a.terms, a.rate, yld, a.redemption) - a.third; };
+    return bisect_yield(RateFn(at), a.terms.frequency);
 }
 
 Result oddlprice(Args args, Ctx& ctx) {

@@ -30,7 +30,10 @@ std::optional<double> newton(const RateFn& f, double r, double bound) {
             next = (r - 1) / 2;
             if (next <= -1) next = -0.999999999;
         }
-        if (std::fabs(next - r) < 1e-12 * std::max(std::fabs(next), 1.0)) {
+        // A step small beside the rate itself as well: a rate near 0 has
+        // digits far below any fixed step.
+        const double step_size = std::fabs(next - r);
+        if (step_size < 1e-12 * std::max(std::fabs(next), 1.0) && step_size <= 1e-9 * std::fabs(next)) {
             const double at = f(next);
             if (std::isfinite(at) && std::fabs(at) < bound) return next;
             return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "financial/readers.h"
 #include "financial/rows.h"
+#include "financial/small_rates.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/util.h"
 #include "util/finished.h"
@@ -46,8 +47,8 @@ double powi(double x, std::uint64_t k) {
 
 double payment(double r, double n, double pv, double fv, double t) {
     if (r == 0) return -(pv + fv) / n;
-    const double g = std::pow(1 + r, n);
-    return -(pv * g + fv) * r / ((g - 1) * (1 + r * t));
+    const auto [g, gain] = growth(r, n);
+    return -(pv * g + fv) * r / (gain * (1 + r * t));
 }
 
 // Time value of money.
@@ -79,8 +80,8 @@ Value pv(Args args, Ctx&) {
     if (!x) return finish_number(x.error());
     const auto [r, n, pmt_, fv, type] = x.value();
     if (r == 0) return finish_number(-(n * pmt_ + fv));
-    const double g = std::pow(1 + r, n);
-    return finish_number(-(fv + (g - 1) * pmt_ * (1 + r * timing(type)) / r) / g);
+    const auto [g, gain] = growth(r, n);
+    return finish_number(-(fv + gain * pmt_ * (1 + r * timing(type)) / r) / g);
 }
 
 Value fv(Args args, Ctx&) {
@@ -88,8 +89,8 @@ Value fv(Args args, Ctx&) {
     if (!x) return finish_number(x.error());
     const auto [r, n, pmt_, pv_, type] = x.value();
     if (r == 0) return finish_number(-(n * pmt_ + pv_));
-    const double g = std::pow(1 + r, n);
-    return finish_number(-((g - 1) * pmt_ * (1 + r * timing(type)) / r + pv_ * g));
+    const auto [g, gain] = growth(r, n);
+    return finish_number(-(gain * pmt_ * (1 + r * timing(type)) / r + pv_ * g));
 }
 
 Value nper(Args args, Ctx&) {
@@ -105,6 +106,8 @@ Value nper(Args args, Ctx&) {
     if (d == 0 || r <= -1) return finish_number(CellError::Num);
     const double ratio = (c - fv_ * r) / d;
     if (ratio <= 0) return finish_number(CellError::Num);
+    // The ratio less 1 is −r(pv + fv)/d, kept whole where the ratio is near 1.
+    if (std::fabs(r) < SMALL_RATE) return finish_number(std::log1p(-r * (pv_ + fv_) / d) / std::log1p(r));
     return finish_number(std::log(ratio) / std::log(1 + r));
 }
 
@@ -124,7 +127,7 @@ Value pduration(Args args, Ctx&) {
     if (!x) return finish_number(x.error());
     const auto [r, pv_, fv_] = x.value();
     if (r <= 0 || pv_ <= 0 || fv_ <= 0) return finish_number(CellError::Num);
-    return finish_number((std::log(fv_) - std::log(pv_)) / std::log(1 + r));
+    return finish_number((std::log(fv_) - std::log(pv_)) / std::log1p(r));
 }
 
 Value rri(Args args, Ctx&) {
@@ -132,7 +135,8 @@ Value rri(Args args, Ctx&) {
     if (!x) return finish_number(x.error());
     const auto [n, pv_, fv_] = x.value();
     if (n <= 0 || pv_ == 0) return finish_number(CellError::Num);
-    return finish_number(std::pow(fv_ / pv_, 1 / n) - 1);
+    // (fv/pv)^(1/n) − 1 with the ratio's excess over 1 formed exactly first.
+    return finish_number(std::expm1(std::log1p((fv_ - pv_) / pv_) / n));
 }
 
 Value effect(Args args, Ctx&) {
@@ -142,7 +146,7 @@ Value effect(Args args, Ctx&) {
     if (nominal <= 0) return finish_number(CellError::Num);
     const double k = std::trunc(npery);
     if (!(k >= 1)) return finish_number(CellError::Num);
-    return finish_number(std::pow(1 + nominal / k, k) - 1);
+    return finish_number(std::expm1(k * std::log1p(nominal / k)));
 }
 
 Value nominal(Args args, Ctx&) {
@@ -152,7 +156,7 @@ Value nominal(Args args, Ctx&) {
     if (effective <= 0) return finish_number(CellError::Num);
     const double k = std::trunc(npery);
     if (!(k >= 1)) return finish_number(CellError::Num);
-    return finish_number((std::pow(1 + effective, 1 / k) - 1) * k);
+    return finish_number(std::expm1(std::log1p(effective) / k) * k);
 }
 
 Value fvschedule(Args args, Ctx&) {
@@ -179,7 +183,11 @@ Value rate(Args args, Ctx&) {
     if (n <= 0) return finish_number(CellError::Num);
     const double t = timing(type);
     const auto f = [n = n, pmt_ = pmt_, pv_ = pv_, fv_ = fv_, t](double r) {
-        if (std::fabs(r) < 1e-12) return pv_ + pmt_ * n + fv_;
+        if (r == 0) return pv_ + pmt_ * n + fv_;
+        if (std::fabs(r) < SMALL_RATE) {
+            const double grown = grown_minus_one(r, n);
+            return pv_ * grown + (pv_ + fv_) + pmt_ * (1 + r * t) * (grown / r);
+        }
         const double g = std::pow(1 + r, n);
         return pv_ * g + pmt_ * (1 + r * t) * (g - 1) / r + fv_;
     };
@@ -191,11 +199,19 @@ Value npv(Args args, Ctx&) {
     if (!r) return finish_number(r);
     if (r.value() == -1) return finish_number(CellError::Div0);
     double factor = 1, total = 0;
+    std::vector<double> values;
+    const bool small = std::fabs(r.value()) < SMALL_RATE;
     const ErrorOr<std::size_t> count = util::each_number(args.subspan(1), [&](double v) {
         factor *= 1 + r.value();
         total += v / factor;
+        if (small) values.push_back(v);
     });
     if (!count) return finish_number(count.error());
+    if (small) {
+        std::vector<double> periods(values.size());
+        for (std::size_t i = 0; i < periods.size(); ++i) periods[i] = static_cast<double>(i + 1);
+        return finish_number(discounted_sum(values, periods, r.value()));
+    }
     return finish_number(total);
 }
 
@@ -228,7 +244,10 @@ Value irr(Args args, Ctx&) {
     if (!guess) return finish_number(guess);
     const std::vector<double>& vs = values.value();
     if (vs.empty() || !has_both_signs(vs)) return finish_number(CellError::Num);
+    std::vector<double> periods(vs.size());
+    for (std::size_t i = 0; i < periods.size(); ++i) periods[i] = static_cast<double>(i);
     const auto f = [&](double r) {
+        if (std::fabs(r) < SMALL_RATE) return discounted_sum(vs, periods, r);
         double factor = 1, total = 0;
         for (double v : vs) {
             total += v / factor;
@@ -246,7 +265,10 @@ Value xirr(Args args, Ctx& ctx) {
     if (!guess) return finish_number(guess);
     const DatedFlows& fl = flows.value();
     if (!has_both_signs(fl.values)) return finish_number(CellError::Num);
+    std::vector<double> years(fl.values.size());
+    for (std::size_t i = 0; i < years.size(); ++i) years[i] = (fl.dates[i] - fl.dates[0]) / 365;
     const auto f = [&](double r) {
+        if (std::fabs(r) < SMALL_RATE) return discounted_sum(fl.values, years, r);
         double total = 0;
         for (std::size_t i = 0; i < fl.values.size(); ++i)
             total += fl.values[i] / std::pow(1 + r, (fl.dates[i] - fl.dates[0]) / 365);

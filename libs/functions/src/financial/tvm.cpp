@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "financial/small_rates.h"
 #include "orlith_functions/financial.h"
 #include "orlith_functions/util.h"
 
@@ -10,11 +11,11 @@ using orlith_core::value::CellError;
 double ipmt_calc(double r, double per, double n, double pv, double fv, double t) noexcept {
     if (t == 1 && per == 1) return 0;
     if (r == 0) return 0;
-    const double g = std::pow(1 + r, n);
-    const double h = std::pow(1 + r, per - 1);
+    const auto [g, gain] = growth(r, n);
+    const auto [h, h_gain] = growth(r, per - 1);
     const double k = 1 + r * t;
-    const double a = (pv * g + fv) * r / ((g - 1) * k);
-    const double interest = -r * (pv * h - (h - 1) * a * k / r);
+    const double a = (pv * g + fv) * r / (gain * k);
+    const double interest = -r * (pv * h - h_gain * a * k / r);
     return t == 1 ? interest / (1 + r) : interest;
 }
 

@@ -23,10 +23,17 @@ double invert(FnRef f, double target, double lo, double hi, double max) noexcept
 
     const bool d_negative = d < 0;
     for (int step = 0; step < 400; ++step) {
-        // Halves in the logarithm while the ends lie orders of magnitude apart.
-        const double mid = lo > 0 && hi > lo * 1e6 ? std::sqrt(lo) * std::sqrt(hi) : (lo + hi) * 0.5;
+        // Halves in the logarithm while the ends lie orders of magnitude apart;
+        // from 0, once halving has brought the upper end below 2^-60, squares it,
+        // so that roots down to the smallest normal double are reached.
+        const bool squaring = lo == 0 && hi < 0x1p-60;
+        const double mid = squaring                    ? std::fmax(hi * hi, std::numeric_limits<double>::min())
+                           : lo > 0 && hi > lo * 1e6 ? std::sqrt(lo) * std::sqrt(hi)
+                                                     : (lo + hi) * 0.5;
         if (lo >= mid || mid >= hi) return mid;
         const double fm = f(mid) - target;
+        // Still above the target at the smallest normal double: the root underflows.
+        if (squaring && mid == std::numeric_limits<double>::min() && fm != 0 && (fm < 0) != d_negative) return 0;
         if (fm == 0) return mid;
         if ((fm < 0) == d_negative) lo = mid;
         else hi = mid;

@@ -9,8 +9,11 @@ namespace {
 
 constexpr double SQRT_2 = 1.4142135623730951;
 constexpr double SQRT_PI = 1.7724538509055159;
+constexpr double UPPER_TAIL = 0.97575;  // where the rational approximation's upper tail would start
+constexpr double CENTRAL = 0.1;
 
-// Acklam's rational approximation of the inverse normal distribution function.
+// Acklam's rational approximation of the inverse normal distribution function
+// up to its upper tail (p ≤ UPPER_TAIL).
 double acklam(double p) noexcept {
     static constexpr double A[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
                                    1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
@@ -21,15 +24,13 @@ double acklam(double p) noexcept {
     static constexpr double D[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
                                    3.754408661907416e+00};
     constexpr double LOW = 0.02425;
-    constexpr double HIGH = 0.97575;
 
-    // The tails share one fraction in q; the upper one reverses its sign.
+    // The lower tail's fraction in q; the caller reflects the upper tail.
     const auto tail = [](double q) {
         return (((((C[0] * q + C[1]) * q + C[2]) * q + C[3]) * q + C[4]) * q + C[5]) /
                ((((D[0] * q + D[1]) * q + D[2]) * q + D[3]) * q + 1);
     };
     if (p < LOW) return tail(std::sqrt(-2 * std::log(p)));
-    if (p > HIGH) return -tail(std::sqrt(-2 * std::log(1 - p)));
     const double q = p - 0.5;
     const double r = q * q;
     return (((((A[0] * r + A[1]) * r + A[2]) * r + A[3]) * r + A[4]) * r + A[5]) * q /
@@ -61,9 +62,15 @@ double norm_cdf(double x) noexcept {
 
 double norm_inv(double p) noexcept {
     if (!(p > 0 && p < 1)) return std::numeric_limits<double>::quiet_NaN();
+    // The upper tail from its exact complement, whose digits the difference
+    // with 1 would lose; near 1/2 the residual from Φ(x) − 1/2 and p − 1/2, both
+    // kept whole.
+    if (p > UPPER_TAIL) return -norm_inv(1 - p);
+    const bool central = std::fabs(p - 0.5) < CENTRAL;
     double x = acklam(p);
     for (int i = 0; i < 2; ++i) {
-        const double u = (norm_cdf(x) - p) * SQRT_2PI * std::exp(x * x / 2);
+        const double off = central ? -0.5 * erf_series(x / -SQRT_2) - (p - 0.5) : norm_cdf(x) - p;
+        const double u = off * SQRT_2PI * std::exp(x * x / 2);
         const double next = x - u / (1 + x * u / 2);
         if (!std::isfinite(next)) break;
         x = next;

@@ -153,6 +153,12 @@ ErrorOr<double> gammaln(std::span<const Arg> args) {
     const ErrorOr<double> x = util::num(args, 0);
     if (!x) return x.error();
     if (x.value() <= 0) return CellError::Num;
+    // ln Γ vanishes at 1 and 2, where the Lanczos sum keeps its absolute
+    // accuracy only; the C library expands about both zeros.
+    if (std::fabs(x.value() - 1) < 0.25 || std::fabs(x.value() - 2) < 0.25) {
+        int sign = 0;
+        return ::lgamma_r(x.value(), &sign);
+    }
     return special::ln_gamma(x.value());
 }
 
@@ -166,6 +172,8 @@ ErrorOr<double> gamma_dist(std::span<const Arg> args) {
     if (x < 0 || alpha <= 0 || beta <= 0) return CellError::Num;
     if (cum.value()) return special::reg_gamma_p(alpha, x / beta);
     if (x == 0) return edge_density(alpha, 1 / beta);
+    // x^(α−1) e^(−x/β) / (β^α Γ(α)) is the Poisson mass of α − 1 at x/β, over β.
+    if (alpha > special::SADDLE_SIZE) return special::poisson_mass(alpha - 1, x / beta) / beta;
     return std::exp((alpha - 1) * std::log(x) - x / beta - alpha * std::log(beta) - special::ln_gamma(alpha));
 }
 
@@ -198,6 +206,9 @@ ErrorOr<double> beta_dist(std::span<const Arg> args) {
     const double at_one = std::exp(-ln_b) / (hi - lo);
     if (z == 0) return edge_density(alpha, at_one);
     if (z == 1) return edge_density(beta, at_one);
+    // Γ(α + β)/(Γ(α) Γ(β)) z^(α−1) (1 − z)^(β−1) is α + β − 1 times a binomial mass.
+    if (alpha >= 1 && beta >= 1 && alpha + beta > special::SADDLE_SIZE)
+        return special::binomial_mass(alpha - 1, alpha + beta - 2, z, 1 - z) * (alpha + beta - 1) / (hi - lo);
     return std::exp((alpha - 1) * std::log(z) + (beta - 1) * std::log(1 - z) - ln_b) / (hi - lo);
 }
 
@@ -237,6 +248,8 @@ ErrorOr<double> fisher(std::span<const Arg> args) {
     const ErrorOr<double> x = util::num(args, 0);
     if (!x) return x.error();
     if (std::fabs(x.value()) >= 1) return CellError::Num;
+    // Near 0 the quotient's rounding is all that is left of x.
+    if (std::fabs(x.value()) < 0.1) return std::atanh(x.value());
     return 0.5 * std::log((1 + x.value()) / (1 - x.value()));
 }
 

@@ -27,6 +27,7 @@ bool is_probability(double p) { return p >= 0 && p <= 1; }
 double binom_term(double j, double n, double p) {
     if (p == 0) return j == 0 ? 1 : 0;
     if (p == 1) return j == n ? 1 : 0;
+    if (n > special::SADDLE_SIZE) return special::binomial_mass(j, n, p, 1 - p);
     return std::exp(ln_gamma(n + 1) - ln_gamma(j + 1) - ln_gamma(n - j + 1) + j * std::log(p) +
                     (n - j) * std::log(1 - p));
 }
@@ -42,18 +43,27 @@ double sum_from(double from, double to, F&& f) {
     return total;
 }
 
-double poisson_term(double j, double mean) { return std::exp(j * std::log(mean) - mean - ln_gamma(j + 1)); }
+double poisson_term(double j, double mean) {
+    if (std::max(j, mean) > special::SADDLE_SIZE) return special::poisson_mass(j, mean);
+    return std::exp(j * std::log(mean) - mean - ln_gamma(j + 1));
+}
 
 // The hypergeometric mass exp(ln C(K, j) + ln C(N - K, n - j) - ln C(N, n)),
 // with the terms that do not depend on j taken once: the same operations in
 // the same order, so the same bits, at four ln Gamma calls a count instead of nine.
+// In a large population, three binomial masses at p = n/N instead, whose
+// saddle-point forms keep the digits the differences of ln Gamma lose.
 class HypgeomMass {
 public:
     HypgeomMass(double n, double big_k, double big_n)
         : n_(n), big_k_(big_k), rest_(big_n - big_k), ln_k_(ln_gamma(big_k + 1)),
-          ln_rest_(ln_gamma(big_n - big_k + 1)), ln_all_(ln_comb(big_n, n)) {}
+          ln_rest_(ln_gamma(big_n - big_k + 1)), ln_all_(ln_comb(big_n, n)), p_(n / big_n),
+          q_((big_n - n) / big_n), all_(special::binomial_mass(n, big_n, p_, q_)),
+          saddle_(big_n > special::SADDLE_SIZE) {}
     double operator()(double j) const {
         const double m = n_ - j;
+        if (saddle_)
+            return special::binomial_mass(j, big_k_, p_, q_) * special::binomial_mass(m, rest_, p_, q_) / all_;
         const double ln_chosen = ln_k_ - ln_gamma(j + 1) - ln_gamma(big_k_ - j + 1);
         const double ln_others = ln_rest_ - ln_gamma(m + 1) - ln_gamma(rest_ - m + 1);
         return std::exp(ln_chosen + ln_others - ln_all_);
@@ -62,6 +72,8 @@ public:
 private:
     double n_, big_k_, rest_;
     double ln_k_, ln_rest_, ln_all_;
+    double p_, q_, all_;
+    bool saddle_;
 };
 
 }  // namespace
@@ -79,7 +91,7 @@ double binom_cdf(double k, double n, double p) noexcept {
     if (n > DIRECT_TRIALS) {
         if (p == 0) return 1;
         if (p == 1) return 0;
-        return special::reg_inc_beta(1 - p, n - k, k + 1);
+        return special::reg_inc_beta_pair(1 - p, p, n - k, k + 1);
     }
     return std::min(sum_from(0, k, [&](double j) { return binom_term(j, n, p); }), 1.0);
 }
@@ -202,8 +214,10 @@ ErrorOr<double> negbinom_dist(std::span<const Arg> args) {
     const double p = a.value()[2];
     if (k < 0 || r < 1 || !is_probability(p)) return CellError::Num;
     if (p == 0) return 0.0;
-    if (cumulative) return special::reg_inc_beta(p, r, k + 1);
+    if (cumulative) return special::reg_inc_beta_pair(p, 1 - p, r, k + 1);
     if (p == 1) return k == 0 ? 1.0 : 0.0;
+    // C(k + r − 1, k) p^r q^k is r/(k + r) times the binomial mass of r in k + r trials.
+    if (k + r > special::SADDLE_SIZE) return special::binomial_mass(r, k + r, p, 1 - p) * (r / (k + r));
     return std::exp(ln_comb(k + r - 1, r - 1) + r * std::log(p) + k * std::log(1 - p));
 }
 

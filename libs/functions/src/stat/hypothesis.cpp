@@ -138,7 +138,10 @@ ErrorOr<double> z_test(std::span<const Arg> args) {
         sigma = std::sqrt(squared_deviations(over(xs), mean) / (n - 1));
         if (sigma == 0) return CellError::Div0;
     }
-    return 1 - special::norm_cdf((mean - x.value()) / (sigma / std::sqrt(n)));
+    // The mean's distance from x to the digits its compensated sum has, and
+    // the upper tail taken directly rather than as 1 less the lower.
+    const double gap = -math::accurate_mean(xs).deviation(x.value());
+    return special::norm_cdf(-gap / (sigma / std::sqrt(n)));
 }
 
 // Gathers both arrays. Checks: fewer than two numbers in the first, then the
@@ -192,7 +195,7 @@ ErrorOr<double> confidence_norm(std::span<const Arg> args) {
     const ErrorOr<Confidence> c = confidence_args(args);
     if (!c) return c.error();
     const auto [alpha, sigma, n] = c.value();
-    return sigma * special::norm_inv(1 - alpha / 2) / std::sqrt(n);
+    return -sigma * special::norm_inv(alpha / 2) / std::sqrt(n);  // the lower tail keeps a small alpha's digits
 }
 
 // confidence_norm's checks, then a size of 1.

@@ -16,6 +16,8 @@ using orlith_core::value::CellError;
 constexpr double PI = 3.141592653589793;
 constexpr double CHI_MAX_DOF = 1e10;  // above it is refused
 constexpr double F_MAX_DOF = 1e10;    // at or above it is refused
+// Within this of 1/2 the left-tail inverse works from the central probability.
+constexpr double CENTRE = 0.1;
 
 // The t left tail.
 double t_left(double x, double nu) {
@@ -23,20 +25,42 @@ double t_left(double x, double nu) {
     return x < 0 ? a / 2 : 1 - a / 2;
 }
 
+// The saddle-point form of the density for ν in the thousands and beyond,
+// where the ratio of Γ((ν + 1)/2) to Γ(ν/2) and the power of 1 + x²/ν both
+// lose digits written plainly.
+double t_density_saddle(double x, double nu) {
+    const double t = -special::deviance(nu / 2, (nu + 1) / 2) + special::stirling_error((nu + 1) / 2) -
+                     special::stirling_error(nu / 2);
+    const double x2n = x * x / nu;
+    const double half_log = x2n > 0.2 ? std::log(1 + x2n) / 2 : std::log1p(x2n) / 2;
+    const double u = x2n > 0.2 ? nu * half_log : -special::deviance(nu / 2, (nu + x * x) / 2) + x * x / 2;
+    return std::exp(t - u - half_log) / std::sqrt(2 * PI);
+}
+
 double t_density(double x, double nu) {
+    if (nu > special::SADDLE_SIZE && x * x / nu < 1e15) return t_density_saddle(x, nu);
     return std::exp(special::ln_gamma((nu + 1) / 2) - special::ln_gamma(nu / 2) - 0.5 * std::log(PI * nu) -
                     (nu + 1) / 2 * std::log(x * x / nu + 1));
 }
 
 double chi_density(double x, double nu) {
+    if (nu / 2 > special::SADDLE_SIZE) return special::poisson_mass(nu / 2 - 1, x / 2) / 2;
     return std::exp((nu / 2 - 1) * std::log(x) - x / 2 - nu / 2 * std::numbers::ln2 - special::ln_gamma(nu / 2));
 }
 
 double f_left(double x, double nu1, double nu2) {
+    if (nu1 + nu2 > 2 * special::SADDLE_SIZE) {
+        const double den = nu1 * x + nu2;
+        return special::reg_inc_beta_pair(nu1 * x / den, nu2 / den, nu1 / 2, nu2 / 2);
+    }
     return special::reg_inc_beta(nu1 * x / (nu1 * x + nu2), nu1 / 2, nu2 / 2);
 }
 
 double f_right(double x, double nu1, double nu2) {
+    if (nu1 + nu2 > 2 * special::SADDLE_SIZE) {
+        const double den = nu1 * x + nu2;
+        return special::reg_inc_beta_pair(nu2 / den, nu1 * x / den, nu2 / 2, nu1 / 2);
+    }
     return special::reg_inc_beta(nu2 / (nu1 * x + nu2), nu2 / 2, nu1 / 2);
 }
 
@@ -88,6 +112,10 @@ double t_two_tail(double x, double nu) noexcept {
                                                                        : std::log(nu) - 2 * std::log(size);
         return std::exp(nu / 2 * ln_z - std::log(nu / 2) - special::ln_beta(nu / 2, 0.5));
     }
+    if (nu > 2 * special::SADDLE_SIZE) {
+        const double den = x * x + nu;
+        return special::reg_inc_beta_pair(nu / den, x * x / den, nu / 2, 0.5);
+    }
     return special::reg_inc_beta(nu / (x * x + nu), nu / 2, 0.5);
 }
 
@@ -95,6 +123,19 @@ double t_inv_upper(double q, double nu) noexcept {
     const auto right = [nu](double t) { return t_two_tail(t, nu) / 2; };
     return special::invert(right, q, 0, 1, std::numeric_limits<double>::max());
 }
+
+namespace {
+
+// |t| whose central probability P(−|t| < T < |t|) is c, through y = t²/(ν + t²)
+// with I_y(½, ν/2) = c: near the centre the tails are 1/2 less a small part
+// that a difference with 1/2 would leave to its rounding.
+double t_inv_central(double c, double nu) noexcept {
+    const auto central = [nu](double y) { return special::reg_inc_beta(y, 0.5, nu / 2); };
+    const double y = special::invert(central, c, 0, 0.5, 1);
+    return std::sqrt(nu * y / (1 - y));
+}
+
+}  // namespace
 
 double chi_inv(double p, double nu) noexcept {
     const auto left = [nu](double x) { return special::reg_gamma_p(nu / 2, x / 2); };
@@ -162,6 +203,7 @@ ErrorOr<double> t_inv(std::span<const Arg> args) {
     if (!a) return a.error();
     const auto [p, nu] = a.value();
     if (p <= 0 || p >= 1) return CellError::Num;
+    if (std::fabs(p - 0.5) < CENTRE) return std::copysign(t_inv_central(2 * std::fabs(p - 0.5), nu), p - 0.5);
     if (p < 0.5) return -t_inv_upper(p, nu);
     if (p > 0.5) return t_inv_upper(1 - p, nu);
     return 0.0;
@@ -173,7 +215,8 @@ ErrorOr<double> t_inv_2t(std::span<const Arg> args) {
     if (!a) return a.error();
     const auto [p, nu] = a.value();
     if (p <= 0 || p > 1) return CellError::Num;
-    return p == 1 ? 0.0 : t_inv_upper(p / 2, nu);
+    if (p == 1) return 0.0;
+    return 1 - p < 2 * CENTRE ? t_inv_central(1 - p, nu) : t_inv_upper(p / 2, nu);
 }
 
 // Reads x, ν; ν < 1; then reads cum; x < 0; ν > 1e10.

@@ -82,21 +82,31 @@ ErrorOr<CentralSums> central_sums(Walk&& walk) {
 // The sum of squared deviations, back in the data's units.
 double squares(const CentralSums& s) { return s.m2 * s.unit * s.unit; }
 
-// Sample (n - 1) or population (n) variance; too few numbers is #DIV/0!.
+// Sample (n - 1) or population (n) variance in units of `unit` squared; too
+// few numbers is #DIV/0!.
+struct Scaled {
+    double value;
+    double unit;
+};
+
 template <typename Walk>
-ErrorOr<double> variance(Walk&& walk, bool sample) {
+ErrorOr<Scaled> variance(Walk&& walk, bool sample) {
     const ErrorOr<CentralSums> s = central_sums<2>(walk);
     if (!s) return s.error();
     const double n = s.value().n;
     if (n < (sample ? 2 : 1)) return CellError::Div0;
-    return s.value().m2 / (sample ? n - 1 : n) * s.value().unit * s.value().unit;
+    return Scaled{s.value().m2 / (sample ? n - 1 : n), s.value().unit};
 }
 
+// The deviation is the root taken before the unit returns: the variance of
+// numbers near 1e-300 underflows where its root does not. The unit is an even
+// power of two's root, so elsewhere the bits are those of the root of the variance.
 template <bool ALL, bool SAMPLE, bool ROOT>
 Value spread(std::span<const Arg> args, Ctx&) {
-    const ErrorOr<double> v = variance(arguments<ALL>(args), SAMPLE);
-    if (!v || !ROOT) return finish_number(v);
-    return finish_number(std::sqrt(v.value()));
+    const ErrorOr<Scaled> v = variance(arguments<ALL>(args), SAMPLE);
+    if (!v) return finish_number(v.error());
+    const auto [value, unit] = v.value();
+    return finish_number(ROOT ? std::sqrt(value) * unit : value * unit * unit);
 }
 
 ErrorOr<double> finite(double x) {
@@ -139,7 +149,11 @@ ErrorOr<double> kurt_from(Walk&& walk) {
 
 }  // namespace
 
-ErrorOr<double> var_s(std::span<const double> list) { return variance(listed(list), true); }
+ErrorOr<double> var_s(std::span<const double> list) {
+    const ErrorOr<Scaled> v = variance(listed(list), true);
+    if (!v) return v.error();
+    return v.value().value * v.value().unit * v.value().unit;
+}
 
 Value var_s(std::span<const Arg> args, Ctx& ctx) { return spread<false, true, false>(args, ctx); }
 Value var_p(std::span<const Arg> args, Ctx& ctx) { return spread<false, false, false>(args, ctx); }
