@@ -15,6 +15,7 @@
 
 #include "launcher.h"
 #include "orlith_test.h"
+#include "orlith_core/sanitized.h"
 #include "x_input.h"
 
 using nlohmann::json;
@@ -24,7 +25,7 @@ namespace {
 
 // The typed text is in its cell within a second of the last key; the
 // sanitizers' build draws its frames several times slower.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORLITH_ADDRESS_SANITIZER
 constexpr auto IN_PLACE_BOUND = 10s;
 #else
 constexpr auto IN_PLACE_BOUND = 1s;
