@@ -10,6 +10,12 @@
 #include "orlith_ui/gui/text_layout.h"
 
 namespace orlith_ui::gui {
+namespace {
+
+// Where the CJK symbols, kana, ideographs and syllables begin.
+constexpr char32_t ALPHABETS_END = 0x3000;
+
+}  // namespace
 
 void GlyphDemand::meet(const ImFont& font, std::string_view text) {
     std::size_t pos = 0;
@@ -27,8 +33,12 @@ void GlyphDemand::meet(const ImFont& font, std::string_view text) {
         std::uint64_t& word = (*bits)[c / 64];
         const std::uint64_t bit = std::uint64_t{1} << (c % 64);
         if ((word & bit) != 0 || count_ >= LIMIT) continue;
-        word |= bit;
-        ++count_;
+        // An alphabet's letters come together: the 64 characters around one
+        // are asked for with it, so that typing a word rebuilds the atlas once,
+        // not at each new letter. Ideographs and syllables come one by one.
+        const std::uint64_t asked = c < ALPHABETS_END ? ~std::uint64_t{0} : bit;
+        count_ += static_cast<std::size_t>(__builtin_popcountll(asked & ~word));
+        word |= asked;
         has_new_ = true;
     }
 }

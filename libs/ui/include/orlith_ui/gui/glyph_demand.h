@@ -26,8 +26,9 @@ public:
     // in 4096 × 4096).
     static constexpr std::size_t LIMIT = 40'000;
 
-    // Records the characters of UTF-8 text that the font has no glyph for.
-    // ASCII text costs a scan of its bytes and nothing more.
+    // Records the characters of UTF-8 text that the font has no glyph for,
+    // and for a letter of an alphabet its neighbours too. ASCII text costs a
+    // scan of its bytes and nothing more.
     void meet(const ImFont& font, std::string_view text);
     // Whether characters were met since the last take.
     bool has_new() const noexcept { return has_new_; }
