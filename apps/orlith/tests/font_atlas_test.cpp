@@ -10,6 +10,7 @@
 
 #include "host/font_atlas.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/gui/glyph_demand.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/ribbon/insert.h"
 
@@ -205,6 +206,26 @@ TEST_F(FontAtlas, IdeographsStandAsTallAsTheCapitalsBesideThem) {
                 << points << " points at " << pixels_per_point << " pixels a point";
         }
     }
+}
+// A Thai face's line extent leaves room for stacked marks: matched by that
+// extent, its letters would come out half the size of the Latin beside them.
+TEST_F(FontAtlas, ThaiLettersStandAsTallAsTheLatinOnesBesideThem) {
+    gui::FontSet set = dejavu_set();
+    set.font_data["thai"] = installed("Garuda.ttf", "truetype/tlwg");
+    if (set.font_data.at("thai").bytes->empty()) GTEST_SKIP() << "Garuda is not installed";
+    set.families["ui"] = {"sans", "thai"};
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    ASSERT_NE(gui::layout_font({"ui", 18}), nullptr);
+    gui::glyph_demand().clear();
+    gui::glyph_demand().meet(*gui::layout_font({"ui", 18}), "\u0E27");  // as a frame drawing it would
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    gui::glyph_demand().clear();
+    const ImFont* font = gui::layout_font({"ui", 18});
+    // ว has no marks above or below: they stand on the baseline at the x-height.
+    const ImFontGlyph* latin = font->FindGlyphNoFallback('x');
+    const ImFontGlyph* thai = font->FindGlyphNoFallback(u'\u0E27');
+    ASSERT_TRUE(latin && thai);
+    EXPECT_NEAR(ink_height(*thai) / ink_height(*latin), 1.0f, 0.25f);
 }
 // Text fields size their lines by the baked extent, so it must hold the glyphs below the baseline.
 TEST_F(FontAtlas, TheExtentHoldsTheGlyphsBelowTheBaseline) {
