@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "drawn_texts.h"
+#include "host/font_atlas.h"
+#include "orlith_ui/gui/glyph_demand.h"
+#include "ribbon_frames.h"
+
+namespace {
+
+namespace gui = orlith_ui::gui;
+using orlith_ui::i18n::Language;
+
+// The window in its real fonts, the atlas rebuilt between frames as the host
+// rebuilds it, read back glyph by glyph for texts cut by their boxes.
+class CutTexts : public RibbonFrames {
+protected:
+    CutTexts() {
+        gui::glyph_demand().clear();
+        ImGui::GetIO().DisplaySize = ImVec2(1440, 900);
+    }
+    ~CutTexts() override { gui::glyph_demand().clear(); }
+
+    // The texts drawn once the atlas has settled.
+    std::vector<DrawnText> drawn_in(Language language) {
+        app.state.language = language;
+        for (int i = 0; i < 8; ++i) {
+            frame();
+            if (ctx.new_fonts) fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
+            if (fonts_ && (installed_ != language || gui::glyph_demand().has_new())) {
+                gui::glyph_demand().take_new();
+                orlith::host::install_fonts(*fonts_, ctx.active_style().text_styles, language, 1.0f);
+                installed_ = language;
+            }
+        }
+        frame();
+        ImGui::Render();
+        return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
+    }
+
+    std::optional<gui::FontSet> fonts_;
+    std::optional<Language> installed_;
+};
+
+}  // namespace
+
+// The View tab's lists show their choices whole in every language, the
+// language list its language's own name, "Português (Brasil)" among them: a
+// glyph past a list's box is left out, not cut, so the whole name is looked for.
+TEST_F(CutTexts, TheViewTabsListsShowTheirChoicesWhole) {
+    app.state.ribbon_tab = "View";
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const Language language(static_cast<Language::Value>(i));
+        std::vector<std::string> cut;
+        bool named = false;
+        for (const DrawnText& text : drawn_in(language)) {
+            if (text.clipped) cut.push_back(text.text);
+            named = named || text.text == language.native_name();
+        }
+        EXPECT_EQ(cut, std::vector<std::string>{}) << language.code();
+        EXPECT_TRUE(named) << language.native_name() << " is not drawn whole";
+    }
+}
