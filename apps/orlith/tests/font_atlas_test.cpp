@@ -207,6 +207,28 @@ TEST_F(FontAtlas, IdeographsStandAsTallAsTheCapitalsBesideThem) {
         }
     }
 }
+// A bold family's fallback faces have no bold of their own: FreeType emboldens them.
+TEST_F(FontAtlas, IdeographsOfABoldFamilyAreEmboldened) {
+    gui::FontSet set = dejavu_set();
+    set.font_data["sys-ui-bold"] = installed("DejaVuSans-Bold.ttf");
+    set.font_data["cjk"] = installed("NotoSansCJK-Regular.ttc", "opentype/noto");
+    ASSERT_FALSE(set.font_data.at("cjk").bytes->empty());
+    set.families["ui"] = {"sans", "cjk"};
+    set.families["ui-bold"] = {"sys-ui-bold", "cjk"};
+    orlith::host::install_fonts(set, styles_, Language::Japanese, 1.0f);
+    const ImFont* regular = gui::layout_font({"ui", 18});
+    const ImFont* bold = gui::layout_font({"ui-bold", 18});
+    ASSERT_TRUE(regular && bold && regular != bold);
+    const ImFontGlyph* plain = regular->FindGlyphNoFallback(u'\u65E5');
+    const ImFontGlyph* heavy = bold->FindGlyphNoFallback(u'\u65E5');
+    ASSERT_TRUE(plain && heavy);
+    EXPECT_GT(heavy->X1 - heavy->X0, plain->X1 - plain->X0) << "日 of the bold family is not bolder";
+    // The bold family's own face is drawn as it is, not emboldened again.
+    const float own_advance = bold->FindGlyphNoFallback('H')->AdvanceX;
+    set.families["ui-bold"] = {"sys-ui-bold"};
+    orlith::host::install_fonts(set, styles_, Language::Japanese, 1.0f);
+    EXPECT_EQ(own_advance, gui::layout_font({"ui-bold", 18})->FindGlyphNoFallback('H')->AdvanceX);
+}
 // A Thai face's line extent leaves room for stacked marks: matched by that
 // extent, its letters would come out half the size of the Latin beside them.
 TEST_F(FontAtlas, ThaiLettersStandAsTallAsTheLatinOnesBesideThem) {

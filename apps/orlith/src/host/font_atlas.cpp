@@ -52,9 +52,22 @@ void add_lent_font(ImFontAtlas& atlas, const std::vector<std::byte>& bytes, ImFo
 // Each of the family's fonts that the set has, with the scale it is baked at
 // beside the first.
 struct FamilyFont {
+    std::string_view name;
     const gui::FontData* data;
     float scale;
 };
+
+// A bold or italic family draws every face that is not its own (the script
+// fallbacks, or the regular face standing in for a missing bold) in its
+// style: FreeType emboldens or slants it, so that Chinese headings are as bold
+// as the Latin ones beside them.
+unsigned int synthetic_style(std::string_view family, std::string_view face) {
+    if (face.starts_with("sys-") && face.substr(4) == family) return 0;
+    unsigned int flags = 0;
+    if (family.find("bold") != std::string_view::npos) flags |= ImGuiFreeTypeBuilderFlags_Bold;
+    if (family.find("italic") != std::string_view::npos) flags |= ImGuiFreeTypeBuilderFlags_Oblique;
+    return flags;
+}
 
 std::vector<FamilyFont> family_fonts(const gui::FontSet& set, const std::vector<std::string>& names) {
     std::vector<FamilyFont> fonts;
@@ -62,7 +75,8 @@ std::vector<FamilyFont> family_fonts(const gui::FontSet& set, const std::vector<
         const auto found = set.font_data.find(name);
         if (found == set.font_data.end()) continue;
         const gui::FontData& data = found->second;
-        fonts.push_back({&data, data.tweak.scale * (fonts.empty() ? 1.0f : merged_face_scale(*fonts[0].data, data))});
+        fonts.push_back(
+            {name, &data, data.tweak.scale * (fonts.empty() ? 1.0f : merged_face_scale(*fonts[0].data, data))});
     }
     return fonts;
 }
@@ -102,11 +116,12 @@ bool add_baked_font(ImFontAtlas& atlas, std::string_view family, const std::vect
     const ImWchar* ranges =
         ranges_with_met(language_ranges, family, whole_pixels(points * pixels_per_point * fonts.front().scale));
     const int before = atlas.Fonts.Size;
-    for (const auto& [font, scale] : fonts) {
+    for (const auto& [name, font, scale] : fonts) {
         const gui::FontData& data = *font;
         const bool merge = atlas.Fonts.Size > before;
         ImFontConfig config = named;
         config.MergeMode = merge;
+        config.FontBuilderFlags = synthetic_style(family, name);
         config.FontNo = static_cast<int>(data.index);
         config.SizePixels = whole_pixels(points * pixels_per_point * scale);
         config.GlyphOffset.y = (data.tweak.y_offset + data.tweak.y_offset_factor * points) * pixels_per_point;
