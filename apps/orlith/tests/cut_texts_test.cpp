@@ -64,3 +64,24 @@ TEST_F(CutTexts, TheViewTabsListsShowTheirChoicesWhole) {
         EXPECT_TRUE(named) << language.native_name() << " is not drawn whole";
     }
 }
+
+// Every tab of Format Cells, in every language, draws its texts whole and in
+// their own glyphs: none cut by its box, none as the replacement glyph (which
+// every font of the atlas has, so a "?" drawn is a question mark, as in the
+// fraction formats' "# ?/?").
+TEST_F(CutTexts, TheFormatCellsTabsDrawTheirTextsWholeInEveryLanguage) {
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const Language language(static_cast<Language::Value>(i));
+        for (const char* tab : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"}) {
+            app.open_dialog("formatCells", nlohmann::json::object());
+            ASSERT_TRUE(app.dialog);
+            app.dialog->tab = tab;
+            std::vector<std::string> wrong;
+            for (const DrawnText& text : drawn_in(language))
+                if (text.clipped || text.text.find("\uFFFD") != std::string::npos)
+                    wrong.push_back(text.text);
+            EXPECT_EQ(wrong, std::vector<std::string>{}) << tab << " in " << language.code();
+            app.dialog.reset();
+        }
+    }
+}
