@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ protected:
     std::optional<Language> installed_;
 };
 
+// Two texts whose glyphs share more than a pixel of the same rows and columns.
+bool overdrawn(const DrawnText& a, const DrawnText& b) {
+    const float across = std::min(a.box.z, b.box.z) - std::max(a.box.x, b.box.x);
+    const float down = std::min(a.box.w, b.box.w) - std::max(a.box.y, b.box.y);
+    return across > 1 && down > 1;
+}
+
 }  // namespace
 
 // The View tab's lists show their choices whole in every language, the
@@ -66,7 +74,7 @@ TEST_F(CutTexts, TheViewTabsListsShowTheirChoicesWhole) {
 }
 
 // Every tab of Format Cells, in every language, draws its texts whole and in
-// their own glyphs: none cut by its box, none as the replacement glyph (which
+// their own glyphs: none cut by its box or overdrawn, none as the replacement glyph (which
 // every font of the atlas has, so a "?" drawn is a question mark, as in the
 // fraction formats' "# ?/?").
 TEST_F(CutTexts, TheFormatCellsTabsDrawTheirTextsWholeInEveryLanguage) {
@@ -77,9 +85,14 @@ TEST_F(CutTexts, TheFormatCellsTabsDrawTheirTextsWholeInEveryLanguage) {
             ASSERT_TRUE(app.dialog);
             app.dialog->tab = tab;
             std::vector<std::string> wrong;
-            for (const DrawnText& text : drawn_in(language))
+            const std::vector<DrawnText> texts = drawn_in(language);
+            for (const DrawnText& text : texts)
                 if (text.clipped || text.text.find("\uFFFD") != std::string::npos)
                     wrong.push_back(text.text);
+            // A label and the control after it on its row must not overdraw each other.
+            for (std::size_t a = 0; a < texts.size(); ++a)
+                for (std::size_t b = a + 1; b < texts.size(); ++b)
+                    if (overdrawn(texts[a], texts[b])) wrong.push_back(texts[a].text + " over " + texts[b].text);
             EXPECT_EQ(wrong, std::vector<std::string>{}) << tab << " in " << language.code();
             app.dialog.reset();
         }
