@@ -46,6 +46,9 @@ protected:
     std::optional<Language> installed_;
 };
 
+// The title bar's row: the window's name, AutoSave and the quick commands.
+constexpr float TITLE_BAR_BOTTOM = 30;
+
 // Two texts whose glyphs share more than a pixel of the same rows and columns.
 bool overdrawn(const DrawnText& a, const DrawnText& b) {
     const float across = std::min(a.box.z, b.box.z) - std::max(a.box.x, b.box.x);
@@ -96,5 +99,23 @@ TEST_F(CutTexts, TheFormatCellsTabsDrawTheirTextsWholeInEveryLanguage) {
             EXPECT_EQ(wrong, std::vector<std::string>{}) << tab << " in " << language.code();
             app.dialog.reset();
         }
+    }
+}
+
+// The title bar, in every language, draws its texts whole and apart.
+TEST_F(CutTexts, TheTitleBarDrawsItsTextsWholeAndApart) {
+    for (std::size_t i = 0; i < Language::COUNT; ++i) {
+        const Language language(static_cast<Language::Value>(i));
+        std::vector<DrawnText> bar;
+        for (const DrawnText& text : drawn_in(language))
+            if (text.box.w <= TITLE_BAR_BOTTOM) bar.push_back(text);
+        ASSERT_FALSE(bar.empty()) << language.code();
+        std::vector<std::string> wrong;
+        for (std::size_t a = 0; a < bar.size(); ++a) {
+            if (bar[a].clipped || bar[a].text.find("\uFFFD") != std::string::npos) wrong.push_back(bar[a].text);
+            for (std::size_t b = a + 1; b < bar.size(); ++b)
+                if (overdrawn(bar[a], bar[b])) wrong.push_back(bar[a].text + " over " + bar[b].text);
+        }
+        EXPECT_EQ(wrong, std::vector<std::string>{}) << language.code();
     }
 }
