@@ -102,7 +102,8 @@ TEST_F(CutTexts, TheFormatCellsTabsDrawTheirTextsWholeInEveryLanguage) {
     }
 }
 
-// The title bar, in every language, draws its texts whole and apart.
+// The title bar, in every language, draws its texts whole and apart, and
+// the AutoSave label clear of its switch.
 TEST_F(CutTexts, TheTitleBarDrawsItsTextsWholeAndApart) {
     for (std::size_t i = 0; i < Language::COUNT; ++i) {
         const Language language(static_cast<Language::Value>(i));
@@ -110,6 +111,11 @@ TEST_F(CutTexts, TheTitleBarDrawsItsTextsWholeAndApart) {
         for (const DrawnText& text : drawn_in(language))
             if (text.box.w <= TITLE_BAR_BOTTOM) bar.push_back(text);
         ASSERT_FALSE(bar.empty()) << language.code();
+        const auto* track = log.find("AutoSave switch");
+        const std::string label(language.tr("AutoSave"));
+        const auto drawn = std::find_if(bar.begin(), bar.end(), [&](const DrawnText& t) { return t.text == label; });
+        ASSERT_TRUE(track != nullptr && drawn != bar.end()) << label;
+        EXPECT_GE(track->rect.min.x - drawn->box.z, 8.0f) << label << " touches its switch";
         std::vector<std::string> wrong;
         for (std::size_t a = 0; a < bar.size(); ++a) {
             if (bar[a].clipped || bar[a].text.find("\uFFFD") != std::string::npos) wrong.push_back(bar[a].text);
