@@ -10,6 +10,7 @@
 
 #include "host/font_atlas.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/gui/glyph_demand.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/ribbon/insert.h"
 
@@ -205,6 +206,48 @@ TEST_F(FontAtlas, IdeographsStandAsTallAsTheCapitalsBesideThem) {
                 << points << " points at " << pixels_per_point << " pixels a point";
         }
     }
+}
+// A bold family's fallback faces have no bold of their own: FreeType emboldens them.
+TEST_F(FontAtlas, IdeographsOfABoldFamilyAreEmboldened) {
+    gui::FontSet set = dejavu_set();
+    set.font_data["sys-ui-bold"] = installed("DejaVuSans-Bold.ttf");
+    set.font_data["cjk"] = installed("NotoSansCJK-Regular.ttc", "opentype/noto");
+    ASSERT_FALSE(set.font_data.at("cjk").bytes->empty());
+    set.families["ui"] = {"sans", "cjk"};
+    set.families["ui-bold"] = {"sys-ui-bold", "cjk"};
+    orlith::host::install_fonts(set, styles_, Language::Japanese, 1.0f);
+    const ImFont* regular = gui::layout_font({"ui", 18});
+    const ImFont* bold = gui::layout_font({"ui-bold", 18});
+    ASSERT_TRUE(regular && bold && regular != bold);
+    const ImFontGlyph* plain = regular->FindGlyphNoFallback(u'\u65E5');
+    const ImFontGlyph* heavy = bold->FindGlyphNoFallback(u'\u65E5');
+    ASSERT_TRUE(plain && heavy);
+    EXPECT_GT(heavy->X1 - heavy->X0, plain->X1 - plain->X0) << "日 of the bold family is not bolder";
+    // The bold family's own face is drawn as it is, not emboldened again.
+    const float own_advance = bold->FindGlyphNoFallback('H')->AdvanceX;
+    set.families["ui-bold"] = {"sys-ui-bold"};
+    orlith::host::install_fonts(set, styles_, Language::Japanese, 1.0f);
+    EXPECT_EQ(own_advance, gui::layout_font({"ui-bold", 18})->FindGlyphNoFallback('H')->AdvanceX);
+}
+// A Thai face's line extent leaves room for stacked marks: matched by that
+// extent, its letters would come out half the size of the Latin beside them.
+TEST_F(FontAtlas, ThaiLettersStandAsTallAsTheLatinOnesBesideThem) {
+    gui::FontSet set = dejavu_set();
+    set.font_data["thai"] = installed("Garuda.ttf", "truetype/tlwg");
+    if (set.font_data.at("thai").bytes->empty()) GTEST_SKIP() << "Garuda is not installed";
+    set.families["ui"] = {"sans", "thai"};
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    ASSERT_NE(gui::layout_font({"ui", 18}), nullptr);
+    gui::glyph_demand().clear();
+    gui::glyph_demand().meet(*gui::layout_font({"ui", 18}), "\u0E27");  // as a frame drawing it would
+    orlith::host::install_fonts(set, styles_, Language::English, 1.0f);
+    gui::glyph_demand().clear();
+    const ImFont* font = gui::layout_font({"ui", 18});
+    // ว has no marks above or below: they stand on the baseline at the x-height.
+    const ImFontGlyph* latin = font->FindGlyphNoFallback('x');
+    const ImFontGlyph* thai = font->FindGlyphNoFallback(u'\u0E27');
+    ASSERT_TRUE(latin && thai);
+    EXPECT_NEAR(ink_height(*thai) / ink_height(*latin), 1.0f, 0.25f);
 }
 // Text fields size their lines by the baked extent, so it must hold the glyphs below the baseline.
 TEST_F(FontAtlas, TheExtentHoldsTheGlyphsBelowTheBaseline) {

@@ -5,6 +5,7 @@
 #include "dialog_frames.h"
 #include "orlith_ui/control/handle.h"
 #include "orlith_ui/dialogs/sort.h"
+#include "orlith_ui/i18n/language.h"
 
 namespace {
 
@@ -97,6 +98,13 @@ TEST(SortColumns, BoxesNameColumnsByHeaderAndTypedNamesPickThem) {
     for (const auto& t : typed)
         EXPECT_EQ(levels::column_from_name(columns, t.typed, t.header), t.picks) << t.typed << " " << t.header;
     EXPECT_EQ(levels::column_from_name({}, "xfd", true), "XFD") << "without a known range any column goes";
+
+    // In another language the list names the column in it, and either name is read back.
+    orlith_ui::i18n::set_current(orlith_ui::i18n::Language::Japanese);
+    EXPECT_EQ(levels::column_name(columns, "C", true), "列 C");
+    EXPECT_EQ(levels::column_from_name(columns, "列 C", true), "C");
+    EXPECT_EQ(levels::column_from_name(columns, "Column D", false), "D");
+    orlith_ui::i18n::set_current(orlith_ui::i18n::Language::English);
 }
 
 class SortWindow : public DialogWindow {

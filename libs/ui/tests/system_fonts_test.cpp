@@ -27,6 +27,7 @@ std::map<std::string, std::string> expected_files(Language language) {
         {"sys-mono", dejavu + "DejaVuSansMono.ttf"},
         {language == Language::Japanese ? "sys-cjk-han-ja" : "sys-cjk-han-zh",
          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+        {"sys-thai", "/usr/share/fonts/truetype/tlwg/Garuda.ttf"},
         {"sys-hebrew", dejavu + "DejaVuSans.ttf"},
         {"sys-devanagari", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"},
     };
@@ -55,7 +56,8 @@ TEST(SystemFonts, TheInstalledFontsResolveToTheExpectedFiles) {
         EXPECT_EQ(names.size(), expected.size()) << language.code();
         const std::string han = language == Language::Japanese ? "sys-cjk-han-ja" : "sys-cjk-han-zh";
         EXPECT_EQ(set.families.at("ui"),
-                  (std::vector<std::string>{"sys-ui", "proggy-clean", "sys-cell", han, "sys-hebrew", "sys-devanagari"}));
+                  (std::vector<std::string>{"sys-ui", "proggy-clean", "sys-cell", han, "sys-thai", "sys-hebrew",
+                                            "sys-devanagari"}));
     }
 }
 

@@ -55,8 +55,10 @@ std::optional<double> height_share(FT_Library library, const orlith_ui::gui::Fon
 float merged_face_scale(const orlith_ui::gui::FontData& first, const orlith_ui::gui::FontData& merged) {
     const Library library;
     const std::optional<double> capital = height_share(library.get(), first, {'H'});
-    // 日 for Chinese and Japanese faces, 한 for Korean ones without ideographs.
-    const std::optional<double> ideograph = height_share(library.get(), merged, {0x65E5, 0xD55C});
+    // 日 for Chinese and Japanese faces, 한 for Korean ones without ideographs;
+    // a face of another script (Thai, Devanagari), whose line extent leaves
+    // room for stacked marks, matches its own capitals to the first face's.
+    const std::optional<double> ideograph = height_share(library.get(), merged, {0x65E5, 0xD55C, 'H'});
     if (!capital || !ideograph) return 1.0f;
     return float(*capital / *ideograph);
 }

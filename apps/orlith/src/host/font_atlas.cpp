@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 #include "host/face_scale.h"
+#include "orlith_ui/gui/glyph_demand.h"
 #include "orlith_ui/gui/text_layout.h"
 #include "orlith_ui/i18n/glyph_ranges.h"
 
@@ -49,9 +52,22 @@ void add_lent_font(ImFontAtlas& atlas, const std::vector<std::byte>& bytes, ImFo
 // Each of the family's fonts that the set has, with the scale it is baked at
 // beside the first.
 struct FamilyFont {
+    std::string_view name;
     const gui::FontData* data;
     float scale;
 };
+
+// A bold or italic family draws every face that is not its own (the script
+// fallbacks, or the regular face standing in for a missing bold) in its
+// style: FreeType emboldens or slants it, so that Chinese headings are as bold
+// as the Latin ones beside them.
+unsigned int synthetic_style(std::string_view family, std::string_view face) {
+    if (face.starts_with("sys-") && face.substr(4) == family) return 0;
+    unsigned int flags = 0;
+    if (family.find("bold") != std::string_view::npos) flags |= ImGuiFreeTypeBuilderFlags_Bold;
+    if (family.find("italic") != std::string_view::npos) flags |= ImGuiFreeTypeBuilderFlags_Oblique;
+    return flags;
+}
 
 std::vector<FamilyFont> family_fonts(const gui::FontSet& set, const std::vector<std::string>& names) {
     std::vector<FamilyFont> fonts;
@@ -59,23 +75,53 @@ std::vector<FamilyFont> family_fonts(const gui::FontSet& set, const std::vector<
         const auto found = set.font_data.find(name);
         if (found == set.font_data.end()) continue;
         const gui::FontData& data = found->second;
-        fonts.push_back({&data, data.tweak.scale * (fonts.empty() ? 1.0f : merged_face_scale(*fonts[0].data, data))});
+        fonts.push_back(
+            {name, &data, data.tweak.scale * (fonts.empty() ? 1.0f : merged_face_scale(*fonts[0].data, data))});
     }
     return fonts;
 }
 
+// The characters each font of the atlas was last built with: ImGui keeps
+// pointers to them for as long as the fonts live.
+std::vector<std::vector<ImWchar>>& baked_ranges() {
+    static std::vector<std::vector<ImWchar>> ranges;
+    return ranges;
+}
+
+// The language's ranges and the characters the text drawn in this font met.
+const ImWchar* ranges_with_met(std::span<const std::uint16_t> language_ranges, std::string_view family,
+                               float pixels) {
+    const std::vector<std::uint16_t> met = gui::glyph_demand().met(family, pixels);
+    if (met.empty()) return language_ranges.data();
+    std::vector<ImWchar>& ranges = baked_ranges().emplace_back(language_ranges.begin(), language_ranges.end() - 1);
+    for (std::size_t at = 0; at < met.size();) {
+        std::size_t last = at;
+        while (last + 1 < met.size() && met[last + 1] == met[last] + 1) ++last;
+        ranges.push_back(met[at]);
+        ranges.push_back(met[last]);
+        at = last + 1;
+    }
+    ranges.push_back(0);
+    return ranges.data();
+}
+
 // One font of the atlas: the family's fonts, the first drawing what it has
-// and each later one merged in. False when none of them could be added.
+// and each later one merged in, in the family's order, each drawing only what
+// the earlier lack. False when none of them could be added.
 bool add_baked_font(ImFontAtlas& atlas, std::string_view family, const std::vector<FamilyFont>& fonts, float points,
-                    float pixels_per_point, const ImWchar* ranges) {
+                    float pixels_per_point, std::span<const std::uint16_t> language_ranges) {
     ImFontConfig named;
-    if (!gui::name_baked_family(named, family)) return false;  // drawn in the default family instead
+    if (!gui::name_baked_family(named, family) || fonts.empty()) return false;  // drawn in the default family instead
+    // The demand knows the font by the first face's size, which the font takes.
+    const ImWchar* ranges =
+        ranges_with_met(language_ranges, family, whole_pixels(points * pixels_per_point * fonts.front().scale));
     const int before = atlas.Fonts.Size;
-    for (const auto& [font, scale] : fonts) {
+    for (const auto& [name, font, scale] : fonts) {
         const gui::FontData& data = *font;
         const bool merge = atlas.Fonts.Size > before;
         ImFontConfig config = named;
         config.MergeMode = merge;
+        config.FontBuilderFlags = synthetic_style(family, name);
         config.FontNo = static_cast<int>(data.index);
         config.SizePixels = whole_pixels(points * pixels_per_point * scale);
         config.GlyphOffset.y = (data.tweak.y_offset + data.tweak.y_offset_factor * points) * pixels_per_point;
@@ -91,7 +137,7 @@ bool add_baked_font(ImFontAtlas& atlas, std::string_view family, const std::vect
 
 void add_family(ImFontAtlas& atlas, const gui::FontSet& set, std::string_view family,
                 const std::vector<std::string>& names, const TextStyles& styles, float pixels_per_point,
-                const ImWchar* ranges) {
+                std::span<const std::uint16_t> ranges) {
     const std::vector<FamilyFont> fonts = family_fonts(set, names);
     float last_pixels = 0;
     for (const float points : baked_sizes(family, styles)) {
@@ -128,7 +174,8 @@ void install_fonts(const gui::FontSet& set, const TextStyles& styles, Language l
     atlas.Clear();
     ImGui::GetIO().FontDefault = nullptr;  // it was one of the fonts just cleared
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    const ImWchar* ranges = orlith_ui::i18n::glyph_ranges(language).data();
+    baked_ranges().clear();
+    const std::span<const std::uint16_t> ranges = orlith_ui::i18n::glyph_ranges(language);
     // The generic family copies "ui" when there is one; only without it is it baked itself.
     if (!set.families.contains("ui")) add_family(atlas, set, "", set.proportional, styles, pixels_per_point, ranges);
     for (const auto& [family, names] : set.families)

@@ -19,7 +19,7 @@ std::vector<float> baked_sizes(std::string_view family, const TextStyles& styles
 // Rebuilds ImGui's atlas with FreeType from the whole set: every family at its
 // baked sizes, each baked font drawing with the family's first font and
 // merging the later ones in for the characters the earlier lack, over the
-// language's script. Glyphs are rasterised at `pixels_per_point` and drawn at
+// language's script and the characters the glyph demand met in that font. Glyphs are rasterised at `pixels_per_point` and drawn at
 // the size in points; the Body text style's font becomes ImGui's default.
 // When the set fails to build, ImGui's built-in font is left. The atlas reads
 // the set's font bytes without copying them: the caller keeps the set while

@@ -22,6 +22,7 @@
 #include "host/input_feeder.h"
 #include "host/key_characters.h"
 #include "host/screenshot.h"
+#include "orlith_ui/gui/glyph_demand.h"
 #include "orlith_ui/gui/layout_watch.h"
 #include "orlith_core/num.h"
 #include "orlith_core/utf8.h"
@@ -67,6 +68,9 @@ public:
 
 private:
     float pixels_per_point() const;
+    // Rebuilds the atlas when the font set, the scale, the language or the
+    // characters met have changed.
+    void refresh_fonts();
     void run_frame();
     void carry_out_viewport_commands();
     // Moves the window with the pointer while a title bar drag lasts.
@@ -229,23 +233,32 @@ void Host::run() {
     }
 }
 
-void Host::run_frame() {
-    ctx.pixels_per_point = pixels_per_point();
+void Host::refresh_fonts() {
     // The atlas refers to the bytes of the set it was built from, so the old
     // set goes only once the new one is installed. A new language may need
-    // another script even when the set stays.
+    // another script even when the set stays, and text may have met
+    // characters the atlas lacks. Only before the frame begins: the last
+    // frame's draw data, which names the old texture, is never drawn again.
     std::optional<gui::FontSet> arriving = std::exchange(ctx.new_fonts, std::nullopt);
     const gui::FontSet* fonts = arriving ? &*arriving : fonts_ ? &*fonts_ : nullptr;
     const auto language = orlith_ui::i18n::current();
-    if (fonts && (arriving || fonts_scale_ != ctx.pixels_per_point || fonts_language_ != language)) {
+    gui::GlyphDemand& demand = gui::glyph_demand();
+    if (fonts && (arriving || fonts_scale_ != ctx.pixels_per_point || fonts_language_ != language || demand.has_new())) {
+        demand.take_new();
         install_fonts(*fonts, ctx.active_style().text_styles, language, ctx.pixels_per_point);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
         ImGui::GetIO().Fonts->ClearTexData();  // the GPU holds the pixels now
         fonts_scale_ = ctx.pixels_per_point;
         fonts_language_ = language;
+        presented_.reset();
     }
     if (arriving) fonts_ = std::move(arriving);
+}
+
+void Host::run_frame() {
+    ctx.pixels_per_point = pixels_per_point();
+    refresh_fonts();
     gui::FrameInput input;
     input.events = std::move(pending_);
     pending_.clear();
@@ -320,6 +333,8 @@ void Host::run_frame() {
         presented_ = hash;
     }
     settling_.after_frame(hash, took_input, *ctx.repaint);
+    // Text met characters the atlas lacks: the next frame bakes and draws them.
+    if (gui::glyph_demand().has_new()) arrived_ = true;
     textures_->collect();
     carry_out_viewport_commands();
 }

@@ -175,12 +175,19 @@ constexpr Edge EDGES[] = {
     {"Diagonal ↗", &orlith_model::style::Borders::diag_up},
 };
 
-void edge_row(const Page& page, const Edge& edge, BorderLine& line) {
+// The line styles start after the longest edge label of the language.
+float edge_label_width() {
+    float widest = 0;
+    for (const Edge& edge : EDGES) widest = std::max(widest, ImGui::CalcTextSize((tr(edge.name) + ":").c_str()).x);
+    return std::max(EDGE_LABEL_WIDTH, widest + ImGui::GetStyle().ItemSpacing.x);
+}
+
+void edge_row(const Page& page, const Edge& edge, BorderLine& line, float label_width) {
     ImGui::PushID(edge.name.data(), edge.name.data() + edge.name.size());
     const std::string name = tr(edge.name) + ":";
     ImGui::TextUnformatted(name.c_str());
     for (std::size_t i = 0; i < std::size(LINE_STYLES); ++i) {
-        ImGui::SameLine(i == 0 ? EDGE_LABEL_WIDTH : 0);
+        ImGui::SameLine(i == 0 ? label_width : 0);
         const std::string text = label_id(LINE_STYLES[i]);
         const bool on = static_cast<std::size_t>(line.style) == i;
         const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, true);
@@ -267,7 +274,8 @@ void border(const Page& page, orlith_model::style::Borders& borders) {
     ImGui::SameLine();
     if (border_preview::preset_button(page.ui, tr("Border|Outline"), "outside").clicked) model::outline_edges(borders);
     note_item(page.items, "button", "Outline");
-    for (const Edge& edge : EDGES) edge_row(page, edge, borders.*edge.line);
+    const float label_width = edge_label_width();
+    for (const Edge& edge : EDGES) edge_row(page, edge, borders.*edge.line, label_width);
     const orlith_model::style::Theme theme =
         page.workbook != nullptr ? page.workbook->theme : orlith_model::style::Theme{};
     border_preview::sample(page.ui, borders, theme);

@@ -1,12 +1,13 @@
 #include "orlith_ui/dialogs/sort.h"
 
-#include <fmt/format.h>
 
+#include "i18n/fill.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_engine/display.h"
+#include "orlith_ui/i18n/language.h"
 #include "orlith_ui/sheet_app.h"
 
 namespace orlith_ui::dialogs::sort_levels {
@@ -101,7 +102,22 @@ std::optional<std::string> sort_range_column(const Columns& columns, std::string
     return orlith_core::addr::col_to_letters(*col);
 }
 
-constexpr std::string_view SORT_COLUMN_PREFIX = "Column ";
+// A column without a header, named in the interface language.
+constexpr std::string_view SORT_COLUMN_NAME = "Column {column}";
+
+// The letters of a column's name typed from the template: what stands
+// between the template's text before and after the placeholder.
+std::optional<std::string_view> letters_in(std::string_view typed, std::string_view name_template) {
+    const std::size_t at = name_template.find("{column}");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view before = name_template.substr(0, at);
+    const std::string_view after = name_template.substr(at + 8);
+    if (typed.size() <= before.size() + after.size() ||
+        !orlith_core::utf8::eq_ignore_ascii_case(typed.substr(0, before.size()), before) ||
+        !orlith_core::utf8::eq_ignore_ascii_case(typed.substr(typed.size() - after.size()), after))
+        return std::nullopt;
+    return orlith_core::utf8::trim(typed.substr(before.size(), typed.size() - before.size() - after.size()));
+}
 
 }  // namespace
 
@@ -109,7 +125,7 @@ std::string column_name(const Columns& columns, std::string_view letters, bool h
     const auto col = orlith_core::addr::parse_col_letters(letters);
     const std::string* text = col && header ? sort_header_of(columns, *col) : nullptr;
     if (text != nullptr && !orlith_core::utf8::trim(*text).empty()) return *text;
-    return fmt::format("{}{}", SORT_COLUMN_PREFIX, letters);
+    return i18n::fill(i18n::current().tr(SORT_COLUMN_NAME), "{column}", letters);
 }
 
 std::optional<std::string> column_from_name(const Columns& columns, std::string_view name, bool header) {
@@ -121,11 +137,10 @@ std::optional<std::string> column_from_name(const Columns& columns, std::string_
             if (orlith_core::case_map::lower(orlith_core::utf8::trim(columns.headers[i])) == wanted)
                 return orlith_core::addr::col_to_letters(columns.first + static_cast<std::uint32_t>(i));
     }
-    std::string_view letters = typed;
-    if (letters.size() > SORT_COLUMN_PREFIX.size() &&
-        orlith_core::utf8::eq_ignore_ascii_case(letters.substr(0, SORT_COLUMN_PREFIX.size()), SORT_COLUMN_PREFIX))
-        letters = orlith_core::utf8::trim(letters.substr(SORT_COLUMN_PREFIX.size()));
-    return sort_range_column(columns, letters);
+    // The name as the list shows it, or as English writes it.
+    const std::optional<std::string_view> named = letters_in(typed, i18n::current().tr(SORT_COLUMN_NAME));
+    const std::optional<std::string_view> english = letters_in(typed, SORT_COLUMN_NAME);
+    return sort_range_column(columns, named ? *named : english ? *english : typed);
 }
 
 }  // namespace orlith_ui::dialogs::sort_levels

@@ -18,25 +18,24 @@ std::ptrdiff_t utf8_length(char lead) noexcept {
     return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
 
-// What name_baked_family wrote; a font without configuration has no family.
-std::string_view family_of(const ImFont& font) noexcept {
-    if (font.ConfigData == nullptr) return {};
-    const char* name = font.ConfigData->Name;
-    return {name, static_cast<std::size_t>(std::find(name, name + sizeof(font.ConfigData->Name), '\0') - name)};
-}
-
 float points_of(const ImFont& font) noexcept { return font.FontSize * font.Scale; }
 
 ImFont* nearest(const ImFontAtlas& atlas, std::string_view family, float points) noexcept {
     ImFont* best = nullptr;
     for (ImFont* f : atlas.Fonts) {
-        if (family_of(*f) != family) continue;
+        if (baked_family(*f) != family) continue;
         if (!best || std::abs(points_of(*f) - points) < std::abs(points_of(*best) - points)) best = f;
     }
     return best;
 }
 
 }  // namespace
+
+std::string_view baked_family(const ImFont& font) noexcept {
+    if (font.ConfigData == nullptr) return {};
+    const char* name = font.ConfigData->Name;
+    return {name, static_cast<std::size_t>(std::find(name, name + sizeof(font.ConfigData->Name), '\0') - name)};
+}
 
 bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept {
     if (family.size() >= sizeof(config.Name)) return false;
@@ -51,7 +50,7 @@ ImFont* layout_font(const FontId& font) noexcept {
     if (!atlas || !atlas->IsBuilt() || atlas->Fonts.empty()) return nullptr;
     if (ImFont* found = nearest(*atlas, font.family, font.size)) return found;
     const ImFont* fallback = ImGui::GetIO().FontDefault ? ImGui::GetIO().FontDefault : atlas->Fonts[0];
-    return nearest(*atlas, family_of(*fallback), font.size);
+    return nearest(*atlas, baked_family(*fallback), font.size);
 }
 
 FontScope::FontScope(const FontId& font) : pushed_(false) {

@@ -48,6 +48,7 @@ constexpr std::uint16_t COMMON[] = {
     0x2715, 0x2715,
     0xFB50, 0xFDFF,
     0xFE70, 0xFEFF,
+    0xFFFD, 0xFFFD,  // the replacement glyph, drawn for a character no face has
 };
 constexpr std::uint16_t CYRILLIC[] = {0x0400, 0x045F};
 

@@ -24,6 +24,9 @@ using icons::Icon;
 using nlohmann::json;
 
 constexpr float SYSTEM_BUTTONS_ROOM = 70, SWITCH_GAP = 6, RIGHT_MARGIN = 8;
+// The AutoSave label's last letter from the switch's outline: at 6 points
+// they read as touching.
+constexpr float LABEL_GAP = 10;
 constexpr float ICON_WIDTH = 26, RIGHT_ICON_WIDTH = 28, BUTTON_HEIGHT = 24;
 constexpr gui::Vec2 SWITCH_SIZE{30, 16};
 constexpr std::size_t HISTORY_LIMIT = 20;
@@ -133,7 +136,7 @@ void quick_access(SheetApp& app, gui::Surface ui, gui::Rect bar) {
                      .font = LABEL_FONT,
                      .color = tokens.text_muted,
                      .anchor = {0, 0.5f}});
-    x += label_width + SWITCH_GAP;
+    x += label_width + LABEL_GAP;
     autosave_switch(app, ui, x, centre_y);
     x += SWITCH_SIZE.x + SWITCH_GAP;
 

@@ -16,6 +16,8 @@ namespace orlith_ui::gui {
 // as the name of its first configuration, which holds at most 39 bytes. False
 // when the family does not fit.
 bool name_baked_family(ImFontConfig& config, std::string_view family) noexcept;
+// What name_baked_family wrote; a font without configuration has no family.
+std::string_view baked_family(const ImFont& font) noexcept;
 
 // The baked font of the family nearest to the size in points. A family the
 // atlas lacks draws in the default font's family. Null before the atlas is

@@ -228,11 +228,21 @@ void size_column(SheetApp& app, gui::Surface ui) {
     ImGui::EndGroup();
 }
 
+// Wide enough for the longest language name, "Português (Brasil)", beside the arrow.
+float language_box_width() {
+    float widest = 0;
+    for (std::size_t i = 0; i < i18n::Language::COUNT; ++i) {
+        const std::string_view name = i18n::Language(static_cast<i18n::Language::Value>(i)).native_name();
+        widest = std::max(widest, ImGui::CalcTextSize(name.data(), name.data() + name.size()).x);
+    }
+    return std::max(SETTING_BOX_WIDTH, widest + ImGui::GetStyle().FramePadding.x * 2 + ImGui::GetFrameHeight());
+}
+
 void language_column(SheetApp& app, gui::Surface ui) {
     ImGui::BeginGroup();
     setting_caption(ui, "Interface language");
     const i18n::Language current = app.state.language;
-    if (begin_combo("ui_language", SETTING_BOX_WIDTH, current.native_name())) {
+    if (begin_combo("ui_language", language_box_width(), current.native_name())) {
         for (std::size_t i = 0; i < i18n::Language::COUNT; ++i) {
             const i18n::Language language(static_cast<i18n::Language::Value>(i));
             if (combo_entry(language.native_name(), language.native_name(), language == current))
