@@ -166,6 +166,8 @@ std::optional<std::string> run_case(const Starter& starter, Switch way) {
     std::this_thread::sleep_for(500ms);
     if (!orlith_e2e::xdotool(starter.end)) return label + "xdotool failed";
     // The other workbook is active now, unchanged; under a dialog Ctrl+N reaches no one.
+    // The title is read once the window has taken the keys, not while they are on their way.
+    std::this_thread::sleep_for(800ms);
     const std::string after = window.title_once(other);
     if (after != other && !(way == Switch::NewWorkbook && after == starter.own_title))
         return label + "the active workbook reads \"" + after + "\", not \"" + other + "\"";
@@ -307,9 +309,103 @@ TEST(OutsideFiles, EachProtectedFileAsksInTurnAndEveryFailureIsReported) {
     EXPECT_TRUE(seen["dialog"].is_null());
     EXPECT_EQ(titles_and_flags(seen),
               json::parse(R"([["enc1.xlsx", false], ["enc2.xlsx", false], ["enc3.xlsx", false], ["plain.csv", false]])"));
+    ASSERT_TRUE(seen["message"].is_object()) << seen.dump();
     const std::string text = seen["message"].value("text", "");
     const auto gap = text.find("\n\n");
     ASSERT_NE(gap, std::string::npos) << text;
     EXPECT_NE(text.substr(0, gap).find(files[1]), std::string::npos) << text;
     EXPECT_NE(text.substr(gap).find(files[5]), std::string::npos) << text;
+}
+
+namespace {
+
+// What an agent does to another workbook meanwhile, by its commands.
+enum class AgentSwitch { Activate, NewWorkbook, OpenFile, CloseAnother };
+constexpr AgentSwitch AGENT_SWITCHES[] = {AgentSwitch::Activate, AgentSwitch::NewWorkbook, AgentSwitch::OpenFile,
+                                          AgentSwitch::CloseAnother};
+
+const char* agent_switch_name(AgentSwitch way) {
+    switch (way) {
+        case AgentSwitch::Activate: return "the window list";
+        case AgentSwitch::NewWorkbook: return "a new workbook";
+        case AgentSwitch::OpenFile: return "an agent's open";
+        case AgentSwitch::CloseAnother: return "closing another workbook";
+    }
+    return "";
+}
+
+bool agent_ok(orlith_e2e::Agent& agent, const std::string& command, const json& params = json::object()) {
+    return agent.ask("command", {{"command", command}, {"params", params}})["ok"] == true;
+}
+
+// One run in an agent's window holding b.csv and a.csv (active): begun in a.csv by
+// real keys, another workbook made active by the agent, ended by real keys. Every
+// workbook but a.csv keeps its cells, its undo list and its saved state. (A paste
+// that waits for Enter may land in a.csv once it is active again.)
+std::optional<std::string> run_agent_case(const Starter& starter, AgentSwitch way) {
+    const std::string label = std::string(starter.name) + " across " + agent_switch_name(way) + ": ";
+    TempDir dir;
+    std::ofstream(dir.path() / "a.csv") << "n,s\n3,c\n1,a\n2,b\n";
+    std::ofstream(dir.path() / "b.csv") << "b\n1\n";
+    std::ofstream(dir.path() / "c.csv") << "x\n1\n";
+    fs::create_directories(dir.path() / "no-programs");
+    AgentsWindow window({(dir.path() / "b.csv").string(), (dir.path() / "a.csv").string()},
+                        dir.path() / "no-programs");
+    if (!window.focused) return label + "no window: " + window.orlith.process().stderr_text();
+    orlith_e2e::Agent& agent = *window.agent;
+    window.inspect_until([](const json& got) { return got["documents"].size() == 2 && got["activeDocument"] == 1; });
+    if (!agent_ok(agent, "window.activate", {{"index", 0}})) return label + "cannot look at b.csv";
+    const json b_cells = agent.ask("sheet.read", {{"range", "A1:C5"}})["result"];
+    if (!agent_ok(agent, "window.activate", {{"index", 1}})) return label + "cannot bring a.csv back";
+    for (const std::string& words : starter.begin) {
+        if (!orlith_e2e::xdotool(words)) return label + "xdotool failed";
+        std::this_thread::sleep_for(300ms);
+    }
+    bool done = true;
+    switch (way) {
+        case AgentSwitch::Activate: done = agent_ok(agent, "window.activate", {{"index", 0}}); break;
+        case AgentSwitch::NewWorkbook: done = agent_ok(agent, "file.new"); break;
+        case AgentSwitch::OpenFile: done = agent_ok(agent, "file.open", {{"path", (dir.path() / "c.csv").string()}}); break;
+        case AgentSwitch::CloseAnother:
+            done = agent_ok(agent, "window.activate", {{"index", 0}}) && agent_ok(agent, "file.close");
+            break;
+    }
+    if (!done) return label + "the agent's switch failed";
+    if (!orlith_e2e::xdotool(starter.end)) return label + "xdotool failed";
+    const json seen = window.inspect_until([](const json& got) { return got["dialog"].is_null() && got["editor"].is_null(); });
+    const bool a_changes = starter.own_title.ends_with("Edited");
+    for (const json& doc : seen["documents"]) {
+        const std::string title = doc["title"];
+        const bool own = title == "a.csv" || title == "saved.xlsx";
+        if (own && a_changes && doc["dirty"] != true) return label + "a.csv did not change";
+        if (!own && doc["dirty"] == true) return label + title + " changed";
+    }
+    // The others' cells and undo lists, each workbook looked at in turn.
+    for (std::size_t i = 0; i < seen["documents"].size(); ++i) {
+        const std::string title = seen["documents"][i]["title"];
+        if (title == "a.csv" || title == "saved.xlsx") continue;
+        if (!agent_ok(agent, "window.activate", {{"index", i}})) return label + "cannot look at " + title;
+        if (!agent.ask("command", {{"command", "history.list"}})["result"]["undo"].empty())
+            return label + title + " has an undo entry";
+        if (title == "b.csv" && agent.ask("sheet.read", {{"range", "A1:C5"}})["result"] != b_cells)
+            return label + "b.csv's cells changed";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Each seed draws a command and an agent's way to make another workbook active meanwhile.
+TEST(WorkbookBinding, RandomCommandsAcrossAnAgentsSwitchesChangeOnlyTheirOwnWorkbook) {
+    BINDING_NEEDS_TOOLS();
+    const auto [first, last] = binding_seeds();
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
+        std::mt19937_64 draw(seed);
+        const Starter& starter = starters()[draw() % starters().size()];
+        const AgentSwitch way = AGENT_SWITCHES[draw() % std::size(AGENT_SWITCHES)];
+        const auto broken = run_agent_case(starter, way);
+        EXPECT_FALSE(broken) << "seed " << seed << ": " << *broken;
+        std::cout << "seed " << seed << ": " << starter.name << " across " << agent_switch_name(way) << ": "
+                  << (broken ? "broken" : "held") << std::endl;
+    }
 }
