@@ -374,12 +374,17 @@ std::optional<std::string> run_agent_case(const Starter& starter, AgentSwitch wa
     if (!orlith_e2e::xdotool(starter.end)) return label + "xdotool failed";
     const json seen = window.inspect_until([](const json& got) { return got["dialog"].is_null() && got["editor"].is_null(); });
     const bool a_changes = starter.own_title.ends_with("Edited");
+    // The others keep their names too: a save under a new name renames only a.csv.
+    const std::size_t others_left = way == AgentSwitch::Activate ? 1 : way == AgentSwitch::CloseAnother ? 0 : 2;
+    std::size_t others = 0;
     for (const json& doc : seen["documents"]) {
         const std::string title = doc["title"];
         const bool own = title == "a.csv" || title == "saved.xlsx";
+        others += !own;
         if (own && a_changes && doc["dirty"] != true) return label + "a.csv did not change";
         if (!own && doc["dirty"] == true) return label + title + " changed";
     }
+    if (others != others_left) return label + "the workbooks are " + seen["documents"].dump();
     // The others' cells and undo lists, each workbook looked at in turn.
     for (std::size_t i = 0; i < seen["documents"].size(); ++i) {
         const std::string title = seen["documents"][i]["title"];
