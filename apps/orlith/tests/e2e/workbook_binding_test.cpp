@@ -60,14 +60,14 @@ const std::vector<Starter>& starters() {
     return all;
 }
 
-enum class Switch { BusOpen, LaterLaunch, NewWorkbook };
-constexpr Switch SWITCHES[] = {Switch::BusOpen, Switch::LaterLaunch, Switch::NewWorkbook};
+enum class UserSwitch { BusOpen, LaterLaunch, NewWorkbook };
+constexpr UserSwitch USER_SWITCHES[] = {UserSwitch::BusOpen, UserSwitch::LaterLaunch, UserSwitch::NewWorkbook};
 
-const char* switch_name(Switch way) {
+const char* switch_name(UserSwitch way) {
     switch (way) {
-        case Switch::BusOpen: return "the bus's Open";
-        case Switch::LaterLaunch: return "a later launch";
-        case Switch::NewWorkbook: return "Ctrl+N";
+        case UserSwitch::BusOpen: return "the bus's Open";
+        case UserSwitch::LaterLaunch: return "a later launch";
+        case UserSwitch::NewWorkbook: return "Ctrl+N";
     }
     return "";
 }
@@ -141,7 +141,7 @@ private:
 };
 
 // One run: begun in a.csv, another workbook made active, ended; what went wrong, if anything.
-std::optional<std::string> run_case(const Starter& starter, Switch way) {
+std::optional<std::string> run_case(const Starter& starter, UserSwitch way) {
     const std::string label = std::string(starter.name) + " across " + switch_name(way) + ": ";
     TempDir dir;
     UsersWindow window(dir.path());
@@ -155,9 +155,9 @@ std::optional<std::string> run_case(const Starter& starter, Switch way) {
     std::string other = "c.csv";
     bool switched = true;
     switch (way) {
-        case Switch::BusOpen: switched = window.hand_over_by_bus("c.csv"); break;
-        case Switch::LaterLaunch: switched = window.hand_over_by_launch("c.csv"); break;
-        case Switch::NewWorkbook:
+        case UserSwitch::BusOpen: switched = window.hand_over_by_bus("c.csv"); break;
+        case UserSwitch::LaterLaunch: switched = window.hand_over_by_launch("c.csv"); break;
+        case UserSwitch::NewWorkbook:
             other = "Book2";
             switched = orlith_e2e::xdotool("key ctrl+n");
             break;
@@ -169,7 +169,7 @@ std::optional<std::string> run_case(const Starter& starter, Switch way) {
     // The title is read once the window has taken the keys, not while they are on their way.
     std::this_thread::sleep_for(800ms);
     const std::string after = window.title_once(other);
-    if (after != other && !(way == Switch::NewWorkbook && after == starter.own_title))
+    if (after != other && !(way == UserSwitch::NewWorkbook && after == starter.own_title))
         return label + "the active workbook reads \"" + after + "\", not \"" + other + "\"";
     const std::string own = starter.own_title.substr(0, starter.own_title.find(' '));
     if (!window.hand_over_by_bus(own)) return label + "a.csv could not be brought forward";
@@ -213,8 +213,8 @@ TEST(WorkbookBinding, WhatWasBegunInOneWorkbookEndsInIt) {
     const auto& all = starters();
     const struct {
         std::size_t starter;
-        Switch way;
-    } cases[] = {{2, Switch::LaterLaunch}, {3, Switch::BusOpen}, {0, Switch::BusOpen}, {6, Switch::BusOpen}};
+        UserSwitch way;
+    } cases[] = {{2, UserSwitch::LaterLaunch}, {3, UserSwitch::BusOpen}, {0, UserSwitch::BusOpen}, {6, UserSwitch::BusOpen}};
     for (const auto& c : cases) {
         const auto broken = run_case(all[c.starter], c.way);
         EXPECT_FALSE(broken) << *broken;
@@ -228,7 +228,7 @@ TEST(WorkbookBinding, RandomCommandsAndSwitchesChangeOnlyTheirOwnWorkbook) {
     for (std::uint64_t seed = first; seed <= last; ++seed) {
         std::mt19937_64 draw(seed);
         const Starter& starter = starters()[draw() % starters().size()];
-        const Switch way = SWITCHES[draw() % std::size(SWITCHES)];
+        const UserSwitch way = USER_SWITCHES[draw() % std::size(USER_SWITCHES)];
         const auto broken = run_case(starter, way);
         EXPECT_FALSE(broken) << "seed " << seed << ": " << *broken;
         std::cout << "seed " << seed << ": " << starter.name << " across " << switch_name(way) << ": "
