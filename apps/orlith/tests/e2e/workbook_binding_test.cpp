@@ -158,7 +158,7 @@ std::optional<std::string> run_case(const Starter& starter, UserSwitch way) {
         case UserSwitch::BusOpen: switched = window.hand_over_by_bus("c.csv"); break;
         case UserSwitch::LaterLaunch: switched = window.hand_over_by_launch("c.csv"); break;
         case UserSwitch::NewWorkbook:
-            other = "Book2";
+            other = "Book1";  // the blank workbook gave way to a.csv, so the name is free again
             switched = orlith_e2e::xdotool("key ctrl+n");
             break;
     }
