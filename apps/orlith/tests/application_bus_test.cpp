@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
 
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "e2e/display.h"
 #include "private_bus.h"
+#include "temp_dir.h"
 #include "scoped_environment.h"
 #include "system_events/application_bus.h"
 #include "system_events/file_uri.h"
@@ -79,17 +81,29 @@ TEST(ApplicationBus, ALaterLaunchHandsItsDocumentsToTheFirstInOrder) {
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<se::Activate>(taken[1]));
 
-    // What a file manager sends: only the local files of the list are opened.
+    // What a file manager sends: local files are opened, escaped or as written when
+    // only that names a file; every other URI is refused, as given.
+    TempDir dir;
+    const std::string written = (dir.path() / "100% #1.csv").string(), spaced = (dir.path() / "a b.csv").string();
+    std::ofstream(written) << "1\n";
+    std::ofstream(spaced) << "1\n";
+    const std::string written_uri = "file://" + written, escaped_uri = se::file_uri_of_path(spaced);
     sd_bus* caller = nullptr;
     ASSERT_GE(sd_bus_open_user(&caller), 0);
     const std::string path = se::application_object_path(TEST_ID);
     EXPECT_EQ(path, "/org/plenara/ZararaTest");
     sd_bus_error error = SD_BUS_ERROR_NULL;
     EXPECT_GE(sd_bus_call_method(caller, TEST_ID, path.c_str(), "org.freedesktop.Application", "Open", &error,
-                                 nullptr, "asa{sv}", 3, "https://example.com/x.xlsx", "file:///d/c.xlsx",
-                                 "file://elsewhere/d/e.xlsx", 0),
+                                 nullptr, "asa{sv}", 6, "https://example.com/x.xlsx", "file:///d/c.xlsx",
+                                 "file://elsewhere/d/e.xlsx", "smb://server/share/f.xlsx", written_uri.c_str(),
+                                 escaped_uri.c_str(), 0),
               0);
-    EXPECT_EQ(opened(events->take()), (std::vector<std::string>{"/d/c.xlsx"}));
+    taken = events->take();
+    EXPECT_EQ(opened(taken), (std::vector<std::string>{"/d/c.xlsx", written, spaced}));
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(std::get<se::OpenDocuments>(taken[0]).refused,
+              (std::vector<std::string>{"https://example.com/x.xlsx", "file://elsewhere/d/e.xlsx",
+                                        "smb://server/share/f.xlsx"}));
     EXPECT_LT(sd_bus_call_method(caller, TEST_ID, path.c_str(), "org.freedesktop.Application", "ActivateAction",
                                  &error, nullptr, "sava{sv}", "new", 0, 0),
               0);

@@ -26,6 +26,8 @@ orlith_ui::SheetApp controller() { return orlith_ui::SheetApp::make(orlith_engin
 
 }  // namespace
 
+// They wait while a message is shown, then go one after another; the URIs refused and
+// the failures come in one message at the end, a paragraph each.
 TEST(SystemEvents, DocumentsOpenInTheirOrderAndEmptyPathsAreSkipped) {
     auto app = controller();
     std::vector<std::string> opened;
@@ -33,13 +35,23 @@ TEST(SystemEvents, DocumentsOpenInTheirOrderAndEmptyPathsAreSkipped) {
         if (id == "file.open") opened.push_back(params.value("path", ""));
     };
     app.open_path("/from/command-line.xlsx");
+    ASSERT_TRUE(app.message);
     se::Events events;
-    events.push(se::OpenDocuments{{"/d/a.xlsx", "", "/d/b.csv"}});
-    events.push(se::OpenDocuments{{"/d/c.xlsx"}});
+    events.push(se::OpenDocuments{{"/d/a.xlsx", "", "/d/b.csv"}, {}});
+    events.push(se::OpenDocuments{{"/d/c.xlsx"}, {"https://example.com/x.xlsx"}});
     gui::Context ctx;
     se::poll(events, app, ctx);
+    app.outside_files_step();
+    EXPECT_EQ(opened, std::vector<std::string>{"/from/command-line.xlsx"}) << "the others wait for the message";
+    app.message.reset();
+    app.outside_files_step();
     EXPECT_EQ(opened,
               (std::vector<std::string>{"/from/command-line.xlsx", "/d/a.xlsx", "/d/b.csv", "/d/c.xlsx"}));
+    ASSERT_TRUE(app.message);
+    const std::string& text = app.message->second;
+    EXPECT_NE(text.find("/d/a.xlsx"), std::string::npos) << text;
+    EXPECT_NE(text.find("/d/b.csv"), std::string::npos) << text;
+    EXPECT_TRUE(text.starts_with("only local files can be opened: https://example.com/x.xlsx\n\n")) << text;
     EXPECT_TRUE(events.take().empty());
     EXPECT_FALSE(sent(ctx, false));
 }

@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, 10> LANGUAGES = {"es", "zh", "ja",
                                                                "pt", "de", "cs", "fr", "sr"};
 inline constexpr std::size_t GROUPS = 5;
 // Keys per group; a count that differs means a key is missing or stray.
-inline constexpr std::array<std::size_t, GROUPS> GROUP_SIZES = {1630, 0, 70, 0, 0};
+inline constexpr std::array<std::size_t, GROUPS> GROUP_SIZES = {1632, 0, 70, 0, 0};
 
 // Whether the table of LANGUAGES[language] holds the keys of `group` (1 to 5).
 bool holds(std::size_t group, std::size_t language) noexcept;

@@ -47,7 +47,7 @@ std::size_t column(Language language) { return static_cast<std::size_t>(language
 // The counts that the translation tables are written against.
 TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
     const std::vector<catalogue::Row> rows = read_catalogue();
-    ASSERT_EQ(rows.size(), 1700u);
+    ASSERT_EQ(rows.size(), 1702u);
     struct Counts {
         std::size_t keys = 0, line_feeds = 0, ellipses = 0, colons = 0;
     };
@@ -67,14 +67,14 @@ TEST(Catalogue, HoldsTheKeysOfEveryTableInTheirGroups) {
         if (catalogue::holds(row.group, column(Language::Portuguese))) count(portuguese);
         if (catalogue::holds(row.group, column(Language::Czech))) count(czech);
     }
-    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1630, 0, 70, 0, 0}));
+    EXPECT_EQ(groups, (std::array<std::size_t, catalogue::GROUPS>{1632, 0, 70, 0, 0}));
     EXPECT_EQ(group1.line_feeds, 73u);
     EXPECT_EQ(group1.ellipses, 81u);
-    EXPECT_EQ(portuguese.keys, 1700u);
+    EXPECT_EQ(portuguese.keys, 1702u);
     EXPECT_EQ(portuguese.line_feeds, 73u);
     EXPECT_EQ(portuguese.ellipses, 81u);
     EXPECT_EQ(portuguese.colons, 117u);
-    EXPECT_EQ(czech.keys, 1630u);
+    EXPECT_EQ(czech.keys, 1632u);
     EXPECT_EQ(czech.line_feeds, 73u);
     EXPECT_EQ(czech.ellipses, 81u);
 }
@@ -153,39 +153,39 @@ TEST(TranslationTables, KeepTheFormOfTheirKeys) {
         std::set<std::string_view> split_lines;  // one-line keys drawn on two lines
     };
     const Table tables[] = {
-        {Language::Spanish, 1630, 73, 81,
+        {Language::Spanish, 1632, 73, 81,
          {"100%", "Color:", "Commits", "General", "Horizontal", "Macros", "Manual", "No", "Normal", "Series", "Series…", "Solver", "Solver…", "Subtotal", "Tabular", "Vertical", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::French, 1630, 73, 81,
+        {Language::French, 1632, 73, 81,
          {"Action", "Actions", "Animations", "Commits", "Cube", "Date", "Description", "Double", "Format", "Formats (T)", "Fraction", "Horizontal", "Illustrations", "Information", "Interface", "Interpolation", "Macros", "Max", "Min", "Normal", "Notes", "Options", "Orange", "Orientation", "PDF (*.pdf)", "Point", "Portrait", "Protection", "Radar", "Rectangle", "Styles", "Triangle", "Type", "Validation", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "double"},
          {},
          false,
          {}},
-        {Language::German, 1630, 73, 81,
+        {Language::German, 1632, 73, 81,
          {"100%", "Commits", "Cube", "Format", "Horizontal", "Information", "Interpolation", "Layout", "Layout {n}", "Linear", "Link", "Links", "Max", "Median", "Min", "Name", "Name (A–Z)", "Name:", "Normal", "Orange", "PivotChart", "PivotTable", "PivotTables", "Regression", "Solver", "Solver…", "Sparklines", "Sunburst", "Symbol", "System", "Text", "Thesaurus", "Tools", "Treemap", "Version", "Version {version}", "Web", "Zoom", "Zoom…", "€ Euro"},
          {},
          false,
          {}},
-        {Language::Portuguese, 1700, 72, 81,
+        {Language::Portuguese, 1702, 72, 81,
          {"100%", "Commits", "Decimal", "Horizontal", "Interface", "Layout", "Layout {n}", "Linear", "Links", "Link…", "Macros", "Manual", "Normal", "OK", "Radar", "Solver", "Solver…", "Subtotal", "Vertical", "Web", "Zeros", "Zoom", "Zoom…", "€ Euro"},
          {"Data\nAnalysis"},
          false,
          {}},
-        {Language::Russian, 1630, 72, 81, {"100%"}, {"Data\nAnalysis"}, false, {}},
-        {Language::Czech, 1630, 73, 81, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
-        {Language::Serbian, 1630, 73, 81, {"100%", "Filter", "Font", "Formula", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
-        {Language::Chinese, 1630, 62, 81, {"100%", "Web"},
+        {Language::Russian, 1632, 72, 81, {"100%"}, {"Data\nAnalysis"}, false, {}},
+        {Language::Czech, 1632, 73, 81, {"Data", "Histogram", "Max", "Min", "Model", "Stop", "Symbol", "Text", "Web", "€ Euro"}, {}, false, {"AutoSum", "PivotTable"}},
+        {Language::Serbian, 1632, 73, 81, {"100%", "Filter", "Font", "Formula", "Formula:", "Formula: {formula}", "Histogram", "Min", "Model", "PDF (*.pdf)"}, {}, false, {}},
+        {Language::Chinese, 1632, 62, 81, {"100%", "Web"},
          {"Bottom\nAlign", "Data\nAnalysis", "File\nName", "Forecast\nSheet", "Middle\nAlign", "Number\nof Pages",
           "Page\nNumber", "Sheet\nName", "Text to\nColumns", "Top\nAlign", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Korean, 1630, 68, 81, {"100%"},
+        {Language::Korean, 1632, 68, 81, {"100%"},
          {"Data\nAnalysis", "Forecast\nSheet", "New\nComment", "Number\nof Pages", "What-If\nAnalysis"},
          false,
          {}},
-        {Language::Japanese, 1630, 6, 81, {"100%", "Web"},
+        {Language::Japanese, 1632, 6, 81, {"100%", "Web"},
          {"Current\nDate", "Current\nTime", "File\nPath", "Go to\nFooter", "Go to\nHeader", "Page\nNumber"},
          true,
          {}},

@@ -173,7 +173,7 @@ TEST_F(FilePrompts, ThePromptActsOnItsOwnDocumentAfterAWindowSwitch) {
     ASSERT_EQ(app.session.docs.size(), 1u);
     EXPECT_EQ(doc().uid, other) << "the other edited document stays";
     EXPECT_TRUE(unsaved());
-    EXPECT_EQ(commands(), json::parse(R"([["window.activate", {"index": 0}], ["file.close", {"force": true}]])"));
+    EXPECT_EQ(commands(), json::parse(R"([["file.close", {"force": true}]])"));
 
     // Save: the asked document is the one written and closed.
     app.session.new_workbook();

@@ -309,14 +309,13 @@ TEST_F(SolverResultsWindow, WithoutAChangeOrASolutionItOffersNothingToRun) {
 
 // Results is not modal: what was done after solving must not be what Restore takes back.
 TEST_F(SolverResultsWindow, RestoreRefusesOnceTheWorkbookMovedOn) {
-    enum class After { Typed, UndoneByHand, OtherWorkbook };
+    enum class After { Typed, UndoneByHand };
     const struct {
         const char* name;
         After after;
     } cases[] = {
         {"a cell typed", After::Typed},
         {"the solution undone by hand", After::UndoneByHand},
-        {"another workbook active", After::OtherWorkbook},
     };
     for (const auto& c : cases) {
         cells({{"A1", "4"}});
@@ -325,7 +324,6 @@ TEST_F(SolverResultsWindow, RestoreRefusesOnceTheWorkbookMovedOn) {
         if (c.after == After::UndoneByHand) {
             ASSERT_TRUE(app.session.run("edit.undo", json::object()));
         }
-        if (c.after == After::OtherWorkbook) app.session.new_workbook();
         app.dialog->set_value("answerReport", true);
         restore_and_ok();
         EXPECT_TRUE(routes.empty()) << c.name << ": neither the undo nor the report runs";
@@ -336,6 +334,21 @@ TEST_F(SolverResultsWindow, RestoreRefusesOnceTheWorkbookMovedOn) {
             << c.name;
         app.message.reset();
     }
+}
+
+// Another workbook made active meanwhile is not what Restore takes back: the solved one is.
+TEST_F(SolverResultsWindow, RestoreActsOnTheSolvedWorkbookWhileAnotherIsActive) {
+    const std::uint64_t solved = app.session.active_doc()->uid;
+    app.session.new_workbook();
+    ASSERT_TRUE(app.session.run("cell.set", {{"cell", "A1"}, {"input", "other"}}));
+    const std::uint64_t other = app.session.active_doc()->uid;
+    restore_and_ok();
+    EXPECT_EQ(commands(), json::array({"edit.undo"}));
+    EXPECT_EQ(app.session.active_doc()->uid, other) << "the other workbook stays active";
+    EXPECT_EQ(app.session.run("cell.get", {{"cell", "A1"}}).value()["value"], "other");
+    ASSERT_TRUE(app.session.run("window.activate", {{"index", 0}}));
+    EXPECT_EQ(app.session.active_doc()->uid, solved);
+    EXPECT_NE(app.session.run("cell.get", {{"cell", "A1"}}).value()["value"], 4.0) << "the solution undone";
 }
 
 // A full undo stack keeps its length when one more step goes on.

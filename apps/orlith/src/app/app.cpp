@@ -28,7 +28,7 @@ App::App(orlith_ui::SheetApp controller, Exit exit, AppSystem system)
 void App::raw_input_hook(gui::Context& ctx, gui::FrameInput& input) {
     controller_.raw_input_hook(ctx, input);
     orlith_ui::hold_input_while_choosing(controller_, input);
-    for (const auto& path : take_dropped_paths(input)) controller_.open_path(path);
+    controller_.open_from_outside(take_dropped_paths(input));
 }
 
 void App::logic(gui::Context& ctx) {

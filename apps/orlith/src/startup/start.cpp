@@ -55,7 +55,7 @@ orlith_ui::SheetApp start(const Options& options, logging::AppLogger* logger, co
     app.appearance = orlith_ui::desktop_theme::DesktopTheme::start();
 
     if (!no_prefs) load_state_files(app.state, app.session.prefs, folder, locale_language(getenv));
-    for (const auto& path : options.paths) app.open_path(path);
+    app.open_from_outside(options.paths);
     return app;
 }
 

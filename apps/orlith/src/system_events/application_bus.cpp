@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "orlith_core/log.h"
@@ -35,6 +38,19 @@ std::vector<std::string> take_strv(char** strings) {
     return taken;
 }
 
+bool is_file(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The file a URI names: decoded, or as written when only that names a file.
+std::optional<std::string> path_of_uri(const std::string& uri) {
+    auto decoded = local_path_of_uri(uri);
+    if (decoded && is_file(*decoded)) return decoded;
+    if (auto written = written_path_of_uri(uri); written && is_file(*written)) return written;
+    return decoded;
+}
+
 int on_activate(sd_bus_message* call, void* userdata, sd_bus_error*) {
     events_of(userdata).push(Activate{});
     return sd_bus_reply_method_return(call, "");
@@ -44,9 +60,14 @@ int on_open(sd_bus_message* call, void* userdata, sd_bus_error*) {
     char** uris = nullptr;
     if (const int r = sd_bus_message_read_strv(call, &uris); r < 0) return r;
     OpenDocuments open;
-    for (const auto& uri : take_strv(uris))
-        if (auto path = local_path_of_uri(uri)) open.paths.push_back(std::move(*path));
-    if (!open.paths.empty()) events_of(userdata).push(std::move(open));
+    for (auto& uri : take_strv(uris)) {
+        if (auto path = path_of_uri(uri)) {
+            open.paths.push_back(std::move(*path));
+        } else {
+            open.refused.push_back(std::move(uri));
+        }
+    }
+    if (!open.paths.empty() || !open.refused.empty()) events_of(userdata).push(std::move(open));
     return sd_bus_reply_method_return(call, "");
 }
 

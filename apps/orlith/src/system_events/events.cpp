@@ -25,8 +25,7 @@ void Events::connect(const orlith_ui::gui::Context& ctx) {
 void poll(Events& events, orlith_ui::SheetApp& app, orlith_ui::gui::Context& ctx) {
     for (auto& event : events.take()) {
         if (const auto* open = std::get_if<OpenDocuments>(&event)) {
-            for (const auto& path : open->paths)
-                if (!path.empty()) app.open_path(path);
+            app.open_from_outside(open->paths, open->refused);
         } else if (std::holds_alternative<Quit>(event)) {
             ctx.send_viewport_cmd(orlith_ui::gui::viewport::Close{});
         } else {

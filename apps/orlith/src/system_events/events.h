@@ -13,6 +13,7 @@ namespace orlith::system_events {
 // The system asks to open documents, paths in its order and bytes as it gave them.
 struct OpenDocuments {
     std::vector<std::string> paths;
+    std::vector<std::string> refused;  // URIs that name no local file, as given
 };
 // The system asks the application to quit.
 struct Quit {};
@@ -38,8 +39,8 @@ private:
     std::optional<orlith_ui::gui::RepaintHandle> wake_;
 };
 
-// Acts on the events queued before this frame: documents open like dropped
-// files, empty paths skipped; a quit closes the window through its close guard;
+// Acts on the events queued before this frame: documents join the window's files
+// from outside, empty paths skipped; a quit closes the window through its close guard;
 // an activation raises the window.
 void poll(Events& events, orlith_ui::SheetApp& app, orlith_ui::gui::Context& ctx);
 

@@ -25,16 +25,28 @@ bool scheme_is_file(std::string_view uri) {
     return orlith_core::utf8::eq_ignore_ascii_case(uri.substr(0, FILE_SCHEME.size()), FILE_SCHEME);
 }
 
-}  // namespace
-
-std::optional<std::string> local_path_of_uri(std::string_view uri) {
+// What follows a local host: the path, escapes and all.
+std::optional<std::string_view> path_part(std::string_view uri) {
     if (!scheme_is_file(uri)) return std::nullopt;
     uri.remove_prefix(FILE_SCHEME.size());
     const auto slash = uri.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
     const auto host = uri.substr(0, slash);
     if (!host.empty() && host != "localhost") return std::nullopt;
-    const auto escaped = uri.substr(slash);
+    return uri.substr(slash);
+}
+
+}  // namespace
+
+std::optional<std::string> written_path_of_uri(std::string_view uri) {
+    const auto written = path_part(uri);
+    return written ? std::optional<std::string>(*written) : std::nullopt;
+}
+
+std::optional<std::string> local_path_of_uri(std::string_view uri) {
+    const auto part = path_part(uri);
+    if (!part) return std::nullopt;
+    const std::string_view escaped = *part;
     if (escaped.find_first_of("?#") != std::string_view::npos) return std::nullopt;
     std::string path;
     path.reserve(escaped.size());

@@ -11,6 +11,10 @@ namespace orlith::system_events {
 // escaped NUL.
 std::optional<std::string> local_path_of_uri(std::string_view uri);
 
+// The path of a `file:` URI (empty or "localhost" host) as written, nothing
+// decoded: some senders leave '%', '#' or '?' in a name unescaped.
+std::optional<std::string> written_path_of_uri(std::string_view uri);
+
 // The `file:` URI of an absolute path, every byte but the unreserved ones and
 // '/' escaped.
 std::string file_uri_of_path(std::string_view absolute_path);

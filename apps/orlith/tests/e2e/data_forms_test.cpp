@@ -45,10 +45,12 @@ TEST_F(OrlithDataForms, NewNameRefersToTheSelectionAndDefinesIt) {
     EXPECT_EQ(names[0]["scope"], "Workbook");
 }
 
+// Another sheet shown stops it; another workbook made active does not: the picture
+// goes into the workbook and onto the sheet its dialog opened on.
 TEST_F(OrlithDataForms, PictureGoesOnlyWhereItsDialogOpened) {
     ask("ui.dialog", {{"name", "insertPicture"}});
     EXPECT_EQ(dialog_shown(*agent, "insertPicture")["title"], "Place Picture over Cells");
-    ASSERT_EQ(command("file.new")["ok"], true);
+    ASSERT_EQ(command("home.insertSheet", {{"name", "Other"}})["ok"], true);
     ask("ui.key", {{"key", "Enter"}});
     const json refused = agent->inspect_until([](const json& seen) { return !seen["message"].is_null(); });
     EXPECT_EQ(refused["message"],
@@ -58,15 +60,20 @@ TEST_F(OrlithDataForms, PictureGoesOnlyWhereItsDialogOpened) {
     ASSERT_FALSE(refused["dialog"].is_null()) << "kept for the user to go back";
 
     ask("ui.message.dismiss");
-    ASSERT_EQ(command("window.activate", {{"index", 0}})["ok"], true);
+    ASSERT_EQ(command("sheet.activate", {{"sheet", "Sheet1"}})["ok"], true);
+    ASSERT_EQ(command("file.new")["ok"], true);
     const std::filesystem::path icon =
         (std::filesystem::path(ORLITH_CORPUS_DIR) / "../../../../../apps/orlith/resources/icon.png").lexically_normal();
     ask("ui.dialog.set", {{"field", "path"}, {"value", icon.string()}});
     ask("ui.key", {{"key", "Enter"}});
     ASSERT_TRUE(dialog_closed(*agent)) << ask("ui.inspect")["result"]["message"];
-    const json book = agent->ask_until("command", {{"command", "document.inspect"}},
-                                       [](const json& got) { return got["sheets"][0]["images"] == 1; });
-    EXPECT_EQ(book["sheets"][0]["images"], 1);
+    EXPECT_EQ(command("document.inspect")["result"]["sheets"][0]["images"], 0) << "the new workbook has none";
+    ASSERT_EQ(command("window.activate", {{"index", 0}})["ok"], true);
+    const json book = agent->ask_until("command", {{"command", "document.inspect"}}, [](const json& got) {
+        return got["sheets"].is_array() && got["sheets"].size() == 2;
+    });
+    for (const json& sheet : book["sheets"])
+        EXPECT_EQ(sheet["images"], sheet["name"] == "Sheet1" ? 1 : 0) << sheet["name"];
 }
 
 }  // namespace

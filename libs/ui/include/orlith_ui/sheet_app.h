@@ -20,6 +20,7 @@
 #include "orlith_ui/backstage/backstage.h"
 #include "orlith_ui/control/control_request.h"
 #include "orlith_ui/control/screenshots.h"
+#include "orlith_ui/controller/outside_files.h"
 #include "orlith_ui/controller/system_chooser.h"
 #include "orlith_ui/desktop_theme.h"
 #include "orlith_ui/dialogs/dialog.h"
@@ -69,6 +70,7 @@ struct SheetApp {
     std::optional<Toast> toast;
     std::optional<Notice> notice;
     std::optional<PendingChooser> system_chooser;  // the system file chooser showing
+    OutsideFiles outside_files;
     std::optional<std::uint64_t> closing_window_asked;  // while the window closes: the document last asked about
     std::optional<std::uint32_t> selected_object;
     std::optional<std::string> name_box_edit;
@@ -189,8 +191,12 @@ struct SheetApp {
     // last one; a document still unsaved after its question (Cancel) stops the close.
     void go_on_closing_window(gui::Context& ctx);
 
-    // Opening files.
+    // Opening files: one the user chose in the window, failures shown at once; files
+    // from outside (with the URIs refused as not local), taken once a frame in turn.
     void open_path(std::string_view path);
+    void open_from_outside(const std::vector<std::string>& paths, const std::vector<std::string>& refused = {});
+    void outside_files_step();
+    std::optional<std::string> open_one(std::string_view path);
     void after_open(std::optional<std::string_view> path, const nlohmann::json& result);
     void show_open_warnings(const nlohmann::json& result);
 

@@ -9,6 +9,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_ui/control/params.h"
 #include "orlith_ui/control/reply.h"
+#include "orlith_ui/controller/acting_on.h"
 #include "orlith_ui/dialogs/dialog.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/sheet_app.h"
@@ -84,7 +85,9 @@ json ui_dialog_confirm(SheetApp& app) {
         app.dialog = std::move(dialog);
         return err("this dialog has no OK command; drive it with its own commands");
     }
-    // What OK would send: the values with the dialog kind's fix-ups.
+    // What OK would send: the values with the dialog kind's fix-ups, to the workbook it was opened in.
+    const controller::ActingOn acting(app, dialog.workbook());
+    if (acting.closed()) return err(controller::CLOSED_MEANWHILE);
     auto result = app.run(*dialog.command, dialogs::build_params(dialog));
     if (!result) {
         // The agent's values stay for another try, over any dialog the command opened.

@@ -5,6 +5,7 @@
 #include "orlith_core/utf8.h"
 #include "orlith_engine/cmd/data.h"
 #include "orlith_ui/clean_error.h"
+#include "orlith_ui/controller/acting_on.h"
 #include "orlith_ui/editor/column_completion.h"
 #include "orlith_ui/formula_bar/function_info.h"
 #include "orlith_ui/formula_locale/cell_edit_text.h"
@@ -41,6 +42,7 @@ void SheetApp::begin_edit(std::optional<std::string> text, bool in_formula_bar) 
     edit.text = std::move(*text);
     edit.caret = static_cast<std::uint32_t>(std::min<std::size_t>(orlith_core::utf8::count_chars(edit.text),
                                                                   std::numeric_limits<std::uint32_t>::max()));
+    edit.document = doc->uid;
     edit.sheet = static_cast<std::uint32_t>(*sheet_index);
     edit.cell = cell;
     edit.locale = locale;
@@ -66,6 +68,12 @@ bool SheetApp::commit_edit(std::int32_t dr, std::int32_t dc, bool array, bool fi
     editor::EditState edit = std::move(*editor);
     editor.reset();
     session.mode = Mode::Ready;
+    // Into the workbook it was typed in, whichever a dialog's frame has made active.
+    const controller::ActingOn acting(*this, edit.document);
+    if (acting.closed()) {
+        message = Message{"Plenara Zarara", controller::CLOSED_MEANWHILE};
+        return true;
+    }
     // A failed commit gives the same edit back, so the entry can be corrected.
     const auto keep = [&](Message shown) {
         message = std::move(shown);

@@ -127,6 +127,7 @@ void SheetApp::logic(gui::Context& ctx) {
     calculation_step(ctx);
     system_chooser_step(*this, ctx);
     incoming_files_step(*this);
+    outside_files_step();
     end_copy_taken_by_another_program();
     go_on_closing_window(ctx);
     if (session.active_doc() == nullptr) session.new_workbook();

@@ -28,6 +28,11 @@ bool ends_text_box_edit(std::string_view id) {
     return id.starts_with("file.") || std::ranges::find(ENDS_TEXT_BOX_EDIT, id) != ENDS_TEXT_BOX_EDIT.end();
 }
 
+// Commands that may make another workbook active: an open cell entry is committed to its own first.
+constexpr std::array<std::string_view, 7> SWITCHES_WORKBOOK = {
+    "file.new", "file.open", "file.close", "window.activate", "view.newWindow", "view.hideWindow", "view.unhideWindow",
+};
+
 std::string title_or_book1(const orlith_engine::Session& session) {
     const auto* doc = session.active_doc();
     return doc != nullptr ? doc->display_title() : std::string("Book1");
@@ -68,6 +73,8 @@ void select_inserted_chart(SheetApp& app, const json& result) {
 Outcome<json> SheetApp::run_command(std::string_view id, json params) {
     if (on_route) on_route("run_command", id, params);
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") store_view_state();
+    if (std::ranges::find(SWITCHES_WORKBOOK, id) != SWITCHES_WORKBOOK.end() && !commit_edit())
+        return orlith_core::fail(message.value_or(Message{}).second);  // the commit's own message
     if (ends_text_box_edit(id)) {
         if (auto committed = commit_text_box_edit(); !committed) return orlith_core::fail(committed.error());
     }

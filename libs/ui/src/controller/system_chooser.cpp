@@ -2,11 +2,11 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <variant>
 
+#include "orlith_ui/controller/acting_on.h"
 #include "orlith_ui/gui/context.h"
 #include "orlith_ui/gui/frame_input.h"
 #include "orlith_ui/product.h"
@@ -19,34 +19,15 @@ namespace {
 // How often a showing chooser is asked whether it has ended.
 constexpr std::chrono::milliseconds CHOOSER_POLL{100};
 
-// The uid of the active document, none without one.
-std::optional<std::uint64_t> active_uid(const SheetApp& app) {
-    const auto* doc = app.session.active_doc();
-    return doc != nullptr ? std::optional(doc->uid) : std::nullopt;
-}
-
-// Makes the document of that uid active; false when it is not open.
-bool activate(SheetApp& app, std::uint64_t uid) {
-    const auto& docs = app.session.docs;
-    const auto found = std::ranges::find(docs, uid, &orlith_engine::DocState::uid);
-    if (found == docs.end()) return false;
-    const auto index = static_cast<std::size_t>(found - docs.begin());
-    if (index != app.session.active) app.run_or_alert("window.activate", {{"index", index}});
-    return active_uid(app) == uid;
-}
-
-// The path goes to its workbook's work with that workbook active; the active one comes back after.
+// The path goes to its workbook's work with that workbook active.
 bool hand_over_chosen(SheetApp& app, const PendingChooser& pending, const std::string& path) {
-    if (!pending.document) return pending.chosen(app, path);
-    const auto was_active = active_uid(app);
-    if (!activate(app, *pending.document)) {
+    const controller::ActingOn acting(app, pending.document);
+    if (acting.closed()) {
         app.message = Message{std::string(product::NAME),
                               "The workbook was closed before its file was chosen, so nothing was written."};
         return false;
     }
-    const bool done = pending.chosen(app, path);
-    if (was_active) (void)activate(app, *was_active);
-    return done;
+    return pending.chosen(app, path);
 }
 
 Asked end_chooser(SheetApp& app, const PendingChooser& pending, const ChooserEnd& end) {
@@ -70,7 +51,7 @@ Asked ask_system_chooser(SheetApp& app, const StartChooser& start, ChosenPath ch
                          ChosenFor chosen_for) {
     if (app.system_chooser) return Asked::NotDone;
     PendingChooser pending{start(), std::move(chosen), std::move(own), false,
-                           chosen_for == ChosenFor::ActiveWorkbook ? active_uid(app) : std::nullopt};
+                           chosen_for == ChosenFor::ActiveWorkbook ? controller::active_uid(app) : std::nullopt};
     if (!pending.chooser) {
         pending.own(app);
         return Asked::OwnOpened;

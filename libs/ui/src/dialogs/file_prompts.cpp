@@ -1,6 +1,5 @@
-#include <algorithm>
-
 #include "i18n/fill.h"
+#include "orlith_ui/controller/acting_on.h"
 #include "orlith_ui/dialogs/files_reports.h"
 #include "orlith_ui/sheet_app.h"
 
@@ -23,18 +22,10 @@ std::string text_or(const json& values, const char* key, std::string_view otherw
 
 bool unsaved(const orlith_engine::DocState& doc) { return !doc.wb.ptr_eq(doc.saved); }
 
-// The prompt is not modal: another document may be active by now. Its own is
-// brought forward; false when that one was closed meanwhile or stays behind.
-bool bring_forward(SheetApp& app, const Dialog& prompt) {
-    if (!prompt.origin) return false;
-    const std::uint64_t uid = prompt.origin->first;
-    const auto& docs = app.session.docs;
-    const auto found = std::ranges::find(docs, uid, &orlith_engine::DocState::uid);
-    if (found == docs.end()) return false;
-    const auto index = static_cast<std::size_t>(found - docs.begin());
-    if (index != app.session.active) app.run_or_alert("window.activate", {{"index", index}});
-    const auto* doc = app.session.active_doc();
-    return doc != nullptr && doc->uid == uid;
+// The prompt is not modal, but it acts on its own document, which its frame makes
+// active; false when that one was closed meanwhile.
+bool own_document_active(SheetApp& app, const Dialog& prompt) {
+    return prompt.workbook() && controller::active_uid(app) == prompt.workbook();
 }
 
 Dialog information(SheetApp& app, std::string_view kind, std::string_view title, std::string_view command) {
@@ -76,13 +67,13 @@ std::string save_question(const json& values, i18n::Language language) {
 }
 
 void dont_save(SheetApp& app, const Dialog& prompt) {
-    if (bring_forward(app, prompt)) app.run_or_alert("file.close", {{"force", true}});
+    if (own_document_active(app, prompt)) app.run_or_alert("file.close", {{"force", true}});
 }
 
 bool save_and_close(SheetApp& app, const Dialog& prompt) {
     // The entry goes into the document it was typed in, before another comes forward.
     if (!app.commit_edit()) return false;
-    if (!bring_forward(app, prompt)) return true;
+    if (!own_document_active(app, prompt)) return true;
     app.run_or_alert("file.save", json::object());
     // A save refused, failed or cancelled in the save dialog leaves the document open.
     const auto* doc = app.session.active_doc();

@@ -117,11 +117,27 @@ constexpr std::pair<std::string_view, Builder> BUILDERS[] = {
     {"zoom", open_zoom},
 };
 
+// These act on the window: they open files or show what holds for every workbook.
+constexpr std::string_view WINDOW_KINDS[] = {"about", "accessibility", "agents", "openPassword", "start"};
+
+bool acts_on_workbook(const Dialog& dialog) {
+    if (std::ranges::find(WINDOW_KINDS, dialog.kind) != std::end(WINDOW_KINDS)) return false;
+    const auto then = dialog.values.find("then");
+    return dialog.kind != "fileChooser" || then == dialog.values.end() || *then != "open";
+}
+
 }  // namespace
 
 std::optional<Dialog> Dialog::open(SheetApp& app, std::string_view kind, const json& argument) {
     const auto* builder = std::ranges::find(BUILDERS, kind, &std::pair<std::string_view, Builder>::first);
-    return builder != std::end(BUILDERS) ? builder->second(app, argument) : std::nullopt;
+    if (builder == std::end(BUILDERS)) return std::nullopt;
+    std::optional<Dialog> dialog = builder->second(app, argument);
+    // Its command acts on the workbook it was opened in, whatever is active when it ends.
+    if (dialog && !dialog->origin && acts_on_workbook(*dialog)) {
+        if (const auto* doc = app.session.active_doc())
+            dialog->origin = {doc->uid, static_cast<std::uint32_t>(doc->wb->active_sheet_index().value_or(0))};
+    }
+    return dialog;
 }
 
 }  // namespace orlith_ui::dialogs

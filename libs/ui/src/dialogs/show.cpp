@@ -7,6 +7,7 @@
 
 #include "dialogs/item_nodes.h"
 #include "orlith_ui/a11y/report.h"
+#include "orlith_ui/controller/acting_on.h"
 #include "bodies.h"
 #include "dialogs/text_box.h"
 #include "orlith_ui/dialogs/show.h"
@@ -147,6 +148,8 @@ void show(SheetApp& app, gui::Context& ctx) {
         if (ctx.focus.starts_with(FIELD_FOCUS_PREFIX)) ctx.focus.clear();
         return;
     }
+    // Drawn, previewed and run on the workbook it was opened in.
+    const controller::ActingOn acting(app, app.dialog->workbook());
     Dialog dialog = std::move(*app.dialog);
     app.dialog.reset();
     // Under a message box the keys are the box's: its Enter must not run the failing command again.
@@ -192,6 +195,11 @@ void show(SheetApp& app, gui::Context& ctx) {
 
     const std::string kind = dialog.kind;
     auto run = to_run(app, dialog, flags);
+    if (run && acting.closed()) {
+        app.message = Message{dialog.title, controller::CLOSED_MEANWHILE};
+        flags.open = false;
+        run.reset();
+    }
     if (run) {
         const auto outcome = app.run(run->first, std::move(run->second));
         finish(app, std::move(dialog), flags, &outcome);

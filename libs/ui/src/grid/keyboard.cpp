@@ -57,7 +57,8 @@ KeyFacts facts_now(const SheetApp& app, const orlith_engine::DocState& doc, cons
             .frozen_cols = geo.frozen_cols,
             .page = page_rows(geo, sheet),
             .rtl = geo.rtl,
-            .clipboard_waiting = app.session.clipboard.has_value(),
+            // Enter pastes a copy only in the workbook it was copied in.
+            .clipboard_waiting = app.session.clipboard && app.session.clipboard->uid == doc.uid,
             .checkbox = is_checkbox(sheet, app)};
 }
 

@@ -93,6 +93,10 @@ struct Dialog {
     // pane kinds, which act on the application instead.
     static std::optional<Dialog> open(SheetApp& app, std::string_view kind, const nlohmann::json& argument);
     void set_value(std::string_view key, nlohmann::json value);
+    // The workbook (uid) its command acts on: where it was opened; none for the window's own dialogs.
+    std::optional<std::uint64_t> workbook() const {
+        return origin ? std::optional(origin->first) : std::nullopt;
+    }
     // The values as agents may read them: a typed password shows as a fixed mask,
     // so a connected program never learns what the user typed into a masked box.
     nlohmann::json shown_values() const;

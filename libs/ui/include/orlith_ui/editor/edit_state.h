@@ -20,6 +20,7 @@ struct EditState {
     std::string text;
     std::vector<std::string> suggestions;
     std::optional<std::string> completion;
+    std::optional<std::uint64_t> document;  // the workbook typed in (its uid), where the entry lands
     std::uint32_t sheet = 0;
     orlith_core::addr::CellRef cell;
     std::uint32_t caret = 0;
