@@ -49,11 +49,20 @@ SolveOptions solve_options(const json& params) {
     options.max_evaluations = evaluation_budget(params);
     if (const auto percent = f64_param(params, "integerOptimality"); percent && !std::isnan(*percent))
         options.integer_tolerance = std::clamp(*percent, 0.0, 100.0) / 100;
-    if (const auto scale = f64_param(params, "workLimit"); scale && !std::isnan(*scale))
-        options.work_scale = std::clamp(*scale, 1.0, MOST_WORK_SCALE);
+    if (const auto scale = f64_param(params, "workLimit")) options.work_scale = std::min(*scale, MOST_WORK_SCALE);
     options.keep = bool_param(params, "keep").value_or(true);
     options.save_model = bool_param(params, "saveModel").value_or(true);
     return options;
+}
+
+// workLimit, when given, is a whole number of at least 1 (above 1000 it is
+// 1000): a mistyped limit is refused rather than run as the default.
+std::optional<EngineError> bad_work_limit(const json& params) {
+    const auto it = params.find("workLimit");
+    if (it == params.end() || it->is_null()) return std::nullopt;
+    const double scale = it->is_number() ? it->get<double>() : std::numeric_limits<double>::quiet_NaN();
+    if (scale >= 1 && scale == std::floor(scale)) return std::nullopt;
+    return bad(SOLVER_ID, "`workLimit` must be a whole number of at least 1");
 }
 
 bool has_objective(const json& params) {
@@ -290,6 +299,7 @@ orlith_core::Result<json, EngineError> run(Session& session, const json& given) 
         return json{{"model", saved ? std::move(*saved) : json()}};
     }
 
+    if (auto refused = bad_work_limit(*params)) return std::move(*refused);
     const auto model = parse_model(session, *params);
     if (!model) return model.error();
     const SolveOptions options = solve_options(*params);
