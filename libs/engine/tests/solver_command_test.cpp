@@ -429,4 +429,33 @@ TEST(SolverCommand, GrgReachesTheOptimumOfABinaryModel) {
     EXPECT_NEAR(result["objective"].get<double>(), best, 1e-9) << result["status"] << ": " << result["message"];
 }
 
+// A fixed charge: x ≤ M·y switches x on, y binary; max 2x − 50y with x ≤ 40
+// gives 30 at x = 40, y = 1, whatever the size of M. The relaxation's y of
+// 40/M is whole within the integrality tolerance; the row written the other
+// way round leaves entries of 1/M in the tableau. A square in the row is no
+// big-M row, however large the other term.
+TEST(SolverCommand, BigMRowsAreLinear) {
+    struct Case {
+        const char* row;
+        const char* holds;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"=A1-1E6*B1", "C1 <= 0", "optimal"},   {"=A1-1E9*B1", "C1 <= 0", "optimal"},
+        {"=A1-1E12*B1", "C1 <= 0", "optimal"},  {"=1E12*B1-A1", "C1 >= 0", "optimal"},
+        {"=A1^2-1E9*B1", "C1 <= 0", "notLinear"},
+    };
+    for (const Case& c : cases) {
+        ModelSheet plan({{"C1", c.row}, {"D1", "=2*A1-50*B1"}});
+        const json result = plan.result(SOLVER, {{"objective", "D1"},
+                                                 {"variables", "A1:B1"},
+                                                 {"method", "simplex"},
+                                                 {"constraints", {c.holds, "A1 <= 40", "B1 bin"}}});
+        EXPECT_EQ(result["status"], json(c.status)) << c.row << ": " << result["message"];
+        if (result["status"] == "optimal") {
+            EXPECT_EQ(plan.shown("A1") + " " + plan.shown("B1"), "40.0 1.0") << c.row;
+        }
+    }
+}
+
 }  // namespace

@@ -55,6 +55,18 @@ std::optional<std::size_t> branching_variable(const std::vector<double>& x, cons
     return chosen;
 }
 
+// The variable when its value lies strictly inside the node's bounds, so that
+// both children are smaller than the node; a value past a bound by rounding
+// would branch into the same node again.
+std::optional<std::size_t> inside_node(std::optional<std::size_t> j, const std::vector<double>& x,
+                                       const SearchNode& node) {
+    if (!j || *j >= x.size()) return std::nullopt;
+    const double lower = *j < node.lower.size() ? node.lower[*j] : -NO_BOUND;
+    const double upper = *j < node.upper.size() ? node.upper[*j] : NO_BOUND;
+    if (!(lower < x[*j] && x[*j] < upper)) return std::nullopt;
+    return j;
+}
+
 // Room for variable j in a node whose bound lists are shorter.
 void widen_to(SearchNode& node, std::size_t j) {
     if (node.lower.size() <= j) node.lower.resize(j + 1, -NO_BOUND);
@@ -72,7 +84,8 @@ double best_bound(const std::vector<SearchNode>& open, const Incumbent& incumben
 
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance, bool integral_objective, const Heuristic& heuristic) {
+                         double integer_tolerance, bool integral_objective, const Heuristic& heuristic,
+                         const RoundingCheck& rounding) {
     // A node's bound, raised to the next whole number when every integer point's objective is one.
     const auto rounded = [integral_objective](double bound) {
         if (!integral_objective || !std::isfinite(bound)) return bound;
@@ -124,7 +137,8 @@ Outcome branch_and_bound(std::span<const double> lower, std::span<const double> 
         if (!solved) continue;
         if (!solved->converged) not_proven = true;
         if (incumbent && not_better(rounded(solved->objective), *incumbent, integer_tolerance)) continue;
-        const std::optional<std::size_t> j = branching_variable(solved->point, integer);
+        std::optional<std::size_t> j = branching_variable(solved->point, integer);
+        if (!j && rounding) j = inside_node(rounding(solved->point), solved->point, node);
         if (!j) {
             incumbent = Incumbent{solved->point, solved->objective};
             for (std::size_t i = 0; i < incumbent->point.size() && i < integer.size(); ++i)

@@ -18,6 +18,8 @@ namespace {
 // How far past a whole number a right side may lie by rounding and still
 // count as it, relative to 1 + |rhs|.
 constexpr double INTEGRAL_ROW_SLACK = 1e-9;
+// How far a rounded point may leave a row, relative to 1 + |rhs| + its terms' size.
+constexpr double ROUNDED_ROW_SLACK = 1e-6;
 
 // Every nonzero coefficient is a whole number on an integer variable.
 bool whole_on_integers(std::span<const double> coefficients, const std::vector<bool>& integer) {
@@ -26,6 +28,41 @@ bool whole_on_integers(std::span<const double> coefficients, const std::vector<b
         if (a != 0 && (j >= integer.size() || !integer[j] || a != std::round(a))) return false;
     }
     return true;
+}
+
+// Where rounding the integer variables of the point leaves a row by more than
+// a millionth of 1 + |rhs| + the size of its terms, the variable whose
+// rounding moves that row most. A big-M row x − M·y ≤ 0 turns a y of 4e-8,
+// whole within the integrality tolerance, into a break of 40.
+std::optional<std::size_t> rounding_breaks_row(const LinearProgram& program, const std::vector<bool>& integer,
+                                               std::span<const double> point) {
+    const auto is_integer = [&integer](std::size_t j) { return j < integer.size() && integer[j]; };
+    for (const LpRow& row : program.rows) {
+        const std::size_t n = std::min(row.coefficients.size(), point.size());
+        double sum = 0;
+        double size = 1 + std::abs(row.rhs);
+        for (std::size_t j = 0; j < n; ++j) {
+            const double term = row.coefficients[j] * (is_integer(j) ? std::round(point[j]) : point[j]);
+            sum += term;
+            size += std::abs(term);
+        }
+        const double off = row.sense == Sense::Le   ? sum - row.rhs
+                           : row.sense == Sense::Ge ? row.rhs - sum
+                                                    : std::abs(sum - row.rhs);
+        if (!(off > ROUNDED_ROW_SLACK * size)) continue;
+        std::optional<std::size_t> most;
+        double moved = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!is_integer(j)) continue;
+            const double move = std::abs(row.coefficients[j] * (point[j] - std::round(point[j])));
+            if (move > moved) {
+                most = j;
+                moved = move;
+            }
+        }
+        if (most) return most;
+    }
+    return std::nullopt;
 }
 
 // The simplex method's answer as the workbook computes it: a point where the
@@ -61,9 +98,12 @@ Optimised simplex_method(Evaluator& evaluator, Goal goal, std::span<const double
     const auto relaxation = [&program](std::span<const double> node_lower, std::span<const double> node_upper) {
         return solve_lp(program, node_lower, node_upper);
     };
+    const auto rounding = [&program, &integer](std::span<const double> point) {
+        return rounding_breaks_row(program, integer, point);
+    };
     return verified(evaluator, *linear,
                     branch_and_bound(lower, upper, integer, SIMPLEX_NODE_LIMIT, relaxation, integer_tolerance,
-                                     integral_objective(program, integer)));
+                                     integral_objective(program, integer), {}, rounding));
 }
 
 Outcome nonlinear_method(Evaluator& evaluator, Goal goal, std::span<const double> start,

@@ -212,7 +212,11 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
     constexpr double INFINITE = std::numeric_limits<double>::infinity();
     if (contradictory_bounds(lower, upper)) return Outcome::Infeasible{};
 
-    // Every variable onto non-negative columns; a box becomes an upper bound on its column.
+    // Every variable onto non-negative columns; a box becomes an upper bound on
+    // its column. A variable fixed by its bounds is a constant and has none: a
+    // column held at 0 by its bound alone can enter the basis on a degenerate
+    // step, and the ratio test, which passes over entries within the pivot
+    // tolerance, would then not hold it there (big-M rows give such entries).
     const std::size_t n = program.objective.size();
     std::vector<StructuralColumn> columns;
     std::vector<double> offset(n, 0.0);
@@ -220,7 +224,9 @@ Outcome solve_lp(LinearProgram& program, std::span<const double> lower, std::spa
     for (std::size_t i = 0; i < n; ++i) {
         const double lo = bound_or(lower, i, -INFINITE);
         const double hi = bound_or(upper, i, INFINITE);
-        if (std::isfinite(lo)) {
+        if (std::isfinite(lo) && lo == hi) {
+            offset[i] = lo;
+        } else if (std::isfinite(lo)) {
             offset[i] = lo;
             columns.push_back({i, 1});
             bounds.upper.push_back(hi - lo);

@@ -91,14 +91,20 @@ using Relaxation = std::function<Outcome(std::span<const double> lower, std::spa
 using Heuristic = std::function<std::optional<Outcome::Solved>(
     std::span<const double> point, std::span<const double> lower, std::span<const double> upper)>;
 
+// The integer variable to branch on when a relaxation's point is whole within
+// the integrality tolerance and yet its rounding breaks a row, or none.
+using RoundingCheck = std::function<std::optional<std::size_t>(std::span<const double> point)>;
+
 // Over the integer variables, diving into the nearer child and then taking
 // the open node of least bound; at most node_limit relaxations. With
 // `integral_objective` every integer point's objective is a whole number, so
 // a bound counts as the next one up. A heuristic, when given, is asked at
-// every node that branches for an incumbent.
+// every node that branches for an incumbent; a rounding check, when given,
+// before a nearly whole point becomes one.
 Outcome branch_and_bound(std::span<const double> lower, std::span<const double> upper,
                          const std::vector<bool>& integer, std::size_t node_limit, const Relaxation& relaxation,
-                         double integer_tolerance, bool integral_objective = false, const Heuristic& heuristic = {});
+                         double integer_tolerance, bool integral_objective = false, const Heuristic& heuristic = {},
+                         const RoundingCheck& rounding = {});
 
 // A relaxation's point with its integer variables rounded into the node's
 // bounds, then moved by single steps of one integer variable and then of two
