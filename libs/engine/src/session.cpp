@@ -1,6 +1,7 @@
 #include "orlith_engine/session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <unordered_set>
@@ -85,8 +86,51 @@ bool Session::continue_calculation(std::chrono::milliseconds slice) {
     // turn: a long formula of one delays the others by a slice at most.
     const auto share = slice / static_cast<std::chrono::milliseconds::rep>(going.size());
     const std::size_t first = calc_turn++ % going.size();
-    for (std::size_t i = 0; i < going.size(); ++i) going[(first + i) % going.size()]->resume_calculation(share);
+    calculate(going, [&] {
+        for (std::size_t i = 0; i < going.size(); ++i) going[(first + i) % going.size()]->resume_calculation(share);
+    });
     return calculating() != nullptr;
+}
+
+void Session::calculate(std::span<DocState* const> docs, const std::function<void()>& work) {
+    if (!hold_runner || holding_calculation) {
+        work();
+        return;
+    }
+    // The calculations' own flags end a formula under evaluation; this one says a stop came.
+    std::atomic<bool> stopped{false};
+    stopped_in_hold = {nlohmann::json::array(), 0};
+    holding_calculation = true;
+    try {
+        hold_runner(work, [&] {
+            stopped.store(true, std::memory_order_relaxed);
+            for (DocState* doc : docs) doc->calc.stop();
+        });
+    } catch (...) {
+        holding_calculation = false;
+        throw;
+    }
+    holding_calculation = false;
+    // A stop that came before a run began is forgotten by that run: stopped here, between runs, it holds.
+    if (stopped.load(std::memory_order_relaxed)) stopped_in_hold = stop_calculations(docs);
+}
+
+std::pair<nlohmann::json, std::size_t> Session::stop_calculations(std::span<DocState* const> docs) {
+    nlohmann::json stopped = nlohmann::json::array();
+    std::size_t left = 0;
+    for (DocState* doc : docs) {
+        if (doc->calc.unfinished.empty() || !(doc->calculating() || doc->calc.held())) continue;
+        // The workbook stays as it is: its mode, its values and whether it is edited.
+        doc->calc.stop();
+        stopped.push_back(doc->display_title());
+        left += doc->calc.unfinished.size();
+    }
+    if (!stopped.empty())
+        requests.emplace_back(UiRequest::ShowNotice{
+            "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
+                " left to calculate. The calculation mode is unchanged. Press F9 or edit a cell to calculate the rest.",
+            left});
+    return {std::move(stopped), left};
 }
 
 void Session::close_document(std::size_t index) {

@@ -29,7 +29,10 @@ bool Session::finish_calculation(DocState& doc, std::optional<std::chrono::milli
             if (rest <= std::chrono::milliseconds::zero()) return false;
             slice = std::min(slice.value_or(rest), rest);
         }
-        doc.resume_calculation(slice);
+        DocState* const calculated[] = {&doc};
+        calculate(calculated, [&] { doc.resume_calculation(slice); });
+        // Escape while the window held the slice.
+        if (doc.calc.held()) return false;
     }
     return true;
 }

@@ -73,8 +73,8 @@ const Row EXPECTED[] = {
     {"formulas.calculateNow", "Calculate Now", CALCULATION, "F9", has_doc, true, false, "{}"},
     {"formulas.calculateSheet", "Calculate Sheet", CALCULATION, "Shift+F9", has_doc, true, false, "{}"},
     {"formulas.stopCalculation", "Stop Calculation", CALCULATION, NONE, has_doc, true, false,
-     "{} \u2192 {stopped: titles, cellsLeft}: a recalculation still going on stops, its workbook switched to "
-     "manual calculation (Escape while it runs)"},
+     "{} \u2192 {stopped: titles, cellsLeft}: a recalculation still going on stops, even within a formula; its "
+     "cells wait for F9 or the next edit (Escape while it runs)"},
     {"formulas.calculationOptions", "Calculation Options", CALCULATION, NONE, has_doc, true, true,
      "{mode?: automatic|automaticExceptTables|manual, iterative?: bool (Enable iterative calculation), "
      "maxIterations?: 1\u201332767 (100), maxChange?: number (0.001)} \u2192 the settings. File \u203a Options "

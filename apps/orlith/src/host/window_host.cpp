@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
@@ -20,6 +21,7 @@
 #include "host/glfw_keys.h"
 #include "host/inner_size.h"
 #include "host/input_feeder.h"
+#include "host/kept_frame.h"
 #include "host/key_characters.h"
 #include "host/screenshot.h"
 #include "orlith_ui/gui/glyph_demand.h"
@@ -52,6 +54,9 @@ public:
     Host(GLFWwindow* window, std::optional<TextClipboard> clipboard)
         : window_(window), clipboard_(std::move(clipboard)) {
         ctx.textures = textures_;
+        ctx.keep_window = [this](std::chrono::milliseconds wait, const std::function<bool(const gui::Event&)>& take) {
+            keep_window(wait, take);
+        };
     }
 
     // The clipboard's text, valid until the next read.
@@ -72,6 +77,9 @@ private:
     // characters met have changed.
     void refresh_fonts();
     void run_frame();
+    void keep_window(std::chrono::milliseconds wait, const std::function<bool(const gui::Event&)>& take);
+    // Clears the window to the application's colour and draws the data into it.
+    void draw(const ImDrawData& data, int fb_width, int fb_height);
     void carry_out_viewport_commands();
     // Moves the window with the pointer while a title bar drag lasts.
     void follow_drag(double x, double y);
@@ -106,6 +114,8 @@ private:
     double last_time_ = 0;
     double input_clock_ = 0;  // seconds: the frame steps added up
     std::optional<std::uint64_t> presented_;
+    KeptFrame kept_;  // the frame presented last
+    std::uint64_t kept_hash_ = 0;
     std::optional<gui::FontSet> fonts_;  // installed at fonts_scale_ pixels a point for fonts_language_
     float fonts_scale_ = 0;
     orlith_ui::i18n::Language fonts_language_;
@@ -252,6 +262,7 @@ void Host::refresh_fonts() {
         fonts_scale_ = ctx.pixels_per_point;
         fonts_language_ = language;
         presented_.reset();
+        kept_.forget();
     }
     if (arriving) fonts_ = std::move(arriving);
 }
@@ -320,23 +331,46 @@ void Host::run_frame() {
 
     const std::uint64_t hash = draw_hash(*ImGui::GetDrawData());
     if (hash != presented_ || !screenshots.empty()) {
-        const auto color = app->clear_color();
-        glViewport(0, 0, fb_width, fb_height);
-        glClearColor(color[0], color[1], color[2], color[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        draw(*ImGui::GetDrawData(), fb_width, fb_height);
         for (const auto id : screenshots) {
             pending_.push_back(gui::event::Screenshot{id, read_framebuffer(std::uint32_t(fb_width), std::uint32_t(fb_height))});
             arrived_ = true;
         }
         glfwSwapBuffers(window_);
         presented_ = hash;
+        kept_.keep(*ImGui::GetDrawData());
+        kept_hash_ = hash;
     }
     settling_.after_frame(hash, took_input, *ctx.repaint);
     // Text met characters the atlas lacks: the next frame bakes and draws them.
     if (gui::glyph_demand().has_new()) arrived_ = true;
     textures_->collect();
     carry_out_viewport_commands();
+}
+
+void Host::draw(const ImDrawData& data, int fb_width, int fb_height) {
+    const auto color = app->clear_color();
+    glViewport(0, 0, fb_width, fb_height);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(&data));
+}
+
+// Runs inside a frame, whose own draw data is not made yet: what the window shows
+// again is the frame presented last. Events gathered wait for the next frame.
+void Host::keep_window(std::chrono::milliseconds wait, const std::function<bool(const gui::Event&)>& take) {
+    const std::size_t before = pending_.size();
+    glfwWaitEventsTimeout(std::chrono::duration<double>(wait).count());
+    pending_.erase(std::remove_if(pending_.begin() + static_cast<std::ptrdiff_t>(before), pending_.end(), take),
+                   pending_.end());
+    ImDrawData* const frame = kept_.data();
+    if (presented_ || frame == nullptr) return;
+    // The window lost its picture (uncovered, resized): the kept frame fills it again.
+    int fb_width = 0, fb_height = 0;
+    glfwGetFramebufferSize(window_, &fb_width, &fb_height);
+    draw(*frame, fb_width, fb_height);
+    glfwSwapBuffers(window_);
+    presented_ = kept_hash_;
 }
 
 void Host::show_cursor(gui::Cursor cursor) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,14 @@ struct Session {
     std::size_t calc_turn = 0;
     // Asked between slices while a command brings a calculation to its end: whether the user stopped it.
     std::function<bool()> stop_asked;
+    // Runs a calculation's `work` to its end, and is given `stop`, which any thread may
+    // call to end it sooner. The window runs the work on another thread and keeps its
+    // frame and its Escape meanwhile; unset, the work runs here.
+    std::function<void(const std::function<void()>& work, const std::function<void()>& stop)> hold_runner;
+    bool holding_calculation = false;  // hold_runner runs a calculation now: one inside it runs here
+    // What the stop taken during the last held calculation stopped (titles, cells
+    // left), for the stop request that asked for it and runs once it ends.
+    std::pair<nlohmann::json, std::size_t> stopped_in_hold{nlohmann::json::array(), 0};
     // How long an agent's read waits for a calculation, well within the channel's 60 s.
     std::chrono::milliseconds answer_wait{30'000};
 
@@ -94,6 +103,12 @@ struct Session {
     // Brings the document's calculation to its end (within `limit` when given) before
     // a command reads its values; false when a stop or the limit came first.
     bool finish_calculation(DocState& doc, std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    // Runs `work`, which calculates the documents, through hold_runner; a stop meanwhile
+    // stops each and is told as stop_calculations tells it.
+    void calculate(std::span<DocState* const> docs, const std::function<void()>& work);
+    // Stops each of the documents that still calculates and tells the user what is left
+    // (a notice); the titles of those stopped with cells left, and how many cells.
+    std::pair<nlohmann::json, std::size_t> stop_calculations(std::span<DocState* const> docs);
 
     // Runs a command of the table by identifier, journals it and records its
     // undo entry (cmd::execute_with). Handlers that run other commands call this.

@@ -65,12 +65,15 @@ orlith_core::Result<void, EngineError> run_txn(Session& session, HeaderSync head
     if (!ctx.recalc_all)
         if (auto ok = check_arrays(doc.wb->sheets, ctx.wb.sheets); !ok) return ok.error();
     profile.edit_line(ctx.changed.size());
-    {
-        const CalcDeadline deadline(doc.calc, session.calc_moment);
-        if (ctx.recalc_all)
-            doc.calc.recalc_edit(ctx.wb, doc.wb.get());
-        else if (!ctx.changed.empty())
-            doc.calc.cells_changed(ctx.wb, ctx.changed);
+    if (ctx.recalc_all || !ctx.changed.empty()) {
+        DocState* const calculated[] = {&doc};
+        session.calculate(calculated, [&] {
+            const CalcDeadline deadline(doc.calc, session.calc_moment);
+            if (ctx.recalc_all)
+                doc.calc.recalc_edit(ctx.wb, doc.wb.get());
+            else
+                doc.calc.cells_changed(ctx.wb, ctx.changed);
+        });
     }
     profile.line("commit: + recalc ");
     refit_rows(ctx);

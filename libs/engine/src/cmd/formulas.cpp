@@ -63,8 +63,8 @@ std::vector<CommandSpec> specs() {
         {.id = "formulas.calculateSheet", .label = "Calculate Sheet", .menu = {"Formulas", "Calculation"},
          .shortcut = "Shift+F9", .params = "{}", .enabled = has_doc, .run = calc_now, .journaled = true},
         {.id = "formulas.stopCalculation", .label = "Stop Calculation", .menu = {"Formulas", "Calculation"},
-         .params = "{} \u2192 {stopped: titles, cellsLeft}: a recalculation still going on stops, its "
-                   "workbook switched to manual calculation (Escape while it runs)",
+         .params = "{} \u2192 {stopped: titles, cellsLeft}: a recalculation still going on stops, even within "
+                   "a formula; its cells wait for F9 or the next edit (Escape while it runs)",
          .enabled = has_doc, .run = stop_calculation, .journaled = true},
         {.id = "formulas.calculationOptions", .label = "Calculation Options", .menu = {"Formulas", "Calculation"},
          .params = "{mode?: automatic|automaticExceptTables|manual, iterative?: bool (Enable iterative calculation), "

@@ -114,6 +114,9 @@ struct SheetApp {
     // Control channel, printing and timing.
     std::optional<orlith_core::Receiver<control::ControlRequest>> control;
     std::deque<std::vector<gui::Event>> pending_input;
+    // Control requests that came while a calculation held the frame, in order.
+    std::deque<control::HeldRequest> held_requests;
+    bool polling_control = false;
     control::Screenshots shots;  // shot_seq, pending_shots and shot_replies
     printing::State printing;
     std::optional<printing::Status> print_seen;
@@ -167,6 +170,9 @@ struct SheetApp {
     // window keeps drawing and answering meanwhile; Escape stops it.
     void calculation_step(gui::Context& ctx);
     void stop_calculation_on_escape(gui::FrameInput& input);
+    // Runs a calculation's work on another thread while the window keeps its last
+    // frame; Escape, when no open element takes it, and the channel's stop call `stop`.
+    void hold_while(gui::Context& ctx, const std::function<void()>& work, const std::function<void()>& stop);
     // The window and its dialogs, under the accessibility tree's window node.
     void draw_window(gui::Context& ctx);
     void run_keytip_actions(gui::Context& ctx, std::span<const keytips::Action> actions);

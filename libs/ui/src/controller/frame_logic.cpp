@@ -121,6 +121,11 @@ void SheetApp::logic(gui::Context& ctx) {
     // The last frame's menus and tooltip stay for the control channel; this frame notes its own.
     ctx.last_shown = std::exchange(ctx.shown, {});
     state.keytip_focus.reset();
+    // Set each frame: the application may have moved since the last.
+    if (ctx.keep_window)
+        session.hold_runner = [this, &ctx](const std::function<void()>& work, const std::function<void()>& stop) {
+            hold_while(ctx, work, stop);
+        };
     fonts_step(*this, ctx);
     theme_step(*this, ctx);
     control::poll(*this, ctx);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -79,27 +80,21 @@ CommandResult calc_now(Session& session, const json&) {
     WorkbookHandle wb = state.wb;
     // Every formula, however long: the command ends when the workbook is up to date.
     // Nothing changed since the graph was last brought up to date: it is kept.
-    state.calc.recalc_edit(wb.make_mut(), state.wb.get());
+    DocState* const calculated[] = {&state};
+    session.calculate(calculated, [&] { state.calc.recalc_edit(wb.make_mut(), state.wb.get()); });
     state.wb = std::move(wb);
     return json{{"cells", state.calc.last_eval_count}};
 }
 
 CommandResult stop_calculation(Session& session, const json&) {
-    json stopped = json::array();
-    std::size_t left = 0;
-    for (DocState& doc : session.docs) {
-        if (!doc.calculating()) continue;
-        // The workbook stays as it is: its mode, its values and whether it is edited.
-        doc.calc.stop();
-        stopped.push_back(doc.display_title());
-        left += doc.calc.unfinished.size();
-    }
-    if (!stopped.empty())
-        session.requests.emplace_back(UiRequest::ShowNotice{
-            "Calculation stopped with " + std::to_string(left) + (left == 1 ? " cell" : " cells") +
-            " left to calculate. The calculation mode is unchanged. Press F9 or edit a cell to calculate the rest.",
-            left});
-    return json{{"stopped", std::move(stopped)}, {"cellsLeft", left}};
+    std::vector<DocState*> going;
+    for (DocState& doc : session.docs)
+        if (doc.calculating()) going.push_back(&doc);
+    auto [stopped, left] = session.stop_calculations(going);
+    // The window may have taken this stop already, during the calculation that held it.
+    auto [held, held_left] = std::exchange(session.stopped_in_hold, {json::array(), 0});
+    for (json& title : held) stopped.push_back(std::move(title));
+    return json{{"stopped", std::move(stopped)}, {"cellsLeft", left + held_left}};
 }
 
 CommandResult show_formulas(Session& session, const json& params) {

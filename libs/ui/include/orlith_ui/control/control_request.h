@@ -45,4 +45,10 @@ private:
         : reply(std::move(reply)), method(std::move(method)), params(std::move(params)) {}
 };
 
+// A request taken while a calculation held the frame, and when it came.
+struct HeldRequest {
+    ControlRequest request;
+    std::chrono::steady_clock::time_point since;
+};
+
 }  // namespace orlith_ui::control

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,11 @@ struct Context {
     std::shared_ptr<Textures> textures;
     std::uint64_t frame_number = 0;  // grows by one with every frame the host runs
     Cursor cursor = Cursor::Default;  // reset by the host when a frame starts
+
+    // Set by a window's host, for work on another thread that holds the frame: waits up
+    // to `wait` for the window's events, shows the last frame drawn again where the
+    // window lost it, and keeps the events for the next frame but those `take` takes.
+    std::function<void(std::chrono::milliseconds wait, const std::function<bool(const Event&)>& take)> keep_window;
 
     // Commands for the window, carried out by the host after the frame.
     std::vector<ViewportCommand> viewport_commands;
