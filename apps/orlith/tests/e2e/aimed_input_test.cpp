@@ -117,7 +117,7 @@ TEST_F(OrlithAimedInput, AnArrowMovesOneCellFromTheActiveCell) {
     EXPECT_EQ(document()["selection"], "B4:D7") << "Enter keeps the selection";
 
     const double row_header_x = seen["grid"][0].get<double>() - 10;
-    const auto [_, row12_y] = orlith_e2e::cell_point(seen, "A12");
+    const int row12_y = orlith_e2e::cell_point(seen, "A12").second;
     ASSERT_TRUE(give(point(static_cast<int>(row_header_x), row12_y) + " click 1"));
     ASSERT_EQ(selection_until("12:12"), "12:12");
     ASSERT_TRUE(give("key --delay 40 y Up"));
