@@ -187,7 +187,7 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     Ending ending;
     // A control that let the keyboard go, a ribbon box whose list closed say, leaves
     // it with nobody: the open entry takes it back, so no key goes nowhere.
-    if (owner && ctx.focus.empty() && !app.dialog && !app.message && !app.backstage) edit.want_focus = true;
+    if (owner && ctx.focus.empty() && !app.message && !app.backstage) edit.want_focus = true;
     if (owner && (ctx.focus.empty() || ctx.has_focus(id) || edit.want_focus)) {
         entry_step(edit, ctx.input, ending);
         arrow_step(app, edit, ctx.input, in_cell, ending);
