@@ -252,6 +252,23 @@ inline Observed observe_at_rest(Agent& agent) {
     return last;
 }
 
+// The cell an entry on `cell` opens on: the first of the merged area holding it.
+inline nlohmann::json entry_cell(const nlohmann::json& doc, const nlohmann::json& cell) {
+    const auto at = cell.is_string() ? orlith_core::addr::CellRef::parse(cell.get<std::string>()) : std::nullopt;
+    if (!doc.is_object()) return cell;
+    const nlohmann::json sheets = doc.value("sheets", nlohmann::json());
+    const nlohmann::json index = doc.value("activeSheet", nlohmann::json());
+    if (!at || !sheets.is_array() || !index.is_number_unsigned() || index.get<std::size_t>() >= sheets.size())
+        return cell;
+    for (const nlohmann::json& merge : sheets[index.get<std::size_t>()].value("merges", nlohmann::json::array())) {
+        const auto area = orlith_core::addr::RangeRef::parse(merge.get<std::string>());
+        if (area && area->start.row <= at->row && at->row <= area->end.row && area->start.col <= at->col &&
+            at->col <= area->end.col)
+            return area->start.a1();
+    }
+    return cell;
+}
+
 // Something that takes the keys before the cells do.
 inline bool keys_held_elsewhere(const nlohmann::json& ui) {
     return !ui["dialog"].is_null() || !ui["message"].is_null() || !ui["backstage"].is_null() ||
@@ -288,7 +305,8 @@ inline std::optional<std::string> broken_invariant(const Observed& before, const
     if (!e.typed.empty() && same_document && only_typed && !keys_held_elsewhere(before.ui) &&
         !keys_held_elsewhere(after.ui) && after.ui["editor"].is_object()) {
         const nlohmann::json& editor = after.ui["editor"];
-        const nlohmann::json& aimed = before.ui["editor"].is_object() ? before.ui["editor"]["cell"] : before.doc["activeCell"];
+        const nlohmann::json aimed =
+            before.ui["editor"].is_object() ? before.ui["editor"]["cell"] : entry_cell(before.doc, before.doc["activeCell"]);
         const nlohmann::json& focus = after.ui["focus"];
         const bool with_entry = focus == "orlith.cell_editor" || focus == "orlith.formula_bar";
         // Another field that holds the keyboard, a ribbon box say, took them.

@@ -3,8 +3,8 @@
 // keyboard, no row a filter hides changes, no cell changes without an undo entry,
 // the workbook is marked changed only with one, the log holds no error and the
 // window answers within a second. A system chooser the window opens is closed, and
-// whatever the window started ends with it. ORLITH_RANDOM_SEEDS ("1-200", "5,9")
-// and ORLITH_RANDOM_EVENTS set a longer run (tools/random_input.sh).
+// whatever the window started ends with it. ORLITH_RANDOM_SEEDS ("1-200", "5,9"),
+// ORLITH_RANDOM_EVENTS and ORLITH_RANDOM_PLAIN set a longer run (tools/random_input.sh).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,7 +102,8 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events, bo
         if (!e.command.empty()) {
             given.push_back("(command) " + e.command + " " + e.params.dump());
             if (e.command == "data.filterBy") {
-                agent.ask("command", {{"command", "selection.set"}, {"params", {{"range", "A2"}}}});
+                // The header row stays in sight, and so the active cell with it.
+                agent.ask("command", {{"command", "selection.set"}, {"params", {{"range", "A1"}}}});
                 const json applied = agent.ask("command", {{"command", e.command}, {"params", e.params}});
                 const std::set<int> rows = orlith_e2e::rows_without(before.cells, e.params["values"][0]);
                 filtered = applied["ok"] == true;
@@ -152,8 +153,10 @@ TEST(OrlithRandomInput, InvariantsHoldAfterEveryEvent) {
     ORLITH_E2E_NEEDS_DISPLAY();
     if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
     const std::uint64_t events = number_from_env("ORLITH_RANDOM_EVENTS", 100);
+    // ORLITH_RANDOM_PLAIN=1 replays a seed's plain moves alone, as they ran before the others came.
+    const bool extended = number_from_env("ORLITH_RANDOM_PLAIN", 0) == 0;
     for (const std::uint64_t seed : seeds("ORLITH_RANDOM_SEEDS", {1, 2, 3, 4})) {
-        const auto broken = run_seed(seed, events, true);
+        const auto broken = run_seed(seed, events, extended);
         EXPECT_FALSE(broken) << *broken;
         std::cout << "seed " << seed << ": " << (broken ? "broken" : "held") << std::endl;
     }
