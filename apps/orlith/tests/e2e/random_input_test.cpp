@@ -102,10 +102,13 @@ std::optional<std::string> run_seed(std::uint64_t seed, std::uint64_t events, bo
         if (!e.command.empty()) {
             given.push_back("(command) " + e.command + " " + e.params.dump());
             if (e.command == "data.filterBy") {
-                // The header row stays in sight, and so the active cell with it.
+                // As a click on a filter button would, an open entry is committed first; the
+                // header row stays in sight, and so the active cell with it.
+                agent.ask("ui.edit.commit");
                 agent.ask("command", {{"command", "selection.set"}, {"params", {{"range", "A1"}}}});
+                const json cells = agent.ask("sheet.read", {{"range", "A1:Z60"}})["result"]["values"];
                 const json applied = agent.ask("command", {{"command", e.command}, {"params", e.params}});
-                const std::set<int> rows = orlith_e2e::rows_without(before.cells, e.params["values"][0]);
+                const std::set<int> rows = orlith_e2e::rows_without(cells, e.params["values"][0]);
                 filtered = applied["ok"] == true;
                 if (filtered && applied["result"]["hiddenRows"] == rows.size()) hidden_after = rows;
             } else {
