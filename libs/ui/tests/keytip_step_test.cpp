@@ -134,6 +134,32 @@ TEST_F(KeyTipStep, TakenKeysTakeTheirTextRepeatsAndReleases) {
     EXPECT_EQ(kept[0], release(Key::Down));
 }
 
+// A letter that acts ends its frame, so the character it types comes in the next;
+// that character is the sequence's too, even once the sequence has ended.
+TEST_F(KeyTipStep, ACharacterLeftToTheNextFrameIsTaken) {
+    on();
+    type(Key::H, "h");
+    step({press(Key::W)});
+    step({text("w"), release(Key::W)});
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(tips.typed, "HW");
+    step({press(Key::W)});
+    EXPECT_EQ(actions, Actions{"command home.wrapText"});
+    step({text("w"), release(Key::W), text("x")});
+    EXPECT_EQ(kept, std::vector{text("x")}) << "only the awaited character is taken";
+    step({text("w")});
+    EXPECT_EQ(kept, std::vector{text("w")}) << "a later frame's text is the user's";
+
+    // The dialog the sequence opened holds the keyboard by the next frame.
+    on();
+    type(Key::A, "a");
+    type(Key::S, "s");
+    step({press(Key::S)});
+    EXPECT_EQ(actions, Actions{"dialog sort"});
+    step({text("s"), release(Key::S)}, {false, true, false});
+    EXPECT_EQ(kept, std::vector{release(Key::S)}) << "the dialog's field gets no \"s\"";
+}
+
 TEST_F(KeyTipStep, ShiftAndF10) {
     step({press(Key::F10, SHIFT)});
     EXPECT_EQ(kept, std::vector{press(Key::F10, SHIFT)}) << "the grid opens its context menu";

@@ -34,6 +34,9 @@ constexpr gui::Rgba COMPLETION_FILL = gui::Rgba::opaque(0x2E6FD8);
 struct Commit {
     std::int32_t dr = 0, dc = 0;
     bool array = false, fill = false;
+    // An arrow leaves the selection for the cell beside the active one, where
+    // Enter and Tab go on inside the selection.
+    bool arrow = false;
 };
 
 // How the frame ends the entry; a cancel wins over a commit.
@@ -110,7 +113,7 @@ void arrow_step(SheetApp& app, EditState& edit, gui::FrameInput& input, bool in_
     if (steps.empty()) return;
     editor::arrow_capture(input);
     if (!edit.can_point()) {
-        if (!ending.commit) ending.commit = Commit{steps.front().dr, steps.front().dc};
+        if (!ending.commit) ending.commit = Commit{steps.front().dr, steps.front().dc, false, false, true};
         return;
     }
     for (const Step step : steps) {
@@ -182,6 +185,9 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     const bool in_cell = id == editor::CELL_EDITOR_ID;
     const bool owner = in_cell != edit.in_formula_bar;
     Ending ending;
+    // A control that let the keyboard go, a ribbon box whose list closed say, leaves
+    // it with nobody: the open entry takes it back, so no key goes nowhere.
+    if (owner && ctx.focus.empty() && !app.message && !app.backstage) edit.want_focus = true;
     if (owner && (ctx.focus.empty() || ctx.has_focus(id) || edit.want_focus)) {
         entry_step(edit, ctx.input, ending);
         arrow_step(app, edit, ctx.input, in_cell, ending);
@@ -225,6 +231,11 @@ void editor_widget(SheetApp& app, gui::Surface ui, std::string_view id, const gu
     app.editor = std::move(edit);
     if (ending.cancel) {
         app.cancel_edit();
+        ctx.request_focus("grid");
+    } else if (ending.commit && ending.commit->arrow) {
+        if (!app.commit_edit()) return;
+        (void)app.session.run("selection.move", {{"dr", ending.commit->dr}, {"dc", ending.commit->dc}});
+        app.grid.reveal_active = true;
         ctx.request_focus("grid");
     } else if (ending.commit && app.commit_edit(ending.commit->dr, ending.commit->dc, ending.commit->array,
                                                 ending.commit->fill)) {

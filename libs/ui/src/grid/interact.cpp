@@ -155,6 +155,9 @@ void end_gesture(SheetApp& app, const gui::Response& r, const PressFacts& f, boo
 // Secondary clicks: the selection first where needed, then the menu's request.
 void secondary(SheetApp& app, const gui::Response& r, const PressFacts& f) {
     if (r.clicked != gui::PointerButton::Secondary || !f.pointer || !r.pointer) return;
+    // The menu and the keys typed next act on the clicked cell, so the entry is kept
+    // where it was typed first; one refused stays open, and no menu opens over it.
+    if (!app.commit_edit()) return;
     Zone zone = zone_at(f.geo, *f.pointer);
     if (auto params = secondary_click_params(f.selection, zone, f.geo.cell_at(*f.pointer)))
         (void)app.session.run("selection.set", std::move(*params));
@@ -208,7 +211,8 @@ void interact(SheetApp& app, gui::Context& ctx, const gui::Response& r, const Ge
     if (r.drag_stopped || (!r.dragged && !held && recorded)) end_gesture(app, r, f, ctx.input.modifiers.command);
     secondary(app, r, f);
     // An entry the click left open keeps the keyboard, or what is typed next goes nowhere.
-    if (primary_click && !app.editor) ctx.request_focus(editor::GRID_FOCUS);
+    if ((primary_click || r.clicked == gui::PointerButton::Secondary) && !app.editor)
+        ctx.request_focus(editor::GRID_FOCUS);
     keyboard(app, ctx, geo, sheet);
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "orlith_ui/keytips/keytips.h"
 
@@ -51,6 +52,11 @@ std::vector<std::optional<std::size_t>> pair_text(const std::vector<gui::Event>&
         if (pair[i]) taken[*pair[i]] = true;
     }
     return pair;
+}
+
+// The character a letter or digit key types, in either case.
+bool same_letter(std::string_view text, char key) {
+    return text.size() == 1 && (text[0] == key || (key >= 'A' && key <= 'Z' && text[0] == key - 'A' + 'a'));
 }
 
 class Stepper {
@@ -142,33 +148,26 @@ bool ends_by_itself(const gui::Event& event) {
            std::holds_alternative<gui::event::Paste>(event);
 }
 
-}  // namespace
-
-Stepped step(KeyTips& state, std::vector<gui::Event> events, Facts facts, bool mac) {
-    Stepped out;
-    if (!facts.enabled || !facts.focused) {
-        state.end();
-        out.kept = std::move(events);
-        return out;
-    }
-    if (facts.wheel) state.end();
-    const auto pair = pair_text(events);
+// A frame ends after a letter that acts, which may leave its character to the next:
+// the first characters of this frame that the sequence awaited are its own.
+std::vector<bool> awaited_characters(KeyTips& state, const std::vector<gui::Event>& events) {
     std::vector<bool> consumed(events.size());
-    Stepper stepper(state, mac, out.actions);
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const gui::Event& event = events[i];
-        if (ends_by_itself(event)) {
-            state.end();
-        } else if (std::holds_alternative<gui::event::Text>(event)) {
-            state.lone_alt = false;
-            consumed[i] = state.active && !pair[i];
-        } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
-            consumed[i] = stepper.key(*key);
+    std::size_t awaited = 0;
+    for (std::size_t i = 0; i < events.size() && awaited < state.awaited_text.size(); ++i) {
+        if (const auto* text = std::get_if<gui::event::Text>(&events[i])) {
+            if (!same_letter(text->text, state.awaited_text[awaited])) break;
+            consumed[i] = true;
+            ++awaited;
+        } else if (const auto* key = std::get_if<KeyEvent>(&events[i]); key == nullptr || !gui::is_modifier_key(key->key)) {
+            break;
         }
     }
-    // A text goes with its key press, which may come after it.
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (pair[i] && consumed[*pair[i]]) consumed[i] = true;
+    state.awaited_text.clear();
+    return consumed;
+}
+
+// The events that pass on, and the texts and presses taken.
+void hand_out(Stepped& out, std::vector<gui::Event>& events, const std::vector<bool>& consumed) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (!consumed[i]) {
             out.kept.push_back(std::move(events[i]));
@@ -179,6 +178,48 @@ Stepped step(KeyTips& state, std::vector<gui::Event> events, Facts facts, bool m
                 out.consumed_presses.push_back(key->key);
         }
     }
+}
+
+}  // namespace
+
+Stepped step(KeyTips& state, std::vector<gui::Event> events, Facts facts, bool mac) {
+    Stepped out;
+    // Taken even when the sequence's end opened a dialog that now holds the keyboard.
+    std::vector<bool> consumed = awaited_characters(state, events);
+    if (!facts.enabled || !facts.focused) {
+        state.end();
+        hand_out(out, events, consumed);
+        return out;
+    }
+    if (facts.wheel) state.end();
+    const auto pair = pair_text(events);
+    Stepper stepper(state, mac, out.actions);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const gui::Event& event = events[i];
+        if (consumed[i]) {
+            continue;
+        } else if (ends_by_itself(event)) {
+            state.end();
+        } else if (std::holds_alternative<gui::event::Text>(event)) {
+            state.lone_alt = false;
+            consumed[i] = state.active && !pair[i];
+        } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
+            consumed[i] = stepper.key(*key);
+        }
+    }
+    // A text goes with its key press, which may come after it.
+    std::vector<bool> typed(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!pair[i]) continue;
+        typed[*pair[i]] = true;
+        if (consumed[*pair[i]]) consumed[i] = true;
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto* key = std::get_if<KeyEvent>(&events[i]);
+        if (consumed[i] && !typed[i] && key != nullptr && key->pressed && !key->repeat && sequence_char(key->key))
+            state.awaited_text += *sequence_char(key->key);
+    }
+    hand_out(out, events, consumed);
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "orlith_core/case_map.h"
 #include "orlith_core/utf8.h"
+#include "orlith_ui/editor/focus_ids.h"
 #include "orlith_ui/ribbon/control_log.h"
 #include "orlith_ui/widgets/popup_menu.h"
 #include "orlith_ui/widgets/text_field.h"
@@ -98,6 +99,7 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
 
     const bool open_now = ImGui::IsPopupOpen(popup.c_str());
     if (open_now && !state.was_open) {
+        state.keyboard_before = ui.ctx.has_focus(text_id) ? std::string() : ui.ctx.focus;
         state.filter.clear();
         state.highlight = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -166,8 +168,13 @@ std::optional<ComboChoice> editable_combo(gui::Surface ui, const widgets::Respon
         gui::emit(painter.shapes(), *ImGui::GetWindowDrawList());
         ImGui::EndPopup();
     }
-    // A drop-down that closed gives the keyboard back at once, for the keys of the next frame.
-    if (!ImGui::IsPopupOpen(popup.c_str()) && ui.ctx.has_focus(text_id)) ui.ctx.focus.clear();
+    // A drop-down that closed gives the keyboard back at once, for the keys of the next
+    // frame, to what held it before: a dialog's field, say. An open entry takes it back
+    // by itself, and stays in its mode.
+    if (!ImGui::IsPopupOpen(popup.c_str()) && ui.ctx.has_focus(text_id)) {
+        ui.ctx.focus.clear();
+        if (!editor::is_editor_id(state.keyboard_before)) ui.ctx.request_focus(state.keyboard_before);
+    }
     ui.ctx.memory.temp<ComboState>(key + "__combo_state") = std::move(state);
     return result;
 }

@@ -42,18 +42,22 @@ void toggle(SheetApp& app, gui::Surface ui, const Toggle& t) {
     if (r.clicked) app.run_or_alert(t.id, json::object());
 }
 
-// A caption beside a button, in the ribbon's text font.
-void caption(gui::Surface ui, std::string_view english) {
+// A caption beside a button, in the ribbon's text font; true when it was clicked,
+// since the words are part of their button.
+bool caption(gui::Surface ui, std::string_view english) {
     const std::string text(i18n::current().tr(english));
     const gui::FontId font{"ui", 12.5f};
     const gui::Vec2 size = gui::TextLayout(font).size(text, 0);
     const float row = ImGui::GetFrameHeight();
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(size.x, row));
+    const bool clicked = ImGui::InvisibleButton(("##caption " + std::string(english)).c_str(), ImVec2(size.x, row));
+    if (ImGui::IsItemHovered())
+        ui.painter.rect({{at.x - 2, at.y}, {at.x + size.x + 2, at.y + row}}, theme::Tokens::get(ui.ctx).hover);
     ui.painter.text({.pos = {at.x, at.y + (row - size.y) / 2},
                      .text = text,
                      .font = font,
                      .color = theme::Tokens::get(ui.ctx).text});
+    return clicked;
 }
 
 void orientation(SheetApp& app, gui::Surface ui) {
@@ -147,13 +151,13 @@ void alignment_group(SheetApp& app, gui::Surface ui, const Style& style) {
     ImGui::SameLine();
     toggle(app, ui, {"home.wrapText", Icon::WrapText, "Wrap Text", style.align.wrap});
     ImGui::SameLine();
-    caption(ui, "Wrap Text");
+    if (caption(ui, "Wrap Text")) app.run_or_alert("home.wrapText", json::object());
 
     horizontal_toggles(app, ui, style.align.h);
     indents(app, ui);
     merge(app, ui);
     ImGui::SameLine();
-    caption(ui, "Merge & Center");
+    if (caption(ui, "Merge & Center")) app.run_or_alert("home.mergeCenter", json::object());
     ImGui::EndGroup();
 }
 

@@ -10,6 +10,7 @@
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/format.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/shown_rows.h"
 #include "orlith_engine/session.h"
 #include "orlith_model/scan/clear.h"
 
@@ -109,16 +110,17 @@ orlith_core::Result<void, EngineError> clear_range(Ctx& ctx, std::size_t index, 
 orlith_core::Result<json, EngineError> clear(Session& session, const json& params, ClearKind kind) {
     const auto sheet = target_sheet(session, params);
     if (!sheet) return sheet.error();
-    const auto ranges = target_ranges(session, params);
-    if (!ranges) return ranges.error();
+    const auto given = target_ranges(session, params);
+    if (!given) return given.error();
+    const DocState* doc = session.active_doc();
+    if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
+    const Sheet* shown = doc->wb->sheet(*sheet);
+    const std::vector<RangeRef> ranges = shown == nullptr ? *given : unfiltered_parts(*shown, *given);
     bool ticked = false;
-    if (kind == ClearKind::Contents) {
-        const DocState* doc = session.active_doc();
-        if (doc == nullptr) return EngineError(EngineError::NoWorkbook{});
-        ticked = orlith_model::scan::has_ticked_checkbox(*doc->wb, *sheet, *ranges, format::is_checkbox_cell);
-    }
+    if (kind == ClearKind::Contents)
+        ticked = orlith_model::scan::has_ticked_checkbox(*doc->wb, *sheet, ranges, format::is_checkbox_cell);
     return edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<json, EngineError> {
-        for (const RangeRef& range : *ranges)
+        for (const RangeRef& range : ranges)
             if (auto done = clear_range(ctx, *sheet, range, kind, ticked); !done) return done.error();
         return json(nullptr);
     });

@@ -9,6 +9,7 @@
 #include "orlith_engine/cmd/edit.h"
 #include "orlith_engine/cmd/edit/slide_together.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/shown_rows.h"
 #include "orlith_engine/display.h"
 #include "orlith_engine/io/html.h"
 #include "orlith_engine/session.h"
@@ -48,12 +49,19 @@ orlith_core::Result<json, EngineError> copy_impl(Session& session, const json& p
     const DocState* doc = session.active_doc();
     if (doc == nullptr || doc->wb->sheet(*sheet) == nullptr) return EngineError(EngineError::NoWorkbook{});
 
-    const std::optional<RangeRef> used = doc->wb->sheet(*sheet)->used_range();
+    const orlith_model::sheet::Sheet& shown = *doc->wb->sheet(*sheet);
+    const std::optional<RangeRef> used = shown.used_range();
+    std::vector<RangeRef> pieces;
+    for (const RangeRef& piece : *ranges) pieces.push_back(cut_down(piece, used));
+    // The rows a filter hides stay behind: the shown ones come as one block.
+    if (std::vector<RangeRef> parts = unfiltered_parts(shown, pieces); !parts.empty()) pieces = std::move(parts);
+    // A cut would move the hidden rows between the shown ones as well.
+    if (cut && pieces.size() > 1) return multiple_selections();
     WorkbookHandle snapshot = doc->wb;
-    RangeRef range = cut_down(first, used);
+    RangeRef range = pieces.empty() ? cut_down(first, used) : pieces.front();
     std::vector<RangeRef> areas;
-    if (ranges->size() > 1) {
-        for (const RangeRef& piece : *ranges) areas.push_back(cut_down(piece, used));
+    if (pieces.size() > 1) {
+        areas = pieces;
         auto combined = slide_together(*doc->wb, *sheet, areas);
         if (!combined) return multiple_selections();
         snapshot = WorkbookHandle(std::move(combined->first));

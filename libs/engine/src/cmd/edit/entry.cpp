@@ -14,6 +14,7 @@
 #include "orlith_engine/cmd/edit/input.h"
 #include "orlith_engine/cmd/edit_txn.h"
 #include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/shown_rows.h"
 #include "orlith_engine/session.h"
 #include "orlith_formula/adjust.h"
 
@@ -190,6 +191,7 @@ orlith_core::Result<json, EngineError> range_fill(Session& session, const json& 
     const DocState* doc = session.active_doc();
     if (doc == nullptr) return EngineError{EngineError::NoWorkbook{}};
     const CellRef anchor = doc->sel.active;
+    if (const auto* shown = doc->wb->sheet(sheet.value())) ranges.value() = unfiltered_parts(*shown, ranges.value());
 
     return edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<json, EngineError> {
         auto made = input_to_cell(input, sheet.value(), anchor.row, anchor.col, ctx.wb);

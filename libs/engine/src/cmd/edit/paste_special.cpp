@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -100,6 +101,17 @@ void paste_merges(const orlith_model::sheet::Sheet& source, const RangeRef& bloc
     }
 }
 
+// The sheet rows the block's rows land on, from the anchor down: the rows a filter
+// hides are passed over, so nothing out of sight is written. None past the sheet.
+std::vector<std::uint32_t> landing_rows(const orlith_model::sheet::Sheet& sheet, std::uint32_t anchor,
+                                        std::uint64_t count) {
+    std::vector<std::uint32_t> rows;
+    rows.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, POSITION_LIMIT)));
+    for (std::uint64_t row = anchor; rows.size() < count && row <= MAX_ROW; ++row)
+        if (!sheet.is_row_filtered(static_cast<std::uint32_t>(row))) rows.push_back(static_cast<std::uint32_t>(row));
+    return rows;
+}
+
 }  // namespace
 
 orlith_core::Result<json, EngineError> paste_special(Session& session, const json& params) {
@@ -137,6 +149,13 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
     const orlith_model::sheet::Sheet* copied = snapshot->sheet(clip.sheet);
     if (copied == nullptr) return EngineError(EngineError::Message{"The copied sheet no longer exists."});
     const std::size_t source_index = clip.sheet;
+    const orlith_model::sheet::Sheet* landing = (*found)->wb->sheet(*target_index);
+    if (landing == nullptr) return EngineError(EngineError::NoWorkbook{});
+    const std::vector<std::uint32_t> rows =
+        landing_rows(*landing, layout.anchor.row, std::uint64_t{layout.rows()} * layout.tiles_down);
+    const bool skips_rows = !rows.empty() && rows.back() - layout.anchor.row + 1 != rows.size();
+    // Moved cells keep their shape, which the hidden rows would break.
+    if (move && skips_rows) return EngineError(EngineError::Message{"This action won't work on multiple selections."});
 
     auto done = edit_txn(session, [&](Ctx& ctx) -> orlith_core::Result<void, EngineError> {
         PasteSource source{*snapshot, *copied, source_index, move, (*found)->uid == clip.uid, {}, {}};
@@ -158,11 +177,12 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
                     for (std::uint32_t dc = 0; dc < layout.width; ++dc) {
                         const std::uint32_t a = transpose ? dc : dr;
                         const std::uint32_t b = transpose ? dr : dc;
-                        const std::uint64_t row = layout.anchor.row + std::uint64_t{layout.rows()} * ti + a;
+                        const std::uint64_t down = std::uint64_t{layout.rows()} * ti + a;
                         const std::uint64_t col = layout.anchor.col + std::uint64_t{layout.cols()} * tj + b;
-                        if (row > MAX_ROW || col > MAX_COL) continue;
+                        if (down >= rows.size() || col > MAX_COL) continue;
+                        const std::uint32_t row = rows[static_cast<std::size_t>(down)];
                         transfer.transfer({block.start.row + dr, block.start.col + dc},
-                                          {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)});
+                                          {row, static_cast<std::uint32_t>(col)});
                     }
         transfer.finish();
         if ((options.what == PasteWhat::All || options.what == PasteWhat::Formats) && !transpose)
@@ -178,7 +198,9 @@ orlith_core::Result<json, EngineError> paste_special(Session& session, const jso
                                          layout.anchor});
             ctx.recalc_all = true;
         }
-        ctx.sel = selection::Selection{layout.anchor, layout.anchor, {layout.pasted()}};
+        RangeRef pasted = layout.pasted();
+        if (!rows.empty()) pasted.end.row = rows.back();
+        ctx.sel = selection::Selection{layout.anchor, layout.anchor, {pasted}};
         return {};
     });
     if (!done) return done.error();

@@ -226,6 +226,8 @@ orlith_core::Result<void, EngineError> fill(cmd::Ctx& ctx, std::size_t sheet, co
             const std::uint32_t i = forward ? k % length : length - 1 - k % length;
             const LaneCell& from = lane.cells[i];
             const CellRef at = cell_at(lane_at, forward ? last + 1 + k : first - 1 - k);
+            // A row a filter hides is out of the user's sight and reach.
+            if (s.is_row_filtered(at.row)) continue;
             const Cell* now = s.cells.get(at.row, at.col);
             const orlith_model::style::StyleId from_style = from.cell ? from.cell->style : 0;
             ctx.changed.emplace_back(sheet, at);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
 #include "orlith_engine/cmd/params.h"
+#include "orlith_engine/cmd/shown_rows.h"
 #include "orlith_engine/session.h"
 
 namespace orlith_engine::cmd::format {
@@ -38,7 +41,15 @@ orlith_core::Result<FormatTargets, EngineError> format_targets(const Session& se
     if (const auto* sheet = doc->wb->sheet(*index); sheet && sheet->protection && !sheet->protection->format_cells)
         return EngineError(EngineError::Message{PROTECTED_SHEET});
     for (RangeRef& range : *ranges) range = within_sheet(range);
-    return FormatTargets{*index, std::move(*ranges)};
+    const auto* sheet = doc->wb->sheet(*index);
+    if (sheet == nullptr) return FormatTargets{*index, std::move(*ranges)};
+    // Whole columns keep their shape, so that their own format changes as well.
+    std::vector<RangeRef> parts;
+    for (const RangeRef& range : *ranges) {
+        if (range.start.row == 0 && range.end.row == MAX_ROW) parts.push_back(range);
+        else std::ranges::copy(unfiltered_parts(*sheet, std::span(&range, 1)), std::back_inserter(parts));
+    }
+    return FormatTargets{*index, std::move(parts)};
 }
 
 }  // namespace orlith_engine::cmd::format

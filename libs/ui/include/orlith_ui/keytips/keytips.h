@@ -61,6 +61,9 @@ struct KeyTips {
     std::string typed;              // the sequence so far, while active
     std::vector<gui::Key> held;     // keys whose press was consumed, until released
     bool lone_alt = false;          // the left Alt key is down and nothing joined it
+    // Letters whose presses were taken in a frame that ended before their
+    // characters came: the next frame's first characters are theirs.
+    std::string awaited_text;
 
     void toggle();
     // Ends the mode with the row's action.

@@ -22,6 +22,7 @@ struct ComboState {
     std::string filter;
     std::int32_t highlight = 0;  // a position in the filtered rows
     bool was_open = false;       // open at the start of the previous frame
+    std::string keyboard_before;  // the focus when the drop-down opened, given back when it closes
 };
 
 // A row: what a choice gives back, and what the row shows and the filter searches.
