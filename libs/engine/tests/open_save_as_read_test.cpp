@@ -137,6 +137,40 @@ TEST_F(SaveAsRead, RowsKeepTheHeightsTheFileGaveUntilTheirContentChanges) {
     EXPECT_GT(rows.at(3).size.value_or(0), 20.0f);  // refitted to its 14 pt text
 }
 
+// A one-input data table over B3:B5 (formula in B2, inputs in A3:A5, input cell A1) is
+// written back while the cells it reads and fills are those read; an edit there leaves
+// its results as values. It does not follow rows inserted above it.
+TEST_F(SaveAsRead, AWhatIfDataTableIsWrittenBackWhileItsCellsAreUnchanged) {
+    constexpr std::string_view TABLE = "<c r=\"B3\"><f t=\"dataTable\" ref=\"B3:B5\" dt2D=\"0\" dtr=\"0\" r1=\"A1\"/>";
+    const struct {
+        const char* label;
+        const char* cell;  // typed on its sheet, or none
+        const char* input;
+        bool kept;
+    } cases[] = {
+        {"unedited", nullptr, nullptr, true},
+        {"a cell typed beside it", "D9", "1", true},
+        {"its input cell changed", "A1", "3", true},
+        {"a result typed over", "B4", "7", false},
+        {"an input value changed", "A4", "9", false},
+        {"its formula changed", "B2", "=A1*20", false},
+        {"a formula typed on its first result", "B3", "=1", false},
+    };
+    for (const auto& c : cases) {
+        open("openpyxl_kept.xlsx");
+        if (c.cell) set("What if", c.cell, c.input);
+        const std::string part = saved_part("xl/worksheets/sheet7.xml");
+        EXPECT_EQ(part.find(std::string(TABLE) + "<v>10</v></c>") != std::string::npos, c.kept) << c.label << ": " << part;
+        EXPECT_EQ(part.find("dataTable") != std::string::npos, c.kept) << c.label;
+    }
+    open("openpyxl_kept.xlsx");
+    ASSERT_TRUE(session_.execute("sheet.activate", {{"sheet", "What if"}}));
+    ASSERT_TRUE(session_.execute("home.insertRows", {{"rows", "1:1"}}));
+    const std::string part = saved_part("xl/worksheets/sheet7.xml");
+    EXPECT_EQ(part.find("dataTable"), std::string::npos) << part;
+    EXPECT_NE(part.find("<c r=\"B4\"><v>10</v></c>"), std::string::npos) << "the results stay as values: " << part;
+}
+
 // The part without one row and the used range: what typing a cell there may change.
 std::string without_row(std::string part, std::string_view row) {
     if (const auto at = part.find("<dimension "); at != std::string::npos) part.erase(at, part.find("/>", at) + 2 - at);

@@ -51,6 +51,7 @@ struct RowPass {
     std::vector<std::string_view> warnings;
     // The file's texts of formulas that this program would write otherwise.
     std::map<std::pair<std::uint32_t, std::uint32_t>, orlith_model::preserved::KeptFormulaText> formula_texts;
+    std::vector<orlith_model::preserved::KeptDataTable> data_tables;  // frames still to take
 
     void warn(std::string_view text);
 };
