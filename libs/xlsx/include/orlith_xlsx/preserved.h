@@ -11,6 +11,7 @@
 #include "orlith_core/addr.h"
 #include "orlith_core/value.h"
 #include "orlith_model/features/chart.h"
+#include "orlith_model/features/cond_format.h"
 #include "orlith_model/features/rich_text.h"
 #include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/pivot.h"
@@ -77,6 +78,18 @@ struct KeptDataTable {
     std::vector<DataTableCell> frame;
 };
 
+// A colour scale's or data bar's thresholds (cfvo) as a file wrote their attributes,
+// where the writer would write others (a "greater than" flag, a minimum's unused
+// value, an automatic end, ...), and the ranges and rule they were read with: the save
+// writes them while a format of the sheet is still that one. Each text holds a
+// threshold's attributes, each after a space; `x14_cfvos` are a data bar extension's.
+struct KeptThresholds {
+    std::vector<orlith_core::addr::RangeRef> ranges;
+    features::CfRule rule;
+    std::vector<std::string> cfvos;
+    std::vector<std::string> x14_cfvos;
+};
+
 struct Preserved {
     std::vector<PreservedRel> package_rels;
     std::vector<PreservedRel> rels;
@@ -86,10 +99,11 @@ struct Preserved {
     std::optional<PreservedPart> vml;
     std::map<std::pair<std::uint32_t, std::uint32_t>, KeptFormulaText> formula_texts;  // by row and column
     std::vector<KeptDataTable> data_tables;
+    std::vector<KeptThresholds> thresholds;
 
     bool empty() const noexcept {
         return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() && !vml &&
-               formula_texts.empty() && data_tables.empty();
+               formula_texts.empty() && data_tables.empty() && thresholds.empty();
     }
 };
 

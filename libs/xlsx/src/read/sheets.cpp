@@ -23,7 +23,7 @@ Visibility visibility(const xml::El& el) {
     return state == "hidden" ? Visibility::Hidden : state == "veryHidden" ? Visibility::VeryHidden : Visibility::Visible;
 }
 
-// The kept parts and elements with the formula texts and data tables the sheet's read kept.
+// The kept parts and elements with the formula texts, data tables and thresholds the sheet's read kept.
 orlith_model::preserved::PreservedRef with_cell_records(orlith_model::preserved::PreservedRef kept,
                                                         const orlith_model::preserved::PreservedRef& cells) {
     if (!cells) return kept;
@@ -31,6 +31,7 @@ orlith_model::preserved::PreservedRef with_cell_records(orlith_model::preserved:
     auto both = std::make_shared<orlith_model::preserved::Preserved>(*kept);
     both->formula_texts = cells->formula_texts;
     both->data_tables = cells->data_tables;
+    both->thresholds = cells->thresholds;
     return both;
 }
 

@@ -61,14 +61,15 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
         table.frame = std::move(*frame);
         cell_records.data_tables.push_back(std::move(table));
     }
-    if (!cell_records.empty())
-        pass.sheet.preserved = std::make_shared<const orlith_model::preserved::Preserved>(std::move(cell_records));
 
     ctx.rule_ids.clear();
     if (root) {
         apply_sizes(pass);
         walk(pass, *root);
     }
+    keep_thresholds(pass, cell_records);
+    if (!cell_records.empty())
+        pass.sheet.preserved = std::make_shared<const orlith_model::preserved::Preserved>(std::move(cell_records));
     if (!pass.failure) read_comments(pass);
     if (pass.failure) return *pass.failure;
     return std::move(pass.sheet);
