@@ -7,11 +7,11 @@ little or none of it, and their LibreOffice copies, beside this script. Run by h
 
 openpyxl_kept.xlsx: a 3-D reference over sheets named like cells, a print area of two
 ranges, row heights the file does not mark custom, a scenario and a data table.
-xlsxwriter_kept_parts.xlsx: a linked picture, a header picture, an icon set with a
-"greater than" threshold, a colour scale with one, a solid data bar with automatic
-ends, a sparkline group with its settings, a note of several runs, a link in the book
-with its own text and a chart. libreoffice_kept.xlsx is
-openpyxl_kept.xlsx as LibreOffice saves it. Where neither module writes an item, the
+xlsxwriter_kept_parts.xlsx: a linked picture, a header picture, a red footer, an icon
+set with a "greater than" threshold, a colour scale with one, a solid data bar with
+automatic ends, a sparkline group with its settings, a note of several runs, a link in
+the book with its own text and a chart. libreoffice_kept.xlsx is openpyxl_kept.xlsx as
+LibreOffice saves it. Where neither module writes an item, the
 script puts it into the part as Excel writes it."""
 
 import io
@@ -114,6 +114,7 @@ def xlsxwriter_kept_parts(path):
         data.write_row(row, 0, values)
     data.insert_image("G2", "red.png", {"image_data": io.BytesIO(png(8, 8)), "url": "https://example.com/"})
     data.set_header("&L&G&CReport", {"image_left": "logo.png", "image_data_left": io.BytesIO(png(4, 4))})
+    data.set_footer("&C&KFF0000Confidential")
     data.conditional_format("A1:A3", {
         "type": "icon_set", "icon_style": "3_arrows",
         "icons": [{"criteria": ">", "type": "number", "value": 2}, {"criteria": ">=", "type": "number", "value": 1}],

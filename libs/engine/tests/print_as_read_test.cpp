@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "orlith_engine/io/base64.h"
+#include "orlith_engine/session.h"
+#include "orlith_pdf/text.h"
+
+// A book another program wrote (libs/xlsx/tests/round_trip/make_kept_books.py), opened with
+// file.open and exported with file.exportPdf, prints what the file says.
+
+namespace {
+
+using namespace orlith_engine;
+
+constexpr const char* BOOK = ORLITH_TESTS_DIR "/../../xlsx/tests/round_trip/xlsxwriter_kept_parts.xlsx";
+
+class PrintAsRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto opened = session_.execute("file.open", {{"path", BOOK}});
+        ASSERT_TRUE(opened) << opened.error().message();
+    }
+
+    // The exported document; its page contents are not compressed.
+    std::string pdf() {
+        const auto exported = session_.execute("file.exportPdf", {{"path", ""}});
+        EXPECT_TRUE(exported) << exported.error().message();
+        if (!exported) return "";
+        const auto bytes = io::base64_decode((*exported)["base64"].get<std::string>());
+        return bytes ? std::string(bytes->begin(), bytes->end()) : "";
+    }
+
+    Session session_;
+};
+
+// The text object that shows `text`, from its BT.
+std::string text_object(const std::string& pdf, const std::string& text) {
+    const auto at = pdf.find("(" + text + ") Tj");
+    if (at == std::string::npos) return "(none)";
+    const auto begin = pdf.rfind("BT\n", at);
+    return begin == std::string::npos ? "(none)" : pdf.substr(begin, at - begin);
+}
+
+}  // namespace
+
+// The footer "&C&KFF0000Confidential" prints red; the header "&CReport", without a
+// colour, black.
+TEST_F(PrintAsRead, HeaderAndFooterTextTakesTheColourItsCodesGive) {
+    const std::string out = pdf();
+    const std::string red = "BT\n" + orlith_pdf::rgb_op({0xFF, 0, 0}, false) + "\n";
+    const std::string black = "BT\n" + orlith_pdf::rgb_op({0, 0, 0}, false) + "\n";
+    EXPECT_TRUE(text_object(out, "Confidential").starts_with(red)) << text_object(out, "Confidential");
+    EXPECT_TRUE(text_object(out, "Report").starts_with(black)) << text_object(out, "Report");
+}
