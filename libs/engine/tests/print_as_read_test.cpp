@@ -56,3 +56,16 @@ TEST_F(PrintAsRead, HeaderAndFooterTextTakesTheColourItsCodesGive) {
     EXPECT_TRUE(text_object(out, "Confidential").starts_with(red)) << text_object(out, "Confidential");
     EXPECT_TRUE(text_object(out, "Report").starts_with(black)) << text_object(out, "Report");
 }
+
+// Sheet Data's F1 is a column sparkline over 1, 4, -2, 5 in #C00000: drawn right to left
+// from -5 to 10 (0.8 points a unit in its 12-point frame), its negative bar not marked,
+// and its axis in black under the bars.
+TEST_F(PrintAsRead, SparklinesDrawTheirGroupsSettings) {
+    const std::string red = orlith_pdf::rgb_op({0xC0, 0, 0}, false) + "\n";
+    const std::string drawn = red + "293.025 728.5 9 4 re f\n" + red + "304.275 726.9 9 1.6 re f\n" + red +
+                              "315.525 728.5 9 3.2 re f\n" + red + "326.775 728.5 9 0.8 re f\n" +
+                              orlith_pdf::rgb_op({0, 0, 0}, true) + "\n0.75 w [] 0 d 1 j\n291.9 728.5 m 336.9 728.5 l  S\n";
+    const std::string out = pdf();
+    const auto at = out.find(red);
+    EXPECT_EQ(at == std::string::npos ? "(none)" : out.substr(at, drawn.size()), drawn);
+}
