@@ -69,3 +69,13 @@ TEST_F(PrintAsRead, SparklinesDrawTheirGroupsSettings) {
     const auto at = out.find(red);
     EXPECT_EQ(at == std::string::npos ? "(none)" : out.substr(at, drawn.size()), drawn);
 }
+
+// The chart's area has "no line": its white background prints without the light grey
+// border a chart is otherwise framed in.
+TEST_F(PrintAsRead, AChartWithNoLineHasNoBorder) {
+    const std::string out = pdf();
+    const std::string background = "386.4 387 360 216 re f\n";
+    const auto at = out.find(background);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find("386.4 387 360 216 re S", at), std::string::npos) << out.substr(at, 200);
+}

@@ -127,12 +127,12 @@ void draw_axis_titles(Ctx& ctx, const Chart& chart, Layout& box) {
     }
 }
 
-Prim background(float W, float H) {
+Prim background(const ChartData& data, float W, float H) {
     Prim::Rect r;
     r.w = W;
     r.h = H;
-    r.fill = Rgba{255, 255, 255, 255};
-    r.stroke = Stroke{GRID_COLOR, 1};
+    r.fill = data.chart_fill.value_or(Rgba{255, 255, 255, 255});
+    if (!data.chart_no_line) r.stroke = data.chart_outline.value_or(Stroke{GRID_COLOR, 1});
     return r;
 }
 
@@ -158,7 +158,7 @@ std::vector<Prim> render(const Chart& chart, const ChartData& caller_data, const
     if (!within_bounds(caller_data)) copy = sanitize(caller_data);
     const ChartData& data = copy ? *copy : caller_data;
     Ctx ctx(measure);
-    ctx.prims.push_back(background(W, H));
+    ctx.prims.push_back(background(data, W, H));
 
     const float pad = std::min(std::max(0.04f * std::min(W, H), 2.0f), 10.0f);
     Layout box{pad, pad, W - 2 * pad, H - 2 * pad};

@@ -197,6 +197,7 @@ std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     chart.format_style = format_style(root);
     chart.pivot = pivot_name(root);
     chart.plot_area = read_area_look(plot_area, theme);
+    chart.chart_area = read_area_look(&root, theme);
     chart.back_wall = read_area_look(chart_el->child("backWall"), theme);
     chart.side_wall = read_area_look(chart_el->child("sideWall"), theme);
     chart.floor = read_area_look(chart_el->child("floor"), theme);

@@ -193,7 +193,9 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
                "\"/><c:overlay val=\"0\"/></c:legend>";
     out += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"";
     out += blanks_text(chart.blanks);
-    out += "\"/></c:chart></c:chartSpace>";
+    out += "\"/></c:chart>";
+    out += area_look_xml(chart.chart_area, theme);
+    out += "</c:chartSpace>";
     if (chart.kept) return kept_part_text(*chart.kept, chart, std::move(out));
     return out;
 }
