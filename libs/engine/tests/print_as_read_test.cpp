@@ -79,3 +79,12 @@ TEST_F(PrintAsRead, AChartWithNoLineHasNoBorder) {
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.find("386.4 387 360 216 re S", at), std::string::npos) << out.substr(at, 200);
 }
+
+// The chart's title "Sales" is bold at 16 points in the file, and prints so.
+TEST_F(PrintAsRead, AChartTitlePrintsAtTheWeightAndSizeItsFileGave) {
+    const std::string title = text_object(pdf(), "Sales");
+    EXPECT_NE(title.find("/F" + std::to_string(orlith_pdf::Font(orlith_pdf::Family::Helvetica, true, false).index() + 1) +
+                         " 16 Tf"),
+              std::string::npos)
+        << title;
+}

@@ -94,8 +94,14 @@ std::string title_of(const Chart& chart, const ChartData& data) {
 void draw_title(Ctx& ctx, const Chart& chart, const ChartData& data, float W, float H, Layout& box) {
     const std::string title = title_of(chart, data);
     if (title.empty()) return;
-    const float size = std::min(std::max(0.12f * H, 4.0f), 14.0f);
+    const float fitted = std::min(std::max(0.12f * H, 4.0f), 14.0f);
+    // A size the file gave holds while the title takes at most a third of the chart.
+    const float size = chart.title_size && std::isfinite(*chart.title_size)
+                           ? std::clamp(*chart.title_size, 1.0f, std::max(H / 3, 1.0f))
+                           : fitted;
+    const std::size_t before = ctx.prims.size();
     ctx.text(ctx.fit(title, size, box.w), LABEL_COLOR, 1, 0, W * 0.5f, box.top, size);
+    if (chart.title_bold == true && ctx.prims.size() > before) std::get<Prim::Text>(ctx.prims.back()).bold = true;
     const float block = size * 1.3f + 4;
     box.h -= block;
     box.top += block;

@@ -192,7 +192,10 @@ std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     chart.data_labels = any_data_labels(groups);
     read_axes(*plot_area, groups.front().kind, chart);
     chart.legend = legend_pos(*chart_el);
-    if (const auto* title = chart_el->child("title")) chart.title = rich_title(*title);
+    if (const auto* title = chart_el->child("title")) {
+        chart.title = rich_title(*title);
+        read_title_look(*title, chart);
+    }
     chart.style = GALLERY_DEFAULT_STYLE;
     chart.format_style = format_style(root);
     chart.pivot = pivot_name(root);

@@ -10,9 +10,9 @@ ranges, row heights the file does not mark custom, a scenario and a data table.
 xlsxwriter_kept_parts.xlsx: a linked picture, a header picture, a red footer, an icon
 set with a "greater than" threshold, a colour scale with one, a solid data bar with
 automatic ends, a sparkline group with its settings, a note of several runs, a link in
-the book with its own text and a chart with no border. libreoffice_kept.xlsx is openpyxl_kept.xlsx as
-LibreOffice saves it. Where neither module writes an item, the
-script puts it into the part as Excel writes it."""
+the book with its own text and a chart with no border and a bold 16-point title.
+libreoffice_kept.xlsx is openpyxl_kept.xlsx as LibreOffice saves it. Where neither
+module writes an item, the script puts it into the part as Excel writes it."""
 
 import io
 import os
@@ -131,6 +131,7 @@ def xlsxwriter_kept_parts(path):
     chart = book.add_chart({"type": "column"})
     chart.add_series({"values": "=Data!$A$1:$A$3"})
     chart.set_chartarea({"border": {"none": True}})
+    chart.set_title({"name": "Sales", "name_font": {"bold": True, "size": 16}})
     data.insert_chart("H10", chart)
     book.add_worksheet("Other")
     book.close()

@@ -60,6 +60,9 @@ struct Chart {
     ChartKind kind = ChartKind::ColumnClustered;
     Anchor anchor;
     std::optional<std::string> title;
+    // The title's text size in points and weight as a file gave them; absent: the renderer's own.
+    std::optional<float> title_size;
+    std::optional<bool> title_bold;
     std::vector<Series> series;  // plotting order
     LegendPos legend = LegendPos::None;
     bool data_labels = false;
