@@ -13,13 +13,15 @@ namespace orlith_chart::sparkline {
 
 // Negative columns and losses.
 inline constexpr Rgba NEGATIVE_COLOR{0xD6, 0x4F, 0x45, 255};
+// A line's width where its group gives none, in canvas units.
+inline constexpr float LINE_WIDTH = 1.25f;
 
 enum class Empty : std::uint8_t { Gap, Zero, Span };
 
 // How a sparkline is drawn beyond its kind, colour and markers: the program's own
 // sparklines take the defaults, a group read from a file its settings (`look_of`).
 struct Look {
-    float line_width = 1.25f;        // canvas units
+    float line_width = LINE_WIDTH;
     std::optional<double> min, max;  // the value axis's ends when set by hand
     bool right_to_left = false;
     Empty empty = Empty::Gap;            // how an empty cell draws

@@ -18,7 +18,6 @@ constexpr double MAX_MAGNITUDE = 1e300;
 constexpr std::size_t THIN_ABOVE = 4000;
 constexpr std::size_t THIN_TARGET = 2000;
 constexpr std::size_t MARKER_TARGET = 500;
-constexpr float LINE_WIDTH = 1.25f;
 
 // The cell's drawing area inside its margin.
 struct Frame {
