@@ -248,12 +248,12 @@ TEST_F(Resolve, PlotAreaAndWallLooks) {
     const Rgba red{0xFF, 0, 0, 255};
     const Case cases[] = {
         {"none", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        {"plot fill", AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, std::nullopt, grey, std::nullopt},
-        {"wall fill", std::nullopt, AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, grey, std::nullopt},
-        {"plot over wall", AreaLook{Color::Rgb(0xFF0000), std::nullopt, std::nullopt},
-         AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt}, red, std::nullopt},
-        {"outline", AreaLook{std::nullopt, Color::Rgb(0xFF0000), 2.0f}, std::nullopt, std::nullopt, Stroke{red, 2.0f}},
-        {"outline width only", AreaLook{std::nullopt, std::nullopt, 1e9f}, std::nullopt, std::nullopt,
+        {"plot fill", AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt, false}, std::nullopt, grey, std::nullopt},
+        {"wall fill", std::nullopt, AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt, false}, grey, std::nullopt},
+        {"plot over wall", AreaLook{Color::Rgb(0xFF0000), std::nullopt, std::nullopt, false},
+         AreaLook{Color::Rgb(0xC0C0C0), std::nullopt, std::nullopt, false}, red, std::nullopt},
+        {"outline", AreaLook{std::nullopt, Color::Rgb(0xFF0000), 2.0f, false}, std::nullopt, std::nullopt, Stroke{red, 2.0f}},
+        {"outline width only", AreaLook{std::nullopt, std::nullopt, 1e9f, false}, std::nullopt, std::nullopt,
          Stroke{Rgba{0xD9, 0xD9, 0xD9, 255}, 20.0f}},
     };
     for (const auto& c : cases) {

@@ -115,6 +115,48 @@ TEST(Sparkline, Bars) {
     }
 }
 
+// A group's settings from a file: its line weight, how empty cells draw, its order, the
+// points it marks in their own colours and its axis.
+TEST(Sparkline, GroupSettingsFromAFile) {
+    using orlith_model::features::SparklineGroupKept;
+    using orlith_model::style::Color;
+    const auto resolve = [](const Color& c) -> std::optional<Rgba> {
+        return Rgba{std::uint8_t(c.rgb() >> 16), std::uint8_t(c.rgb() >> 8), std::uint8_t(c.rgb()), 255};
+    };
+    constexpr Rgba GREEN{0, 0xFF, 0, 255}, NAVY{0, 0, 0x80, 255}, RED{0xFF, 0, 0, 255}, GREY{0x11, 0x11, 0x11, 255};
+    const SparklineGroupKept marked{1,
+                                    {{"lineWeight", "3"}, {"displayEmptyCellsAs", "span"}, {"first", "1"},
+                                     {"high", "1"}, {"negative", "1"}, {"displayXAxis", "1"}},
+                                    {{"colorFirst", Color::Rgb(0x00FF00)}, {"colorHigh", Color::Rgb(0x000080)},
+                                     {"colorNegative", Color::Rgb(0xFF0000)}, {"colorAxis", Color::Rgb(0x111111)},
+                                     {"colorLow", Color::Rgb(0x111111)}},
+                                    ""};
+    // On a 100 × 20 cell: margin 2, inner 96 × 16; values 1, none, 5, -2 span -2 to 5.
+    const auto list = render_sparkline(SparklineKind::Line, Values{1.0, std::nullopt, 5.0, -2.0}, BLUE, false, 100, 20,
+                                       look_of(marked, resolve));
+    const auto lines = all<Prim::Polyline>(list);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->points.size(), 3u) << "the run spans the empty cell";
+    EXPECT_FLOAT_EQ(lines[0]->width, 3);
+    EXPECT_EQ(lines[1]->color, GREY) << "the axis";
+    EXPECT_FLOAT_EQ(lines[1]->points[0].y, 18 - 16 * 2.0f / 7);
+    std::vector<std::pair<float, Rgba>> circles;
+    for (const auto* c : all<Prim::Circle>(list)) circles.emplace_back(c->cx, *c->fill);
+    EXPECT_EQ(circles, (std::vector<std::pair<float, Rgba>>{{2, GREEN}, {2 + 64, NAVY}, {98, RED}}))
+        << "the first, highest and negative points; the lowest is not asked for";
+
+    // Empty cells draw as zero unless the file says otherwise; right to left reverses the
+    // order; a hand-set axis clamps what lies outside it.
+    const SparklineGroupKept reversed{1, {{"rightToLeft", "1"}, {"maxAxisType", "custom"}, {"manualMax", "2"}}, {}, ""};
+    const auto flipped = render_sparkline(SparklineKind::Column, Values{1.0, std::nullopt, 3.0}, BLUE, false, 100, 20,
+                                          look_of(reversed, resolve));
+    const auto rects = all<Prim::Rect>(flipped);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_FLOAT_EQ(rects[0]->h, 16) << "3 is clamped to the top, 2";
+    EXPECT_FLOAT_EQ(rects[1]->h, 0.5f) << "the empty cell is a zero";
+    EXPECT_FLOAT_EQ(rects[2]->h, 8);
+}
+
 TEST(Sparkline, Golden) {
     const Values v{3.0, -1.0, std::nullopt, 4.0, 0.0, 2.5};
     testing::expect_golden("sparkline_line", draw(SparklineKind::Line, v, true, 60, 15));

@@ -137,6 +137,77 @@ TEST_F(SaveAsRead, RowsKeepTheHeightsTheFileGaveUntilTheirContentChanges) {
     EXPECT_GT(rows.at(3).size.value_or(0), 20.0f);  // refitted to its 14 pt text
 }
 
+// A one-input data table over B3:B5 (formula in B2, inputs in A3:A5, input cell A1) is
+// written back while the cells it reads and fills are those read; an edit there leaves
+// its results as values. It does not follow rows inserted above it.
+TEST_F(SaveAsRead, AWhatIfDataTableIsWrittenBackWhileItsCellsAreUnchanged) {
+    constexpr std::string_view TABLE = "<c r=\"B3\"><f t=\"dataTable\" ref=\"B3:B5\" dt2D=\"0\" dtr=\"0\" r1=\"A1\"/>";
+    const struct {
+        const char* label;
+        const char* cell;  // typed on its sheet, or none
+        const char* input;
+        bool kept;
+    } cases[] = {
+        {"unedited", nullptr, nullptr, true},
+        {"a cell typed beside it", "D9", "1", true},
+        {"its input cell changed", "A1", "3", true},
+        {"a result typed over", "B4", "7", false},
+        {"an input value changed", "A4", "9", false},
+        {"its formula changed", "B2", "=A1*20", false},
+        {"a formula typed on its first result", "B3", "=1", false},
+    };
+    for (const auto& c : cases) {
+        open("openpyxl_kept.xlsx");
+        if (c.cell) set("What if", c.cell, c.input);
+        const std::string part = saved_part("xl/worksheets/sheet7.xml");
+        EXPECT_EQ(part.find(std::string(TABLE) + "<v>10</v></c>") != std::string::npos, c.kept) << c.label << ": " << part;
+        EXPECT_EQ(part.find("dataTable") != std::string::npos, c.kept) << c.label;
+    }
+    open("openpyxl_kept.xlsx");
+    ASSERT_TRUE(session_.execute("sheet.activate", {{"sheet", "What if"}}));
+    ASSERT_TRUE(session_.execute("home.insertRows", {{"rows", "1:1"}}));
+    const std::string part = saved_part("xl/worksheets/sheet7.xml");
+    EXPECT_EQ(part.find("dataTable"), std::string::npos) << part;
+    EXPECT_NE(part.find("<c r=\"B4\"><v>10</v></c>"), std::string::npos) << "the results stay as values: " << part;
+}
+
+// Sheet Data's colour scale on B1:B3 (a minimum and maximum with a value, a middle
+// threshold to be exceeded) and solid data bar on C1:C3 (automatic ends in its
+// extension) keep their thresholds as written while their rules are those read.
+TEST_F(SaveAsRead, ThresholdsKeepTheAttributesTheFileGaveThem) {
+    constexpr std::string_view SCALE_READ =
+        "<cfvo type=\"min\" val=\"0\"/><cfvo type=\"percentile\" val=\"50\" gte=\"0\"/><cfvo type=\"max\" val=\"0\"/>";
+    constexpr std::string_view SCALE_MADE = "<cfvo type=\"min\"/><cfvo type=\"percentile\" val=\"50\"/><cfvo type=\"max\"/>";
+    constexpr std::string_view BAR_ENDS = "<x14:cfvo type=\"autoMin\"/><x14:cfvo type=\"autoMax\"/>";
+    const auto formatting = [](const std::string& part, const std::string& sqref) {
+        const auto at = part.find("<conditionalFormatting sqref=\"" + sqref + "\">");
+        return at == std::string::npos ? std::string("(none)") : part.substr(at, part.find("</conditionalFormatting>", at) - at);
+    };
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, nlohmann::json>> edits;
+        const char* scale;  // where the scale is after the edits
+        const char* made;   // where one made here with the same thresholds is, if any
+    } cases[] = {
+        {"unedited", {}, "B1:B3", nullptr},
+        {"rows inserted above", {{"home.insertRows", {{"rows", "1:1"}}}}, "B2:B4", nullptr},
+        {"the same scale made on other cells",
+         {{"home.conditionalFormat", {{"range", "D1:D3"}, {"rule", {{"type", "colorScale"}}}}}},
+         "B1:B3",
+         "D1:D3"},
+    };
+    for (const auto& c : cases) {
+        open("xlsxwriter_kept_parts.xlsx");
+        for (const auto& [id, params] : c.edits) ASSERT_TRUE(session_.execute(id, params)) << c.label << " " << id;
+        const std::string part = saved_part("xl/worksheets/sheet1.xml");
+        EXPECT_NE(formatting(part, c.scale).find(SCALE_READ), std::string::npos) << c.label << ": " << part;
+        EXPECT_NE(part.find(BAR_ENDS), std::string::npos) << c.label;
+        if (c.made) {
+            EXPECT_NE(formatting(part, c.made).find(SCALE_MADE), std::string::npos) << c.label << ": " << part;
+        }
+    }
+}
+
 // The part without one row and the used range: what typing a cell there may change.
 std::string without_row(std::string part, std::string_view row) {
     if (const auto at = part.find("<dimension "); at != std::string::npos) part.erase(at, part.find("/>", at) + 2 - at);

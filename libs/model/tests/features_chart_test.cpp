@@ -77,8 +77,11 @@ Chart full_chart() {
     chart.by_rows = true;
     chart.pivot = "'Q''s'!PivotTable1";
     chart.format_style = 42;
-    chart.plot_area = orlith_model::features::AreaLook{Color::Rgb(0xC0C0C0), Color::Theme(4, -250), 1.5f};
-    chart.floor = orlith_model::features::AreaLook{std::nullopt, std::nullopt, 0.25f};
+    chart.plot_area = orlith_model::features::AreaLook{Color::Rgb(0xC0C0C0), Color::Theme(4, -250), 1.5f, false};
+    chart.floor = orlith_model::features::AreaLook{std::nullopt, std::nullopt, 0.25f, false};
+    chart.chart_area = orlith_model::features::AreaLook{Color::Rgb(0xFFFFFF), std::nullopt, std::nullopt, true};
+    chart.title_size = 16;
+    chart.title_bold = true;
     chart.value_axis = {0.0, 100.0, 25.0, 10.0, true, "0.0"};
     chart.category_axis.reversed = true;
     chart.gap_width = 10;
@@ -203,8 +206,8 @@ TEST(ChartJson, ReadFailures) {
          "`Area`, `AreaStacked`, `Scatter`, `ScatterLines`, `Bubble`, `Radar`, `Histogram`, `Waterfall`, `Funnel`, "
          "`Treemap`, `Sunburst`, `BoxWhisker`, `Stock`, `Combo`"},
         {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true])",
-         "invalid length 13, expected struct Chart with 26 elements"},
-        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, null, null, null, null, null, {}, {}, null, null, null, null, "Gap", 1])",
+         "invalid length 13, expected struct Chart with 29 elements"},
+        {OfChart, std::string(R"([1, "Pie", )") + ANCHOR + R"(, null, [], "None", true, false, 0, null, null, null, true, null, null, null, null, null, null, {}, {}, null, null, null, null, "Gap", null, null, null, 1])",
          "trailing characters"},
         {OfChart, chart_text(R"(, "by_rows": true, "id": 2)"), "duplicate field `id`"},
         {OfChart, chart_text(R"(, "by_rows": true, "title": 5)"), "invalid type: integer `5`, expected a string"},

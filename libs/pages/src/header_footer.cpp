@@ -1,6 +1,7 @@
 #include "orlith_pages/header_footer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -98,6 +99,19 @@ void apply_size(std::string_view text, std::size_t& pos, HfSection& section) {
     section.size = static_cast<float>(std::clamp(size, MIN_SIZE, MAX_SIZE));
 }
 
+// A colour code: `pos` is just after the "K". Six hex digits give the section's colour;
+// another form (a theme colour and its tint) is skipped. A colour ends at an "&": a short
+// one must not hide the code after it, which split reads as a code too.
+void apply_colour(std::string_view text, std::size_t& pos, HfSection& section) {
+    const std::size_t start = pos;
+    for (std::size_t n = 0; n < COLOUR_CHARS && pos < text.size() && text[pos] != '&'; ++n) pos = skip_char(text, pos);
+    const std::string_view digits = text.substr(start, pos - start);
+    std::uint32_t rgb = 0;
+    if (digits.size() != COLOUR_CHARS) return;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
+    if (error == std::errc() && end == digits.data() + digits.size()) section.color = rgb;
+}
+
 // Whether a font code in the text has no closing quote, reading the codes as split does.
 bool leaves_font_open(std::string_view text) {
     std::size_t pos = text.find('&');
@@ -148,12 +162,7 @@ HfSections expand_header_footer(std::string_view codes, const HfContext& context
             case 'B': current->bold = !current->bold; break;
             case 'I': current->italic = !current->italic; break;
             case '"': apply_font(text, pos, *current); break;
-            case 'K':
-                // A colour ends at an "&": a short one must not hide the code after it,
-                // which split reads as a code too.
-                for (std::size_t n = 0; n < COLOUR_CHARS && pos < text.size() && text[pos] != '&'; ++n)
-                    pos = skip_char(text, pos);
-                break;
+            case 'K': apply_colour(text, pos, *current); break;
             default: break;  // unknown codes print nothing
         }
     }

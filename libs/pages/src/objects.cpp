@@ -42,9 +42,11 @@ std::vector<std::optional<double>> sparkline_values(const Value& result) {
     return out;
 }
 
-orlith_chart::Rgba sparkline_color(const orlith_model::workbook::Workbook& book, orlith_model::style::Color color) {
+std::optional<orlith_chart::Rgba> sparkline_rgba(const orlith_model::workbook::Workbook& book,
+                                                 const orlith_model::style::Color& color) {
     const auto rgb = color.resolve(book.theme);
-    return rgb ? orlith_chart::Rgba{rgb->r, rgb->g, rgb->b, 255} : SPARKLINE_AUTO_COLOR;
+    if (!rgb) return std::nullopt;
+    return orlith_chart::Rgba{rgb->r, rgb->g, rgb->b, 255};
 }
 
 void draw_sparklines(orlith_pdf::Page& page, const Block& body) {
@@ -56,8 +58,11 @@ void draw_sparklines(orlith_pdf::Page& page, const Block& body) {
         const auto values = sparkline_values(orlith_calc::recalc::evaluate(
             book, static_cast<std::uint32_t>(body.sheet_index), at.row, at.col, line.source));
         const Block::Rect r = body.rect({at, at});
-        const auto prims = orlith_chart::sparkline::render_sparkline(line.kind, values, sparkline_color(book, line.color),
-                                                                     line.markers, r.w / body.k, r.h / body.k);
+        const auto look = orlith_chart::sparkline::look_of(
+            line.kept, [&](const orlith_model::style::Color& c) { return sparkline_rgba(book, c); });
+        const auto color = sparkline_rgba(book, line.color).value_or(SPARKLINE_AUTO_COLOR);
+        const auto prims = orlith_chart::sparkline::render_sparkline(line.kind, values, color, line.markers,
+                                                                     r.w / body.k, r.h / body.k, look);
         draw_prims(page, prims, {r.x, r.y, body.k});
     }
 }

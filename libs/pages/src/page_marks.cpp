@@ -17,7 +17,6 @@ namespace {
 constexpr orlith_pdf::Rgb HEADING_FILL{0xF2, 0xF2, 0xF2};
 constexpr orlith_pdf::Rgb HEADING_OUTLINE{0xA0, 0xA0, 0xA0};
 constexpr orlith_pdf::Rgb HEADING_TEXT{0x40, 0x40, 0x40};
-constexpr orlith_pdf::Rgb BLACK{0, 0, 0};
 constexpr float CORNER_OUTLINE_WIDTH = 0.3f;
 constexpr std::size_t MAX_HF_LINES = 20;
 constexpr float HF_DEFAULT_SIZE = 10;
@@ -69,12 +68,14 @@ void draw_sections(orlith_pdf::Page& page, const SheetLayout& layout, std::strin
         const float size = std::clamp(section.size.value_or(HF_DEFAULT_SIZE), 1.0f, 72.0f);
         const orlith_pdf::Font font(orlith_pdf::Family::Helvetica, section.bold, section.italic);
         const std::vector<std::string_view> lines = hf_lines(section.text);
+        const std::uint32_t rgb = section.color.value_or(0);
+        const orlith_pdf::Rgb colour{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)};
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const float width = orlith_pdf::text_width(font, lines[n], size);
             float x = layout.page_margins[0];
             if (s == 1) x = (paper_width - width) / 2;
             if (s == 2) x = paper_width - layout.page_margins[1] - width;
-            page.text_rotated(font, BLACK, lines[n], x, baseline(layout, n, lines.size(), size), size, 0);
+            page.text_rotated(font, colour, lines[n], x, baseline(layout, n, lines.size(), size), size, 0);
         }
     }
 }

@@ -19,10 +19,11 @@ std::string describe(const HfSection& s) {
     if (s.bold) out += " bold";
     if (s.italic) out += " italic";
     if (s.size) out += " size " + std::to_string(*s.size);
+    if (s.color) out += " colour " + std::to_string(*s.color);
     return out;
 }
 
-HfSection plain(std::string text) { return {std::move(text), std::nullopt, false, false}; }
+HfSection plain(std::string text) { return {std::move(text), std::nullopt, false, false, std::nullopt}; }
 
 HfContext page_of(std::size_t page, std::size_t pages = 7) {
     return {"Sales", "Book1.xlsx", "/home/ann/Book1.xlsx", "3/5/2024", "3:04 PM", page, pages};
@@ -42,17 +43,19 @@ TEST(HeaderFooterCodes, ExpandIntoThreeStyledSections) {
         // Six digits at most; the seventh is text.
         {"&p+1234567", 3, {{plain(""), plain("1234597"), plain("")}}},
         {"&B&BText", 3, {{plain(""), plain("Text"), plain("")}}},
-        {"&\"Arial,Bold Italic\"Title", 3, {{plain(""), {"Title", std::nullopt, true, true}, plain("")}}},
+        {"&\"Arial,Bold Italic\"Title", 3, {{plain(""), {"Title", std::nullopt, true, true, std::nullopt}, plain("")}}},
         {"&\"Times,Oblique\"&I&\"Times,Regular\"x", 3, {{plain(""), plain("x"), plain("")}}},
-        {"&\"Arial,Bold", 3, {{plain(""), {"", std::nullopt, true, false}, plain("")}}},
-        {"&14&12x", 3, {{plain(""), {"x", 12.0f, false, false}, plain("")}}},
-        {"&999", 3, {{plain(""), {"", 409.0f, false, false}, plain("")}}},
-        {"&0", 3, {{plain(""), {"", 1.0f, false, false}, plain("")}}},
-        {"&1000", 3, {{plain(""), {"0", 100.0f, false, false}, plain("")}}},
-        {"&KFF0000Red", 3, {{plain(""), plain("Red"), plain("")}}},
+        {"&\"Arial,Bold", 3, {{plain(""), {"", std::nullopt, true, false, std::nullopt}, plain("")}}},
+        {"&14&12x", 3, {{plain(""), {"x", 12.0f, false, false, std::nullopt}, plain("")}}},
+        {"&999", 3, {{plain(""), {"", 409.0f, false, false, std::nullopt}, plain("")}}},
+        {"&0", 3, {{plain(""), {"", 1.0f, false, false, std::nullopt}, plain("")}}},
+        {"&1000", 3, {{plain(""), {"0", 100.0f, false, false, std::nullopt}, plain("")}}},
+        {"&KFF0000Red", 3, {{plain(""), {"Red", std::nullopt, false, false, 0xFF0000}, plain("")}}},
         {"x&k12", 3, {{plain(""), plain("x"), plain("")}}},
+        // A theme colour with its tint is skipped.
+        {"&K01+000Ink", 3, {{plain(""), plain("Ink"), plain("")}}},
         // A colour cut short leaves the next code alone.
-        {"&K12&Rx&kFF0000&d", 3, {{plain(""), plain(""), plain("x3/5/2024")}}},
+        {"&K12&Rx&k0000ff&d", 3, {{plain(""), plain(""), {"x3/5/2024", std::nullopt, false, false, 0x0000FF}}}},
         {"AT&&T", 3, {{plain(""), plain("AT&T"), plain("")}}},
         {"AT&T", 3, {{plain(""), plain("AT3:04 PM"), plain("")}}},
         {"abc&", 3, {{plain(""), plain("abc"), plain("")}}},
@@ -61,7 +64,7 @@ TEST(HeaderFooterCodes, ExpandIntoThreeStyledSections) {
         {"&G&S&U&[Page]é&éok", 3, {{plain(""), plain("Page]éok"), plain("")}}},
         {"Tom & Jerry &&", 3, {{plain(""), plain("Tom Jerry &"), plain("")}}},
         // Style belongs to the section it was set in, whatever comes after.
-        {"&Bmid&Lleft&I&8&Cmore", 3, {{{"left", 8.0f, false, true}, {"midmore", std::nullopt, true, false}, plain("")}}},
+        {"&Bmid&Lleft&I&8&Cmore", 3, {{{"left", 8.0f, false, true, std::nullopt}, {"midmore", std::nullopt, true, false, std::nullopt}, plain("")}}},
     };
     for (const Case& c : cases) {
         const HfSections got = expand_header_footer(c.codes, page_of(c.page));

@@ -7,8 +7,8 @@
 #include "orlith_xlsx/chart/write.h"
 #include "orlith_xlsx/xml/parse.h"
 
-// The fills and outlines of a chart's plot area, walls and floor are read, kept and
-// written back in their places.
+// The fills and outlines of a chart's plot area, walls, floor and whole area are read,
+// kept and written back in their places, "no line" among them.
 namespace {
 
 using namespace orlith_xlsx;
@@ -17,10 +17,10 @@ using orlith_model::style::Color;
 const std::string SERIES_GROUP = R"(<c:barChart><c:barDir val="col"/><c:ser><c:val><c:numRef><c:f>A1:A3</c:f>)"
                                  R"(</c:numRef></c:val></c:ser><c:axId val="1"/><c:axId val="2"/></c:barChart>)";
 
-std::string part(const std::string& walls, const std::string& plot_shape) {
+std::string part(const std::string& walls, const std::string& plot_shape, const std::string& chart_shape = "") {
     return R"(<c:chartSpace xmlns:c="urn:c" xmlns:a="urn:a"><c:chart>)" + walls + "<c:plotArea><c:layout/>" +
            SERIES_GROUP + "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx>" + plot_shape +
-           "</c:plotArea></c:chart></c:chartSpace>";
+           "</c:plotArea></c:chart>" + chart_shape + "</c:chartSpace>";
 }
 
 TEST(ChartAreaLook, PlotAreaAndWallsReadKeptAndWrittenBack) {
@@ -31,6 +31,7 @@ TEST(ChartAreaLook, PlotAreaAndWallsReadKeptAndWrittenBack) {
         std::string walls;
         std::string plot_shape;
         std::string written;  // empty: nothing of the look is written
+        std::string chart_shape = "";
     };
     const Case cases[] = {
         {"plot fill and outline", "", "<c:spPr>" + grey + red_line + "</c:spPr>",
@@ -39,11 +40,15 @@ TEST(ChartAreaLook, PlotAreaAndWallsReadKeptAndWrittenBack) {
          "<c:floor><c:spPr>" + grey + "</c:spPr></c:floor><c:backWall><c:thickness val=\"0\"/><c:spPr>" + grey +
              "</c:spPr></c:backWall>",
          "", "<c:floor><c:spPr>" + grey + "</c:spPr></c:floor><c:backWall><c:spPr>" + grey + "</c:spPr></c:backWall><c:plotArea>"},
-        {"no fill is the default", "", R"(<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>)", ""},
+        {"no fill is the default", "", R"(<c:spPr><a:noFill/></c:spPr>)", ""},
+        {"no line is kept", "", R"(<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>)",
+         "</c:valAx><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></c:plotArea>"},
+        {"the whole chart's", "", "", "</c:chart><c:spPr>" + grey + "<a:ln><a:noFill/></a:ln></c:spPr></c:chartSpace>",
+         "<c:spPr>" + grey + "<a:ln><a:noFill/></a:ln></c:spPr>"},
     };
     const auto book = orlith_model::workbook::Workbook::make();
     for (const auto& c : cases) {
-        const auto root = xml::parse(part(c.walls, c.plot_shape));
+        const auto root = xml::parse(part(c.walls, c.plot_shape, c.chart_shape));
         ASSERT_TRUE(root) << c.what;
         const auto chart = chart::read_chart(*root, book.theme);
         ASSERT_TRUE(chart) << c.what;
@@ -59,6 +64,7 @@ TEST(ChartAreaLook, PlotAreaAndWallsReadKeptAndWrittenBack) {
         EXPECT_EQ(again->plot_area, chart->plot_area) << c.what;
         EXPECT_EQ(again->back_wall, chart->back_wall) << c.what;
         EXPECT_EQ(again->floor, chart->floor) << c.what;
+        EXPECT_EQ(again->chart_area, chart->chart_area) << c.what;
     }
 }
 

@@ -337,6 +337,27 @@ TEST(ChartRead, TitlesFromRichTextOrAReference) {
     }
 }
 
+// A title's size and weight come from its first run, else its paragraph's defaults.
+TEST(ChartRead, TitleSizeAndWeight) {
+    const struct {
+        const char* children;
+        const char* want;
+    } cases[] = {
+        {"<tx><rich><p><pPr><defRPr sz=\"1600\" b=\"1\"/></pPr><r><rPr sz=\"1200\"/><t>A</t></r></p></rich></tx>",
+         "12 bold"},
+        {"<tx><rich><p><pPr><defRPr b=\"0\"/></pPr><r><t>A</t></r></p></rich></tx>", "none regular"},
+        {"<tx><rich><p><r><rPr sz=\"40\" b=\"1\"/><t>A</t></r></p></rich></tx>", "none bold"},
+        {"<tx><strRef><f>A1</f></strRef></tx>", "none none"},
+    };
+    for (const auto& c : cases) {
+        orlith_model::features::Chart chart;
+        chart::read_title_look(element(std::string("<title>") + c.children + "</title>"), chart);
+        const std::string size = chart.title_size ? std::to_string(int(*chart.title_size)) : "none";
+        const std::string bold = chart.title_bold ? (*chart.title_bold ? "bold" : "regular") : "none";
+        EXPECT_EQ(size + " " + bold, c.want) << c.children;
+    }
+}
+
 TEST(ChartRead, TrendlinesClampTheirNumbersAndDropUnknownTypes) {
     const Case cases[] = {
         {"", "Linear"},

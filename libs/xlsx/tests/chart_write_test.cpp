@@ -405,6 +405,12 @@ TEST(ChartWrite, ChartSettingsGroupsAndAxes) {
     add("two-line title", titled,
         {"<c:chart><c:title>", "<a:t>Sales</a:t></a:r></a:p><a:p>", "<a:t>2024</a:t>",
          "</c:title><c:autoTitleDeleted val=\"0\"/>"});
+    titled.title_size = 16;
+    titled.title_bold = true;
+    add("title size and weight as read", titled, {"<a:pPr><a:defRPr sz=\"1600\" b=\"1\"/></a:pPr><a:r><a:t>Sales"});
+    Chart no_line;
+    no_line.chart_area = orlith_model::features::AreaLook{std::nullopt, std::nullopt, std::nullopt, true};
+    add("a chart area without a line", no_line, {"</c:chart><c:spPr><a:ln><a:noFill/></a:ln></c:spPr></c:chartSpace>"});
     Chart pivot;
     pivot.pivot = "  P1 ";
     add("pivot", pivot, {"<c:pivotSource><c:name>P1</c:name><c:fmtId val=\"0\"/></c:pivotSource><c:chart>"});

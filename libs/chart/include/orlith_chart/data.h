@@ -58,6 +58,11 @@ struct ChartData {
     // The plot area's own fill (else the back wall's) and outline, drawn behind the plot.
     std::optional<Rgba> plot_fill;
     std::optional<Stroke> plot_outline;
+    // The whole chart's own fill and border; none: white, and the style's light grey
+    // border unless the file said "no line".
+    std::optional<Rgba> chart_fill;
+    std::optional<Stroke> chart_outline;
+    bool chart_no_line = false;
 
     bool operator==(const ChartData&) const = default;
 };

@@ -94,8 +94,14 @@ std::string title_of(const Chart& chart, const ChartData& data) {
 void draw_title(Ctx& ctx, const Chart& chart, const ChartData& data, float W, float H, Layout& box) {
     const std::string title = title_of(chart, data);
     if (title.empty()) return;
-    const float size = std::min(std::max(0.12f * H, 4.0f), 14.0f);
+    const float fitted = std::min(std::max(0.12f * H, 4.0f), 14.0f);
+    // A size the file gave holds while the title takes at most a third of the chart.
+    const float size = chart.title_size && std::isfinite(*chart.title_size)
+                           ? std::clamp(*chart.title_size, 1.0f, std::max(H / 3, 1.0f))
+                           : fitted;
+    const std::size_t before = ctx.prims.size();
     ctx.text(ctx.fit(title, size, box.w), LABEL_COLOR, 1, 0, W * 0.5f, box.top, size);
+    if (chart.title_bold == true && ctx.prims.size() > before) std::get<Prim::Text>(ctx.prims.back()).bold = true;
     const float block = size * 1.3f + 4;
     box.h -= block;
     box.top += block;
@@ -127,12 +133,12 @@ void draw_axis_titles(Ctx& ctx, const Chart& chart, Layout& box) {
     }
 }
 
-Prim background(float W, float H) {
+Prim background(const ChartData& data, float W, float H) {
     Prim::Rect r;
     r.w = W;
     r.h = H;
-    r.fill = Rgba{255, 255, 255, 255};
-    r.stroke = Stroke{GRID_COLOR, 1};
+    r.fill = data.chart_fill.value_or(Rgba{255, 255, 255, 255});
+    if (!data.chart_no_line) r.stroke = data.chart_outline.value_or(Stroke{GRID_COLOR, 1});
     return r;
 }
 
@@ -158,7 +164,7 @@ std::vector<Prim> render(const Chart& chart, const ChartData& caller_data, const
     if (!within_bounds(caller_data)) copy = sanitize(caller_data);
     const ChartData& data = copy ? *copy : caller_data;
     Ctx ctx(measure);
-    ctx.prims.push_back(background(W, H));
+    ctx.prims.push_back(background(data, W, H));
 
     const float pad = std::min(std::max(0.04f * std::min(W, H), 2.0f), 10.0f);
     Layout box{pad, pad, W - 2 * pad, H - 2 * pad};

@@ -65,6 +65,9 @@ ChartData sanitize(const ChartData& data) {
     out.point_fills = first(data.point_fills, MAX_ITEMS);
     out.plot_fill = data.plot_fill;
     out.plot_outline = data.plot_outline;
+    out.chart_fill = data.chart_fill;
+    out.chart_outline = data.chart_outline;
+    out.chart_no_line = data.chart_no_line;
     out.series.reserve(std::min(data.series.size(), MAX_SERIES));
     for (const SeriesData& s : data.series) {
         if (out.series.size() == MAX_SERIES) break;

@@ -129,16 +129,26 @@ std::vector<std::optional<Rgba>> point_fills(const orlith_model::style::Theme& t
     return fills;
 }
 
+// An area's own outline: none where it has no line or no line of its own.
+std::optional<Stroke> own_outline(const orlith_model::style::Theme& theme, const orlith_model::features::AreaLook& area) {
+    if (area.no_line || !(area.line || area.line_width)) return std::nullopt;
+    const auto color = model_color(theme, area.line).value_or(GRID_LINE);
+    const float width = area.line_width && std::isfinite(*area.line_width) ? std::clamp(*area.line_width, 0.0f, MAX_LINE)
+                                                                            : DEFAULT_LINE;
+    return Stroke{color, width};
+}
+
 // A 3-D chart drawn flat shows its back wall's fill where its plot area has none.
 void plot_look(const orlith_model::style::Theme& theme, const orlith_model::features::Chart& chart, ChartData& data) {
     const auto& area = chart.plot_area;
     if (area) data.plot_fill = model_color(theme, area->fill);
     if (!data.plot_fill && chart.back_wall) data.plot_fill = model_color(theme, chart.back_wall->fill);
-    if (!area || !(area->line || area->line_width)) return;
-    const auto color = model_color(theme, area->line).value_or(GRID_LINE);
-    const float width = area->line_width && std::isfinite(*area->line_width) ? std::clamp(*area->line_width, 0.0f, MAX_LINE)
-                                                                              : DEFAULT_LINE;
-    data.plot_outline = Stroke{color, width};
+    if (area) data.plot_outline = own_outline(theme, *area);
+    if (const auto& whole = chart.chart_area) {
+        data.chart_fill = model_color(theme, whole->fill);
+        data.chart_outline = own_outline(theme, *whole);
+        data.chart_no_line = whole->no_line;
+    }
 }
 
 }  // namespace

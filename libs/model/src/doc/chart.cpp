@@ -88,6 +88,7 @@ struct Record<AreaLook> {
         field<&AreaLook::fill>("fill", Missing::Absent),
         field<&AreaLook::line>("line", Missing::Absent),
         field<&AreaLook::line_width>("line_width", Missing::Absent),
+        field<&AreaLook::no_line>("no_line", Missing::Default),
     };
 };
 
@@ -146,6 +147,10 @@ struct Record<Chart> {
         field<&Chart::first_slice_angle>("first_slice_angle", Missing::Absent),
         field<&Chart::hole_size>("hole_size", Missing::Absent),
         field<&Chart::blanks>("blanks", Missing::Default),
+        // Last: the array form may leave them out.
+        field<&Chart::chart_area>("chart_area", Missing::Default, Emit::OmitIfAbsent),
+        field<&Chart::title_size>("title_size", Missing::Default, Emit::OmitIfAbsent),
+        field<&Chart::title_bold>("title_bold", Missing::Default, Emit::OmitIfAbsent),
     };
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ struct HfSection {
     std::optional<float> size;  // points, from the last size code
     bool bold = false;
     bool italic = false;
+    std::optional<std::uint32_t> color;  // 0xRRGGBB, from the last colour code of six hex digits
 
     bool operator==(const HfSection&) const = default;
 };

@@ -45,10 +45,15 @@ void paint_sparklines(gui::Painter& painter, const Geo& geo, const orlith_model:
         if (!(width > 0) || !(height > 0)) continue;
         const auto values = points(
             orlith_calc::recalc::evaluate(book, static_cast<std::uint32_t>(sheet_index), at.row, at.col, line.source));
-        const auto rgb = line.color.resolve(book.theme);
-        const orlith_chart::Rgba color = rgb ? orlith_chart::Rgba{rgb->r, rgb->g, rgb->b, 255} : AUTOMATIC;
+        const auto rgba = [&](const orlith_model::style::Color& c) -> std::optional<orlith_chart::Rgba> {
+            const auto rgb = c.resolve(book.theme);
+            if (!rgb) return std::nullopt;
+            return orlith_chart::Rgba{rgb->r, rgb->g, rgb->b, 255};
+        };
+        const orlith_chart::Rgba color = rgba(line.color).value_or(AUTOMATIC);
         // The primitives come in interface points already, so they are painted at scale 1.
-        const auto prims = orlith_chart::sparkline::render_sparkline(line.kind, values, color, line.markers, width, height);
+        const auto prims = orlith_chart::sparkline::render_sparkline(line.kind, values, color, line.markers, width, height,
+                                                                     orlith_chart::sparkline::look_of(line.kept, rgba));
         chartview::paint_prims(painter, prims, {cell.min.x + SPARKLINE_INSET, cell.min.y + SPARKLINE_INSET}, 1);
     }
 }

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "orlith_core/addr.h"
+#include "orlith_core/value.h"
 #include "orlith_model/features/chart.h"
+#include "orlith_model/features/cond_format.h"
 #include "orlith_model/features/rich_text.h"
 #include "orlith_model/features/shape_path.h"
 #include "orlith_model/features/pivot.h"
@@ -55,6 +58,38 @@ struct KeptFormulaText {
     std::string file;
 };
 
+// One cell of what a what-if data table reads and fills: its formula's text, or its
+// value when it holds no formula.
+struct DataTableCell {
+    std::string formula;
+    orlith_core::value::Value value;
+
+    friend bool operator==(const DataTableCell&, const DataTableCell&) = default;
+};
+
+// A what-if data table the file gave: its formula element as read, which its range's
+// top-left cell carries, and its frame (the range with the row above it and the column
+// left of it, where its formulas and input values stand) row by row as read. The model
+// holds the results as values only; the save writes the element again while the frame
+// still holds what it did.
+struct KeptDataTable {
+    orlith_core::addr::RangeRef range;
+    std::string element;
+    std::vector<DataTableCell> frame;
+};
+
+// A colour scale's or data bar's thresholds (cfvo) as a file wrote their attributes,
+// where the writer would write others (a "greater than" flag, a minimum's unused
+// value, an automatic end, ...), and the ranges and rule they were read with: the save
+// writes them while a format of the sheet is still that one. Each text holds a
+// threshold's attributes, each after a space; `x14_cfvos` are a data bar extension's.
+struct KeptThresholds {
+    std::vector<orlith_core::addr::RangeRef> ranges;
+    features::CfRule rule;
+    std::vector<std::string> cfvos;
+    std::vector<std::string> x14_cfvos;
+};
+
 struct Preserved {
     std::vector<PreservedRel> package_rels;
     std::vector<PreservedRel> rels;
@@ -63,10 +98,12 @@ struct Preserved {
     std::vector<PreservedSheet> sheets;
     std::optional<PreservedPart> vml;
     std::map<std::pair<std::uint32_t, std::uint32_t>, KeptFormulaText> formula_texts;  // by row and column
+    std::vector<KeptDataTable> data_tables;
+    std::vector<KeptThresholds> thresholds;
 
     bool empty() const noexcept {
         return package_rels.empty() && rels.empty() && parts.empty() && elements.empty() && sheets.empty() && !vml &&
-               formula_texts.empty();
+               formula_texts.empty() && data_tables.empty() && thresholds.empty();
     }
 };
 

@@ -16,6 +16,7 @@ std::optional<AreaLook> read_area_look(const xml::El* owner, const orlith_model:
     if (const auto* line = shape->child("ln")) {
         if (const auto* fill = line->child("solidFill")) look.line = drawing::dml_color(*fill, theme);
         look.line_width = line_width(*line);
+        look.no_line = line->child("noFill") != nullptr;
     }
     if (look == AreaLook{}) return std::nullopt;
     return look;
@@ -25,14 +26,17 @@ std::string area_look_xml(const std::optional<AreaLook>& look, const orlith_mode
     if (!look) return {};
     const auto fill = drawing::color_xml(look->fill, {}, theme);
     const auto line = drawing::color_xml(look->line, {}, theme);
-    if (!fill && !line && !look->line_width) return {};
+    if (!fill && !line && !look->line_width && !look->no_line) return {};
     std::string out = "<c:spPr>";
     if (fill) out += "<a:solidFill>" + *fill + "</a:solidFill>";
-    if (line || look->line_width) {
+    if (line || look->line_width || look->no_line) {
         out += "<a:ln";
         if (look->line_width) out += " w=\"" + line_width_emu(*look->line_width) + "\"";
         out += ">";
-        if (line) out += "<a:solidFill>" + *line + "</a:solidFill>";
+        if (look->no_line)
+            out += "<a:noFill/>";
+        else if (line)
+            out += "<a:solidFill>" + *line + "</a:solidFill>";
         out += "</a:ln>";
     }
     return out + "</c:spPr>";

@@ -192,11 +192,15 @@ std::optional<Chart> read_chart(const xml::El& root, const Theme& theme) {
     chart.data_labels = any_data_labels(groups);
     read_axes(*plot_area, groups.front().kind, chart);
     chart.legend = legend_pos(*chart_el);
-    if (const auto* title = chart_el->child("title")) chart.title = rich_title(*title);
+    if (const auto* title = chart_el->child("title")) {
+        chart.title = rich_title(*title);
+        read_title_look(*title, chart);
+    }
     chart.style = GALLERY_DEFAULT_STYLE;
     chart.format_style = format_style(root);
     chart.pivot = pivot_name(root);
     chart.plot_area = read_area_look(plot_area, theme);
+    chart.chart_area = read_area_look(&root, theme);
     chart.back_wall = read_area_look(chart_el->child("backWall"), theme);
     chart.side_wall = read_area_look(chart_el->child("sideWall"), theme);
     chart.floor = read_area_look(chart_el->child("floor"), theme);

@@ -17,6 +17,19 @@ std::optional<std::string> rich_text(const xml::El& rich) {
     return out;
 }
 
+void read_title_look(const xml::El& title, orlith_model::features::Chart& chart) {
+    const auto* paragraph = title.path({"tx", "rich", "p"});
+    if (!paragraph) return;
+    // The first run's own properties over its paragraph's defaults.
+    const xml::El* sources[] = {paragraph->path({"r", "rPr"}), paragraph->path({"pPr", "defRPr"})};
+    for (const xml::El* props : sources) {
+        if (!props) continue;
+        if (const auto size = props->attr_u32("sz"); size && *size >= 100 && *size <= 400'000 && !chart.title_size)
+            chart.title_size = static_cast<float>(*size) / 100;
+        if (const auto bold = props->attr_bool("b"); bold && !chart.title_bold) chart.title_bold = *bold;
+    }
+}
+
 std::optional<std::string> rich_title(const xml::El& title) {
     const auto* tx = title.child("tx");
     if (!tx) return std::nullopt;

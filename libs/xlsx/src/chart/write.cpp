@@ -1,7 +1,9 @@
 #include "orlith_xlsx/chart/write.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string>
 
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/write/uris.h"
@@ -174,7 +176,10 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
     if (!pivot.empty()) out += "<c:pivotSource><c:name>" + xml::esc(pivot) + "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
     out += "<c:chart>";
     if (chart.title && !chart.title->empty()) {
-        out += title_xml(*chart.title);
+        std::string look;
+        if (chart.title_size) look += " sz=\"" + std::to_string(std::lround(*chart.title_size * 100)) + "\"";
+        if (chart.title_bold) look += *chart.title_bold ? " b=\"1\"" : " b=\"0\"";
+        out += title_xml(*chart.title, look);
         out += "<c:autoTitleDeleted val=\"0\"/>";
     } else {
         out += "<c:autoTitleDeleted val=\"1\"/>";
@@ -193,7 +198,9 @@ std::string write_chart(const orlith_model::workbook::Workbook& book, std::size_
                "\"/><c:overlay val=\"0\"/></c:legend>";
     out += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"";
     out += blanks_text(chart.blanks);
-    out += "\"/></c:chart></c:chartSpace>";
+    out += "\"/></c:chart>";
+    out += area_look_xml(chart.chart_area, theme);
+    out += "</c:chartSpace>";
     if (chart.kept) return kept_part_text(*chart.kept, chart, std::move(out));
     return out;
 }

@@ -124,12 +124,12 @@ std::string axis_xml(const AxisSpec& axis) {
     return out + "</c:valAx>";
 }
 
-std::string title_xml(std::string_view text) {
+std::string title_xml(std::string_view text, std::string_view look) {
     std::string out = "<c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/>";
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
-        out += "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + xml::esc(text.substr(start, end - start)) +
-               "</a:t></a:r></a:p>";
+        out += "<a:p><a:pPr><a:defRPr" + std::string(look) + "/></a:pPr><a:r><a:t>" +
+               xml::esc(text.substr(start, end - start)) + "</a:t></a:r></a:p>";
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

@@ -59,6 +59,7 @@ std::string trendline_xml(const orlith_model::features::Trendline& trendline,
 std::string axis_xml(const AxisSpec& axis);
 
 // Each line of the text one paragraph.
-std::string title_xml(std::string_view text);
+// A title of the text; `look` gives its run defaults (` sz="1400" b="1"`), empty for none.
+std::string title_xml(std::string_view text, std::string_view look = {});
 
 }  // namespace orlith_xlsx::chart

@@ -23,13 +23,15 @@ Visibility visibility(const xml::El& el) {
     return state == "hidden" ? Visibility::Hidden : state == "veryHidden" ? Visibility::VeryHidden : Visibility::Visible;
 }
 
-// The kept parts and elements with the formula texts the sheet's read kept.
-orlith_model::preserved::PreservedRef with_formula_texts(orlith_model::preserved::PreservedRef kept,
-                                                         const orlith_model::preserved::PreservedRef& texts) {
-    if (!texts) return kept;
-    if (!kept) return texts;
+// The kept parts and elements with the formula texts, data tables and thresholds the sheet's read kept.
+orlith_model::preserved::PreservedRef with_cell_records(orlith_model::preserved::PreservedRef kept,
+                                                        const orlith_model::preserved::PreservedRef& cells) {
+    if (!cells) return kept;
+    if (!kept) return cells;
     auto both = std::make_shared<orlith_model::preserved::Preserved>(*kept);
-    both->formula_texts = texts->formula_texts;
+    both->formula_texts = cells->formula_texts;
+    both->data_tables = cells->data_tables;
+    both->thresholds = cells->thresholds;
     return both;
 }
 
@@ -93,7 +95,7 @@ orlith_core::Result<Positions, IoError> read_sheets(Ctx& ctx, const xml::El& roo
             const std::string unique = unique_name(names, name, position);
             auto sheet = read_one(ctx, caches, rel, unique);
             if (!sheet) return sheet.error();
-            sheet->preserved = with_formula_texts(kept.sheet(ctx, rel.target, unique), sheet->preserved);
+            sheet->preserved = with_cell_records(kept.sheet(ctx, rel.target, unique), sheet->preserved);
             sheet->visibility = visibility(el);
             positions.back() = book.sheets.size();
             book.sheets.emplace_back(std::move(*sheet));

@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "elements.h"
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/sheet_write/cf_rule_xml.h"
 #include "orlith_xlsx/styles/read.h"
+#include "orlith_xlsx/xml/el_write.h"
 #include "pass.h"
 
 namespace orlith_xlsx::sheet_read {
@@ -29,6 +34,31 @@ std::string extension_id(const xml::El& rule) {
     for (const xml::El& ext : list->kids("ext")) {
         if (const xml::El* id = ext.child("id")) return std::string(orlith_core::utf8::trim(id->text));
     }
+    return {};
+}
+
+// The attributes of the thresholds as read, one text each; none when the writer writes
+// them all as read, or when they are not the rule's thresholds one for one.
+std::vector<std::string> file_cfvos(const xml::El& parent, std::span<const CfValueKind> values) {
+    std::vector<std::string> texts;
+    bool differs = false;
+    for (const xml::El& el : parent.kids("cfvo")) {
+        if (!el.children.empty() || texts.size() == values.size()) return {};
+        texts.push_back(xml::attrs_text(el));
+        differs = differs || "<cfvo" + texts.back() + "/>" != sheet_write::cfvo_xml(values[texts.size() - 1]);
+    }
+    if (!differs || texts.size() != values.size()) return {};
+    return texts;
+}
+
+// The rule's thresholds as they stand in the file, for a colour scale or data bar.
+std::vector<std::string> file_cfvos(const xml::El& rule, const CfRule& read) {
+    if (const auto* scale = std::get_if<CfRule::ColorScale>(&read)) {
+        std::vector<CfValueKind> values;
+        for (const auto& stop : scale->stops) values.push_back(stop.first);
+        return file_cfvos(*rule.child("colorScale"), values);
+    }
+    if (const auto* bar = std::get_if<CfRule::DataBar>(&read)) return file_cfvos(*rule.child("dataBar"), std::array{bar->min, bar->max});
     return {};
 }
 
@@ -129,6 +159,8 @@ void read_cf(Pass& pass, const xml::El& el) {
                 continue;
             }
         }
+        if (auto texts = file_cfvos(rule, *read); !texts.empty())
+            pass.cfvo_texts[pass.sheet.cond_formats.size()].cfvos = std::move(texts);
         if (std::string id = extension_id(rule); !id.empty()) {
             pass.ctx.rule_ids.try_emplace(std::move(id), pass.sheet.cond_formats.size());
         }
@@ -136,6 +168,13 @@ void read_cf(Pass& pass, const xml::El& el) {
                                            .rule = std::move(*read),
                                            .priority = rule.attr_u32("priority").value_or(0),
                                            .stop_if_true = rule.attr_bool("stopIfTrue") == true});
+    }
+}
+
+void keep_thresholds(const Pass& pass, orlith_model::preserved::Preserved& into) {
+    for (const auto& [index, texts] : pass.cfvo_texts) {
+        const auto& format = pass.sheet.cond_formats[index];
+        into.thresholds.push_back({format.ranges, format.rule, texts.cfvos, texts.x14_cfvos});
     }
 }
 

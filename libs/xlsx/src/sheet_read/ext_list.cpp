@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "elements.h"
 #include "orlith_core/addr.h"
 #include "orlith_core/utf8.h"
 #include "orlith_xlsx/sheet_read/sparkline_group.h"
+#include "orlith_xlsx/sheet_write/cf_rule_xml.h"
 #include "orlith_xlsx/styles/read.h"
+#include "orlith_xlsx/xml/el_write.h"
 #include "pass.h"
 
 // The Excel 2010 extensions the model holds: data-bar gradients, extension validations
@@ -14,6 +17,23 @@ namespace orlith_xlsx::sheet_read {
 namespace {
 
 using orlith_model::features::SparklineKind;
+
+// The extension's thresholds' attributes as read where the writer would write others,
+// while they are the base rule's two ends.
+void keep_x14_cfvos(Pass& pass, const xml::El& bar, std::size_t format) {
+    const auto& base = std::get<orlith_model::features::CfRule::DataBar>(pass.sheet.cond_formats[format].rule);
+    const orlith_model::features::CfValueKind* values[] = {&base.min, &base.max};
+    std::vector<std::string> texts;
+    bool differs = false;
+    for (const xml::El& cfvo : bar.kids("cfvo")) {
+        const bool formula_only = std::all_of(cfvo.children.begin(), cfvo.children.end(),
+                                              [](const xml::El& c) { return c.name == "f"; });
+        if (!formula_only || texts.size() == 2) return;
+        texts.push_back(xml::attrs_text(cfvo));
+        differs = differs || texts.back() != sheet_write::x14_cfvo_attrs(*values[texts.size() - 1]);
+    }
+    if (differs && texts.size() == 2) pass.cfvo_texts[format].x14_cfvos = std::move(texts);
+}
 
 // False when the rule could not be applied in full.
 bool apply_bar_extension(Pass& pass, const xml::El& rule) {
@@ -25,6 +45,7 @@ bool apply_bar_extension(Pass& pass, const xml::El& rule) {
     auto* base = std::get_if<orlith_model::features::CfRule::DataBar>(&pass.sheet.cond_formats[found->second].rule);
     if (bar == nullptr || base == nullptr) return false;
     base->gradient = bar->attr_bool("gradient") != false;
+    keep_x14_cfvos(pass, *bar, found->second);
     const bool other_attr =
         std::any_of(bar->attrs.begin(), bar->attrs.end(), [](const xml::Attr& a) { return a.name != "gradient"; });
     const bool other_child =

@@ -51,6 +51,7 @@ struct RowPass {
     std::vector<std::string_view> warnings;
     // The file's texts of formulas that this program would write otherwise.
     std::map<std::pair<std::uint32_t, std::uint32_t>, orlith_model::preserved::KeptFormulaText> formula_texts;
+    std::vector<orlith_model::preserved::KeptDataTable> data_tables;  // frames still to take
 
     void warn(std::string_view text);
 };
@@ -72,6 +73,13 @@ struct Defaults {
     std::optional<double> col_file_width;  // the default width as written
 };
 
+// A colour scale's or data bar's thresholds' attributes as read, where the writer
+// would write others; empty vectors where it writes them as read.
+struct CfvoTexts {
+    std::vector<std::string> cfvos;
+    std::vector<std::string> x14_cfvos;
+};
+
 // The state of one sheet's pass.
 struct Pass {
     read::Ctx& ctx;
@@ -86,6 +94,9 @@ struct Pass {
     bool hyperlinks_capped = false;
     std::vector<ColRecord> cols = {};  // in document order, applied once the part has parsed
     std::optional<IoError> failure = {};  // a related part over its limit ends the sheet
+    // Thresholds' attributes as read, by the index of their format; kept with the
+    // format's final form once the extension list has had its say (`keep_thresholds`).
+    std::map<std::size_t, CfvoTexts> cfvo_texts = {};
 
     // The relationship with the id, or none.
     const package::Rel* rel(std::optional<std::string_view> id) const {
@@ -134,6 +145,8 @@ void read_cf(Pass& pass, const xml::El& el);
 void read_validations(Pass& pass, const xml::El& el);
 void read_sheet_autofilter(Pass& pass, const xml::El& el);
 void read_ext_list(Pass& pass, const xml::El& el);
+// The thresholds' attributes as read of each format that still has them, into `into`.
+void keep_thresholds(const Pass& pass, orlith_model::preserved::Preserved& into);
 
 // Each part of a tableParts element read as a table.
 void read_table_parts(Pass& pass, const xml::El& el);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orlith_xlsx/passthrough/data_tables.h"
 #include "orlith_xlsx/xml/parse.h"
 #include "pass.h"
 
@@ -52,10 +53,13 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
     }
 
     pass.sheet.cells = pass.rows.cells.finish();
-    if (!pass.rows.formula_texts.empty()) {
-        orlith_model::preserved::Preserved texts;
-        texts.formula_texts = std::move(pass.rows.formula_texts);
-        pass.sheet.preserved = std::make_shared<const orlith_model::preserved::Preserved>(std::move(texts));
+    orlith_model::preserved::Preserved cell_records;
+    cell_records.formula_texts = std::move(pass.rows.formula_texts);
+    for (auto& table : pass.rows.data_tables) {
+        auto frame = passthrough::data_table_frame(pass.sheet, table.range);
+        if (!frame) continue;
+        table.frame = std::move(*frame);
+        cell_records.data_tables.push_back(std::move(table));
     }
 
     ctx.rule_ids.clear();
@@ -63,6 +67,9 @@ orlith_core::Result<Sheet, IoError> read_sheet(read::Ctx& ctx, std::string_view 
         apply_sizes(pass);
         walk(pass, *root);
     }
+    keep_thresholds(pass, cell_records);
+    if (!cell_records.empty())
+        pass.sheet.preserved = std::make_shared<const orlith_model::preserved::Preserved>(std::move(cell_records));
     if (!pass.failure) read_comments(pass);
     if (pass.failure) return *pass.failure;
     return std::move(pass.sheet);

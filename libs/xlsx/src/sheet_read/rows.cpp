@@ -21,6 +21,7 @@
 #include "orlith_formula/parser.h"
 #include "orlith_xlsx/fmla/file_form.h"
 #include "orlith_xlsx/sheet_read/iso_datetime.h"
+#include "orlith_xlsx/xml/el_write.h"
 #include "orlith_xlsx/xml/xstring.h"
 #include "pass.h"
 
@@ -216,6 +217,14 @@ bool marked_dynamic(const read::Ctx& ctx, const CellParts& parts) {
     return index && *index >= 1 && *index <= ctx.dynamic_blocks.size() && ctx.dynamic_blocks[*index - 1];
 }
 
+// A data table's element, kept for the save when its range begins at its cell; the
+// frame it is checked against is taken once the sheet's cells are all read.
+void keep_data_table(Pass& pass, const xml::El& f, std::uint32_t row, std::uint32_t col) {
+    const auto range = orlith_core::addr::RangeRef::parse(f.attr("ref").value_or(""));
+    if (!range || range->start != orlith_core::addr::CellRef{row, col}) return;
+    pass.rows.data_tables.push_back({*range, xml::element_text(f, ""), {}});
+}
+
 FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, const CellParts& parts,
                         std::uint32_t row, std::uint32_t col) {
     const std::string_view kind = formula_kind(f);
@@ -223,6 +232,7 @@ FormulaRef read_formula(Pass& pass, const xml::El& f, std::string_view text, con
     if (dynamic && !pass.ctx.dynamic_cells.empty()) pass.ctx.dynamic_cells.back().push_back({row, col});
     if (kind == "dataTable") {
         pass.rows.warn(DATA_TABLE);
+        keep_data_table(pass, f, row, col);
         return {};
     }
     if (kind == "shared") {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <type_traits>
 #include <variant>
 
@@ -178,31 +181,68 @@ std::string cfvo_xml(const CfValueKind& value, bool gte) {
     return "<cfvo" + attrs + (gte ? "" : " gte=\"0\"") + "/>";
 }
 
-std::string x14_cfvo(const CfValueKind& value) {
-    const auto el = [](std::string_view type, const std::string& f) {
-        return "<x14:cfvo type=\"" + std::string(type) + "\"><xm:f>" + xml::esc(f) + "</xm:f></x14:cfvo>";
-    };
+namespace {
+
+// An x14:cfvo's type and its formula text; none for an end.
+std::pair<std::string_view, std::optional<std::string>> x14_parts(const CfValueKind& value) {
     return std::visit(
-        [&](const auto& v) -> std::string {
+        [&](const auto& v) -> std::pair<std::string_view, std::optional<std::string>> {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, CfValueKind::Min>) {
-                return "<x14:cfvo type=\"min\"/>";
+                return {"min", std::nullopt};
             } else if constexpr (std::is_same_v<T, CfValueKind::Max>) {
-                return "<x14:cfvo type=\"max\"/>";
+                return {"max", std::nullopt};
             } else if constexpr (std::is_same_v<T, CfValueKind::Number>) {
-                return el("num", xml::num(v.value));
+                return {"num", xml::num(v.value)};
             } else if constexpr (std::is_same_v<T, CfValueKind::Percent>) {
-                return el("percent", xml::num(v.value));
+                return {"percent", xml::num(v.value)};
             } else if constexpr (std::is_same_v<T, CfValueKind::Percentile>) {
-                return el("percentile", xml::num(v.value));
+                return {"percentile", xml::num(v.value)};
             } else {
-                return el("formula", fmla::text_to_file(v.text));
+                return {"formula", fmla::text_to_file(v.text)};
             }
         },
         static_cast<const CfValueKind::variant&>(value));
 }
 
-std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::uint32_t priority, write::Out& out) {
+}  // namespace
+
+std::string x14_cfvo_attrs(const CfValueKind& value) {
+    return " type=\"" + std::string(x14_parts(value).first) + "\"";
+}
+
+std::string x14_cfvo(const CfValueKind& value, const std::string* attrs) {
+    const auto [type, f] = x14_parts(value);
+    const std::string head = "<x14:cfvo" + (attrs ? *attrs : x14_cfvo_attrs(value));
+    if (!f) return head + "/>";
+    return head + "><xm:f>" + xml::esc(*f) + "</xm:f></x14:cfvo>";
+}
+
+std::vector<const orlith_model::preserved::KeptThresholds*> kept_thresholds(const orlith_model::sheet::Sheet& sheet) {
+    const auto& formats = sheet.cond_formats;
+    std::vector<const orlith_model::preserved::KeptThresholds*> out(formats.size(), nullptr);
+    if (!sheet.preserved) return out;
+    const auto& kept = sheet.preserved->thresholds;
+    std::vector<bool> used(kept.size(), false);
+    for (const bool same_ranges : {true, false}) {
+        for (std::size_t f = 0; f < formats.size(); ++f) {
+            for (std::size_t k = 0; k < kept.size() && out[f] == nullptr; ++k) {
+                if (used[k] || kept[k].rule != formats[f].rule || (same_ranges && kept[k].ranges != formats[f].ranges))
+                    continue;
+                out[f] = &kept[k];
+                used[k] = true;
+            }
+        }
+    }
+    return out;
+}
+
+std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::uint32_t priority, write::Out& out,
+                        const orlith_model::preserved::KeptThresholds* kept) {
+    // The nth threshold as read where it was kept, else as written here.
+    const auto cfvo = [kept](std::size_t n, const CfValueKind& value) {
+        return kept && n < kept->cfvos.size() ? "<cfvo" + kept->cfvos[n] + "/>" : cfvo_xml(value);
+    };
     const std::string stop = format.stop_if_true ? " stopIfTrue=\"1\"" : "";
     std::string head = " priority=\"" + std::to_string(priority) + "\"" + stop;
     if (const RuleStyle* look = look_of(format.rule)) {
@@ -218,13 +258,13 @@ std::string cf_rule_xml(const orlith_model::features::CondFormat& format, std::u
     }
     if (const auto* scale = std::get_if<CfRule::ColorScale>(&format.rule)) {
         std::string inner = "<colorScale>";
-        for (const auto& [value, color] : scale->stops) inner += cfvo_xml(value);
+        for (std::size_t n = 0; n < scale->stops.size(); ++n) inner += cfvo(n, scale->stops[n].first);
         for (const auto& [value, color] : scale->stops) inner += "<color " + styles::color_attrs(color) + "/>";
         return "<cfRule type=\"colorScale\"" + head + ">" + inner + "</colorScale></cfRule>";
     }
     if (const auto* bar = std::get_if<CfRule::DataBar>(&format.rule)) {
         std::string xml = "<cfRule type=\"dataBar\"" + head + "><dataBar" +
-                          (bar->show_value ? "" : " showValue=\"0\"") + ">" + cfvo_xml(bar->min) + cfvo_xml(bar->max) +
+                          (bar->show_value ? "" : " showValue=\"0\"") + ">" + cfvo(0, bar->min) + cfvo(1, bar->max) +
                           "<color " +
                           (bar->color == orlith_model::style::Color::Auto() ? std::string("rgb=\"FF638EC6\"")
                                                                             : styles::color_attrs(bar->color)) +

@@ -23,11 +23,12 @@ std::vector<std::uint32_t> file_priorities(const orlith_model::sheet::Sheet& she
 
 void cond_formats_xml(std::string& out, const orlith_model::sheet::Sheet& sheet,
                       const std::vector<std::uint32_t>& priorities, write::Out& package) {
+    const auto kept = kept_thresholds(sheet);
     for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
         const auto& format = sheet.cond_formats[i];
         if (format.ranges.empty()) continue;
         out += "<conditionalFormatting sqref=\"" + sqref(format.ranges) + "\">";
-        out += cf_rule_xml(format, priorities[i], package);
+        out += cf_rule_xml(format, priorities[i], package, kept[i]);
         out += "</conditionalFormatting>";
     }
 }

@@ -23,12 +23,17 @@ std::string namespaces() {
 void data_bars(std::string& out, const orlith_model::sheet::Sheet& sheet,
                const std::vector<std::uint32_t>& priorities) {
     std::string body;
+    const auto kept_of = kept_thresholds(sheet);
     for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
         const auto& format = sheet.cond_formats[i];
         const auto* bar = std::get_if<CfRule::DataBar>(&format.rule);
         if (format.ranges.empty() || bar == nullptr || bar->gradient) continue;
+        const auto* kept = kept_of[i];
+        const auto x14 = [kept](std::size_t n) {
+            return kept && n < kept->x14_cfvos.size() ? &kept->x14_cfvos[n] : nullptr;
+        };
         body += "<x14:conditionalFormatting><x14:cfRule type=\"dataBar\" id=\"" + data_bar_id(priorities[i]) +
-                "\"><x14:dataBar gradient=\"0\">" + x14_cfvo(bar->min) + x14_cfvo(bar->max) +
+                "\"><x14:dataBar gradient=\"0\">" + x14_cfvo(bar->min, x14(0)) + x14_cfvo(bar->max, x14(1)) +
                 "</x14:dataBar></x14:cfRule><xm:sqref>" + sqref(format.ranges) +
                 "</xm:sqref></x14:conditionalFormatting>";
     }

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "append.h"
 #include "head.h"
 #include "orlith_xlsx/array_formula/needs_array.h"
 #include "orlith_xlsx/fmla/file_form.h"
+#include "orlith_xlsx/passthrough/data_tables.h"
 #include "orlith_xlsx/preserved.h"
 #include "orlith_xlsx/sheet_write/col_width.h"
 #include "orlith_xlsx/xml/write.h"
@@ -97,7 +99,7 @@ class CellWriter {
 public:
     CellWriter(std::string& out, const orlith_model::workbook::Workbook& book, std::size_t sheet, write::Out& ctx)
         : out_(out), book_(book), sheet_index_(sheet), sheet_(*book.sheets[sheet]), ctx_(ctx),
-          style_count_(book.styles.size()) {}
+          style_count_(book.styles.size()), data_tables_(passthrough::unchanged_data_tables(sheet_)) {}
 
     std::size_t style_count() const noexcept { return style_count_; }
 
@@ -125,6 +127,8 @@ public:
                 formula(pos, *kept, value);
             else
                 formula(pos, stored->formula.formula(), value);
+        } else if (const auto table = data_tables_.find(pos); table != data_tables_.end()) {
+            data_table(*table->second, value);
         } else {
             plain(value);
         }
@@ -181,13 +185,7 @@ private:
             out_ += " cm=\"1\"";
             ctx_.dynamic_arrays = true;
         }
-        switch (value.kind()) {
-            case Value::Kind::Text: out_ += " t=\"str\""; break;
-            case Value::Kind::Bool: out_ += " t=\"b\""; break;
-            case Value::Kind::Error: out_ += " t=\"e\""; break;
-            default: break;
-        }
-        out_ += '>';
+        formula_type(value);
         if (array) {
             out_ += "<f t=\"array\" ref=\"";
             out_ += array->a1();
@@ -197,6 +195,29 @@ private:
         }
         out_ += xml::esc(file_text(pos, f));
         out_ += "</f>";
+        cached(value);
+    }
+
+    // A kept data table's element on the cell that carries it, with the cell's value.
+    void data_table(const std::string& element, const Value& value) {
+        formula_type(value);
+        out_ += element;
+        cached(value);
+    }
+
+    // The cell's type for a formula's cached value, and the end of its start tag.
+    void formula_type(const Value& value) {
+        switch (value.kind()) {
+            case Value::Kind::Text: out_ += " t=\"str\""; break;
+            case Value::Kind::Bool: out_ += " t=\"b\""; break;
+            case Value::Kind::Error: out_ += " t=\"e\""; break;
+            default: break;
+        }
+        out_ += '>';
+    }
+
+    // A formula's cached value and the end of its cell.
+    void cached(const Value& value) {
         switch (value.kind()) {
             case Value::Kind::Number:
                 out_ += "<v>";
@@ -226,6 +247,7 @@ private:
     write::Out& ctx_;
     std::size_t style_count_;
     array_formula::NameTrees names_;
+    std::map<CellRef, const std::string*> data_tables_;
 };
 
 }  // namespace

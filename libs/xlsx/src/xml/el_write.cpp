@@ -11,9 +11,7 @@ constexpr int MAX_KEPT_DEPTH = 64;
 
 void append_element(std::string& out, const El& element, std::string_view prefix, int depth) {
     if (depth > MAX_KEPT_DEPTH) return;
-    out.append("<").append(prefix).append(element.name);
-    for (const Attr& attr : element.attrs)
-        out.append(" ").append(attr.name).append("=\"").append(esc_attr(attr.value)).append("\"");
+    out.append("<").append(prefix).append(element.name).append(attrs_text(element));
     if (element.children.empty() && element.text.empty()) {
         out.append("/>");
         return;
@@ -24,6 +22,13 @@ void append_element(std::string& out, const El& element, std::string_view prefix
 }
 
 }  // namespace
+
+std::string attrs_text(const El& element) {
+    std::string out;
+    for (const Attr& attr : element.attrs)
+        out.append(" ").append(attr.name).append("=\"").append(esc_attr(attr.value)).append("\"");
+    return out;
+}
 
 std::string element_text(const El& element, std::string_view prefix) {
     std::string out;

@@ -7,11 +7,12 @@ little or none of it, and their LibreOffice copies, beside this script. Run by h
 
 openpyxl_kept.xlsx: a 3-D reference over sheets named like cells, a print area of two
 ranges, row heights the file does not mark custom, a scenario and a data table.
-xlsxwriter_kept_parts.xlsx: a linked picture, a header picture, an icon set with a
-"greater than" threshold, a sparkline group with its settings, a note of several runs,
-a link in the book with its own text and a chart. libreoffice_kept.xlsx is
-openpyxl_kept.xlsx as LibreOffice saves it. Where neither module writes an item, the
-script puts it into the part as Excel writes it."""
+xlsxwriter_kept_parts.xlsx: a linked picture, a header picture, a red footer, an icon
+set with a "greater than" threshold, a colour scale with one, a solid data bar with
+automatic ends, a sparkline group with its settings, a note of several runs, a link in
+the book with its own text and a chart with no border and a bold 16-point title.
+libreoffice_kept.xlsx is openpyxl_kept.xlsx as LibreOffice saves it. Where neither
+module writes an item, the script puts it into the part as Excel writes it."""
 
 import io
 import os
@@ -113,10 +114,13 @@ def xlsxwriter_kept_parts(path):
         data.write_row(row, 0, values)
     data.insert_image("G2", "red.png", {"image_data": io.BytesIO(png(8, 8)), "url": "https://example.com/"})
     data.set_header("&L&G&CReport", {"image_left": "logo.png", "image_data_left": io.BytesIO(png(4, 4))})
+    data.set_footer("&C&KFF0000Confidential")
     data.conditional_format("A1:A3", {
         "type": "icon_set", "icon_style": "3_arrows",
         "icons": [{"criteria": ">", "type": "number", "value": 2}, {"criteria": ">=", "type": "number", "value": 1}],
     })
+    data.conditional_format("B1:B3", {"type": "3_color_scale", "mid_type": "percentile", "mid_value": 50})
+    data.conditional_format("C1:C3", {"type": "data_bar", "bar_solid": True})
     data.add_sparkline("F1", {
         "range": "Data!A1:D1", "type": "column", "series_color": "#C00000", "negative_color": "#0000FF",
         "markers": True, "weight": 2.25, "axis": True, "min": -5, "max": 10, "reverse": True,
@@ -126,10 +130,15 @@ def xlsxwriter_kept_parts(path):
     data.write_url("A7", "internal:Data!A1", string="Back to the top")
     chart = book.add_chart({"type": "column"})
     chart.add_series({"values": "=Data!$A$1:$A$3"})
+    chart.set_chartarea({"border": {"none": True}})
+    chart.set_title({"name": "Sales", "name_font": {"bold": True, "size": 16}})
     data.insert_chart("H10", chart)
     book.add_worksheet("Other")
     book.close()
 
+    # The colour scale's middle threshold to be exceeded, not only reached.
+    patch(path, "xl/worksheets/sheet1.xml", '<cfvo type="percentile" val="50"/>',
+          '<cfvo type="percentile" val="50" gte="0"/>')
     # A note of three runs, bold and coloured among them.
     patch(path, "xl/comments1.xml", "<t>note text</t></r>",
           '<t xml:space="preserve">note </t></r><r><rPr><b/><sz val="9"/><color rgb="FFFF0000"/>'

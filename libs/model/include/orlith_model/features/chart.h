@@ -33,6 +33,7 @@ struct AreaLook {
     std::optional<style::Color> fill;
     std::optional<style::Color> line;
     std::optional<float> line_width;  // points
+    bool no_line = false;             // no outline at all, whatever the style draws
 
     bool operator==(const AreaLook&) const = default;
 };
@@ -59,6 +60,9 @@ struct Chart {
     ChartKind kind = ChartKind::ColumnClustered;
     Anchor anchor;
     std::optional<std::string> title;
+    // The title's text size in points and weight as a file gave them; absent: the renderer's own.
+    std::optional<float> title_size;
+    std::optional<bool> title_bold;
     std::vector<Series> series;  // plotting order
     LegendPos legend = LegendPos::None;
     bool data_labels = false;
@@ -73,6 +77,7 @@ struct Chart {
     // gallery's numbers); drawn and saved until a style of the gallery is picked.
     std::optional<std::uint32_t> format_style;
     std::optional<AreaLook> plot_area;
+    std::optional<AreaLook> chart_area;  // the whole chart's background and border
     // A 3-D chart's walls and floor; drawn flat, only the back wall shows, behind the plot.
     std::optional<AreaLook> back_wall;
     std::optional<AreaLook> side_wall;

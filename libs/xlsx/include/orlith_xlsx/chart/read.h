@@ -24,6 +24,9 @@ std::optional<std::string> data_ref(const xml::El* data);
 // cached text; none when empty or absent.
 std::optional<std::string> rich_title(const xml::El& title);
 
+// A rich title's size and weight from its first run, else its first paragraph's defaults.
+void read_title_look(const xml::El& title, orlith_model::features::Chart& chart);
+
 // A rich text element's paragraphs joined by line feeds, each the text of its runs
 // (fields and breaks left out); none when that is empty.
 std::optional<std::string> rich_text(const xml::El& rich);

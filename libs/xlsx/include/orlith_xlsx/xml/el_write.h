@@ -12,4 +12,7 @@ namespace orlith_xlsx::xml {
 // elements share one namespace.
 std::string element_text(const El& element, std::string_view prefix);
 
+// The element's attributes as read, each after a space.
+std::string attrs_text(const El& element);
+
 }  // namespace orlith_xlsx::xml
