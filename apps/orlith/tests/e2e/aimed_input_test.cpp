@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         OrlithStartedByTest::SetUp();
         if (IsSkipped()) return;
-        if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
         ASSERT_NO_FATAL_FAILURE(start({"--sample", "grades"}));
         // Columns of a new sheet, so that a cell's place follows from its name.
         ASSERT_EQ(command("home.columnWidth", {{"cols", "A:G"}, {"width", 64}})["ok"], true);

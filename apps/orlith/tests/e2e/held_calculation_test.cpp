@@ -14,6 +14,7 @@
 #include "../temp_dir.h"
 #include "launcher.h"
 #include "orlith_test.h"
+#include "orlith_core/sanitized.h"
 #include "user_input.h"
 #include "x_input.h"
 
@@ -49,11 +50,11 @@ bool holds_product(const json& got) {
 class OrlithHeldCalculation : public orlith_e2e::OrlithTest {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if ORLITH_ADDRESS_SANITIZER || defined(__SANITIZE_THREAD__)
         // The product takes far longer under the sanitizers than the bounds below allow.
         GTEST_SKIP() << "the product of two 1,000 x 1,000 matrices is too slow under the sanitizers";
 #endif
-        if (!orlith_e2e::has_xdotool()) GTEST_SKIP() << "xdotool is not installed (scripts/setup)";
+        ORLITH_E2E_NEEDS(orlith_e2e::has_xdotool(), "xdotool is not installed (scripts/setup)");
         OrlithTest::SetUp();
         if (HasFatalFailure()) return;
         focus_grid();
