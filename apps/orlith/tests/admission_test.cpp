@@ -12,10 +12,10 @@ using std::chrono::milliseconds;
 
 const std::string ADMISSION_TOKEN = "0123456789abcdef0123456789abcdef";
 
-TEST(Admission, JudgesWrongTokensAtTheBudgetsRateAndNeverSpendsOnTheRightOne) {
+TEST(Admission, AnswersWrongTokensAtTheBudgetsRateAndAdmitsTheRightOneAtOnce) {
     const std::string admitted = R"({"id":null,"ok":true,"result":{"version":")";
     const std::string wrong = "{\"error\":\"wrong token\",\"ok\":false}\n";
-    const std::string waits;  // not compared: a right answer now would tell a guess it was right
+    const std::string waits = wrong;  // answered once the budget allows
     struct Step {
         int at_ms;
         bool right;
@@ -24,9 +24,9 @@ TEST(Admission, JudgesWrongTokensAtTheBudgetsRateAndNeverSpendsOnTheRightOne) {
     const Step steps[] = {
         {0, false, wrong},      {0, true, admitted},    {0, false, wrong},
         {0, false, wrong},      // three spent: empty
-        {0, true, waits},       {0, false, waits},      {999, false, waits},
-        {1000, true, admitted}, // one gained, and the right token keeps it
-        {1000, false, wrong},   {1000, false, waits},
+        {0, true, admitted},    {0, false, waits},      {999, false, waits},
+        {1000, false, wrong},   // one gained
+        {1000, false, waits},   {1000, true, admitted},
         {60'000, false, wrong}, {60'000, false, wrong}, {60'000, false, wrong},  // full again, no more
         {60'000, false, waits},
     };

@@ -371,7 +371,7 @@ TEST_F(ControlChannel, JudgesGuessesAtTheBudgetsPaceWhileTheRightTokenStillGetsI
                     }
             });
         for (const auto end = Clock::now() + std::chrono::seconds(3); Clock::now() < end;) {
-            EXPECT_TRUE(gets_in_within(std::chrono::seconds(1))) << "a right token waits behind four guesses at most";
+            EXPECT_TRUE(gets_in_within(std::chrono::seconds(1))) << "the right token is compared at once while wrong ones wait";
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         stop = true;

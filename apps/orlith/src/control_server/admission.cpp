@@ -27,11 +27,11 @@ Admission admit(std::string_view first_line, std::string_view token, LoginBudget
         auto request = orlith_engine::read_request(first_line);
         if (!request) return {};
         if (request->method != "auth") return {false, bare_line(authentication_required())};
-        if (!failures.allows(now)) return {false, std::nullopt, true};
         const json& params = request->params;
         const auto given = params.is_object() ? params.find("token") : params.end();
         if (given == params.end() || !given->is_string() ||
             !token_matches(given->get_ref<const std::string&>(), token)) {
+            if (!failures.allows(now)) return {false, bare_line(wrong_token()), true};
             failures.spend();
             return {false, bare_line(wrong_token())};
         }

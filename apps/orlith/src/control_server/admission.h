@@ -13,7 +13,7 @@ namespace orlith::control_server {
 struct Admission {
     bool granted = false;
     std::optional<std::string> reply_line;  // none: the connection closes without a word
-    bool waits = false;  // its token is judged once the budget allows; nothing is answered yet
+    bool waits = false;  // a wrong token over the budget: its reply waits until the budget allows
 };
 
 // The first line must be {"method": "auth", "params": {"token": T}} with the
@@ -21,8 +21,8 @@ struct Admission {
 // one), or one whose reading fails in any way, is closed on silently; any
 // other request gets "authentication required" and a wrong token "wrong
 // token", neither with the request's id, and both then close. A wrong token
-// spends one of `failures`; while none is left no token is compared (an answer
-// would tell a guess whether it was right): the admission `waits`.
+// spends one of `failures`; while none is left its answer `waits`, so a guesser
+// learns of each wrong guess at the budget's pace however many it sends.
 Admission admit(std::string_view first_line, std::string_view token, LoginBudget& failures,
                 LoginBudget::Clock::time_point now) noexcept;
 

@@ -17,9 +17,9 @@ inline constexpr std::size_t MAX_CONNECTIONS = 8;  // authenticated at once; eac
 // so connections that idle before "auth" never keep out a client that authenticates at once.
 inline constexpr std::size_t MAX_UNAUTHENTICATED = 8;
 inline constexpr std::chrono::milliseconds AUTH_WAIT{2'000};  // from accept to a connection's "auth"
-// Wrong tokens judged across all connections: ten at once, then one each 125 ms,
-// so at most 490 in a minute. Tokens beyond that wait their turn, in order, and
-// at most this many wait: four guessers hold a right token back half a second.
+// Wrong tokens answered across all connections: ten at once, then one each 125 ms,
+// so at most 490 in a minute. Answers beyond that wait their turn, in order, and
+// at most this many wait: past them no token is compared until one is answered.
 inline constexpr std::size_t LOGIN_BURST = 10;
 inline constexpr std::chrono::milliseconds LOGIN_INTERVAL{125};
 inline constexpr std::size_t MAX_TOKENS_WAITING = 32;

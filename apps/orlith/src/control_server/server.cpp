@@ -38,10 +38,10 @@ struct Pending {
     Clock::time_point deadline;  // to authenticate by
 };
 
-// A connection whose "auth" came while the login budget was spent, with its line.
-struct Judging {
+// A connection whose wrong token came while the login budget was spent, with its answer.
+struct Refused {
     Pending connection;
-    std::string line;
+    std::string reply_line;
 };
 
 void start_connection(Admitted connection, const Sender<ControlRequest>& requests,
@@ -76,17 +76,17 @@ public:
             } catch (const std::exception&) {
                 // Out of memory: the connections that waited are closed, and accepting goes on.
                 pending_.clear();
-                judging_.clear();
+                refused_.clear();
             }
         }
     }
 
 private:
     // Waits for the first of: a connection to accept, bytes of a waiting first line, a deadline,
-    // a token the login budget may judge again.
+    // a wrong token's answer the login budget lets go.
     void step(std::vector<pollfd>& ready) {
         const auto now = Clock::now();
-        judge_waiting(now);
+        answer_refused(now);
         const bool accepting = now >= accept_after_;
         ready.clear();
         ready.push_back({.fd = accepting ? listener_.fd() : -1, .events = POLLIN, .revents = 0});
@@ -94,7 +94,7 @@ private:
         // Deadlines come in the order of the connections.
         auto wake = accepting ? Clock::time_point::max() : accept_after_;
         if (!pending_.empty()) wake = std::min(wake, pending_.front().deadline);
-        if (!judging_.empty()) wake = std::min(wake, failures_.next_gain());
+        if (!refused_.empty()) wake = std::min(wake, failures_.next_gain());
         const long long left = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         const int wait = wake == Clock::time_point::max() ? -1 : int(std::clamp<long long>(left, 0, INT_MAX));
         if (::poll(ready.data(), ready.size(), wait) < 0) return;
@@ -161,26 +161,24 @@ private:
         return true;
     }
 
-    // Tokens are judged in the order they came: none passes one that waits.
     void admit_line(Pending& p, std::string_view line) {
-        if (judging_.empty()) {
-            Admission admission = admit(line, server_->token, failures_, Clock::now());
-            if (!admission.waits) return settle(p, std::move(admission));
-        }
-        if (judging_.size() >= server_->limits.max_tokens_waiting) {
+        const auto now = Clock::now();
+        // With the budget spent and no room to hold a wrong answer back, no token is compared.
+        if (refused_.size() >= server_->limits.max_tokens_waiting && !failures_.allows(now)) {
             (void)send_now(p.socket, bare_line(too_many_failed_logins()));
             return;
         }
-        judging_.push_back({std::move(p), std::string(line)});
+        Admission admission = admit(line, server_->token, failures_, now);
+        if (!admission.waits) return settle(p, std::move(admission));
+        refused_.push_back({std::move(p), std::move(*admission.reply_line)});
     }
 
-    void judge_waiting(Clock::time_point now) {
-        while (!judging_.empty()) {
-            Admission admission = admit(judging_.front().line, server_->token, failures_, now);
-            if (admission.waits) return;
-            Judging judged = std::move(judging_.front());
-            judging_.pop_front();
-            settle(judged.connection, std::move(admission));
+    // Wrong tokens are answered in the order they came, one for each failure the budget allows.
+    void answer_refused(Clock::time_point now) {
+        while (!refused_.empty() && failures_.allows(now)) {
+            failures_.spend();
+            (void)send_now(refused_.front().connection.socket, refused_.front().reply_line);
+            refused_.pop_front();
         }
     }
 
@@ -211,7 +209,7 @@ private:
     const std::shared_ptr<ServerState> server_;
     LoginBudget failures_;  // only this thread judges logins
     std::deque<Pending> pending_;  // oldest first
-    std::deque<Judging> judging_;  // oldest first; no deadline, the budget's pace bounds their wait
+    std::deque<Refused> refused_;  // oldest first; no deadline, the budget's pace bounds their wait
     Clock::time_point accept_after_;
 };
 
