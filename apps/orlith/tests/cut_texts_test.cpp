@@ -6,44 +6,21 @@
 #include <vector>
 
 #include "drawn_texts.h"
-#include "host/font_atlas.h"
-#include "orlith_ui/gui/glyph_demand.h"
-#include "ribbon_frames.h"
+#include "real_font_frames.h"
 
 namespace {
 
 namespace gui = orlith_ui::gui;
 using orlith_ui::i18n::Language;
 
-// The window in its real fonts, the atlas rebuilt between frames as the host
-// rebuilds it, read back glyph by glyph for texts cut by their boxes.
-class CutTexts : public RibbonFrames {
+// The window's texts, read back glyph by glyph for texts cut by their boxes.
+class CutTexts : public RealFontFrames {
 protected:
-    CutTexts() {
-        gui::glyph_demand().clear();
-        ImGui::GetIO().DisplaySize = ImVec2(1440, 900);
-    }
-    ~CutTexts() override { gui::glyph_demand().clear(); }
-
     // The texts drawn once the atlas has settled.
     std::vector<DrawnText> drawn_in(Language language) {
-        app.state.language = language;
-        for (int i = 0; i < 8; ++i) {
-            frame();
-            if (ctx.new_fonts) fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
-            if (fonts_ && (installed_ != language || gui::glyph_demand().has_new())) {
-                gui::glyph_demand().take_new();
-                orlith::host::install_fonts(*fonts_, ctx.active_style().text_styles, language, 1.0f);
-                installed_ = language;
-            }
-        }
-        frame();
-        ImGui::Render();
+        settle(language, 8);
         return drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
     }
-
-    std::optional<gui::FontSet> fonts_;
-    std::optional<Language> installed_;
 };
 
 // The title bar's row: the window's name, AutoSave and the quick commands.

@@ -6,11 +6,9 @@
 #include <string_view>
 
 #include "drawn_texts.h"
-#include "host/font_atlas.h"
 #include "orlith_core/utf8.h"
-#include "orlith_ui/gui/glyph_demand.h"
 #include "orlith_ui/gui/text_layout.h"
-#include "ribbon_frames.h"
+#include "real_font_frames.h"
 
 namespace {
 
@@ -50,41 +48,24 @@ void add_drawn(std::set<char32_t>& characters, std::string_view text) {
 
 // The whole window in its real fonts, the atlas rebuilt between frames as the
 // window host rebuilds it, with the user's text in twelve scripts.
-class ScriptsDrawn : public RibbonFrames {
+class ScriptsDrawn : public RealFontFrames {
 protected:
     ScriptsDrawn() {
-        gui::glyph_demand().clear();
-        ImGui::GetIO().DisplaySize = ImVec2(1440, 900);
         for (std::size_t row = 0; row < std::size(LINES); ++row)
             EXPECT_TRUE(app.run("cell.set", {{"cell", "A" + std::to_string(row + 1)}, {"input", std::string(LINES[row])}}));
         EXPECT_TRUE(app.run("sheet.rename", {{"name", std::string(SHEET_NAME)}}));
         EXPECT_TRUE(app.run("review.newNote", {{"cell", "H3"}, {"text", std::string(NOTE)}}));
         EXPECT_TRUE(app.run("review.showAllNotes", {{"on", true}}));
     }
-    ~ScriptsDrawn() override { gui::glyph_demand().clear(); }
 
     // The characters the window drew once the atlas has settled, in `language`.
     std::set<char32_t> drawn_in(Language language) {
-        app.state.language = language;
-        for (int i = 0; i < 6; ++i) {
-            frame();
-            if (ctx.new_fonts) fonts_ = std::exchange(ctx.new_fonts, std::nullopt);
-            if (fonts_ && (installed_ != language || gui::glyph_demand().has_new())) {
-                gui::glyph_demand().take_new();
-                orlith::host::install_fonts(*fonts_, ctx.active_style().text_styles, language, 1.0f);
-                installed_ = language;
-            }
-        }
-        frame();
-        ImGui::Render();
+        settle(language, 6);
         std::set<char32_t> drawn;
         for (const DrawnText& text : drawn_texts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts))
             for (std::size_t pos = 0; pos < text.text.size();) drawn.insert(orlith_core::utf8::decode(text.text, pos));
         return drawn;
     }
-
-    std::optional<gui::FontSet> fonts_;
-    std::optional<Language> installed_;
 };
 
 }  // namespace
