@@ -159,7 +159,9 @@ TEST_F(OrlithHeldCalculation, AnIterativeCellHoldsNeitherTheChannelNorEscape) {
 // Products in slices, each holding the frame: a real Escape while an entry is open
 // closes the entry and the calculation goes on; with nothing open it stops.
 TEST_F(OrlithHeldCalculation, EscapeInAHeldFrameGoesToTheOpenEntryFirst) {
-    ASSERT_EQ(agent->ask("range.fill", {{"range", "A1:A12"}, {"input", PRODUCT}})["ok"], true);
+    // Enough products to outlast the steps below on a loaded machine, where each of
+    // them waits for the product in evaluation; the stop ends them all.
+    ASSERT_EQ(agent->ask("range.fill", {{"range", "A1:A48"}, {"input", PRODUCT}})["ok"], true);
     ASSERT_EQ(run("ui.cell.click", {{"cell", "C3"}})["ok"], true);
     ASSERT_EQ(run("ui.text", {{"text", "5"}})["ok"], true);
     ASSERT_TRUE(agent->inspect_until([](const json& s) { return s.is_object() && s["editor"].is_object(); })["editor"].is_object());
