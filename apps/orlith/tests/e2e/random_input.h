@@ -64,38 +64,50 @@ struct RandomEvent {
     bool moves_rows = false;
 };
 
+// Where a move aims, drawn from the stream: a cell of A1:J24, the pointer moved to
+// a cell or to a point of the window, a few characters to type.
+struct Aim {
+    Draw& draw;
+    unsigned long window;
+    const nlohmann::json& seen;
+
+    std::string cell() const { return std::string(1, char('A' + draw.below(10))) + std::to_string(1 + draw.below(24)); }
+    std::string at(const std::string& a1) const { return move_to_cell(window, seen, a1); }
+    std::string point(double x, double y) const {
+        return "mousemove --window " + std::to_string(window) + " " + std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(static_cast<int>(y));
+    }
+    std::string text() const {
+        std::string typed;
+        for (std::uint32_t n = 1 + draw.below(3); n > 0; --n) typed += "abxyz0129"[draw.below(9)];
+        return typed;
+    }
+};
+
 // A user's next move: clicks and double-clicks on cells and headers, a right
 // click, the ribbon, typing, Tab, Enter, Escape, arrows, Ctrl shortcuts, the wheel.
 inline RandomEvent random_event(Draw& draw, unsigned long window, const nlohmann::json& seen) {
-    const auto cell = [&] {
-        return std::string(1, char('A' + draw.below(10))) + std::to_string(1 + draw.below(24));
-    };
-    const auto at = [&](const std::string& a1) { return move_to_cell(window, seen, a1); };
-    const auto point = [&](double x, double y) {
-        return "mousemove --window " + std::to_string(window) + " " + std::to_string(static_cast<int>(x)) + " " +
-               std::to_string(static_cast<int>(y));
-    };
+    const Aim aim{draw, window, seen};
     static const char* const KEYS[] = {"Tab", "Return", "Escape", "Up", "Down", "Left", "Right", "shift+Tab", "Delete"};
     static const char* const SHORTCUTS[] = {"ctrl+b", "ctrl+i", "ctrl+z", "ctrl+y", "ctrl+c", "ctrl+v", "ctrl+x"};
     const std::uint32_t roll = draw.below(100);
-    if (roll < 28) return {at(cell()) + " click 1", ""};
-    if (roll < 33) return {at(cell()) + " click --repeat 2 --delay 60 1", ""};
-    if (roll < 35) return {at(cell()) + " click 3", ""};
+    if (roll < 28) return {aim.at(aim.cell()) + " click 1", ""};
+    if (roll < 33) return {aim.at(aim.cell()) + " click --repeat 2 --delay 60 1", ""};
+    if (roll < 35) return {aim.at(aim.cell()) + " click 3", ""};
     if (roll < 39) {
         // A column header, above the cells, or a row header, left of them.
-        const auto [x, y] = cell_point(seen, cell());
+        const auto [x, y] = cell_point(seen, aim.cell());
         const double top = seen["grid"][1], left = seen["grid"][0];
-        return {draw.below(2) == 0 ? point(x, top - 8) + " click 1" : point(left - 10, y) + " click 1", ""};
+        return {draw.below(2) == 0 ? aim.point(x, top - 8) + " click 1" : aim.point(left - 10, y) + " click 1", ""};
     }
     if (roll < 42) {
         // The ribbon's tabs and buttons, under the title bar and over the formula bar.
         const double width = seen["window"][0];
-        return {point(draw.below(static_cast<std::uint32_t>(width * 0.6)) + 10, 40 + draw.below(80)) + " click 1", "",
+        return {aim.point(draw.below(static_cast<std::uint32_t>(width * 0.6)) + 10, 40 + draw.below(80)) + " click 1", "",
                 true};
     }
     if (roll < 64) {
-        std::string typed;
-        for (std::uint32_t n = 1 + draw.below(3); n > 0; --n) typed += "abxyz0129"[draw.below(9)];
+        const std::string typed = aim.text();
         return {"key --delay 5 " + xdotool_keys(typed), typed};
     }
     if (roll < 87) return {std::string("key ") + KEYS[draw.below(std::size(KEYS))], ""};
@@ -115,43 +127,32 @@ constexpr int FONT_BOX_X = 192, SIZE_BOX_X = 295, BOXES_Y = 77;
 // key tip, a ribbon box used while an entry may be open, typing ended by a right-click
 // on another cell or by Ctrl+Enter, Ctrl+D and Ctrl+R, and a filter applied or cleared.
 inline RandomEvent extra_event(Draw& draw, unsigned long window, const nlohmann::json& seen, bool filtered) {
-    const auto cell = [&] {
-        return std::string(1, char('A' + draw.below(10))) + std::to_string(1 + draw.below(24));
-    };
-    const auto at = [&](const std::string& a1) { return move_to_cell(window, seen, a1); };
-    const auto point = [&](double x, double y) {
-        return "mousemove --window " + std::to_string(window) + " " + std::to_string(static_cast<int>(x)) + " " +
-               std::to_string(static_cast<int>(y));
-    };
-    const auto typed = [&] {
-        std::string text;
-        for (std::uint32_t n = 1 + draw.below(3); n > 0; --n) text += "abxyz0129"[draw.below(9)];
-        return text;
-    };
+    const Aim aim{draw, window, seen};
     static const char* const KEY_TIPS[] = {"alt h w w", "alt h a c", "alt h f g", "alt a s s", "alt h m c", "alt h f s"};
     const std::uint32_t roll = draw.below(100);
     if (roll < 25) {
-        if (draw.below(4) != 0) return {at(cell()) + " mousedown 1 sleep 0.05 " + at(cell()) + " sleep 0.05 mouseup 1", ""};
-        const int y0 = cell_point(seen, cell()).second;
-        const int y1 = cell_point(seen, cell()).second;
+        if (draw.below(4) != 0)
+            return {aim.at(aim.cell()) + " mousedown 1 sleep 0.05 " + aim.at(aim.cell()) + " sleep 0.05 mouseup 1", ""};
+        const int y0 = cell_point(seen, aim.cell()).second;
+        const int y1 = cell_point(seen, aim.cell()).second;
         const double left = seen["grid"][0].get<double>() - 10;
-        return {point(left, y0) + " mousedown 1 sleep 0.05 " + point(left, y1) + " sleep 0.05 mouseup 1", ""};
+        return {aim.point(left, y0) + " mousedown 1 sleep 0.05 " + aim.point(left, y1) + " sleep 0.05 mouseup 1", ""};
     }
     if (roll < 40) return {"key --delay 60 " + std::string(KEY_TIPS[draw.below(std::size(KEY_TIPS))]), "", true};
     if (roll < 55) {
         const bool font = draw.below(2) == 0;
         const std::string text = font ? std::string(draw.below(2) == 0 ? "shift+a r i a l" : "c o")
                                       : std::string(draw.below(2) == 0 ? "1 4" : "9");
-        return {point(font ? FONT_BOX_X : SIZE_BOX_X, BOXES_Y) + " click 1 sleep 0.1 key --delay 20 " + text +
+        return {aim.point(font ? FONT_BOX_X : SIZE_BOX_X, BOXES_Y) + " click 1 sleep 0.1 key --delay 20 " + text +
                     (draw.below(3) == 0 ? " Escape" : " Return"),
                 ""};
     }
-    if (roll < 70) return {"key --delay 5 " + xdotool_keys(typed()) + " " + at(cell()) + " click 3", ""};
+    if (roll < 70) return {"key --delay 5 " + xdotool_keys(aim.text()) + " " + aim.at(aim.cell()) + " click 3", ""};
     if (roll < 85) {
         static const char* const ENDINGS[] = {"ctrl+Return", "ctrl+d", "ctrl+r"};
         const char* ending = ENDINGS[draw.below(std::size(ENDINGS))];
         const bool types = std::string_view(ending) == "ctrl+Return";
-        return {"key --delay 5 " + (types ? xdotool_keys(typed()) + " " : std::string()) + ending, ""};
+        return {"key --delay 5 " + (types ? xdotool_keys(aim.text()) + " " : std::string()) + ending, ""};
     }
     if (filtered) return RandomEvent::run("data.clearFilter", nlohmann::json::object());
     static const char* const GRADES[] = {"A", "B", "C"};
